@@ -1,0 +1,38 @@
+# Every outside library is wrapped once here as an imported target, from its Debian package.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED)
+
+pkg_check_modules(LQ_MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(LQ_ZBAR REQUIRED IMPORTED_TARGET zbar)
+pkg_check_modules(LQ_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
+pkg_check_modules(LQ_EGL REQUIRED IMPORTED_TARGET egl glesv1_cm)
+pkg_check_modules(LQ_EXPAT REQUIRED IMPORTED_TARGET expat)
+pkg_check_modules(LQ_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_library(LQ_GIF_LIBRARY gif REQUIRED)
+
+add_library(lq::minizip ALIAS PkgConfig::LQ_MINIZIP)
+add_library(lq::zbar ALIAS PkgConfig::LQ_ZBAR)
+add_library(lq::pangocairo ALIAS PkgConfig::LQ_PANGOCAIRO)
+add_library(lq::gles ALIAS PkgConfig::LQ_EGL)
+add_library(lq::expat ALIAS PkgConfig::LQ_EXPAT)
+add_library(lq::httplib ALIAS PkgConfig::LQ_HTTPLIB)
+add_library(lq::gif UNKNOWN IMPORTED)
+set_target_properties(lq::gif PROPERTIES IMPORTED_LOCATION ${LQ_GIF_LIBRARY})
+
+# OpenCV: only the modules we use (Debian ships them without a CMake package of their own).
+find_path(LQ_OPENCV_INCLUDE opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
+foreach(mod core imgproc imgcodecs videoio video)
+  find_library(LQ_OPENCV_${mod} opencv_${mod} REQUIRED)
+  add_library(lq::opencv_${mod} UNKNOWN IMPORTED)
+  set_target_properties(lq::opencv_${mod} PROPERTIES
+    IMPORTED_LOCATION ${LQ_OPENCV_${mod}}
+    INTERFACE_INCLUDE_DIRECTORIES ${LQ_OPENCV_INCLUDE})
+endforeach()
+add_library(lq::opencv INTERFACE IMPORTED)
+target_link_libraries(lq::opencv INTERFACE
+  lq::opencv_core lq::opencv_imgproc lq::opencv_imgcodecs lq::opencv_videoio lq::opencv_video)

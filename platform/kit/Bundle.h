@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// The application's resources: resources/ beside the installed program
+// (<prefix>/share/lacquer/resources), $LACQUER_RESOURCES, or the source tree's.
+class Bundle {
+ public:
+  static Bundle& main();
+
+  std::string resourcePath() const;
+  // A resource by name and type ("api_ver", "json"), found anywhere below the resources.
+  std::optional<std::string> pathForResource(const std::string& name, const std::string& type = "") const;
+  std::optional<std::string> readResource(const std::string& name, const std::string& type = "") const;
+
+  struct ImageFile {
+    std::string path;
+    double scale = 1;
+  };
+  // An image by name with the "@2x"/"@3x" rule: the screen's scale first, then the others from
+  // the largest down, then the plain name; ".png" unless the name has its own extension.
+  std::optional<ImageFile> imageFile(const std::string& name) const;
+
+  // Localized text for a key; a missing key shows the key.
+  std::string localizedString(const std::string& key, const std::string& table = "Localizable") const;
+
+  std::string shortVersion() const;  // CFBundleShortVersionString
+  std::string buildVersion() const;  // CFBundleVersion
+  std::string identifier() const;    // CFBundleIdentifier
+  std::string displayName() const;   // CFBundleDisplayName
+  std::string infoString(const std::string& key) const;
+
+  static void setResourcePathForTests(const std::string& path);
+
+ private:
+  Bundle() = default;
+};
+
+}  // namespace kit

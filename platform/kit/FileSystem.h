@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// File helpers over paths as UTF-8 texts. None of them throws; failures answer false/nothing.
+namespace kit::fs {
+
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool createDirectory(const std::string& path, bool intermediates = true);
+// Copies a file or a folder; without replace an existing destination makes it fail.
+bool copy(const std::string& from, const std::string& to, bool replace = false);
+bool move(const std::string& from, const std::string& to);
+// Removes a file or a folder with its contents.
+bool remove(const std::string& path);
+// Names of the entries of a folder, sorted.
+std::vector<std::string> list(const std::string& folder);
+// Size of a file, or of a folder with everything in it (each folder counts its own entry size).
+uint64_t recursiveSize(const std::string& path);
+std::string join(const std::string& a, const std::string& b);
+std::string lastPathComponent(const std::string& path);
+std::string deletingLastPathComponent(const std::string& path);
+std::string pathExtension(const std::string& path);
+
+std::optional<std::string> readFile(const std::string& path);
+// Writes through a temporary file in the same folder, fsync and rename: a reader sees the old
+// content or the new one, never a part. Creates the folder when missing.
+bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+
+}  // namespace kit::fs

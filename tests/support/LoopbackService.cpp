@@ -1,0 +1,139 @@
+#include "support/LoopbackService.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "support/TestEnvironment.h"
+
+namespace lqtest {
+
+struct LoopbackService::Impl {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  mutable std::mutex mu;
+  std::map<std::string, std::vector<Response>> answers;
+  std::map<std::string, size_t> served;
+  std::vector<Request> requests;
+};
+
+namespace {
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+}  // namespace
+
+std::string LoopbackService::Request::header(const std::string& name) const {
+  for (const auto& [k, v] : headers)
+    if (lower(k) == lower(name)) return v;
+  return {};
+}
+
+std::string LoopbackService::Request::field(const std::string& name) const {
+  auto it = form.find(name);
+  return it == form.end() ? std::string() : it->second;
+}
+
+bool LoopbackService::Request::hasField(const std::string& name) const { return form.count(name) != 0; }
+
+LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    Request r;
+    r.method = req.method;
+    r.path = req.path;
+    r.body = req.body;
+    for (const auto& [k, v] : req.headers) r.headers.emplace(k, v);
+    // httplib merges query and url-encoded body into params; split them again.
+    std::string contentType = req.get_header_value("Content-Type");
+    httplib::Params query;
+    if (auto q = req.target.find('?'); q != std::string::npos)
+      httplib::detail::parse_query_text(req.target.substr(q + 1), query);
+    for (const auto& [k, v] : query) r.query.emplace(k, v);
+    if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+      httplib::Params form;
+      httplib::detail::parse_query_text(req.body, form);
+      for (const auto& [k, v] : form) r.form.emplace(k, v);
+    }
+    for (const auto& [name, file] : req.files) {
+      r.parts.push_back(Part{name, file.filename, file.content_type, file.content});
+      if (file.filename.empty()) r.form.emplace(name, file.content);
+    }
+    Response answer{404, "", "text/plain"};
+    {
+      std::lock_guard lock(impl_->mu);
+      impl_->requests.push_back(r);
+      auto it = impl_->answers.find(req.path);
+      if (it != impl_->answers.end() && !it->second.empty()) {
+        size_t n = impl_->served[req.path]++;
+        answer = it->second[std::min(n, it->second.size() - 1)];
+      }
+    }
+    if (answer.delaySeconds > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+    res.status = answer.status;
+    for (const auto& [k, v] : answer.headers) res.set_header(k, v);
+    res.set_content(answer.body, answer.contentType);
+  };
+  impl_->server.Get(".*", handler);
+  impl_->server.Post(".*", handler);
+  impl_->server.Put(".*", handler);
+  impl_->server.Delete(".*", handler);
+  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  for (int i = 0; i < 2000 && !impl_->server.is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackService::~LoopbackService() {
+  impl_->server.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int LoopbackService::port() const { return impl_->port; }
+
+std::string LoopbackService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+
+void LoopbackService::on(const std::string& path, Response response) {
+  onSequence(path, {std::move(response)});
+}
+
+void LoopbackService::onSequence(const std::string& path, std::vector<Response> responses) {
+  std::string p = path.empty() || path[0] != '/' ? "/" + path : path;
+  std::lock_guard lock(impl_->mu);
+  impl_->answers[p] = std::move(responses);
+  impl_->served[p] = 0;
+}
+
+std::vector<LoopbackService::Request> LoopbackService::requests() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->requests;
+}
+
+size_t LoopbackService::requestCount() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->requests.size();
+}
+
+size_t LoopbackService::requestCount(const std::string& path) const {
+  std::string p = path.empty() || path[0] != '/' ? "/" + path : path;
+  std::lock_guard lock(impl_->mu);
+  return static_cast<size_t>(std::count_if(impl_->requests.begin(), impl_->requests.end(),
+                                           [&](const Request& r) { return r.path == p; }));
+}
+
+bool LoopbackService::waitForRequests(size_t count, double seconds) const {
+  return runUntil([&] { return requestCount() >= count; }, seconds);
+}
+
+void LoopbackService::clearRequests() {
+  std::lock_guard lock(impl_->mu);
+  impl_->requests.clear();
+}
+
+}  // namespace lqtest

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lqtest {
+
+// A loopback HTTP service for tests: answers per path and records every request.
+// Runs on 127.0.0.1 on an ephemeral port, on its own threads.
+class LoopbackService {
+ public:
+  struct Part {
+    std::string name, filename, contentType, content;
+  };
+  struct Request {
+    std::string method, path, body;
+    std::multimap<std::string, std::string> headers;  // names as sent
+    std::multimap<std::string, std::string> query;
+    std::multimap<std::string, std::string> form;  // url-encoded body fields, and multipart text fields
+    std::vector<Part> parts;                       // multipart parts
+    std::string header(const std::string& name) const;  // case-insensitive, first value
+    std::string field(const std::string& name) const;   // form field, first value
+    bool hasField(const std::string& name) const;
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::multimap<std::string, std::string> headers;
+    double delaySeconds = 0;  // real time before answering
+  };
+
+  LoopbackService();
+  ~LoopbackService();
+  LoopbackService(const LoopbackService&) = delete;
+  LoopbackService& operator=(const LoopbackService&) = delete;
+
+  int port() const;
+  // "http://127.0.0.1:<port>/"
+  std::string baseUrl() const;
+
+  // The answer for a path (any method); later calls replace earlier ones. Unknown paths get 404.
+  void on(const std::string& path, Response response);
+  void onJson(const std::string& path, const std::string& json) { on(path, Response{200, json}); }
+  // A sequence of answers for a path, one per request; the last repeats.
+  void onSequence(const std::string& path, std::vector<Response> responses);
+
+  std::vector<Request> requests() const;
+  size_t requestCount() const;
+  size_t requestCount(const std::string& path) const;
+  // Waits (running the main loop) until `count` requests have arrived or the bound passes.
+  bool waitForRequests(size_t count, double seconds = 5.0) const;
+  void clearRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lqtest
