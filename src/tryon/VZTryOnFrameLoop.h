@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "kit/Geometry.h"
+
+// What the live try-on does with every camera frame, apart from the screen: detection, the
+// 20-frame warm-up at the parking point, the lock, smoothing up to the 100th frame with nails,
+// raw tips afterwards, clearing on a failed detection and the reset after more than 20 frames
+// in a row without a nail. The camera screen and the desktop try-on both drive it.
+//
+// It runs on the frame queue, one frame at a time. Everything it hands to the drawing gets a copy
+// of this frame's lists, so the main queue never reads lists the frame queue is changing.
+class VZTryOnFrameLoop {
+ public:
+  struct Detection {
+    bool ok = false;
+    int64_t condition = -1;
+    std::vector<kit::Point> tips;     // frame pixels, at most five
+    std::vector<float> angles;        // degrees, one per tip
+    std::vector<kit::Point> bottoms;  // frame pixels, in the order of the tips
+  };
+
+  // The collaborators of one loop: the smoother, the drawing facade and the page.
+  struct Hooks {
+    // One predict-and-correct step of the five per-finger filters; returns five estimates.
+    std::function<std::vector<kit::Point>(const std::vector<kit::Point>& five, double delay)> smooth;
+    std::function<void()> pauseGL;        // clears the drawn nails (frame queue)
+    std::function<void(int mode)> switchDraw;  // 0: 2D, 1: 3D (frame queue)
+    // Draws one nail per index present in both lists; posted to the main queue by the caller.
+    std::function<void(std::vector<kit::Point> points, std::vector<float> angles)> draw;
+    std::function<void(int64_t condition)> conditionChanged;  // a new hand condition to show
+    std::function<void()> detectionFailed;  // e.g. hide the mask over the preview
+  };
+
+  static constexpr int kLockFrames = 20;
+  static constexpr int kSmoothedFrames = 100;
+  static constexpr int kEmptyFramesBeforeReset = 20;
+  static constexpr double kSmootherDelay = 1e-8;
+
+  explicit VZTryOnFrameLoop(Hooks hooks);
+
+  // Where nails that are not drawn at a detected tip are parked, by the frame's height.
+  static kit::Point parkingPoint(double frameHeight);
+
+  // The detection page (page 0): `detect` runs the facade on this frame.
+  void processFrame(double frameWidth, double frameHeight, const std::function<Detection()>& detect);
+  // The 3D page (page 1): no detection; the loop goes back to warm-up.
+  void processPageOneFrame(double frameHeight);
+
+  // State, as the camera page reads it.
+  int frameCnt() const { return frameCnt_; }
+  bool frameLock() const { return frameLock_; }
+  bool kmEnable() const { return kmEnable_; }
+  int cannotFoundAnyNailCnt() const { return cannotFoundAnyNailCnt_; }
+  const std::vector<kit::Point>& positionData() const { return positionData_; }
+  const std::vector<float>& anglesSourceData() const { return anglesSourceData_; }
+  const std::vector<kit::Point>& bottomData() const { return bottomData_; }
+  double imageWidth() const { return imageWidth_; }
+  double imageHeight() const { return imageHeight_; }
+  int64_t lastCondition() const { return condition_; }
+
+ private:
+  void resetWarmUp();
+  Hooks hooks_;
+  int frameCnt_ = 0;
+  bool frameLock_ = false;
+  bool kmEnable_ = true;
+  int cannotFoundAnyNailCnt_ = 0;
+  bool ispageIndex0_ = true;
+  bool ispageIndex1_ = true;
+  int64_t condition_ = -2;  // no code yet: the first one reported always differs
+  double imageWidth_ = 0, imageHeight_ = 0;
+  std::vector<kit::Point> positionData_;
+  std::vector<float> anglesSourceData_;
+  std::vector<kit::Point> bottomData_;
+};
