@@ -1,0 +1,297 @@
+#include "lq/HTTPClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "kit/FileSystem.h"
+#include "kit/Queue.h"
+#include "kit/RunLoop.h"
+
+namespace lq {
+
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+kit::Error urlError(int64_t code, std::string description) {
+  return kit::Error{kit::kURLErrorDomain, code, std::move(description)};
+}
+
+int64_t mapCurlCode(CURLcode code) {
+  namespace e = kit::url_error;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return e::kTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return e::kCannotFindHost;
+    case CURLE_COULDNT_CONNECT: return e::kCannotConnectToHost;
+    case CURLE_URL_MALFORMAT: return e::kBadURL;
+    case CURLE_UNSUPPORTED_PROTOCOL: return e::kUnsupportedURL;
+    case CURLE_ABORTED_BY_CALLBACK: return e::kCancelled;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return e::kNetworkConnectionLost;
+    case CURLE_WRITE_ERROR: return e::kCannotWriteToFile;
+    case CURLE_BAD_CONTENT_ENCODING: return e::kCannotDecodeContentData;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return e::kSecureConnectionFailed;
+    default: return e::kUnknown;
+  }
+}
+
+struct Operation {
+  std::atomic<bool> cancelled{false};
+};
+
+struct Transfer {
+  const Operation* op = nullptr;
+  HTTPResponse* response = nullptr;
+  FILE* file = nullptr;
+  bool writeFailed = false;
+  int64_t totalRead = 0;
+  CURL* curl = nullptr;
+  std::function<void(const DownloadProgress&)> progress;
+};
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string line(data, size * n);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    t->response->headers.clear();  // a new response (redirect, 100-continue) starts
+  } else if (auto colon = line.find(':'); colon != std::string::npos) {
+    std::string name = line.substr(0, colon);
+    std::string value = line.substr(colon + 1);
+    auto b = value.find_first_not_of(" \t");
+    value = b == std::string::npos ? "" : value.substr(b);
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    t->response->headers.emplace_back(name, value);
+  }
+  return size * n;
+}
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t len = size * n;
+  if (t->file) {
+    if (std::fwrite(data, 1, len, t->file) != len) {
+      t->writeFailed = true;
+      return 0;
+    }
+    t->totalRead += static_cast<int64_t>(len);
+    if (t->progress) {
+      DownloadProgress p;
+      p.bytesWritten = static_cast<int64_t>(len);
+      p.totalBytesRead = t->totalRead;
+      curl_off_t expected = -1;
+      curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+      if (expected >= 0) p.totalBytesExpected = expected;
+      t->progress(p);
+    }
+  } else {
+    t->response->body.append(data, len);
+  }
+  return len;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->op->cancelled.load() ? 1 : 0;
+}
+
+// Runs one transfer on the calling (background) thread.
+std::optional<kit::Error> perform(const HTTPRequest& request, Transfer& t) {
+  globalInit();
+  CURL* curl = curl_easy_init();
+  if (!curl) return urlError(kit::url_error::kUnknown, "cannot create a transfer");
+  t.curl = curl;
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  headers = curl_slist_append(headers, "Expect:");
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  const long timeoutMs = static_cast<long>(std::max(0.001, request.timeoutSeconds) * 1000.0);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  if (request.method == "GET") {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else {
+    if (request.method == "HEAD") {
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_POST, 1L);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    if (request.method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+
+  CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  char* effective = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+  t.response->statusCode = status;
+  t.response->url = effective ? effective : request.url;
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+
+  if (code == CURLE_OK) return std::nullopt;
+  if (t.writeFailed) return urlError(kit::url_error::kCannotWriteToFile, "cannot write the download");
+  return urlError(mapCurlCode(code), curl_easy_strerror(code));
+}
+
+}  // namespace
+
+std::optional<double> DownloadProgress::fractionCompleted() const {
+  if (!totalBytesExpected || *totalBytesExpected <= 0) return std::nullopt;
+  return std::min(1.0, static_cast<double>(totalBytesRead) / static_cast<double>(*totalBytesExpected));
+}
+
+struct HTTPClient::State {
+  mutable std::mutex mu;
+  std::set<std::shared_ptr<Operation>> live;
+
+  std::shared_ptr<Operation> begin() {
+    auto op = std::make_shared<Operation>();
+    std::lock_guard lock(mu);
+    live.insert(op);
+    return op;
+  }
+  // On the main thread, just before the completion runs: false when the operation was cancelled.
+  bool finish(const std::shared_ptr<Operation>& op) {
+    std::lock_guard lock(mu);
+    live.erase(op);
+    return !op->cancelled.load();
+  }
+};
+
+HTTPClient::HTTPClient() : state_(std::make_shared<State>()) { globalInit(); }
+
+HTTPClient::~HTTPClient() = default;
+
+bool HTTPClient::isLoading() const { return operationCount() > 0; }
+
+size_t HTTPClient::operationCount() const {
+  std::lock_guard lock(state_->mu);
+  return state_->live.size();
+}
+
+void HTTPClient::cancel() {
+  std::lock_guard lock(state_->mu);
+  for (const auto& op : state_->live) op->cancelled = true;
+  state_->live.clear();
+}
+
+HTTPResult HTTPClient::read(HTTPResponse response, const ResponseReader& reader) {
+  HTTPResult result;
+  if (response.statusCode < 200 || response.statusCode > 299) {
+    result.error = urlError(kit::url_error::kBadServerResponse,
+                            "Request failed: status " + std::to_string(response.statusCode));
+  } else if (!reader.acceptableContentTypes.empty() && !reader.acceptableContentTypes.count(response.mimeType())) {
+    result.error = urlError(kit::url_error::kCannotDecodeContentData,
+                            "Request failed: unacceptable content-type: " + response.mimeType());
+  } else if (reader.kind == ResponseReader::Kind::JSON) {
+    auto parsed = nlohmann::json::parse(response.body, nullptr, false);
+    if (parsed.is_discarded()) {
+      result.error = urlError(kit::url_error::kCannotParseResponse, "The answer is not JSON");
+    } else {
+      result.object = std::make_shared<const nlohmann::json>(std::move(parsed));
+    }
+  }
+  result.response = std::move(response);
+  return result;
+}
+
+void HTTPClient::send(HTTPRequest request, const ResponseReader& reader, Completion completion) {
+  auto op = state_->begin();
+  auto state = state_;
+  kit::Queue::global().async([request = std::move(request), reader, completion = std::move(completion), op, state] {
+    HTTPResponse response;
+    Transfer t;
+    t.op = op.get();
+    t.response = &response;
+    auto error = perform(request, t);
+    auto result = std::make_shared<HTTPResult>();
+    if (error) {
+      result->error = error;
+      result->response = std::move(response);
+    } else {
+      *result = read(std::move(response), reader);
+    }
+    kit::RunLoop::main().post([completion, op, state, result] {
+      if (state->finish(op) && completion) completion(*result);
+    });
+  });
+}
+
+void HTTPClient::download(HTTPRequest request, const std::string& filePath, Progress progress,
+                          Completion completion) {
+  auto op = state_->begin();
+  auto state = state_;
+  kit::Queue::global().async([request = std::move(request), filePath, progress = std::move(progress),
+                              completion = std::move(completion), op, state] {
+    HTTPResponse response;
+    Transfer t;
+    t.op = op.get();
+    t.response = &response;
+    const std::string partial = filePath + ".download";
+    kit::fs::createDirectory(kit::fs::deletingLastPathComponent(filePath));
+    auto result = std::make_shared<HTTPResult>();
+    t.file = std::fopen(partial.c_str(), "wb");
+    if (!t.file) {
+      result->error = urlError(kit::url_error::kCannotCreateFile, "cannot create the download file");
+    } else {
+      if (progress) {
+        t.progress = [progress, op](const DownloadProgress& p) {
+          kit::RunLoop::main().post([progress, op, p] {
+            if (!op->cancelled) progress(p);
+          });
+        };
+      }
+      auto error = perform(request, t);
+      if (std::fclose(t.file) != 0 && !error) error = urlError(kit::url_error::kCannotWriteToFile, "cannot write");
+      if (!error && (response.statusCode < 200 || response.statusCode > 299)) {
+        error = urlError(kit::url_error::kBadServerResponse,
+                         "Request failed: status " + std::to_string(response.statusCode));
+      }
+      if (!error && !kit::fs::move(partial, filePath)) {
+        error = urlError(kit::url_error::kCannotWriteToFile, "cannot move the download into place");
+      }
+      if (error) kit::fs::remove(partial);
+      result->error = error;
+      result->response = std::move(response);
+    }
+    kit::RunLoop::main().post([completion, op, state, result] {
+      if (state->finish(op) && completion) completion(*result);
+    });
+  });
+}
+
+}  // namespace lq

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "kit/Error.h"
+#include "lq/HTTPRequest.h"
+
+namespace lq {
+
+// The outcome of one request. Exactly one of error and a read answer: on success `object` holds
+// the parsed JSON (JSON reader) and `response.body` the bytes.
+struct HTTPResult {
+  std::optional<kit::Error> error;
+  HTTPResponse response;
+  std::shared_ptr<const nlohmann::json> object;
+
+  bool ok() const { return !error.has_value(); }
+};
+
+// Progress of a streamed download. The total is absent when the server does not say it; the
+// fraction is then indeterminate (nothing), never negative or NaN.
+struct DownloadProgress {
+  int64_t bytesWritten = 0;  // in this chunk
+  int64_t totalBytesRead = 0;
+  std::optional<int64_t> totalBytesExpected;
+  std::optional<double> fractionCompleted() const;
+};
+
+// The HTTP client on libcurl. Each client is one operation queue: requests run on the platform's
+// background pool (several at a time), completions are posted to the main loop. TLS certificates
+// and host names are verified. Transport failures become the platform's URL-loading errors:
+// -1001 time-out, -1003 unknown host, -1004 cannot connect, -1005 connection lost, -1011 bad
+// status, -1016 unaccepted media type, -1017 unreadable body, -1200 TLS failure, -999 cancelled.
+class HTTPClient {
+ public:
+  using Completion = std::function<void(const HTTPResult&)>;
+  using Progress = std::function<void(const DownloadProgress&)>;
+
+  HTTPClient();
+  ~HTTPClient();
+  HTTPClient(const HTTPClient&) = delete;
+  HTTPClient& operator=(const HTTPClient&) = delete;
+
+  // Queues the request; the completion runs on the main loop unless the request was cancelled.
+  void send(HTTPRequest request, const ResponseReader& reader, Completion completion);
+  // Streams the body into a file (written beside it, then renamed; a failed download leaves no
+  // file). Progress runs on the main loop; the completion's body is empty.
+  void download(HTTPRequest request, const std::string& filePath, Progress progress, Completion completion);
+
+  // True while a request of this client is queued or running.
+  bool isLoading() const;
+  size_t operationCount() const;
+  // Cancels every queued or running request; their completions never run.
+  void cancel();
+
+  // Reads an answer the way the client does (status, media type, JSON) – also for tests.
+  static HTTPResult read(HTTPResponse response, const ResponseReader& reader);
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace lq

@@ -1,0 +1,142 @@
+#include "lq/Model.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace lq {
+
+const PropertyBinding* ModelSchema::find(const std::string& name) const {
+  for (const auto& b : bindings_) {
+    if (b.name == name) return &b;
+  }
+  return nullptr;
+}
+
+void Model::setNilValueForKey(const std::string&) {}
+
+bool Model::setZeroForKey(const std::string& key) {
+  const ModelSchema* s = schema();
+  const PropertyBinding* b = s ? s->find(key) : nullptr;
+  if (!b || !b->zero) return false;
+  b->zero(*this);
+  return true;
+}
+
+namespace {
+
+// The value at a key path, or nothing when a step is missing or not an object.
+const nlohmann::json* valueAt(const nlohmann::json& object, const std::string& keyPath) {
+  const nlohmann::json* cur = &object;
+  size_t start = 0;
+  while (true) {
+    size_t dot = keyPath.find('.', start);
+    std::string step = keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!cur->is_object()) return nullptr;
+    auto it = cur->find(step);
+    if (it == cur->end()) return nullptr;
+    cur = &*it;
+    if (dot == std::string::npos) return cur;
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
+bool mapInto(Model& model, const nlohmann::json& object) {
+  if (!object.is_object()) return false;
+  const ModelSchema* s = model.schema();
+  if (!s) return true;
+  for (const auto& b : s->bindings()) {
+    const nlohmann::json* v = valueAt(object, b.keyPath);
+    if (v) b.assign(model, *v);
+  }
+  return true;
+}
+
+namespace detail {
+
+bool isNull(const nlohmann::json& v) { return v.is_null(); }
+bool isObject(const nlohmann::json& v) { return v.is_object(); }
+
+bool read(const nlohmann::json& v, std::optional<std::string>& out) {
+  if (!v.is_string()) return false;
+  out = v.get<std::string>();
+  return true;
+}
+
+bool read(const nlohmann::json& v, int64_t& out) {
+  if (v.is_boolean()) {
+    out = v.get<bool>() ? 1 : 0;
+  } else if (v.is_number_integer()) {
+    out = v.get<int64_t>();
+  } else if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return false;
+    out = static_cast<int64_t>(d);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool read(const nlohmann::json& v, double& out) {
+  if (v.is_boolean()) {
+    out = v.get<bool>() ? 1 : 0;
+  } else if (v.is_number()) {
+    out = v.get<double>();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool read(const nlohmann::json& v, bool& out) {
+  int64_t i = 0;
+  double d = 0;
+  if (read(v, i)) {
+    out = v.is_number_float() ? (read(v, d) && d != 0) : i != 0;
+    return true;
+  }
+  return false;
+}
+
+bool read(const nlohmann::json& v, std::optional<int64_t>& out) {
+  int64_t i = 0;
+  if (!read(v, i)) return false;
+  out = i;
+  return true;
+}
+
+bool read(const nlohmann::json& v, std::optional<double>& out) {
+  double d = 0;
+  if (!read(v, d)) return false;
+  out = d;
+  return true;
+}
+
+bool read(const nlohmann::json& v, std::optional<bool>& out) {
+  bool b = false;
+  if (!read(v, b)) return false;
+  out = b;
+  return true;
+}
+
+bool read(const nlohmann::json& v, std::shared_ptr<nlohmann::json>& out) {
+  out = std::make_shared<nlohmann::json>(v);
+  return true;
+}
+
+bool forEach(const nlohmann::json& v, const std::function<void(const nlohmann::json&)>& f) {
+  if (!v.is_array()) return false;
+  for (const auto& e : v) f(e);
+  return true;
+}
+
+}  // namespace detail
+
+}  // namespace lq
