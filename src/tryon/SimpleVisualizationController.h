@@ -1,0 +1,118 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kit/GLTextureLoader.h"
+#include "kit/Geometry.h"
+#include "kit/Image.h"
+#include "kit/Make.h"
+
+class EAGLView;
+
+// Draws the try-on: for each nail the chosen design's image for that finger as a textured
+// rectangle centred on the nail point and turned by the nail's angle, into the GL view's
+// framebuffer (OpenGL ES 1.1, fixed function). Only the 2D table is ever drawn.
+//
+// Threads: callers come from the main queue and the camera's frame queue. m_lock is held for a
+// whole frame and a whole texture replacement; lists are replaced under it as whole lists, so a
+// frame reads lists that belong together. Every GL call runs on the render thread.
+class SimpleVisualizationController : public kit::Object {
+ public:
+  using PointList = std::vector<kit::Point>;
+  using AngleList = std::vector<float>;
+  using TextureTable = std::vector<int32_t>;
+
+  // Releasing the renderer deletes no texture; only freeBuffer() does.
+  ~SimpleVisualizationController() override;
+
+  virtual void initWithGLView(const std::shared_ptr<EAGLView>& glview, const std::vector<std::string>& texture2D);
+
+  // Loading a table (a list of other than five entries leaves its table empty).
+  void initTexture2D(const std::vector<std::string>& paths);
+  void initTexture3D(const std::vector<std::string>& resourceNames);
+  void initTexture2D(const std::vector<std::string>& paths2D, const std::vector<std::string>& resourceNames3D);
+  // Replacing a table's five textures (anything but five paths changes nothing).
+  void update2DTexture(const std::vector<std::string>& paths);
+  void update3DTexture(const std::vector<std::string>& paths);
+
+  void setImageSize(const kit::Size& size);
+  void setNailSizeWidth(float width, float height);
+  void setPointArray(const PointList& points, const AngleList& angles);
+  void setPointArray(const PointList& points, const AngleList& angles, const PointList& bottoms);
+  void setDraw2DNail(bool draw2D);
+  void setMaxTextureNum(int32_t count);
+
+  void drawFrame();
+  void draw2DNail();
+  void clearAllDraw() { drawFrame(); }
+  void pauseGL();
+  void freeBuffer();
+
+  // Background picture, test drawings and snapshot. They use the GL view's context on the render
+  // thread and take no lock: call them between frames.
+  void updateBackground(const kit::Image& image);
+  static kit::ImagePtr scalarImage(const kit::Image& image, const kit::Size& size);
+  void drawBackground();
+  void drawBoundTest();
+  void drawLine();
+  kit::ImagePtr mglToUIImage();
+
+  // Accessors.
+  std::shared_ptr<EAGLView> glView() const { return m_glview; }
+  float nailWidth() const { return nailWidth_; }
+  float nailHeight() const { return nailHeight_; }
+  float imageWidth() const;
+  float imageHeight() const;
+  bool draw2D() const;
+  int32_t maxTextureNum() const { return maxTextureNum_; }
+  kit::Size backgroundImageSize() const { return backgroundImageSize_; }
+  const std::vector<std::any>& myNailData() const { return myNailData_; }
+  void setMyNailData(std::vector<std::any> data) { myNailData_ = std::move(data); }
+  PointList m_pointArray() const;
+  AngleList m_angleArray() const;
+  PointList m_bottomArray() const;
+  TextureTable m_textureIDArray2D() const;
+  void setM_textureIDArray2D(const TextureTable& table);
+  TextureTable m_textureIDArray3D() const;
+  void setM_textureIDArray3D(const TextureTable& table);
+  kit::GLTextureInfo textureInfo() const { return textureInfo_; }
+  kit::ImagePtr backImage() const { return backImage_; }
+  void setBackImage(kit::ImagePtr image) { backImage_ = std::move(image); }
+
+ private:
+  // Loads five textures from files (or named resources); a picture that cannot be read or
+  // loaded gives the name 0, and its nail is not drawn.
+  TextureTable loadTable(const std::vector<std::string>& entries, bool namedResources);
+  int32_t loadTexture(const std::string& entry, bool namedResource);
+  void deleteTexture(int32_t name);
+  void loadProjection(float w, float h);
+
+  std::shared_ptr<EAGLView> m_glview;
+  uint32_t m_backgroundTextureId = 0;
+  int32_t maxTextureNum_ = 0;
+  float nailWidth_ = 0;
+  float nailHeight_ = 0;
+  float imageWidth_ = 0;
+  float imageHeight_ = 0;
+  bool m_draw2D = true;
+  mutable std::mutex m_lock;
+  bool setlock = false;
+  kit::Size backgroundImageSize_;
+  std::vector<uint8_t> buffer, buffer2;
+  std::vector<std::any> myNailData_;
+  std::shared_ptr<const PointList> points_ = std::make_shared<PointList>();
+  std::shared_ptr<const AngleList> angles_ = std::make_shared<AngleList>();
+  std::shared_ptr<const PointList> bottoms_ = std::make_shared<PointList>();
+  TextureTable textures2D_;
+  TextureTable textures3D_;
+  kit::GLTextureInfo textureInfo_;
+  kit::ImagePtr backImage_;
+  // drawBackground() fixes its texture coordinates on its first call.
+  bool backgroundCoordsSet_ = false;
+  float backgroundCoords_[8] = {0};
+};
