@@ -23,7 +23,7 @@ static void BM_TryonFiveNailsFrameWithReadBack(benchmark::State& state) {
   auto view = kit::make<EAGLView>();
   view->initWithMyFrame({0, 0, 1280, 960}, true);  // a 1280 x 960 framebuffer: 960 x 1280 on screen
   int frames = 0;
-  view->layer()->setFrameSink([&](const kit::ImagePtr&) { ++frames; });
+  view->glLayer()->setFrameSink([&](const kit::ImagePtr&) { ++frames; });
   auto facade = kit::make<OpenGLDrawARNail>();
   facade->initWithGLView(view, paths);
   facade->setNailSizeWidth(22 * 2, 44 * 2);

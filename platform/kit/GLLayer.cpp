@@ -4,38 +4,6 @@
 
 namespace kit {
 
-Rect GLLayer::bounds() const {
-  std::lock_guard lock(mu_);
-  return bounds_;
-}
-void GLLayer::setBounds(const Rect& bounds) {
-  std::lock_guard lock(mu_);
-  bounds_ = bounds;
-}
-double GLLayer::contentsScale() const {
-  std::lock_guard lock(mu_);
-  return scale_;
-}
-void GLLayer::setContentsScale(double scale) {
-  std::lock_guard lock(mu_);
-  scale_ = scale > 0 ? scale : 1;
-}
-bool GLLayer::isOpaque() const {
-  std::lock_guard lock(mu_);
-  return opaque_;
-}
-void GLLayer::setOpaque(bool opaque) {
-  std::lock_guard lock(mu_);
-  opaque_ = opaque;
-}
-AffineTransform GLLayer::affineTransform() const {
-  std::lock_guard lock(mu_);
-  return transform_;
-}
-void GLLayer::setAffineTransform(const AffineTransform& t) {
-  std::lock_guard lock(mu_);
-  transform_ = t;
-}
 GLLayer::DrawableProperties GLLayer::drawableProperties() const {
   std::lock_guard lock(mu_);
   return drawable_;
@@ -45,12 +13,10 @@ void GLLayer::setDrawableProperties(const DrawableProperties& p) {
   drawable_ = p;
 }
 int GLLayer::drawableWidth() const {
-  std::lock_guard lock(mu_);
-  return std::max(0, static_cast<int>(bounds_.size.width * scale_));
+  return std::max(0, static_cast<int>(bounds().size.width * contentsScale()));
 }
 int GLLayer::drawableHeight() const {
-  std::lock_guard lock(mu_);
-  return std::max(0, static_cast<int>(bounds_.size.height * scale_));
+  return std::max(0, static_cast<int>(bounds().size.height * contentsScale()));
 }
 void GLLayer::setFrameSink(FrameSink sink) {
   std::lock_guard lock(mu_);

@@ -4,16 +4,15 @@
 #include <mutex>
 #include <string>
 
-#include "kit/Geometry.h"
 #include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/Layer.h"
 
 namespace kit {
 
 // The OpenGL ES layer behind a GL view: what it shows is the colour renderbuffer that a context
 // gave storage from it (GLContext::renderbufferStorage) and then presented.
 // There is no screen here: a presented frame is read back and handed to the frame sink.
-class GLLayer : public Object {
+class GLLayer : public Layer {
  public:
   using FrameSink = std::function<void(const ImagePtr& frame)>;
 
@@ -23,18 +22,12 @@ class GLLayer : public Object {
     std::string colorFormat = "kEAGLColorFormatRGBA8";
   };
 
-  Rect bounds() const;
-  void setBounds(const Rect& bounds);
-  double contentsScale() const;
-  void setContentsScale(double scale);
-  bool isOpaque() const;
-  void setOpaque(bool opaque);
-  AffineTransform affineTransform() const;
-  void setAffineTransform(const AffineTransform& t);
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
   DrawableProperties drawableProperties() const;
   void setDrawableProperties(const DrawableProperties& p);
 
-  // The drawable's size in pixels: the bounds times the scale, each truncated.
+  // The drawable's size in pixels: the bounds times the contents scale, each truncated.
   int drawableWidth() const;
   int drawableHeight() const;
 
@@ -48,10 +41,7 @@ class GLLayer : public Object {
 
  private:
   mutable std::mutex mu_;
-  Rect bounds_;
-  double scale_ = 1;
   bool opaque_ = false;
-  AffineTransform transform_;
   DrawableProperties drawable_;
   FrameSink sink_;
   ImagePtr lastFrame_;

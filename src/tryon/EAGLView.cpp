@@ -21,23 +21,12 @@ EAGLView::~EAGLView() {
 }
 
 void EAGLView::initWithMyFrame(const kit::Rect& frame, bool turnView) {
-  layer_->setBounds({0, 0, frame.width(), frame.height()});
-  center_ = {frame.midX(), frame.midY()};
-  if (turnView) layer_->setAffineTransform(kit::AffineTransform::rotation(kQuarterTurn));
-  layer_->setOpaque(true);
-  layer_->setDrawableProperties({false, "kEAGLColorFormatRGBA8"});
+  kit::View::initWithFrame(frame);
+  // About the layer's centre (its anchor point): the frame turns, the bounds keep their shape.
+  if (turnView) glLayer()->setAffineTransform(kit::AffineTransform::rotation(kQuarterTurn));
+  glLayer()->setOpaque(true);
+  glLayer()->setDrawableProperties({false, "kEAGLColorFormatRGBA8"});
   initContext();
-}
-
-kit::Rect EAGLView::frame() const {
-  kit::Rect b = bounds();
-  kit::Rect turned = layer_->affineTransform().apply(kit::Rect{-b.width() / 2, -b.height() / 2, b.width(), b.height()});
-  return {center_.x + turned.x(), center_.y + turned.y(), turned.width(), turned.height()};
-}
-
-void EAGLView::setBounds(const kit::Rect& bounds) {
-  layer_->setBounds(bounds);
-  layoutSubviews();
 }
 
 void EAGLView::initContext() {
@@ -71,7 +60,7 @@ void EAGLView::createFramebuffer() {
     fbo.genRenderbuffers(1, &name);
     colorRenderbuffer_ = name;
     fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, colorRenderbuffer_);
-    context_->renderbufferStorage(GL_RENDERBUFFER_OES, layer_);
+    context_->renderbufferStorage(GL_RENDERBUFFER_OES, glLayer());
     GLint w = 0, h = 0;
     fbo.getRenderbufferParameteriv(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &w);
     fbo.getRenderbufferParameteriv(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &h);
@@ -148,14 +137,14 @@ void EAGLView::layoutSubviews() {
 kit::ImagePtr EAGLView::renderToImage() const {
   kit::Rect f = frame();
   int w = static_cast<int>(f.width()), h = static_cast<int>(f.height());
-  double scale = layer_->contentsScale();
+  double scale = glLayer()->contentsScale();
   cv::Mat canvas(std::max(0, static_cast<int>(h * scale)), std::max(0, static_cast<int>(w * scale)), CV_8UC4,
                  cv::Scalar(0, 0, 0, 0));
-  auto shown = layer_->lastFrame();
+  auto shown = glLayer()->lastFrame();
   if (shown && !shown->isEmpty() && !canvas.empty()) {
     cv::Mat pixels = kit::matOf(*shown);
     // The layer's quarter turn shows the framebuffer turned clockwise on screen.
-    auto t = layer_->affineTransform();
+    auto t = glLayer()->affineTransform();
     if (std::abs(t.b - 1) < 1e-9) cv::rotate(pixels, pixels, cv::ROTATE_90_CLOCKWISE);
     cv::resize(pixels, canvas, canvas.size(), 0, 0, cv::INTER_LINEAR);
   }

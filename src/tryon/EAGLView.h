@@ -7,14 +7,18 @@
 #include "kit/Geometry.h"
 #include "kit/Image.h"
 #include "kit/Make.h"
+#include "kit/View.h"
 
 // The view the try-on draws into: an OpenGL ES layer with its own OpenGL ES 1.1 context and one
 // framebuffer made of a colour renderbuffer that shows in the layer and a 16-bit depth renderbuffer.
 // Turned a quarter turn at creation, a landscape framebuffer shows upright on a portrait screen.
 // Every GL step runs on the render thread (kit::GLRenderThread); callers on other threads wait.
-class EAGLView : public kit::Object {
+class EAGLView : public kit::View {
  public:
   ~EAGLView() override;
+
+  // The layer class behind every GL view.
+  static std::shared_ptr<kit::Layer> layerClass() { return kit::make<kit::GLLayer>(); }
 
   // The view with that frame; with turn, its layer is rotated by +pi/2 about its centre.
   virtual void initWithMyFrame(const kit::Rect& frame, bool turnView);
@@ -32,15 +36,7 @@ class EAGLView : public kit::Object {
   kit::ImagePtr renderToImage() const;
   void reset() {}
 
-  // Geometry: bounds in the view's own points, the frame in the parent's (the bounds turned by
-  // the layer's transform about the centre).
-  kit::Rect bounds() const { return layer_->bounds(); }
-  kit::Rect frame() const;
-  kit::Point center() const { return center_; }
-  // Gives the view new bounds (keeping its centre) and lays it out.
-  void setBounds(const kit::Rect& bounds);
-
-  const std::shared_ptr<kit::GLLayer>& layer() const { return layer_; }
+  std::shared_ptr<kit::GLLayer> glLayer() const { return std::static_pointer_cast<kit::GLLayer>(layer()); }
 
   unsigned defaultFramebuffer() const { return defaultFramebuffer_; }
   unsigned colorRenderbuffer() const { return colorRenderbuffer_; }
@@ -50,6 +46,9 @@ class EAGLView : public kit::Object {
   int framebufferHeight() const { return framebufferHeight_; }
   void setFramebufferHeight(int h) { framebufferHeight_ = h; }
 
+ protected:
+  std::shared_ptr<kit::Layer> makeLayer() const override { return layerClass(); }
+
  private:
   unsigned defaultFramebuffer_ = 0;
   unsigned colorRenderbuffer_ = 0;
@@ -57,8 +56,6 @@ class EAGLView : public kit::Object {
   int framebufferWidth_ = 0;
   int framebufferHeight_ = 0;
   std::shared_ptr<kit::GLContext> context_;
-  std::shared_ptr<kit::GLLayer> layer_ = kit::make<kit::GLLayer>();
-  kit::Point center_;
 };
 
 // The twin used by the nail-adjustment screen: every layout drops the framebuffer, so the next

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "kit/Bundle.h"
 #include "kit/GLContext.h"
 #include "kit/GLES.h"
 #include "kit/GLRenderThread.h"
 #include "kit/ImageCV.h"
 #include "tryon/EAGLView.h"
-#include "tryon/TryonImageFile.h"
 
 namespace {
 
@@ -81,9 +79,9 @@ SimpleVisualizationController::TextureTable SimpleVisualizationController::loadT
 int32_t SimpleVisualizationController::loadTexture(const std::string& entry, bool namedResource) {
   kit::ImagePtr image;
   if (namedResource) {
-    if (auto file = kit::Bundle::main().imageFile(entry)) image = tryonImageWithContentsOfFile(file->path);
-  } else {
-    image = tryonImageWithContentsOfFile(entry);
+    image = kit::Image::imageNamed(entry);
+  } else if (!entry.empty()) {
+    image = kit::Image::imageWithContentsOfFile(entry);
   }
   if (!image || !m_glview || !m_glview->context()) return 0;
   int32_t name = 0;

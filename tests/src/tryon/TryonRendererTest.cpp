@@ -44,7 +44,7 @@ class TryonRendererTest : public ::testing::Test {
   void SetUp() override {
     view = kit::make<EAGLView>();
     view->initWithMyFrame({0, 0, 400, 300}, true);
-    view->layer()->setFrameSink([](const kit::ImagePtr&) {});
+    view->glLayer()->setFrameSink([](const kit::ImagePtr&) {});
   }
 
   // A nail picture of w x h pixels, written as PNG; fill paints it.
@@ -74,7 +74,7 @@ class TryonRendererTest : public ::testing::Test {
   }
 
   cv::Mat frame() const {
-    auto image = view->layer()->lastFrame();
+    auto image = view->glLayer()->lastFrame();
     EXPECT_TRUE(image != nullptr);
     return image ? kit::matOf(*image) : cv::Mat();
   }
@@ -328,11 +328,13 @@ TEST_F(TryonRendererTest, GLViewFramebufferLifecycle) {
 
   // A plain view keeps its first size; the twin takes the new one at its next framebuffer.
   view->setBounds({0, 0, 200, 100});
+  view->layoutIfNeeded();
   view->setFramebuffer();
   EXPECT_EQ(view->framebufferWidth(), 400);
   auto sar = kit::make<EAGLViewSAR>();
   sar->initWithMyFrame({0, 0, 400, 300}, true);
   sar->setBounds({0, 0, 200, 100});
+  sar->layoutIfNeeded();
   EXPECT_EQ(sar->defaultFramebuffer(), 0u);
   sar->setFramebuffer();
   EXPECT_EQ(sar->framebufferWidth(), 200);
