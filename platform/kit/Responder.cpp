@@ -41,16 +41,16 @@ bool Responder::resignFirstResponder() {
   return true;
 }
 
-void Responder::touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) {
+void Responder::touchesBegan(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesBegan(touches, event);
 }
-void Responder::touchesMoved(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) {
+void Responder::touchesMoved(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesMoved(touches, event);
 }
-void Responder::touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) {
+void Responder::touchesEnded(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesEnded(touches, event);
 }
-void Responder::touchesCancelled(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) {
+void Responder::touchesCancelled(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesCancelled(touches, event);
 }
 

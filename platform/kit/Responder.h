@@ -9,6 +9,7 @@ namespace kit {
 
 class Touch;
 class Event;
+using TouchList = std::vector<std::shared_ptr<Touch>>;
 
 // A link of the responder chain (views, view controllers, the application).
 class Responder : public Object {
@@ -26,10 +27,10 @@ class Responder : public Object {
   static std::shared_ptr<Responder> currentFirstResponder();
 
   // Touches that no gesture recogniser took; by default passed up the chain.
-  virtual void touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event);
-  virtual void touchesMoved(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event);
-  virtual void touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event);
-  virtual void touchesCancelled(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event);
+  virtual void touchesBegan(const TouchList& touches, const Event* event);
+  virtual void touchesMoved(const TouchList& touches, const Event* event);
+  virtual void touchesEnded(const TouchList& touches, const Event* event);
+  virtual void touchesCancelled(const TouchList& touches, const Event* event);
 
  protected:
   // For subclasses that take part in the first-responder bookkeeping (a text field).

@@ -4,6 +4,7 @@
 
 #include "kit/Device.h"
 #include "kit/Expects.h"
+#include "kit/GestureRecognizer.h"
 #include "kit/RunLoop.h"
 #include "kit/Singleton.h"
 #include "kit/Window.h"
@@ -350,6 +351,29 @@ bool View::endEditing(bool force) {
     return true;
   }
   return false;
+}
+
+// --- gesture recognisers
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  LQ_EXPECTS(recognizer);
+  if (auto old = recognizer->view()) {
+    if (old.get() == this) return;
+    old->removeGestureRecognizer(recognizer.get());
+  }
+  gestureRecognizers_.push_back(recognizer);
+  recognizer->attachToView(self<View>());
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
+                         [&](const auto& g) { return g.get() == recognizer; });
+  if (it == gestureRecognizers_.end()) return;
+  auto keep = *it;
+  gestureRecognizers_.erase(it);
+  if (keep->isActive()) keep->setState(GestureRecognizerState::Cancelled);
+  keep->detachFromView();
+  keep->reset();
 }
 
 }  // namespace kit

@@ -165,6 +165,12 @@ class View : public Responder {
   // Resigns the first responder when it is this view or in its subtree; true when none is left.
   bool endEditing(bool force);
 
+  // Whether a recogniser of an ancestor may take a touch that hit this view (a control keeps
+  // its own single taps).
+  virtual bool allowsGestureRecognizerOfAncestor(const GestureRecognizer& recognizer) const {
+    (void)recognizer;
+    return true;
+  }
   // Gesture recognisers, in the order added.
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
   void removeGestureRecognizer(const GestureRecognizer* recognizer);
