@@ -23,7 +23,7 @@ std::string makeUuid() {
   std::random_device rd;
   std::mt19937_64 gen(rd());
   uint64_t hi = gen(), lo = gen();
-  hi = (hi & ~0xF000ULL) | 0x4000ULL;                       // version 4
+  hi = (hi & ~0xF000ULL) | 0x4000ULL;                         // version 4
   lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // variant 10
   char buf[40];
   snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(hi >> 32),
@@ -39,7 +39,9 @@ const nlohmann::json& nullJson() {
 
 }  // namespace
 
-const nlohmann::json& UserActivity::userInfo() const { return userInfoPtr ? *userInfoPtr : nullJson(); }
+const nlohmann::json& UserActivity::userInfo() const {
+  return userInfoPtr ? *userInfoPtr : nullJson();
+}
 
 Application& Application::sharedApplication() {
   return *Singleton<Application>::get([] {
@@ -50,7 +52,9 @@ Application& Application::sharedApplication() {
   });
 }
 
-void Application::resetForTests() { Singleton<Application>::reset(); }
+void Application::resetForTests() {
+  Singleton<Application>::reset();
+}
 
 bool Application::canOpenURL(const std::string& url) const {
   auto scheme = urlScheme(url);
@@ -93,10 +97,16 @@ void Application::registerForRemoteNotifications() {
   });
 }
 
-void Application::setRemoteNotificationTokenForTests(std::vector<uint8_t> token) { token_ = std::move(token); }
-void Application::setRemoteNotificationErrorForTests(std::optional<Error> error) { tokenError_ = std::move(error); }
+void Application::setRemoteNotificationTokenForTests(std::vector<uint8_t> token) {
+  token_ = std::move(token);
+}
+void Application::setRemoteNotificationErrorForTests(std::optional<Error> error) {
+  tokenError_ = std::move(error);
+}
 
-void Application::scheduleLocalNotification(const LocalNotification& notification) { local_.push_back(notification); }
+void Application::scheduleLocalNotification(const LocalNotification& notification) {
+  local_.push_back(notification);
+}
 
 std::string Application::advertisingIdentifier() const {
   if (!trackingEnabled_) return "00000000-0000-0000-0000-000000000000";

@@ -20,12 +20,12 @@ inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
     "UIApplicationDidReceiveMemoryWarningNotification";
 inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
-inline constexpr const char* kApplicationDidEnterBackgroundNotification =
-    "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
 inline constexpr const char* kApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 // Launch-option key of a remote-notification payload.
-inline constexpr const char* kApplicationLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+inline constexpr const char* kApplicationLaunchOptionsRemoteNotificationKey =
+    "UIApplicationLaunchOptionsRemoteNotificationKey";
 // The settings page of the application, as the platform spells its address.
 inline constexpr const char* kApplicationOpenSettingsURLString = "app-settings:";
 // Key of a Spotlight item's identifier in a continued user activity's user info.
@@ -71,8 +71,8 @@ class ApplicationDelegate {
   virtual void didReceiveLocalNotification(Application&, const LocalNotification&) {}
   // The older link entry; nullopt: not implemented (the newer entry is tried).
   virtual std::optional<bool> handleOpenURL(Application&, const std::string& /*url*/) { return std::nullopt; }
-  virtual std::optional<bool> openURL(Application&, const std::string& /*url*/, const std::string& /*sourceApplication*/,
-                                      const nlohmann::json& /*annotation*/) {
+  virtual std::optional<bool> openURL(Application&, const std::string& /*url*/,
+                                      const std::string& /*sourceApplication*/, const nlohmann::json& /*annotation*/) {
     return std::nullopt;
   }
   virtual bool continueUserActivity(Application&, const UserActivity&,

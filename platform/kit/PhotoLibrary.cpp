@@ -46,7 +46,9 @@ PhotoLibrary& PhotoLibrary::shared() {
   return library;
 }
 
-std::string PhotoLibrary::folder() { return fs::join(Sandbox::home(), "PhotoLibrary"); }
+std::string PhotoLibrary::folder() {
+  return fs::join(Sandbox::home(), "PhotoLibrary");
+}
 
 PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() const {
   return static_cast<PhotoAuthorizationStatus>(gStatus.load());
@@ -107,10 +109,17 @@ ImagePtr PhotoLibrary::loadImage(const std::string& path) {
   if (m.empty() || m.depth() != CV_8U) return nullptr;
   cv::Mat bgra;
   switch (m.channels()) {
-    case 1: cv::cvtColor(m, bgra, cv::COLOR_GRAY2BGRA); break;
-    case 3: cv::cvtColor(m, bgra, cv::COLOR_BGR2BGRA); break;
-    case 4: bgra = m; break;
-    default: return nullptr;
+    case 1:
+      cv::cvtColor(m, bgra, cv::COLOR_GRAY2BGRA);
+      break;
+    case 3:
+      cv::cvtColor(m, bgra, cv::COLOR_BGR2BGRA);
+      break;
+    case 4:
+      bgra = m;
+      break;
+    default:
+      return nullptr;
   }
   return imageFromMat(bgra);
 }

@@ -107,7 +107,8 @@ void finish(const SearchableIndex::Completion& completion, std::optional<Error> 
 template <class Change>
 void update(Change change, const SearchableIndex::Completion& completion) {
   if (!SearchableIndex::isIndexingAvailable()) {
-    finish(completion, Error{kSearchableIndexErrorDomain, kSearchableIndexErrorIndexingUnsupported, "indexing unavailable"});
+    finish(completion,
+           Error{kSearchableIndexErrorDomain, kSearchableIndexErrorIndexingUnsupported, "indexing unavailable"});
     return;
   }
   bool ok;
@@ -117,7 +118,8 @@ void update(Change change, const SearchableIndex::Completion& completion) {
     change(items);
     ok = writeStore(items);
   }
-  finish(completion, ok ? std::nullopt : std::optional<Error>(Error{kSearchableIndexErrorDomain, -1, "store not written"}));
+  finish(completion,
+         ok ? std::nullopt : std::optional<Error>(Error{kSearchableIndexErrorDomain, -1, "store not written"}));
 }
 
 }  // namespace
@@ -127,13 +129,17 @@ SearchableIndex& SearchableIndex::defaultSearchableIndex() {
   return index;
 }
 
-bool SearchableIndex::isIndexingAvailable() { return gAvailable.load(); }
+bool SearchableIndex::isIndexingAvailable() {
+  return gAvailable.load();
+}
 void SearchableIndex::setIndexingAvailableForTests(bool available) {
   registerSingletonReset([] { gAvailable = true; });
   gAvailable = available;
 }
 
-std::string SearchableIndex::storePath() { return fs::join(fs::join(Sandbox::library(), "Spotlight"), "index.json"); }
+std::string SearchableIndex::storePath() {
+  return fs::join(fs::join(Sandbox::library(), "Spotlight"), "index.json");
+}
 
 void SearchableIndex::indexSearchableItems(const std::vector<SearchableItem>& items, Completion completion) {
   update(

@@ -7,6 +7,8 @@
 
 namespace kit {
 
+class ViewController;
+
 // The root of a view tree on screen. A window starts hidden, as on the platform; showing it
 // (makeKeyAndVisible or setHidden(false)) adds it to the application's windows.
 class Window : public View {
@@ -31,6 +33,11 @@ class Window : public View {
   virtual void becomeKeyWindow() {}
   virtual void resignKeyWindowNotice() {}
 
+  // The root view controller (ViewController.cpp): setting it loads the screen's view, puts it
+  // at the back of the window with the window's bounds and delivers its appearance calls.
+  std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+  void setRootViewController(const std::shared_ptr<ViewController>& controller);
+
   // The key window, or null.
   static std::shared_ptr<Window> keyWindow();
   // The visible windows, lowest level first (in showing order within a level).
@@ -44,6 +51,7 @@ class Window : public View {
   void registerVisible();
   void unregister();
   double windowLevel_ = kLevelNormal;
+  std::shared_ptr<ViewController> rootViewController_;
 };
 
 }  // namespace kit

@@ -56,12 +56,12 @@ TEST(Application, DeliversInjectedEventsToTheDelegateAndObservers) {
   auto delegate = std::make_shared<RecordingDelegate>();
   app.setDelegate(delegate);
   int warnings = 0;
-  kit::NotificationCenter::defaultCenter().addObserver(
-      &warnings, kit::kApplicationDidReceiveMemoryWarningNotification, [&](const kit::Notification&) {
-        // The delegate hears of the warning before the screens do.
-        EXPECT_EQ(delegate->events.back(), "memory");
-        ++warnings;
-      });
+  kit::NotificationCenter::defaultCenter().addObserver(&warnings, kit::kApplicationDidReceiveMemoryWarningNotification,
+                                                       [&](const kit::Notification&) {
+                                                         // The delegate hears of the warning before the screens do.
+                                                         EXPECT_EQ(delegate->events.back(), "memory");
+                                                         ++warnings;
+                                                       });
 
   EXPECT_TRUE(app.injectLaunch({{kit::kApplicationLaunchOptionsRemoteNotificationKey, {{"t", "w"}}}}));
   app.injectDidBecomeActive();
@@ -70,20 +70,19 @@ TEST(Application, DeliversInjectedEventsToTheDelegateAndObservers) {
   EXPECT_FALSE(app.injectOpenURL("wx123://pay?ret=0", "com.tencent.xin"));
   delegate->handlesNewOpenURL = false;
   EXPECT_TRUE(app.injectOpenURL("tencent1://x"));
-  kit::UserActivity activity{kit::kSearchableItemActionType,
-                             std::make_shared<nlohmann::json>(nlohmann::json{
-                                 {kit::kSearchableItemActivityIdentifier, "course_12"}})};
+  kit::UserActivity activity{
+      kit::kSearchableItemActionType,
+      std::make_shared<nlohmann::json>(nlohmann::json{{kit::kSearchableItemActivityIdentifier, "course_12"}})};
   EXPECT_TRUE(app.injectContinueUserActivity(activity));
 
   EXPECT_EQ(warnings, 1);
-  std::vector<std::string> expected = {
-      R"(launch:{"UIApplicationLaunchOptionsRemoteNotificationKey":{"t":"w"}})",
-      "active",
-      "memory",
-      R"(remote:{"aps":{"alert":"hi"}})",
-      "open:wx123://pay?ret=0 from com.tencent.xin",
-      "old-open:tencent1://x",
-      "activity:course_12"};
+  std::vector<std::string> expected = {R"(launch:{"UIApplicationLaunchOptionsRemoteNotificationKey":{"t":"w"}})",
+                                       "active",
+                                       "memory",
+                                       R"(remote:{"aps":{"alert":"hi"}})",
+                                       "open:wx123://pay?ret=0 from com.tencent.xin",
+                                       "old-open:tencent1://x",
+                                       "activity:course_12"};
   EXPECT_EQ(delegate->events, expected);
   kit::NotificationCenter::defaultCenter().removeObserver(&warnings);
 }
@@ -110,8 +109,12 @@ TEST(Application, OpensOnlyInstalledSchemesAndKeepsItsFlags) {
   struct Case {
     const char* url;
     bool opens;
-  } cases[] = {{"https://example.org/a", true}, {"mqq://", false}, {"WEIXIN://app", true},
-               {"tel:10086", true},             {"no scheme", false}, {"", false}};
+  } cases[] = {{"https://example.org/a", true},
+               {"mqq://", false},
+               {"WEIXIN://app", true},
+               {"tel:10086", true},
+               {"no scheme", false},
+               {"", false}};
   app.setInstalledSchemesForTests({"weixin"});
   for (const auto& c : cases) {
     EXPECT_EQ(app.canOpenURL(c.url), c.opens) << c.url;
