@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "kit/PangoTextMeasurer.h"
+
 namespace kit {
 namespace {
 std::mutex& mu() {
@@ -20,11 +22,13 @@ std::shared_ptr<TextMeasurer>& slot() {
 }
 }  // namespace
 
-TextMeasurer& TextMeasurer::current() { return *currentShared(); }
+TextMeasurer& TextMeasurer::current() {
+  return *currentShared();
+}
 
 std::shared_ptr<TextMeasurer> TextMeasurer::currentShared() {
   std::lock_guard lock(mu());
-  if (!slot()) slot() = factory() ? factory()() : std::make_shared<FixedTextMeasurer>();
+  if (!slot()) slot() = factory() ? factory()() : std::make_shared<PangoTextMeasurer>();
   return slot();
 }
 

@@ -37,7 +37,7 @@ class TextMeasurer {
     return measure(AttributedString(text), font, options);
   }
 
-  // The installed measurer (the real one unless a test replaced it).
+  // The installed measurer: the real one (kit::PangoTextMeasurer) unless a test replaced it.
   static TextMeasurer& current();
   static std::shared_ptr<TextMeasurer> currentShared();
   static void set(std::shared_ptr<TextMeasurer> measurer);  // nullptr puts the default back
