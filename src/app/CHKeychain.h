@@ -1,0 +1,16 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+// The keychain store of archived values: one item per name, whose service and account are both
+// the name. Values are archived with the platform's archiver.
+class CHKeychain {
+ public:
+  // Replaces the item of the name with the archived value.
+  static void saveUserDataWithPropertyName(const std::string& name, const nlohmann::json& value);
+  // The unarchived value, or nothing when there is no item or it cannot be read.
+  static std::optional<nlohmann::json> loadPropertyDataWithPropertyName(const std::string& name);
+  static void deletePropertyDataWithPropertyName(const std::string& name);
+};

@@ -1,0 +1,38 @@
+#include "service/VZApiParser.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/Bundle.h"
+#include "kit/Singleton.h"
+
+std::shared_ptr<VZApiParser> VZApiParser::sharedInstance() {
+  return kit::Singleton<VZApiParser>::get([] {
+    auto parser = std::make_shared<VZApiParser>();
+    parser->init();
+    return parser;
+  });
+}
+
+void VZApiParser::init() { parseApiData(); }
+
+void VZApiParser::parseApiData() {
+  apiArray_.clear();
+  auto text = kit::Bundle::main().readResource("api_ver", "json");
+  if (!text) return;
+  // Member order as the resource writes it.
+  auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return;
+  for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+    apiArray_.push_back(VZApiItem{it.key(), std::make_shared<const nlohmann::json>(nlohmann::json::parse(it.value().dump()))});
+  }
+}
+
+std::string VZApiParser::getApiVersionWithAppName(const std::string& path) const {
+  for (const auto& item : apiArray_) {
+    if (item.apiName != path) continue;
+    if (!item.apiVersion || item.apiVersion->is_null()) return kDefaultVersion;
+    if (item.apiVersion->is_string()) return item.apiVersion->get<std::string>();
+    return item.apiVersion->dump();  // a number as its decimal text
+  }
+  return kDefaultVersion;
+}
