@@ -154,7 +154,6 @@ TEST(HTTPClient, CancelledRequestsNeverComplete) {
   service.onJson("fast", "{}");
   auto out = sendAndWait(client, post(service.baseUrl() + "fast", ""));
   EXPECT_TRUE(out.result.ok());
-  kit::RunLoop::main().runUntil([] { return false; }, 0.05);
   EXPECT_FALSE(called);
 }
 

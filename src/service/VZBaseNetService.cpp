@@ -1,0 +1,384 @@
+#include "service/VZBaseNetService.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "foundation/NSData+NSDataExtension.h"
+#include "foundation/NSString+NSStringEx.h"
+#include "foundation/VZStringUtil.h"
+#include "kit/Log.h"
+#include "kit/RunLoop.h"
+#include "kit/Settings.h"
+#include "location/VZCityParse.h"
+#include "lq/DeviceIdentifier.h"
+#include "lq/DiskCache.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZApiParser.h"
+#include "service/VZInterface.h"
+#include "service/VZReadPaths.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormContentType = "application/x-www-form-urlencoded; charset=UTF-8";
+
+// "%@" of a value: a text as it is, a number in decimal, nothing as "(null)".
+std::string describe(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return "(null)";
+  if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
+  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+  return v.dump();
+}
+
+std::string describeMember(const json& object, const char* key) {
+  if (!object.is_object()) return "(null)";
+  auto it = object.find(key);
+  return it == object.end() ? "(null)" : describe(*it);
+}
+
+// The integer value of a text, read as far as it goes ("01" → 1, "abc" → 0).
+int64_t integerValue(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    if (value > (INT64_MAX - 9) / 10) break;
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// The envelope's code as text; nothing when it is missing (or the answer is not an object).
+std::optional<std::string> codeText(const json& response) {
+  if (!response.is_object()) return std::nullopt;
+  auto it = response.find("code");
+  if (it == response.end() || it->is_null()) return std::nullopt;
+  return describe(*it);
+}
+
+std::string pathOf(const json& query) { return describeMember(query, "requestMethod"); }
+
+kit::Error notConnected() {
+  return kit::Error{kit::kURLErrorDomain, kit::url_error::kNotConnectedToInternet, "The network is not reachable"};
+}
+
+std::shared_ptr<GlobalDataModel> session() { return GlobalDataModel::sharedInstance(); }
+
+std::string cookie() {
+  const auto& s = session()->userSession();
+  return "sessionid=" + (s ? *s : std::string("(null)"));
+}
+
+}  // namespace
+
+struct VZBaseNetService::Prepared {
+  std::string path;
+  std::string address;
+  json form;
+  lq::HTTPRequest writer;
+  std::string cacheKey;
+};
+
+VZBaseNetService::VZBaseNetService()
+    : query_(std::make_unique<json>(json::object())),
+      queryDictionary_(std::make_unique<json>(json::object())),
+      postQuery_(std::make_unique<json>(json::object())),
+      wxLoginDictionary_(std::make_unique<json>(json::object())) {}
+
+VZBaseNetService::~VZBaseNetService() = default;
+
+void VZBaseNetService::init() { initWithBaseURL(std::nullopt); }
+
+void VZBaseNetService::initWithBaseURL(const std::optional<std::string>&) {
+  *query_ = json::object();
+  *queryDictionary_ = json::object();
+  *postQuery_ = json::object();
+  *wxLoginDictionary_ = json::object();
+}
+
+double VZBaseNetService::requestTimeout() { return kit::Settings::shared().number("request_timeout", 20); }
+
+std::string VZBaseNetService::signingKey() {
+  auto key = kit::Settings::shared().string("signing_key").value_or("");
+  if (key.size() != 30) {
+    static bool warned = false;
+    if (!warned) kit::logWarning("service: the signing key setting is missing or not 30 characters");
+    warned = true;
+  }
+  return key;
+}
+
+std::string VZBaseNetService::paramesEncrypt() const {
+  const std::string key = signingKey();
+  std::string source = key;
+  if (queryDictionary_->is_object()) {
+    for (auto it = queryDictionary_->begin(); it != queryDictionary_->end(); ++it) source += it.key();
+  }
+  return source + key;
+}
+
+std::string VZBaseNetService::appendDictionaryParam(const json& dictionary) {
+  std::string text;
+  if (!dictionary.is_object()) return text;
+  for (auto it = dictionary.begin(); it != dictionary.end(); ++it) text += it.key() + "=" + describe(it.value()) + "&";
+  return text;
+}
+
+lq::HTTPRequest VZBaseNetService::createCustomSerializer() const {
+  lq::HTTPRequest writer;
+  writer.setHeader("Content-Type", kFormContentType);
+  writer.setHeader("signature", md5(paramesEncrypt()));
+  writer.timeoutSeconds = requestTimeout();
+  writer.setHeader("Cookie", cookie());
+  writer.setHeader("User-Agent", VZStringUtil::fetchUserAgent());
+  return writer;
+}
+
+bool VZBaseNetService::isLoading() const { return client_.isLoading(); }
+
+void VZBaseNetService::cancel() { client_.cancel(); }
+
+void VZBaseNetService::customPost(const std::string& address, const json& parameters, lq::HTTPRequest writer,
+                                  const lq::ResponseReader& reader, lq::HTTPClient::Completion completion) {
+  writer.method = "POST";
+  writer.url = lq::form::escapeURL(address);
+  writer.body = lq::form::encode(parameters);
+  writer.timeoutSeconds = requestTimeout();
+  client_.send(std::move(writer), reader, std::move(completion));
+}
+
+void VZBaseNetService::customGet(const std::string& address, const json& parameters, lq::HTTPRequest writer,
+                                 const lq::ResponseReader& reader, lq::HTTPClient::Completion completion) {
+  writer.method = "GET";
+  writer.url = lq::form::appendQuery(address, parameters);
+  writer.timeoutSeconds = requestTimeout();
+  client_.send(std::move(writer), reader, std::move(completion));
+}
+
+VZBaseNetService::Prepared VZBaseNetService::prepare(Variant variant) {
+  Prepared p;
+  // Every request starts from what the domain service put in for it, and leaves nothing behind.
+  p.form = queryDictionary_->is_object() ? std::move(*queryDictionary_) : json::object();
+  p.path = pathOf(*query_);
+  *query_ = json::object();
+  *queryDictionary_ = json::object();
+
+  auto gdm = session();
+  if (!p.form.contains("geoID") && gdm->user_selected_city()) {
+    auto city = VZCityParse::sharedInstance()->getItemWithCityName(gdm->user_selected_city());
+    if (city && VZStringUtil::shareInstance()->isNONil(city->geo_id)) p.form["geoID"] = *city->geo_id;
+  }
+  p.form["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(p.path);
+  p.form["lq_dt"] = lq::DeviceIdentifier::value();
+
+  const char* baseKey = variant == Variant::Secure ? "onLineSecureApi"
+                        : variant == Variant::Architect ? "architectApi"
+                                                        : "onLineApi";
+  p.address = VZInterface::sharedInstance()->getAPIWithKey(baseKey).value_or("(null)") + p.path;
+
+  if (variant == Variant::Standard || variant == Variant::Architect) {
+    responseReader_.acceptableContentTypes = {"application/json", "text/json", "text/javascript", "image/jpeg"};
+  }
+  // The signature covers the completed form's keys.
+  *queryDictionary_ = p.form;
+  p.writer = createCustomSerializer();
+  *queryDictionary_ = json::object();
+
+  p.cacheKey = md5(p.address + (p.form.empty() ? std::string() : appendDictionaryParam(p.form)));
+  return p;
+}
+
+void VZBaseNetService::formSend(Variant variant, Success success, Failure failure) {
+  Prepared p = prepare(variant);
+  const bool secure = variant == Variant::Secure || p.path.rfind("api/", 0) == 0;
+  const bool offlineAnswerable = !secure && VZReadPaths::isReadPath(p.path);
+
+  if (!session()->isNetworkReachable()) {
+    // Offline: only a read with a stored successful answer is answered; anything else fails as
+    // not connected.
+    std::optional<json> stored;
+    if (offlineAnswerable) stored = lq::DiskCache::globalCache()->objectForKey(p.cacheKey);
+    const bool usable = stored && codeText(*stored) == "1";
+    auto answer = std::make_shared<json>(usable ? std::move(*stored) : json());
+    kit::RunLoop::main().post([self = self<VZBaseNetService>(), usable, answer, path = p.path, success, failure] {
+      if (usable && success) {
+        success(path, *answer);
+      } else if (!usable && failure) {
+        failure(notConnected(), json());
+      }
+    });
+    return;
+  }
+
+  auto self = this->self<VZBaseNetService>();
+  const bool store = variant != Variant::Get && offlineAnswerable;
+  auto done = [self, path = p.path, key = p.cacheKey, store, variant, success, failure](const lq::HTTPResult& r) {
+    if (!r.ok()) {
+      if (failure) failure(r.error, json());
+      return;
+    }
+    const json& response = *r.object;
+    if (store) lq::DiskCache::globalCache()->setObject(response, key);
+    auto code = codeText(response);
+    if (code == "1") {
+      if (success) success(path, response);
+    } else if (failure) {
+      std::string domain = variant == Variant::Get ? path : path + describeMember(response, "msg");
+      failure(kit::Error{domain, code ? integerValue(*code) : 0}, response);
+    }
+  };
+  if (variant == Variant::Get) {
+    customGet(p.address, json(), std::move(p.writer), responseReader_, std::move(done));
+  } else {
+    customPost(p.address, p.form, std::move(p.writer), responseReader_, std::move(done));
+  }
+}
+
+void VZBaseNetService::sendToSeriviceWithSuccess(Success success, Failure failure) {
+  formSend(Variant::Standard, std::move(success), std::move(failure));
+}
+
+void VZBaseNetService::payToSeriviceWithSuccess(Success success, Failure failure) {
+  formSend(Variant::Secure, std::move(success), std::move(failure));
+}
+
+void VZBaseNetService::sendToArchitectSeriviceWithSuccess(Success success, Failure failure) {
+  formSend(Variant::Architect, std::move(success), std::move(failure));
+}
+
+void VZBaseNetService::getFromServiceWithSuccess(Success success, Failure failure) {
+  formSend(Variant::Get, std::move(success), std::move(failure));
+}
+
+void VZBaseNetService::sendWXLogin(Success success, Failure failure) {
+  std::string address = describeMember(*wxLoginDictionary_, "wxurl");
+  *wxLoginDictionary_ = json::object();
+  responseReader_.acceptableContentTypes = {"text/plain"};
+  lq::HTTPRequest writer;
+  writer.timeoutSeconds = requestTimeout();
+  auto self = this->self<VZBaseNetService>();
+  writer.method = "GET";
+  writer.url = address;
+  client_.send(std::move(writer), responseReader_, [self, success, failure](const lq::HTTPResult& r) {
+    if (r.ok()) {
+      if (success) success(std::string(), *r.object);
+    } else if (failure) {
+      failure(r.error, json());
+    }
+  });
+}
+
+void VZBaseNetService::upload(const std::string& path, const json& fields,
+                              std::function<void(const lq::HTTPResult&)> done) {
+  lq::HTTPRequest writer = createCustomSerializer();  // signed over the form as it stands
+  *query_ = json::object();
+  *queryDictionary_ = json::object();
+  lq::MultipartWriter multipart;
+  for (auto it = fields.begin(); it != fields.end(); ++it) multipart.appendPart(it.key(), describe(it.value()));
+  multipart.appendFilePart("image", fileNameForUpload(), "image/jpeg", imageDataForUpLoading_);
+  writer.method = "POST";
+  writer.url = VZInterface::sharedInstance()->getAPIWithKey("onLineApi").value_or("(null)") + path;
+  writer.setHeader("Content-Type", multipart.contentType());
+  writer.body = multipart.body();
+  writer.timeoutSeconds = requestTimeout();
+  client_.send(std::move(writer), responseReader_, std::move(done));
+}
+
+namespace {
+
+json uploadFields(const std::string& path, const std::string& image) {
+  json fields = json::object();
+  const auto& userId = GlobalDataModel::sharedInstance()->userId();
+  if (VZStringUtil::shareInstance()->isNONil(userId)) fields["user_id"] = *userId;
+  fields["md5"] = dataMd5(image);
+  fields["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(path);
+  fields["lq_dt"] = lq::DeviceIdentifier::value();
+  return fields;
+}
+
+}  // namespace
+
+void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure) {
+  const std::string path = pathOf(*query_);
+  auto self = this->self<VZBaseNetService>();
+  upload(path, uploadFields(path, imageDataForUpLoading_),
+         [self, path, success, failure](const lq::HTTPResult& r) {
+           if (!r.ok()) {
+             if (failure) failure(r.error, json());
+             return;
+           }
+           auto code = codeText(*r.object);
+           if (code == "1") {
+             if (success) success(path, *r.object);
+           } else if (failure) {
+             failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
+           }
+         });
+}
+
+void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes) {
+  // Each upload starts with nothing recorded, so its failure reports its own last attempt.
+  error_.reset();
+  responseObject_.reset();
+  uploadAttempt(pathOf(*query_), std::move(success), std::move(failure), retryTimes);
+}
+
+void VZBaseNetService::uploadAttempt(const std::string& path, Success success, Failure failure, uint64_t attemptsLeft) {
+  if (attemptsLeft == 0) {
+    *query_ = json::object();
+    *queryDictionary_ = json::object();
+    auto self = this->self<VZBaseNetService>();
+    kit::RunLoop::main().post([self, failure] {
+      if (failure) failure(self->error_, self->responseObject_ ? *self->responseObject_ : json());
+    });
+    return;
+  }
+  auto self = this->self<VZBaseNetService>();
+  upload(path, uploadFields(path, imageDataForUpLoading_),
+         [self, path, success, failure, attemptsLeft](const lq::HTTPResult& r) {
+           if (r.ok()) {
+             self->responseObject_ = r.object;
+             auto code = codeText(*r.object);
+             if (code == "1") {
+               if (success) success(path, *r.object);
+               return;
+             }
+             if (!failure) return;
+             self->error_ = kit::Error{path, code ? integerValue(*code) : 0};
+           } else {
+             if (!failure) return;
+             self->error_ = r.error;
+             self->responseObject_.reset();
+           }
+           if (attemptsLeft > 1) {
+             self->uploadAttempt(path, success, failure, attemptsLeft - 1);
+           } else {
+             failure(self->error_, self->responseObject_ ? *self->responseObject_ : json());
+           }
+         });
+}
+
+void VZBaseNetService::sendPostRequestWithSuccess(Success success, Failure failure) {
+  const std::string path = pathOf(*query_);
+  json fields = postQuery_->is_object() ? *postQuery_ : json::object();
+  fields["md5"] = dataMd5(imageDataForUpLoading_);
+  fields["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(path);
+  fields["lq_dt"] = lq::DeviceIdentifier::value();
+  auto self = this->self<VZBaseNetService>();
+  upload(path, fields, [self, path, success, failure](const lq::HTTPResult& r) {
+    if (!r.ok()) {
+      if (failure) failure(r.error, json());
+      return;
+    }
+    auto code = codeText(*r.object);
+    if (code == "1") {
+      if (success) success(path, *r.object);
+    } else if (failure) {
+      failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
+    }
+  });
+}

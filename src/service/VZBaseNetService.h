@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "kit/Error.h"
+#include "kit/Make.h"
+#include "lq/HTTPClient.h"
+
+// The base of every network service. A domain service puts the request path into `query`
+// under "requestMethod" and the form parameters into `queryDictionary`, then calls a send
+// operation. The base adds the common parameters ("geoID", "api_ver", "lq_dt"), signs, sets the
+// headers and the time-out, answers reads from the offline cache when there is no network,
+// posts through its own HTTP client and reads the envelope. Callbacks run on the main loop; a
+// request in flight keeps its service alive until its callback ran.
+class VZBaseNetService : public kit::Object {
+ public:
+  // (path as sent, the whole response)
+  using Success = std::function<void(const std::string& path, const nlohmann::json& response)>;
+  // (error or nothing, the response or a JSON null when there is none)
+  using Failure = std::function<void(const std::optional<kit::Error>& error, const nlohmann::json& response)>;
+
+  VZBaseNetService();
+  ~VZBaseNetService() override;
+  virtual void init();
+  virtual void initWithBaseURL(const std::optional<std::string>& baseURL);
+
+  // The request of the next send: the path under "requestMethod", the form parameters, the
+  // multipart fields and the WeChat address under "wxurl".
+  nlohmann::json& query() { return *query_; }
+  nlohmann::json& queryDictionary() { return *queryDictionary_; }
+  nlohmann::json& postQuery() { return *postQuery_; }
+  nlohmann::json& wxLoginDictionary() { return *wxLoginDictionary_; }
+  const std::string& imageDataForUpLoading() const { return imageDataForUpLoading_; }
+  void setImageDataForUpLoading(std::string data) { imageDataForUpLoading_ = std::move(data); }
+  const std::optional<kit::Error>& error() const { return error_; }
+  void setError(std::optional<kit::Error> error) { error_ = std::move(error); }
+  std::shared_ptr<const nlohmann::json> responseObject() const { return responseObject_; }
+  int64_t networkType() const { return networkType_; }
+  void setNetworkType(int64_t type) { networkType_ = type; }
+  const lq::ResponseReader& responseSerializer() const { return responseReader_; }
+
+  // Form POST to the API base ("onLineApi"), the secure base ("onLineSecureApi") and the
+  // architect base; GET of the API base without parameters; the WeChat GET.
+  void sendToSeriviceWithSuccess(Success success, Failure failure);
+  void payToSeriviceWithSuccess(Success success, Failure failure);
+  void sendToArchitectSeriviceWithSuccess(Success success, Failure failure);
+  void getFromServiceWithSuccess(Success success, Failure failure);
+  void sendWXLogin(Success success, Failure failure);
+
+  // Multipart image uploads: one attempt, or up to `retryTimes` attempts.
+  void sendImageRequestWithSuccess(Success success, Failure failure);
+  void sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes);
+  // Multipart POST of the fields of `postQuery` with the image.
+  void sendPostRequestWithSuccess(Success success, Failure failure);
+
+  bool isLoading() const;
+  void cancel();
+
+  // The signature source: the signing constant, the form's keys in ascending order, the constant.
+  std::string paramesEncrypt() const;
+  // "key=value&" for every entry, in ascending key order (the offline-cache key's pair text).
+  static std::string appendDictionaryParam(const nlohmann::json& dictionary);
+  // A request carrying the common headers and the time-out.
+  lq::HTTPRequest createCustomSerializer() const;
+  // The POST of a form (address escaped), the multipart POST and the GET (addresses as they are).
+  void customPost(const std::string& address, const nlohmann::json& parameters, lq::HTTPRequest writer,
+                  const lq::ResponseReader& reader, lq::HTTPClient::Completion completion);
+  void customGet(const std::string& address, const nlohmann::json& parameters, lq::HTTPRequest writer,
+                 const lq::ResponseReader& reader, lq::HTTPClient::Completion completion);
+
+  // Settings the road reads.
+  static double requestTimeout();
+  static std::string signingKey();
+  static std::string fileNameForUpload() { return "lacquer_upload.jpg"; }
+
+ private:
+  enum class Variant { Standard, Secure, Architect, Get };
+  struct Prepared;
+  Prepared prepare(Variant variant);
+  void formSend(Variant variant, Success success, Failure failure);
+  void upload(const std::string& path, const nlohmann::json& fields, std::function<void(const lq::HTTPResult&)> done);
+  void uploadAttempt(const std::string& path, Success success, Failure failure, uint64_t attemptsLeft);
+
+  std::unique_ptr<nlohmann::json> query_;
+  std::unique_ptr<nlohmann::json> queryDictionary_;
+  std::unique_ptr<nlohmann::json> postQuery_;
+  std::unique_ptr<nlohmann::json> wxLoginDictionary_;
+  std::string imageDataForUpLoading_;
+  std::optional<kit::Error> error_;
+  std::shared_ptr<const nlohmann::json> responseObject_;
+  int64_t networkType_ = 0;
+  lq::ResponseReader responseReader_ = lq::ResponseReader::json();
+  lq::HTTPClient client_;
+};

@@ -1,0 +1,157 @@
+#include "ServiceFixture.h"
+#include "lq/DiskCache.h"
+
+namespace svc {
+namespace {
+
+class OfflineTest : public ServiceTest {
+ protected:
+  Outcome send(const std::string& path, const json& params = json::object(), bool secure = false) {
+    auto s = makeService();
+    s->query()["requestMethod"] = path;
+    s->queryDictionary() = params;
+    Outcome o;
+    if (secure) {
+      s->payToSeriviceWithSuccess(onSuccess(o), onFailure(o));
+    } else {
+      s->sendToSeriviceWithSuccess(onSuccess(o), onFailure(o));
+    }
+    wait(o);
+    return o;
+  }
+};
+
+TEST_F(OfflineTest, ReadWithAStoredSuccessfulAnswerIsAnsweredOffline) {
+  service.onJson("mapi/get_post_info", R"({"code":"1","content":{"post_id":7}})");
+  send("mapi/get_post_info", {{"post_id", 7}, {"a", "b"}});
+  setOffline();
+  auto o = send("mapi/get_post_info", {{"a", "b"}, {"post_id", 7}});  // same contents, other order
+  EXPECT_EQ(o.successes, 1);
+  EXPECT_EQ(o.path, "mapi/get_post_info");
+  EXPECT_EQ(o.response["content"]["post_id"], 7);
+  EXPECT_EQ(service.requestCount(), 1u) << "nothing is sent offline";
+
+  // Another selected city is another request: nothing stored for it.
+  gdm().setUser_selected_city("上海");
+  auto other = send("mapi/get_post_info", {{"a", "b"}, {"post_id", 7}});
+  EXPECT_EQ(other.error.value_or(kit::Error{}).code, kit::url_error::kNotConnectedToInternet);
+}
+
+TEST_F(OfflineTest, OnlyAStoredCodeOneAnswersAndEverythingElseIsNotConnected) {
+  service.onJson("mapi/get_comments", R"({"code":1000,"msg":"login"})");
+  service.onJson("mapi/create_comment", R"({"code":"1"})");
+  service.onJson("secure/api/get_order_list", R"({"code":"1"})");
+  send("mapi/get_comments");
+  send("mapi/create_comment");
+  send("api/get_order_list", json::object(), true);
+  setOffline();
+  struct Row {
+    const char* name;
+    std::string path;
+    bool secure;
+  } rows[] = {
+      {"read with a stored error answer", "mapi/get_comments", false},
+      {"write", "mapi/create_comment", false},
+      {"secure base", "api/get_order_list", true},
+      {"read with nothing stored", "mapi/get_feeds", false},
+      {"path missing from the table", "mapi/unknown", false},
+  };
+  for (const auto& row : rows) {
+    auto o = send(row.path, json::object(), row.secure);
+    EXPECT_EQ(o.successes, 0) << row.name;
+    EXPECT_EQ(o.failures, 1) << row.name;
+    EXPECT_EQ(o.error.value_or(kit::Error{}),
+              (kit::Error{kit::kURLErrorDomain, kit::url_error::kNotConnectedToInternet}))
+        << row.name;
+    EXPECT_TRUE(o.response.is_null()) << row.name;
+  }
+  EXPECT_EQ(service.requestCount(), 3u);
+}
+
+TEST_F(OfflineTest, LogoutClearsTheOfflineAnswers) {
+  service.onJson("mapi/get_feeds", R"({"code":"1","content":[]})");
+  send("mapi/get_feeds");
+  gdm().loginOut();
+  setOffline();
+  EXPECT_EQ(send("mapi/get_feeds").failures, 1);
+}
+
+class UploadTest : public ServiceTest {
+ protected:
+  std::shared_ptr<VZBaseNetService> uploader() {
+    auto s = makeService();
+    s->query()["requestMethod"] = "mapi/postimage";
+    s->setImageDataForUpLoading(std::string("\xff\xd8jpeg\x00", 7));
+    return s;
+  }
+};
+
+TEST_F(UploadTest, SendsTheImagePartsAndSignature) {
+  gdm().setUserId("42");
+  service.onJson("mapi/postimage", R"({"code":"1","content":{"imageid":"i"}})");
+  auto s = uploader();
+  Outcome o;
+  s->sendImageRequestWithSuccess(onSuccess(o), onFailure(o));
+  wait(o);
+  EXPECT_EQ(o.successes, 1);
+  auto r = service.requests().at(0);
+  EXPECT_EQ(r.field("user_id"), "42");
+  EXPECT_EQ(r.field("md5"), referenceMd5(std::string("\xff\xd8jpeg\x00", 7)));
+  EXPECT_EQ(r.field("api_ver"), "2.3");
+  EXPECT_FALSE(r.field("lq_dt").empty());
+  EXPECT_FALSE(r.hasField("geoID"));
+  EXPECT_EQ(r.header("signature"), referenceMd5(std::string(kKey) + kKey));
+  EXPECT_EQ(r.header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+  auto image = std::find_if(r.parts.begin(), r.parts.end(), [](const auto& p) { return p.name == "image"; });
+  ASSERT_NE(image, r.parts.end());
+  EXPECT_EQ(image->contentType, "image/jpeg");
+  EXPECT_EQ(image->filename.substr(image->filename.size() - 4), ".jpg");
+  EXPECT_EQ(image->content, std::string("\xff\xd8jpeg\x00", 7));
+  EXPECT_EQ(s->imageDataForUpLoading().size(), 7u) << "the bytes stay";
+}
+
+TEST_F(UploadTest, RetriesUntilSuccessOrTheLastAttempt) {
+  const lqtest::LoopbackService::Response fail{200, R"({"code":"2001","msg":"busy"})"};
+  service.onSequence("mapi/postimage", {fail, fail, fail, fail, {200, R"({"code":"2001","n":5})"}});
+  auto s = uploader();
+  Outcome o;
+  s->sendImageRequestWithSuccess(onSuccess(o), onFailure(o), 5);
+  wait(o);
+  EXPECT_FALSE(s->isLoading()) << "no attempt after the report";
+  EXPECT_EQ(service.requestCount(), 5u);
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_EQ(o.successes, 0);
+  EXPECT_EQ(o.error.value_or(kit::Error{}), (kit::Error{"mapi/postimage", 2001}));
+  EXPECT_EQ(o.response["n"], 5) << "the fifth answer";
+
+  service.clearRequests();
+  service.onSequence("mapi/postimage", {fail, {200, R"({"code":"1"})"}});
+  auto again = uploader();
+  Outcome ok;
+  again->sendImageRequestWithSuccess(onSuccess(ok), onFailure(ok), 5);
+  wait(ok);
+  EXPECT_FALSE(again->isLoading());
+  EXPECT_EQ(service.requestCount(), 2u);
+  EXPECT_EQ(ok.successes, 1);
+  EXPECT_EQ(ok.failures, 0);
+  EXPECT_EQ(ok.path, "mapi/postimage");
+}
+
+TEST_F(UploadTest, EachUploadReportsItsOwnLastError) {
+  service.onJson("mapi/postimage", R"({"code":"2001"})");
+  auto s = uploader();
+  Outcome first;
+  s->sendImageRequestWithSuccess(onSuccess(first), onFailure(first), 1);
+  wait(first);
+  // The next upload fails in transport: it reports that, not the earlier server error.
+  service.on("mapi/postimage", {500, "{}"});
+  s->query()["requestMethod"] = "mapi/postimage";
+  Outcome second;
+  s->sendImageRequestWithSuccess(onSuccess(second), onFailure(second), 2);
+  wait(second);
+  EXPECT_EQ(second.error.value_or(kit::Error{}).code, kit::url_error::kBadServerResponse);
+  EXPECT_TRUE(second.response.is_null());
+}
+
+}  // namespace
+}  // namespace svc
