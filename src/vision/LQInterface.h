@@ -106,7 +106,6 @@ class LQInterface : public kit::Object {
 
  private:
   bool detectFrame(const BGRAVideoFrame& frame, const std::array<uint8_t, 3>* touchColor);
-  void takeNails(Hand& hand, int photoHeight);
   void computeNailAngles(Hand& hand);
   void originalPositionForHeight(int height);
   void writeSortedPairs(std::vector<LQPointList>& pairs);
