@@ -15,9 +15,38 @@ namespace kit {
 NavigationController::NavigationController() = default;
 NavigationController::~NavigationController() = default;
 
+class NavigationController::PopGestureDelegate : public GestureRecognizerDelegate {
+ public:
+  explicit PopGestureDelegate(NavigationController* nav) : nav_(nav) {}
+  bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
+    return nav_->stack_.size() > 1 && !nav_->isInTransition();
+  }
+  NavigationController* nav_;
+};
+
 void NavigationController::init() {
   ViewController::init();
-  popGesture_.setEnabled(true);
+}
+
+const std::shared_ptr<ScreenEdgePanGestureRecognizer>& NavigationController::interactivePopGestureRecognizer() {
+  if (!popGesture_) {
+    popGesture_ = make<ScreenEdgePanGestureRecognizer>();
+    popGesture_->initWithTarget(this, [this](GestureRecognizer& g) { handlePopGesture(g); });
+    popGesture_->setEdges(RectEdgeLeft);
+    popGestureDelegate_ = std::make_shared<PopGestureDelegate>(this);
+    popGesture_->setDelegate(popGestureDelegate_);
+  }
+  return popGesture_;
+}
+
+void NavigationController::handlePopGesture(GestureRecognizer& g) {
+  if (g.state() != GestureRecognizerState::Ended || stack_.size() < 2 || isInTransition()) return;
+  auto& pan = static_cast<PanGestureRecognizer&>(g);
+  auto v = viewIfLoaded();
+  double width = v ? v->bounds().width() : Screen::main().bounds().width();
+  if (pan.translationInView(v.get()).x > width / 2 || pan.velocityInView(v.get()).x > 500) {
+    popViewControllerAnimated(true);
+  }
 }
 
 void NavigationController::initWithRootViewController(const std::shared_ptr<ViewController>& root) {
@@ -57,6 +86,7 @@ void NavigationController::loadView() {
   v->initWithFrame(Screen::main().bounds());
   setView(v);
   v->addSubview(navigationBar());
+  v->addGestureRecognizer(interactivePopGestureRecognizer());
   navigationBar()->setHidden(barHidden_);
   if (auto top = topViewController()) installView(top, true);
 }
@@ -257,12 +287,6 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
     return presented;
   }
   return topViewController();
-}
-
-bool NavigationController::edgeSwipeForTests() {
-  if (!popGesture_.isEnabled() || stack_.size() < 2 || isInTransition()) return false;
-  if (auto d = popGesture_.delegate(); d && !d->gestureShouldBegin(popGesture_)) return false;
-  return popViewControllerAnimated(true) != nullptr;
 }
 
 }  // namespace kit

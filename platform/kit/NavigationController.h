@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/PanGestureRecognizer.h"
 #include "kit/ViewController.h"
 
 namespace kit {
@@ -16,24 +17,6 @@ class NavigationControllerDelegate {
   // Before the screen's will-appear call, and after its did-appear call.
   virtual void willShowViewController(NavigationController&, ViewController&, bool animated) { (void)animated; }
   virtual void didShowViewController(NavigationController&, ViewController&, bool animated) { (void)animated; }
-};
-
-// The back gesture of a navigation controller (the edge swipe): enabled flag and delegate.
-class InteractivePopGesture {
- public:
-  class Delegate {
-   public:
-    virtual ~Delegate() = default;
-    virtual bool gestureShouldBegin(InteractivePopGesture&) { return true; }
-  };
-  bool isEnabled() const { return enabled_; }
-  void setEnabled(bool e) { enabled_ = e; }
-  std::shared_ptr<Delegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<Delegate> d) { delegate_ = std::move(d); }
-
- private:
-  bool enabled_ = false;
-  std::weak_ptr<Delegate> delegate_;
 };
 
 // A stack of screens under a navigation bar. Push and pop run as transitions: at the start the
@@ -71,11 +54,10 @@ class NavigationController : public ViewController {
   std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
 
-  InteractivePopGesture& interactivePopGestureRecognizer() { return popGesture_; }
-  // A left-edge swipe: pops the top screen (animated) when the gesture is enabled, more than one
-  // screen is on the stack, no transition runs and the gesture's delegate agrees. Returns
-  // whether it popped.
-  bool edgeSwipeForTests();
+  // The back gesture: a pan from the left edge of the controller's view. It begins when its
+  // delegate agrees (by default: more than one screen and no transition running) and pops the
+  // top screen, animated, when released past half the width or thrown to the right.
+  const std::shared_ptr<ScreenEdgePanGestureRecognizer>& interactivePopGestureRecognizer();
 
   bool isInTransition() const { return pendingTransition_ != 0; }
   // Where the screens' views go (the bar is translucent or hidden: the whole view).
@@ -101,7 +83,10 @@ class NavigationController : public ViewController {
   std::shared_ptr<NavigationBar> bar_;
   bool barHidden_ = false;
   std::weak_ptr<NavigationControllerDelegate> delegate_;
-  InteractivePopGesture popGesture_;
+  class PopGestureDelegate;
+  void handlePopGesture(GestureRecognizer& g);
+  std::shared_ptr<ScreenEdgePanGestureRecognizer> popGesture_;
+  std::shared_ptr<PopGestureDelegate> popGestureDelegate_;
   RunLoop::TaskId pendingTransition_ = 0;
   std::function<void()> pendingFinish_;
   std::weak_ptr<ViewController> shownTop_;

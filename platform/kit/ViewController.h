@@ -50,15 +50,6 @@ enum class InterfaceOrientation : int {
   LandscapeRight = 3
 };
 
-enum RectEdge : unsigned {
-  RectEdgeNone = 0,
-  RectEdgeTop = 1,
-  RectEdgeLeft = 2,
-  RectEdgeBottom = 4,
-  RectEdgeRight = 8,
-  RectEdgeAll = 15
-};
-
 // A screen. Made with make<T>() and then init() / initWithNibName(); its view is loaded on first
 // access (loadView, then viewDidLoad). Appearance calls come at the two ends of a transition:
 // the will-calls when it starts, the did-calls when it has run its course on the clock
@@ -130,6 +121,7 @@ class ViewController : public Responder {
   }
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
   void setAutomaticallyAdjustsScrollViewInsets(bool a) { adjustsScrollViewInsets_ = a; }
+  // RectEdge bits (kit/PanGestureRecognizer.h).
   unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
   void setEdgesForExtendedLayout(unsigned e) { edgesForExtendedLayout_ = e; }
   bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
@@ -202,7 +194,7 @@ class ViewController : public Responder {
   bool hidesBottomBarWhenPushed_ = false;
   int statusBarUpdates_ = 0;
   bool adjustsScrollViewInsets_ = true;
-  unsigned edgesForExtendedLayout_ = RectEdgeAll;
+  unsigned edgesForExtendedLayout_ = 15;  // RectEdgeAll
   bool extendedLayoutIncludesOpaqueBars_ = false;
   std::vector<std::shared_ptr<ViewController>> children_;
   std::weak_ptr<ViewController> parent_;

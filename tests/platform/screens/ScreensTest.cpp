@@ -2,6 +2,7 @@
 
 #include "kit/Application.h"
 #include "kit/BarButtonItem.h"
+#include "kit/Input.h"
 #include "kit/Log.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
@@ -271,14 +272,20 @@ TEST_F(ScreensTest, TabBarControllerSwitchesTabsAndHidesItsBarForScreensThatAsk)
 TEST_F(ScreensTest, EdgeSwipePopsOnlyWhenEnabledDeepEnoughAndAllowed) {
   auto a = screen("A");
   auto nav = navOnScreen(a);
-  EXPECT_FALSE(nav->edgeSwipeForTests()) << "only the root";
+  auto swipeBack = [] { kit::input::drag({5, 300}, {300, 300}); };
+  swipeBack();
+  EXPECT_EQ(nav->topViewController(), a) << "only the root";
   nav->pushViewController(screen("B"), true);
-  EXPECT_FALSE(nav->edgeSwipeForTests()) << "during the push";
+  swipeBack();  // takes 0.2 s of the push's 0.35 s
+  EXPECT_EQ(nav->viewControllers().size(), 2u) << "during the push";
   lqtest::clock().advance(kit::ViewController::kTransitionDuration);
-  nav->interactivePopGestureRecognizer().setEnabled(false);
-  EXPECT_FALSE(nav->edgeSwipeForTests());
-  nav->interactivePopGestureRecognizer().setEnabled(true);
-  EXPECT_TRUE(nav->edgeSwipeForTests());
+  nav->interactivePopGestureRecognizer()->setEnabled(false);
+  swipeBack();
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  nav->interactivePopGestureRecognizer()->setEnabled(true);
+  kit::input::drag({5, 300}, {60, 300}, 10, 2.0);  // a short, slow pull goes back
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  swipeBack();
   EXPECT_EQ(nav->topViewController(), a);
 }
 
