@@ -10,6 +10,7 @@
 #include "kit/Image.h"
 #include "kit/Make.h"
 #include "kit/Transform3D.h"
+#include "kit/Value.h"
 
 namespace kit {
 
@@ -53,9 +54,9 @@ class Layer : public Object {
   bool isHidden() const { return hidden_; }
   void setHidden(bool h) { hidden_ = h; }
   double opacity() const { return opacity_; }
-  void setOpacity(double o) { opacity_ = o; }
+  void setOpacity(double o);
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+  void setBackgroundColor(std::optional<Color> c);
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double r) { cornerRadius_ = r; }
   double borderWidth() const { return borderWidth_; }
@@ -116,6 +117,18 @@ class Layer : public Object {
   std::vector<std::string> animationKeys() const;
   // Called by Animation when an animation ends on the clock.
   void animationDidFinish(const Animation* animation);
+
+  // Key-value access by key path ("position.x", "bounds.size", "transform.rotation.z" …);
+  // none / false for an unknown path or a value of the wrong kind.
+  Value valueForKeyPath(const std::string& path) const;
+  bool setValueForKeyPath(const Value& v, const std::string& path);
+  // What the renderer shows now: the model with the running animations applied.
+  Value presentationValueForKeyPath(const std::string& path) const;
+
+ protected:
+  // The top-level keys; subclasses add theirs.
+  virtual Value valueForKey(const std::string& key) const;
+  virtual bool setValueForKey(const Value& v, const std::string& key);
 
  private:
   friend class View;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 
 #include "kit/Geometry.h"
@@ -32,6 +33,14 @@ struct Transform3D {
     Transform3D t;
     t.m11 = a.a, t.m12 = a.b, t.m21 = a.c, t.m22 = a.d, t.m41 = a.tx, t.m42 = a.ty;
     return t;
+  }
+
+  // The entries row by row.
+  std::array<double, 16> entries() const {
+    return {m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44};
+  }
+  static Transform3D fromEntries(const std::array<double, 16>& e) {
+    return {e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11], e[12], e[13], e[14], e[15]};
   }
 
   bool isIdentity() const { return *this == Transform3D{}; }

@@ -377,3 +377,77 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 }
 
 }  // namespace kit
+
+namespace kit {
+
+// --- key-value access
+
+Value View::valueForKeyPath(const std::string& path) const {
+  if (path.starts_with("layer.")) return layer()->valueForKeyPath(path.substr(6));
+  auto dot = path.find('.');
+  std::string key = path.substr(0, dot), rest = dot == std::string::npos ? "" : path.substr(dot + 1);
+  Value whole;
+  if (key == "frame")
+    whole = frame();
+  else if (key == "bounds")
+    whole = bounds();
+  else if (key == "center")
+    whole = center();
+  else if (key == "alpha")
+    whole = alpha();
+  else if (key == "transform")
+    whole = transform();
+  else if (key == "backgroundColor")
+    whole = backgroundColor() ? Value(*backgroundColor()) : Value{};
+  else if (key == "hidden")
+    whole = isHidden() ? 1.0 : 0.0;
+  else if (key == "tag")
+    whole = static_cast<double>(tag_);
+  else if (key == "userInteractionEnabled")
+    whole = userInteractionEnabled_ ? 1.0 : 0.0;
+  else if (key == "clipsToBounds")
+    whole = clipsToBounds() ? 1.0 : 0.0;
+  else if (key == "tintColor")
+    whole = tintColor();
+  else
+    return {};
+  return value::part(whole, rest);
+}
+
+bool View::setValueForKeyPath(const Value& v, const std::string& path) {
+  if (path.starts_with("layer.")) return layer()->setValueForKeyPath(v, path.substr(6));
+  auto dot = path.find('.');
+  std::string key = path.substr(0, dot), rest = dot == std::string::npos ? "" : path.substr(dot + 1);
+  Value whole = valueForKeyPath(key);
+  if (key != "backgroundColor" && value::isNone(whole)) return false;
+  if (!value::setPart(whole, rest, v)) return false;
+  auto n = value::as<double>(whole);
+  if (key == "frame") {
+    if (auto r = value::as<Rect>(whole)) return setFrame(*r), true;
+  } else if (key == "bounds") {
+    if (auto r = value::as<Rect>(whole)) return setBounds(*r), true;
+  } else if (key == "center") {
+    if (auto p = value::as<Point>(whole)) return setCenter(*p), true;
+  } else if (key == "alpha" && n) {
+    return setAlpha(*n), true;
+  } else if (key == "transform") {
+    if (auto t = value::as<AffineTransform>(whole)) return setTransform(*t), true;
+    if (auto t = value::as<Transform3D>(whole)) return setTransform(t->affine()), true;
+  } else if (key == "backgroundColor") {
+    if (auto c = value::as<Color>(whole)) return setBackgroundColor(*c), true;
+    if (value::isNone(whole)) return setBackgroundColor(std::nullopt), true;
+  } else if (key == "hidden" && n) {
+    return setHidden(*n != 0), true;
+  } else if (key == "tag" && n) {
+    return setTag(static_cast<long>(*n)), true;
+  } else if (key == "userInteractionEnabled" && n) {
+    return setUserInteractionEnabled(*n != 0), true;
+  } else if (key == "clipsToBounds" && n) {
+    return setClipsToBounds(*n != 0), true;
+  } else if (key == "tintColor") {
+    if (auto c = value::as<Color>(whole)) return setTintColor(*c), true;
+  }
+  return false;
+}
+
+}  // namespace kit

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/Color.h"
 #include "kit/Geometry.h"
 #include "kit/Layer.h"
 #include "kit/Responder.h"
+#include "kit/Value.h"
 
 namespace kit {
 
@@ -40,6 +43,27 @@ enum AutoresizingMask : unsigned {
   AutoresizingFlexibleTopMargin = 1 << 3,
   AutoresizingFlexibleHeight = 1 << 4,
   AutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+// Options of block animations, numbered as the platform's bits.
+enum ViewAnimationOptions : unsigned {
+  ViewAnimationOptionLayoutSubviews = 1 << 0,
+  ViewAnimationOptionAllowUserInteraction = 1 << 1,
+  ViewAnimationOptionBeginFromCurrentState = 1 << 2,
+  ViewAnimationOptionRepeat = 1 << 3,
+  ViewAnimationOptionAutoreverse = 1 << 4,
+  ViewAnimationOptionCurveEaseInOut = 0 << 16,
+  ViewAnimationOptionCurveEaseIn = 1 << 16,
+  ViewAnimationOptionCurveEaseOut = 2 << 16,
+  ViewAnimationOptionCurveLinear = 3 << 16,
+  ViewAnimationOptionTransitionNone = 0 << 20,
+  ViewAnimationOptionTransitionFlipFromLeft = 1 << 20,
+  ViewAnimationOptionTransitionFlipFromRight = 2 << 20,
+  ViewAnimationOptionTransitionCurlUp = 3 << 20,
+  ViewAnimationOptionTransitionCurlDown = 4 << 20,
+  ViewAnimationOptionTransitionCrossDissolve = 5 << 20,
+  ViewAnimationOptionTransitionFlipFromTop = 6 << 20,
+  ViewAnimationOptionTransitionFlipFromBottom = 7 << 20,
 };
 
 // A rectangle of the retained view tree. Geometry lives in the backing layer; subviews are owned
@@ -176,6 +200,33 @@ class View : public Responder {
   void removeGestureRecognizer(const GestureRecognizer* recognizer);
   const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
 
+  // Block animations. The model values change at once (a test reads the end state right away);
+  // the changed properties animate on the layer under their key paths, and the completion runs
+  // when the clock passes delay + duration, with finished true, or as soon as a newer animation
+  // of one of its properties replaces it, with finished false. Nothing to animate: the
+  // completion runs on the next turn of the loop.
+  using Completion = std::function<void(bool finished)>;
+  static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                  Completion completion = nullptr);
+  static void animateWithDuration(double duration, double delay, unsigned options,
+                                  const std::function<void()>& animations, Completion completion);
+  // The spring's damping and initial velocity are stored on the animations for the renderer.
+  static void animateWithDuration(double duration, double delay, double dampingRatio, double velocity, unsigned options,
+                                  const std::function<void()>& animations, Completion completion);
+  static void transitionWithView(const std::shared_ptr<View>& view, double duration, unsigned options,
+                                 const std::function<void()>& animations, Completion completion);
+  // Replaces `from` by `to` in from's superview (or only hides/shows them with the show-hide option).
+  static void transitionFromView(const std::shared_ptr<View>& from, const std::shared_ptr<View>& to, double duration,
+                                 unsigned options, Completion completion);
+  static void setAnimationsEnabled(bool enabled);
+  static bool areAnimationsEnabled();
+  static void performWithoutAnimation(const std::function<void()>& actions);
+
+  // Key-value access ("frame", "center.x", "alpha", "transform", "backgroundColor",
+  // "layer.cornerRadius" …); none / false for an unknown path or a value of the wrong kind.
+  virtual Value valueForKeyPath(const std::string& path) const;
+  virtual bool setValueForKeyPath(const Value& v, const std::string& path);
+
  protected:
   // The layer class of this view (override for shape-layer-backed views).
   virtual std::shared_ptr<Layer> makeLayer() const { return make<Layer>(); }
@@ -184,6 +235,7 @@ class View : public Responder {
 
  private:
   friend class Layer;
+  static void recordAnimatableChange(Layer& layer, const char* key, const Value& oldValue);
   void insertSubviewAt(const std::shared_ptr<View>& view, size_t index);
   void layerBoundsChanged(const Rect& oldBounds);
   void resizeSubviews(const Size& oldSize);
