@@ -153,7 +153,7 @@ bool SQLiteMapper::isIdentifier(const std::string& name) {
 bool SQLiteMapper::insertToDB(const DBRecord& record) {
   std::lock_guard lock(impl_->mu);
   auto cols = record.columns();
-  if (!impl_->open(path_) || !impl_->ensureTable(record.tableName(), cols)) return false;
+  if (!impl_->open(path_) || !impl_->ensureTable(record.dbTableName(), cols)) return false;
   std::string names, marks;
   std::vector<DBValue> values;
   for (const auto& c : cols) {
@@ -161,14 +161,14 @@ bool SQLiteMapper::insertToDB(const DBRecord& record) {
     marks += marks.empty() ? "?" : ", ?";
     values.push_back(c.value);
   }
-  return impl_->run("INSERT INTO " + quoted(record.tableName()) + " (" + names + ") VALUES (" + marks + ")", values) > 0;
+  return impl_->run("INSERT INTO " + quoted(record.dbTableName()) + " (" + names + ") VALUES (" + marks + ")", values) > 0;
 }
 
 bool SQLiteMapper::updateToDB(const DBRecord& record, const DBWhere& where) {
   std::lock_guard lock(impl_->mu);
   auto cols = record.columns();
   std::string clause;
-  if (!whereClause(where, clause) || !impl_->open(path_) || !impl_->ensureTable(record.tableName(), cols)) return false;
+  if (!whereClause(where, clause) || !impl_->open(path_) || !impl_->ensureTable(record.dbTableName(), cols)) return false;
   std::string sets;
   std::vector<DBValue> values;
   for (const auto& c : cols) {
@@ -176,7 +176,7 @@ bool SQLiteMapper::updateToDB(const DBRecord& record, const DBWhere& where) {
     values.push_back(c.value);
   }
   for (const auto& w : where) values.push_back(w.second);
-  return impl_->run("UPDATE " + quoted(record.tableName()) + " SET " + sets + clause, values) > 0;
+  return impl_->run("UPDATE " + quoted(record.dbTableName()) + " SET " + sets + clause, values) > 0;
 }
 
 bool SQLiteMapper::deleteToDB(const DBRecord& record) {
@@ -189,12 +189,12 @@ bool SQLiteMapper::deleteToDB(const DBRecord& record) {
   }
   std::string clause;
   if (where.empty() || !whereClause(where, clause) || !impl_->open(path_) ||
-      !impl_->ensureTable(record.tableName(), cols)) {
+      !impl_->ensureTable(record.dbTableName(), cols)) {
     return false;
   }
   std::vector<DBValue> values;
   for (const auto& w : where) values.push_back(w.second);
-  return impl_->run("DELETE FROM " + quoted(record.tableName()) + clause, values) > 0;
+  return impl_->run("DELETE FROM " + quoted(record.dbTableName()) + clause, values) > 0;
 }
 
 std::vector<DBRow> SQLiteMapper::search(const std::string& tableName, const DBWhere& where) {

@@ -22,7 +22,7 @@ struct DBColumn {
 class DBRecord {
  public:
   virtual ~DBRecord() = default;
-  virtual std::string tableName() const = 0;
+  virtual std::string dbTableName() const = 0;
   virtual std::vector<DBColumn> columns() const = 0;
   // The columns that identify a row for delete (all columns when empty).
   virtual std::vector<std::string> primaryKeys() const { return {}; }

@@ -6,6 +6,7 @@
 #include "foundation/NSData+NSDataExtension.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/VZStringUtil.h"
+#include "kit/Application.h"
 #include "kit/Log.h"
 #include "kit/RunLoop.h"
 #include "kit/Settings.h"
@@ -217,6 +218,7 @@ void VZBaseNetService::formSend(Variant variant, Success success, Failure failur
   auto self = this->self<VZBaseNetService>();
   const bool store = variant != Variant::Get && offlineAnswerable;
   auto done = [self, path = p.path, key = p.cacheKey, store, variant, success, failure](const lq::HTTPResult& r) {
+    kit::Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
     if (!r.ok()) {
       if (failure) failure(r.error, json());
       return;
@@ -231,6 +233,7 @@ void VZBaseNetService::formSend(Variant variant, Success success, Failure failur
       failure(kit::Error{domain, code ? integerValue(*code) : 0}, response);
     }
   };
+  kit::Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
   if (variant == Variant::Get) {
     customGet(p.address, json(), std::move(p.writer), responseReader_, std::move(done));
   } else {

@@ -50,7 +50,7 @@ struct Row : lq::DBRecord {
   std::string table = "Sync";
   std::string name;
   int64_t time = 0;
-  std::string tableName() const override { return table; }
+  std::string dbTableName() const override { return table; }
   std::vector<lq::DBColumn> columns() const override { return {{"tableName", name}, {"updateTime", time}}; }
   std::vector<std::string> primaryKeys() const override { return {"tableName"}; }
 };
