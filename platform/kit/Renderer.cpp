@@ -8,7 +8,6 @@
 #include "kit/GraphicsContext.h"
 #include "kit/GraphicsContextCairo.h"
 #include "kit/Layer.h"
-#include "kit/RendererContent.h"
 #include "kit/View.h"
 
 namespace kit {
@@ -57,9 +56,6 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     g.restore();
   }
   if (View* view = layer.delegateView()) {
-    g.save();
-    drawViewContent(*view, g);
-    g.restore();
     if (view->drawsContent()) {
       g.save();
       g.clipToRect(b);

@@ -15,8 +15,8 @@ enum class ContentMode;
 // Draws a retained tree (a window, a screen's view, any subtree) into pixels: background colours
 // with alpha, corner radii, borders, clipping to bounds, masks, hidden and alpha, affine
 // transforms (perspective is dropped), shadows (approximate), layer contents by their gravity,
-// controls' content and drawRect: overrides given the canvas. Snapshots, pictures of screens and
-// the desktop host go through it.
+// and the drawRect: of views that draw their own content (labels, text fields …), called with the
+// canvas current. Snapshots, pictures of screens and the desktop host go through it.
 class Renderer {
  public:
   // The view and its subtree at its bounds size (its own frame position and transform are not
