@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/Geometry.h"
+#include "kit/Image.h"
+
+namespace kit {
+class View;
+}
+
+// The part of the stored bitmap in the rectangle (pixels), scale 1, orientation up.
+kit::ImagePtr cutWithFrame(const kit::ImagePtr& image, const kit::Rect& rect);
+// The picture squeezed into a square of its shorter side and clipped to the inscribed circle.
+kit::ImagePtr roundImage(const kit::ImagePtr& image);
+// The square of the argument's shorter side in points; the receiver plays no part.
+kit::Size sizeFromImage(const kit::Image& receiver, const kit::Image& image);
