@@ -571,7 +571,9 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
   cairo_filter_t filter = toFilter(impl_->state().interpolation);
   auto bound = [&rect](cairo_t* c) { cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height()); };
   if (image.isResizable()) {
-    // Nine parts of the upright picture: the caps keep their size, the middle stretches.
+    // Nine parts of the upright picture: the caps keep their size, the middle stretches or, in
+    // tile mode, repeats at the picture's own size.
+    const bool tile = image.resizingMode() == ImageResizingMode::Tile;
     cv::Mat up = uprightBGRA(image);
     cairo_surface_t* surface = createSurface(up);
     double s = image.scale();
@@ -596,9 +598,11 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
               pw = std::min(pw, up.cols - px), ph = std::min(ph, up.rows - py);
               if (pw <= 0 || ph <= 0) continue;
               cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, px, py, pw, ph);
+              bool tileX = tile && i == 1, tileY = tile && j == 1;
               cairo_matrix_t m;
-              cairo_matrix_init(&m, dw / pw, 0, 0, dh / ph, dx[i], dy[j]);
-              cairo_pattern_t* pat = surfacePattern(part, m, filter, CAIRO_EXTEND_PAD);
+              cairo_matrix_init(&m, tileX ? 1 / s : dw / pw, 0, 0, tileY ? 1 / s : dh / ph, dx[i], dy[j]);
+              cairo_pattern_t* pat =
+                  surfacePattern(part, m, filter, tileX || tileY ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
               cairo_set_source(c, pat);
               cairo_rectangle(c, dx[i], dy[j], dw, dh);
               cairo_fill(c);

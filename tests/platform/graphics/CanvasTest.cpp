@@ -280,7 +280,7 @@ TEST(Canvas, ImagesDrawAsShownAndRawBitmapsFlipped) {
 }
 
 TEST(Canvas, ResizableImagesKeepTheirCapsAndPatternsRepeat) {
-  auto image = quadrants(4, 4)->resizableImageWithCapInsets({2, 2, 2, 2});
+  auto image = quadrants(4, 4)->resizableImageWithCapInsets({2, 2, 2, 2}, kit::ImageResizingMode::Stretch);
   GraphicsContext c({40, 20}, false, 1);
   c.drawImage(*image, Rect{0, 0, 40, 20});
   auto drawn = c.makeImage();
@@ -288,6 +288,21 @@ TEST(Canvas, ResizableImagesKeepTheirCapsAndPatternsRepeat) {
   EXPECT_TRUE(near(at(*drawn, 38, 1), Color::greenColor()));
   EXPECT_TRUE(near(at(*drawn, 1, 18), kBlue));
   EXPECT_TRUE(near(at(*drawn, 38, 18), kWhite));
+
+  // Tile mode repeats the middle at its own size: a 6-point picture with 2-point caps and a
+  // 2-point middle of two colours (red, green) in halves.
+  GraphicsContext m({6, 6}, false, 1);
+  m.setFillColor(kBlue), m.fillRect({0, 0, 6, 6});
+  m.setFillColor(kRed), m.fillRect({2, 2, 1, 2});
+  m.setFillColor(Color::greenColor()), m.fillRect({3, 2, 1, 2});
+  auto tiles = m.makeImage()->resizableImageWithCapInsets({2, 2, 2, 2});
+  GraphicsContext mt({20, 6}, false, 1);
+  mt.drawImage(*tiles, Rect{0, 0, 20, 6});
+  auto tiledMiddle = mt.makeImage();
+  for (int x = 2; x < 18; ++x) {
+    EXPECT_TRUE(near(at(*tiledMiddle, x + 0.5, 3), x % 2 == 0 ? kRed : Color::greenColor())) << x;
+  }
+  EXPECT_TRUE(near(at(*tiledMiddle, 19, 3), kBlue));
 
   GraphicsContext t({16, 8}, false, 1);
   t.drawTiledImage(*quadrants(4, 4), {0, 0, 16, 8});
