@@ -148,7 +148,7 @@ TEST(VisionFingers, BuildsFingersFromTheSidesOfTheOutline) {
   EXPECT_EQ(flags, (std::vector<int32_t>{-1}));
 }
 
-TEST(VisionFingers, TipAtIndexZeroOrAValleyOutsideIsSkipped) {
+TEST(VisionFingers, TipAtIndexZeroIsBuiltAndAValleyOffTheOutlineSkipped) {
   const FingerScene s = fingerScene(20, 100);
   Hand hand;
   hand.palmRadius = 60;
@@ -156,8 +156,10 @@ TEST(VisionFingers, TipAtIndexZeroOrAValleyOutsideIsSkipped) {
   std::vector<int32_t> flags;
   const int n = static_cast<int>(s.outline.size());
   hand.buildFingers(s.outline, {0, s.tip, n - 1}, {s.valley, n, s.valley}, pairs, flags);
-  EXPECT_EQ(pairs.size(), 1u);  // index 0 is never built; a valley at n is off the outline
-  EXPECT_EQ(flags.size(), 1u);
+  ASSERT_EQ(pairs.size(), 2u);  // the outline's first point is a tip like any other; n is off it
+  EXPECT_EQ(flags.size(), 2u);
+  EXPECT_EQ(pairs[0][0], s.outline[0]);
+  EXPECT_EQ(pairs[1][0], s.outline[n - 1]);
   // A tip near the end whose walks pass the ring's end stays on the outline.
   VisionPoints rotated(s.outline.begin() + s.tip + 3, s.outline.end());
   rotated.insert(rotated.end(), s.outline.begin(), s.outline.begin() + s.tip + 3);

@@ -34,7 +34,9 @@ bool Hand::buildFingers(const VisionPoints& outlinePoints, const VisionIndices& 
     } else if (t + 30 > n - 1) {
       v = t + 30 - (n - 1);
     }
-    if (!(0 < t && t < n && 0 < v && v < n)) continue;
+    // Any index on the outline will do; the outline's first point (where the contour search
+    // happened to start, often the topmost fingertip) is a tip like any other.
+    if (!(0 <= t && t < n && 0 <= v && v < n)) continue;
     const cv::Point p = outlinePoints[t];
     const float reach = length(p - outlinePoints[v]);
 
