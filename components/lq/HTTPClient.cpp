@@ -29,26 +29,37 @@ kit::Error urlError(int64_t code, std::string description) {
 int64_t mapCurlCode(CURLcode code) {
   namespace e = kit::url_error;
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return e::kTimedOut;
+    case CURLE_OPERATION_TIMEDOUT:
+      return e::kTimedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return e::kCannotFindHost;
-    case CURLE_COULDNT_CONNECT: return e::kCannotConnectToHost;
-    case CURLE_URL_MALFORMAT: return e::kBadURL;
-    case CURLE_UNSUPPORTED_PROTOCOL: return e::kUnsupportedURL;
-    case CURLE_ABORTED_BY_CALLBACK: return e::kCancelled;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return e::kCannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+      return e::kCannotConnectToHost;
+    case CURLE_URL_MALFORMAT:
+      return e::kBadURL;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return e::kUnsupportedURL;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return e::kCancelled;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return e::kNetworkConnectionLost;
-    case CURLE_WRITE_ERROR: return e::kCannotWriteToFile;
-    case CURLE_BAD_CONTENT_ENCODING: return e::kCannotDecodeContentData;
+    case CURLE_PARTIAL_FILE:
+      return e::kNetworkConnectionLost;
+    case CURLE_WRITE_ERROR:
+      return e::kCannotWriteToFile;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return e::kCannotDecodeContentData;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR: return e::kSecureConnectionFailed;
-    default: return e::kUnknown;
+    case CURLE_SSL_ISSUER_ERROR:
+      return e::kSecureConnectionFailed;
+    default:
+      return e::kUnknown;
   }
 }
 
@@ -192,11 +203,15 @@ struct HTTPClient::State {
   }
 };
 
-HTTPClient::HTTPClient() : state_(std::make_shared<State>()) { globalInit(); }
+HTTPClient::HTTPClient() : state_(std::make_shared<State>()) {
+  globalInit();
+}
 
 HTTPClient::~HTTPClient() = default;
 
-bool HTTPClient::isLoading() const { return operationCount() > 0; }
+bool HTTPClient::isLoading() const {
+  return operationCount() > 0;
+}
 
 size_t HTTPClient::operationCount() const {
   std::lock_guard lock(state_->mu);
@@ -212,8 +227,8 @@ void HTTPClient::cancel() {
 HTTPResult HTTPClient::read(HTTPResponse response, const ResponseReader& reader) {
   HTTPResult result;
   if (response.statusCode < 200 || response.statusCode > 299) {
-    result.error = urlError(kit::url_error::kBadServerResponse,
-                            "Request failed: status " + std::to_string(response.statusCode));
+    result.error =
+        urlError(kit::url_error::kBadServerResponse, "Request failed: status " + std::to_string(response.statusCode));
   } else if (!reader.acceptableContentTypes.empty() && !reader.acceptableContentTypes.count(response.mimeType())) {
     result.error = urlError(kit::url_error::kCannotDecodeContentData,
                             "Request failed: unacceptable content-type: " + response.mimeType());
@@ -225,6 +240,20 @@ HTTPResult HTTPClient::read(HTTPResponse response, const ResponseReader& reader)
       result.object = std::make_shared<const nlohmann::json>(std::move(parsed));
     }
   }
+  result.response = std::move(response);
+  return result;
+}
+
+HTTPResult HTTPClient::sendSynchronously(const HTTPRequest& request, const ResponseReader& reader) {
+  Operation op;
+  HTTPResponse response;
+  Transfer t;
+  t.op = &op;
+  t.response = &response;
+  auto error = perform(request, t);
+  if (!error) return read(std::move(response), reader);
+  HTTPResult result;
+  result.error = error;
   result.response = std::move(response);
   return result;
 }
@@ -251,8 +280,7 @@ void HTTPClient::send(HTTPRequest request, const ResponseReader& reader, Complet
   });
 }
 
-void HTTPClient::download(HTTPRequest request, const std::string& filePath, Progress progress,
-                          Completion completion) {
+void HTTPClient::download(HTTPRequest request, const std::string& filePath, Progress progress, Completion completion) {
   auto op = state_->begin();
   auto state = state_;
   kit::Queue::global().async([request = std::move(request), filePath, progress = std::move(progress),

@@ -58,6 +58,10 @@ class HTTPClient {
   // Cancels every queued or running request; their completions never run.
   void cancel();
 
+  // Runs the request on the calling thread and returns its outcome: the blocking read of an
+  // address for work that is already on a background queue. Never call it on the main thread.
+  static HTTPResult sendSynchronously(const HTTPRequest& request, const ResponseReader& reader);
+
   // Reads an answer the way the client does (status, media type, JSON) – also for tests.
   static HTTPResult read(HTTPResponse response, const ResponseReader& reader);
 

@@ -10,6 +10,7 @@
 #include "kit/Log.h"
 #include "kit/Sandbox.h"
 #include "kit/Singleton.h"
+#include "lq/HTTPClient.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void VZNailsDataBaseManager::init() {
   pathForZipCacheDir_ = kit::Sandbox::caches();
   pathForNailsDB_ = pathForNailsDataBase();
   pathForNailsDir_ = pathForNailsDirectory();
+  loadOperationQueue_ = std::make_shared<lq::HTTPClient>();
 }
 
 std::optional<std::string> VZNailsDataBaseManager::pathForNailsDataBase() {
