@@ -691,9 +691,7 @@ void GraphicsContext::drawText(const AttributedString& text, const Rect& rect, c
 }
 
 void GraphicsContext::drawText(const AttributedString& text, Point at, const Font& defaultFont) {
-  TextLayoutOptions options;
-  options.usesLineFragmentOrigin = false;
-  TextLayout layout(text, defaultFont, options);
+  TextLayout layout(text, defaultFont, TextLayoutOptions{});  // unbounded: lines end only at line breaks
   layout.draw(*this, at, impl_->state().fill);
 }
 

@@ -141,7 +141,7 @@ class GraphicsContext {
   // the state's fill colour where the text gives none.
   void drawText(const AttributedString& text, const Rect& rect, const Font& defaultFont,
                 TextLayoutOptions options = {});
-  // One line at a point (its top left), unwrapped.
+  // At a point (the top left of its first line), unwrapped: lines end only at line breaks.
   void drawText(const AttributedString& text, Point at, const Font& defaultFont);
 
   Impl& impl() { return *impl_; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <opencv2/imgproc.hpp>
+
 #include "kit/Device.h"
 #include "kit/GraphicsContext.h"
 #include "kit/GraphicsContextCairo.h"
@@ -94,8 +96,50 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   }
 }
 
+// A layer whose transform has depth or perspective: drawn flat on its own canvas, then warped
+// onto the canvas through the projection of its four corners.
+void drawProjected(const Layer& layer, GraphicsContext& g) {
+  Rect b = layer.bounds();
+  if (b.isEmpty()) return;
+  auto& cx = g.impl();
+  cairo_matrix_t toDevice;
+  cairo_get_matrix(cx.cr, &toDevice);
+  // Drawn flat at about the canvas's density where the layer lands.
+  double k = std::clamp(std::sqrt(std::abs(toDevice.xx * toDevice.yy - toDevice.xy * toDevice.yx)), 0.25, 8.0);
+  GraphicsContext flat(b.size, false, k);
+  drawLayerTree(layer, flat, false);
+  const cv::Mat& src = flat.impl().pixels;
+  cairo_surface_flush(flat.impl().surface);
+
+  const Transform3D& m = layer.transform();
+  Point a{layer.anchorPoint().x * b.width(), layer.anchorPoint().y * b.height()};
+  std::vector<cv::Point2f> from, to;
+  for (auto [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+    double x = u * b.width() - a.x, y = v * b.height() - a.y;
+    double X = x * m.m11 + y * m.m21 + m.m41, Y = x * m.m12 + y * m.m22 + m.m42;
+    double W = x * m.m14 + y * m.m24 + m.m44;
+    if (W <= 1e-6) return;  // behind the eye: nothing to draw
+    double px = X / W + layer.position().x, py = Y / W + layer.position().y;
+    cairo_matrix_transform_point(&toDevice, &px, &py);
+    from.emplace_back(float(u * src.cols), float(v * src.rows));
+    to.emplace_back(float(px), float(py));
+  }
+  cv::Mat warped(cx.pixels.size(), CV_8UC4, cv::Scalar::all(0));
+  cv::warpPerspective(src, warped, cv::getPerspectiveTransform(from, to), warped.size(), cv::INTER_LINEAR,
+                      cv::BORDER_CONSTANT, cv::Scalar::all(0));
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(warped.data, CAIRO_FORMAT_ARGB32, warped.cols, warped.rows, int(warped.step));
+  cairo_save(cx.cr);
+  cairo_identity_matrix(cx.cr);
+  cairo_set_source_surface(cx.cr, surface, 0, 0);
+  cairo_paint(cx.cr);
+  cairo_restore(cx.cr);
+  cairo_surface_destroy(surface);
+}
+
 void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
   if (layer.isHidden() || layer.opacity() <= 0) return;
+  if (applyGeometry && !layer.transform().isAffine()) return drawProjected(layer, g);
   g.save();
   Rect b = layer.bounds();
   if (applyGeometry) {

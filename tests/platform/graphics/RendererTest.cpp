@@ -123,6 +123,19 @@ TEST(Renderer, TransformsShadowsAndMasks) {
   EXPECT_TRUE(near(at(*image, 75, 70), kWhite));  // masked out
 }
 
+TEST(Renderer, PerspectiveTiltsTheUpperPartAway) {
+  auto root = view({0, 0, 300, 200}, kWhite);
+  auto card = view({50, 50, 200, 100}, kRed, root);
+  kit::Transform3D tilt;
+  tilt.m24 = -0.002;
+  card->layer()->setTransform(tilt);
+  auto image = kit::Renderer::render(*root, 1);
+  EXPECT_TRUE(near(at(*image, 150, 100), kRed, 4));
+  EXPECT_TRUE(near(at(*image, 52, 56), kWhite, 4));  // the top edge is narrower
+  EXPECT_TRUE(near(at(*image, 48, 146), kRed, 4));   // the bottom edge wider than the frame
+  EXPECT_TRUE(near(at(*image, 150, 40), kWhite, 4));
+}
+
 class Dial : public kit::View {
  public:
   bool drawsContent() const override { return true; }
