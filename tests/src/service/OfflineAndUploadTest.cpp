@@ -137,6 +137,34 @@ TEST_F(UploadTest, RetriesUntilSuccessOrTheLastAttempt) {
   EXPECT_EQ(ok.path, "mapi/postimage");
 }
 
+TEST_F(UploadTest, PostVariantAndNoUserIdAndNoNetworkCheck) {
+  setOffline();  // uploads do not ask the session about the network
+  service.onJson("mapi/upload_form", R"({"code":"1"})");
+  auto s = makeService();
+  s->query()["requestMethod"] = "mapi/upload_form";
+  s->postQuery()["kind"] = "cert";
+  s->setImageDataForUpLoading("jpeg");
+  Outcome o;
+  s->sendPostRequestWithSuccess(onSuccess(o), onFailure(o));
+  wait(o);
+  EXPECT_EQ(o.successes, 1);
+  auto r = service.requests().at(0);
+  EXPECT_EQ(r.field("kind"), "cert");
+  EXPECT_FALSE(r.hasField("user_id")) << "no usable user id";
+  EXPECT_EQ(r.field("md5"), referenceMd5("jpeg"));
+  EXPECT_EQ(s->postQuery()["kind"], "cert") << "the fields stay";
+}
+
+TEST_F(UploadTest, ZeroAttemptsSendNothing) {
+  auto s = uploader();
+  Outcome o;
+  s->sendImageRequestWithSuccess(onSuccess(o), onFailure(o), 0);
+  wait(o);
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_EQ(service.requestCount(), 0u);
+  EXPECT_TRUE(s->query().empty());
+}
+
 TEST_F(UploadTest, EachUploadReportsItsOwnLastError) {
   service.onJson("mapi/postimage", R"({"code":"2001"})");
   auto s = uploader();
