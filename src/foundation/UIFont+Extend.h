@@ -1,23 +1,22 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <utility>
-#include <vector>
+#include <optional>
 
 #include "kit/Font.h"
 
-// Fonts by fixed names (the graphics layer maps every name to an installed face).
-kit::Font songTypefaceFontOfSize(double size);                          // "经典宋体简"
-kit::Font microsoftYaHeiFontOfSize(double size);                        // "MicrosoftYaHei"
-kit::Font boldMicrosoftYaHeiFontOfSize(double size);                    // "MicrosoftYaHei-Bold"
-kit::Font customFontNamedDroidSansFallbackWithFontOfSize(double size);  // "DroidSansFallback"
+namespace kit {
+class FontRegistry;
+}
+
+// Fonts by fixed names, exactly as the platform gives them (nothing when a name is not installed).
+std::optional<kit::Font> songTypefaceFontOfSize(double size);                          // "经典宋体简"
+std::optional<kit::Font> microsoftYaHeiFontOfSize(double size);                        // "MicrosoftYaHei"
+std::optional<kit::Font> boldMicrosoftYaHeiFontOfSize(double size);                    // "MicrosoftYaHei-Bold"
+std::optional<kit::Font> customFontNamedDroidSansFallbackWithFontOfSize(double size);  // "DroidSansFallback"
 
 // Writes the installed font families and their fonts to standard output:
 // "Family: %s \n" and then "\tFont: %s \n" for each font of the family.
 void showAllFonts();
-
-// A family name and its font names.
-using FontFamilyList = std::vector<std::pair<std::string, std::vector<std::string>>>;
-// The lines of showAllFonts for a list of families.
-void writeFontFamilies(const FontFamilyList& families, std::FILE* out);
+// The same lines for a registry, to a stream.
+void writeFontFamilies(const kit::FontRegistry& registry, std::FILE* out);

@@ -11,6 +11,7 @@
 #include "foundation/UIColor+QDHexadecimal.h"
 #include "foundation/UIFont+Extend.h"
 #include "kit/FileSystem.h"
+#include "kit/FontRegistry.h"
 #include "kit/Sandbox.h"
 #include "support/TestEnvironment.h"
 
@@ -129,19 +130,27 @@ TEST(ColorHex, HexadecimalTextsSkipOrKeepTheirFirstCharacter) {
 }
 
 TEST(FontExtend, NamedFontsAndTheFamilyListing) {
-  EXPECT_EQ(songTypefaceFontOfSize(14), kit::Font::named("经典宋体简", 14));
-  EXPECT_EQ(microsoftYaHeiFontOfSize(12).name, "MicrosoftYaHei");
-  EXPECT_EQ(boldMicrosoftYaHeiFontOfSize(12).name, "MicrosoftYaHei-Bold");
-  EXPECT_EQ(customFontNamedDroidSansFallbackWithFontOfSize(9).pointSize, 9);
+  EXPECT_EQ(songTypefaceFontOfSize(14)->name, "经典宋体简");
+  EXPECT_EQ(songTypefaceFontOfSize(14)->pointSize, 14);
+  EXPECT_EQ(microsoftYaHeiFontOfSize(12)->name, "MicrosoftYaHei");
+  EXPECT_EQ(boldMicrosoftYaHeiFontOfSize(12)->name, "MicrosoftYaHei-Bold");
+  EXPECT_EQ(customFontNamedDroidSansFallbackWithFontOfSize(9)->pointSize, 9);
 
+  kit::FontRegistry registry;
+  registry.removeAllForTests();
+  registry.registerFont("Noto-Regular", "Noto", {"Noto Sans CJK SC", false});
+  registry.registerFont("DroidSansFallback", "Droid", {"Noto Sans CJK SC", false});
   char* buffer = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  writeFontFamilies({{"Noto", {"Noto-Regular"}}, {"Droid", {"DroidSansFallback"}}}, out);
+  writeFontFamilies(registry, out);
   std::fclose(out);
   EXPECT_EQ(std::string(buffer, size),
             "Family: Noto \n\tFont: Noto-Regular \nFamily: Droid \n\tFont: DroidSansFallback \n");
   std::free(buffer);
+
+  kit::FontRegistry::shared()->removeAllForTests();
+  EXPECT_FALSE(songTypefaceFontOfSize(14).has_value()) << "a name that is not installed gives no font";
 }
 
 }  // namespace
