@@ -9,13 +9,13 @@
 #include "kit/Geometry.h"
 #include "kit/Image.h"
 #include "kit/Make.h"
+#include "kit/Path.h"
 #include "kit/Transform3D.h"
 #include "kit/Value.h"
 
 namespace kit {
 
 class View;
-class BezierPath;
 class Animation;
 
 // A retained layer: geometry (bounds, position, anchor point, transform), looks for the renderer
@@ -73,8 +73,8 @@ class Layer : public Object {
   void setShadowOffset(Size s) { shadowOffset_ = s; }
   double shadowRadius() const { return shadowRadius_; }
   void setShadowRadius(double r) { shadowRadius_ = r; }
-  const std::shared_ptr<const BezierPath>& shadowPath() const { return shadowPath_; }
-  void setShadowPath(std::shared_ptr<const BezierPath> p) { shadowPath_ = std::move(p); }
+  const std::optional<Path>& shadowPath() const { return shadowPath_; }
+  void setShadowPath(std::optional<Path> p) { shadowPath_ = std::move(p); }
   const ImagePtr& contents() const { return contents_; }
   void setContents(ImagePtr image) { contents_ = std::move(image); }
   const std::string& contentsGravity() const { return contentsGravity_; }
@@ -152,7 +152,7 @@ class Layer : public Object {
   double shadowOpacity_ = 0;
   Size shadowOffset_{0, -3};
   double shadowRadius_ = 3;
-  std::shared_ptr<const BezierPath> shadowPath_;
+  std::optional<Path> shadowPath_;
   ImagePtr contents_;
   std::string contentsGravity_ = "resize";
   double contentsScale_ = 1;

@@ -41,6 +41,10 @@ bool Responder::resignFirstResponder() {
   return true;
 }
 
+void Responder::forceResignFirstResponder() {
+  if (isFirstResponder()) setFirstResponderSlot(nullptr);
+}
+
 void Responder::touchesBegan(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesBegan(touches, event);
 }

@@ -24,6 +24,8 @@ class Responder : public Object {
   virtual bool becomeFirstResponder();
   virtual bool resignFirstResponder();
   bool isFirstResponder() const;
+  // Stops being first responder without asking (a forced end of editing).
+  virtual void forceResignFirstResponder();
   static std::shared_ptr<Responder> currentFirstResponder();
 
   // Touches that no gesture recogniser took; by default passed up the chain.

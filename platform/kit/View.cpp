@@ -347,7 +347,7 @@ bool View::endEditing(bool force) {
   if (!v || !v->isDescendantOfView(this)) return true;
   if (v->resignFirstResponder()) return true;
   if (force) {
-    setFirstResponderSlot(nullptr);
+    v->forceResignFirstResponder();
     return true;
   }
   return false;
