@@ -228,7 +228,7 @@ void TableView::ensureLoaded() {
   }
 }
 
-void TableView::recycle(const IndexPath& ip) {
+void TableView::recycle(IndexPath ip) {
   auto it = visible_.find(ip);
   if (it == visible_.end()) return;
   auto cell = it->second;

@@ -210,7 +210,7 @@ class TableView : public ScrollView {
   double headerHeightFor(int64_t section);
   double footerHeightFor(int64_t section);
   void recycleAll();
-  void recycle(const IndexPath& ip);
+  void recycle(IndexPath ip);
   void updateVisibleCells();
   void updateSupplementary(bool header);
   bool validIndexPath(const IndexPath& ip) const;
