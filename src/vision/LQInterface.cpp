@@ -4,6 +4,7 @@
 #include <limits>
 #include <opencv2/imgproc.hpp>
 
+#include "vision/Processing/DetectionImage.h"
 #include "vision/Processing/hand/Hand.h"
 #include "vision/UIImage+UIImage_OpenCV.h"
 
@@ -58,9 +59,7 @@ bool LQInterface::detectFrame(const BGRAVideoFrame& frame, const std::array<uint
   }
   const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
   const cv::Mat bgra(height, width, CV_8UC4, const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
-  cv::Mat bgr, image;
-  cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-  cv::resize(bgr, image, cv::Size(width / kReduction, height / kReduction), 0, 0, cv::INTER_LINEAR);
+  const cv::Mat image = detectionImageOf(bgra);
 
   int fingerCount = 0;
   bool found;

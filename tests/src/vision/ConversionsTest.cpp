@@ -49,3 +49,23 @@ TEST(VisionConversions, BlackBecomesTransparent) {
 }
 
 }  // namespace
+
+#include "vision/Processing/DetectionImage.h"
+
+namespace {
+
+TEST(VisionConversions, DetectionImageIsTheFrameWithoutAlphaReducedToAThird) {
+  cv::RNG rng(7);
+  for (cv::Size size : {cv::Size(1280, 720), cv::Size(1921, 1082), cv::Size(5, 4)}) {
+    cv::Mat frame(size, CV_8UC4);
+    rng.fill(frame, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat bgr, expected;
+    cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
+    cv::resize(bgr, expected, cv::Size(size.width / 3, size.height / 3), 0, 0, cv::INTER_LINEAR);
+    const cv::Mat image = detectionImageOf(frame);
+    ASSERT_EQ(image.size(), expected.size()) << size;
+    EXPECT_EQ(cv::norm(image, expected, cv::NORM_INF), 0) << size;
+  }
+}
+
+}  // namespace
