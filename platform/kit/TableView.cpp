@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/Expects.h"
+#include "kit/Label.h"
 #include "kit/Log.h"
 #include "kit/Touch.h"
 
@@ -407,15 +408,32 @@ void TableView::updateSupplementary(bool header) {
       continue;
     }
     auto v = d ? (header ? d->viewForHeaderInSection(*this, s) : d->viewForFooterInSection(*this, s)) : nullptr;
+    if (!v) v = titleView(header, s, r);
     if (!v) continue;
     v->setFrame(r);
-    if (header)
+    if (d && header)
       d->willDisplayHeaderView(*this, *v, s);
-    else
+    else if (d)
       d->willDisplayFooterView(*this, *v, s);
     addSubview(v);
     views[s] = v;
   }
+}
+
+std::shared_ptr<View> TableView::titleView(bool header, int64_t section, const Rect& frame) {
+  auto ds = dataSource();
+  if (!ds) return nullptr;
+  auto title = header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section);
+  if (!title) return nullptr;
+  auto v = make<View>();
+  v->initWithFrame(frame);
+  auto label = make<Label>();
+  label->initWithFrame({15, 0, std::max(0.0, frame.width() - 30), frame.height()});
+  label->setFont(Font::system(style_ == TableViewStyle::Plain ? 17 : 14));
+  label->setText(*title);
+  label->setTag(1);
+  v->addSubview(label);
+  return v;
 }
 
 void TableView::contentOffsetDidChange() {

@@ -213,6 +213,8 @@ class TableView : public ScrollView {
   void recycle(IndexPath ip);
   void updateVisibleCells();
   void updateSupplementary(bool header);
+  // The plain header or footer of a section with a title (its label has the tag 1).
+  std::shared_ptr<View> titleView(bool header, int64_t section, const Rect& frame);
   bool validIndexPath(const IndexPath& ip) const;
   void changed();
 

@@ -1,5 +1,11 @@
 #include "kit/TableViewCell.h"
 
+#include "kit/Image.h"
+#include "kit/ImageView.h"
+#include "kit/Label.h"
+
+#include <algorithm>
+
 namespace kit {
 
 void TableViewCell::initWithFrame(const Rect& frame) {
@@ -21,6 +27,51 @@ const std::shared_ptr<View>& TableViewCell::contentView() {
     addSubview(contentView_);
   }
   return contentView_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::textLabel() {
+  if (!textLabel_) {
+    textLabel_ = make<Label>();
+    textLabel_->initWithFrame({});
+    textLabel_->setFont(Font::system(style_ == TableViewCellStyle::Value2 ? 15 : 17));
+    if (style_ == TableViewCellStyle::Value2) textLabel_->setTextAlignment(TextAlignment::Right);
+    contentView()->addSubview(textLabel_);
+    layoutSubviews();
+  }
+  return textLabel_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
+  if (!detailTextLabel_ && style_ != TableViewCellStyle::Default) {
+    detailTextLabel_ = make<Label>();
+    detailTextLabel_->initWithFrame({});
+    switch (style_) {
+      case TableViewCellStyle::Value1:
+        detailTextLabel_->setFont(Font::system(17));
+        detailTextLabel_->setTextColor(Color::rgb(0.56, 0.56, 0.58));
+        detailTextLabel_->setTextAlignment(TextAlignment::Right);
+        break;
+      case TableViewCellStyle::Subtitle:
+        detailTextLabel_->setFont(Font::system(12));
+        break;
+      default:
+        detailTextLabel_->setFont(Font::system(15));
+        break;
+    }
+    contentView()->addSubview(detailTextLabel_);
+    layoutSubviews();
+  }
+  return detailTextLabel_;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView() {
+  if (!imageView_) {
+    imageView_ = make<ImageView>();
+    imageView_->initWithFrame({});
+    contentView()->addSubview(imageView_);
+    layoutSubviews();
+  }
+  return imageView_;
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> v) {
@@ -83,6 +134,34 @@ void TableViewCell::layoutSubviews() {
     accessory = kAccessoryWidth;
   }
   contentView()->setFrame({0, 0, b.width() - accessory, b.height()});
+  // The style's parts, left to right: image, text, detail.
+  Rect c = contentView()->bounds();
+  double x = 15;
+  if (imageView_ && imageView_->image()) {
+    Size is = imageView_->image()->size();
+    imageView_->setFrame({15, (c.height() - is.height) / 2, is.width, is.height});
+    x = 15 + is.width + 15;
+  } else if (imageView_) {
+    imageView_->setFrame({});
+  }
+  double width = std::max(0.0, c.width() - x - 15);
+  switch (style_) {
+    case TableViewCellStyle::Default:
+      if (textLabel_) textLabel_->setFrame({x, 0, width, c.height()});
+      break;
+    case TableViewCellStyle::Subtitle:
+      if (textLabel_) textLabel_->setFrame({x, c.height() / 2 - 20.5, width, 20.5});
+      if (detailTextLabel_) detailTextLabel_->setFrame({x, c.height() / 2, width, 14.5});
+      break;
+    case TableViewCellStyle::Value1:
+      if (textLabel_) textLabel_->setFrame({x, 0, width / 2, c.height()});
+      if (detailTextLabel_) detailTextLabel_->setFrame({x + width / 2, 0, width / 2, c.height()});
+      break;
+    case TableViewCellStyle::Value2:
+      if (textLabel_) textLabel_->setFrame({x, 0, 67, c.height()});
+      if (detailTextLabel_) detailTextLabel_->setFrame({x + 67 + 6, 0, std::max(0.0, width - 73), c.height()});
+      break;
+  }
   if (backgroundView_) backgroundView_->setFrame(b);
   if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
 }

@@ -7,6 +7,9 @@
 
 namespace kit {
 
+class Label;
+class ImageView;
+
 enum class TableViewCellStyle : int { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellAccessoryType : int {
   None = 0,
@@ -33,6 +36,11 @@ class TableViewCell : public View {
   virtual void prepareForReuse() {}
 
   const std::shared_ptr<View>& contentView();
+  // The style's labels and image view, made on first use inside the content view. Only the
+  // Value1, Value2 and Subtitle styles have a detail label (null for Default).
+  const std::shared_ptr<Label>& textLabel();
+  const std::shared_ptr<Label>& detailTextLabel();
+  const std::shared_ptr<ImageView>& imageView();
   const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
   void setBackgroundView(std::shared_ptr<View> v);
   const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
@@ -69,6 +77,8 @@ class TableViewCell : public View {
   TableViewCellStyle style_ = TableViewCellStyle::Default;
   std::string reuseIdentifier_;
   std::shared_ptr<View> contentView_, backgroundView_, selectedBackgroundView_, accessoryView_;
+  std::shared_ptr<Label> textLabel_, detailTextLabel_;
+  std::shared_ptr<ImageView> imageView_;
   TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
   bool selected_ = false, highlighted_ = false, editing_ = false;

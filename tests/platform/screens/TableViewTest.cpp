@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/Input.h"
+#include "kit/Label.h"
 #include "kit/TableView.h"
 #include "kit/Window.h"
 #include "support/TestEnvironment.h"
@@ -148,6 +149,38 @@ TEST_F(TableViewTest, TapsAndDragsFromTheWindowReachTheTable) {
   lqtest::clock().advance(2);
   EXPECT_GE(table->contentOffset().y, 200);
   EXPECT_EQ(table->indexPathForSelectedRow(), (kit::IndexPath{0, 3})) << "a drag selects nothing";
+}
+
+TEST_F(TableViewTest, CellStylesHaveTheirLabelsAndTitledSectionsTheirHeaders) {
+  auto plain = kit::make<kit::TableViewCell>();
+  plain->initWithStyle(kit::TableViewCellStyle::Default, "p");
+  plain->textLabel()->setText("设置");
+  EXPECT_EQ(plain->detailTextLabel(), nullptr);
+  EXPECT_EQ(plain->textLabel()->superview(), plain->contentView());
+  EXPECT_EQ(plain->textLabel()->frame(), (kit::Rect{15, 0, 320 - 30, 44}));
+  plain->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
+  EXPECT_EQ(plain->contentView()->frame().width(), 320 - kit::TableViewCell::kAccessoryWidth);
+
+  auto subtitle = kit::make<kit::TableViewCell>();
+  subtitle->initWithStyle(kit::TableViewCellStyle::Subtitle, "s");
+  ASSERT_NE(subtitle->detailTextLabel(), nullptr);
+  EXPECT_GT(subtitle->detailTextLabel()->frame().y(), subtitle->textLabel()->frame().y());
+
+  struct Titled : Source {
+    std::optional<std::string> titleForHeaderInSection(kit::TableView&, int64_t s) override {
+      return s == 0 ? std::optional<std::string>("热门城市") : std::nullopt;
+    }
+  };
+  auto titled = std::make_shared<Titled>();
+  table->setDataSource(titled);
+  table->setDelegate(titled);
+  table->reloadData();
+  EXPECT_EQ(table->rectForHeaderInSection(0).height(), 22);
+  EXPECT_EQ(table->rectForHeaderInSection(1).height(), 0) << "a plain section without a title has no header";
+  auto header = table->headerViewForSection(0);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(std::static_pointer_cast<kit::Label>(header->viewWithTag(1))->text(), "热门城市");
+  EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).y(), 22);
 }
 
 TEST_F(TableViewTest, RegisteredClassesAreMadeOnDemand) {
