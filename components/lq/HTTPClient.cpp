@@ -140,8 +140,14 @@ std::optional<kit::Error> perform(const HTTPRequest& request, Transfer& t) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   const long timeoutMs = static_cast<long>(std::max(0.001, request.timeoutSeconds) * 1000.0);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  if (t.file) {
+    // A download may take long; it times out when it stalls for the time-out.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, (timeoutMs + 999) / 1000));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);

@@ -49,7 +49,8 @@ class HTTPClient {
   // Queues the request; the completion runs on the main loop unless the request was cancelled.
   void send(HTTPRequest request, const ResponseReader& reader, Completion completion);
   // Streams the body into a file (written beside it, then renamed; a failed download leaves no
-  // file). Progress runs on the main loop; the completion's body is empty.
+  // file). Progress runs on the main loop; the completion's body is empty. The request's time-out
+  // applies to connecting and to a stalled transfer, not to the whole download.
   void download(HTTPRequest request, const std::string& filePath, Progress progress, Completion completion);
 
   // True while a request of this client is queued or running.
