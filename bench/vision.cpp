@@ -54,7 +54,10 @@ const Sample& sample(int width) {
   cv::resize(bgr, s.detection, cv::Size(p.width / 3, p.height / 3), 0, 0, cv::INTER_LINEAR);
   Hand hand;
   s.mask = getHandMask(hand, s.detection, 10000);
-  extractHandContours(hand, s.mask, s.contours);
+  hand.mask = s.mask.clone();
+  hand.maskFound = true;
+  extractHandContours(hand, s.mask, hand.contours);
+  s.contours = hand.contours;
   const auto [centre, radius] = getPalmCenter(hand, s.mask);
   s.palmCenter = centre;
   s.palmRadius = radius;
