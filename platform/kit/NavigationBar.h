@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,13 +60,27 @@ class NavigationBar : public View {
   std::shared_ptr<NavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
   std::shared_ptr<NavigationItem> backItem() const { return items_.size() < 2 ? nullptr : items_[items_.size() - 2]; }
 
+  // The top item's custom views (left items from the left edge, right items from the right
+  // edge, the title view centred) are subviews of the bar while the item is on top.
+  const std::vector<std::shared_ptr<View>>& itemViews() const { return itemViews_; }
+  void layoutSubviews() override;
+
+  // The system back button: shown when there is a back item, the top item does not hide it and
+  // has no left item. Tapping it runs the back action (its navigation controller pops).
+  bool showsBackButton() const;
+  void setBackActionForBar(std::function<void()> action) { backAction_ = std::move(action); }
+  bool tapBackButtonForTests();
+
  private:
   bool translucent_ = true;
   BarStyle barStyle_ = BarStyle::Default;
   std::optional<Color> barTintColor_;
   TextAttributes titleTextAttributes_;
   ImagePtr backgroundImage_, shadowImage_;
+  void itemsChanged();
   std::vector<std::shared_ptr<NavigationItem>> items_;
+  std::vector<std::shared_ptr<View>> itemViews_;
+  std::function<void()> backAction_;
 };
 
 }  // namespace kit

@@ -60,6 +60,7 @@ const std::shared_ptr<NavigationBar>& NavigationController::navigationBar() {
     bar_ = make<NavigationBar>();
     bar_->initWithFrame({0, 20, Screen::main().bounds().width(), NavigationBar::kHeight});
     bar_->setAutoresizingMask(AutoresizingFlexibleWidth);
+    bar_->setBackActionForBar([this] { popViewControllerAnimated(true); });
     syncBarItems();
   }
   return bar_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ class NavigationItem : public Object {
   const std::string& title() const { return title_; }
   void setTitle(const std::string& t) { title_ = t; }
   const std::shared_ptr<View>& titleView() const { return titleView_; }
-  void setTitleView(std::shared_ptr<View> v) { titleView_ = std::move(v); }
+  void setTitleView(std::shared_ptr<View> v) {
+    titleView_ = std::move(v);
+    changed();
+  }
   const std::string& prompt() const { return prompt_; }
   void setPrompt(const std::string& p) { prompt_ = p; }
 
@@ -36,11 +40,21 @@ class NavigationItem : public Object {
   const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return back_; }
   void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) { back_ = std::move(item); }
   bool hidesBackButton() const { return hidesBackButton_; }
-  void setHidesBackButton(bool h, bool animated = false) { (void)animated, hidesBackButton_ = h; }
+  void setHidesBackButton(bool h, bool animated = false) {
+    (void)animated, hidesBackButton_ = h;
+    changed();
+  }
   bool leftItemsSupplementBackButton() const { return leftSupplementsBack_; }
   void setLeftItemsSupplementBackButton(bool s) { leftSupplementsBack_ = s; }
 
+  // The bar showing the item hears of changes to its views.
+  void setChangeHandlerForBar(std::function<void()> handler) { onChange_ = std::move(handler); }
+
  private:
+  void changed() {
+    if (onChange_) onChange_();
+  }
+  std::function<void()> onChange_;
   std::string title_;
   std::shared_ptr<View> titleView_;
   std::string prompt_;

@@ -300,6 +300,26 @@ TEST_F(ScreensTest, NavigationItemsAndBarKeepWhatScreensSet) {
   a->navigationItem()->setHidesBackButton(true);
   EXPECT_EQ(nav->navigationBar()->topItem()->rightBarButtonItem()->customView(), custom);
   EXPECT_TRUE(nav->navigationBar()->topItem()->hidesBackButton());
+  EXPECT_EQ(custom->superview(), nav->navigationBar()) << "a custom item view stands in the bar";
+  EXPECT_EQ(custom->frame(), (kit::Rect{375 - 8 - 30, 7, 30, 30}));
+
+  // A screen that sets its items after being pushed shows them; the previous screen's go.
+  auto b = screen("B");
+  nav->pushViewController(b, false);
+  EXPECT_EQ(custom->superview(), nullptr);
+  EXPECT_TRUE(nav->navigationBar()->showsBackButton());
+  auto back = kit::make<kit::View>();
+  back->initWithFrame({0, 0, 44, 44});
+  auto left = kit::make<kit::BarButtonItem>();
+  left->initWithCustomView(back);
+  b->navigationItem()->setLeftBarButtonItem(left);
+  EXPECT_EQ(back->superview(), nav->navigationBar());
+  EXPECT_FALSE(nav->navigationBar()->tapBackButtonForTests()) << "a left item replaces the back button";
+  b->navigationItem()->setLeftBarButtonItem(nullptr);
+  EXPECT_TRUE(nav->navigationBar()->tapBackButtonForTests());
+  lqtest::clock().advance(kit::ViewController::kTransitionDuration);
+  EXPECT_EQ(nav->topViewController(), a);
+  EXPECT_EQ(custom->superview(), nav->navigationBar());
 
   auto label = kit::make<kit::View>();
   label->initWithFrame({90, 12, 100, 20});
