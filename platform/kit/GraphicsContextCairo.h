@@ -42,8 +42,7 @@ struct GraphicsContext::Impl {
   // `bound` adds the shape that limits blend modes that would otherwise reach the whole clip.
   void composite(const std::function<void(cairo_t*)>& paint, const std::function<void(cairo_t*)>& bound = {});
   void setSourceColor(cairo_t* c, const Color& color) const;
-
- private:
+  // Only the shadow (the state's) of what `paint` paints.
   void drawShadow(const std::function<void(cairo_t*)>& paint);
 };
 

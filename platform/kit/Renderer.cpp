@@ -179,6 +179,15 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
   if (hasShadow) {
     g.setShadow(layer.shadowOffset(), layer.shadowRadius(),
                 shadow.withAlpha(shadow.alpha * std::min(1.0, layer.shadowOpacity())));
+    if (const auto& path = layer.shadowPath()) {
+      // The shadow of the given shape, whatever the layer draws.
+      cx.drawShadow([&path](cairo_t* c) {
+        appendPath(c, *path);
+        cairo_set_source_rgba(c, 0, 0, 0, 1);
+        cairo_fill(c);
+      });
+      g.clearShadow();
+    }
   }
   cx.composite([body](cairo_t* c) {
     cairo_set_source(c, body);

@@ -14,7 +14,8 @@ enum class ContentMode;
 
 // Draws a retained tree (a window, a screen's view, any subtree) into pixels: background colours
 // with alpha, corner radii, borders, clipping to bounds, masks, hidden and alpha, affine
-// transforms (perspective is dropped), shadows (approximate), layer contents by their gravity,
+// and perspective transforms (the flat layer warped), shadows (approximate; from the shadow path
+// when there is one), layer contents by their gravity,
 // and the drawRect: of views that draw their own content (labels, text fields …), called with the
 // canvas current. Snapshots, pictures of screens and the desktop host go through it.
 class Renderer {
