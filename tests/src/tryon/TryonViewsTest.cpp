@@ -62,3 +62,53 @@ TEST(WaitingIndicatorView, TurnsTwentyDegreesPerTickAndStopsUpright) {
 }
 
 }  // namespace
+
+#include "tryon/VZNailTypeView.h"
+
+namespace {
+
+struct TypeDelegate : VZNailTypeViewDelegate {
+  std::vector<std::pair<std::string, int64_t>> calls;
+  bool didSelectedNailTypeWithName(const std::string& name, int64_t index) override {
+    calls.emplace_back(name, index);
+    return true;
+  }
+};
+
+TEST(VZNailTypeView, ReportsOnlyChangedChoices) {
+  auto v = kit::make<VZNailTypeView>();
+  v->initWithFrame({0, 0, 200, 44}, {"纯色", "渐变", "法式"}, 1);
+  auto d = std::make_shared<TypeDelegate>();
+  v->setDelegate(d);
+  EXPECT_EQ(v->currentTypeName(), "渐变");
+  auto picker = v->nailCollectionView();
+  ASSERT_EQ(picker->rowViews().size(), 3u);
+
+  picker->selectRow(1);
+  EXPECT_TRUE(d->calls.empty()) << "the selected row again";
+  picker->selectRow(2);
+  picker->selectRow(2);
+  picker->selectRow(0);
+  EXPECT_EQ(d->calls, (std::vector<std::pair<std::string, int64_t>>{{"法式", 2}, {"纯色", 0}}));
+  EXPECT_EQ(v->selectedIndex(), 0);
+
+  // A delegate that does not implement the call gets none; the choice still follows.
+  auto silent = std::make_shared<VZNailTypeViewDelegate>();
+  v->setDelegate(silent);
+  picker->selectRow(1);
+  EXPECT_EQ(v->selectedIndex(), 1);
+  EXPECT_EQ(v->currentTypeName(), "渐变");
+}
+
+TEST(VZNailTypeView, StripLayout) {
+  auto v = kit::make<VZNailTypeView>();
+  v->initWithFrame({0, 0, 200, 80}, {"a", "b"}, 0);
+  EXPECT_EQ(v->indicator()->frame(), (kit::Rect{95, 0, 5, 5}));
+  EXPECT_EQ(v->nailCollectionView()->frame(), (kit::Rect{0, 0, 200, 30}));
+  EXPECT_EQ(v->rectForSelectionInPickerView(*v->nailCollectionView()), (kit::Rect{70, 0, 60, 30}));
+  EXPECT_EQ(v->nailCollectionView()->rowViews()[0]->frame(), (kit::Rect{70, 0, 60, 30}));
+  EXPECT_EQ(v->nailCollectionView()->rowViews()[1]->frame(), (kit::Rect{130, 0, 60, 30}));
+  EXPECT_EQ(v->subviews()[0], v->indicator()) << "the picker lies above the dot";
+}
+
+}  // namespace
