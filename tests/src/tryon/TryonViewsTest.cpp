@@ -112,3 +112,99 @@ TEST(VZNailTypeView, StripLayout) {
 }
 
 }  // namespace
+
+#include "kit/TapGestureRecognizer.h"
+#include "photo/GifView.h"
+#include "tryon/VZEditNailView.h"
+
+namespace {
+
+std::shared_ptr<VZEditNailView> sticker(float angle = 0) {
+  auto v = kit::make<VZEditNailView>();
+  v->initWithFrame({10, 20, 40, 60}, "/nowhere/nail.png", "/nowhere/nail.gif", angle);
+  return v;
+}
+
+TEST(VZEditNailView, GeometryAtCreation) {
+  auto v = sticker();
+  EXPECT_EQ(v->frame(), (kit::Rect{0, 0, 70, 90}));
+  EXPECT_EQ(v->contentImageView()->frame(), (kit::Rect{15, 15, 40, 60}));
+  EXPECT_EQ(v->bgImageView()->frame(), (kit::Rect{5, 5, 60, 80}));
+  EXPECT_EQ(v->deleteImageView()->frame(), (kit::Rect{51, 71, 19, 19}));
+  EXPECT_EQ(v->gifView()->frame(), (kit::Rect{0, 0, 40, 60}));
+  EXPECT_EQ(v->gifView()->superview(), v->contentImageView());
+  EXPECT_TRUE(v->gifView()->frames().empty()) << "an unreadable GIF plays nothing";
+  ASSERT_EQ(v->subviews().size(), 3u);
+  EXPECT_EQ(v->subviews()[2], v->deleteImageView());
+  EXPECT_TRUE(v->bgImageView()->image() && v->bgImageView()->image()->isResizable());
+  // Visible until the first setSelected.
+  EXPECT_FALSE(v->bgImageView()->isHidden());
+  EXPECT_FALSE(v->deleteImageView()->isHidden());
+  v->setSelected(false);
+  EXPECT_TRUE(v->bgImageView()->isHidden());
+  EXPECT_TRUE(v->deleteImageView()->isHidden());
+  v->setSelected(true);
+  EXPECT_FALSE(v->deleteImageView()->isHidden());
+}
+
+TEST(VZEditNailView, RotationAndPinchSteps) {
+  auto v = sticker(0.5f);
+  EXPECT_FLOAT_EQ(v->endDeltaAngle(), -0.5f);
+  EXPECT_NEAR(angleOf(v->transform()), -0.5, 1e-6);
+  v->rotateSelfWith(0.2);
+  v->rotateSelfWith(0.1);
+  EXPECT_NEAR(v->endDeltaAngle(), -0.2f, 1e-6);
+  EXPECT_NEAR(angleOf(v->transform()), -0.2, 1e-6);
+  v->scaleSelfWith(2);
+  EXPECT_EQ(v->endScaleSize(), (kit::Size{80, 120}));
+  v->scaleSelfWith(0.5);
+  EXPECT_EQ(v->endScaleSize(), (kit::Size{40, 60}));
+  EXPECT_NEAR(std::hypot(v->transform().a, v->transform().b), 1, 1e-9);
+}
+
+TEST(VZEditNailView, DragStepsAreLimitedAndClampedToTheSuperview) {
+  auto parent = kit::make<kit::View>();
+  parent->initWithFrame({0, 0, 200, 300});
+  auto v = sticker();
+  parent->addSubview(v);
+  v->setCenter({100, 100});
+  using S = kit::GestureRecognizerState;
+  v->locateSelfWith(S::Began, {50, 50});
+  v->locateSelfWith(S::Changed, {81, 50});
+  EXPECT_EQ(v->center(), (kit::Point{100, 100})) << "a step of 31 is dropped";
+  v->locateSelfWith(S::Changed, {50, 19});
+  EXPECT_EQ(v->center(), (kit::Point{100, 100}));
+  v->locateSelfWith(S::Changed, {80, 70});
+  EXPECT_EQ(v->center(), (kit::Point{130, 120})) << "30 is accepted, measured from the last accepted point";
+  EXPECT_EQ(v->prevPoint(), (kit::Point{80, 70}));
+  v->setCenter({190, 290});
+  v->locateSelfWith(S::Changed, {100, 95});
+  EXPECT_EQ(v->center(), (kit::Point{200, 300})) << "stopped at the bounds' width and height";
+  v->setCenter({10, 5});
+  v->locateSelfWith(S::Changed, {80, 70});
+  EXPECT_EQ(v->center(), (kit::Point{0, 0}));
+  v->locateSelfWith(S::Ended, {90, 80});
+  EXPECT_EQ(v->center(), (kit::Point{0, 0}));
+}
+
+TEST(VZEditNailView, TapsReachTheBlocksOnlyWhenSet) {
+  auto v = sticker();
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  tap->initWithTarget(nullptr, [](kit::GestureRecognizer&) {});
+  v->handleSelfTapAction(*tap);
+  v->handleDeleteAction(*tap);
+  std::vector<std::string> calls;
+  v->setDidTapEditNailView([&](const std::shared_ptr<VZEditNailView>& s) {
+    EXPECT_EQ(s, v);
+    calls.push_back("tap");
+  });
+  v->setDidClickDeleteNailView([&](const std::shared_ptr<VZEditNailView>&) { calls.push_back("delete"); });
+  v->handleSelfTapAction(*tap);
+  v->handleDeleteAction(*tap);
+  EXPECT_EQ(calls, (std::vector<std::string>{"tap", "delete"}));
+  EXPECT_TRUE(v->gifView()->isPlaying());
+  v->gifView()->removeFromSuperview();
+  EXPECT_FALSE(v->gifView()->isPlaying()) << "leaving the superview stops the GIF's timer";
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Image.h"
+#include "kit/RunLoop.h"
+#include "kit/View.h"
+
+// Plays an animated GIF in a plain view: the frames of the file, one after another at a fixed
+// interval on a repeating main run-loop timer (advanced once at creation), shown as the layer's
+// contents. A file that cannot be read gives no frames and shows nothing. Leaving the superview
+// stops the timer.
+class GifView : public kit::View {
+ public:
+  ~GifView() override;
+
+  virtual void initWithFrame(const kit::Rect& frame, const std::string& filePath, double timeVal);
+  void setFilePath(const std::string& filePath, double timeVal);
+
+  const std::vector<kit::ImagePtr>& frames() const { return frames_; }
+  size_t currentIndex() const { return index_; }
+  bool isPlaying() const { return timer_ && timer_->isValid(); }
+
+  // The frames of a GIF file, composed as they show (empty when the file is no GIF).
+  static std::vector<kit::ImagePtr> framesOfFile(const std::string& path);
+
+ protected:
+  void willMoveToSuperview(kit::View* newSuperview) override;
+
+ private:
+  void play(double timeVal);
+  void tick();
+
+  std::vector<kit::ImagePtr> frames_;
+  size_t index_ = 0;
+  bool started_ = false;
+  std::shared_ptr<kit::Timer> timer_;
+};
