@@ -5,6 +5,8 @@
 #include "foundation/UIImage+Geometry.h"
 #include "kit/GraphicsContext.h"
 #include "kit/Path.h"
+#include "kit/Renderer.h"
+#include "kit/Window.h"
 
 kit::ImagePtr cutWithFrame(const kit::ImagePtr& image, const kit::Rect& rect) {
   return imageFromImage(image, rect);
@@ -24,4 +26,13 @@ kit::ImagePtr roundImage(const kit::ImagePtr& image) {
   canvas.clipToPath(kit::Path::ellipse(all));
   canvas.drawImage(*image, all);
   return canvas.makeImage();
+}
+
+kit::ImagePtr cutFromView(kit::View& view) {
+  return kit::Renderer::render(view, 0);
+}
+
+kit::ImagePtr cutScreen() {
+  auto key = kit::Window::keyWindow();
+  return key ? cutFromView(*key) : nullptr;
 }

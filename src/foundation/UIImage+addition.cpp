@@ -1,6 +1,9 @@
 #include "foundation/UIImage+addition.h"
 
+#include "kit/AlertView.h"
+#include "kit/Bundle.h"
 #include "kit/GraphicsContext.h"
+#include "kit/Renderer.h"
 
 namespace {
 
@@ -74,4 +77,21 @@ kit::ImagePtr addImage(const kit::ImagePtr& image, const kit::ImagePtr& toImage)
     canvas.drawImage(*toImage, kit::Rect{0, s1.height - s2.height, s2.width, s2.height});
   }
   return canvas.makeImage();
+}
+
+kit::ImagePtr screenShotsImage(kit::View& view) {
+  return kit::Renderer::render(view, 1);
+}
+
+void imageSavedToPhotosAlbum(const kit::ImagePtr&, const std::optional<kit::Error>& error, void*) {
+  auto& bundle = kit::Bundle::main();
+  auto alert = kit::make<kit::AlertView>();
+  if (error) {
+    alert->initWithTitle(bundle.localizedString("SaveFailedTitle"), error->localizedDescription, {},
+                         bundle.localizedString("ButtonOK"), {});
+  } else {
+    alert->initWithTitle(bundle.localizedString("SaveSuccessTitle"), bundle.localizedString("SaveSuccessMessage"), {},
+                         bundle.localizedString("ButtonOK"), {});
+  }
+  alert->show();
 }

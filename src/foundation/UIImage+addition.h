@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include <optional>
+
+#include "kit/Error.h"
 #include "kit/Image.h"
+#include "kit/View.h"
 
 // The picture as shown for an orientation (negative: its own; an unknown tag counts as up),
 // scaled so that neither side exceeds the resolution; nothing for an empty bitmap.
@@ -13,3 +17,8 @@ kit::ImagePtr scaleImageWith(const kit::ImagePtr& image, int64_t width);
 double ImageHeightwithWidth(const kit::Image& image, int64_t width);
 // The second picture laid over the bottom-left corner of the first, on a canvas of the first's size.
 kit::ImagePtr addImage(const kit::ImagePtr& image, const kit::ImagePtr& toImage);
+// The view's layer rendered at its bounds size, scale 1.
+kit::ImagePtr screenShotsImage(kit::View& view);
+// The album's completion that tells the user: an alert titled "SaveFailedTitle" with the error's
+// description, or "SaveSuccessTitle" with "SaveSuccessMessage", and one "ButtonOK" button.
+void imageSavedToPhotosAlbum(const kit::ImagePtr& image, const std::optional<kit::Error>& error, void* contextInfo);
