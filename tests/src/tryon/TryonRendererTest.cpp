@@ -342,3 +342,57 @@ TEST_F(TryonRendererTest, GLViewFramebufferLifecycle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TryonRendererTest, SnapshotShowsThePresentedFrameTurnedAQuarter) {
+  auto f = facade(fiveSolid());
+  f->drawWithPointArray({{100, 60}}, {0});  // a red nail near the top-left of the camera image
+  cv::Mat shown = frame().clone();
+  auto c = f->visualizationController();
+  auto snap = c->mglToUIImage();
+  ASSERT_TRUE(snap);
+  cv::Mat expected;
+  cv::rotate(shown, expected, cv::ROTATE_90_COUNTERCLOCKWISE);
+  cv::Mat got = kit::matOf(*snap);
+  ASSERT_EQ(got.size(), expected.size());
+  int mismatches = 0;
+  for (int y = 0; y < got.rows; ++y)
+    for (int x = 0; x < got.cols; ++x) {
+      const auto& a = got.at<cv::Vec4b>(y, x);
+      const auto& b = expected.at<cv::Vec4b>(y, x);
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || a[3] != 255) ++mismatches;
+    }
+  EXPECT_EQ(mismatches, 0) << "upright before the turn, opaque";
+  EXPECT_EQ(c->backImage(), snap);
+}
+
+TEST_F(TryonRendererTest, TipToBaseLinesAndBackgroundUpload) {
+  auto c = kit::make<SimpleVisualizationController>();
+  c->initWithGLView(view, {});
+  c->setImageSize({640, 480});
+  c->setPointArray({{100, 100}, {300, 100}, {500, 100}, {100, 400}, {300, 400}}, {0, 0, 0, 0, 0},
+                   {{100, 200}, {300, 200}, {500, 200}});
+  view->setFramebuffer();
+  c->drawLine();
+  cv::Mat snap = kit::matOf(*c->mglToUIImage());
+  cv::Mat mask(snap.rows, snap.cols, CV_8U);
+  for (int y = 0; y < snap.rows; ++y)
+    for (int x = 0; x < snap.cols; ++x) {
+      const auto& p = snap.at<cv::Vec4b>(y, x);
+      mask.at<uint8_t>(y, x) = (p[0] | p[1] | p[2]) ? 255 : 0;
+    }
+  cv::Mat labels;
+  EXPECT_EQ(cv::connectedComponents(mask, labels, 8) - 1, 3) << "one line per pair of point and base";
+
+  // The background picture is fitted to the view and turned: its size is (Hb, Wb).
+  cv::Mat picture(50, 80, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+  c->updateBackground(*kit::imageFromMat(picture));
+  EXPECT_EQ(c->backgroundImageSize(), (kit::Size{300, 400}));
+  view->setFramebuffer();
+  c->drawBackground();
+  cv::Mat filled = kit::matOf(*c->mglToUIImage());
+  EXPECT_EQ(filled.at<cv::Vec4b>(filled.rows / 2, filled.cols / 2), cv::Vec4b(10, 20, 30, 255));
+}
+
+}  // namespace
