@@ -1,28 +1,21 @@
 #include "kit/ActivityIndicatorView.h"
 
-#include <cmath>
-#include <numbers>
-
-#include "kit/GraphicsContext.h"
+#include "kit/Animation.h"
 
 namespace kit {
 
+ActivityIndicatorView::ActivityIndicatorView() {
+  setUserInteractionEnabled(false);
+  setHidden(true);
+}
+
 void ActivityIndicatorView::initWithActivityIndicatorStyle(ActivityIndicatorViewStyle style) {
   style_ = style;
-  double side = style == ActivityIndicatorViewStyle::WhiteLarge ? 37 : 20;
-  View::initWithFrame({0, 0, side, side});
-  setBackgroundColor(std::nullopt);
-  setHidden(true);
+  initWithFrame({{0, 0}, sizeThatFits({})});
 }
 
-void ActivityIndicatorView::initWithFrame(const Rect& frame) {
-  View::initWithFrame(frame);
-  setBackgroundColor(std::nullopt);
-  setHidden(true);
-}
-
-void ActivityIndicatorView::setActivityIndicatorViewStyle(ActivityIndicatorViewStyle style) {
-  style_ = style;
+void ActivityIndicatorView::setActivityIndicatorViewStyle(ActivityIndicatorViewStyle s) {
+  style_ = s;
   setNeedsDisplay();
 }
 
@@ -37,42 +30,27 @@ void ActivityIndicatorView::setHidesWhenStopped(bool h) {
 }
 
 void ActivityIndicatorView::startAnimating() {
+  if (animating_) return;
   animating_ = true;
   setHidden(false);
-  setNeedsDisplay();
+  // A full turn per second, for ever (drawn by the renderer).
+  auto spin = BasicAnimation::animationWithKeyPath("transform.rotation.z");
+  spin->setFromValue(0.0);
+  spin->setToValue(6.283185307179586);
+  spin->setDuration(1);
+  spin->setRepeatCount(std::numeric_limits<float>::infinity());
+  layer()->addAnimation(spin, "spin");
 }
 
 void ActivityIndicatorView::stopAnimating() {
+  if (!animating_) return;
   animating_ = false;
+  layer()->removeAnimationForKey("spin");
   if (hidesWhenStopped_) setHidden(true);
-  setNeedsDisplay();
 }
 
 Size ActivityIndicatorView::sizeThatFits(Size) const {
-  double side = style_ == ActivityIndicatorViewStyle::WhiteLarge ? 37 : 20;
-  return {side, side};
-}
-
-void ActivityIndicatorView::drawRect(const Rect&) {
-  auto* canvas = GraphicsContext::current();
-  if (!canvas) return;
-  Rect b = bounds();
-  double r = std::min(b.width(), b.height()) / 2;
-  if (r <= 0) return;
-  Point c = b.center();
-  Color base = color();
-  canvas->save();
-  canvas->setLineWidth(std::max(1.0, r / 5));
-  canvas->setLineCap(LineCap::Round);
-  for (int i = 0; i < 12; ++i) {
-    double angle = i * std::numbers::pi / 6;
-    Path spoke;
-    spoke.moveTo({c.x + std::cos(angle) * r * 0.5, c.y + std::sin(angle) * r * 0.5});
-    spoke.addLineTo({c.x + std::cos(angle) * r * 0.9, c.y + std::sin(angle) * r * 0.9});
-    canvas->setStrokeColor(base.withAlpha(base.alpha * (0.25 + 0.75 * i / 11.0)));
-    canvas->strokePath(spoke);
-  }
-  canvas->restore();
+  return style_ == ActivityIndicatorViewStyle::WhiteLarge ? Size{37, 37} : Size{20, 20};
 }
 
 }  // namespace kit
