@@ -173,3 +173,40 @@ TEST(VisionSyntheticHand, NailTexturesArePaintedOnThePhoto) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VisionSyntheticHand, ResultImagesAndPalmOfAFrame) {
+  SyntheticHand::Params p;
+  p.width = 1920, p.height = 1080, p.seed = 6;
+  const auto hand = SyntheticHand::generate(p);
+  auto li = kit::make<LQInterface>();
+  ASSERT_TRUE(li->DetectHandOnly_BitMap(frameOf(hand)));
+  EXPECT_TRUE(li->isHandDetected());
+  EXPECT_TRUE(li->isFingerDetected());
+  EXPECT_FALSE(li->isManualRecognition());
+  const kit::Point palm = li->getPalmCentor();
+  EXPECT_NEAR(palm.x, hand.palmCenter.x / 3, hand.palmWidth / 6);  // detection-image pixels
+  EXPECT_NEAR(palm.y, hand.palmCenter.y / 3, hand.palmWidth / 6);
+  EXPECT_NEAR(li->getPalmRadius(), hand.palmWidth / 6, hand.palmWidth / 12);
+  ASSERT_NE(li->getHandMask(), nullptr);
+  const cv::Mat& mask = kit::matOf(*li->getHandMask());
+  EXPECT_EQ(mask.size(), cv::Size(640, 360));
+  const cv::Point inside(static_cast<int>(palm.x), static_cast<int>(palm.y));
+  EXPECT_EQ(mask.at<cv::Vec4b>(inside), cv::Vec4b(255, 255, 255, 255));
+  EXPECT_EQ(mask.at<cv::Vec4b>(2, 2), cv::Vec4b(0, 0, 0, 255));
+  ASSERT_NE(li->getHandContour(), nullptr);
+  const cv::Mat& contour = kit::matOf(*li->getHandContour());
+  // Lines of red 195, green 78, blue 244 on black (BGRA in memory).
+  EXPECT_GT(cv::countNonZero(contour.reshape(1, contour.rows * contour.cols).col(0) == 244), 100);
+  int other = 0;
+  for (int y = 0; y < contour.rows; ++y) {
+    for (int x = 0; x < contour.cols; ++x) {
+      const auto v = contour.at<cv::Vec4b>(y, x);
+      other += v != cv::Vec4b(0, 0, 0, 255) && v != cv::Vec4b(244, 78, 195, 255);
+    }
+  }
+  EXPECT_EQ(other, 0);
+}
+
+}  // namespace
