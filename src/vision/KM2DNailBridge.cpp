@@ -6,9 +6,13 @@
 KM2DNailBridge::KM2DNailBridge() = default;
 KM2DNailBridge::~KM2DNailBridge() = default;
 
-void KM2DNailBridge::init() { myKM2DNail_ = std::make_shared<KM2DNail>(); }
+void KM2DNailBridge::init() {
+  myKM2DNail_ = std::make_shared<KM2DNail>();
+}
 
-void KM2DNailBridge::reset() { myKM2DNail_ = std::make_shared<KM2DNail>(); }
+void KM2DNailBridge::reset() {
+  myKM2DNail_ = std::make_shared<KM2DNail>();
+}
 
 std::vector<kit::Point> KM2DNailBridge::setAndGetNailWithCoord(const std::vector<kit::Point>& coord, double delay) {
   LQ_EXPECTS(coord.size() >= 5);

@@ -14,9 +14,8 @@ constexpr int kReduction = 3;  // the detection image is a third of the frame in
 
 bool isUsableFrame(const BGRAVideoFrame& frame) {
   constexpr uint64_t kMaxSide = std::numeric_limits<int>::max() / 4;
-  return frame.data != nullptr && frame.width >= kReduction && frame.height >= kReduction &&
-         frame.width <= kMaxSide && frame.height <= kMaxSide && frame.stride >= 4 * frame.width &&
-         frame.stride <= std::numeric_limits<int>::max();
+  return frame.data != nullptr && frame.width >= kReduction && frame.height >= kReduction && frame.width <= kMaxSide &&
+         frame.height <= kMaxSide && frame.stride >= 4 * frame.width && frame.stride <= std::numeric_limits<int>::max();
 }
 
 uint8_t componentByte(double component) {
@@ -36,7 +35,9 @@ std::vector<LQPointList> toPointLists(const VisionGroups& groups) {
 
 }  // namespace
 
-bool LQInterface::DetectHandOnly_BitMap(const BGRAVideoFrame& frame) { return detectFrame(frame, nullptr); }
+bool LQInterface::DetectHandOnly_BitMap(const BGRAVideoFrame& frame) {
+  return detectFrame(frame, nullptr);
+}
 
 bool LQInterface::DetectHandOnly_BitMap(const BGRAVideoFrame& frame, const std::optional<kit::Color>& touchPointColor) {
   // No colour picked yet reads as black, as the platform answers for a missing colour.
@@ -138,8 +139,7 @@ kit::ImagePtr LQInterface::DetectHand(const kit::ImagePtr& handImage, const kit:
   cv::Mat full = CVMat(handImage);
   if (full.cols < kPhotoReduction || full.rows < kPhotoReduction) return handImage;
   cv::Mat reduced, bgr;
-  cv::resize(full, reduced, cv::Size(full.cols / kPhotoReduction, full.rows / kPhotoReduction), 0, 0,
-             cv::INTER_LINEAR);
+  cv::resize(full, reduced, cv::Size(full.cols / kPhotoReduction, full.rows / kPhotoReduction), 0, 0, cv::INTER_LINEAR);
   cv::cvtColor(reduced, bgr, cv::COLOR_RGBA2BGR);
   Hand hand;
   int fingerCount = 0;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kScale = 3;  // detection-image pixels to frame pixels
 
-bool isPair(const LQPointList& p) { return p.size() >= 2; }
+bool isPair(const LQPointList& p) {
+  return p.size() >= 2;
+}
 
 }  // namespace
 
@@ -47,14 +49,14 @@ bool LQInterface::MatchTarget(std::vector<LQPointList> candidates) {
   return isFingerDetected_;
 }
 
-void LQInterface::OriginalPosition() { originalPositionForHeight(ImageHeight_); }
+void LQInterface::OriginalPosition() {
+  originalPositionForHeight(ImageHeight_);
+}
 
 void LQInterface::originalPositionForHeight(int h) {
   Nails_ = {
-      {{180, (h - 70) / 3}, {223, (h - 180) / 3}},
-      {{53, (h - 250) / 3}, {156, (h - 290) / 3}},
-      {{33, (h - 390) / 3}, {151, (h - 405) / 3}},
-      {{46, (h - 530) / 3}, {153, (h - 530) / 3}},
+      {{180, (h - 70) / 3}, {223, (h - 180) / 3}}, {{53, (h - 250) / 3}, {156, (h - 290) / 3}},
+      {{33, (h - 390) / 3}, {151, (h - 405) / 3}}, {{46, (h - 530) / 3}, {153, (h - 530) / 3}},
       {{90, (h - 455) / 3}, {156, (h - 640) / 3}},
   };
 }

@@ -9,12 +9,23 @@ namespace {
 cv::Mat oriented(const cv::Mat& stored, kit::ImageOrientation orientation) {
   cv::Mat out;
   switch (orientation) {
-    case kit::ImageOrientation::Up: return stored;
-    case kit::ImageOrientation::Down: cv::rotate(stored, out, cv::ROTATE_180); return out;
-    case kit::ImageOrientation::Left: cv::rotate(stored, out, cv::ROTATE_90_COUNTERCLOCKWISE); return out;
-    case kit::ImageOrientation::Right: cv::rotate(stored, out, cv::ROTATE_90_CLOCKWISE); return out;
-    case kit::ImageOrientation::UpMirrored: cv::flip(stored, out, 1); return out;
-    case kit::ImageOrientation::DownMirrored: cv::flip(stored, out, 0); return out;
+    case kit::ImageOrientation::Up:
+      return stored;
+    case kit::ImageOrientation::Down:
+      cv::rotate(stored, out, cv::ROTATE_180);
+      return out;
+    case kit::ImageOrientation::Left:
+      cv::rotate(stored, out, cv::ROTATE_90_COUNTERCLOCKWISE);
+      return out;
+    case kit::ImageOrientation::Right:
+      cv::rotate(stored, out, cv::ROTATE_90_CLOCKWISE);
+      return out;
+    case kit::ImageOrientation::UpMirrored:
+      cv::flip(stored, out, 1);
+      return out;
+    case kit::ImageOrientation::DownMirrored:
+      cv::flip(stored, out, 0);
+      return out;
     case kit::ImageOrientation::LeftMirrored:
       cv::rotate(stored, out, cv::ROTATE_90_COUNTERCLOCKWISE);
       cv::flip(out, out, 0);
@@ -49,8 +60,12 @@ kit::ImagePtr UIImageFromCVMat(const cv::Mat& mat) {
   if (mat.empty() || mat.depth() != CV_8U) return nullptr;
   cv::Mat bgra;
   switch (mat.channels()) {
-    case 1: cv::cvtColor(mat, bgra, cv::COLOR_GRAY2BGRA); break;
-    case 3: cv::cvtColor(mat, bgra, cv::COLOR_RGB2BGRA); break;
+    case 1:
+      cv::cvtColor(mat, bgra, cv::COLOR_GRAY2BGRA);
+      break;
+    case 3:
+      cv::cvtColor(mat, bgra, cv::COLOR_RGB2BGRA);
+      break;
     case 4: {
       cv::cvtColor(mat, bgra, cv::COLOR_RGBA2BGRA);
       // The fourth byte is skipped: the picture is opaque.
@@ -60,7 +75,8 @@ kit::ImagePtr UIImageFromCVMat(const cv::Mat& mat) {
       cv::merge(planes, bgra);
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   return kit::imageFromMat(bgra);
 }

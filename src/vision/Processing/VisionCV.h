@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
-using VisionPoints = std::vector<cv::Point>;       // a point list or contour
-using VisionGroups = std::vector<VisionPoints>;    // a list of point lists
-using VisionIndices = std::vector<int>;            // outline (ring) indices
-using VisionClusters = std::vector<VisionIndices>; // a list of index lists
+using VisionPoints = std::vector<cv::Point>;        // a point list or contour
+using VisionGroups = std::vector<VisionPoints>;     // a list of point lists
+using VisionIndices = std::vector<int>;             // outline (ring) indices
+using VisionClusters = std::vector<VisionIndices>;  // a list of index lists

@@ -46,11 +46,11 @@ TEST(VisionFingers, BorderFilterAndRingThinning) {
   const cv::Mat mask(100, 200, CV_8UC1, cv::Scalar(0));
   VisionPoints outline(400, cv::Point(50, 50));
   outline[10] = {4, 50};
-  outline[40] = {190, 50};   // cols − 10 stays
-  outline[60] = {191, 50};   // cols − 9 goes
-  outline[80] = {50, 90};    // rows − 10 stays
-  outline[100] = {50, 91};   // goes
-  outline[120] = {50, 0};    // the top row stays
+  outline[40] = {190, 50};  // cols − 10 stays
+  outline[60] = {191, 50};  // cols − 9 goes
+  outline[80] = {50, 90};   // rows − 10 stays
+  outline[100] = {50, 91};  // goes
+  outline[120] = {50, 0};   // the top row stays
   VisionIndices tips{10, 40, 60, 80, 100, 120, 139, 160, 180, 399};
   EXPECT_TRUE(hand.filterBorderTips(mask, outline, tips));
   // 139 is 19 after 120: erased; 180 is 20 after 160: kept; 399 is 11 before 10 round the ring.
@@ -118,8 +118,8 @@ TEST(VisionFingers, BuildsFingersFromTheSidesOfTheOutline) {
     double palmRadius;
     int flag;
   } rows[] = {
-      {20, 100, 60, 1},   // parallel sides, narrow
-      {20, 100, 30, 0},   // parallel sides, 2 · W above the palm radius
+      {20, 100, 60, 1},  // parallel sides, narrow
+      {20, 100, 30, 0},  // parallel sides, 2 · W above the palm radius
   };
   for (const auto& r : rows) {
     const FingerScene s = fingerScene(r.width, r.height);
@@ -179,7 +179,8 @@ TEST(VisionFingers, ValleysAreTheDeepestPointsOfTheConcavities) {
   cv::rectangle(mask, cv::Rect(20, 100, 260, 80), cv::Scalar(255), cv::FILLED);
   for (int i = 0; i < 5; ++i) {
     const int apex = 20 + (i - 2) * (i - 2) * 8;
-    cv::fillConvexPoly(mask, VisionPoints{{20 + 56 * i, 101}, {55 + 56 * i, 101}, {38 + 56 * i, apex}}, cv::Scalar(255));
+    cv::fillConvexPoly(mask, VisionPoints{{20 + 56 * i, 101}, {55 + 56 * i, 101}, {38 + 56 * i, apex}},
+                       cv::Scalar(255));
   }
   VisionGroups contours;
   cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);

@@ -76,7 +76,7 @@ TEST(VisionHandShape, ConditionFromTheShapeBeyondThePalm) {
   for (auto [orientation, code] : {std::pair{8, 1}, {0, 4}, {7, -1}, {9, -1}, {10, -1}, {11, -1}, {12, -1}}) {
     EXPECT_EQ(computeHandCondition(hand, mask, {200, 150}, orientation), code) << orientation;
   }
-  EXPECT_EQ(computeHandCondition(hand, mask, {0, 150}, 1), -1);  // nothing left of the palm
+  EXPECT_EQ(computeHandCondition(hand, mask, {0, 150}, 1), -1);    // nothing left of the palm
   EXPECT_EQ(computeHandCondition(hand, mask, {200, 150}, 2), -1);  // no contour beyond it
   // Arm from the left: the region right of the palm centre.
   cv::Mat right(300, 400, CV_8UC1, cv::Scalar(0));

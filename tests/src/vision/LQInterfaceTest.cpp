@@ -51,9 +51,9 @@ TEST(VisionFacade, UnusableFramesAreRefused) {
   std::vector<uint8_t> pixels(64 * 4, 0);
   auto li = kit::make<LQInterface>();
   const BGRAVideoFrame frames[] = {
-      {2, 2, 8, pixels.data()},     // below 3 pixels
-      {8, 8, 16, pixels.data()},    // stride shorter than a row
-      {8, 8, 32, nullptr},          // no pixels
+      {2, 2, 8, pixels.data()},   // below 3 pixels
+      {8, 8, 16, pixels.data()},  // stride shorter than a row
+      {8, 8, 32, nullptr},        // no pixels
   };
   for (const auto& f : frames) {
     EXPECT_FALSE(li->DetectHandOnly_BitMap(f));

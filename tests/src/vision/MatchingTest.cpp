@@ -4,9 +4,13 @@
 
 namespace {
 
-LQPointList pair(int tx, int ty, int bx = 0, int by = 0) { return {{tx, ty}, {bx, by}}; }
+LQPointList pair(int tx, int ty, int bx = 0, int by = 0) {
+  return {{tx, ty}, {bx, by}};
+}
 
-std::vector<kit::Point> tips(const LQInterface& li) { return *li.getNailsPosition_test(); }
+std::vector<kit::Point> tips(const LQInterface& li) {
+  return *li.getNailsPosition_test();
+}
 
 TEST(VisionMatching, FlagOneChoosesTheNailTargets) {
   auto li = kit::make<LQInterface>();

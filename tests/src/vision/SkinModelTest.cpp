@@ -15,9 +15,8 @@ TEST(VisionSkinModel, CrAndCbBandsIncludeTheirBounds) {
     int cr, cb;
     bool skin;
   } rows[] = {
-      {134, 110, false}, {135, 110, true}, {165, 110, true}, {166, 110, false},
-      {150, 94, false},  {150, 95, true},  {150, 125, true}, {150, 126, false},
-      {135, 95, true},   {165, 125, true}, {134, 94, false},
+      {134, 110, false}, {135, 110, true},  {165, 110, true}, {166, 110, false}, {150, 94, false}, {150, 95, true},
+      {150, 125, true},  {150, 126, false}, {135, 95, true},  {165, 125, true},  {134, 94, false},
   };
   const SkinModel model;
   for (const auto& r : rows) {
@@ -71,9 +70,9 @@ TEST(VisionHandMask, KeepsFilledOutlinesOfAtLeast100Points) {
   cv::Mat src(200, 300, CV_8UC3, cv::Scalar(60, 120, 60));
   const cv::Scalar skin(120, 150, 200);
   cv::circle(src, {80, 80}, 60, skin, cv::FILLED);
-  src(cv::Rect(60, 60, 20, 20)).setTo(cv::Scalar(60, 120, 60));  // a hole
+  src(cv::Rect(60, 60, 20, 20)).setTo(cv::Scalar(60, 120, 60));       // a hole
   cv::rectangle(src, cv::Rect(150, 120, 120, 70), skin, cv::FILLED);  // four stored points only
-  cv::circle(src, {250, 50}, 10, skin, cv::FILLED);  // a small round blob
+  cv::circle(src, {250, 50}, 10, skin, cv::FILLED);                   // a small round blob
   const cv::Mat mask = getHandMask(hand, src, 10000);
   EXPECT_EQ(mask.at<uchar>(70, 70), 255);  // the hole comes back filled
   EXPECT_EQ(mask.at<uchar>(30, 80), 255);
@@ -86,7 +85,8 @@ TEST(VisionHandMask, OutlineOf99PointsIsDroppedAnd100Kept) {
   const auto blobWithPoints = [](int steps) {
     cv::Mat src(600, 600, CV_8UC3, cv::Scalar(60, 120, 60));
     VisionPoints poly;
-    for (int i = 0; i < steps; ++i) poly.emplace_back(20 + 10 * i, 20 + 10 * i), poly.emplace_back(30 + 10 * i, 20 + 10 * i);
+    for (int i = 0; i < steps; ++i)
+      poly.emplace_back(20 + 10 * i, 20 + 10 * i), poly.emplace_back(30 + 10 * i, 20 + 10 * i);
     poly.emplace_back(30 + 10 * steps, 580);
     poly.emplace_back(20, 580);
     cv::fillPoly(src, std::vector<VisionPoints>{poly}, cv::Scalar(120, 150, 200));

@@ -17,8 +17,8 @@ TEST(VisionTools, WindowsAreStrictSquares) {
     int window;
     bool near;
   } rows[] = {
-      {{0, 0}, {9, 9}, 10, true},    {{0, 0}, {10, 0}, 10, false}, {{0, 0}, {0, -10}, 10, false},
-      {{5, 5}, {-4, 14}, 10, true},  {{0, 0}, {3, 40}, 10, false},
+      {{0, 0}, {9, 9}, 10, true},   {{0, 0}, {10, 0}, 10, false}, {{0, 0}, {0, -10}, 10, false},
+      {{5, 5}, {-4, 14}, 10, true}, {{0, 0}, {3, 40}, 10, false},
   };
   for (const auto& r : rows) {
     VisionPoints out;

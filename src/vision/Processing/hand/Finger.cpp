@@ -5,7 +5,9 @@
 
 #include "vision/Processing/tools/Tools.h"
 
-Finger::Finger() { reset(); }
+Finger::Finger() {
+  reset();
+}
 
 void Finger::reset() {
   id = 0;
@@ -45,8 +47,8 @@ bool Finger::applyNailTexture(cv::Mat& photo, const cv::Mat& texture, int anchor
 
 bool Finger::resizeTexture(const cv::Mat& texture, cv::Mat& out, int width) {
   if (texture.empty()) return false;
-  const int height = static_cast<int>(static_cast<float>(width) * static_cast<float>(texture.rows) /
-                                      static_cast<float>(texture.cols));
+  const int height =
+      static_cast<int>(static_cast<float>(width) * static_cast<float>(texture.rows) / static_cast<float>(texture.cols));
   cv::resize(texture, out, cv::Size(width, height), 0, 0, cv::INTER_AREA);
   return true;
 }

@@ -9,7 +9,9 @@
 #include "vision/Processing/outlines/HandContours.h"
 #include "vision/Processing/tools/Tools.h"
 
-Hand::Hand() { init(); }
+Hand::Hand() {
+  init();
+}
 
 Hand::~Hand() = default;
 

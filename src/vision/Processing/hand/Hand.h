@@ -36,15 +36,13 @@ class Hand {
   bool isChordMidpointInMask(const VisionPoints& outline, int index, int k) const;
   bool findTipsByCurvature(const VisionPoints& outline, VisionPoints& tipPoints, VisionIndices& tipIdx,
                            VisionPoints& valleyPoints, VisionIndices& valleyIdx, int k);
-  bool findTipsByDistance(const VisionPoints& outline, cv::Point center, VisionPoints& tipPoints,
-                          VisionIndices& tipIdx, VisionPoints& valleyPoints, VisionIndices& valleyIdx);
-  bool mergeTipCandidates(const VisionIndices& a, const VisionIndices& b, const VisionIndices& c,
-                          VisionIndices& out);
+  bool findTipsByDistance(const VisionPoints& outline, cv::Point center, VisionPoints& tipPoints, VisionIndices& tipIdx,
+                          VisionPoints& valleyPoints, VisionIndices& valleyIdx);
+  bool mergeTipCandidates(const VisionIndices& a, const VisionIndices& b, const VisionIndices& c, VisionIndices& out);
   bool mergeValleyCandidates(const VisionIndices& a, const VisionIndices& b, const VisionIndices& c,
                              VisionIndices& out);
   bool filterBorderTips(const cv::Mat& handMask, const VisionPoints& outline, VisionIndices& tips);
-  bool pairTipsWithValleys(const VisionIndices& tips, const VisionIndices& valleys, int ringSize,
-                           VisionIndices& out);
+  bool pairTipsWithValleys(const VisionIndices& tips, const VisionIndices& valleys, int ringSize, VisionIndices& out);
   bool buildFingers(const VisionPoints& outline, const VisionIndices& tips, const VisionIndices& pairedValleys,
                     VisionGroups& pairs, std::vector<int32_t>& flags);
   bool resolveFingerFlags(const VisionGroups& pairs, std::vector<int32_t>& flags);

@@ -7,7 +7,9 @@
 
 namespace {
 
-float length(const cv::Point& v) { return std::sqrt(static_cast<float>(v.x * v.x + v.y * v.y)); }
+float length(const cv::Point& v) {
+  return std::sqrt(static_cast<float>(v.x * v.x + v.y * v.y));
+}
 
 // Walks from t one step at a time (+1 or −1 round the ring) until the distance from p comes
 // within 2 of target, at most 500 moves; the index where it stopped.

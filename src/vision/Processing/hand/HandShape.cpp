@@ -52,10 +52,18 @@ int computeHandOrientation(Hand& hand, const cv::Mat& mask, const VisionGroups& 
 
 int computeHandCondition(Hand& hand, const cv::Mat& mask, cv::Point palmCenter, int orientation) {
   switch (orientation) {
-    case 8: return 1;
-    case 0: return 4;
-    case 7: case 9: case 10: case 11: case 12: return -1;
-    default: break;
+    case 8:
+      return 1;
+    case 0:
+      return 4;
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+      return -1;
+    default:
+      break;
   }
   cv::Rect region;
   if (orientation >= 1 && orientation <= 3) {

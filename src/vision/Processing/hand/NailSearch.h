@@ -8,8 +8,7 @@ class Hand;
 // strongly eroded mask, each where two of three tests agree (sharp turn, distance peak from
 // the mass centre, nearness to the hull).
 // Method 0 by contour, method 1 by contour clusters; drops points with x or y at most 5.
-bool findNailCandidates(Hand& hand, const cv::Mat& image, const cv::Mat& mask, VisionPoints& candidates,
-                        int method);
+bool findNailCandidates(Hand& hand, const cv::Mat& image, const cv::Mat& mask, VisionPoints& candidates, int method);
 bool findNailsByContour(Hand& hand, VisionPoints& candidates);
 bool findNailsByContourClusters(Hand& hand, VisionPoints& candidates);
 bool findCurvatureTips(Hand& hand, const VisionPoints& contour, VisionPoints& out, int k);

@@ -2,10 +2,10 @@
 
 KMFingerFilter::KMFingerFilter() : filter_(6, 2, 0, CV_32F) {
   filter_.transitionMatrix = (cv::Mat_<float>(6, 6) << 1, 0, 1, 0, 0.5f, 0,  //
-                              0, 1, 0, 1, 0, 0.5f,                            //
-                              0, 0, 1, 0, 1, 0,                               //
-                              0, 0, 0, 1, 0, 1,                               //
-                              0, 0, 0, 0, 1, 0,                               //
+                              0, 1, 0, 1, 0, 0.5f,                           //
+                              0, 0, 1, 0, 1, 0,                              //
+                              0, 0, 0, 1, 0, 1,                              //
+                              0, 0, 0, 0, 1, 0,                              //
                               0, 0, 0, 0, 0, 1);
 }
 
@@ -21,9 +21,13 @@ void KMFingerFilter::init(cv::Point2f point, double delay) {
   initialised_ = true;
 }
 
-void KMFingerFilter::setPoint(cv::Point2f point) { measurement_ = point; }
+void KMFingerFilter::setPoint(cv::Point2f point) {
+  measurement_ = point;
+}
 
-void KMFingerFilter::predict() { filter_.predict(); }
+void KMFingerFilter::predict() {
+  filter_.predict();
+}
 
 void KMFingerFilter::correct() {
   const cv::Mat measured = (cv::Mat_<float>(2, 1) << measurement_.x, measurement_.y);

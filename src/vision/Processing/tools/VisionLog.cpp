@@ -15,7 +15,9 @@ std::string getDateString() {
   return buffer;
 }
 
-std::string logFolder() { return kit::Sandbox::library() + "/LOG/"; }
+std::string logFolder() {
+  return kit::Sandbox::library() + "/LOG/";
+}
 
 void writeLog(const char* text) {
   const std::string folder = logFolder();
