@@ -208,3 +208,28 @@ TEST(VZEditNailView, TapsReachTheBlocksOnlyWhenSet) {
 }
 
 }  // namespace
+
+#include "kit/ImageCV.h"
+
+namespace {
+
+TEST(GifView, PlaysTheFramesOfTheFileInALoop) {
+  auto parent = kit::make<kit::View>();
+  parent->initWithFrame({0, 0, 100, 100});
+  auto gif = kit::make<GifView>();
+  gif->initWithFrame({0, 0, 40, 60}, lqtest::fixturePath("tryon/two_frames.gif"), 0.15);
+  parent->addSubview(gif);
+  ASSERT_EQ(gif->frames().size(), 2u);
+  EXPECT_EQ(kit::matOf(*gif->frames()[0]).at<cv::Vec4b>(0, 0), cv::Vec4b(0, 0, 255, 255));
+  EXPECT_EQ(kit::matOf(*gif->frames()[1]).at<cv::Vec4b>(1, 1), cv::Vec4b(255, 0, 0, 255));
+  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]) << "the first frame shows at once";
+  lqtest::clock().advance(0.15 + 1e-6);
+  EXPECT_EQ(gif->layer()->contents(), gif->frames()[1]);
+  lqtest::clock().advance(0.15 + 1e-6);
+  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]) << "after the last frame comes the first";
+  gif->removeFromSuperview();
+  lqtest::clock().advance(0.15 + 1e-6);
+  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]);
+}
+
+}  // namespace
