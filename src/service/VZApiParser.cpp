@@ -36,3 +36,14 @@ std::string VZApiParser::getApiVersionWithAppName(const std::string& path) const
   }
   return kDefaultVersion;
 }
+
+void VZApiItem::encodeWithCoder(nlohmann::json& coder) const {
+  coder["apiName"] = apiName;
+  coder["apiVersion"] = apiVersion ? *apiVersion : nlohmann::json();
+}
+
+void VZApiItem::initWithCoder(const nlohmann::json& coder) {
+  if (!coder.is_object()) return;
+  if (auto it = coder.find("apiName"); it != coder.end() && it->is_string()) apiName = it->get<std::string>();
+  if (auto it = coder.find("apiVersion"); it != coder.end()) apiVersion = std::make_shared<const nlohmann::json>(*it);
+}

@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "kit/Archiver.h"
+
 // One entry of the API-version table: a request path and its version as the resource gives it.
-struct VZApiItem {
+struct VZApiItem : kit::Archivable {
   std::string apiName;
   std::shared_ptr<const nlohmann::json> apiVersion;  // the JSON value; nothing or null: no version
+
+  VZApiItem() = default;
+  VZApiItem(std::string name, std::shared_ptr<const nlohmann::json> version)
+      : apiName(std::move(name)), apiVersion(std::move(version)) {}
+  void encodeWithCoder(nlohmann::json& coder) const override;
+  void initWithCoder(const nlohmann::json& coder) override;
 };
 
 // The API version of each request path, from the resource "api_ver" (a JSON object of path →

@@ -100,11 +100,7 @@ TEST(HTTPClient, TransportFailuresBecomeURLErrors) {
   service.on("html", {200, "<html/>", "text/html"});
   service.on("notjson", {200, "not json", "application/json"});
   service.on("slow", {200, "{}", "application/json", {}, 3.0});
-  std::string closedBase;
-  {
-    lqtest::LoopbackService gone;
-    closedBase = gone.baseUrl();
-  }
+  const std::string closedBase = "http://127.0.0.1:1/";  // nothing listens on port 1
   struct Row {
     std::string url;
     double timeout;

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Bundle.h"
 #include "kit/FileSystem.h"
+#include "kit/Sandbox.h"
 #include "kit/Keychain.h"
 #include "kit/Notification.h"
 #include "kit/Reachability.h"
@@ -261,6 +263,28 @@ TEST(ApiVersions, ListedUnlistedAndExact) {
   EXPECT_EQ(parser->getApiVersionWithAppName("mapi/get_post_info/"), "2.3");
   EXPECT_EQ(parser->getApiVersionWithAppName("MAPI/get_post_info"), "2.3");
   EXPECT_EQ(parser->getApiVersionWithAppName("mapi/nothing"), "2.3");
+  EXPECT_FALSE(parser->apiArray().empty());
+
+  VZApiItem item("mapi/a", std::make_shared<const json>(2.5));
+  VZApiItem back;
+  ASSERT_TRUE(kit::Archiver::unarchiveInto(kit::Archiver::archivedData(item), back));
+  EXPECT_EQ(back.apiName, "mapi/a");
+  EXPECT_EQ(*back.apiVersion, 2.5);
+}
+
+TEST(ApiVersions, ValuesAsTheResourceGivesThem) {
+  const std::string dir = kit::Sandbox::tmp() + "/res";
+  ASSERT_TRUE(kit::fs::writeFileAtomic(dir + "/api_ver.json", R"({"mapi/n": 3, "mapi/null": null, "mapi/s": "2.9"})"));
+  kit::Bundle::setResourcePathForTests(dir);
+  auto parser = VZApiParser::sharedInstance();
+  EXPECT_EQ(parser->getApiVersionWithAppName("mapi/n"), "3");
+  EXPECT_EQ(parser->getApiVersionWithAppName("mapi/null"), "2.3");
+  EXPECT_EQ(parser->getApiVersionWithAppName("mapi/s"), "2.9");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(dir + "/api_ver.json", "[1]"));
+  parser->parseApiData();
+  EXPECT_TRUE(parser->apiArray().empty());
+  EXPECT_EQ(parser->getApiVersionWithAppName("mapi/s"), "2.3");
+  kit::Bundle::setResourcePathForTests(std::string(LACQUER_SOURCE_DIR) + "/resources");
 }
 
 }  // namespace
