@@ -160,6 +160,8 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
   }
   // The layer alone, then masked, then composited with its alpha and shadow.
   auto& cx = g.impl();
+  // What the layer draws stays in its bounds when it clips or has no sublayers: a smaller group.
+  if (!hasShadow && (layer.masksToBounds() || layer.sublayers().empty())) g.clipToRect(b);
   cairo_push_group(cx.cr);
   drawLayerBody(layer, g);
   cairo_pattern_t* body = cairo_pop_group(cx.cr);
@@ -174,9 +176,16 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
     cairo_pattern_destroy(alpha);
     body = cairo_pop_group(cx.cr);
   }
+  if (!hasShadow) {
+    cairo_set_source(cx.cr, body);
+    cairo_paint_with_alpha(cx.cr, opacity);
+    cairo_pattern_destroy(body);
+    g.restore();
+    return;
+  }
   g.save();
   g.setAlpha(opacity);
-  if (hasShadow) {
+  {
     g.setShadow(layer.shadowOffset(), layer.shadowRadius(),
                 shadow.withAlpha(shadow.alpha * std::min(1.0, layer.shadowOpacity())));
     if (const auto& path = layer.shadowPath()) {
