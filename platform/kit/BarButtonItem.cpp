@@ -1,8 +1,15 @@
 #include "kit/BarButtonItem.h"
 
+#include "kit/Singleton.h"
 #include "kit/View.h"
 
 namespace kit {
+
+BarButtonItem::Appearance& BarButtonItem::appearance() {
+  static Appearance a;
+  registerSingletonReset([] { appearance() = Appearance{}; });
+  return a;
+}
 
 void BarButtonItem::initWithTitle(const std::string& title, BarButtonItemStyle style, Action action) {
   init();

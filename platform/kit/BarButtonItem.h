@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "kit/Color.h"
 #include "kit/Image.h"
 #include "kit/Make.h"
+#include "kit/NavigationBar.h"
 
 namespace kit {
 
@@ -43,6 +45,15 @@ enum class BarButtonSystemItem : int {
 class BarButtonItem : public Object {
  public:
   using Action = std::function<void()>;
+
+  // The process-wide look of bar button items (the platform's appearance proxy), by control
+  // state (ControlState bits of kit/Control.h).
+  struct Appearance {
+    std::map<unsigned, ImagePtr> backButtonBackgroundImage;
+    Point backButtonTitlePositionAdjustment;
+    std::map<unsigned, TextAttributes> titleTextAttributes;
+  };
+  static Appearance& appearance();
 
   virtual void init() {}
   virtual void initWithTitle(const std::string& title, BarButtonItemStyle style, Action action);
