@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "CameraFrame.h"
+#include "Manifest.h"
 #include "Scoring.h"
 #include "kit/Make.h"
 #include "vision/LQInterface.h"
@@ -32,7 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-constexpr int kRowPaddingPixels = 16;
 constexpr size_t kNailsUsed = 5;  // the camera draws at most five nails
 
 int usage() {
@@ -72,69 +74,6 @@ std::vector<fs::path> collectPictures(const std::vector<std::string>& args) {
   return pictures;
 }
 
-// Drawn nails per picture file name, from a manifest's entries that carry nail centroids and areas.
-std::map<std::string, std::vector<visioneval::NailTruth>> readTruth(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot open the manifest " + path);
-  const json manifest = json::parse(in, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_array()) {
-    throw std::runtime_error("the manifest " + path + " is not a JSON list of pictures");
-  }
-  std::map<std::string, std::vector<visioneval::NailTruth>> truth;
-  for (const auto& entry : manifest) {
-    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
-    const auto ann = entry.value("annotations", json::object());
-    if (!ann.is_object()) continue;
-    const auto centroids = ann.value("nail_centroids", json());
-    const auto areas = ann.value("nail_areas_px", json());
-    if (!centroids.is_array() || !areas.is_array() || centroids.size() != areas.size()) continue;
-    std::vector<visioneval::NailTruth> nails;
-    bool valid = true;
-    for (size_t i = 0; i < centroids.size() && valid; ++i) {
-      const auto& c = centroids[i];
-      valid = c.is_array() && c.size() == 2 && c[0].is_number() && c[1].is_number() && areas[i].is_number();
-      if (valid) nails.push_back({{c[0].get<double>(), c[1].get<double>()}, areas[i].get<double>()});
-    }
-    if (valid) {
-      truth[fs::path(entry["file"].get<std::string>()).filename().string()] = std::move(nails);
-    } else {
-      std::fprintf(stderr, "lacquer-vision-eval: ignoring the malformed nails of %s in the manifest\n",
-                   entry["file"].get<std::string>().c_str());
-    }
-  }
-  return truth;
-}
-
-// A picture as the camera would deliver it: landscape BGRA rows with a padded stride.
-struct CameraFrame {
-  cv::Mat buffer;  // owns the rows and their padding
-  BGRAVideoFrame frame;
-  bool turned = false;
-  int pictureWidth = 0;
-
-  // Back from frame pixels to the picture's own.
-  kit::Point toPicture(kit::Point p) const { return turned ? kit::Point{pictureWidth - 1 - p.y, p.x} : p; }
-};
-
-CameraFrame cameraFrame(const cv::Mat& picture) {
-  CameraFrame f;
-  f.pictureWidth = picture.cols;
-  cv::Mat landscape = picture;
-  if (picture.rows > picture.cols) {
-    cv::rotate(picture, landscape, cv::ROTATE_90_COUNTERCLOCKWISE);
-    f.turned = true;
-  }
-  f.buffer.create(landscape.rows, landscape.cols + kRowPaddingPixels, CV_8UC4);
-  f.buffer.setTo(cv::Scalar::all(0));
-  cv::Mat view = f.buffer.colRange(0, landscape.cols);
-  cv::cvtColor(landscape, view, cv::COLOR_BGR2BGRA);
-  f.frame.width = static_cast<uint64_t>(landscape.cols);
-  f.frame.height = static_cast<uint64_t>(landscape.rows);
-  f.frame.stride = f.buffer.step[0];
-  f.frame.data = f.buffer.data;
-  return f;
-}
-
 json point(kit::Point p) {
   return json::array({p.x, p.y});
 }
@@ -167,12 +106,19 @@ int main(int argc, char** argv) {
 
   std::map<std::string, std::vector<visioneval::NailTruth>> truth;
   if (!truthPath.empty()) {
-    try {
-      truth = readTruth(truthPath);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "lacquer-vision-eval: %s\n", e.what());
+    std::ifstream in(truthPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "lacquer-vision-eval: cannot open the manifest %s\n", truthPath.c_str());
       return 1;
     }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto manifest = visioneval::Manifest::parse(text);
+    if (!manifest.error.empty()) {
+      std::fprintf(stderr, "lacquer-vision-eval: the manifest %s is %s\n", truthPath.c_str(), manifest.error.c_str());
+      return 1;
+    }
+    for (const auto& w : manifest.warnings) std::fprintf(stderr, "lacquer-vision-eval: %s\n", w.c_str());
+    truth = std::move(manifest.nails);
   }
 
   visioneval::Totals totals;
@@ -194,10 +140,10 @@ int main(int argc, char** argv) {
       continue;
     }
 
-    const CameraFrame camera = cameraFrame(picture);
+    const auto camera = visioneval::CameraFrame::fromPicture(picture);
     const auto start = std::chrono::steady_clock::now();
     auto facade = kit::make<LQInterface>();
-    const bool detected = facade->DetectHandOnly_BitMap(camera.frame);
+    const bool detected = facade->DetectHandOnly_BitMap(camera.frame());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<kit::Point> tips;
@@ -218,7 +164,7 @@ int main(int argc, char** argv) {
     }
     out["width"] = picture.cols;
     out["height"] = picture.rows;
-    out["turned"] = camera.turned;
+    out["turned"] = camera.turned();
     out["detected"] = detected;
     out["nails"] = nails;
     out["orientation"] = facade->getHandOrientation();
