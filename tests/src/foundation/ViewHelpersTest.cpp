@@ -127,3 +127,27 @@ TEST(LayerAnimations, ShakeRunsThroughItsValuesAndReplacesAnEarlierShake) {
 }
 
 }  // namespace
+
+#include "foundation/UITableViewCell+Extend.h"
+
+namespace {
+
+class NoteCell : public kit::TableViewCell {
+ public:
+  int built = 0;
+  void initWithStyle(kit::TableViewCellStyle style, const std::string& id) override {
+    kit::TableViewCell::initWithStyle(style, id);
+    ++built;
+  }
+};
+
+TEST(TableCells, NewCellUnderTheReuseIdentifier) {
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame({0, 0, 100, 100});
+  auto cell = cellWithTableView<NoteCell>(*table);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->built, 1);
+  EXPECT_EQ(cell->reuseIdentifier(), "cellID");
+}
+
+}  // namespace
