@@ -36,6 +36,17 @@ std::string describe(const ViewController* vc) {
   return vc ? describe(vc, typeid(*vc)) : "(null)";
 }
 
+// The view a screen makes by default: its layout pass tells the screen before and after.
+class ControllerView : public View {
+ public:
+  void layoutSubviews() override {
+    auto vc = std::dynamic_pointer_cast<ViewController>(viewDelegate());
+    if (vc) vc->viewWillLayoutSubviews();
+    View::layoutSubviews();
+    if (vc) vc->viewDidLayoutSubviews();
+  }
+};
+
 bool coversPresenter(ModalPresentationStyle s) {
   return s == ModalPresentationStyle::FullScreen || s == ModalPresentationStyle::PageSheet ||
          s == ModalPresentationStyle::FormSheet || s == ModalPresentationStyle::CurrentContext;
@@ -68,7 +79,7 @@ std::shared_ptr<View> ViewController::view() {
     loadingView_ = true;
     loadView();
     if (!view_) {
-      auto v = make<View>();
+      auto v = make<ControllerView>();
       v->initWithFrame(Screen::main().bounds());
       setView(v);
     }
@@ -86,7 +97,7 @@ void ViewController::setView(const std::shared_ptr<View>& view) {
 }
 
 void ViewController::loadView() {
-  auto v = make<View>();
+  auto v = make<ControllerView>();
   v->initWithFrame(Screen::main().bounds());
   setView(v);
 }

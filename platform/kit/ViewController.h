@@ -84,6 +84,7 @@ class ViewController : public Responder {
   virtual void viewDidAppear(bool animated) { (void)animated; }
   virtual void viewWillDisappear(bool animated) { (void)animated; }
   virtual void viewDidDisappear(bool animated) { (void)animated; }
+  // Around the layout pass of the view that the default loadView makes.
   virtual void viewWillLayoutSubviews() {}
   virtual void viewDidLayoutSubviews() {}
   virtual void didReceiveMemoryWarning();

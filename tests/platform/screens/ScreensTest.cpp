@@ -29,6 +29,8 @@ class Screen : public kit::ViewController {
   void viewDidAppear(bool) override { note("didAppear"); }
   void viewWillDisappear(bool) override { note("willDisappear"); }
   void viewDidDisappear(bool) override { note("didDisappear"); }
+  void viewWillLayoutSubviews() override { note("willLayout"); }
+  void viewDidLayoutSubviews() override { note("didLayout"); }
   void note(const std::string& what) { log_->push_back(name_ + "." + what); }
 
  private:
@@ -72,9 +74,12 @@ class ScreensTest : public ::testing::Test {
     window()->setRootViewController(nav);
     return nav;
   }
+  // The appearance and delegate calls so far (layout passes, which the main loop runs when it
+  // likes, are left out).
   Log take() {
     Log out;
     out.swap(log);
+    std::erase_if(out, [](const std::string& e) { return e.find("Layout") != std::string::npos; });
     return out;
   }
 
@@ -89,6 +94,9 @@ TEST_F(ScreensTest, RootScreenLoadsAndAppearsWithTheDelegateHearingOfTheFirstScr
   auto nav = navOnScreen(a);
   EXPECT_TRUE(a->isViewLoaded());
   EXPECT_EQ(take(), (Log{"A.viewDidLoad", "willShow A", "A.willAppear", "A.didAppear", "didShow A"}));
+  a->viewIfLoaded()->setNeedsLayout();
+  a->viewIfLoaded()->layoutIfNeeded();
+  EXPECT_EQ(log, (Log{"A.willLayout", "A.didLayout"})) << "the screen hears of its view's layout pass";
   EXPECT_EQ(a->viewIfLoaded()->window(), window());
   EXPECT_EQ(nav->navigationBar()->topItem()->title(), "A");
   EXPECT_EQ(kit::Window::keyWindow(), window());
