@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/Error.h"
 #include "kit/GLTextureLoader.h"
 #include "kit/Geometry.h"
 #include "kit/Image.h"
@@ -61,6 +63,8 @@ class SimpleVisualizationController : public kit::Object {
   void drawBoundTest();
   void drawLine();
   kit::ImagePtr mglToUIImage();
+  // Completion of a save to the photo album: an alert tells the outcome (main thread).
+  void imageSavedToPhotosAlbum(const kit::ImagePtr& image, const std::optional<kit::Error>& error, void* contextInfo);
 
   // Accessors.
   std::shared_ptr<EAGLView> glView() const { return m_glview; }

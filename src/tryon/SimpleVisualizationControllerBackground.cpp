@@ -1,6 +1,8 @@
 // The renderer's background picture, test drawings and framebuffer snapshot.
 #include <opencv2/imgproc.hpp>
 
+#include "kit/AlertView.h"
+#include "kit/Bundle.h"
 #include "kit/GLContext.h"
 #include "kit/GLES.h"
 #include "kit/GLRenderThread.h"
@@ -167,4 +169,14 @@ kit::ImagePtr SimpleVisualizationController::mglToUIImage() {
   cv::rotate(bgra, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
   backImage_ = kit::imageFromMat(turned);
   return backImage_;
+}
+
+void SimpleVisualizationController::imageSavedToPhotosAlbum(const kit::ImagePtr&,
+                                                            const std::optional<kit::Error>& error, void*) {
+  const auto& bundle = kit::Bundle::main();
+  const std::string title = bundle.localizedString(error ? "SaveFailedTitle" : "SaveSuccessTitle");
+  const std::string message = error ? error->localizedDescription : bundle.localizedString("SaveSuccessMessage");
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle(title, message, {}, bundle.localizedString("ButtonOK"), {});
+  alert->show();
 }

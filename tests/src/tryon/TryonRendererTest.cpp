@@ -5,6 +5,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/Bundle.h"
 #include "kit/FileSystem.h"
 #include "kit/ImageCV.h"
 #include "kit/Sandbox.h"
@@ -393,6 +394,29 @@ TEST_F(TryonRendererTest, TipToBaseLinesAndBackgroundUpload) {
   c->drawBackground();
   cv::Mat filled = kit::matOf(*c->mglToUIImage());
   EXPECT_EQ(filled.at<cv::Vec4b>(filled.rows / 2, filled.cols / 2), cv::Vec4b(10, 20, 30, 255));
+}
+
+}  // namespace
+
+#include "kit/Alert.h"
+
+namespace {
+
+TEST_F(TryonRendererTest, SaveCompletionShowsTheOutcome) {
+  auto c = kit::make<SimpleVisualizationController>();
+  c->initWithGLView(view, {});
+  c->imageSavedToPhotosAlbum(nullptr, std::nullopt, nullptr);
+  auto shown = kit::Alert::top();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->title(), kit::Bundle::main().localizedString("SaveSuccessTitle"));
+  EXPECT_EQ(shown->message(), kit::Bundle::main().localizedString("SaveSuccessMessage"));
+  EXPECT_EQ(shown->numberOfButtons(), 1);
+  EXPECT_EQ(shown->buttonTitleAtIndex(0), kit::Bundle::main().localizedString("ButtonOK"));
+  EXPECT_NE(shown->title(), "SaveSuccessTitle") << "the text comes from the localisation table";
+
+  c->imageSavedToPhotosAlbum(nullptr, kit::Error{"PhotoLibrary", 3, "磁盘已满"}, nullptr);
+  EXPECT_EQ(kit::Alert::top()->title(), kit::Bundle::main().localizedString("SaveFailedTitle"));
+  EXPECT_EQ(kit::Alert::top()->message(), "磁盘已满");
 }
 
 }  // namespace
