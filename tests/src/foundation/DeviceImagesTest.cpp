@@ -99,6 +99,9 @@ TEST(DeviceImages, SaveCallbacksAndAlbum) {
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "保存成功");
   EXPECT_EQ(alert->numberOfButtons(), 1);
+  alert->clickButtonAtIndex(0);
+  lqtest::runUntil([] { return kit::Alert::presented().empty(); }, 1);
+  EXPECT_TRUE(kit::Alert::presented().empty());
 }
 
 TEST(Snapshots, SizesAtScaleOneAndTwo) {

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "foundation/CALayer+Anim.h"
+#include "foundation/UITableViewCell+Extend.h"
 #include "foundation/UIView+QDUIView.h"
 #include "kit/Clock.h"
 #include "kit/ScrollView.h"
@@ -125,12 +126,6 @@ TEST(LayerAnimations, ShakeRunsThroughItsValuesAndReplacesAnEarlierShake) {
   lqtest::clock().advance(0.25);
   EXPECT_FALSE(layer->animationForKey("rotation")) << "a repeat count of 0 plays once";
 }
-
-}  // namespace
-
-#include "foundation/UITableViewCell+Extend.h"
-
-namespace {
 
 class NoteCell : public kit::TableViewCell {
  public:
