@@ -399,6 +399,7 @@ TEST_F(TryonRendererTest, TipToBaseLinesAndBackgroundUpload) {
 }  // namespace
 
 #include "kit/Alert.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -413,10 +414,14 @@ TEST_F(TryonRendererTest, SaveCompletionShowsTheOutcome) {
   EXPECT_EQ(shown->numberOfButtons(), 1);
   EXPECT_EQ(shown->buttonTitleAtIndex(0), kit::Bundle::main().localizedString("ButtonOK"));
   EXPECT_NE(shown->title(), "SaveSuccessTitle") << "the text comes from the localisation table";
+  shown->dismissWithClickedButtonIndex(0, false);
+  lqtest::clock().advance(1);
 
   c->imageSavedToPhotosAlbum(nullptr, kit::Error{"PhotoLibrary", 3, "磁盘已满"}, nullptr);
   EXPECT_EQ(kit::Alert::top()->title(), kit::Bundle::main().localizedString("SaveFailedTitle"));
   EXPECT_EQ(kit::Alert::top()->message(), "磁盘已满");
+  kit::Alert::top()->dismissWithClickedButtonIndex(0, false);
+  lqtest::clock().advance(1);
 }
 
 }  // namespace
