@@ -9,6 +9,10 @@ endif()
 
 function(lacquer_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # GCC 12 reports false -Wrestrict positives inside std::string at -O2/-O3 (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   # Programs load only the libraries they use: quicker starts for every test process.
   target_link_options(${target} PRIVATE -Wl,--as-needed)
   if(LACQUER_SANITIZER_FLAGS)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "kit/Geometry.h"
+#include "kit/Image.h"
+#include "vision/BGRAVideoFrame.h"
+
+// A still picture handed over the way the camera hands over its frames: landscape BGRA rows with a
+// padded stride. A portrait picture is turned a quarter turn counter-clockwise, as the phone's
+// sensor sees a portrait scene (the picture's top becomes the frame's left edge); results found in
+// the frame are turned back into the picture's own pixels.
+class VZPictureFrame {
+ public:
+  // The picture as shown (its orientation applied); nothing for an empty picture.
+  static std::optional<VZPictureFrame> fromPicture(const kit::Image& picture, int rowPaddingPixels = 16);
+
+  const BGRAVideoFrame& frame() const { return frame_; }
+  // The frame's pixels as an image (the padded rows are shared, not copied).
+  const kit::ImagePtr& frameImage() const { return frameImage_; }
+  bool turned() const { return turned_; }
+  kit::Size pictureSize() const { return pictureSize_; }
+
+  // From frame pixels to the picture's own pixels.
+  kit::Point toPicture(kit::Point framePoint) const;
+  // A nail angle (degrees, measured in the frame's axes) in the picture's axes, in (-180, 180].
+  double toPictureAngle(double frameDegrees) const;
+  // A picture of the frame's size turned back to the picture's orientation.
+  kit::ImagePtr toPicture(const kit::Image& frameSized) const;
+
+ private:
+  kit::ImagePtr frameImage_;
+  BGRAVideoFrame frame_;
+  bool turned_ = false;
+  kit::Size pictureSize_;
+};

@@ -1,0 +1,254 @@
+// lacquer-tryon: the try-on on the desktop. Finds the hand and the nails in a photo, a folder of
+// photos or a video, and draws a nail design from the design library on each nail found, as the
+// live camera does with every frame.
+//
+//   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <opencv2/core/utils/logger.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+#include <string>
+#include <vector>
+
+#include "kit/FileSystem.h"
+#include "kit/Image.h"
+#include "kit/ImageCV.h"
+#include "tryon/VZDesktopTryOn.h"
+#include "tryon/VZNailsDataBaseManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  std::string design;
+  std::string outDir = "out";
+  std::string format = "png";
+  bool json = false;
+  std::vector<std::string> inputs;
+};
+
+int usage(FILE* to) {
+  std::fprintf(to,
+               "usage: lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] "
+               "<photo|folder|video>...\n");
+  return 2;
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool hasExtension(const fs::path& p, std::initializer_list<const char*> exts) {
+  std::string e = lower(p.extension().string());
+  return std::any_of(exts.begin(), exts.end(), [&](const char* x) { return e == x; });
+}
+bool isVideo(const fs::path& p) { return hasExtension(p, {".mp4", ".mov", ".avi", ".mkv", ".webm", ".m4v"}); }
+bool isPhoto(const fs::path& p) {
+  return hasExtension(p, {".jpg", ".jpeg", ".png", ".bmp", ".webp"}) && !lower(p.string()).ends_with(".mask.png");
+}
+
+double ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+json point(kit::Point p) { return json::array({p.x, p.y}); }
+
+// The design's five textures: by library ID, service id or name; without one, the first design
+// as the library lists it (newest first, as the camera's catalogue shows them).
+std::optional<std::pair<std::string, std::vector<std::string>>> findDesign(const std::string& wanted) {
+  auto manager = VZNailsDataBaseManager::defaultManager();
+  auto items = manager->getAllNailsWithType(2);
+  if (!items) return std::nullopt;
+  std::string byId;  // the service id of the row whose library ID is `wanted`
+  if (!wanted.empty() && std::all_of(wanted.begin(), wanted.end(), ::isdigit)) {
+    json rows = manager->getAllInfo();
+    if (rows.is_array())
+      for (const auto& row : rows)
+        if (row.value("ID", int64_t{-1}) == std::stoll(wanted)) byId = row.value("Service_ID", "");
+  }
+  for (const auto& item : *items) {
+    const std::string name = item->name.value_or(""), service = item->serviceID.value_or("");
+    bool match = wanted.empty() || name == wanted || service == wanted || (!byId.empty() && service == byId);
+    auto paths = item->fullPathFor2D();
+    if (match && paths) return std::make_pair(name.empty() ? service : name, *paths);
+  }
+  return std::nullopt;
+}
+
+std::vector<fs::path> expand(const std::vector<std::string>& inputs) {
+  std::vector<fs::path> out;
+  for (const auto& in : inputs) {
+    std::error_code ec;
+    if (fs::is_directory(in, ec)) {
+      std::vector<fs::path> found;
+      for (const auto& e : fs::directory_iterator(in, ec))
+        if (e.is_regular_file() && (isPhoto(e.path()) || isVideo(e.path()))) found.push_back(e.path());
+      std::sort(found.begin(), found.end());
+      out.insert(out.end(), found.begin(), found.end());
+    } else {
+      out.emplace_back(in);
+    }
+  }
+  return out;
+}
+
+json nailsJson(const std::vector<VZDesktopTryOn::Nail>& nails) {
+  json out = json::array();
+  for (const auto& n : nails) out.push_back({{"tip", point(n.tip)}, {"base", point(n.base)}, {"angle", n.angle}});
+  return out;
+}
+
+bool writePicture(const kit::Image& picture, const fs::path& target, const std::string& format) {
+  auto bytes = format == "jpg" ? kit::jpegRepresentation(picture, 0.9) : kit::pngRepresentation(picture);
+  return bytes && kit::fs::writeFileAtomic(target.string(), *bytes);
+}
+
+// One photo: one locked frame, without warm-up or smoothing.
+bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt) {
+  auto t0 = Clock::now();
+  auto picture = kit::Image::imageWithContentsOfFile(path.string());
+  if (!picture || picture->isEmpty()) {
+    std::fprintf(stderr, "lacquer-tryon: %s: not a picture that can be read\n", path.string().c_str());
+    return false;
+  }
+  auto t1 = Clock::now();
+  auto r = tryOn.tryOnPhoto(*picture);
+  json out = {{"file", path.filename().string()}, {"nails", nailsJson(r.nails)}, {"orientation", r.orientation},
+              {"condition", r.condition}};
+  if (!r.found) {
+    std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found\n", path.string().c_str());
+    if (opt.json) std::cout << out.dump() << "\n";
+    return false;
+  }
+  fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon." + opt.format);
+  auto t2 = Clock::now();
+  if (!writePicture(*r.picture, target, opt.format)) {
+    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
+    return false;
+  }
+  auto t3 = Clock::now();
+  out["output"] = target.string();
+  out["ms"] = {{"decode", ms(t0, t1)}, {"detect", r.detectMs}, {"draw", r.drawMs},
+               {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
+  if (opt.json) {
+    std::cout << out.dump() << "\n";
+  } else {
+    std::printf("%s: %zu nails -> %s\n", path.filename().string().c_str(), r.nails.size(), target.string().c_str());
+  }
+  return true;
+}
+
+// A video: every frame goes through the camera's frame loop (warm-up, lock, smoothing, reset).
+bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, const Options& opt) {
+  cv::VideoCapture capture;
+  try {
+    capture.open(path.string());
+  } catch (const cv::Exception&) {
+  }
+  if (!capture.isOpened()) {
+    std::fprintf(stderr, "lacquer-tryon: %s: not a video that can be read\n", path.string().c_str());
+    return false;
+  }
+  double fps = capture.get(cv::CAP_PROP_FPS);
+  if (!(fps > 0 && fps < 1000)) fps = 30;
+  fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon.avi");
+  cv::VideoWriter writer;
+  VZDesktopTryOn tryOn(textures);
+  int index = 0, withNails = 0;
+  cv::Size firstSize;
+  cv::Mat bgr;
+  while (capture.read(bgr) && !bgr.empty()) {
+    if (index == 0) firstSize = bgr.size();
+    if (bgr.size() != firstSize) break;  // a stream that changes size mid-way ends here
+    auto t0 = Clock::now();
+    cv::Mat bgra;
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    auto r = tryOn.tryOnVideoFrame(*kit::imageFromMat(bgra));
+    cv::Mat shown;
+    cv::cvtColor(kit::matOf(*r.picture), shown, cv::COLOR_BGRA2BGR);
+    if (!writer.isOpened()) {
+      writer.open(target.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, shown.size());
+      if (!writer.isOpened()) {
+        std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
+        return false;
+      }
+    }
+    writer.write(shown);
+    auto t1 = Clock::now();
+    if (r.found) ++withNails;
+    if (opt.json) {
+      json out = {{"file", path.filename().string()}, {"frame", index}, {"nails", nailsJson(r.nails)},
+                  {"orientation", r.orientation}, {"condition", r.condition}, {"locked", r.locked}};
+      out["ms"] = {{"frame", r.detectMs}, {"compose", r.composeMs}, {"total", ms(t0, t1)}};
+      std::cout << out.dump() << "\n";
+    }
+    ++index;
+  }
+  if (index == 0) {
+    std::fprintf(stderr, "lacquer-tryon: %s: the video has no frames\n", path.string().c_str());
+    return false;
+  }
+  if (!opt.json)
+    std::printf("%s: %d frames, nails in %d -> %s\n", path.filename().string().c_str(), index, withNails,
+                target.string().c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (a == "--design" || a == "--out" || a == "--format") {
+      auto v = value();
+      if (!v) return usage(stderr);
+      (a == "--design" ? opt.design : a == "--out" ? opt.outDir : opt.format) = *v;
+    } else if (a == "--json") {
+      opt.json = true;
+    } else if (a == "-h" || a == "--help") {
+      usage(stdout);
+      return 0;
+    } else if (a.starts_with("--")) {
+      return usage(stderr);
+    } else {
+      opt.inputs.push_back(a);
+    }
+  }
+  if (opt.format == "jpeg") opt.format = "jpg";
+  if (opt.inputs.empty() || (opt.format != "png" && opt.format != "jpg")) return usage(stderr);
+  cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
+
+  auto design = findDesign(opt.design);
+  if (!design) {
+    std::fprintf(stderr, "lacquer-tryon: no design %s in the library\n",
+                 opt.design.empty() ? "at all" : ("\"" + opt.design + "\"").c_str());
+    return 1;
+  }
+  if (!kit::fs::createDirectory(opt.outDir)) {
+    std::fprintf(stderr, "lacquer-tryon: cannot create the folder %s\n", opt.outDir.c_str());
+    return 1;
+  }
+  if (!opt.json) std::printf("design: %s\n", design->first.c_str());
+
+  int failures = 0;
+  VZDesktopTryOn photos(design->second);
+  for (const auto& path : expand(opt.inputs)) {
+    bool ok = isVideo(path) ? tryOnVideo(path, design->second, opt) : tryOnPhoto(path, photos, opt);
+    if (!ok) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
