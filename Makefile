@@ -24,6 +24,13 @@ test: build-test
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON
 
+# The main job: the try-on on the sample photos, results in out/.
+run: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target lacquer-tryon
+	@mkdir -p out
+	$(RELEASE_DIR)/tools/lacquer-tryon --out out resources/samples
+	@echo "try-on pictures are in $(CURDIR)/out/"
+
 release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 

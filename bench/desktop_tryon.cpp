@@ -1,0 +1,46 @@
+// The whole try-on of one camera frame: detection, the GL drawing of five nails, read-back and
+// compositing over the frame.
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "kit/FileSystem.h"
+#include "kit/ImageCV.h"
+#include "support/SyntheticHand.h"
+#include "tryon/VZDesktopTryOn.h"
+
+namespace {
+
+std::vector<std::string> design() {
+  std::vector<std::string> paths;
+  std::string dir = kit::fs::join(kit::fs::join("/tmp", "lacquer-bench"), "design");
+  kit::fs::createDirectory(dir);
+  for (int i = 0; i < 5; ++i) {
+    std::string path = kit::fs::join(dir, "nail" + std::to_string(i) + ".png");
+    cv::imwrite(path, cv::Mat(64, 32, CV_8UC4, cv::Scalar(200, 80, 40, 255)));
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+void BM_TryOnFrame(benchmark::State& state) {
+  cv::setNumThreads(1);
+  lqtest::SyntheticHand::Params p;
+  p.width = static_cast<int>(state.range(0));
+  p.height = static_cast<int>(state.range(1));
+  p.seed = 2;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  auto frame = kit::imageFromMat(hand.frame.clone());
+  VZDesktopTryOn tryOn(design());
+  size_t nails = 0;
+  for (auto _ : state) {
+    auto r = tryOn.tryOnPhoto(*frame);
+    nails = r.nails.size();
+    benchmark::DoNotOptimize(r.picture);
+  }
+  state.counters["nails"] = static_cast<double>(nails);
+}
+BENCHMARK(BM_TryOnFrame)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
