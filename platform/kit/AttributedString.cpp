@@ -40,13 +40,18 @@ static void overRange(std::vector<AttributedString::Run>& runs, Range range, F f
     if (r.range.location >= range.location && r.range.end() <= range.end()) f(r.attributes);
 }
 
-void AttributedString::addAttributes(const TextAttributes& a, Range range) {
+bool AttributedString::isolate(Range& range) {
   int64_t n = length();
   range.location = std::clamp<int64_t>(range.location, 0, n);
   range.length = std::clamp<int64_t>(range.length, 0, n - range.location);
-  if (range.length == 0) return;
+  if (range.length == 0) return false;
   splitAt(range.location);
   splitAt(range.end());
+  return true;
+}
+
+void AttributedString::addAttributes(const TextAttributes& a, Range range) {
+  if (!isolate(range)) return;
   overRange(runs_, range, [&](TextAttributes& t) {
     if (a.font) t.font = a.font;
     if (a.foregroundColor) t.foregroundColor = a.foregroundColor;
@@ -61,12 +66,7 @@ void AttributedString::addAttributes(const TextAttributes& a, Range range) {
 }
 
 void AttributedString::setAttributes(const TextAttributes& a, Range range) {
-  int64_t n = length();
-  range.location = std::clamp<int64_t>(range.location, 0, n);
-  range.length = std::clamp<int64_t>(range.length, 0, n - range.location);
-  if (range.length == 0) return;
-  splitAt(range.location);
-  splitAt(range.end());
+  if (!isolate(range)) return;
   overRange(runs_, range, [&](TextAttributes& t) { t = a; });
   coalesce();
 }

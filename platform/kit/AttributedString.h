@@ -74,6 +74,8 @@ class AttributedString {
 
  private:
   void splitAt(int64_t index);
+  // Clamps the range to the text and splits runs at its ends; false for an empty range.
+  bool isolate(Range& range);
   void coalesce();
   std::string text_;
   std::vector<Run> runs_;

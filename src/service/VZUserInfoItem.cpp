@@ -1,5 +1,10 @@
 #include "service/VZUserInfoItem.h"
 
+#include "foundation/UIImageView+WebImage.h"
+#include "kit/ImageView.h"
+#include "kit/Layer.h"
+#include "kit/View.h"
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
@@ -51,6 +56,25 @@ void VZUserInfoItem::setUser_typeFromJSON(const nlohmann::json& value) {
 std::optional<std::string> VZUserInfoItem::getUserImageURLWithSize(int64_t n) const {
   if (!VZStringUtil::shareInstance()->isNONil(user_image_)) return std::nullopt;
   return imageBaseAddress() + *user_image_ + "_" + std::to_string(2 * n) + "_" + std::to_string(2 * n);
+}
+
+std::shared_ptr<kit::View> VZUserInfoItem::getUserImageView(int64_t n) const {
+  const double side = static_cast<double>(n);
+  auto container = kit::make<kit::View>();
+  container->initWithFrame({0, 0, side, side});
+  container->setBackgroundColor(kit::Color::clearColor());
+  container->layer()->setCornerRadius(side / 2);
+  container->setClipsToBounds(true);
+  container->layer()->setBorderWidth(0.5);
+  container->layer()->setBorderColor(kit::Color::whiteColor());
+
+  auto image = kit::make<kit::ImageView>();
+  image->initWithFrame({3.5, 3.5, side - 7, side - 7});
+  image->layer()->setCornerRadius((side - 7) / 2);
+  image->setClipsToBounds(true);
+  container->addSubview(image);
+  imageWithUrlStr(image, getUserImageURLWithSize(n - 7), kit::Image::imageNamed("3tagBaseHeader.png"));
+  return container;
 }
 
 const lq::ModelSchema* VZUserInfoItem::schema() const {

@@ -10,6 +10,10 @@
 #include "service/VZModelItem.h"
 
 // A user as the service sends it.
+namespace kit {
+class View;
+}
+
 class VZUserInfoItem : public VZModelItem, public kit::Archivable {
  public:
   using Text = std::optional<std::string>;
@@ -40,6 +44,9 @@ class VZUserInfoItem : public VZModelItem, public kit::Archivable {
 
   // The avatar at n × n points (2n × 2n pixels); nothing for a blank avatar id.
   std::optional<std::string> getUserImageURLWithSize(int64_t n) const;
+  // A round avatar of n × n points: a clipped container with a thin white border and, inset by
+  // 3.5 points, an image view loading the avatar (the placeholder "3tagBaseHeader.png" until then).
+  std::shared_ptr<kit::View> getUserImageView(int64_t n) const;
 
   const lq::ModelSchema* schema() const override;
   void encodeWithCoder(nlohmann::json& coder) const override;

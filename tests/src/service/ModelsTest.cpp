@@ -13,6 +13,9 @@
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
+#include "kit/Layer.h"
+#include "kit/View.h"
+#include "support/LoopbackService.h"
 
 namespace {
 
@@ -219,3 +222,22 @@ TEST_F(ModelsTest, RecordStoreAndFileCopy) {
 }
 
 }  // namespace
+
+TEST(UserImageView, RoundContainerWithAnInsetImageViewLoadingTheAvatarAtItsOwnSize) {
+  lqtest::LoopbackService service;
+  service.on("abc_86_86", {404, "", "text/plain"});
+  kit::Settings::shared().setForTests("environments", json::array({{{"onLineImageApi", service.baseUrl()}}}));
+  VZUserInfoItem user;
+  user.setUser_image(std::string("abc"));
+  auto container = user.getUserImageView(50);
+  EXPECT_EQ(container->frame(), (kit::Rect{0, 0, 50, 50}));
+  EXPECT_DOUBLE_EQ(container->layer()->cornerRadius(), 25);
+  EXPECT_TRUE(container->clipsToBounds());
+  EXPECT_DOUBLE_EQ(container->layer()->borderWidth(), 0.5);
+  ASSERT_EQ(container->subviews().size(), 1u);
+  auto image = container->subviews()[0];
+  EXPECT_EQ(image->frame(), (kit::Rect{3.5, 3.5, 43, 43}));
+  EXPECT_DOUBLE_EQ(image->layer()->cornerRadius(), 21.5);
+  EXPECT_TRUE(service.waitForRequests(1));
+  EXPECT_EQ(service.requests()[0].path, "/abc_86_86");  // 43 points at double density
+}
