@@ -56,10 +56,7 @@ void TextField::setRightView(std::shared_ptr<View> v) {
 }
 
 void TextField::setSelectedRange(Range r) {
-  int64_t len = text::length(text_);
-  r.location = std::clamp<int64_t>(r.location, 0, len);
-  r.length = std::clamp<int64_t>(r.length, 0, len - r.location);
-  selection_ = r;
+  selection_ = clampedTextRange(text_, r);
 }
 
 bool TextField::showsByMode(TextFieldViewMode mode) const {
@@ -300,15 +297,8 @@ bool TextField::insertText(const std::string& text) {
 
 bool TextField::deleteBackward() {
   if (!editing_) return false;
-  Range r = selection_;
-  if (r.length == 0) {
-    if (r.location == 0) return false;
-    // The character before the caret (two units for a surrogate pair).
-    std::u32string before = text::toUtf32(text::prefix(text_, r.location));
-    int64_t units = !before.empty() && before.back() > 0xFFFF ? 2 : 1;
-    r = {r.location - units, units};
-  }
-  return replace(r, "");
+  auto r = backwardDeletionRange(text_, selection_);
+  return r && replace(*r, "");
 }
 
 void TextField::returnKeyPressed() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "kit/Text.h"
 
 namespace kit {
 
@@ -14,5 +17,12 @@ class TextInput {
   // The return key.
   virtual void returnKeyPressed() = 0;
 };
+
+// `r` moved and cut to lie within `text` (UTF-16 units).
+Range clampedTextRange(const std::string& text, Range r);
+
+// What the delete key removes from `text` given the selection: the selection itself, or when it is
+// empty the character before the caret (two units for a surrogate pair); nothing at the start.
+std::optional<Range> backwardDeletionRange(const std::string& text, Range selection);
 
 }  // namespace kit

@@ -63,10 +63,7 @@ void TextView::setLineFragmentPadding(double p) {
 }
 
 void TextView::setSelectedRange(Range r) {
-  int64_t len = text::length(text_);
-  r.location = std::clamp<int64_t>(r.location, 0, len);
-  r.length = std::clamp<int64_t>(r.length, 0, len - r.location);
-  selection_ = r;
+  selection_ = clampedTextRange(text_, r);
   if (auto d = delegate()) d->textViewDidChangeSelection(*this);
 }
 
@@ -171,14 +168,8 @@ bool TextView::insertText(const std::string& text) {
 
 bool TextView::deleteBackward() {
   if (!editing_) return false;
-  Range r = selection_;
-  if (r.length == 0) {
-    if (r.location == 0) return false;
-    std::u32string before = text::toUtf32(text::prefix(text_, r.location));
-    int64_t units = !before.empty() && before.back() > 0xFFFF ? 2 : 1;
-    r = {r.location - units, units};
-  }
-  return replace(r, "");
+  auto r = backwardDeletionRange(text_, selection_);
+  return r && replace(*r, "");
 }
 
 void TextView::returnKeyPressed() {
