@@ -1,5 +1,7 @@
 #include "kit/CollectionViewCell.h"
 
+#include "kit/CellBackgrounds.h"
+
 namespace kit {
 
 void CollectionReusableView::applyLayoutAttributes(const CollectionViewLayoutAttributes& a) {
@@ -24,22 +26,11 @@ const std::shared_ptr<View>& CollectionViewCell::contentView() {
 }
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> v) {
-  if (backgroundView_) backgroundView_->removeFromSuperview();
-  backgroundView_ = std::move(v);
-  if (backgroundView_) {
-    insertSubview(backgroundView_, 0);
-    backgroundView_->setFrame(bounds());
-  }
+  setCellBackgroundView(*this, backgroundView_, std::move(v));
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
-  if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-  selectedBackgroundView_ = std::move(v);
-  if (selectedBackgroundView_) {
-    insertSubviewBelow(selectedBackgroundView_, contentView());
-    selectedBackgroundView_->setFrame(bounds());
-    selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
-  }
+  setCellSelectedBackgroundView(*this, selectedBackgroundView_, std::move(v), selected_ || highlighted_);
 }
 
 void CollectionViewCell::setSelected(bool s) {

@@ -1,5 +1,6 @@
 #include "kit/TableViewCell.h"
 
+#include "kit/CellBackgrounds.h"
 #include "kit/Image.h"
 #include "kit/ImageView.h"
 #include "kit/Label.h"
@@ -75,22 +76,11 @@ const std::shared_ptr<ImageView>& TableViewCell::imageView() {
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> v) {
-  if (backgroundView_) backgroundView_->removeFromSuperview();
-  backgroundView_ = std::move(v);
-  if (backgroundView_) {
-    insertSubview(backgroundView_, 0);
-    backgroundView_->setFrame(bounds());
-  }
+  setCellBackgroundView(*this, backgroundView_, std::move(v));
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
-  if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-  selectedBackgroundView_ = std::move(v);
-  if (selectedBackgroundView_) {
-    insertSubviewBelow(selectedBackgroundView_, contentView());
-    selectedBackgroundView_->setFrame(bounds());
-    selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
-  }
+  setCellSelectedBackgroundView(*this, selectedBackgroundView_, std::move(v), selected_ || highlighted_);
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessoryType t) {
