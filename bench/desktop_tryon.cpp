@@ -34,12 +34,18 @@ void BM_TryOnFrame(benchmark::State& state) {
   auto frame = kit::imageFromMat(hand.frame.clone());
   VZDesktopTryOn tryOn(design());
   size_t nails = 0;
+  double detect = 0, draw = 0, compose = 0;
   for (auto _ : state) {
     auto r = tryOn.tryOnPhoto(*frame);
     nails = r.nails.size();
+    detect += r.detectMs, draw += r.drawMs, compose += r.composeMs;
     benchmark::DoNotOptimize(r.picture);
   }
+  const double n = static_cast<double>(state.iterations());
   state.counters["nails"] = static_cast<double>(nails);
+  state.counters["detect_ms"] = detect / n;
+  state.counters["draw_ms"] = draw / n;
+  state.counters["compose_ms"] = compose / n;
 }
 BENCHMARK(BM_TryOnFrame)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 

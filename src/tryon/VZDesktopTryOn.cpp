@@ -65,10 +65,19 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
   r.locked = true;
   r.nails = inPicture(*pf, d.detection.tips, d.detection.angles, d.detection.bottoms);
   r.found = d.detection.ok && !r.nails.empty();
-  VZTryOnCompositor compositor({double(pf->frame().width), double(pf->frame().height)}, textures_);
-  if (r.found) compositor.facade().drawWithPointArray(d.detection.tips, d.detection.angles);
+  // One GL view per frame size: the renderer fixes its image size with the first frame.
+  kit::Size size{double(pf->frame().width), double(pf->frame().height)};
+  if (!photoCompositor_ || photoSize_ != size) {
+    photoCompositor_ = std::make_unique<VZTryOnCompositor>(size, textures_);
+    photoSize_ = size;
+  }
+  if (r.found) {
+    photoCompositor_->facade().drawWithPointArray(d.detection.tips, d.detection.angles);
+  } else {
+    photoCompositor_->facade().pauseGL();  // clears what an earlier photo left drawn
+  }
   auto t2 = Clock::now();
-  r.picture = pf->toPicture(*compositor.compose(*pf->frameImage()));
+  r.picture = pf->toPicture(*photoCompositor_->compose(*pf->frameImage()));
   auto t3 = Clock::now();
   r.detectMs = ms(t0, t1), r.drawMs = ms(t1, t2), r.composeMs = ms(t2, t3);
   return r;

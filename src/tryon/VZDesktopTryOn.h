@@ -41,6 +41,8 @@ class VZDesktopTryOn {
 
  private:
   std::vector<std::string> textures_;
+  std::unique_ptr<VZTryOnCompositor> photoCompositor_;
+  kit::Size photoSize_;
   std::unique_ptr<VZTryOnCompositor> videoCompositor_;
   std::shared_ptr<KM2DNailBridge> smoother_;
   std::unique_ptr<VZTryOnFrameLoop> loop_;

@@ -43,7 +43,7 @@ double VZPictureFrame::toPictureAngle(double a) const {
 
 kit::ImagePtr VZPictureFrame::toPicture(const kit::Image& frameSized) const {
   cv::Mat m = kit::uprightBGRA(frameSized);
-  if (!turned_) return kit::imageFromMat(m.clone());
+  if (!turned_) return kit::imageFromMat(m);  // images are immutable: share the pixels
   cv::Mat back;
   cv::rotate(m, back, cv::ROTATE_90_CLOCKWISE);
   return kit::imageFromMat(back);

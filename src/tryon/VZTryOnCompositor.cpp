@@ -14,7 +14,8 @@ VZTryOnCompositor::VZTryOnCompositor(kit::Size frameSize, const std::vector<std:
   view_ = kit::make<EAGLView>();
   // The camera's frames are landscape; the view keeps their aspect so that the image spans it, and
   // its framebuffer has the frame's own pixels.
-  view_->glLayer()->setContentsScale(longSide / kViewLongSide);
+  // The drawable's size is truncated: a hair over the exact scale keeps 281.25 x 3.84 at 1080.
+  view_->glLayer()->setContentsScale(longSide / kViewLongSide * (1 + 1e-9));
   view_->initWithMyFrame({0, 0, kViewLongSide, kViewLongSide * shortSide / longSide}, true);
   view_->glLayer()->setFrameSink([](const kit::ImagePtr&) {});
   facade_ = kit::make<OpenGLDrawARNail>();

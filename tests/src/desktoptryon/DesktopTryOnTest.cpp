@@ -94,6 +94,7 @@ TEST(DesktopTryOn, PortraitPhotoIsTurnedLikeACameraFrameAndAnswersInItsOwnPixels
 TEST(DesktopTryOn, PictureWithoutAHandIsNotFoundAndComesBackUnchanged) {
   auto h = hand(1, false);
   VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
+  ASSERT_TRUE(tryOn.tryOnPhoto(*kit::imageFromMat(hand(2).frame.clone())).found);  // nails drawn before
   auto r = tryOn.tryOnPhoto(*kit::imageFromMat(h.frame.clone()));
   EXPECT_FALSE(r.found);
   EXPECT_TRUE(r.nails.empty());
