@@ -44,6 +44,10 @@ struct GraphicsContext::Impl {
   void setSourceColor(cairo_t* c, const Color& color) const;
   // Only the shadow (the state's) of what `paint` paints.
   void drawShadow(const std::function<void(cairo_t*)>& paint);
+  // Fills the rectangle with the surface's pixels placed in user space by `toUser`; takes the
+  // surface and destroys it.
+  void fillRectWithSurface(cairo_surface_t* surface, const cairo_matrix_t& toUser, cairo_filter_t filter,
+                           cairo_extend_t extend, const Rect& rect);
 };
 
 // A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller

@@ -149,16 +149,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
   cairo_matrix_t m = orientationMatrix(image), place, toUser;
   cairo_matrix_init(&place, rect.width() / size.width, 0, 0, rect.height() / size.height, rect.x(), rect.y());
   cairo_matrix_multiply(&toUser, &m, &place);
-  cairo_pattern_t* pat = surfacePattern(surface, toUser, filter, CAIRO_EXTEND_PAD);
-  impl_->composite(
-      [&](cairo_t* c) {
-        cairo_set_source(c, pat);
-        bound(c);
-        cairo_fill(c);
-      },
-      bound);
-  cairo_pattern_destroy(pat);
-  cairo_surface_destroy(surface);
+  impl_->fillRectWithSurface(surface, toUser, filter, CAIRO_EXTEND_PAD, rect);
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, BlendMode mode, double alpha) {
@@ -180,17 +171,7 @@ void GraphicsContext::drawRawImage(const Image& image, const Rect& rect) {
   cairo_matrix_t toUser;
   cairo_matrix_init(&toUser, rect.width() / image.pixelWidth(), 0, 0, -rect.height() / image.pixelHeight(), rect.x(),
                     rect.y() + rect.height());
-  cairo_pattern_t* pat = surfacePattern(surface, toUser, toFilter(impl_->state().interpolation), CAIRO_EXTEND_PAD);
-  auto bound = [&rect](cairo_t* c) { cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height()); };
-  impl_->composite(
-      [&](cairo_t* c) {
-        cairo_set_source(c, pat);
-        bound(c);
-        cairo_fill(c);
-      },
-      bound);
-  cairo_pattern_destroy(pat);
-  cairo_surface_destroy(surface);
+  impl_->fillRectWithSurface(surface, toUser, toFilter(impl_->state().interpolation), CAIRO_EXTEND_PAD, rect);
 }
 
 void GraphicsContext::drawTiledImage(const Image& image, const Rect& rect) {
@@ -198,9 +179,14 @@ void GraphicsContext::drawTiledImage(const Image& image, const Rect& rect) {
   cairo_surface_t* surface = createSurface(uprightBGRA(image));
   cairo_matrix_t toUser;
   cairo_matrix_init_scale(&toUser, 1 / image.scale(), 1 / image.scale());
-  cairo_pattern_t* pat = surfacePattern(surface, toUser, toFilter(impl_->state().interpolation), CAIRO_EXTEND_REPEAT);
+  impl_->fillRectWithSurface(surface, toUser, toFilter(impl_->state().interpolation), CAIRO_EXTEND_REPEAT, rect);
+}
+
+void GraphicsContext::Impl::fillRectWithSurface(cairo_surface_t* surface, const cairo_matrix_t& toUser,
+                                                cairo_filter_t filter, cairo_extend_t extend, const Rect& rect) {
+  cairo_pattern_t* pat = surfacePattern(surface, toUser, filter, extend);
   auto bound = [&rect](cairo_t* c) { cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height()); };
-  impl_->composite(
+  composite(
       [&](cairo_t* c) {
         cairo_set_source(c, pat);
         bound(c);
