@@ -1,0 +1,99 @@
+#include "rongcloud/RCIM.h"
+
+#include "common/SDKCallLog.h"
+#include "kit/RunLoop.h"
+#include "kit/Singleton.h"
+#include "rongcloud/RCIMClient.h"
+
+namespace {
+void rec(const char* op, std::vector<std::string> args = {}) {
+  SDKCallLog::shared().record("RCIM", op, std::move(args));
+}
+}  // namespace
+
+std::shared_ptr<RCIM> RCIM::sharedRCIM() { return kit::Singleton<RCIM>::get(); }
+
+void RCIM::initWithAppKey(const std::string& appKey) {
+  rec("initWithAppKey", {appKey});
+  std::lock_guard lock(mu_);
+  appKey_ = appKey;
+}
+
+void RCIM::connectWithToken(const std::string& token, std::function<void(const std::string&)> success,
+                            std::function<void(int)> error, std::function<void()> tokenIncorrect) {
+  rec("connectWithToken", {token});
+  ConnectOutcome outcome;
+  int status;
+  {
+    std::lock_guard lock(mu_);
+    outcome = outcome_;
+    status = errorStatus_;
+    if (outcome == ConnectOutcome::Success) connected_ = true;
+  }
+  auto user = RCIMClient::sharedRCIMClient()->currentUserInfo();
+  std::string userId = user ? user->userId : std::string();
+  kit::RunLoop::main().post([outcome, status, userId, success = std::move(success), error = std::move(error),
+                             tokenIncorrect = std::move(tokenIncorrect)] {
+    switch (outcome) {
+      case ConnectOutcome::Success:
+        if (success) success(userId);
+        break;
+      case ConnectOutcome::Error:
+        if (error) error(status);
+        break;
+      case ConnectOutcome::TokenIncorrect:
+        if (tokenIncorrect) tokenIncorrect();
+        break;
+      case ConnectOutcome::NoAnswer:
+        break;
+    }
+  });
+}
+
+void RCIM::disconnect(bool isReceivePush) {
+  rec("disconnect", {sdkarg::of(isReceivePush)});
+  std::lock_guard lock(mu_);
+  connected_ = false;
+}
+
+void RCIM::setUserInfoDataSource(std::weak_ptr<RCIMUserInfoDataSource> dataSource) {
+  rec("setUserInfoDataSource");
+  std::lock_guard lock(mu_);
+  dataSource_ = std::move(dataSource);
+}
+
+std::shared_ptr<RCIMUserInfoDataSource> RCIM::userInfoDataSource() const {
+  std::lock_guard lock(mu_);
+  return dataSource_.lock();
+}
+
+void RCIM::setReceiveMessageDelegate(std::weak_ptr<RCIMReceiveMessageDelegate> delegate) {
+  rec("setReceiveMessageDelegate");
+  std::lock_guard lock(mu_);
+  receiveDelegate_ = std::move(delegate);
+}
+
+std::shared_ptr<RCIMReceiveMessageDelegate> RCIM::receiveMessageDelegate() const {
+  std::lock_guard lock(mu_);
+  return receiveDelegate_.lock();
+}
+
+void RCIM::setConnectOutcomeForTests(ConnectOutcome outcome, int errorStatus) {
+  std::lock_guard lock(mu_);
+  outcome_ = outcome;
+  errorStatus_ = errorStatus;
+}
+
+void RCIM::receiveMessageForTests(const RCMessage& message, int left) {
+  if (auto d = receiveMessageDelegate()) d->onRCIMReceiveMessage(message, left);
+}
+
+bool RCIM::isConnectedForTests() const {
+  std::lock_guard lock(mu_);
+  return connected_;
+}
+
+std::string RCIM::appKeyForTests() const {
+  std::lock_guard lock(mu_);
+  return appKey_;
+}

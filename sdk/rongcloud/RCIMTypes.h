@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/Make.h"
+
+// Conversation types of the IM SDK.
+inline constexpr int ConversationType_PRIVATE = 1;
+inline constexpr int ConversationType_SYSTEM = 6;
+
+// A party's display record.
+class RCUserInfo : public kit::Object {
+ public:
+  virtual void initWithUserId(const std::string& userId, const std::string& name, const std::string& portrait) {
+    this->userId = userId;
+    this->name = name;
+    this->portraitUri = portrait;
+  }
+  std::string userId;
+  std::string name;
+  std::string portraitUri;
+};
+
+// The content of a message; the kinds below say what it is.
+class RCMessageContent {
+ public:
+  virtual ~RCMessageContent() = default;
+};
+class RCTextMessage : public RCMessageContent {
+ public:
+  std::string content;
+};
+class RCImageMessage : public RCMessageContent {
+ public:
+  std::string imageUrl;
+};
+class RCContactNotificationMessage : public RCMessageContent {
+ public:
+  std::string operation;
+  std::string sourceUserId;
+  std::string message;
+};
+
+// A received message.
+struct RCMessage {
+  int conversationType = ConversationType_PRIVATE;
+  std::string targetId;
+  std::shared_ptr<RCMessageContent> content;
+};
+
+// A stored conversation of the client.
+struct RCConversation {
+  int conversationType = ConversationType_PRIVATE;
+  std::string targetId;
+  std::string conversationTitle;
+  std::shared_ptr<RCMessageContent> lastestMessage;
+  int64_t sentTime = 0;  // milliseconds since 1970
+};
+
+// The provider of display records that the SDK asks for an identity.
+class RCIMUserInfoDataSource {
+ public:
+  virtual ~RCIMUserInfoDataSource() = default;
+  virtual void getUserInfoWithUserId(const std::string& /*userId*/,
+                                     std::function<void(std::shared_ptr<RCUserInfo>)> /*completion*/) {}
+};
+
+// The hook the SDK reports each received message to (on a thread of its own).
+class RCIMReceiveMessageDelegate {
+ public:
+  virtual ~RCIMReceiveMessageDelegate() = default;
+  virtual void onRCIMReceiveMessage(const RCMessage& /*message*/, int /*left*/) {}
+};
