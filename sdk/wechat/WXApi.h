@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wechat/WXApiObject.h"
+
+// What the WeChat SDK calls back with the requests and responses carried by a link.
+class WXApiDelegate {
+ public:
+  virtual ~WXApiDelegate() = default;
+  virtual void onReq(const BaseReq& /*req*/) {}
+  virtual void onResp(const BaseResp& /*resp*/) {}
+};
+
+// Stand-in for the WeChat SDK. Records its calls (class "WXApi"); whether WeChat is installed,
+// whether a link is accepted and the response it carries are what a test scripts. By default
+// WeChat is not installed and links are not accepted.
+class WXApi {
+ public:
+  static bool registerApp(const std::string& appId);
+  // Offers a link; when accepted, the scripted response (if any) goes to the delegate's onResp.
+  static bool handleOpenURL(const std::string& url, const std::shared_ptr<WXApiDelegate>& delegate);
+  static bool isWXAppInstalled();
+  static std::string getWXAppInstallUrl();
+  static bool sendReq(const std::shared_ptr<BaseReq>& req);
+
+  static void setInstalledForTests(bool installed);
+  static void setHandlesURLsForTests(bool accepts, std::shared_ptr<BaseResp> response = nullptr);
+  static void setSendReqResultForTests(bool result);
+  // The requests sent, in order.
+  static std::vector<std::shared_ptr<BaseReq>> sentRequestsForTests();
+  static std::string registeredAppIdForTests();
+};

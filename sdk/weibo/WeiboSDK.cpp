@@ -1,0 +1,91 @@
+#include "weibo/WeiboSDK.h"
+
+#include <mutex>
+
+#include "common/SDKCallLog.h"
+#include "kit/Singleton.h"
+
+namespace {
+
+struct WeiboState {
+  std::mutex mu;
+  bool installed = false;
+  bool acceptsURLs = false;
+  std::shared_ptr<WBBaseResponse> response;
+  std::vector<std::shared_ptr<WBBaseRequest>> sent;
+};
+
+WeiboState& state() { return *kit::Singleton<WeiboState>::get(); }
+
+void rec(const char* op, std::vector<std::string> args = {}) {
+  SDKCallLog::shared().record("WeiboSDK", op, std::move(args));
+}
+
+}  // namespace
+
+std::shared_ptr<WBSendMessageToWeiboRequest> WBSendMessageToWeiboRequest::requestWithMessage(
+    std::shared_ptr<WBMessageObject> message) {
+  auto r = std::make_shared<WBSendMessageToWeiboRequest>();
+  r->message = std::move(message);
+  return r;
+}
+
+bool WeiboSDK::registerApp(const std::string& appKey) {
+  rec("registerApp", {appKey});
+  return true;
+}
+
+bool WeiboSDK::handleOpenURL(const std::string& url, const std::shared_ptr<WeiboSDKDelegate>& delegate) {
+  rec("handleOpenURL", {url});
+  bool accepts;
+  std::shared_ptr<WBBaseResponse> response;
+  {
+    std::lock_guard lock(state().mu);
+    accepts = state().acceptsURLs;
+    response = state().response;
+  }
+  if (accepts && response && delegate) delegate->didReceiveWeiboResponse(*response);
+  return accepts;
+}
+
+bool WeiboSDK::isWeiboAppInstalled() {
+  rec("isWeiboAppInstalled");
+  std::lock_guard lock(state().mu);
+  return state().installed;
+}
+
+bool WeiboSDK::sendRequest(const std::shared_ptr<WBBaseRequest>& request) {
+  std::string what = "(null)";
+  if (auto* m = dynamic_cast<const WBSendMessageToWeiboRequest*>(request.get())) {
+    what = "WBSendMessageToWeiboRequest text=" + (m->message ? m->message->text : std::string());
+  } else if (auto* a = dynamic_cast<const WBAuthorizeRequest*>(request.get())) {
+    what = "WBAuthorizeRequest redirectURI=" + a->redirectURI + " scope=" + a->scope;
+  } else if (request) {
+    what = "WBBaseRequest";
+  }
+  rec("sendRequest", {what});
+  std::lock_guard lock(state().mu);
+  state().sent.push_back(request);
+  return true;
+}
+
+void WeiboSDK::logOutWithToken(const std::string& token, const std::shared_ptr<WeiboSDKDelegate>&,
+                               const std::string& tag) {
+  rec("logOutWithToken", {token, tag});
+}
+
+void WeiboSDK::setInstalledForTests(bool installed) {
+  std::lock_guard lock(state().mu);
+  state().installed = installed;
+}
+
+void WeiboSDK::setHandlesURLsForTests(bool accepts, std::shared_ptr<WBBaseResponse> response) {
+  std::lock_guard lock(state().mu);
+  state().acceptsURLs = accepts;
+  state().response = std::move(response);
+}
+
+std::vector<std::shared_ptr<WBBaseRequest>> WeiboSDK::sentRequestsForTests() {
+  std::lock_guard lock(state().mu);
+  return state().sent;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records of the Weibo SDK stand-in.
+class WBBaseRequest {
+ public:
+  virtual ~WBBaseRequest() = default;
+  std::string requestID;
+};
+
+class WBBaseResponse {
+ public:
+  virtual ~WBBaseResponse() = default;
+  int statusCode = 0;  // 0 success, -1 cancelled by the user
+};
+
+class WBAuthorizeRequest : public WBBaseRequest {
+ public:
+  std::string redirectURI;
+  std::string scope;
+};
+
+class WBAuthorizeResponse : public WBBaseResponse {
+ public:
+  std::string userID;
+  std::string accessToken;
+};
+
+class WBImageObject {
+ public:
+  std::string imageData;
+};
+
+class WBMessageObject {
+ public:
+  static std::shared_ptr<WBMessageObject> message() { return std::make_shared<WBMessageObject>(); }
+  std::string text;
+  std::shared_ptr<WBImageObject> imageObject;
+};
+
+class WBSendMessageToWeiboRequest : public WBBaseRequest {
+ public:
+  static std::shared_ptr<WBSendMessageToWeiboRequest> requestWithMessage(std::shared_ptr<WBMessageObject> message);
+  std::shared_ptr<WBMessageObject> message;
+};
+
+// What the Weibo SDK calls back with the requests and responses carried by a link.
+class WeiboSDKDelegate {
+ public:
+  virtual ~WeiboSDKDelegate() = default;
+  virtual void didReceiveWeiboRequest(const WBBaseRequest& /*request*/) {}
+  virtual void didReceiveWeiboResponse(const WBBaseResponse& /*response*/) {}
+};
+
+// Stand-in for the Weibo SDK. Records its calls (class "WeiboSDK"); installation, acceptance of
+// links and the response a link carries are scripted by tests. By default Weibo is not
+// installed and links are not accepted.
+class WeiboSDK {
+ public:
+  static bool registerApp(const std::string& appKey);
+  static bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboSDKDelegate>& delegate);
+  static bool isWeiboAppInstalled();
+  static bool sendRequest(const std::shared_ptr<WBBaseRequest>& request);
+  static void logOutWithToken(const std::string& token, const std::shared_ptr<WeiboSDKDelegate>& delegate,
+                              const std::string& tag);
+
+  static void setInstalledForTests(bool installed);
+  static void setHandlesURLsForTests(bool accepts, std::shared_ptr<WBBaseResponse> response = nullptr);
+  static std::vector<std::shared_ptr<WBBaseRequest>> sentRequestsForTests();
+};
