@@ -59,6 +59,8 @@ class WebView : public View {
   bool isLoading() const { return provisional_.has_value(); }
   // The page's request: the last main-frame load that finished (nothing before the first).
   const std::optional<URLRequest>& request() const { return request_; }
+  // The main-frame load that runs (nothing when none does).
+  const std::optional<URLRequest>& provisionalRequest() const { return provisional_; }
 
   // Records the script and answers what a test scripted for it ("navigator.userAgent" answers
   // the user agent and "document.title" the page's title unless scripted; anything else "").

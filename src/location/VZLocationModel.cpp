@@ -1,0 +1,7 @@
+#include "location/VZLocationModel.h"
+
+#include "kit/Singleton.h"
+
+std::shared_ptr<VZLocationModel> VZLocationModel::shareIntance() {
+  return kit::Singleton<VZLocationModel>::get();
+}

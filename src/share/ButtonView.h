@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/Image.h"
+#include "kit/View.h"
+
+namespace kit {
+class Button;
+class Label;
+}  // namespace kit
+class VZActivityView;
+
+// One entry of the share sheet: a 50-point icon above its label. A tap runs the handler, then
+// hides the sheet the entry belongs to.
+class ButtonView : public kit::View {
+ public:
+  using Handler = std::function<void(ButtonView&)>;
+
+  virtual void initWithText(const std::string& text, kit::ImagePtr image, Handler handler);
+
+  const std::string& text() const { return text_; }
+  const std::shared_ptr<kit::Button>& imageButton() const { return button_; }
+  const std::shared_ptr<kit::Label>& textLabel() const { return label_; }
+  std::shared_ptr<VZActivityView> activityView() const { return activityView_.lock(); }
+  void setActivityView(std::weak_ptr<VZActivityView> sheet) { activityView_ = std::move(sheet); }
+
+  // What a tap on the icon does.
+  void buttonTapped();
+
+ private:
+  std::string text_;
+  Handler handler_;
+  std::shared_ptr<kit::Button> button_;
+  std::shared_ptr<kit::Label> label_;
+  std::weak_ptr<VZActivityView> activityView_;
+};
