@@ -1,0 +1,118 @@
+#include "app/CustomNavigationCtlViewController.h"
+
+#include <limits>
+
+#include "app/TesselTabBarController.h"
+#include "app/UIViewController+TesselTabBarControllerSupport.h"
+#include "kit/BarButtonItem.h"
+#include "kit/Color.h"
+#include "kit/Control.h"
+#include "kit/Device.h"
+#include "kit/Font.h"
+#include "kit/NavigationBar.h"
+#include "kit/PanGestureRecognizer.h"
+
+namespace {
+
+constexpr const char* kShellFont = "FZLanTingHeiS-EL-GB";
+
+void setTabBarTaps(const kit::ViewController& vc, bool enabled) {
+  if (auto root = tesselTabBarController(vc); root && root->tabBar())
+    root->tabBar()->setButtonsInteractionEnabled(enabled);
+}
+
+bool hasPopGesture() {
+  return kit::Device::current().systemVersionNumber() >= 7;
+}
+
+}  // namespace
+
+void CustomNavigationCtlViewController::initWithRootViewController(const std::shared_ptr<kit::ViewController>& root) {
+  kit::NavigationController::initWithRootViewController(root);
+}
+
+void CustomNavigationCtlViewController::init() {
+  kit::NavigationController::init();
+}
+
+void CustomNavigationCtlViewController::initWithNibName(const std::string& nibName, const std::string& bundle) {
+  kit::NavigationController::initWithNibName(nibName, bundle);
+}
+
+void CustomNavigationCtlViewController::viewDidLoad() {
+  kit::NavigationController::viewDidLoad();
+
+  kit::TextAttributes title{kit::Color::hex(0x333333), kit::Font::named(kShellFont, 17.5)};
+  kit::NavigationBar::appearance().titleTextAttributes = title;
+  navigationBar()->setTitleTextAttributes(title);  // the look reaches bars made before it was set
+
+  auto& items = kit::BarButtonItem::appearance();
+  items.backButtonBackgroundImage[kit::ControlStateNormal] = kit::Image::imageNamed("3tagBackNromal");
+  items.backButtonBackgroundImage[kit::ControlStateSelected] = kit::Image::imageNamed("3tagBackHit");
+  // Every back title far out of sight.
+  constexpr double kOutOfSight = static_cast<double>(std::numeric_limits<int64_t>::min());
+  items.backButtonTitlePositionAdjustment = {kOutOfSight, kOutOfSight};
+  items.titleTextAttributes[kit::ControlStateNormal] = {kit::Color::hex(0x333333), kit::Font::named(kShellFont, 15)};
+  items.titleTextAttributes[kit::ControlStateDisabled] = {kit::Color::lightGrayColor(), kit::Font::system(15)};
+
+  if (hasPopGesture()) {
+    auto& gesture = interactivePopGestureRecognizer();
+    gesture->setEnabled(true);
+    gesture->setDelegate(weakSelf<CustomNavigationCtlViewController>());
+    setDelegate(weakSelf<CustomNavigationCtlViewController>());
+  }
+}
+
+void CustomNavigationCtlViewController::pushViewController(const std::shared_ptr<kit::ViewController>& vc,
+                                                           bool animated) {
+  if (hasPopGesture()) interactivePopGestureRecognizer()->setEnabled(false);
+  kit::NavigationController::pushViewController(vc, animated);
+  if (hasPopGesture()) interactivePopGestureRecognizer()->setDelegate({});
+}
+
+std::vector<std::shared_ptr<kit::ViewController>> CustomNavigationCtlViewController::popToRootViewControllerAnimated(
+    bool animated) {
+  if (hasPopGesture()) {
+    if (animated) interactivePopGestureRecognizer()->setEnabled(false);
+    interactivePopGestureRecognizer()->setDelegate({});
+  }
+  return kit::NavigationController::popToRootViewControllerAnimated(animated);
+}
+
+std::vector<std::shared_ptr<kit::ViewController>> CustomNavigationCtlViewController::popToViewController(
+    const std::shared_ptr<kit::ViewController>& vc, bool animated) {
+  if (hasPopGesture()) {
+    interactivePopGestureRecognizer()->setEnabled(false);
+    interactivePopGestureRecognizer()->setDelegate({});
+  }
+  return kit::NavigationController::popToViewController(vc, animated);
+}
+
+void CustomNavigationCtlViewController::willShowViewController(kit::NavigationController& nav, kit::ViewController& vc,
+                                                               bool animated) {
+  (void)nav, (void)vc, (void)animated;
+  setTabBarTaps(*this, false);
+}
+
+void CustomNavigationCtlViewController::didShowViewController(kit::NavigationController& nav, kit::ViewController& vc,
+                                                              bool animated) {
+  (void)vc, (void)animated;
+  setTabBarTaps(*this, true);
+  if (hasPopGesture()) {
+    auto& gesture = nav.interactivePopGestureRecognizer();
+    gesture->setEnabled(true);
+    if (nav.viewControllers().size() == 1) gesture->setEnabled(false);
+  }
+}
+
+bool CustomNavigationCtlViewController::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
+  if (&gesture != interactivePopGestureRecognizer().get()) return true;
+  const auto& stack = viewControllers();
+  return stack.size() > 1 && visibleViewController() != stack.front() && !isInTransition();
+}
+
+bool CustomNavigationCtlViewController::shouldRecognizeSimultaneouslyWithGestureRecognizer(
+    kit::GestureRecognizer& gesture, kit::GestureRecognizer& other) {
+  (void)other;
+  return dynamic_cast<kit::PanGestureRecognizer*>(&gesture) != nullptr;
+}
