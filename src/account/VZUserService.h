@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "service/VZBaseNetService.h"
+
+// The user network service: the account requests and the push-token binding.
+class VZUserService : public VZBaseNetService {
+ public:
+  // Tells the service which push token belongs to a user ("mapi/push_binding"). Reads "baidu_id",
+  // "user_id", "channel_id" and "push_token" (sent bare: without blanks and angle brackets) from
+  // the parameters; an empty dictionary sends nothing.
+  void sendBindingDeviceToken(const nlohmann::json& parameters, Success success, Failure failure);
+  // Withdraws a binding ("mapi/unbinding_push"); without "user_id" nothing is sent and no
+  // callback runs.
+  void sendReliverDeviceToken(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // The bare form of a printed push token: every blank, "<" and ">" removed.
+  static std::string bareDeviceToken(const std::string& printed);
+};
