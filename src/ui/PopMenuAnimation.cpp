@@ -1,0 +1,60 @@
+#include "ui/PopMenuAnimation.h"
+
+#include "kit/Device.h"
+
+namespace popmenu {
+
+std::shared_ptr<kit::Button> makeBackdrop(std::function<void()> tapped) {
+  auto backdrop = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  backdrop->setFrame(kit::Screen::main().bounds());
+  backdrop->setBackgroundColor(kit::Color::clearColor());
+  backdrop->addTarget(nullptr, std::move(tapped), kit::ControlEventTouchUpInside);
+  return backdrop;
+}
+
+void growOutOfPoint(kit::View& menu, const kit::View& backdrop, kit::Point point, const kit::Rect& frame,
+                    std::function<void()> done) {
+  menu.setTransform(kit::AffineTransform::identity());
+  const kit::Point local = menu.convertPointFrom(point, &backdrop);
+  const kit::Size size = menu.frame().size;
+  if (size.width > 0 && size.height > 0) menu.layer()->setAnchorPoint({local.x / size.width, local.y / size.height});
+  menu.setFrame(frame);
+  menu.setAlpha(0);
+  menu.setTransform(kit::AffineTransform::scale(kStartScale, kStartScale));
+  auto weak = menu.weakSelf<kit::View>();
+  kit::View::animateWithDuration(
+      kOpenDuration, 0, 0,
+      [&] {
+        menu.setTransform(kit::AffineTransform::scale(kOvershootScale, kOvershootScale));
+        menu.setAlpha(1);
+      },
+      [weak, done = std::move(done)](bool) {
+        auto view = weak.lock();
+        if (!view) return;
+        kit::View::animateWithDuration(
+            kSettleDuration, [view] { view->setTransform(kit::AffineTransform::identity()); },
+            [done](bool) {
+              if (done) done();
+            });
+      });
+}
+
+void close(kit::View& menu, const std::shared_ptr<kit::Button>& backdrop, bool animated) {
+  if (!backdrop) return;
+  if (!animated) {
+    backdrop->removeFromSuperview();
+    return;
+  }
+  std::weak_ptr<kit::Button> weakBackdrop = backdrop;
+  kit::View::animateWithDuration(
+      kCloseDuration,
+      [&] {
+        menu.setTransform(kit::AffineTransform::scale(kStartScale, kStartScale));
+        menu.setAlpha(0);
+      },
+      [weakBackdrop](bool) {
+        if (auto b = weakBackdrop.lock()) b->removeFromSuperview();
+      });
+}
+
+}  // namespace popmenu
