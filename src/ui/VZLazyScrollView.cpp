@@ -121,6 +121,7 @@ void VZLazyScrollView::setCurrentViewController(int64_t index) {
 }
 
 void VZLazyScrollView::setCurrentPage(uint64_t index) {
+  ++pageRequest_;
   setCurrentViewController(static_cast<int64_t>(index));
 }
 
@@ -135,6 +136,7 @@ void VZLazyScrollView::moveByPages(int64_t count, bool animated) {
 
 void VZLazyScrollView::setPage(int64_t index, uint64_t transition, bool animated) {
   if (static_cast<uint64_t>(index) == currentPage_) return;
+  const uint64_t request = ++pageRequest_;
   if (!animated) {
     setCurrentViewController(index);
     return;
@@ -151,16 +153,17 @@ void VZLazyScrollView::setPage(int64_t index, uint64_t transition, bool animated
     target = createPoint(length);
   }
   isManualAnimation_ = true;
+  ++pendingPageAnimations_;
   auto weak = weakSelf<VZLazyScrollView>();
   kit::View::animateWithDuration(
       kPageAnimationDuration, 0, 0, [&] { setContentOffset(target); },
-      [weak, index](bool) {
+      [weak, index, request](bool) {
         // Settle on the target whether or not the animation ran to its end, so the view never
-        // stays in the self-driven state.
+        // stays in the self-driven state; a change asked for later wins over this one.
         auto self = weak.lock();
         if (!self) return;
-        self->setCurrentViewController(index);
-        self->isManualAnimation_ = false;
+        if (request == self->pageRequest_) self->setCurrentViewController(index);
+        if (--self->pendingPageAnimations_ == 0) self->isManualAnimation_ = false;
       });
 }
 

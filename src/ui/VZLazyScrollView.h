@@ -132,4 +132,7 @@ class VZLazyScrollView : public kit::ScrollView, public kit::ScrollViewDelegate 
   std::shared_ptr<kit::Timer> timer_autoPlay_;
   double autoPlayTime_ = 0;
   uint64_t direction_ = Horizontal;
+  // The latest page change asked for, and the animated changes still running.
+  uint64_t pageRequest_ = 0;
+  int pendingPageAnimations_ = 0;
 };
