@@ -2,8 +2,8 @@
 
 #include "kit/Animation.h"
 #include "kit/Bundle.h"
-#include "kit/Expects.h"
 #include "kit/Device.h"
+#include "kit/Expects.h"
 #include "kit/Keyboard.h"
 #include "kit/PanGestureRecognizer.h"
 #include "kit/Singleton.h"
@@ -200,7 +200,8 @@ void FloatView::showMenu() {
   };
   const double boardWidth = boardView_->frame().width();
   if (buttonArray_.empty()) {
-    kit::View::animateWithDuration(kAnimationDuration, [] {}, opened);
+    kit::View::animateWithDuration(
+        kAnimationDuration, [] {}, opened);
     return;
   }
   for (size_t i = 0; i < buttonArray_.size(); ++i) {
@@ -209,8 +210,8 @@ void FloatView::showMenu() {
     kit::View::animateWithDuration(
         kAnimationDuration, kButtonStagger * static_cast<double>(i), 0,
         [&] {
-          button->setFrame({(boardWidth - kMenuWidth) / 2, static_cast<double>(i) * kMenuPitch + kMenuTop, kMenuWidth,
-                            kMenuHeight});
+          button->setFrame(
+              {(boardWidth - kMenuWidth) / 2, static_cast<double>(i) * kMenuPitch + kMenuTop, kMenuWidth, kMenuHeight});
         },
         last ? kit::View::Completion(opened) : nullptr);
   }
@@ -234,13 +235,17 @@ void FloatView::hideMenu() {
   const size_t n = buttonArray_.size();
   for (size_t i = 0; i < n; ++i) {
     auto button = buttonArray_[i];
-    kit::View::animateWithDuration(kAnimationDuration, kButtonStagger * static_cast<double>(i), 0, [&] {
-      button->setFrame({moveWindowRect_.x(), moveWindowRect_.y(), kSide, kMenuHeight});
-    }, nullptr);
+    kit::View::animateWithDuration(
+        kAnimationDuration, kButtonStagger * static_cast<double>(i), 0,
+        [&] {
+          button->setFrame({moveWindowRect_.x(), moveWindowRect_.y(), kSide, kMenuHeight});
+        },
+        nullptr);
   }
   // The board fades once the last button has set off.
-  kit::View::animateWithDuration(kAnimationDuration, kButtonStagger * static_cast<double>(n > 0 ? n - 1 : 0), 0,
-                                 [&] { boardView_->setAlpha(0); }, closed);
+  kit::View::animateWithDuration(
+      kAnimationDuration, kButtonStagger * static_cast<double>(n > 0 ? n - 1 : 0), 0, [&] { boardView_->setAlpha(0); },
+      closed);
 }
 
 void FloatView::shakeMenu(kit::View& view) {

@@ -65,8 +65,7 @@ int64_t VZRadioSet::numberOfRowsInSection(kit::TableView&, int64_t) {
   return static_cast<int64_t>(titleArray_.size());
 }
 
-std::shared_ptr<kit::TableViewCell> VZRadioSet::cellForRowAtIndexPath(kit::TableView& table,
-                                                                      const kit::IndexPath& ip) {
+std::shared_ptr<kit::TableViewCell> VZRadioSet::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) {
     cell = kit::make<kit::TableViewCell>();

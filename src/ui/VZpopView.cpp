@@ -68,8 +68,7 @@ int64_t VZpopView::numberOfRowsInSection(kit::TableView&, int64_t) {
   return static_cast<int64_t>(titleArray_.size());
 }
 
-std::shared_ptr<kit::TableViewCell> VZpopView::cellForRowAtIndexPath(kit::TableView& table,
-                                                                     const kit::IndexPath& ip) {
+std::shared_ptr<kit::TableViewCell> VZpopView::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZStoreMoreInfoCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
     cell = kit::make<VZStoreMoreInfoCell>();

@@ -50,12 +50,27 @@ TEST_F(PopupMenus, FramesFollowTitlesIconsAndScreenEdges) {
   };
   const Strings icons3 = {"a", "b", "c"};
   const std::vector<Row> rows = {
-      {"pushed in from the right", {198, 64, 117, 137}, {174, 9, 141, 104}, {300, 64},
-       {"abcdefgh", "ab", "abc"}, {"abcdefg", "ab", "abc"}, icons3},
-      {"centred on the point", {101.5, 300, 117, 137}, {89.5, 245, 141, 104}, {160, 300},
-       {"abcdefgh", "ab", "abc"}, {"abcdefg", "ab", "abc"}, icons3},
-      {"icons of another count: text only", {119.5, 300, 81, 137}, {107, 245, 106, 104}, {160, 300},
-       {"abcdefgh", "ab", "abc"}, {"abcdefg", "ab", "abc"}, {"a"}},
+      {"pushed in from the right",
+       {198, 64, 117, 137},
+       {174, 9, 141, 104},
+       {300, 64},
+       {"abcdefgh", "ab", "abc"},
+       {"abcdefg", "ab", "abc"},
+       icons3},
+      {"centred on the point",
+       {101.5, 300, 117, 137},
+       {89.5, 245, 141, 104},
+       {160, 300},
+       {"abcdefgh", "ab", "abc"},
+       {"abcdefg", "ab", "abc"},
+       icons3},
+      {"icons of another count: text only",
+       {119.5, 300, 81, 137},
+       {107, 245, 106, 104},
+       {160, 300},
+       {"abcdefgh", "ab", "abc"},
+       {"abcdefg", "ab", "abc"},
+       {"a"}},
       {"no titles", {5, 300, 61, 11}, {5, 287, 85, 20}, {0, 300}, {}, {}, {}},
   };
   for (const auto& row : rows) {

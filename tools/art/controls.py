@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Draws the artwork of the common controls.
+
+Writes, below resources/images/:
+  networktype@2x           60 x 60 pt  the floating environment button (a globe)
+  3tag_shre_bg@2x          60 x 70 pt  dark bubble of the pop-up menu, arrow at the top right
+                                       (stretchable: caps top 50, left 10, bottom 10, right 40)
+  order_cycle_normal@2x     7 x 7 pt   page dot of the banner
+  order_cycle_select@2x     7 x 7 pt   current page dot of the banner
+  3tagMeRightArrow         20 x 20 pt  grey chevron of a form row (@2x, @3x)
+  3tagStar                  6 x 6 pt   red required-field star of a form row (@2x, @3x)
+  balance_help_4@2x, _5@2x, _6@2x, _6+@3x   help overlay of the balance, one per screen size
+  scan_help_4@2x, _5@2x, _6@2x, _6+@3x      help overlay of scanning, one per screen size
+Only the standard library is used (PNG through zlib), so the output is the same everywhere.
+Run: python3 tools/art/controls.py [resources-folder]
+"""
+import math
+import os
+import sys
+
+from png import write_png
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+PINK = (255, 71, 112)
+
+
+def coverage(inside, x, y, n=4):
+    hits = 0
+    for j in range(n):
+        for i in range(n):
+            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
+                hits += 1
+    return hits / (n * n)
+
+
+def rounded(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if x < x0 or x > x1 or y < y0 or y > y1:
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return inside
+
+
+def globe(s):
+    side = 60 * s
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / side - 0.5, (y + 0.5) / side - 0.5
+        r = math.hypot(u, v)
+        if r > 0.36:
+            return (0, 0, 0, 0)
+        ring = r > 0.33 or abs(u) < 0.012 or abs(v) < 0.012 or abs(math.hypot(u / 0.45, v) - 0.33) < 0.012
+        return (255, 255, 255, 255) if ring else (*PINK, 255)
+    return pixel
+
+
+def bubble(s):
+    w, h = 60 * s, 70 * s
+    body = rounded(0, 9 * s, w, h, 4 * s)
+
+    def arrow(x, y):
+        tip = w - 22 * s
+        return y <= 9 * s and abs(x - tip) <= (y / (9 * s)) * 8 * s
+
+    def inside(x, y):
+        return body(x, y) or arrow(x, y)
+    return lambda x, y: (0, 0, 0, 215 * coverage(inside, x, y))
+
+
+def dot(s, rgb, alpha):
+    side = 7 * s
+
+    def inside(x, y):
+        return (x - side / 2) ** 2 + (y - side / 2) ** 2 <= (side / 2 - 0.5) ** 2
+    return lambda x, y: (*rgb, alpha * coverage(inside, x, y))
+
+
+def chevron(s):
+    side = 20 * s
+
+    def inside(x, y):
+        u, v = x / side, y / side
+        return 0.35 <= u <= 0.65 and abs((v - 0.5) - (u - 0.35) * 0) < 0.3 and abs(abs(v - 0.5) - (0.65 - u)) < 0.06
+    return lambda x, y: (187, 187, 187, 255 * coverage(inside, x, y))
+
+
+def star(s):
+    side = 6 * s
+
+    def inside(x, y):
+        u, v = x / side - 0.5, 0.5 - y / side
+        a = math.atan2(v, u)
+        r = math.hypot(u, v)
+        k = math.cos(math.pi / 5) / math.cos((a - math.pi / 2) % (2 * math.pi / 5) - math.pi / 5)
+        return r <= 0.5 * (0.5 + 0.5 * (k - 0.8) / 0.2 if k > 0.8 else 0.5) * 1.0
+    return lambda x, y: (*PINK, 255 * coverage(inside, x, y))
+
+
+def help_picture(w, h, scale, kind):
+    """A dimmed screen with a white rounded card and a pink ring where the feature lives."""
+    s = scale
+    card = rounded(w * 0.12, h * 0.42, w * 0.88, h * 0.62, 8 * s)
+    cx, cy = (w * 0.8, h * 0.2) if kind == "balance" else (w * 0.5, h * 0.25)
+    ring_r, ring_w = 40 * s, 3 * s
+    bar_y0, bar_y1 = h * 0.47, h * 0.57
+
+    def pixel(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - ring_r) <= ring_w:
+            return (*PINK, 255)
+        if card(x, y):
+            if w * 0.2 <= x <= w * 0.8 and bar_y0 <= y <= bar_y1 and int((y - bar_y0) / (8 * s)) % 2 == 0:
+                return (200, 200, 200, 255)
+            return (255, 255, 255, 255)
+        return (0, 0, 0, 170)
+    return pixel
+
+
+SCREENS = [("_4@2x", 640, 960, 2), ("_5@2x", 640, 1136, 2), ("_6@2x", 750, 1334, 2), ("_6+@3x", 1242, 2208, 3)]
+
+
+def out(name):
+    return os.path.join(ROOT, "images", name + ".png")
+
+
+if __name__ == "__main__":
+    write_png(out("networktype@2x"), 120, 120, globe(2))
+    write_png(out("3tag_shre_bg@2x"), 120, 140, bubble(2))
+    write_png(out("order_cycle_normal@2x"), 14, 14, dot(2, (255, 255, 255), 200))
+    write_png(out("order_cycle_select@2x"), 14, 14, dot(2, PINK, 255))
+    for s in (2, 3):
+        write_png(out("3tagMeRightArrow@%dx" % s), 20 * s, 20 * s, chevron(s))
+        write_png(out("3tagStar@%dx" % s), 6 * s, 6 * s, star(s))
+    for kind in ("balance", "scan"):
+        for suffix, w, h, s in SCREENS:
+            write_png(out("%s_help%s" % (kind, suffix)), w, h, help_picture(w, h, s, kind))
