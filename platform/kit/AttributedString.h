@@ -34,9 +34,10 @@ struct ParagraphStyle {
 };
 
 // The attributes of one run of text; an unset attribute falls back to the label's own.
+// The first two members are the look of a bar title too (NavigationBar, BarButtonItem).
 struct TextAttributes {
-  std::optional<Font> font;
   std::optional<Color> foregroundColor;
+  std::optional<Font> font;
   std::optional<Color> backgroundColor;
   std::optional<double> kern;
   UnderlineStyle underline = UnderlineStyle::None;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/AttributedString.h"
 #include "kit/Color.h"
 #include "kit/Font.h"
 #include "kit/Image.h"
@@ -13,13 +14,6 @@
 namespace kit {
 
 class NavigationItem;
-
-// The look of a title: colour and font (unset: the platform's).
-struct TextAttributes {
-  std::optional<Color> foregroundColor;
-  std::optional<Font> font;
-  bool operator==(const TextAttributes&) const = default;
-};
 
 enum class BarStyle : int { Default = 0, Black = 1 };
 
