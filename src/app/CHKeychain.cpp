@@ -6,18 +6,28 @@
 #include "kit/Keychain.h"
 #include "kit/Log.h"
 
+nlohmann::json CHKeychain::getKeyChainQuery(const std::string& name) {
+  return {{"class", "genp"}, {"svce", name}, {"acct", name}, {"pdmn", "ck"}};
+}
+
 void CHKeychain::saveUserDataWithPropertyName(const std::string& name, const nlohmann::json& value) {
+  auto query = getKeyChainQuery(name);
   auto& keychain = kit::Keychain::shared();
-  keychain.remove(name, name);
-  if (!keychain.set(name, name, kit::Archiver::archivedData(value))) {
+  keychain.remove(query["svce"].get<std::string>(), query["acct"].get<std::string>());
+  if (!keychain.set(query["svce"].get<std::string>(), query["acct"].get<std::string>(),
+                    kit::Archiver::archivedData(value))) {
     kit::logWarning("keychain: cannot store an item");  // never the value
   }
 }
 
 std::optional<nlohmann::json> CHKeychain::loadPropertyDataWithPropertyName(const std::string& name) {
-  auto data = kit::Keychain::shared().get(name, name);
+  auto query = getKeyChainQuery(name);
+  auto data = kit::Keychain::shared().get(query["svce"].get<std::string>(), query["acct"].get<std::string>());
   if (!data) return std::nullopt;
   return kit::Archiver::unarchive(*data);
 }
 
-void CHKeychain::deletePropertyDataWithPropertyName(const std::string& name) { kit::Keychain::shared().remove(name, name); }
+void CHKeychain::deletePropertyDataWithPropertyName(const std::string& name) {
+  auto query = getKeyChainQuery(name);
+  kit::Keychain::shared().remove(query["svce"].get<std::string>(), query["acct"].get<std::string>());
+}
