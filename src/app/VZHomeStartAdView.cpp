@@ -1,6 +1,8 @@
 #include "app/VZHomeStartAdView.h"
 
+#include "app/AppDelegate.h"
 #include "app/VZStartAdObject.h"
+#include "kit/Application.h"
 #include "kit/Bundle.h"
 #include "kit/Button.h"
 #include "kit/Device.h"
@@ -31,9 +33,9 @@ void VZHomeStartAdView::initWithFrame(const kit::Rect& frame) {
 }
 
 std::shared_ptr<kit::Window> VZHomeStartAdView::mainWindow() {
-  if (auto key = kit::Window::keyWindow()) return key;
-  auto windows = kit::Window::windows();
-  return windows.empty() ? nullptr : windows.back();
+  auto app = std::dynamic_pointer_cast<AppDelegate>(kit::Application::sharedApplication().delegate());
+  if (app && app->window()) return app->window();
+  return kit::Window::keyWindow();
 }
 
 void VZHomeStartAdView::setUpAdViews() {

@@ -8,7 +8,7 @@ import math
 import os
 import struct
 
-QUANT = 2  # every coefficient divided by this: close to lossless
+QUANT = 6  # every coefficient divided by this: fine for flat artwork
 
 # Cosine table of the 8-point DCT.
 _C = [[(math.sqrt(0.5) if u == 0 else 1.0) * math.cos((2 * x + 1) * u * math.pi / 16) / 2 for x in range(8)]
