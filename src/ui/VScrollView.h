@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/ScrollView.h"
+
+// The content area of form and detail pages: 64 points reserved at the top (systems 7 and
+// later), and a drag that starts on a control scrolls.
+class VScrollView : public kit::ScrollView {
+ public:
+  void initWithFrame(const kit::Rect& frame) override;
+  bool touchesShouldCancelInContentView(kit::View* view) override;
+  // Touches that begin on the scroll view itself go no further.
+  void touchesBegan(const kit::TouchList& touches, const kit::Event* event) override;
+};

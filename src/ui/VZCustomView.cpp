@@ -1,0 +1,24 @@
+#include "ui/VZCustomView.h"
+
+#include "foundation/UIColor+Hex.h"
+#include "kit/Bundle.h"
+#include "kit/Device.h"
+#include "kit/Make.h"
+
+void VZCustomView::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  setClipsToBounds(true);
+  setBackgroundColor(kit::Color::whiteColor());
+  title_Label_ = kit::make<kit::Label>();
+  title_Label_->initWithFrame({15, 0, 190, 33});
+  title_Label_->setTextColor(colorWithHex(0x999999));
+  title_Label_->setBackgroundColor(kit::Color::clearColor());
+  title_Label_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+  addSubview(title_Label_);
+  lineView_ = kit::make<kit::ImageView>();
+  lineView_->initWithFrame({15, 33, frame.size.width - 30, 0.5});
+  const char* suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
+  if (auto path = kit::Bundle::main().pathForResource(std::string("3tag_line") + suffix, "png"))
+    lineView_->setImage(kit::Image::imageWithContentsOfFile(*path));
+  addSubview(lineView_);
+}
