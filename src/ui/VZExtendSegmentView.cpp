@@ -43,7 +43,8 @@ void VZExtendSegmentView::setupWithFrame(const kit::Rect& frame, long selectedIn
   indicatorView_ = kit::make<kit::View>();
   if (currentIndicatorView_) {
     const double iw = currentIndicatorView_->indicatorWidth();
-    indicatorView_->initWithFrame({currentIndicatorView_->center().x - iw / 2, H - kIndicatorHeight, iw, kIndicatorHeight});
+    indicatorView_->initWithFrame(
+        {currentIndicatorView_->center().x - iw / 2, H - kIndicatorHeight, iw, kIndicatorHeight});
   } else {
     indicatorView_->initWithFrame({0, H - kIndicatorHeight, 0, kIndicatorHeight});
   }

@@ -143,7 +143,8 @@ void VZMyVoucherSelectHeader::setNumber(long count, long index, long form) {
 }
 
 void VZMyVoucherSelectHeader::showBareTitle(kit::Button& button, long index) {
-  for (unsigned state : {kit::ControlStateNormal, kit::ControlStateSelected}) button.setAttributedTitle(std::nullopt, state);
+  for (unsigned state : {kit::ControlStateNormal, kit::ControlStateSelected})
+    button.setAttributedTitle(std::nullopt, state);
   button.setTitle(titlesArray_[static_cast<size_t>(index)], kit::ControlStateNormal);
 }
 
@@ -166,7 +167,8 @@ void VZMyVoucherSelectHeader::creatNumBtn(const std::string& text, kit::Button& 
 
 void VZMyVoucherSelectHeader::removeTipNum(kit::Button& button) {
   for (auto& v : std::vector<std::shared_ptr<kit::View>>(button.subviews()))
-    if (v->tag() == button.tag() + kBadgeTagOffset && std::dynamic_pointer_cast<kit::Button>(v)) v->removeFromSuperview();
+    if (v->tag() == button.tag() + kBadgeTagOffset && std::dynamic_pointer_cast<kit::Button>(v))
+      v->removeFromSuperview();
 }
 
 void VZMyVoucherSelectHeader::setSelectIndex(long index) {

@@ -19,7 +19,12 @@
 class VZSegmentControl;
 
 // Bar positions, numbered as the platform's.
-enum VZBarPosition : long { VZBarPositionAny = 0, VZBarPositionBottom = 1, VZBarPositionTop = 2, VZBarPositionTopAttached = 3 };
+enum VZBarPosition : long {
+  VZBarPositionAny = 0,
+  VZBarPositionBottom = 1,
+  VZBarPositionTop = 2,
+  VZBarPositionTopAttached = 3
+};
 
 // The owner of a segment control; asked once, when set, where the bar sits.
 class VZSegmentControlDelegate {

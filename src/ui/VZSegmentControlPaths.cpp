@@ -55,7 +55,9 @@ void VZSegmentControl::addArrowAtPoint(kit::Point point, kit::Path& path, double
     closes = false;
   } else if (maxX - a < x && x < maxX + a) {
     const double t = a + (maxX - x);
-    pts.insert(pts.end(), {{maxX - t, y}, {maxX - 0.02, y + f * (t + 0.02)}, {maxX - 0.01, y + f * (t + 0.01)}, {maxX, y + f * t}});
+    pts.insert(
+        pts.end(),
+        {{maxX - t, y}, {maxX - 0.02, y + f * (t + 0.02)}, {maxX - 0.01, y + f * (t + 0.01)}, {maxX, y + f * t}});
     closes = false;
   } else {
     pts.insert(pts.end(), {{maxX - 0.03, y}, {maxX - 0.02, y}, {maxX - 0.01, y}});
