@@ -54,7 +54,19 @@ void ScrollView::applyOffset(Point offset) {
   b.origin = offset;
   setBounds(b);
   contentOffsetDidChange();
+  if (!offsetObservers_.empty()) {
+    auto observers = offsetObservers_;
+    for (auto& [owner, observer] : observers) observer(*this);
+  }
   if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::addContentOffsetObserver(const void* owner, OffsetObserver observer) {
+  offsetObservers_.emplace_back(owner, std::move(observer));
+}
+
+void ScrollView::removeContentOffsetObserver(const void* owner) {
+  std::erase_if(offsetObservers_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void ScrollView::setContentOffset(Point offset) {

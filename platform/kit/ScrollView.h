@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "kit/RunLoop.h"
 #include "kit/View.h"
@@ -91,6 +94,13 @@ class ScrollView : public View {
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<ScrollViewDelegate> d) { delegate_ = std::move(d); }
 
+  // Watchers of the offset besides the delegate (a list's refresh controls): called after every
+  // change of the offset, before the delegate hears of it, in the order they were added. The
+  // owner only names an observer for its removal.
+  using OffsetObserver = std::function<void(ScrollView&)>;
+  void addContentOffsetObserver(const void* owner, OffsetObserver observer);
+  void removeContentOffsetObserver(const void* owner);
+
   // Whether a drag that starts on a content view cancels its touches: yes, except on controls.
   virtual bool touchesShouldCancelInContentView(View* view);
 
@@ -143,6 +153,7 @@ class ScrollView : public View {
   int lockedAxis_ = 0;  // 0 none, 1 horizontal, 2 vertical
   Point lastPanTranslation_;
   std::weak_ptr<ScrollViewDelegate> delegate_;
+  std::vector<std::pair<const void*, OffsetObserver>> offsetObservers_;
   std::shared_ptr<PanGestureRecognizer> pan_;
 
   struct Animation {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/VZBaseVC.h"
+
+class VZUserInfoItem;
+
+// Another user's page; only the given user's `user_id` need be set before it is pushed.
+class VZOtherNewestViewController : public VZBaseVC {
+ public:
+  const std::shared_ptr<VZUserInfoItem>& otherUserInforItem() const { return otherUserInforItem_; }
+  void setOtherUserInforItem(std::shared_ptr<VZUserInfoItem> item) { otherUserInforItem_ = std::move(item); }
+
+ private:
+  std::shared_ptr<VZUserInfoItem> otherUserInforItem_;
+};

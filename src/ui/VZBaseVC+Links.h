@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "kit/ViewController.h"
+
+class GlobalDataModel;
+class VZBaseVC;
+
+// What the base screen reaches outside itself: the root tab bar, the navigation controller of
+// presented screens, the screens a banner opens, the help overlay, the IM client, the analytics
+// service and the caches. Kept apart so the base screen reads as its own behaviour.
+namespace vzbase {
+
+// The presence test of the whole application (VZStringUtil::isNONil).
+bool isPresent(const std::optional<std::string>& text);
+
+// The root tab bar controller (the application delegate's), or null before there is one.
+std::shared_ptr<kit::ViewController> rootTabBarController();
+void setTabBarButtonsEnabled(bool enabled);
+void hidesTabBar(bool hide, bool animated);
+void setTabBarTransparent(bool transparent);
+// The application's navigation controller with the screen as its root (the login screen's).
+std::shared_ptr<kit::ViewController> makeLoginNavigationController(const std::shared_ptr<kit::ViewController>& root);
+
+// "link_2" targets: the key between the first "?" and the first "=", and the text after that
+// "="; nothing when either mark is missing or the "=" comes before the "?".
+std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& detail);
+// A text read as a 64-bit integer from its leading digits (after blanks and a sign); 0 when
+// there are none.
+int64_t leadingInteger(const std::string& text);
+// The screen a banner opens (after the analytics events it reports), or null.
+std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& screen, const std::shared_ptr<kit::Object>& banner);
+
+void showHelpView(VZBaseVC& screen, int64_t type);
+void closeHelpView(VZBaseVC& screen);
+
+// Makes the session's user the IM client's current user and connects with the stored token,
+// ignoring every outcome.
+void connectIM(const GlobalDataModel& session);
+// Posts "UserHasMessageNotificationName" with the sum of the unread counts of an answer of the
+// message check, when the sum is not zero.
+void announceMessages(const nlohmann::json& response);
+
+// Frees the image memory cache and trims the image disk cache off the main thread, once for
+// all the screens that hear one memory warning.
+void trimCachesOncePerWarning();
+
+}  // namespace vzbase
