@@ -38,3 +38,20 @@ void VZUserService::sendReliverDeviceToken(const nlohmann::json& parameters, Suc
   queryDictionary()["user_id"] = formText(parameters["user_id"]);
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
+
+void VZUserService::sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure) {
+  query()["requestMethod"] = "mapi/check_new_msg";
+  if (parameters.is_object() && parameters.contains("user_id")) {
+    queryDictionary()["user_id"] = formText(parameters["user_id"]);
+  }
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+void VZUserService::getRongYunUserToken(const nlohmann::json& parameters, Success success, Failure failure) {
+  query()["requestMethod"] = "mapi/get_user_token";
+  if (parameters.is_object()) {
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) queryDictionary()[it.key()] = it.value();
+  }
+  queryDictionary()["app_id"] = "1";
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}

@@ -15,6 +15,12 @@ class VZUserService : public VZBaseNetService {
   // callback runs.
   void sendReliverDeviceToken(const nlohmann::json& parameters, Success success, Failure failure);
 
+  // "mapi/check_new_msg" with the caller's "user_id": the answer's "content" holds
+  // "com_status", "like_status" and "msg_status".
+  void sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_user_token" with "app_id" 1: the answer's "content" holds the IM "token".
+  void getRongYunUserToken(const nlohmann::json& parameters, Success success, Failure failure);
+
   // The bare form of a printed push token: every blank, "<" and ">" removed.
   static std::string bareDeviceToken(const std::string& printed);
 };

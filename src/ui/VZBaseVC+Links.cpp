@@ -4,7 +4,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/AppDelegate.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/TesselTabBar.h"
+#include "app/TesselTabBarController.h"
 #include "foundation/VZStringUtil.h"
+#include "service/VZInterface.h"
 #include "home/VZBannerItem.h"
 #include "kit/Application.h"
 #include "kit/Notification.h"
@@ -19,8 +24,11 @@
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
+#include "rongcloud/RCIM.h"
+#include "rongcloud/RCIMClient.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/VZBaseVC.h"
+#include "umeng/MobClick.h"
 
 namespace vzbase {
 
@@ -28,21 +36,31 @@ bool isPresent(const std::optional<std::string>& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
 }
 
+namespace {
+std::shared_ptr<TesselTabBarController> tabBarController() {
+  if (auto app = AppDelegate::App(); app && app->tesseltabBarController()) return app->tesseltabBarController();
+  return TesselTabBarController::root();
+}
+}  // namespace
+
 std::shared_ptr<kit::ViewController> rootTabBarController() {
-  for (const auto& window : kit::Window::windows()) {
-    if (auto root = std::dynamic_pointer_cast<kit::TabBarController>(window->rootViewController())) return root;
-  }
-  return nullptr;
+  return tabBarController();
 }
 
-void setTabBarButtonsEnabled(bool /*enabled*/) {}
+void setTabBarButtonsEnabled(bool enabled) {
+  if (auto root = tabBarController(); root && root->tabBar()) root->tabBar()->setButtonsInteractionEnabled(enabled);
+}
 
-void hidesTabBar(bool /*hide*/, bool /*animated*/) {}
+void hidesTabBar(bool hide, bool animated) {
+  if (auto root = tabBarController()) root->hidesTabBar(hide, animated);
+}
 
-void setTabBarTransparent(bool /*transparent*/) {}
+void setTabBarTransparent(bool transparent) {
+  if (auto root = tabBarController()) root->setTabBarTransparent(transparent);
+}
 
 std::shared_ptr<kit::ViewController> makeLoginNavigationController(const std::shared_ptr<kit::ViewController>& root) {
-  auto nav = kit::make<kit::NavigationController>();
+  auto nav = kit::make<CustomNavigationCtlViewController>();
   nav->initWithRootViewController(root);
   return nav;
 }
@@ -77,7 +95,9 @@ int64_t leadingInteger(const std::string& text) {
 
 namespace {
 
-void logEvent(const std::string& /*event*/, const nlohmann::json& /*attributes*/) {}
+void logEvent(const std::string& event, const std::string& key, const std::string& value) {
+  MobClick::event(event, {{key, value}});
+}
 
 std::shared_ptr<kit::ViewController> linkTarget(const std::string& detail) {
   auto query = linkQuery(detail);
@@ -125,7 +145,7 @@ std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& /*screen*/, const st
   auto banner = std::dynamic_pointer_cast<VZBannerItem>(object);
   if (!banner) return nullptr;
   bool titled = isPresent(banner->title);
-  if (titled) logEvent("enter_imageText", {{"imageTitle", *banner->title}});
+  if (titled) logEvent("enter_imageText", "imageTitle", *banner->title);
   const std::string type = banner->banner_type.value_or("");
   if (type == "link_1") {
     return nullptr;
@@ -135,7 +155,7 @@ std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& /*screen*/, const st
   page->initWithShowBackButton(true);
   page->setJumpId(banner->jump_id ? std::to_string(*banner->jump_id) : std::string("(null)"));
   if (titled) {
-    logEvent("click_activity", {{"activityName", *banner->title}});
+    logEvent("click_activity", "activityName", *banner->title);
     page->setBaseTitle(banner->title);
   }
   return page;
@@ -147,7 +167,18 @@ void closeHelpView(VZBaseVC& screen) {
   screen.setHelpView(nullptr);
 }
 
-void connectIM(const GlobalDataModel& /*session*/) {}
+void connectIM(const GlobalDataModel& session) {
+  std::string portrait;
+  if (isPresent(session.userImage())) {
+    portrait = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *session.userImage() +
+               "_150_150";
+  }
+  auto user = kit::make<RCUserInfo>();
+  user->initWithUserId("s" + session.userId().value_or("(null)"), session.userNick().value_or(""), portrait);
+  RCIMClient::sharedRCIMClient()->setCurrentUserInfo(user);
+  RCIM::sharedRCIM()->connectWithToken(
+      session.user_token().value_or(""), [](const std::string&) {}, [](int) {}, [] {});
+}
 
 void announceMessages(const nlohmann::json& response) {
   if (!response.is_object() || !response.contains("content") || !response["content"].is_object()) return;

@@ -17,7 +17,7 @@
 #include "kit/View.h"
 #include "kit/Window.h"
 #include "location/VZCityParse.h"
-#include "me/VZUserService.h"
+#include "account/VZUserService.h"
 #include "post/VZContentViewController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"

@@ -334,7 +334,7 @@ TEST_F(ScreensTest, NavigationItemsAndBarKeepWhatScreensSet) {
   nav->navigationBar()->addSubview(label);
   nav->navigationBar()->setUserInteractionEnabled(false);
   nav->navigationBar()->setTitleTextAttributes(
-      {.font = kit::Font::named("FZLanTingHeiS-EL-GB", 18), .foregroundColor = kit::Color::hex(0x333333)});
+      {kit::Color::hex(0x333333), kit::Font::named("FZLanTingHeiS-EL-GB", 18)});
   EXPECT_EQ(label->superview(), nav->navigationBar());
   EXPECT_EQ(nav->navigationBar()->titleTextAttributes().font->pointSize, 18);
   nav->setNavigationBarHidden(true);
