@@ -33,8 +33,13 @@ double RefreshHeader::pulledDistance(const kit::ScrollView& scrollView) const {
 }
 
 void RefreshHeader::scrollViewOffsetChanged(kit::ScrollView& scrollView) {
-  if (isRefreshing() || !scrollView.isDragging()) return;
-  setState(pulledDistance(scrollView) > kHeight ? RefreshState::Pulling : RefreshState::Idle);
+  if (isRefreshing()) return;
+  if (scrollView.isDragging()) {
+    setState(pulledDistance(scrollView) > kHeight ? RefreshState::Pulling : RefreshState::Idle);
+  } else if (state() == RefreshState::Pulling) {
+    // Let go while pulled far enough: the list starts springing back.
+    beginRefreshing();
+  }
 }
 
 void RefreshHeader::scrollViewDragChanged(kit::ScrollView& scrollView) {

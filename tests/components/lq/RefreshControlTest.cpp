@@ -33,6 +33,7 @@ TEST_F(RefreshControls, HeaderPulledPastItsHeightRefreshesOnceAndEndsClosed) {
   lqtest::clock().advance(1);
 
   drag(120);
+  lqtest::clock().advance(0.1);  // let go: the list springs back and the header opens
   EXPECT_EQ(headerRuns, 1);
   EXPECT_TRUE(header->isRefreshing());
   EXPECT_EQ(header->stateLabel()->text(), "正在刷新数据");
