@@ -1,23 +1,61 @@
 #include "app/AppDelegate.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "common/SDKCallLog.h"
+#include "alipay/AlipaySDK.h"
+#include "app/AppDelegateScreens.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/VZStartAdObject.h"
+#include "app/VZThemeManager.h"
+#include "crashlytics/Crashlytics.h"
+#include "facebook/FBSDKCoreKit.h"
+#include "foundation/ImageDownloader+UserAgent.h"
 #include "kit/AlertView.h"
+#include "kit/Bundle.h"
+#include "kit/Image.h"
 #include "kit/Device.h"
-#include "kit/Make.h"
 #include "kit/Notification.h"
 #include "kit/Settings.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
+#include "location/VZCityParse.h"
+#include "lq/ImageCache.h"
+#include "lq/KeyboardManager.h"
+#include "lq/RatingPrompt.h"
+#include "rongcloud/RCIM.h"
+#include "rongcloud/RCIMClient.h"
 #include "service/GlobalDataModel.h"
 #include "service/NetworkModel.h"
+#include "service/VZApiParser.h"
 #include "service/VZInterface.h"
+#include "umeng/MobClick.h"
+#include "umeng/UMessage.h"
+#include "weibo/WeiboSDK.h"
 
 namespace {
 
-// An SDK identifier or key of the build; empty when the operator gave none.
-std::string sdkKey(const char* name) { return kit::Settings::shared().string(name).value_or(""); }
+// An identifier or key of the build (settings); empty when the operator gave none.
+std::string buildSetting(const char* name) { return kit::Settings::shared().string(name).value_or(""); }
+
+// The printed form of a push token: "<", the bytes in lower-case hexadecimal, four bytes to a
+// group, groups separated by one blank, ">".
+std::string printedToken(const std::vector<uint8_t>& bytes) {
+  std::string out = "<";
+  char buf[3];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0 && i % 4 == 0) out += ' ';
+    std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+    out += buf;
+  }
+  out += '>';
+  return out;
+}
+
+std::string withoutAll(std::string s, std::initializer_list<char> chars) {
+  for (char c : chars) std::erase(s, c);
+  return s;
+}
 
 }  // namespace
 
@@ -25,7 +63,7 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
-  cancelScheduledRoutes();
+  kit::RunLoop::main().cancelPerforms(this);
 }
 
 std::shared_ptr<AppDelegate> AppDelegate::App() {
@@ -33,22 +71,77 @@ std::shared_ptr<AppDelegate> AppDelegate::App() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(kit::Application& application, const nlohmann::json& launchOptions) {
-  (void)application;
-  (void)launchOptions;
+  // 1. The session, the theme manager and the production environment, before anything else.
+  kit::RunLoop::main().performAndWait([this] { loadGDM(); });
+  // Image requests carry the application's User-Agent from the first one on.
+  installImageDownloaderUserAgent();
+  // 2. A new start advertisement.
+  VZStartAdObject::defaultAdObject()->requestNewStartAdImage();
+  // 3. A launch from a push routes it 0.5 s later.
+  if (launchOptions.is_object() && launchOptions.contains(kit::kApplicationLaunchOptionsRemoteNotificationKey)) {
+    handleNotificationsForApplication(application, launchOptions[kit::kApplicationLaunchOptionsRemoteNotificationKey]);
+  }
+  // 4. The guide counts as seen at every launch.
+  gdm_->setIsCompleteUserGuide(true);
+  // 5. The network-loss alert.
+  kit::NotificationCenter::defaultCenter().addObserver(this, NetworkModel::kChange,
+                                                       [this](const kit::Notification&) { didNetworkChange(); });
+  // 6 - 9. Status bar, window, root, shown.
+  application.setStatusBarHidden(false);
+  window_ = kit::make<kit::Window>();
+  window_->init();
+  initializeRootViewController();
+  window_->makeKeyAndVisible();
+  // 10. The outside SDKs and the tables.
+  registerAndInitialize(application, launchOptions);
   return true;
 }
 
 void AppDelegate::loadGDM() {
   gdm_ = GlobalDataModel::sharedInstance();
+  themeManager_ = VZThemeManager::shareInstance();
   VZInterface::sharedInstance()->setNetworkType(0);
 }
 
-void AppDelegate::initializeRootViewController() {}
-
 void AppDelegate::registerAndInitialize(kit::Application& application, const nlohmann::json& launchOptions) {
   (void)application;
-  (void)launchOptions;
-  (void)sdkKey;
+  auto keyboard = lq::KeyboardManager::sharedManager();
+  keyboard->setEnable(true);
+  keyboard->setShouldResignOnTouchOutside(true);
+  keyboard->setShouldToolbarUsesTextFieldTintColor(true);
+  keyboard->setEnableAutoToolbar(true);
+
+  const std::string analyticsKey = buildSetting("umeng_app_key");
+  MobClick::startWithAppkey(analyticsKey, MobClick::BATCH, std::nullopt);
+
+  UMessage::startWithAppkey(analyticsKey, launchOptions);
+  UMessage::setAutoAlert(false);
+  UMessage::registerForRemoteNotifications();
+
+  WXApi::registerApp(buildSetting("wechat_app_id"));
+  WeiboSDK::registerApp(buildSetting("weibo_app_key"));
+
+  // Read their resources now, ahead of the first request.
+  VZApiParser::sharedInstance();
+  VZCityParse::sharedInstance();
+
+  MobClick::setLogEnabled(false);
+
+  Fabric::with({Crashlytics::sharedInstance()});
+  Crashlytics::startWithAPIKey(buildSetting("crashlytics_api_key"));
+
+  const std::string imKey = buildSetting("rongcloud_app_key");
+  RCIM::sharedRCIM()->initWithAppKey(imKey);
+  RCIMClient::sharedRCIMClient()->initWithAppKey(imKey);
+
+  auto rating = lq::RatingPrompt::sharedInstance();
+  rating->setAppId(buildSetting("app_store_id"));
+  rating->setDaysUntilPrompt(0);
+  rating->setUsesUntilPrompt(2);
+  rating->setSignificantEventsUntilPrompt(-1);
+  rating->setTimeBeforeReminding(15);
+  rating->setDebug(false);
+  rating->appLaunched(true);
 }
 
 void AppDelegate::didRegisterUserNotificationSettings(kit::Application& application,
@@ -62,45 +155,72 @@ void AppDelegate::didRegisterUserNotificationSettings(kit::Application& applicat
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
                                                                    const std::vector<uint8_t>& token) {
   (void)application;
-  (void)token;
+  const std::string printed = printedToken(token);
+  deviceToken_ = printed;
+  RCIMClient::sharedRCIMClient()->setDeviceToken(withoutAll(printed, {'<', '>', ' '}));
+  std::string stored = printed;
+  if (!stored.empty() && stored.front() == '<') stored.erase(0, 1);
+  if (!stored.empty() && stored.back() == '>') stored.pop_back();
+  kit::UserDefaults::standard().setString("deviceToken", withoutAll(stored, {' '}));
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(kit::Application&, const kit::Error&) {}
 
-void AppDelegate::applicationDidBecomeActive(kit::Application& application) { (void)application; }
+void AppDelegate::applicationDidBecomeActive(kit::Application& application) {
+  application.setApplicationIconBadgeNumber(0);
+  application.cancelAllLocalNotifications();
+  kit::NotificationCenter::defaultCenter().post("AppBecomeActiveSuccessNotificationName");
+  MobClick::event("enter_preparepage");
+  FBSDKAppEvents::activateApp();
+}
 
 void AppDelegate::applicationWillResignActive(kit::Application&) {}
 void AppDelegate::applicationDidEnterBackground(kit::Application&) {}
 void AppDelegate::applicationWillEnterForeground(kit::Application&) {}
 void AppDelegate::applicationWillTerminate(kit::Application&) {}
 
-void AppDelegate::applicationDidReceiveMemoryWarning(kit::Application&) {}
+void AppDelegate::applicationDidReceiveMemoryWarning(kit::Application&) {
+  // Free memory only: the pictures held in memory go, the disk cache is trimmed (on its own
+  // queue, once per warning); the offline answers and other stored state stay.
+  auto images = lq::ImageCache::sharedImageCache();
+  images->clearMemory();
+  images->cleanDisk();
+}
 
-void AppDelegate::didNetworkChange() {}
+void AppDelegate::didNetworkChange() {
+  auto model = gdm_ ? gdm_->networkModel() : nullptr;
+  if (!model || model->networkStatus() != 0) return;
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle("提示", "当前网络不可用，请检查网络设置", {}, std::string("确定"), {});
+  alert->show();
+}
 
 std::shared_ptr<kit::Window> AppDelegate::mainWindow() const { return window_ ? window_ : kit::Window::keyWindow(); }
 
-void AppDelegate::handleNotificationsForApplication(kit::Application&, const nlohmann::json& payload) { (void)payload; }
-void AppDelegate::didReceiveRemoteNotification(kit::Application&, const nlohmann::json& userInfo) { (void)userInfo; }
-void AppDelegate::handleAPNSNotification(const nlohmann::json& payload) { (void)payload; }
-void AppDelegate::jumpToAPNSController(const nlohmann::json& payload) { (void)payload; }
-std::optional<bool> AppDelegate::handleOpenURL(kit::Application&, const std::string&) { return false; }
-std::optional<bool> AppDelegate::openURL(kit::Application&, const std::string&, const std::string&,
-                                         const nlohmann::json&) {
-  return false;
-}
-bool AppDelegate::continueUserActivity(kit::Application&, const kit::UserActivity&,
-                                       std::function<void(const std::vector<std::shared_ptr<void>>&)>) {
-  return true;
-}
-void AppDelegate::spotlightToDetail(const std::string& identifier) { (void)identifier; }
-void AppDelegate::pushToDetail(const std::optional<std::string>& identifier) { (void)identifier; }
-void AppDelegate::tabBarController(TesselTabBarController&, const std::shared_ptr<kit::ViewController>&) {}
-bool AppDelegate::clickGotoSetSecurityVC() { return true; }
-void AppDelegate::alipayPaymentResult(const nlohmann::json&) {}
-void AppDelegate::pushOnCurrentTab(const std::shared_ptr<kit::ViewController>&) {}
-std::shared_ptr<kit::ViewController> AppDelegate::currentTabController() const { return nullptr; }
-void AppDelegate::cancelScheduledRoutes() {
-  for (auto id : scheduled_) kit::RunLoop::main().cancel(id);
-  scheduled_.clear();
+void AppDelegate::initializeRootViewController() {
+  // "@3x" pictures on screens wider than 375 points, else "@2x".
+  const std::string suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
+  auto load = [&suffix](const std::string& base) -> kit::ImagePtr {
+    auto path = kit::Bundle::main().pathForResource(base + suffix, "png");
+    return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
+  };
+  static const char* const kImages[5][2] = {
+      {"3tagTabHomeNormal", "3tagTabHomeSelected"}, {"3tagTabPicNormal", "3tagTabPicSelected"},
+      {"3tagTabShowNormal", "3tagTabShowSelected"}, {"3tagTabFindNormal", "3tagTabFindSelected"},
+      {"3tagTabMeNormal", "3tagTabMeSelected"}};
+
+  auto screens = AppDelegateScreens::tabScreens();
+  std::vector<std::shared_ptr<kit::ViewController>> tabs;
+  std::vector<TesselTabImages> images;
+  for (size_t i = 0; i < screens.size() && i < 5; ++i) {
+    auto nav = kit::make<CustomNavigationCtlViewController>();
+    nav->initWithRootViewController(screens[i]);
+    tabs.push_back(nav);
+    images.push_back({{"Default", load(kImages[i][0])}, {"Seleted", load(kImages[i][1])}});
+  }
+  tesseltabBarController_ = kit::make<TesselTabBarController>();
+  tesseltabBarController_->initWithViewControllers(tabs, images);
+  tesseltabBarController_->setDelegate(weakSelf<AppDelegate>());
+  tesseltabBarController_->setTabBarTransparent(true);
+  window_->setRootViewController(tesseltabBarController_);
 }

@@ -9,6 +9,7 @@
 #include "kit/Application.h"
 #include "kit/Responder.h"
 #include "kit/RunLoop.h"
+#include "app/TesselTabBarController.h"
 #include "wallet/VZSetPayPasswordVCDelegate.h"
 #include "wechat/WXApi.h"
 
@@ -17,7 +18,6 @@ class Window;
 class ViewController;
 }  // namespace kit
 class GlobalDataModel;
-class TesselTabBarController;
 class VZThemeManager;
 
 // The application delegate: the launch sequence, the window with the root tab bar, the outside
@@ -27,6 +27,7 @@ class VZThemeManager;
 class AppDelegate : public kit::Responder,
                     public kit::ApplicationDelegate,
                     public WXApiDelegate,
+                    public TesselTabBarControllerDelegate,
                     public VZSetPayPasswordVCDelegate {
  public:
   AppDelegate();
@@ -73,8 +74,7 @@ class AppDelegate : public kit::Responder,
   // Nothing: does nothing.
   void pushToDetail(const std::optional<std::string>& identifier);
   // The root tab bar controller's delegate call after a tab change.
-  void tabBarController(TesselTabBarController& tabBarController,
-                        const std::shared_ptr<kit::ViewController>& viewController);
+  void didSelectViewController(TesselTabBarController& tabBarController, kit::ViewController& viewController) override;
   // Pay-password screen: set a security question.
   bool clickGotoSetSecurityVC() override;
 
@@ -99,9 +99,11 @@ class AppDelegate : public kit::Responder,
 
  private:
   void alipayPaymentResult(const nlohmann::json& result);
-  void pushOnCurrentTab(const std::shared_ptr<kit::ViewController>& screen);
+  // The current tab's controller (viewControllers at selectedIndex), or null.
   std::shared_ptr<kit::ViewController> currentTabController() const;
-  void cancelScheduledRoutes();
+  // Pushes on the navigation stack of the current tab's visible screen; false when there is none.
+  bool pushOnCurrentTab(const std::shared_ptr<kit::ViewController>& screen) const;
+  bool publishTabOnScreen() const;
 
   std::shared_ptr<VZThemeManager> themeManager_;
   std::optional<std::string> spotlightIdentifers_;
@@ -112,5 +114,4 @@ class AppDelegate : public kit::Responder,
   std::string channer_id_;
   std::shared_ptr<TesselTabBarController> tesseltabBarController_;
   std::shared_ptr<GlobalDataModel> gdm_;
-  std::vector<kit::RunLoop::TaskId> scheduled_;
 };

@@ -1,0 +1,167 @@
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "AppFixture.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "kit/Alert.h"
+#include "kit/Device.h"
+#include "kit/ImageCV.h"
+#include "kit/Notification.h"
+#include "kit/Reachability.h"
+#include "kit/Singleton.h"
+#include "kit/UserDefaults.h"
+#include "kit/Window.h"
+#include "location/VZCityParse.h"
+#include "lq/DiskCache.h"
+#include "lq/ImageCache.h"
+#include "lq/KeyboardManager.h"
+#include "rongcloud/RCIMClient.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZApiParser.h"
+#include "service/VZInterface.h"
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
+  GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
+  launch();
+
+  EXPECT_EQ(sdkNames(), (std::vector<std::string>{
+                            "MobClick.startWithAppkey", "UMessage.startWithAppkey", "UMessage.setAutoAlert",
+                            "UMessage.registerForRemoteNotifications", "WXApi.registerApp", "WeiboSDK.registerApp",
+                            "MobClick.setLogEnabled", "Fabric.with", "Crashlytics.startWithAPIKey",
+                            "RCIM.initWithAppKey", "RCIMClient.initWithAppKey"}));
+  auto calls = SDKCallLog::shared().calls();
+  EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"0123456789abcdef01234567", "0", "(null)"}));
+  EXPECT_EQ(calls[1].arguments.at(0), "0123456789abcdef01234567");
+  EXPECT_EQ(calls[2].arguments, std::vector<std::string>{"NO"});
+  EXPECT_EQ(calls[4].arguments, std::vector<std::string>{"wx0123456789abcdef"});
+  EXPECT_EQ(calls[5].arguments, std::vector<std::string>{"1234567890"});
+  EXPECT_EQ(calls[6].arguments, std::vector<std::string>{"NO"});
+  EXPECT_EQ(calls[7].arguments, std::vector<std::string>{"Crashlytics"});
+  EXPECT_EQ(calls[8].arguments, std::vector<std::string>{"0123456789012345678901234567890123456789"});
+  EXPECT_EQ(calls[9].arguments, std::vector<std::string>{"abcdefghij123"});
+  EXPECT_EQ(calls[10].arguments, std::vector<std::string>{"abcdefghij123"});
+
+  // The session, the environment, the guide flag and the tables.
+  EXPECT_EQ(delegate->gdm(), GlobalDataModel::sharedInstance());
+  EXPECT_TRUE(delegate->gdm()->isCompleteUserGuide());
+  EXPECT_EQ(VZInterface::sharedInstance()->networkType(), 0);
+  EXPECT_TRUE(kit::Singleton<VZApiParser>::exists());
+  EXPECT_TRUE(kit::Singleton<VZCityParse>::exists());
+  EXPECT_TRUE(lq::KeyboardManager::sharedManager()->enable());
+
+  // The window: key, visible, with the five tabs each in its own navigation controller.
+  auto window = delegate->window();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(delegate->mainWindow(), window);
+  EXPECT_FALSE(app().isStatusBarHidden());
+  auto root = delegate->tesseltabBarController();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(window->rootViewController(), root);
+  EXPECT_EQ(AppDelegate::App(), delegate);
+  ASSERT_EQ(root->viewControllers().size(), 5u);
+  for (const auto& tab : root->viewControllers()) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<CustomNavigationCtlViewController>(tab));
+  }
+  EXPECT_EQ(root->delegate().get(), static_cast<TesselTabBarControllerDelegate*>(delegate.get()));
+  EXPECT_TRUE(root->tabBarTransparent());
+
+  // The start advertisement was asked for.
+  EXPECT_TRUE(service.waitForRequests(1));
+  EXPECT_EQ(service.requests().at(0).path, "/mapi/get_start_ad_img");
+}
+
+TEST_F(AppTest, DeviceTokenIsKeptInItsThreeForms) {
+  EXPECT_TRUE(delegate->deviceToken().empty());
+  kit::UserDefaults::standard().setString("deviceToken", "earlierrun");
+  app().setRemoteNotificationTokenForTests({0x0a, 0x1B, 0x2c, 0x3d, 0x4e, 0x5f, 0x60, 0x71, 0x82});
+  launch();
+  // Until the platform answers, the token of the earlier run is all there is.
+  EXPECT_TRUE(delegate->deviceToken().empty());
+  EXPECT_EQ(kit::UserDefaults::standard().objectForKey("deviceToken"), "earlierrun");
+  ASSERT_TRUE(lqtest::runUntil([&] { return !delegate->deviceToken().empty(); }));
+  EXPECT_EQ(delegate->deviceToken(), "<0a1b2c3d 4e5f6071 82>");
+  EXPECT_EQ(RCIMClient::sharedRCIMClient()->deviceTokenForTests(), "0a1b2c3d4e5f607182");
+  EXPECT_EQ(kit::UserDefaults::standard().objectForKey("deviceToken"), "0a1b2c3d4e5f607182");
+}
+
+TEST_F(AppTest, FailedRegistrationKeepsNoToken) {
+  app().setRemoteNotificationErrorForTests(kit::Error{"push", 3010});
+  launch();
+  kit::RunLoop::main().runPending();
+  EXPECT_TRUE(delegate->deviceToken().empty());
+  EXPECT_TRUE(kit::UserDefaults::standard().objectForKey("deviceToken").is_null());
+}
+
+TEST_F(AppTest, EveryLossOfTheNetworkShowsOneAlert) {
+  launch();
+  auto& reach = kit::Reachability::shared();
+  using S = kit::Reachability::Status;
+  struct Step {
+    S status;
+    size_t alerts;
+  };
+  const Step steps[] = {{S::NotReachable, 1}, {S::ReachableViaWiFi, 1}, {S::NotReachable, 2},
+                        {S::ReachableViaWWAN, 2}, {S::ReachableViaWiFi, 2}};
+  for (const auto& step : steps) {
+    reach.setStatusForTests(step.status);
+    kit::RunLoop::main().runPending();
+    EXPECT_EQ(kit::Alert::presented().size(), step.alerts) << static_cast<int>(step.status);
+  }
+  auto alert = kit::Alert::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "提示");
+  EXPECT_EQ(alert->message(), "当前网络不可用，请检查网络设置");
+  ASSERT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+  alert->clickButtonAtIndex(0);
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(kit::Alert::presented().size(), 1u);
+  for (auto& a : kit::Alert::presented()) a->dismissWithClickedButtonIndex(0, false);
+}
+
+TEST_F(AppTest, ActivationClearsTheBadgeAndTellsTheApplication) {
+  launch();
+  app().setApplicationIconBadgeNumber(3);
+  app().scheduleLocalNotification({});
+  int posted = 0;
+  kit::NotificationCenter::defaultCenter().addObserver(this, "AppBecomeActiveSuccessNotificationName",
+                                                       [&](const kit::Notification&) { ++posted; });
+  SDKCallLog::shared().clear();
+  app().injectDidBecomeActive();
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(app().scheduledLocalNotifications().empty());
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(sdkNames(), (std::vector<std::string>{"MobClick.event", "FBSDKAppEvents.activateApp"}));
+  EXPECT_EQ(SDKCallLog::shared().calls().at(0).arguments, std::vector<std::string>{"enter_preparepage"});
+}
+
+TEST_F(AppTest, MemoryWarningFreesImagesAndKeepsOfflineAnswers) {
+  launch();
+  auto images = lq::ImageCache::sharedImageCache();
+  cv::Mat m(4, 4, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+  auto img = kit::imageFromMat(m);
+  images->storeImage(img, "old", true);
+  images->storeImage(img, "fresh", true);
+  ASSERT_TRUE(images->waitForDisk());
+  // The "old" file is older than the cache keeps files.
+  images->setMaxCacheAge(60);
+  auto oldPath = images->defaultCachePathForKey("old");
+  std::filesystem::last_write_time(oldPath, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  lq::DiskCache::globalCache()->setObject(json{{"code", "1"}}, "answer");
+
+  app().injectMemoryWarning();
+  EXPECT_FALSE(images->imageFromMemoryCacheForKey("fresh"));
+  ASSERT_TRUE(images->waitForDisk());
+  EXPECT_FALSE(images->diskImageExistsWithKey("old"));
+  EXPECT_TRUE(images->diskImageExistsWithKey("fresh"));
+  EXPECT_TRUE(lq::DiskCache::globalCache()->objectForKey("answer").has_value());
+}
+
+}  // namespace
+}  // namespace apptest
