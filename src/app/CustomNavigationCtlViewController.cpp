@@ -42,7 +42,7 @@ void CustomNavigationCtlViewController::initWithNibName(const std::string& nibNa
 void CustomNavigationCtlViewController::viewDidLoad() {
   kit::NavigationController::viewDidLoad();
 
-  kit::TextAttributes title{kit::Color::hex(0x333333), kit::Font::named(kShellFont, 17.5)};
+  kit::TextAttributes title{.foregroundColor = kit::Color::hex(0x333333), .font = kit::Font::named(kShellFont, 17.5)};
   kit::NavigationBar::appearance().titleTextAttributes = title;
   navigationBar()->setTitleTextAttributes(title);  // the look reaches bars made before it was set
 
@@ -52,8 +52,10 @@ void CustomNavigationCtlViewController::viewDidLoad() {
   // Every back title far out of sight.
   constexpr double kOutOfSight = static_cast<double>(std::numeric_limits<int64_t>::min());
   items.backButtonTitlePositionAdjustment = {kOutOfSight, kOutOfSight};
-  items.titleTextAttributes[kit::ControlStateNormal] = {kit::Color::hex(0x333333), kit::Font::named(kShellFont, 15)};
-  items.titleTextAttributes[kit::ControlStateDisabled] = {kit::Color::lightGrayColor(), kit::Font::system(15)};
+  items.titleTextAttributes[kit::ControlStateNormal] = {.foregroundColor = kit::Color::hex(0x333333),
+                                                        .font = kit::Font::named(kShellFont, 15)};
+  items.titleTextAttributes[kit::ControlStateDisabled] = {.foregroundColor = kit::Color::lightGrayColor(),
+                                                          .font = kit::Font::system(15)};
 
   if (hasPopGesture()) {
     auto& gesture = interactivePopGestureRecognizer();

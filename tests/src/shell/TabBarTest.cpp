@@ -164,5 +164,21 @@ TEST_F(TabBarTest, CompleteThemeAsksForTheServerImages) {
   EXPECT_EQ(bar->buttons()[0]->imageForState(kit::ControlStateNormal), images[0]["Default"]);
 }
 
+TEST(TabImagesTest, EveryTabIconShipsForBothScreenScales) {
+  // "@2x" serves screens up to 375 points wide, "@3x" the wider ones: the same icon either way.
+  for (const char* tab : {"Home", "Pic", "Show", "Find", "Me"}) {
+    for (const char* state : {"Normal", "Selected"}) {
+      for (int scale : {2, 3}) {
+        std::string file = std::string(LACQUER_SOURCE_DIR) + "/resources/images/3tagTab" + tab + state + "@" +
+                           std::to_string(scale) + "x.png";
+        auto image = kit::Image::imageWithContentsOfFile(file);
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->scale(), scale) << file;
+        EXPECT_EQ(image->size(), (kit::Size{75, 49})) << file;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shell
