@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/VZBaseVC.h"
+
+// The security-question screen.
+class VZSecurityVC : public VZBaseVC {
+ public:
+  // 1: set a security question; 0: verify one.
+  int64_t securityType() const { return securityType_; }
+  void setSecurityType(int64_t type) { securityType_ = type; }
+  // Shown modally (its back action dismisses it).
+  bool isPresent() const { return isPresent_; }
+  void setIsPresent(bool value) { isPresent_ = value; }
+
+ private:
+  int64_t securityType_ = 0;
+  bool isPresent_ = false;
+};
