@@ -4,41 +4,67 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/TesselTabBar.h"
+#include "app/TesselTabBarController.h"
 #include "foundation/UIViewController+HUD.h"
+#include "kit/Image.h"
 #include "kit/Label.h"
-#include "kit/NavigationController.h"
-#include "kit/TabBarController.h"
+#include <nlohmann/json.hpp>
+
+#include "kit/Notification.h"
 #include "kit/Window.h"
 #include "support/TestEnvironment.h"
+#include "ui/VZBaseVC.h"
 
 namespace uitest {
 
-// A window whose root is a tab bar controller with one navigation controller, as the
-// application has them; screens are pushed on that navigation controller.
+// Counts posts of one notification name while it lives, keeping the last user information.
+class NotificationCounter {
+ public:
+  explicit NotificationCounter(const std::string& name) {
+    kit::NotificationCenter::defaultCenter().addObserver(this, name, [this](const kit::Notification& n) {
+      ++count;
+      userInfo = n.userInfo();
+    });
+  }
+  ~NotificationCounter() { kit::NotificationCenter::defaultCenter().removeObserver(this); }
+  int count = 0;
+  nlohmann::json userInfo;
+};
+
+// The application's frame: a window whose root is the tab bar controller with two tabs, each a
+// navigation controller over a base screen; screens are pushed on the first tab.
 class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::vector<std::shared_ptr<kit::ViewController>> tabs;
+    std::vector<TesselTabImages> images;
+    for (int i = 0; i < 2; ++i) {
+      auto home = kit::make<VZBaseVC>();
+      home->initWithShowBackButton(false);
+      auto tabNav = kit::make<CustomNavigationCtlViewController>();
+      tabNav->initWithRootViewController(home);
+      tabs.push_back(tabNav);
+      images.push_back({{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
+    }
+    nav = std::dynamic_pointer_cast<kit::NavigationController>(tabs[0]);
+    root = kit::make<TesselTabBarController>();
+    root->initWithViewControllers(tabs, images);
     window = kit::make<kit::Window>();
     window->init();
-    root = kit::make<kit::TabBarController>();
-    root->init();
-    nav = kit::make<kit::NavigationController>();
-    nav->init();
-    root->setViewControllers({nav});
     window->setRootViewController(root);
     window->makeKeyAndVisible();
+    settle();
   }
   void TearDown() override { window->setHidden(true); }
 
   // Pushes the screen (not animated) and lets it appear.
   template <class T>
   std::shared_ptr<T> show(std::shared_ptr<T> screen) {
-    if (nav->viewControllers().empty()) {
-      nav->setViewControllers({screen});
-    } else {
-      nav->pushViewController(screen, false);
-    }
+    nav->pushViewController(screen, false);
     settle();
     return screen;
   }
@@ -52,7 +78,7 @@ class ScreenFixture : public ::testing::Test {
   }
 
   std::shared_ptr<kit::Window> window;
-  std::shared_ptr<kit::TabBarController> root;
+  std::shared_ptr<TesselTabBarController> root;
   std::shared_ptr<kit::NavigationController> nav;
 };
 

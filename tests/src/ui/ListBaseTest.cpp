@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ScreenFixture.h"
+#include "kit/Button.h"
+#include "kit/Device.h"
+#include "kit/Reachability.h"
+#include "kit/Settings.h"
+#include "kit/Input.h"
+#include "lq/RefreshFooter.h"
+#include "lq/RefreshHeader.h"
+#include "service/VZBaseNetService.h"
+#include "support/LoopbackService.h"
+#include "ui/VZBaseGroupTableVC.h"
+#include "ui/VZCollectionBaseVC.h"
+#include "ui/VZTableBaseVC.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A list of items paged from "mapi/items": page_index from 0, the counter moving on only when
+// a page arrived; a failed page ends the controls and leaves the footer ready to try again.
+class ItemsScreen : public VZTableBaseVC {
+ public:
+  void createModel() override {
+    tableExistedAtCreateModel = tableView() != nullptr;
+    service = kit::make<VZBaseNetService>();
+    service->init();
+  }
+  void loadData() override {
+    VZTableBaseVC::loadData();
+    request(0, true);
+  }
+  void loadMoreData() override {
+    VZTableBaseVC::loadMoreData();
+    if (!checkNetWork()) return;
+    request(page + 1, false);
+  }
+  int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return static_cast<int64_t>(items.size()); }
+
+  std::shared_ptr<VZBaseNetService> service;
+  json items = json::array();
+  int page = 0;
+  int answers = 0;
+  bool tableExistedAtCreateModel = true;
+
+ private:
+  void request(int index, bool first) {
+    service->query()["requestMethod"] = "mapi/items";
+    service->queryDictionary() = {{"page_index", index}};
+    std::weak_ptr<ItemsScreen> weak = self<ItemsScreen>();
+    service->sendToSeriviceWithSuccess(
+        [weak, index, first](const std::string&, const json& response) {
+          auto me = weak.lock();
+          if (!me) return;
+          ++me->answers;
+          const json& content = response.at("content");
+          if (first) me->items = json::array();
+          for (const auto& item : content) me->items.push_back(item);
+          me->page = index;
+          me->loadDataFinishWithHeader(first, content);
+        },
+        [weak, first](const std::optional<kit::Error>& error, const json& response) {
+          auto me = weak.lock();
+          if (!me) return;
+          ++me->answers;
+          me->loadDataFailWithHeader(first);
+          me->showNetWrokError(error, response);
+        });
+  }
+};
+
+class ListBases : public uitest::ScreenFixture {
+ protected:
+  void SetUp() override {
+    uitest::ScreenFixture::SetUp();
+    json env = json::object();
+    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) {
+      env[key] = service.baseUrl();
+    }
+    kit::Settings::shared().setForTests("environments", json::array({env}));
+  }
+  static std::string page(int n) {
+    json items = json::array();
+    for (int i = 0; i < n; ++i) items.push_back(i);
+    return json{{"code", "1"}, {"content", items}}.dump();
+  }
+  void waitForAnswers(const std::shared_ptr<ItemsScreen>& s, int n) {
+    ASSERT_TRUE(lqtest::runUntil([&] { return s->answers >= n; }));
+  }
+
+  lqtest::LoopbackService service;
+};
+
+TEST_F(ListBases, ListsAreBuiltAfterCreateModelWithTheControlsAsked) {
+  struct Row {
+    bool header, footer;
+  } rows[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.header) + std::to_string(row.footer));
+    auto s = kit::make<ItemsScreen>();
+    s->initWithShowBackButton(true, row.header, row.footer);
+    s->loadViewIfNeeded();
+    EXPECT_FALSE(s->tableExistedAtCreateModel);
+    ASSERT_NE(s->tableView(), nullptr);
+    EXPECT_EQ(s->tableView()->superview(), s->view());
+    EXPECT_EQ(s->tableView()->delegate().get(), static_cast<kit::TableViewDelegate*>(s.get()));
+    EXPECT_EQ(s->tableView()->frame(), (kit::Rect{0, 0, 375, 667}));
+    EXPECT_EQ(s->header() != nullptr, row.header);
+    EXPECT_EQ(s->footer() != nullptr, row.footer);
+    EXPECT_TRUE(s->showTopBtn());
+  }
+  auto group = kit::make<VZBaseGroupTableVC>();
+  group->initWithShowBackButton(true, true, true);
+  group->loadViewIfNeeded();
+  EXPECT_EQ(group->tableView()->style(), kit::TableViewStyle::Grouped);
+  auto collection = kit::make<VZCollectionBaseVC>();
+  collection->initWithShowBackButton(true, true, true);
+  collection->loadViewIfNeeded();
+  ASSERT_NE(collection->collectionView(), nullptr);
+  EXPECT_EQ(collection->collectionView()->collectionViewLayout(), collection->colletionLayout());
+  EXPECT_DOUBLE_EQ(collection->collectionView()->contentInset().top, 64);
+}
+
+TEST_F(ListBases, PagesMoveTheFooterBetweenHiddenIdleAndNoMoreData) {
+  auto s = kit::make<ItemsScreen>();
+  s->initWithShowBackButton(true, true, true);
+  show(s);
+
+  // An empty first page hides the footer.
+  service.onJson("mapi/items", page(0));
+  s->header()->beginRefreshing();
+  waitForAnswers(s, 1);
+  EXPECT_FALSE(s->header()->isRefreshing());
+  EXPECT_TRUE(s->footer()->isHidden());
+
+  // A full first page shows it, idle.
+  service.onJson("mapi/items", page(20));
+  s->header()->beginRefreshing();
+  waitForAnswers(s, 2);
+  EXPECT_FALSE(s->footer()->isHidden());
+  EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
+
+  // A failed next page leaves the counter and the footer ready to try again.
+  service.on("mapi/items", {500, "oops"});
+  s->footer()->beginRefreshing();
+  waitForAnswers(s, 3);
+  EXPECT_EQ(s->page, 0);
+  EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
+  EXPECT_EQ(s->items.size(), 20u);
+
+  service.onJson("mapi/items", page(5));
+  s->footer()->beginRefreshing();
+  waitForAnswers(s, 4);
+  EXPECT_EQ(s->page, 1);
+  EXPECT_EQ(service.requests().back().field("page_index"), "1") << "the failed page was asked for again";
+  EXPECT_EQ(s->items.size(), 25u);
+
+  // An empty next page that arrived: no more data.
+  service.onJson("mapi/items", page(0));
+  s->footer()->beginRefreshing();
+  waitForAnswers(s, 5);
+  EXPECT_EQ(s->footer()->state(), lq::RefreshState::NoMoreData);
+  EXPECT_EQ(s->page, 2);
+
+  // A new first page starts over.
+  service.onJson("mapi/items", page(3));
+  s->header()->beginRefreshing();
+  waitForAnswers(s, 6);
+  EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
+}
+
+TEST_F(ListBases, OfflineLoadMoreEndsAtOnceWithoutARequest) {
+  auto s = kit::make<ItemsScreen>();
+  s->initWithShowBackButton(true, true, true);
+  show(s);
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !s->checkNetWork(); }));
+  size_t before = service.requestCount();
+  s->footer()->beginRefreshing();
+  EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
+  EXPECT_EQ(service.requestCount(), before);
+}
+
+TEST_F(ListBases, NoNetworkViewGivesWayToEveryLoadAndItsTapRefreshes) {
+  auto s = kit::make<ItemsScreen>();
+  s->initWithShowBackButton(true, true, true);
+  show(s);
+  service.onJson("mapi/items", page(1));
+  auto noNet = s->noNetView();
+  EXPECT_EQ(noNet->frame(), (kit::Rect{0, 120, 375, 154}));
+  EXPECT_EQ(noNet->superview(), nullptr) << "the getter does not place it";
+  s->view()->addSubview(noNet);
+  s->loadMoreData();
+  EXPECT_EQ(noNet->superview(), nullptr);
+
+  s->view()->addSubview(noNet);
+  kit::input::tap(noNet);
+  EXPECT_EQ(noNet->superview(), nullptr);
+  EXPECT_TRUE(s->header()->isRefreshing()) << "the tap starts the header's refresh";
+
+  size_t sent = service.requestCount("mapi/items");
+  auto headless = kit::make<ItemsScreen>();
+  headless->initWithShowBackButton(true, false, true);
+  headless->loadViewIfNeeded();
+  headless->view()->addSubview(headless->noNetView());
+  headless->benginLoadData();
+  EXPECT_EQ(headless->noNetView()->superview(), nullptr);
+  lqtest::clock().advance(1);
+  EXPECT_EQ(service.requestCount("mapi/items"), sent) << "without a header only the view goes";
+}
+
+TEST_F(ListBases, BackToTopButtonFollowsTheScrollDirectionPastTheThresholds) {
+  auto s = kit::make<ItemsScreen>();
+  s->initWithShowBackButton(true, false, false);
+  show(s);
+  auto table = s->tableView();
+  table->setContentSize({375, 3000});
+  auto button = s->toTopBtn();
+  EXPECT_EQ(button->frame(), (kit::Rect{325, 617, 41, 41}));
+  struct Step {
+    double y;
+    bool visible;
+    const char* why;
+  } steps[] = {
+      {300, false, "scrolling down keeps it hidden"},
+      {250, true, "up by 50 while 250 down"},
+      {258, true, "a jitter of 8 changes nothing"},
+      {242, true, "nor 8 the other way"},
+      {95, false, "back near the top"},
+      {300, false, "down again"},
+  };
+  for (const auto& step : steps) {
+    table->setContentOffset({0, step.y});
+    lqtest::clock().advance(0.5);
+    EXPECT_EQ(!button->isHidden(), step.visible) << step.why;
+  }
+
+  // Two screens of the class share the remembered offset.
+  auto other = kit::make<ItemsScreen>();
+  other->initWithShowBackButton(true, false, false);
+  other->loadViewIfNeeded();
+  other->tableView()->setContentOffset({0, 900});
+  EXPECT_FLOAT_EQ(VZTableBaseVC::lastTopButtonOffset(), 900);
+  table->setContentOffset({0, 895});
+  lqtest::clock().advance(0.5);
+  EXPECT_TRUE(button->isHidden()) << "5 up from the other screen's offset is no move";
+}
+
+TEST_F(ListBases, BackToTopScrollsToTheOffsetOfEachBase) {
+  auto plain = kit::make<VZTableBaseVC>();
+  plain->initWithShowBackButton(true, false, false);
+  plain->loadViewIfNeeded();
+  auto group = kit::make<VZBaseGroupTableVC>();
+  group->initWithShowBackButton(true, false, false);
+  group->loadViewIfNeeded();
+  plain->tableView()->setContentOffset({0, 500});
+  group->tableView()->setContentOffset({0, 500});
+  plain->toTopBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  group->toTopBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  lqtest::clock().advance(1);
+  EXPECT_DOUBLE_EQ(plain->tableView()->contentOffset().y, -64);
+  EXPECT_DOUBLE_EQ(group->tableView()->contentOffset().y, -74);
+}
+
+}  // namespace
