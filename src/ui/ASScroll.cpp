@@ -125,8 +125,8 @@ void ASScroll::cancelScrollAnimation() {
 
 void ASScroll::pgCntlChanged(kit::PageControl& control) {
   const kit::Rect f = scrollview_->frame();
-  scrollview_->scrollRectToVisible(
-      {static_cast<double>(control.currentPage()) * f.width(), 0, f.width(), f.height()}, true);
+  scrollview_->scrollRectToVisible({static_cast<double>(control.currentPage()) * f.width(), 0, f.width(), f.height()},
+                                   true);
   cancelScrollAnimation();
 }
 
@@ -174,8 +174,7 @@ void ASScroll::scrollViewDidScroll(kit::ScrollView& scrollView) {
 
 void ASScroll::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
   const double width = scrollView.frame().width();
-  if (width > 0 && pageControl_)
-    pageControl_->setCurrentPage(static_cast<long>(scrollView.bounds().x() / width));
+  if (width > 0 && pageControl_) pageControl_->setCurrentPage(static_cast<long>(scrollView.bounds().x() / width));
 }
 
 void ASScroll::willMoveToWindow(kit::Window* newWindow) {

@@ -72,7 +72,8 @@ void BaseVC::rotate(int64_t orientation, bool /*animation*/) {
 
 std::shared_ptr<kit::ImageView> BaseVC::findHairlineImageViewUnder(const std::shared_ptr<kit::View>& view) {
   if (!view) return nullptr;
-  if (auto imageView = std::dynamic_pointer_cast<kit::ImageView>(view); imageView && view->bounds().size.height <= 1.0) {
+  if (auto imageView = std::dynamic_pointer_cast<kit::ImageView>(view);
+      imageView && view->bounds().size.height <= 1.0) {
     return imageView;
   }
   for (const auto& sub : view->subviews()) {

@@ -34,9 +34,10 @@ void VZBaseGroupTableVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   auto v = view();
   double width = v->bounds().size.width;
-  kit::Rect frame = kit::Device::current().systemVersionNumber() >= 7
-                        ? kit::Rect{0, 0, kit::Screen::main().bounds().size.width, kit::Screen::main().bounds().size.height}
-                        : kit::Rect{0, 44, width, v->bounds().size.height - 49};
+  kit::Rect frame =
+      kit::Device::current().systemVersionNumber() >= 7
+          ? kit::Rect{0, 0, kit::Screen::main().bounds().size.width, kit::Screen::main().bounds().size.height}
+          : kit::Rect{0, 44, width, v->bounds().size.height - 49};
   tableView_ = kit::make<kit::TableView>();
   tableView_->initWithFrame(frame, kit::TableViewStyle::Grouped);
   showTopBtn_ = true;
@@ -114,9 +115,9 @@ void VZBaseGroupTableVC::setNoNetView(std::shared_ptr<kit::View> view) {
 std::shared_ptr<kit::Button> VZBaseGroupTableVC::toTopBtn() {
   if (!toTopBtn_) {
     double listHeight = tableView_ ? tableView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ = vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50},
-                                        vzlist::PictureSource::ByPath,
-                                        kit::guard(weakSelf<VZBaseGroupTableVC>(), [this] { scrollToTop(); }));
+    toTopBtn_ =
+        vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50}, vzlist::PictureSource::ByPath,
+                                kit::guard(weakSelf<VZBaseGroupTableVC>(), [this] { scrollToTop(); }));
     view()->addSubview(toTopBtn_);
     view()->bringSubviewToFront(toTopBtn_);
   }

@@ -9,7 +9,6 @@
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "foundation/VZStringUtil.h"
-#include "service/VZInterface.h"
 #include "home/VZBannerItem.h"
 #include "kit/Application.h"
 #include "kit/Notification.h"
@@ -19,13 +18,14 @@
 #include "kit/Window.h"
 #include "lq/ImageCache.h"
 #include "people/VZOtherNewestViewController.h"
+#include "rongcloud/RCIM.h"
+#include "rongcloud/RCIMClient.h"
 #include "search/VZSearchMainController.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZInterface.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
-#include "rongcloud/RCIM.h"
-#include "rongcloud/RCIMClient.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/VZBaseVC.h"
 #include "umeng/MobClick.h"
@@ -79,8 +79,8 @@ int64_t leadingInteger(const std::string& text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Saturates at the ends of the 64-bit range, as the platform's reading does.
   uint64_t value = 0;
-  const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
-                                  : uint64_t(std::numeric_limits<int64_t>::max());
+  const uint64_t limit =
+      negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1 : uint64_t(std::numeric_limits<int64_t>::max());
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
     uint64_t digit = uint64_t(text[i] - '0');
     if (value > (limit - digit) / 10) {
@@ -170,8 +170,8 @@ void closeHelpView(VZBaseVC& screen) {
 void connectIM(const GlobalDataModel& session) {
   std::string portrait;
   if (isPresent(session.userImage())) {
-    portrait = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *session.userImage() +
-               "_150_150";
+    portrait =
+        VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *session.userImage() + "_150_150";
   }
   auto user = kit::make<RCUserInfo>();
   user->initWithUserId("s" + session.userId().value_or("(null)"), session.userNick().value_or(""), portrait);

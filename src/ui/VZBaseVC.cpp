@@ -4,7 +4,9 @@
 
 #include "account/VZLoginViewController.h"
 #include "account/VZRegistViewController.h"
+#include "account/VZUserService.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZStringUtil.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/Guard.h"
@@ -17,12 +19,10 @@
 #include "kit/View.h"
 #include "kit/Window.h"
 #include "location/VZCityParse.h"
-#include "account/VZUserService.h"
 #include "post/VZContentViewController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
-#include "foundation/VZStringUtil.h"
 #include "ui/VZBaseVC+Links.h"
 
 namespace {

@@ -23,8 +23,7 @@ bool isSystem7OrLater() {
 }
 }  // namespace
 
-void VZCollectionBaseVC::initWithShowBackButton(bool isShowBackButton, bool showHeaderRefresh,
-                                                bool showFooterRefresh) {
+void VZCollectionBaseVC::initWithShowBackButton(bool isShowBackButton, bool showHeaderRefresh, bool showFooterRefresh) {
   isShowFooterRefresh_ = showFooterRefresh;
   isShowHeaderRefresh_ = showHeaderRefresh;
   VZBaseVC::initWithShowBackButton(isShowBackButton);
@@ -117,9 +116,9 @@ void VZCollectionBaseVC::setNoNetView(std::shared_ptr<kit::View> view) {
 std::shared_ptr<kit::Button> VZCollectionBaseVC::toTopBtn() {
   if (!toTopBtn_) {
     double listHeight = collectionView_ ? collectionView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ = vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50 - 49},
-                                        vzlist::PictureSource::ByPath,
-                                        kit::guard(weakSelf<VZCollectionBaseVC>(), [this] { scrollToTop(); }));
+    toTopBtn_ =
+        vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50 - 49}, vzlist::PictureSource::ByPath,
+                                kit::guard(weakSelf<VZCollectionBaseVC>(), [this] { scrollToTop(); }));
     view()->addSubview(toTopBtn_);
   }
   return toTopBtn_;

@@ -19,7 +19,9 @@ class RefreshFooter;
 // The collection member of the list bases (see VZTableBaseVC): a collection view with its own
 // flow layout, a top inset of 64 from system 7 on, and its own ends of loads (an empty page
 // hides the footer after either kind of load).
-class VZCollectionBaseVC : public VZBaseVC, public kit::CollectionViewDataSource, public kit::CollectionViewDelegateFlowLayout {
+class VZCollectionBaseVC : public VZBaseVC,
+                           public kit::CollectionViewDataSource,
+                           public kit::CollectionViewDelegateFlowLayout {
  public:
   virtual void initWithShowBackButton(bool isShowBackButton, bool showHeaderRefresh, bool showFooterRefresh);
   using VZBaseVC::initWithShowBackButton;
@@ -32,7 +34,7 @@ class VZCollectionBaseVC : public VZBaseVC, public kit::CollectionViewDataSource
   void loadDataFinishWithHeader(bool isHeader, std::size_t dataCount);
   void loadDataFinishWithHeader(bool isHeader, std::nullptr_t) { loadDataFinishWithHeader(isHeader, std::size_t{0}); }
   template <class Container>
-    requires requires(const Container& c) { c.size(); }
+  requires requires(const Container& c) { c.size(); }
   void loadDataFinishWithHeader(bool isHeader, const Container& data) {
     loadDataFinishWithHeader(isHeader, static_cast<std::size_t>(data.size()));
   }
@@ -48,7 +50,8 @@ class VZCollectionBaseVC : public VZBaseVC, public kit::CollectionViewDataSource
   // Data source and delegate defaults: no sections, no items, no cell.
   int64_t numberOfSectionsInCollectionView(kit::CollectionView&) override { return 0; }
   int64_t numberOfItemsInSection(kit::CollectionView&, int64_t) override { return 0; }
-  std::shared_ptr<kit::CollectionViewCell> cellForItemAtIndexPath(kit::CollectionView&, const kit::IndexPath&) override {
+  std::shared_ptr<kit::CollectionViewCell> cellForItemAtIndexPath(kit::CollectionView&,
+                                                                  const kit::IndexPath&) override {
     return nullptr;
   }
   void scrollViewDidScroll(kit::ScrollView& scrollView) override;

@@ -96,8 +96,8 @@ std::shared_ptr<kit::Button> VZCustomTextFieldView::buildButton(const std::strin
   return button;
 }
 
-void VZCustomTextFieldView::initWithContentStr(const std::string& contentStr, bool isShowRedStar,
-                                               bool isShowRightArrow, const kit::Rect& frame) {
+void VZCustomTextFieldView::initWithContentStr(const std::string& contentStr, bool isShowRedStar, bool isShowRightArrow,
+                                               const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const kit::Size size = bounds().size;
   contentButton_ = buildButton(contentStr, {15, 0, size.width - 30, size.height}, 0x333333, isShowRightArrow);
@@ -112,8 +112,8 @@ void VZCustomTextFieldView::initWithContentStr(const std::string& contentStr, bo
 }
 
 void VZCustomTextFieldView::initWithLeftStr(const std::string& leftStr, double leftLabelWidth,
-                                            const std::string& labelContent, bool isShowRedStar,
-                                            bool isShowRightArrow, const kit::Rect& frame) {
+                                            const std::string& labelContent, bool isShowRedStar, bool isShowRightArrow,
+                                            const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const kit::Size size = bounds().size;
   const double L = leftLabelWidth;

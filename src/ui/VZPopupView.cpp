@@ -102,14 +102,21 @@ void VZPopupView::show() {
             },
             nullptr);
       });
-  kit::View::animateWithDuration(0.4, 0, 0, [this, b] { modalView_->setCenter({b.size.width / 2, b.size.height / 2}); },
-                                 nullptr);
+  kit::View::animateWithDuration(
+      0.4, 0, 0,
+      [this, b] {
+        modalView_->setCenter({b.size.width / 2, b.size.height / 2});
+      },
+      nullptr);
 }
 
 void VZPopupView::hide() {
   const kit::Rect b = frame();
   kit::View::animateWithDuration(
-      0.4, 0, 0, [this, b] { modalView_->setCenter({b.size.width / 2, 1.5 * modalView_->frame().size.height}); },
+      0.4, 0, 0,
+      [this, b] {
+        modalView_->setCenter({b.size.width / 2, 1.5 * modalView_->frame().size.height});
+      },
       nullptr);
   std::weak_ptr<VZPopupView> weak = self<VZPopupView>();
   kit::View::animateWithDuration(

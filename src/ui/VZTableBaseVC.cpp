@@ -122,9 +122,9 @@ void VZTableBaseVC::setNoNetView(std::shared_ptr<kit::View> view) {
 std::shared_ptr<kit::Button> VZTableBaseVC::toTopBtn() {
   if (!toTopBtn_) {
     double listHeight = tableView_ ? tableView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ = vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50},
-                                        vzlist::PictureSource::ByName,
-                                        kit::guard(weakSelf<VZTableBaseVC>(), [this] { scrollToTop(); }));
+    toTopBtn_ =
+        vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50}, vzlist::PictureSource::ByName,
+                                kit::guard(weakSelf<VZTableBaseVC>(), [this] { scrollToTop(); }));
     view()->addSubview(toTopBtn_);
   }
   return toTopBtn_;

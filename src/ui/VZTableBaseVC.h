@@ -38,7 +38,7 @@ class VZTableBaseVC : public VZBaseVC, public kit::TableViewDataSource, public k
   void loadDataFinishWithHeader(bool isHeader, std::size_t dataCount);
   void loadDataFinishWithHeader(bool isHeader, std::nullptr_t) { loadDataFinishWithHeader(isHeader, std::size_t{0}); }
   template <class Container>
-    requires requires(const Container& c) { c.size(); }
+  requires requires(const Container& c) { c.size(); }
   void loadDataFinishWithHeader(bool isHeader, const Container& data) {
     loadDataFinishWithHeader(isHeader, static_cast<std::size_t>(data.size()));
   }
