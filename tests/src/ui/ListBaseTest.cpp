@@ -201,6 +201,7 @@ TEST_F(ListBases, NoNetworkViewGivesWayToEveryLoadAndItsTapRefreshes) {
   EXPECT_EQ(noNet->superview(), nullptr);
   EXPECT_TRUE(s->header()->isRefreshing()) << "the tap starts the header's refresh";
 
+  ASSERT_TRUE(service.waitForRequests(2));  // the next page and the refresh
   size_t sent = service.requestCount("mapi/items");
   auto headless = kit::make<ItemsScreen>();
   headless->initWithShowBackButton(true, false, true);
