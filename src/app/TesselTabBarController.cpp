@@ -9,6 +9,7 @@
 #include "kit/Notification.h"
 #include "kit/View.h"
 #include "kit/Window.h"
+#include "publish/VZPostController.h"
 
 namespace {
 
@@ -144,9 +145,9 @@ void TesselTabBarController::dropPublishingScreen() {
 }
 
 std::shared_ptr<kit::ViewController> TesselTabBarController::makePublishingScreen(kit::ImagePtr snapshot) {
-  (void)snapshot;
-  auto post = kit::make<kit::ViewController>();
-  post->init();
+  auto post = kit::make<VZPostController>();
+  post->initWithShowBackButton(false);
+  post->setBlurImage(std::move(snapshot));
   addChildViewController(post);
   post->didMoveToParentViewController(this);
   return post;

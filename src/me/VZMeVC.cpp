@@ -1,0 +1,30 @@
+#include "me/VZMeVC.h"
+
+#include "kit/Guard.h"
+#include "kit/NavigationController.h"
+#include "kit/Notification.h"
+#include "service/GlobalDataModel.h"
+
+VZMeVC::~VZMeVC() {
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VZMeVC::initWithNibName(const std::string& nibName, const std::string& bundle) {
+  VZBaseVC::initWithNibName(nibName, bundle);
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.removeObserver(this);
+  center.addObserver(this, "UserClickMemberCenterSuccessName",
+                     kit::guard(weakSelf<VZMeVC>(), [this](const kit::Notification&) { checkLoginStatus(); }));
+}
+
+void VZMeVC::checkLoginStatus() {
+  auto session = gdm() ? gdm() : GlobalDataModel::sharedInstance();
+  if (!session->isLogin()) {
+    auto nav = navigationController();
+    auto visible = nav ? nav->visibleViewController() : nullptr;
+    if (visible && dynamic_cast<VZMeVC*>(visible.get())) showLoginVC(true);
+    return;
+  }
+  getMeUserInfo();
+  checkUserMessage();
+}
