@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "kit/Make.h"
+#include "tencent/QQApiInterface.h"
+#include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 // The social singleton: the delegate of the social SDKs and the sender of shares to them.
-class VZSnsModel : public kit::Object {
+class VZSnsModel : public kit::Object,
+                   public WXApiDelegate,
+                   public QQApiInterfaceDelegate,
+                   public WeiboSDKDelegate {
  public:
   // One web-page message handed to WeChat.
   struct BannerShare {

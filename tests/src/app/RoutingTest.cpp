@@ -1,0 +1,204 @@
+#include <nlohmann/json.hpp>
+
+#include "AppFixture.h"
+#include "album/VZUserCollectVC.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "kit/NavigationController.h"
+#include "kit/Notification.h"
+#include "people/VZOtherNewestViewController.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZUserInfoItem.h"
+#include "tutorial/VZDetailImageTextViewController.h"
+#include "umeng/UMessage.h"
+#include "wallet/VZSecurityVC.h"
+#include "wallet/VZSetPayPasswordVC.h"
+
+namespace apptest {
+namespace {
+
+// What a route opened on the Home tab, as text: "tutorial 123", "album 88", "user 42",
+// "paypassword", or "" for nothing.
+class RoutingTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    launch();
+    kit::RunLoop::main().runPending();
+    kit::NotificationCenter::defaultCenter().addObserver(this, "ApplicationOpenExternal",
+                                                         [this](const kit::Notification&) { ++openExternal; });
+  }
+  void TearDown() override {
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    AppTest::TearDown();
+  }
+
+  std::shared_ptr<kit::NavigationController> tab(size_t i) {
+    return std::dynamic_pointer_cast<kit::NavigationController>(delegate->tesseltabBarController()->viewControllers()[i]);
+  }
+  void settle(double seconds = 1.0) {
+    lqtest::clock().advance(seconds);
+    kit::RunLoop::main().runPending();
+  }
+  void push(const json& payload) {
+    app().injectRemoteNotification(payload);
+    settle(0.5);
+  }
+  static void logIn(bool in) {
+    auto gdm = GlobalDataModel::sharedInstance();
+    gdm->setUserSession(in ? std::optional<std::string>("s") : std::nullopt);
+    gdm->setUserId(in ? std::optional<std::string>("9") : std::nullopt);
+  }
+
+  // What is on top of a tab (pushed or presented), then back to the tab's root.
+  std::string openedOn(size_t i) {
+    settle();  // animated transitions end
+    auto nav = tab(i);
+    std::string what;
+    if (auto presented = nav->presentedViewController()) {
+      auto inner = std::dynamic_pointer_cast<kit::NavigationController>(presented);
+      auto top = inner ? inner->topViewController() : nullptr;
+      if (auto p = std::dynamic_pointer_cast<VZSetPayPasswordVC>(top)) {
+        what = "paypassword type=" + std::to_string(p->setPayPasswordType()) +
+               (p->isPresent() ? " present" : "") + (p->delegate() == delegate ? " delegate" : "");
+      } else if (auto s = std::dynamic_pointer_cast<VZSecurityVC>(top)) {
+        what = "security type=" + std::to_string(s->securityType()) + (s->isPresent() ? " present" : "");
+      } else {
+        what = "presented?";
+      }
+      nav->dismissViewControllerAnimated(false, nullptr);
+    } else if (nav->viewControllers().size() > 1) {
+      auto top = nav->topViewController();
+      if (auto t = std::dynamic_pointer_cast<VZDetailImageTextViewController>(top)) {
+        what = "tutorial " + t->jumpId().value_or("?") + (t->isShowTabbar() ? "" : " no-tabbar");
+      } else if (auto c = std::dynamic_pointer_cast<VZUserCollectVC>(top)) {
+        what = "album " + c->collectId().value_or("?");
+      } else if (auto u = std::dynamic_pointer_cast<VZOtherNewestViewController>(top)) {
+        auto item = u->otherUserInforItem();
+        what = "user " + (item && item->user_id ? std::to_string(*item->user_id) : std::string("?"));
+      } else {
+        what = "pushed?";
+      }
+      if (nav->viewControllers().size() > 2) what += " +more";
+      nav->popToRootViewControllerAnimated(false);
+    }
+    settle();
+    return what;
+  }
+
+  int openExternal = 0;
+};
+
+TEST_F(RoutingTest, FirstRoutingKeyPresentDecides) {
+  struct Row {
+    json payload;
+    bool loggedIn;
+    const char* opens;
+  };
+  const Row rows[] = {
+      {{{"t", 123}}, false, "tutorial 123"},
+      {{{"t", "5"}, {"c", 88}}, false, ""},  // "t" decides; one character is not enough
+      {{{"c", 88}, {"u", "42"}}, false, "album 88"},
+      {{{"u", 42}}, false, ""},  // a number is not accepted for "u"
+      {{{"u", "42"}}, false, "user 42"},
+      {{{"u", "4x"}}, false, "user 4"},
+      {{{"m", 1}}, false, ""},
+      {{{"bp", 1}}, false, ""},
+      {{{"bp", 1}, {"t", 99}}, true, "tutorial 99"},
+      {{{"bp", 1}}, true, "paypassword type=0 present delegate"},
+      {{{"aps", {{"alert", "hi"}}}}, false, ""},
+  };
+  for (const auto& row : rows) {
+    logIn(row.loggedIn);
+    push(row.payload);
+    EXPECT_EQ(openedOn(0), row.opens) << row.payload.dump();
+    EXPECT_EQ(delegate->apnsInfoForTests(), nullptr) << "dropped after the decision: " << row.payload.dump();
+  }
+  EXPECT_EQ(openExternal, 0);
+}
+
+TEST_F(RoutingTest, PushReachesThePushSdkAndClearsTheBadge) {
+  app().setApplicationIconBadgeNumber(4);
+  SDKCallLog::shared().clear();
+  app().injectRemoteNotification({{"t", 77}});
+  EXPECT_EQ(sdkNames(), std::vector<std::string>{"UMessage.didReceiveRemoteNotification"});
+  EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+  // Nothing opens before half a second has passed.
+  settle(0.49);
+  EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
+  settle(0.01);
+  EXPECT_EQ(tab(0)->viewControllers().size(), 2u);
+  EXPECT_EQ(openedOn(0), "tutorial 77");
+}
+
+TEST_F(RoutingTest, PublishTabDelaysTheNewestRouteUntilAfterTheNextTabChange) {
+  auto root = delegate->tesseltabBarController();
+  root->setSelectedIndex(1);
+  settle();
+  root->setSelectedIndex(2);
+  settle();
+  push({{"t", 11}});
+  EXPECT_EQ(openExternal, 1);
+  ASSERT_NE(delegate->apnsInfoForTests(), nullptr);
+  push({{"c", 22}});  // replaces the waiting one
+  EXPECT_EQ(openExternal, 2);
+
+  // The publishing screen goes back to the tab shown before.
+  root->setSelectedIndex(1);
+  settle(0.39);
+  EXPECT_EQ(tab(1)->viewControllers().size(), 1u);
+  // A second change within the wait restarts it instead of opening the screen twice.
+  root->setSelectedIndex(0);
+  settle(0.39);
+  EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
+  settle(0.01);
+  EXPECT_EQ(tab(0)->viewControllers().size(), 2u);
+  EXPECT_EQ(openedOn(0), "album 22");
+  EXPECT_EQ(openedOn(1), "");
+  EXPECT_EQ(delegate->apnsInfoForTests(), nullptr);
+}
+
+TEST_F(RoutingTest, SpotlightIdentifiersOpenTutorialsAndShortOnesNothing) {
+  struct Row {
+    json userInfo;
+    const char* opens;
+  };
+  const Row rows[] = {
+      {{{"kCSSearchableItemActivityIdentifier", "course_77"}}, "tutorial 77"},
+      {{{"kCSSearchableItemActivityIdentifier", "course"}}, ""},
+      {{{"kCSSearchableItemActivityIdentifier", "subscribe_1"}}, ""},
+      {{{"kCSSearchableItemActivityIdentifier", "shop_5"}}, ""},
+      {{{"kCSSearchableItemActivityIdentifier", ""}}, ""},
+      {{{"kCSSearchableItemActivityIdentifier", 5}}, ""},
+      {json::object(), ""},
+  };
+  for (const auto& row : rows) {
+    kit::UserActivity activity;
+    activity.activityType = kit::kSearchableItemActionType;
+    activity.userInfoPtr = std::make_shared<const json>(row.userInfo);
+    EXPECT_TRUE(app().injectContinueUserActivity(activity));
+    EXPECT_EQ(openedOn(0), row.opens) << row.userInfo.dump();
+    EXPECT_FALSE(delegate->spotlightIdentifersForTests()) << row.userInfo.dump();
+  }
+}
+
+TEST_F(RoutingTest, ChoosingTheMeTabTellsTheMePage) {
+  int told = 0;
+  kit::NotificationCenter::defaultCenter().addObserver(&told, "UserClickMemberCenterSuccessName",
+                                                       [&](const kit::Notification&) { ++told; });
+  delegate->tesseltabBarController()->setSelectedIndex(3);
+  EXPECT_EQ(told, 0);
+  delegate->tesseltabBarController()->setSelectedIndex(4);
+  EXPECT_EQ(told, 1);
+  kit::NotificationCenter::defaultCenter().removeObserver(&told);
+}
+
+TEST_F(RoutingTest, SecurityQuestionOpensOverTheHomeTabWhicheverTabIsShown) {
+  delegate->tesseltabBarController()->setSelectedIndex(3);
+  settle();
+  delegate->clickGotoSetSecurityVC();
+  settle();
+  EXPECT_EQ(openedOn(0), "security type=1 present");
+}
+
+}  // namespace
+}  // namespace apptest
