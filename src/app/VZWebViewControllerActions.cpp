@@ -1,0 +1,260 @@
+// The bridge actions whose result goes back to the page: city and position, an address on a
+// map, a photo upload, a payment, an evaluation and the consumption QR code.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/VZWebBridge.h"
+#include "app/VZWebViewController.h"
+#include "foundation/NSString+NSStringEx.h"
+#include "foundation/UIImage+fixorientation.h"
+#include "foundation/UIImageView+WebImage.h"
+#include "foundation/UIViewController+HUD.h"
+#include "kit/Device.h"
+#include "kit/Guard.h"
+#include "kit/Log.h"
+#include "kit/NavigationController.h"
+#include "kit/PhotoLibrary.h"
+#include "kit/TapGestureRecognizer.h"
+#include "kit/Window.h"
+#include "location/VZCityParse.h"
+#include "location/VZLocationModel.h"
+#include "post/VZPostService.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZInterface.h"
+
+namespace {
+
+std::string degrees(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  return buffer;
+}
+
+std::optional<std::string> geoIdOf(const std::optional<std::string>& city) {
+  auto record = VZCityParse::sharedInstance()->getItemWithCityName(city);
+  return record ? record->geo_id : std::nullopt;
+}
+
+}  // namespace
+
+void VZWebViewController::postSelectCityAndGeoId() {
+  const auto selected = GlobalDataModel::sharedInstance()->user_selected_city();
+  auto location = VZLocationModel::shareIntance();
+  const auto geoID = geoIdOf(selected);
+  nlohmann::json content = nlohmann::json::object();
+  if (selected) content["city"] = *selected;
+  if (geoID) content["geoID"] = *geoID;
+  if (selected && location->city() && *selected == *location->city()) {
+    if (location->province()) content["province"] = *location->province();
+    if (location->district()) content["district"] = *location->district();
+    if (const auto& position = location->userLocation()) {
+      content["lat"] = degrees(position->latitude);
+      content["lng"] = degrees(position->longitude);
+    }
+  }
+  reply(geolocationReply_, 1, &content);
+}
+
+const std::shared_ptr<VZShopLocationController>& VZWebViewController::mapVC() {
+  if (!mapVC_) {
+    mapVC_ = kit::make<VZShopLocationController>();
+    mapVC_->initWithShowBackButton(true);
+    mapVC_->setDelegate(self<VZWebViewController>());
+  }
+  return mapVC_;
+}
+
+void VZWebViewController::getAddress(const std::string& address, VZCoordinate coordinate,
+                                     const std::optional<std::string>& province,
+                                     const std::optional<std::string>& city,
+                                     const std::optional<std::string>& district) {
+  const std::string p = province.value_or("(null)"), c = city.value_or("(null)"), d = district.value_or("(null)");
+  nlohmann::json content{{"lng", degrees(coordinate.longitude)}, {"lat", degrees(coordinate.latitude)},
+                         {"address", address},           {"city", p + "-" + c},
+                         {"area", p + "-" + c + "-" + d}};
+  if (auto geoID = geoIdOf(city)) content["geoID"] = *geoID;
+  reply(mapReply_, 1, &content);
+}
+
+void VZWebViewController::editHeader(bool allowsEditing) {
+  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
+  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
+  selectImageTypeView_->setDelegate(self<VZWebViewController>());
+  selectImageTypeView_->show();
+  if (!pickerVC_) {
+    pickerVC_ = kit::make<kit::ImagePickerController>();
+    pickerVC_->init();
+    pickerVC_->setDelegate(self<VZWebViewController>());
+    if (kit::Device::current().systemVersionNumber() >= 8)
+      pickerVC_->setModalPresentationStyle(kit::ModalPresentationStyle::OverCurrentContext);
+  }
+  pickerVC_->setAllowsEditing(allowsEditing);
+}
+
+void VZWebViewController::clickCamera() {
+  selectImageTypeView_.reset();
+  if (!pickerVC_) return;
+  pickerVC_->setSourceType(kit::ImagePickerControllerSourceType::Camera);
+  presentViewController(pickerVC_, true);
+}
+
+void VZWebViewController::clickAlbum() {
+  selectImageTypeView_.reset();
+  if (!pickerVC_) return;
+  pickerVC_->setSourceType(kit::ImagePickerControllerSourceType::PhotoLibrary);
+  presentViewController(pickerVC_, true);
+}
+
+void VZWebViewController::didTapRemoveView() {
+  selectImageTypeView_.reset();
+}
+
+bool VZWebViewController::didFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
+                                                        const kit::ImagePickerInfo& info) {
+  // With editing offered, the picture the user kept is the one sent.
+  kit::ImagePtr image = picker.allowsEditing() && info.editedImage ? info.editedImage : info.originalImage;
+  if (image) {
+    if (info.mediaType == kit::kMediaTypeImage && image->imageOrientation() != kit::ImageOrientation::Up)
+      image = fixOrientation(image);
+    if (picker.sourceType() == kit::ImagePickerControllerSourceType::Camera)
+      kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(image, nullptr);
+    postImage(image);
+  }
+  picker.dismissViewControllerAnimated(true);
+  return true;
+}
+
+bool VZWebViewController::imagePickerControllerDidCancel(kit::ImagePickerController& picker) {
+  picker.dismissViewControllerAnimated(true);
+  return true;
+}
+
+void VZWebViewController::postImage(const kit::ImagePtr& image) {
+  const PendingReply answer = photoReply_;
+  if (h5WebView_ && answer.loading && VZWebBridge::isFunctionName(*answer.loading))
+    h5WebView_->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*answer.loading));
+  auto data = image ? kit::jpegRepresentation(*image, 0.5) : std::nullopt;
+  postService_->setImageDataForUpLoading(data.value_or(std::string()));
+  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  postService_->sendImageWithDictionary(
+      nullptr,
+      kit::guard(weak,
+                 [weak, answer](const std::string&, const nlohmann::json& response) {
+                   auto screen = weak.lock();
+                   nlohmann::json content = nlohmann::json::object();
+                   if (response.is_object() && response.contains("content") && response["content"].is_object()) {
+                     const auto& stored = response["content"];
+                     if (stored.contains("file_id")) content["file_id"] = stored["file_id"];
+                     if (stored.contains("id")) content["id"] = stored["id"];
+                   }
+                   screen->reply(answer, 1, &content);
+                 }),
+      kit::guard(weak, [weak, answer](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        auto screen = weak.lock();
+        screen->showNetWrokError(error, response);
+        screen->reply(answer, 0, nullptr);
+      }));
+}
+
+void VZWebViewController::jumpToPay(const std::string& subscribeId) {
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return;
+  }
+  auto vc = kit::make<VZOrderPayMoneyVC>();
+  vc->initWithShowBackButton(true);
+  vc->setFromeType(2);
+  vc->setSubscribe_id(subscribeId);
+  vc->setDelegate(self<VZWebViewController>());
+  pushVC(vc);
+}
+
+void VZWebViewController::paySuccess(const std::string& orderId) {
+  nlohmann::json content{{"order_id", orderId}};
+  reply(payReply_, 1, &content);
+}
+
+void VZWebViewController::jumpToEvalutionWithStoreName(const std::optional<std::string>& storeName,
+                                                       const std::optional<std::string>& orderId,
+                                                       const std::optional<std::string>& storeLogo, int64_t type) {
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return;
+  }
+  auto vc = kit::make<VZEditEvaluateController>();
+  vc->initWithShowBackButton(true);
+  vc->setDelegate(self<VZWebViewController>());
+  vc->setStoreLogo(storeLogo.value_or("(null)"));
+  vc->setStoreName(storeName.value_or("(null)"));
+  vc->setOrder_id(orderId.value_or("(null)"));
+  vc->setType(type == 0 ? 1 : 2);
+  pushVC(vc);
+}
+
+void VZWebViewController::evalutionCallBackWithCode(int64_t code, const nlohmann::json* content) {
+  reply(evaluationReply_, code, content);
+}
+
+void VZWebViewController::codeOfConsumeSecret(const std::string& consumeSecret) {
+  const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("");
+  const std::string address = base + "image/qrcode" + "/Y" + urlEncode(consumeSecret).value_or("");
+  auto window = kit::Window::keyWindow();
+  if (codeView_) codeView_->removeFromSuperview();
+  codeView_ = kit::make<VZShopQRCodeView>();
+  codeView_->initWithFrame(kit::Screen::main().bounds());
+  codeView_->setDelegate(self<VZWebViewController>());
+  codeView_->setBackgroundColor(kit::Color{1, 1, 1, 1});
+  codeView_->setAlpha(0);
+  if (window) window->addSubview(codeView_);
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
+    if (auto screen = weak.lock()) screen->codeTapGesture();
+  });
+  codeView_->addGestureRecognizer(tap);
+  imageWithUrlStr(codeView_->codeImageView(), address, nullptr);
+  codeSaved_ = false;
+  codeSaving_ = false;
+  auto card = codeView_;
+  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
+}
+
+void VZWebViewController::codeTapGesture() {
+  auto card = codeView_;
+  if (!card) return;
+  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(0); }, [weak, card](bool) {
+    card->removeFromSuperview();
+    if (auto screen = weak.lock(); screen && screen->codeView_ == card) screen->codeView_.reset();
+  });
+}
+
+void VZWebViewController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
+  // A save that failed is tried again on the next tap, whatever the card counts.
+  (void)isFirst;
+  if (codeSaving_) return;
+  if (codeSaved_) {
+    showErrorTip(*this, "图片已保存");
+    return;
+  }
+  if (!image) {
+    imageSaveFinished(kit::Error{kit::kAssetsLibraryErrorDomain, kit::kAssetsLibraryWriteFailedError, "no picture"});
+    return;
+  }
+  codeSaving_ = true;
+  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(image, kit::guard(weak, [weak](std::optional<kit::Error> error) {
+    weak.lock()->imageSaveFinished(error);
+  }));
+}
+
+void VZWebViewController::imageSaveFinished(const std::optional<kit::Error>& error) {
+  codeSaving_ = false;
+  if (error) {
+    showErrorTip(*this, "保存失败");
+    reply(codeReply_, 0, nullptr);
+    return;
+  }
+  codeSaved_ = true;
+  showErrorTip(*this, "保存成功");
+}

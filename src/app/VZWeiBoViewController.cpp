@@ -1,0 +1,31 @@
+#include "app/VZWeiBoViewController.h"
+
+#include "kit/Device.h"
+#include "kit/NavigationController.h"
+#include "kit/ScrollView.h"
+
+void VZWeiBoViewController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle(baseTitle_.value_or(""));
+  const kit::Rect bounds = view()->bounds();
+  webView_ = kit::make<kit::WebView>();
+  webView_->initWithFrame(kit::Rect{0, 44, bounds.size.width, bounds.size.height});
+  if (kit::Device::current().systemVersionNumber() >= 7) {
+    webView_->setFrame(kit::Rect{0, 0, bounds.size.width, bounds.size.height + 64});
+    webView_->scrollView()->setContentInset(kit::EdgeInsets{64, 0, 0, 0});
+  }
+  webView_->setDelegate(self<VZWeiBoViewController>());
+  webView_->setScalesPageToFit(true);
+  view()->addSubview(webView_);
+  if (url_) webView_->loadRequest(kit::URLRequest{*url_});
+}
+
+void VZWeiBoViewController::goBack() {
+  auto nav = navigationController();
+  if (!nav) return;
+  if (isPresent_) {
+    nav->dismissViewControllerAnimated(true);
+  } else {
+    nav->popViewControllerAnimated(true);
+  }
+}

@@ -1,0 +1,1 @@
+#include "order/VZOrderGoodsDetailShotVC.h"

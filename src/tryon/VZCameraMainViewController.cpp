@@ -1,0 +1,5 @@
+#include "tryon/VZCameraMainViewController.h"
+
+void VZCameraMainViewController::init() {
+  initWithShowBackButton(false);
+}
