@@ -93,7 +93,9 @@ void VZWebViewController::editHeader(bool allowsEditing) {
 
 void VZWebViewController::clickCamera() {
   selectImageTypeView_.reset();
-  if (!pickerVC_) return;
+  // A device without a camera offers no camera picker.
+  if (!pickerVC_ || !kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerControllerSourceType::Camera))
+    return;
   pickerVC_->setSourceType(kit::ImagePickerControllerSourceType::Camera);
   presentViewController(pickerVC_, true);
 }
