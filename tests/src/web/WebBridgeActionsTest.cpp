@@ -2,7 +2,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "chat/VZChatViewController.h"
+#include "deal/VZVoucherController.h"
 #include "evaluation/VZEditEvaluateController.h"
+#include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/Device.h"
 #include "kit/ImageCV.h"
 #include "kit/ImagePickerController.h"
@@ -11,10 +14,14 @@
 #include "kit/PhotoLibrary.h"
 #include "location/VZLocationModel.h"
 #include "location/VZShopLocationController.h"
+#include "order/VZOrderGoodsDetailShotVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "service/GlobalDataModel.h"
 #include "shop/VZShopQRCodeView.h"
+#include "shop/VZStoreDetailController.h"
+#include "tryon/VZCameraMainViewController.h"
+#include "tutorial/VZDetailImageTextViewController.h"
 #include "support/LoopbackService.h"
 #include "WebPageFixture.h"
 
@@ -282,6 +289,75 @@ TEST_F(WebPhotoUpload, FailedUploadStillStartedAndAnswersZero) {
   auto uploaded = kit::Image::imageWithData(service.requests()[0].parts.back().content);
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(uploaded->size().width, 120) << "no editing offered: the whole picture";
+}
+
+}  // namespace
+
+namespace {
+
+class WebNavigationActions : public WebBridgeActions {};
+
+TEST_F(WebNavigationActions, OpenScreensOnlyWithTheirKeys) {
+  openForeign();  // navigation acts for any page
+  follow(actionLink("js-jumptostore", {{"store_id", 31}}));
+  auto shop = top<VZStoreDetailController>();
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->store_id(), "31");
+  nav->popViewControllerAnimated(false);
+
+  follow(actionLink("js-jumptogoodsdetail", {{"goods_id", "5"}}));
+  EXPECT_EQ(top<kit::ViewController>(), web) << "goods without a shop opens nothing";
+  follow(actionLink("js-jumptogoodsdetail", {{"goods_id", "5"}, {"store_id", "6"}}));
+  auto goods = top<VZOrderGoodsDetailVC>();
+  ASSERT_TRUE(goods);
+  EXPECT_EQ(goods->goodsID(), "5");
+  EXPECT_EQ(goods->storeID(), "6");
+  nav->popViewControllerAnimated(false);
+
+  follow(actionLink("js-jumptopostdetail", {{"post_type", "plot"}}));
+  EXPECT_EQ(top<kit::ViewController>(), web) << "a picture post without an id opens nothing";
+  follow(actionLink("js-jumptopostdetail", {{"post_id", "88"}}));
+  auto tutorial = top<VZDetailImageTextViewController>();
+  ASSERT_TRUE(tutorial);
+  EXPECT_EQ(tutorial->jumpId(), "88");
+  EXPECT_FALSE(tutorial->isShowTabbar());
+  nav->popViewControllerAnimated(false);
+
+  follow(actionLink("js-jumptocouponsdetail", {{"coupons_id", "12abc"}}));
+  auto deal = top<VZVoucherController>();
+  ASSERT_TRUE(deal);
+  EXPECT_EQ(deal->couponsID(), 12);
+  nav->popViewControllerAnimated(false);
+
+  follow(actionLink("js-jumptoquickphoto", {{"order_id", "O1"}}));
+  auto shot = top<VZOrderGoodsDetailShotVC>();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->orderID(), "O1");
+}
+
+TEST_F(WebNavigationActions, CustomerServiceNeedsNetworkAndASignedInUser) {
+  openOwn();
+  follow(actionLink("js-connectservice", {{"user_id", "42"}, {"title", "客服"}}));
+  settle();
+  EXPECT_EQ(nav->topViewController(), web) << "nobody signed in: the login screen instead";
+  auto session = GlobalDataModel::sharedInstance();
+  session->setUserSession(std::string("s"));
+  session->setUserId(std::string("1"));
+  follow(actionLink("js-connectservice", {{"user_id", "42"}, {"title", "客服"}}));
+  auto chat = top<VZChatViewController>();
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->conversationType(), 1);
+  EXPECT_EQ(chat->targetId(), "b42");
+  EXPECT_EQ(chat->title(), "客服");
+}
+
+TEST_F(WebNavigationActions, TryOnCameraIsPresentedInItsOwnNavigation) {
+  openForeign();
+  follow("js-trynail://");
+  settle();
+  auto presented = std::dynamic_pointer_cast<kit::NavigationController>(web->presentedViewController());
+  ASSERT_TRUE(presented);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZCameraMainViewController>(presented->topViewController()));
 }
 
 }  // namespace
