@@ -39,7 +39,9 @@ TEST_F(PlainWebPages, ExplanationPageByType) {
       EXPECT_EQ(page->webView()->frame().origin.y, 64);
     }
     EXPECT_EQ(page->imageView() != nullptr, row.picture) << row.type;
-    if (row.picture) EXPECT_TRUE(page->imageView()->image()) << "the voucher rules picture is a resource";
+    if (row.picture) {
+      EXPECT_TRUE(page->imageView()->image()) << "the voucher rules picture is a resource";
+    }
   }
 }
 

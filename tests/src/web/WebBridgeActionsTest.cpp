@@ -79,7 +79,9 @@ TEST_F(WebBridgeActions, PayloadRuleFollowsTheSystemVersion) {
     kit::ConsoleCaptureForTests console;
     auto payload = web->dicFromSourceUrl(row.url, "js-jumptostore");
     EXPECT_EQ(payload != nullptr, row.parses) << row.version << " " << row.url;
-    if (payload) EXPECT_EQ(payload->value("store_id", ""), "12");
+    if (payload) {
+      EXPECT_EQ(payload->value("store_id", ""), "12");
+    }
   }
   kit::Device::current().setSystemVersionForTests("9.3");
 }
@@ -247,6 +249,14 @@ class WebPhotoUpload : public WebBridgeActions {
     auto envs = json::array({{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl()}}});
     kit::Settings::shared().setForTests("environments", envs);
   }
+  // The uploaded picture of the first request.
+  kit::ImagePtr uploadedImage() {
+    if (!service.waitForRequests(1)) return nullptr;
+    const auto requests = service.requests();
+    for (const auto& part : requests[0].parts)
+      if (part.name == "image") return kit::Image::imageWithData(part.content);
+    return nullptr;
+  }
   // Plays "js-camera-cut" or "js-camera" up to the album picker and picks a 120x80 picture.
   void pickFromAlbum(const std::string& action) {
     follow(actionLink(action, {{"callback", "onPhoto"}, {"loading", "onStart"}}));
@@ -265,10 +275,7 @@ TEST_F(WebPhotoUpload, CroppedPictureIsUploadedAndAnswered) {
   openOwn();
   pickFromAlbum("js-camera-cut");
   EXPECT_EQ(takeScripts(), (std::vector<std::string>{"onStart()"}));
-  ASSERT_TRUE(service.waitForRequests(1));
-  auto parts = service.requests()[0].parts;
-  ASSERT_FALSE(parts.empty());
-  auto uploaded = kit::Image::imageWithData(parts.back().content);
+  auto uploaded = uploadedImage();
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(uploaded->size().width, 80) << "the square kept in the editor";
   ASSERT_TRUE(lqtest::runUntil([&] { return !page().evaluatedScriptsForTests().empty() &&
@@ -285,8 +292,7 @@ TEST_F(WebPhotoUpload, FailedUploadStillStartedAndAnswersZero) {
   EXPECT_EQ(takeScripts(), (std::vector<std::string>{"onStart()"}));
   ASSERT_TRUE(lqtest::runUntil([&] { return page().evaluatedScriptsForTests().back().rfind("onPhoto(", 0) == 0; }));
   EXPECT_EQ(replyOf(takeScripts().back(), "onPhoto"), (json{{"code", "0"}}));
-  ASSERT_TRUE(service.waitForRequests(1));
-  auto uploaded = kit::Image::imageWithData(service.requests()[0].parts.back().content);
+  auto uploaded = uploadedImage();
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(uploaded->size().width, 120) << "no editing offered: the whole picture";
 }

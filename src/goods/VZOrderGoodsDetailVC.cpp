@@ -1,0 +1,1 @@
+#include "goods/VZOrderGoodsDetailVC.h"
