@@ -87,7 +87,8 @@ void SGFocusImageFrame::setupViews() {
     imageView->setContentMode(kit::ContentMode::ScaleAspectFill);
     imageView->setBackgroundColor(kit::Color::clearColor());
     if (!banner->image_list.empty() && banner->image_list.front())
-      lq::setImageWithURL(imageView, banner->image_list.front()->getDefaultImageURL(), nullptr, lq::WebImageRetryFailed);
+      lq::setImageWithURL(imageView, banner->image_list.front()->getDefaultImageURL(), nullptr,
+                          lq::WebImageRetryFailed);
     scrollView_->addSubview(imageView);
   }
   if (n > 1) {

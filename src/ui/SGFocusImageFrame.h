@@ -23,9 +23,7 @@ class SGFocusImageFrameDelegate {
 // the first behind ([last, b0 … bn-1, first]), dots at the bottom right, endless wrap and optional
 // auto-play every 6 s. A tap reports the real banner under it. Auto-play stops while the carousel
 // is out of its window.
-class SGFocusImageFrame : public kit::View,
-                          public kit::ScrollViewDelegate,
-                          public kit::GestureRecognizerDelegate {
+class SGFocusImageFrame : public kit::View, public kit::ScrollViewDelegate, public kit::GestureRecognizerDelegate {
  public:
   static constexpr double kSwitchInterval = 6.0;
 
