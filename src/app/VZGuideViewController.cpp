@@ -24,9 +24,19 @@ kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
   return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
 }
 
+// A downward swipe over the last page is seen although the slide show's drag starts too.
+class SimultaneousSwipes : public kit::GestureRecognizerDelegate {
+ public:
+  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(kit::GestureRecognizer&, kit::GestureRecognizer&) override {
+    return true;
+  }
+};
+
 std::shared_ptr<kit::SwipeGestureRecognizer> downwardSwipe(const std::weak_ptr<VZGuideViewController>& weak,
-                                                           const void* target) {
+                                                           const void* target,
+                                                           const std::shared_ptr<kit::GestureRecognizerDelegate>& delegate) {
   auto swipe = kit::make<kit::SwipeGestureRecognizer>();
+  swipe->setDelegate(delegate);
   swipe->initWithTarget(target, [weak](kit::GestureRecognizer& r) {
     if (auto guide = weak.lock()) guide->swipeGesture(r);
   });
@@ -118,7 +128,7 @@ void VZGuideViewController::setupContent() {
   auto& last = viewsForPages_.back();
   last->setUserInteractionEnabled(true);
   last->addSubview(lastMaskView());
-  last->addGestureRecognizer(downwardSwipe(weak, this));
+  last->addGestureRecognizer(downwardSwipe(weak, this, swipeDelegate()));
 
   showHandCount_ = 0;
   setupSlideShowSubviewsAndAnimations();
@@ -135,6 +145,11 @@ void VZGuideViewController::setupContent() {
 
 void VZGuideViewController::setupSlideShowSubviewsAndAnimations() {
   for (size_t i = 0; i < viewsForPages_.size(); ++i) slideShow_->addSubviewOnPage(viewsForPages_[i], static_cast<int64_t>(i));
+}
+
+const std::shared_ptr<kit::GestureRecognizerDelegate>& VZGuideViewController::swipeDelegate() {
+  if (!swipeDelegate_) swipeDelegate_ = std::make_shared<SimultaneousSwipes>();
+  return swipeDelegate_;
 }
 
 std::shared_ptr<kit::View> VZGuideViewController::lastMaskView() {
@@ -160,7 +175,7 @@ std::shared_ptr<kit::ImageView> VZGuideViewController::handView() {
     handView_->setImage(resourceImage("hand" + resolutionSuffix(), "png"));
     handView_->setContentMode(kit::ContentMode::Center);
     handView_->setUserInteractionEnabled(true);
-    handView_->addGestureRecognizer(downwardSwipe(self<VZGuideViewController>(), this));
+    handView_->addGestureRecognizer(downwardSwipe(self<VZGuideViewController>(), this, swipeDelegate()));
   }
   return handView_;
 }

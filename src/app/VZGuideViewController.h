@@ -9,6 +9,7 @@
 
 namespace kit {
 class GestureRecognizer;
+class GestureRecognizerDelegate;
 class ImageView;
 class PageControl;
 class Window;
@@ -53,12 +54,16 @@ class VZGuideViewController : public VZBaseVC {
   std::shared_ptr<kit::ImageView> handView();
 
  private:
+  const std::shared_ptr<kit::GestureRecognizerDelegate>& swipeDelegate();
+
   std::shared_ptr<DRDynamicSlideShow> slideShow_;
   std::shared_ptr<kit::PageControl> pageControl_;
   int64_t showHandCount_ = 0;
   std::vector<std::shared_ptr<kit::ImageView>> viewsForPages_;
   std::shared_ptr<kit::View> lastMaskView_;
   std::shared_ptr<kit::ImageView> handView_;
+  // Lets the downward swipes recognise beside the slide show's drag.
+  std::shared_ptr<kit::GestureRecognizerDelegate> swipeDelegate_;
   bool handPlaying_ = false;
   bool opening_ = false;
 };
