@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "album/VZUserCollectVC.h"
 #include "app/AppDelegate.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
@@ -112,7 +113,10 @@ std::shared_ptr<kit::ViewController> linkTarget(const std::string& detail) {
     return page;
   }
   if (key == "collect") {
-    return nullptr;
+    auto page = kit::make<VZUserCollectVC>();
+    page->initWithShowBackButton(true);
+    page->setCollectId(value);
+    return page;
   }
   if (key == "store") {
     auto page = kit::make<VZStoreDetailController>();

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "account/VZLoginViewController.h"
+#include "album/VZUserCollectVC.h"
 #include "common/SDKCallLog.h"
 #include "home/VZBannerItem.h"
 #include "location/VZCityParse.h"
@@ -203,6 +204,12 @@ TEST_F(BaseScreen, BannerRouterOpensTheTargetOfEachKindOfBanner) {
          ASSERT_NE(page, nullptr);
          EXPECT_EQ(page->distanceItem()->store_id, 9);
        }},
+      {"album", banner("link_2", "x?collect=c-31"),
+       [](auto vc) {
+         auto page = std::dynamic_pointer_cast<VZUserCollectVC>(vc);
+         ASSERT_NE(page, nullptr);
+         EXPECT_EQ(page->collectId(), "c-31");
+       }},
       {"search", banner("link_2", "x?search=法式美甲"),
        [](auto vc) {
          auto page = std::dynamic_pointer_cast<VZSearchMainController>(vc);
@@ -301,6 +308,77 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
   EXPECT_FALSE(below->isViewLoaded()) << "the screen out of the window drops its view";
   EXPECT_TRUE(top->isViewLoaded());
   EXPECT_TRUE(kit::fs::exists(caches)) << "stored answers stay";
+}
+
+}  // namespace
+
+#include "account/VZUserService.h"
+#include "kit/RunLoop.h"
+#include "kit/Settings.h"
+#include "support/LoopbackService.h"
+
+namespace {
+
+class BaseScreenService : public BaseScreen {
+ protected:
+  void SetUp() override {
+    BaseScreen::SetUp();
+    json env = json::object();
+    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) {
+      env[key] = service.baseUrl();
+    }
+    kit::Settings::shared().setForTests("environments", json::array({env}));
+    auto gdm = GlobalDataModel::sharedInstance();
+    gdm->setUserId("42");
+    gdm->setUserSession("session");
+  }
+  lqtest::LoopbackService service;
+};
+
+TEST_F(BaseScreenService, UnreadMessagesAreAnnouncedOnlyWhenThereAreSome) {
+  struct Row {
+    const char* content;
+    int posts;
+    int64_t count;
+  } rows[] = {
+      {R"({"com_status":0,"like_status":0,"msg_status":0})", 0, 0},
+      {R"({"com_status":2,"like_status":0,"msg_status":1})", 1, 3},
+      {R"({"com_status":"1","like_status":null})", 1, 1},
+  };
+  auto s = screen();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.content);
+    uitest::NotificationCounter messages("UserHasMessageNotificationName");
+    service.clearRequests();
+    service.onJson("mapi/check_new_msg", std::string(R"({"code":"1","content":)") + row.content + "}");
+    s->checkUserMessage();
+    ASSERT_TRUE(service.waitForRequests(1));
+    EXPECT_EQ(service.requests()[0].field("user_id"), "42");
+    ASSERT_TRUE(lqtest::runUntil([&] { return !s->userService()->isLoading(); }));
+    bool drained = false;
+    kit::RunLoop::main().post([&] { drained = true; });
+    ASSERT_TRUE(lqtest::runUntil([&] { return drained; }));
+    EXPECT_EQ(messages.count, row.posts);
+    if (row.posts) {
+      EXPECT_EQ(messages.userInfo["messageCount"], row.count);
+    }
+  }
+  GlobalDataModel::sharedInstance()->loginOut();
+  service.clearRequests();
+  s->checkUserMessage();
+  lqtest::clock().advance(1);
+  EXPECT_EQ(service.requestCount(), 0u) << "signed out: no check";
+}
+
+TEST_F(BaseScreenService, FetchedIMTokenIsStoredAndConnects) {
+  service.onJson("mapi/get_user_token", R"({"code":"1","content":{"token":"im-token"}})");
+  SDKCallLog::shared().clear();
+  auto s = screen();
+  s->getUserToken();
+  ASSERT_TRUE(lqtest::runUntil([&] { return s->isConnected(); }));
+  EXPECT_EQ(GlobalDataModel::sharedInstance()->user_token(), "im-token");
+  EXPECT_EQ(service.requests()[0].field("app_id"), "1");
+  ASSERT_EQ(SDKCallLog::shared().callsOf("RCIM").size(), 1u);
 }
 
 }  // namespace

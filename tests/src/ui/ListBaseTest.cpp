@@ -267,3 +267,60 @@ TEST_F(ListBases, BackToTopScrollsToTheOffsetOfEachBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// How each list base ends its refresh controls after a load, driven directly.
+TEST(ListBaseEnds, EachBaseEndsItsControlsItsOwnWay) {
+  enum Kind { Plain, Group, Collection };
+  enum Footer { Hidden, Idle, NoMore };
+  struct Row {
+    Kind kind;
+    bool isHeader;
+    size_t count;
+    Footer footer;
+  } rows[] = {
+      {Plain, true, 0, Hidden},      {Plain, true, 3, Idle},      {Plain, false, 0, NoMore},
+      {Plain, false, 3, Idle},       {Group, true, 0, Hidden},    {Group, true, 3, Idle},
+      {Group, false, 0, NoMore},     {Group, false, 3, Idle},     {Collection, true, 0, Hidden},
+      {Collection, true, 3, Idle},   {Collection, false, 0, Hidden}, {Collection, false, 3, Idle},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.kind) + (row.isHeader ? " header " : " footer ") + std::to_string(row.count));
+    std::shared_ptr<lq::RefreshHeader> header;
+    std::shared_ptr<lq::RefreshFooter> footer;
+    std::function<void()> finish;
+    std::shared_ptr<kit::ViewController> keep;
+    if (row.kind == Plain) {
+      auto s = kit::make<VZTableBaseVC>();
+      s->initWithShowBackButton(true, true, true);
+      s->loadViewIfNeeded();
+      header = s->header(), footer = s->footer(), keep = s;
+      finish = [s, row] { s->loadDataFinishWithHeader(row.isHeader, row.count); };
+    } else if (row.kind == Group) {
+      auto s = kit::make<VZBaseGroupTableVC>();
+      s->initWithShowBackButton(true, true, true);
+      s->loadViewIfNeeded();
+      header = s->header(), footer = s->footer(), keep = s;
+      finish = [s, row] { s->loadDataFinishWithHeader(row.isHeader, row.count); };
+    } else {
+      auto s = kit::make<VZCollectionBaseVC>();
+      s->initWithShowBackButton(true, true, true);
+      s->loadViewIfNeeded();
+      header = s->header(), footer = s->footer(), keep = s;
+      finish = [s, row] { s->loadDataFinishWithHeader(row.isHeader, row.count); };
+    }
+    if (row.isHeader) {
+      header->beginRefreshing();
+    } else {
+      footer->beginRefreshing();
+    }
+    finish();
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_FALSE(footer->isRefreshing()) << "no control is left spinning";
+    EXPECT_EQ(footer->isHidden(), row.footer == Hidden);
+    EXPECT_EQ(footer->state() == lq::RefreshState::NoMoreData, row.footer == NoMore);
+  }
+}
+
+}  // namespace

@@ -121,3 +121,20 @@ TEST(Hairline, FindsTheFirstThinImageViewDepthFirst) {
 }
 
 }  // namespace
+
+#include "ui/BaseTableVC.h"
+
+namespace {
+
+TEST(RootTable, ShowsAnEmptyTable) {
+  auto screen = kit::make<BaseTableVC>();
+  screen->initWithStyle(kit::TableViewStyle::Grouped);
+  screen->loadViewIfNeeded();
+  auto table = screen->tableView();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->style(), kit::TableViewStyle::Grouped);
+  EXPECT_EQ(table->numberOfSections(), 0);
+  EXPECT_EQ(screen->numberOfRowsInSection(*table, 0), 0);
+}
+
+}  // namespace
