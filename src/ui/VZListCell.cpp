@@ -40,13 +40,13 @@ const std::shared_ptr<kit::View>& VZListCell::btmLineForRight() {
 
 void VZListCell::setType(long type) {
   type_ = type;
-  if (type == 1) setBackgroundColor(colorWithHex(0xFFFFFF));
+  if (type == 1) contentView()->setBackgroundColor(colorWithHex(0xFFFFFF));
 }
 
 void VZListCell::setIsSelected(bool selected) {
   isSelected_ = selected;
   if (type_ == 0) {
-    setBackgroundColor(colorWithHex(selected ? 0xFFFFFF : 0xF2F2F2));
+    contentView()->setBackgroundColor(colorWithHex(selected ? 0xFFFFFF : 0xF2F2F2));
   } else if (type_ == 1) {
     textLbl()->setTextColor(colorWithHex(selected ? 0xFF4770 : 0x333333));
   }

@@ -19,9 +19,9 @@ TEST(ListCell, LeftRowSelectionChangesTheBackgroundOnly) {
   EXPECT_EQ(row->selectionStyle(), kit::TableViewCellSelectionStyle::None);
   row->fillCellWithObject("朝阳区");
   row->setIsSelected(true);
-  EXPECT_EQ(row->backgroundColor(), colorWithHex(0xFFFFFF));
+  EXPECT_EQ(row->contentView()->backgroundColor(), colorWithHex(0xFFFFFF));
   row->setIsSelected(false);
-  EXPECT_EQ(row->backgroundColor(), colorWithHex(0xF2F2F2));
+  EXPECT_EQ(row->contentView()->backgroundColor(), colorWithHex(0xF2F2F2));
   EXPECT_EQ(row->textLbl()->textColor(), colorWithHex(0x666666));
   EXPECT_EQ(row->textLbl()->font(), kit::Font::named("FZLanTingHeiS-EL-GB", 14));
   EXPECT_EQ(row->textLbl()->text(), "朝阳区");
@@ -32,13 +32,13 @@ TEST(ListCell, LeftRowSelectionChangesTheBackgroundOnly) {
 
 TEST(ListCell, RightRowKeepsWhiteAndFollowsSelectionWithItsText) {
   auto row = makeRow(1, "VZRightListCell");
-  EXPECT_EQ(row->backgroundColor(), colorWithHex(0xFFFFFF));
+  EXPECT_EQ(row->contentView()->backgroundColor(), colorWithHex(0xFFFFFF));
   row->fillCellWithObject("三里屯");
   row->setIsSelected(true);
   EXPECT_EQ(row->textLbl()->textColor(), colorWithHex(0xFF4770));
   row->setIsSelected(false);
   EXPECT_EQ(row->textLbl()->textColor(), colorWithHex(0x333333));
-  EXPECT_EQ(row->backgroundColor(), colorWithHex(0xFFFFFF)) << "reuse keeps the white row";
+  EXPECT_EQ(row->contentView()->backgroundColor(), colorWithHex(0xFFFFFF)) << "reuse keeps the white row";
   EXPECT_EQ(row->btmLineForRight()->frame(), (kit::Rect{15, 43, 185, 0.5}));
   EXPECT_EQ(row->btmLineForRight()->backgroundColor(), colorWithHex(0xDFDFDF));
 }
