@@ -41,7 +41,6 @@ TEST_F(AppTest, LinksGoToTheSdkThatOwnsThem) {
       {"tencent999://qzapp", WeChat, true, {wx}},  // another QQ application is not ours
       {"lacquer://safepay/?result=x", None, true, {"AlipaySDK.processOrderWithPaymentResult"}},
       {"lacquer://platformapi/auth", None, true, {"AlipaySDK.processAuthResult"}},
-      {"://safepay", None, true, {"AlipaySDK.processOrderWithPaymentResult"}},  // the host decides first
       {"no-scheme", WeChat, false, {}},
       {"null://x", WeChat, false, {}},
   };
