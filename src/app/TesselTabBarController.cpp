@@ -101,15 +101,17 @@ void TesselTabBarController::displayViewAtIndex(uint64_t index) {
   }
   selectedIndex_ = index;
 
+  // The publishing screen shown before is taken away once the new view is up, so that repeated
+  // visits to the centre tab leave no hidden screens behind.
+  auto previousPost = std::move(publishingScreen_);
+  publishingScreen_.reset();
   std::shared_ptr<kit::ViewController> shown = vc;
   if (index == kCentreTab) {
-    auto snapshot = rn_screenshot(*transitionView_);
-    dropPublishingScreen();
-    shown = makePublishingScreen(snapshot);
+    shown = makePublishingScreen(rn_screenshot(*transitionView_));
     publishingScreen_ = shown;
   }
   show(shown);
-  if (index != kCentreTab) dropPublishingScreen();
+  dropPublishingScreen(previousPost);
 
   if (auto d = delegate()) d->didSelectViewController(*this, *shown);
 }
@@ -135,9 +137,7 @@ void TesselTabBarController::show(const std::shared_ptr<kit::ViewController>& vc
   if (onScreen && changes) vc->endAppearanceTransition();
 }
 
-void TesselTabBarController::dropPublishingScreen() {
-  auto post = std::move(publishingScreen_);
-  publishingScreen_.reset();
+void TesselTabBarController::dropPublishingScreen(const std::shared_ptr<kit::ViewController>& post) {
   if (!post) return;
   if (shown_.lock() == post) shown_.reset();
   if (auto v = post->viewIfLoaded()) v->removeFromSuperview();

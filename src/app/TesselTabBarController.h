@@ -86,7 +86,7 @@ class TesselTabBarController : public kit::ViewController, public TesselTabBarDe
   std::vector<std::shared_ptr<kit::ViewController>> appearanceChildren() const override;
 
  private:
-  void dropPublishingScreen();
+  void dropPublishingScreen(const std::shared_ptr<kit::ViewController>& post);
   // A fresh publishing screen over the snapshot of the content, adopted while it is shown.
   std::shared_ptr<kit::ViewController> makePublishingScreen(kit::ImagePtr snapshot);
   void show(const std::shared_ptr<kit::ViewController>& vc);
