@@ -6,6 +6,7 @@
 #include "kit/Animation.h"
 #include "kit/ImageCV.h"
 #include "kit/Input.h"
+#include "kit/Log.h"
 #include "kit/Make.h"
 #include "kit/Window.h"
 #include "support/TestEnvironment.h"
@@ -170,6 +171,17 @@ TEST_F(DropDownBar, DropDownOpensAndClosesAroundTheIndicator) {
   bar->closeCurrentExtendViewAfterDataSourceChange();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(item(2)->state(), 2);
+}
+
+TEST_F(DropDownBar, MismatchedDropDownIsReportedAndTheTapGoesOn) {
+  kit::ConsoleCaptureForTests console;
+  tap(0);
+  tap(2);  // closes it; the area item stays the current one
+  dropDown->showing = true;  // on screen again behind the bar's back
+  tap(0);
+  EXPECT_TRUE(console.contains("error: 扩展视图与对应item的状态不匹配!"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"will 0", "show animated", "did 0"}));
+  EXPECT_EQ(item(0)->state(), 1);
 }
 
 TEST(DropDownItem, TitleAndImageLayout) {

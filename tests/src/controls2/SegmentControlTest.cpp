@@ -220,6 +220,24 @@ TEST_F(SegmentControl, FontChangesOnlyWithAnotherFace) {
             kit::Font::named("Other", 16));
 }
 
+TEST_F(SegmentControl, TintAndHairline) {
+  auto c = make(375, true);
+  c->setTintColor(colorWithHex(0x00AA00));
+  EXPECT_EQ(c->titleColorForState(kit::ControlStateSelected), colorWithHex(0x00AA00));
+  EXPECT_EQ(c->titleColorForState(kit::ControlStateHighlighted), colorWithHex(0x00AA00));
+  EXPECT_EQ(c->titleColorForState(kit::ControlStateNormal), colorWithHex(0x3C3C3C)) << "the default";
+  EXPECT_EQ(c->selectionIndicator()->backgroundColor(), colorWithHex(0x00AA00)) << "tinted by the selected colour";
+  c->setSelectedSegmentIndex(1);
+  EXPECT_EQ(c->selectionIndicator()->backgroundColor(), colorWithHex(0xFF4770)) << "back to the accent on selection";
+
+  EXPECT_EQ(c->hairlineColor(), std::nullopt) << "the control makes no hairline";
+  auto line = kit::make<kit::View>();
+  c->setHairline(line);
+  c->setHairlineColor(colorWithHex(0xDFDFDF));
+  EXPECT_EQ(c->hairlineColor(), colorWithHex(0xDFDFDF));
+  EXPECT_EQ(c->hairlineRect(), (kit::Rect{0, 44, 375, 0.5}));
+}
+
 // Border paths. Bounds from x 0 to 100, arrow size 10, height factor 1, line width 0.
 std::vector<kit::Point> edgePoints(VZSegmentControl& c, double x, double lineWidth = 0) {
   kit::Path path;
