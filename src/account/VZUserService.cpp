@@ -55,3 +55,9 @@ void VZUserService::getRongYunUserToken(const nlohmann::json& parameters, Succes
   queryDictionary()["app_id"] = "1";
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
+
+void VZUserService::checkShowAddsuccess(Success success, Failure failure) {
+  query()["requestMethod"] = "adj/ad_switch";
+  queryDictionary()["ver"] = "3.1";
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}

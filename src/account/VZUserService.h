@@ -21,6 +21,9 @@ class VZUserService : public VZBaseNetService {
   // "mapi/get_user_token" with "app_id" 1: the answer's "content" holds the IM "token".
   void getRongYunUserToken(const nlohmann::json& parameters, Success success, Failure failure);
 
+  // The advertisement switch ("adj/ad_switch", "ver" = "3.1"); the answer is passed on as it is.
+  void checkShowAddsuccess(Success success, Failure failure);
+
   // The bare form of a printed push token: every blank, "<" and ">" removed.
   static std::string bareDeviceToken(const std::string& printed);
 };

@@ -75,7 +75,9 @@ std::vector<std::shared_ptr<DRDynamicSlideShowAnimation>> DRDynamicSlideShow::an
   return found;
 }
 
-void DRDynamicSlideShow::resetCurrentAnimations() { currentAnimations_ = animationsForPage(currentPage()); }
+void DRDynamicSlideShow::resetCurrentAnimations() {
+  currentAnimations_ = animationsForPage(currentPage());
+}
 
 void DRDynamicSlideShow::performCurrentAnimationsWithPercentage(double percentage) {
   for (const auto& a : currentAnimations_) a->performWithPercentage(percentage);
@@ -95,7 +97,9 @@ void DRDynamicSlideShow::scrollToNextPage() {
   });
 }
 
-void DRDynamicSlideShow::scrollViewWillBeginDragging(kit::ScrollView&) { resetCurrentAnimations(); }
+void DRDynamicSlideShow::scrollViewWillBeginDragging(kit::ScrollView&) {
+  resetCurrentAnimations();
+}
 
 void DRDynamicSlideShow::scrollViewDidScroll(kit::ScrollView&) {
   const double w = frame().width();

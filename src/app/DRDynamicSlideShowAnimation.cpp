@@ -40,7 +40,8 @@ std::optional<Components> componentsOf(const kit::Value& v, int32_t kind) {
       if (auto s = kit::value::as<kit::Size>(v)) return Components{s->width, s->height};
       return std::nullopt;
     case DRDynamicSlideShowAnimation::kRect:
-      if (auto r = kit::value::as<kit::Rect>(v)) return Components{r->origin.x, r->origin.y, r->size.width, r->size.height};
+      if (auto r = kit::value::as<kit::Rect>(v))
+        return Components{r->origin.x, r->origin.y, r->size.width, r->size.height};
       return std::nullopt;
     case DRDynamicSlideShowAnimation::kTransform:
       if (auto t = kit::value::as<kit::AffineTransform>(v)) return Components{t->a, t->b, t->c, t->d, t->tx, t->ty};

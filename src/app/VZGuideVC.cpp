@@ -209,7 +209,9 @@ void VZGuideVC::show() {
   if (auto window = mainWindow()) window->addSubview(root);
 }
 
-void VZGuideVC::enterAction() { hide(); }
+void VZGuideVC::enterAction() {
+  hide();
+}
 
 void VZGuideVC::timeAction(kit::Timer&) {}
 
@@ -232,20 +234,22 @@ void VZGuideVC::hide() {
   const double W = screen.width(), H = screen.height();
   const double grow = H > 0 ? 128000 / H : 0;
   auto strong = self<VZGuideVC>();
-  kit::View::animateWithDuration(1.0, 0, kit::ViewAnimationOptionCurveEaseInOut,
-                                 [strong] {
-                                   strong->enterButton_->setAlpha(0);
-                                   strong->pageControl_->setAlpha(0);
-                                 },
-                                 nullptr);
-  kit::View::animateWithDuration(kHideDuration, 0, kit::ViewAnimationOptionCurveEaseInOut,
-                                 [strong, W, H, grow] {
-                                   strong->lacquerIcon_->setFrame({-grow / 2, -200, W + grow, H + 400});
-                                 },
-                                 nullptr);
+  kit::View::animateWithDuration(
+      1.0, 0, kit::ViewAnimationOptionCurveEaseInOut,
+      [strong] {
+        strong->enterButton_->setAlpha(0);
+        strong->pageControl_->setAlpha(0);
+      },
+      nullptr);
+  kit::View::animateWithDuration(
+      kHideDuration, 0, kit::ViewAnimationOptionCurveEaseInOut,
+      [strong, W, H, grow] {
+        strong->lacquerIcon_->setFrame({-grow / 2, -200, W + grow, H + 400});
+      },
+      nullptr);
   // The guide is torn down when the fade ends, finished or not.
-  kit::View::animateWithDuration(2.0, 1.5, 0, [strong] { strong->view()->setAlpha(0); },
-                                 [strong](bool) { strong->tearDown(); });
+  kit::View::animateWithDuration(
+      2.0, 1.5, 0, [strong] { strong->view()->setAlpha(0); }, [strong](bool) { strong->tearDown(); });
 }
 
 void VZGuideVC::stop() {
@@ -273,7 +277,8 @@ void VZGuideVC::createModel() {
   std::optional<std::string> stored;
   if (auto item = CHKeychain::loadPropertyDataWithPropertyName(itemName); item && item->is_object()) {
     auto it = item->find(valueKey);
-    if (it != item->end() && it->is_string() && !it->get_ref<const std::string&>().empty()) stored = it->get<std::string>();
+    if (it != item->end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+      stored = it->get<std::string>();
   }
   if (stored) {
     std::string upper = *stored;

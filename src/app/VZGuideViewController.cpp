@@ -32,9 +32,9 @@ class SimultaneousSwipes : public kit::GestureRecognizerDelegate {
   }
 };
 
-std::shared_ptr<kit::SwipeGestureRecognizer> downwardSwipe(const std::weak_ptr<VZGuideViewController>& weak,
-                                                           const void* target,
-                                                           const std::shared_ptr<kit::GestureRecognizerDelegate>& delegate) {
+std::shared_ptr<kit::SwipeGestureRecognizer> downwardSwipe(
+    const std::weak_ptr<VZGuideViewController>& weak, const void* target,
+    const std::shared_ptr<kit::GestureRecognizerDelegate>& delegate) {
   auto swipe = kit::make<kit::SwipeGestureRecognizer>();
   swipe->setDelegate(delegate);
   swipe->initWithTarget(target, [weak](kit::GestureRecognizer& r) {
@@ -51,7 +51,9 @@ void moveBy(kit::View& view, double dy) {
 
 }  // namespace
 
-std::string VZGuideViewController::resolutionSuffix() { return kit::Screen::main().bounds().width() > 375 ? "@3x" : "@2x"; }
+std::string VZGuideViewController::resolutionSuffix() {
+  return kit::Screen::main().bounds().width() > 375 ? "@3x" : "@2x";
+}
 
 std::shared_ptr<kit::Window> VZGuideViewController::mainWindow() {
   auto app = std::dynamic_pointer_cast<AppDelegate>(kit::Application::sharedApplication().delegate());
@@ -144,7 +146,8 @@ void VZGuideViewController::setupContent() {
 }
 
 void VZGuideViewController::setupSlideShowSubviewsAndAnimations() {
-  for (size_t i = 0; i < viewsForPages_.size(); ++i) slideShow_->addSubviewOnPage(viewsForPages_[i], static_cast<int64_t>(i));
+  for (size_t i = 0; i < viewsForPages_.size(); ++i)
+    slideShow_->addSubviewOnPage(viewsForPages_[i], static_cast<int64_t>(i));
 }
 
 const std::shared_ptr<kit::GestureRecognizerDelegate>& VZGuideViewController::swipeDelegate() {
@@ -262,6 +265,6 @@ void VZGuideViewController::show() {
 void VZGuideViewController::hide() {
   GlobalDataModel::sharedInstance()->setIsCompleteLaunch(true);
   auto root = view();
-  kit::View::animateWithDuration(2.0, 1.5, 0, [root] { root->setAlpha(0); },
-                                 [root](bool) { root->removeFromSuperview(); });
+  kit::View::animateWithDuration(
+      2.0, 1.5, 0, [root] { root->setAlpha(0); }, [root](bool) { root->removeFromSuperview(); });
 }

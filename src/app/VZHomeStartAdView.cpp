@@ -25,7 +25,9 @@ kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
 
 }  // namespace
 
-VZHomeStartAdView::~VZHomeStartAdView() { kit::RunLoop::main().cancelPerforms(this); }
+VZHomeStartAdView::~VZHomeStartAdView() {
+  kit::RunLoop::main().cancelPerforms(this);
+}
 
 void VZHomeStartAdView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -96,7 +98,8 @@ void VZHomeStartAdView::showAdView() {
     window->addSubview(self<VZHomeStartAdView>());
   }
   auto strong = self<VZHomeStartAdView>();
-  timedStep_ = kit::RunLoop::main().performAfter(displayTime, [strong] { strong->leaveAnimation(); }, this, "leave");
+  timedStep_ = kit::RunLoop::main().performAfter(
+      displayTime, [strong] { strong->leaveAnimation(); }, this, "leave");
 }
 
 void VZHomeStartAdView::leaveAnimation() {
@@ -106,33 +109,37 @@ void VZHomeStartAdView::leaveAnimation() {
   const double W = screen.width(), H = screen.height();
   const double grow = H > 0 ? 128000 / H : 0;
   auto strong = self<VZHomeStartAdView>();
-  kit::View::animateWithDuration(3.0, 0, kit::ViewAnimationOptionCurveEaseInOut,
-                                 [strong, W, H, grow] {
-                                   strong->skipButton_->setAlpha(0);
-                                   strong->startImageView_->setFrame({-grow / 2, -200, W + grow, H + 400});
-                                 },
-                                 nullptr);
-  kit::View::animateWithDuration(1.0, 1.0, kit::ViewAnimationOptionCurveLinear, [strong] { strong->setAlpha(0); },
-                                 [strong](bool finished) {
-                                   if (finished) strong->finish();
-                                 });
+  kit::View::animateWithDuration(
+      3.0, 0, kit::ViewAnimationOptionCurveEaseInOut,
+      [strong, W, H, grow] {
+        strong->skipButton_->setAlpha(0);
+        strong->startImageView_->setFrame({-grow / 2, -200, W + grow, H + 400});
+      },
+      nullptr);
+  kit::View::animateWithDuration(
+      1.0, 1.0, kit::ViewAnimationOptionCurveLinear, [strong] { strong->setAlpha(0); },
+      [strong](bool finished) {
+        if (finished) strong->finish();
+      });
 }
 
 void VZHomeStartAdView::adAction() {
   auto strong = self<VZHomeStartAdView>();
-  kit::View::animateWithDuration(0.25, [strong] { strong->setAlpha(0); },
-                                 [strong](bool finished) {
-                                   if (finished) strong->finish();
-                                 });
+  kit::View::animateWithDuration(
+      0.25, [strong] { strong->setAlpha(0); },
+      [strong](bool finished) {
+        if (finished) strong->finish();
+      });
   if (auto d = delegate()) d->clickStartAd();
 }
 
 void VZHomeStartAdView::skipAction() {
   auto strong = self<VZHomeStartAdView>();
-  kit::View::animateWithDuration(0.2, [strong] { strong->setAlpha(0); },
-                                 [strong](bool finished) {
-                                   if (finished) strong->finish();
-                                 });
+  kit::View::animateWithDuration(
+      0.2, [strong] { strong->setAlpha(0); },
+      [strong](bool finished) {
+        if (finished) strong->finish();
+      });
 }
 
 void VZHomeStartAdView::didMoveToWindow() {

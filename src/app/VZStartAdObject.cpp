@@ -41,7 +41,9 @@ std::shared_ptr<VZStartAdObject> VZStartAdObject::defaultAdObject() {
   return kit::Singleton<VZStartAdObject>::get([] { return kit::make<VZStartAdObject>(); });
 }
 
-std::string VZStartAdObject::addressFilePath() { return kit::fs::join(kit::Sandbox::documents(), "adImageUrl"); }
+std::string VZStartAdObject::addressFilePath() {
+  return kit::fs::join(kit::Sandbox::documents(), "adImageUrl");
+}
 
 std::optional<std::string> VZStartAdObject::imageAddressForItem(const VZAdInfoItem& item) {
   // A record that names no picture, or no size for it, has no address.

@@ -47,8 +47,8 @@ TEST_F(GuideSlidesTest, PicturesDotsAndHandFollowTheExactScreenSize) {
     double dotsFromBottom, handTop;
   };
   const Case cases[] = {
-      {{320, 480}, 2, true, 50, 155},  {{320, 568}, 2, true, 35, 180}, {{375, 667}, 2, true, 50, 230},
-      {{414, 736}, 3, true, 50, 230},  {{360, 640}, 2, false, 50, 230},
+      {{320, 480}, 2, true, 50, 155}, {{320, 568}, 2, true, 35, 180},  {{375, 667}, 2, true, 50, 230},
+      {{414, 736}, 3, true, 50, 230}, {{360, 640}, 2, false, 50, 230},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points.width << "x" << c.points.height << "@" << c.scale);

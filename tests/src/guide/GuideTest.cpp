@@ -85,14 +85,15 @@ TEST_F(GuideTest, PicturesAndPlacesFollowThePixelMode) {
     SCOPED_TRACE(c.points.height);
     kit::ScopedScreen screen(c.points, c.scale);
     auto guide = showGuide();
-    for (const auto& picture : {guide->firstImageView(), guide->secondImageView(), guide->thirdImageView(),
-                                guide->lacquerIcon()}) {
+    for (const auto& picture :
+         {guide->firstImageView(), guide->secondImageView(), guide->thirdImageView(), guide->lacquerIcon()}) {
       ASSERT_TRUE(picture->image());
       EXPECT_EQ(picture->image()->size(), c.pictureSize);
       EXPECT_EQ(picture->frame(), (kit::Rect{0, 0, c.points.width, c.points.height}));
     }
     const kit::Rect holder = guide->enterButton()->superview()->frame();
-    EXPECT_EQ(holder, (kit::Rect{3 * c.points.width + (c.points.width - 175) / 2, c.points.height - c.holderFromBottom, 175, 37}));
+    EXPECT_EQ(holder, (kit::Rect{3 * c.points.width + (c.points.width - 175) / 2, c.points.height - c.holderFromBottom,
+                                 175, 37}));
     EXPECT_EQ(guide->pageControl()->frame(), (kit::Rect{0, c.points.height - c.dotsFromBottom, c.points.width, 20}));
     EXPECT_EQ(guide->slideShow()->numberOfPages(), 4);
     EXPECT_EQ(guide->view()->subviews().front(), guide->slideShow());
@@ -173,7 +174,8 @@ TEST_F(GuideTest, ReportsAFreshIdentifierAndStoresIt) {
   EXPECT_EQ(reportForm(), (json{{"idfa", idfa}, {"openudid", lq::DeviceIdentifier::value()}}));
   EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName(itemName()), (json{{valueKey(), idfa}}));
   int events = 0;
-  for (const auto& c : SDKCallLog::shared().callsOf("MobClick")) events += c.arguments == std::vector<std::string>{"enterintroductpage"};
+  for (const auto& c : SDKCallLog::shared().callsOf("MobClick"))
+    events += c.arguments == std::vector<std::string>{"enterintroductpage"};
   EXPECT_EQ(events, 1);
 }
 

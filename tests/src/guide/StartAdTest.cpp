@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include "account/VZUserService.h"
 #include "app/VZStartAdObject.h"
+#include "home/VZHomeService.h"
 #include "kit/FileSystem.h"
 #include "kit/ImageCV.h"
 #include "kit/Reachability.h"
@@ -24,8 +26,12 @@ std::string pngOf(int w, int h, cv::Scalar bgra) {
 
 std::string record(const std::string& fileId) {
   return json{{"code", "1"},
-              {"content", {{"ad_name", "spring"}, {"file_id", fileId}, {"url", "https://example.test/a"},
-                           {"width", 750.0}, {"height", 1334.0}}}}
+              {"content",
+               {{"ad_name", "spring"},
+                {"file_id", fileId},
+                {"url", "https://example.test/a"},
+                {"width", 750.0},
+                {"height", 1334.0}}}}
       .dump();
 }
 
@@ -33,8 +39,10 @@ std::string record(const std::string& fileId) {
 class StartAdTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
     kit::Settings::shared().setForTests(
-        "environments", json::array({{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}}}));
+        "environments",
+        json::array({{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}}}));
     service.on("img/abc_750_1334", {200, pngOf(4, 6, {0, 0, 255, 255}), "image/png"});
     service.on("img/xyz_750_1334", {200, pngOf(4, 6, {0, 255, 0, 255}), "image/png"});
   }
@@ -171,6 +179,29 @@ TEST_F(StartAdTest, RecordWithoutPictureOrUnreadableAddressFileIsHandled) {
   ASSERT_TRUE(lqtest::runUntil([&] { return ad->adInfoItem() != nullptr; }, 10));
   waitUntilAdImageRemoved();
   EXPECT_EQ(addressFile(), (json{{"adUrl", address("abc")}}));  // untouched
+}
+
+TEST_F(StartAdTest, SwitchAndActivationRequestsCarryTheirFields) {
+  service.onJson("adj/ad_switch", R"({"code":"1","content":{"show":1}})");
+  service.onJson("adj/adactive", R"({"code":"1"})");
+  auto user = kit::make<VZUserService>();
+  user->init();
+  json answer;
+  user->checkShowAddsuccess([&](const std::string&, const json& r) { answer = r; }, nullptr);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !answer.is_null(); }, 10));
+  EXPECT_EQ(answer["content"]["show"], 1);  // passed on unparsed
+  EXPECT_EQ(service.requests().back().field("ver"), "3.1");
+
+  auto home = kit::make<VZHomeService>();
+  home->init();
+  home->getAD(json::object(), nullptr, nullptr);  // nothing to report: nothing sent
+  home->getAD(json{{"idfa", "A"}, {"other", "x"}}, nullptr, nullptr);
+  ASSERT_TRUE(service.waitForRequests(2, 10));
+  const auto report = service.requests().back();
+  EXPECT_EQ(report.path, "/adj/adactive");
+  EXPECT_EQ(report.field("idfa"), "A");
+  EXPECT_FALSE(report.hasField("other"));
+  EXPECT_FALSE(report.hasField("openudid"));
 }
 
 }  // namespace
