@@ -132,21 +132,31 @@ TEST_F(RoutingTest, PushReachesThePushSdkAndClearsTheBadge) {
 
 TEST_F(RoutingTest, PublishTabDelaysTheNewestRouteUntilAfterTheNextTabChange) {
   auto root = delegate->tesseltabBarController();
-  root->setSelectedIndex(1);
+  auto bar = root->tabBar();
+  bar->setButtonsInteractionEnabled(true);
+  auto tap = [&](size_t i) {
+    bar->tabBarButtonClicked(*bar->buttons().at(i));
+    settle(0.01);
+  };
+  tap(1);
   settle();
-  root->setSelectedIndex(2);
+  tap(2);
   settle();
-  push({{"t", 11}});
-  EXPECT_EQ(openExternal, 1);
-  ASSERT_NE(delegate->apnsInfoForTests(), nullptr);
-  push({{"c", 22}});  // replaces the waiting one
-  EXPECT_EQ(openExternal, 2);
+  ASSERT_EQ(root->selectedIndex(), 2u);
 
-  // The publishing screen goes back to the tab shown before.
-  root->setSelectedIndex(1);
-  settle(0.39);
+  // Two pushes while the publishing screen is up: the newer one replaces the older.
+  app().injectRemoteNotification({{"t", 11}});
+  app().injectRemoteNotification({{"c", 22}});
+  settle(0.5);
+  EXPECT_EQ(openExternal, 2);
+  ASSERT_NE(delegate->apnsInfoForTests(), nullptr);
+  EXPECT_EQ(*delegate->apnsInfoForTests(), json({{"c", 22}}));
+
+  // The publishing screen has closed back to the tab shown before it; the route waits 0.4 s.
+  ASSERT_EQ(root->selectedIndex(), 1u);
   EXPECT_EQ(tab(1)->viewControllers().size(), 1u);
   // A second change within the wait restarts it instead of opening the screen twice.
+  settle(0.2);
   root->setSelectedIndex(0);
   settle(0.39);
   EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
