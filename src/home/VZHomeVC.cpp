@@ -8,6 +8,7 @@
 #include "app/VZAdInfoItem.h"
 #include "app/VZStartAdObject.h"
 #include "app/VZThemeManager.h"
+#include "app/VZWebViewController.h"
 #include "foundation/VZStringUtil.h"
 #include "home/VZHomeService.h"
 #include "kit/Device.h"
@@ -47,6 +48,10 @@ void VZHomeVC::clickStartAd() {
   auto item = VZStartAdObject::defaultAdObject()->adInfoItem();
   if (!item || !VZStringUtil::shareInstance()->isNONil(item->ad_name)) return;
   MobClick::event("start_ad", {{"start_ad", *item->ad_name}});
+  auto page = kit::make<VZWebViewController>();
+  page->initWithShowBackButton(true);
+  page->setUrl(item->url);
+  pushVC(page);
 }
 
 void VZHomeVC::finishedAd() {

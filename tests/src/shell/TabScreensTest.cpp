@@ -1,7 +1,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ShellFixture.h"
+#include "app/VZAdInfoItem.h"
+#include "app/VZStartAdObject.h"
 #include "app/VZThemeManager.h"
+#include "app/VZWebViewController.h"
 #include "home/VZHomeVC.h"
 #include "kit/Settings.h"
 #include "me/VZMeVC.h"
@@ -78,6 +81,31 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   EXPECT_EQ(theme->tab_nor_array()->at(4), "5");
   EXPECT_FALSE(theme->index_action_bg());
   EXPECT_TRUE(service.waitForRequests(12));
+}
+
+TEST_F(TabScreensTest, TappedStartAdvertisementOpensItsPage) {
+  auto home = kit::make<VZHomeVC>();
+  home->initWithShowBackButton(false);
+  navs[0]->setViewControllers({home});
+  showWindow();
+
+  home->clickStartAd();  // no record: nothing
+  EXPECT_EQ(navs[0]->viewControllers().size(), 1u);
+
+  auto item = std::make_shared<VZAdInfoItem>();
+  item->url = "https://ad.example/page";
+  VZStartAdObject::defaultAdObject()->setAdInfoItem(item);
+  home->clickStartAd();  // a record without a name opens nothing either
+  EXPECT_EQ(navs[0]->viewControllers().size(), 1u);
+
+  item->ad_name = "spring";
+  home->clickStartAd();
+  lqtest::clock().advance(1);
+  ASSERT_EQ(navs[0]->viewControllers().size(), 2u);
+  auto page = std::dynamic_pointer_cast<VZWebViewController>(navs[0]->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->url(), "https://ad.example/page");
+  EXPECT_TRUE(controller->tabBarHidden());
 }
 
 }  // namespace
