@@ -1,6 +1,12 @@
 #include "share/VZSnsModel.h"
 
+#include <nlohmann/json.hpp>
+
+#include "kit/Bundle.h"
+#include "kit/FileSystem.h"
 #include "kit/Singleton.h"
+#include "wechat/WXApi.h"
+#include "wechat/WXApiObject.h"
 
 std::shared_ptr<VZSnsModel> VZSnsModel::shareInstance() {
   return kit::Singleton<VZSnsModel>::get();
@@ -8,5 +14,26 @@ std::shared_ptr<VZSnsModel> VZSnsModel::shareInstance() {
 
 void VZSnsModel::shareBannerWithUrl(const std::string& url, const std::string& title, bool isFriend,
                                     std::shared_ptr<const nlohmann::json> shareDic) {
-  bannerShares_.push_back(BannerShare{url, title, isFriend, std::move(shareDic)});
+  bannerShares_.push_back(BannerShare{url, title, isFriend, shareDic});
+  auto message = std::make_shared<WXMediaMessage>();
+  message->title = title;
+  const bool withPicture = shareDic && shareDic->is_object() && shareDic->contains("imgurl");
+  if (withPicture) {
+    // The picture at "imgurl" becomes the thumbnail once the share subsystem downloads it.
+    auto desc = shareDic->find("descContent");
+    message->description = desc != shareDic->end() && desc->is_string() ? desc->get<std::string>() : std::string();
+  } else {
+    message->description = title;
+    if (auto icon = kit::Bundle::main().pathForResource("Icon", "png"))
+      message->thumbData = kit::fs::readFile(*icon).value_or(std::string());
+  }
+  auto page = std::make_shared<WXWebpageObject>();
+  page->webpageUrl = url;
+  message->mediaObject = page;
+  auto request = std::make_shared<SendMessageToWXReq>();
+  request->bText = false;
+  request->text = "来自甲漆坊的分享";
+  request->message = message;
+  request->scene = isFriend ? WXSceneTimeline : WXSceneSession;
+  WXApi::sendReq(request);
 }

@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/Button.h"
 #include "kit/Label.h"
+#include "app/AppDelegate.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/TesselTabBar.h"
+#include "app/TesselTabBarController.h"
+#include "common/SDKCallLog.h"
+#include "kit/Application.h"
 #include "kit/Log.h"
+#include "kit/Reachability.h"
 #include "kit/UserDefaults.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
+#include "share/ButtonView.h"
+#include "share/VZActivityView.h"
+#include "share/VZSnsModel.h"
+#include "lq/RefreshHeader.h"
+#include "wechat/WXApi.h"
 #include "WebPageFixture.h"
 
 namespace {
@@ -196,6 +210,170 @@ TEST_F(WebContainer, RegistersTheUserAgentOnce) {
   EXPECT_EQ(registered->rfind(kit::WebView::systemUserAgent() + "/", 0), 0u);
   web->viewWillAppear(false);
   EXPECT_EQ(kit::UserDefaults::standard().stringForKey("UserAgent"), registered) << "no second suffix";
+}
+
+}  // namespace
+
+namespace {
+
+class WebSharing : public webtest::WebPage {
+ protected:
+  // Opens the panel and taps the entry ("微信朋友圈" or "微信好友").
+  void tapShareEntry(const std::string& text) {
+    web->share();
+    ASSERT_TRUE(web->activityView());
+    EXPECT_TRUE(web->activityView()->isShowing());
+    for (const auto& entry : web->activityView()->buttonViews())
+      if (entry->text() == text) entry->buttonTapped();
+  }
+};
+
+TEST_F(WebSharing, PanelSharesThePageOrWhatThePageSent) {
+  WXApi::setInstalledForTests(true);
+  web->setShowShare(true);
+  open(kOwnPage);
+  finish("页面标题");
+  tapShareEntry("微信朋友圈");
+  EXPECT_FALSE(web->activityView()->isShowing()) << "a tap hides the panel";
+  ASSERT_EQ(web->activityView()->buttonViews().size(), 2u);
+  EXPECT_EQ(web->activityView()->buttonViews()[1]->text(), "微信好友");
+  auto shares = VZSnsModel::shareInstance()->bannerSharesForTests();
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].url, kOwnPage);
+  EXPECT_EQ(shares[0].title, "页面标题");
+  EXPECT_TRUE(shares[0].isFriend);
+  EXPECT_FALSE(shares[0].shareDic);
+
+  auto mall = kit::make<VZWebViewController>();
+  mall->initWithShowBackButton(true);
+  mall->setUrl(kOwnPage);
+  nav->pushViewController(mall, false);
+  settle();
+  mall->h5WebView()->finishLoadForTests("x");
+  mall->h5WebView()->requestFromPageForTests(kit::URLRequest{"js-sharegoods://%7B%7D"});
+  ASSERT_TRUE(mall->activityView());
+  mall->activityView()->buttonViews()[1]->buttonTapped();
+  const json sent{{"url", "https://m.lacquer.example/goods/1"}, {"title", "好物"}, {"imgurl", "https://img/1"},
+                  {"descContent", "描述"}};
+  mall->h5WebView()->requestFromPageForTests(kit::URLRequest{webtest::actionLink("js-mallshare", sent)});
+  mall->share();
+  mall->activityView()->buttonViews()[1]->buttonTapped();
+  shares = VZSnsModel::shareInstance()->bannerSharesForTests();
+  ASSERT_EQ(shares.size(), 3u);
+  EXPECT_EQ(shares[1].url, "") << "before the page sent anything";
+  EXPECT_EQ(shares[1].title, "");
+  EXPECT_EQ(shares[2].url, "https://m.lacquer.example/goods/1");
+  EXPECT_EQ(shares[2].title, "好物");
+  EXPECT_FALSE(shares[2].isFriend);
+  ASSERT_TRUE(shares[2].shareDic);
+  EXPECT_EQ(*shares[2].shareDic, sent);
+  EXPECT_EQ(WXApi::sentRequestsForTests().size(), 3u);
+}
+
+TEST_F(WebSharing, NoNetworkOrNoWeChatSharesNothing) {
+  open(kOwnPage);
+  finish();
+  WXApi::setInstalledForTests(false);
+  tapShareEntry("微信好友");
+  EXPECT_EQ(tipText(), "您当前没有安装微信!~");
+  EXPECT_TRUE(VZSnsModel::shareInstance()->bannerSharesForTests().empty());
+  lqtest::clock().advance(2);
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  lqtest::runUntil([&] { return !web->checkNetWork(); });
+  web->activityView()->hide();
+  web->share();
+  EXPECT_EQ(tipText(), "您当前没有网络,请检查您的网络!~");
+  EXPECT_FALSE(web->activityView()->isShowing());
+}
+
+TEST_F(WebContainer, PullRunsThePageReloadFunction) {
+  open(kOwnPage);
+  finish();
+  ASSERT_FALSE(web->placeLabel()->isHidden());
+  EXPECT_EQ(web->placeLabel()->text(), "网页由 m.lacquer.example 提供");
+  follow(webtest::actionLink("js-reload", {{"callback", "pageReload"}}));
+  EXPECT_TRUE(web->placeLabel()->isHidden());
+  ASSERT_TRUE(web->refreshHeader());
+  takeScripts();
+  web->refreshHeader()->beginRefreshing();
+  EXPECT_EQ(takeScripts(), (std::vector<std::string>{"pageReload()"}));
+  EXPECT_FALSE(web->refreshHeader()->isRefreshing()) << "the header closes at once";
+  EXPECT_FALSE(web->currentFunction()) << "the reload call-back is not a reply call-back";
+}
+
+TEST_F(WebContainer, LeavingHidesTheBarItemsAndReturningRestoresThem) {
+  web->setShowShare(true);
+  web->setBaseTitle(std::string("活动"));
+  open(kOwnPage);
+  finish();
+  follow("https://m.lacquer.example/2.html");
+  finish();
+  auto next = kit::make<kit::ViewController>();
+  next->init();
+  nav->pushViewController(next, false);
+  settle();
+  EXPECT_TRUE(web->titleLabel()->isHidden());
+  EXPECT_TRUE(web->closeBtn()->isHidden());
+  EXPECT_TRUE(web->rightBtn()->isHidden());
+  nav->popViewControllerAnimated(false);
+  settle();
+  EXPECT_FALSE(web->titleLabel()->isHidden());
+  EXPECT_FALSE(web->closeBtn()->isHidden()) << "the page can go back";
+  EXPECT_FALSE(web->rightBtn()->isHidden());
+  auto pages = SDKCallLog::shared().callsOf("MobClick");
+  std::vector<std::string> seen;
+  for (const auto& call : pages) seen.push_back(call.operation + " " + (call.arguments.empty() ? "" : call.arguments[0]));
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "beginLogPageView 进入活动页面"), 2);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "endLogPageView 离开活动页面"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebFromPublishTab, ClosingReturnsToTheTabShownBefore) {
+  std::vector<std::shared_ptr<kit::ViewController>> tabs;
+  std::vector<TesselTabImages> images;
+  for (int i = 0; i < 5; ++i) {
+    auto root = kit::make<kit::ViewController>();
+    root->init();
+    auto nav = kit::make<CustomNavigationCtlViewController>();
+    nav->initWithRootViewController(root);
+    tabs.push_back(nav);
+    images.push_back({{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
+  }
+  auto controller = kit::make<TesselTabBarController>();
+  controller->initWithViewControllers(tabs, images);
+  auto window = kit::make<kit::Window>();
+  window->init();
+  window->setRootViewController(controller);
+  window->makeKeyAndVisible();
+  auto application = kit::make<AppDelegate>();
+  application->setTesseltabBarController(controller);
+  kit::Application::sharedApplication().setDelegate(application);
+
+  controller->tabBar()->buttons().at(3)->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  lqtest::clock().advance(1);
+  controller->tabBar()->buttons().at(2)->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  lqtest::clock().advance(1);
+  ASSERT_EQ(controller->tabBar()->oldSelectedIndex(), 3);
+
+  auto web = kit::make<VZWebViewController>();
+  web->initWithShowBackButton(true);
+  web->setUrl(webtest::kOwnPage);
+  web->setIsPresent(true);
+  web->setIsFromLq(true);
+  auto modal = kit::make<CustomNavigationCtlViewController>();
+  modal->initWithRootViewController(web);
+  controller->presentViewController(modal, false);
+  lqtest::clock().advance(1);
+  web->h5WebView()->finishLoadForTests("晒单");
+  web->goBack();
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(controller->presentedViewController());
+  EXPECT_EQ(controller->selectedIndex(), 3u);
+  window->setHidden(true);
+  kit::Application::sharedApplication().setDelegate(nullptr);
 }
 
 }  // namespace
