@@ -31,7 +31,7 @@ class DropDown : public VZSelectionViewProtocal {
   }
   bool showingInSuperView() const override { return showing; }
   bool showing = false;
-  std::shared_ptr<kit::View> shownIn;
+  std::weak_ptr<kit::View> shownIn;  // weak: the window holds the bar that holds this
 };
 
 // The shop list: an area item, two sort items, a price item and a filter button.
@@ -128,7 +128,7 @@ TEST_F(DropDownBar, DropDownOpensAndClosesAroundTheIndicator) {
   for (int cycle = 0; cycle < 2; ++cycle) {
     tap(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"will 0", "show animated", "did 0"})) << cycle;
-    EXPECT_EQ(dropDown->shownIn, window);
+    EXPECT_EQ(dropDown->shownIn.lock(), window);
     EXPECT_TRUE(bar->indicatorView()->isHidden());
     EXPECT_EQ(item(1)->state(), 0) << "the indicator item waits in state 0";
     EXPECT_EQ(bar->currentIndicatorViewState(), 2);
