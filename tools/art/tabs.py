@@ -72,8 +72,11 @@ def show(x, y):
 
 
 def compass(x, y):
-    needle = segment(x, y, CX - 5, CY + 5, CX + 5, CY - 5, 3.2)
-    return ring(x, y, CX, CY, R, 1.6) or needle
+    # a diamond needle pointing to the upper right, its northern half filled
+    a = ((x - CX) - (y - CY)) / math.sqrt(2)  # along the needle
+    b = ((x - CX) + (y - CY)) / math.sqrt(2)  # across it
+    outline = abs(a) / 7.5 + abs(b) / 3 <= 1 and not (abs(a) / 7.5 + abs(b) / 3 <= 0.75 and a < 0)
+    return ring(x, y, CX, CY, R, 1.6) or outline
 
 
 def person(x, y):
