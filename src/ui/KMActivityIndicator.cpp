@@ -18,6 +18,10 @@ void KMActivityIndicator::initWithFrame(const kit::Rect& frame) {
   setupViewLayout(frame);
 }
 
+void KMActivityIndicator::awakeFromNib() {
+  setupViewLayout(frame());
+}
+
 void KMActivityIndicator::setupViewLayout(const kit::Rect& rect) {
   stepNumber_ = 0;
   isAnimating_ = false;

@@ -18,6 +18,8 @@ class KMActivityIndicator : public kit::View {
   ~KMActivityIndicator() override;
 
   void initWithFrame(const kit::Rect& frame) override;
+  // Made from an interface file: laid out for its frame as well.
+  virtual void awakeFromNib();
   // Lays the dots out for a rectangle of which only the width and height count.
   virtual void setupViewLayout(const kit::Rect& rect);
 
