@@ -138,9 +138,7 @@ class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControll
  private:
   void presentLogin(bool isChangeTab, bool announce);
   void showAccountPrompt(const std::string& message);
-  std::shared_ptr<kit::ViewController> rootTabBarController() const;
   void setTransitionTapsEnabled(bool enabled);
-  void openAfterDetail(const std::shared_ptr<kit::ViewController>& vc);
 
   bool isFirstLoadData_ = false;
   bool isHappyEmpty_ = false;
@@ -153,5 +151,4 @@ class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControll
   CityList allCityData_;
   CityList allHotCityData_;
   std::shared_ptr<VZUserService> userService_;
-  bool observingMemoryWarning_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "account/VZLoginViewController.h"
+#include "account/VZRegistViewController.h"
 #include "album/VZUserCollectVC.h"
 #include "common/SDKCallLog.h"
 #include "home/VZBannerItem.h"
@@ -101,6 +102,18 @@ TEST_F(BaseScreen, PushHidesTheTabBarAndTakesNoTabTapsUntilTheScreenHasAppeared)
   auto target = screen();
   page->pushVC(target);
   EXPECT_EQ(nav->topViewController(), target);
+}
+
+TEST_F(BaseScreen, RegistrationIsPresentedInItsOwnNavigationController) {
+  auto s = show(screen());
+  s->showRegVC();
+  settle();
+  auto presented = std::dynamic_pointer_cast<kit::NavigationController>(root->presentedViewController());
+  ASSERT_NE(presented, nullptr);
+  auto reg = std::dynamic_pointer_cast<VZRegistViewController>(presented->viewControllers().front());
+  ASSERT_NE(reg, nullptr);
+  EXPECT_TRUE(reg->isPresent());
+  EXPECT_TRUE(reg->isShowBackButton());
 }
 
 TEST_F(BaseScreen, EmptyStateLayoutAndZOrder) {
