@@ -9,6 +9,7 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
+#include "app/VZWebViewController.h"
 #include "foundation/VZStringUtil.h"
 #include "home/VZBannerItem.h"
 #include "kit/Application.h"
@@ -145,14 +146,20 @@ std::shared_ptr<kit::ViewController> linkTarget(const std::string& detail) {
 
 }  // namespace
 
-std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& /*screen*/, const std::shared_ptr<kit::Object>& object) {
+std::shared_ptr<kit::ViewController> bannerTarget(const std::shared_ptr<kit::Object>& object) {
   auto banner = std::dynamic_pointer_cast<VZBannerItem>(object);
   if (!banner) return nullptr;
   bool titled = isPresent(banner->title);
   if (titled) logEvent("enter_imageText", "imageTitle", *banner->title);
   const std::string type = banner->banner_type.value_or("");
   if (type == "link_1") {
-    return nullptr;
+    auto page = kit::make<VZWebViewController>();
+    page->initWithShowBackButton(true);
+    page->setShowShare(true);
+    page->setUrl(banner->detail);
+    page->setIsPresent(false);
+    if (titled) page->setBaseTitle(banner->title);
+    return page;
   }
   if (type == "link_2") return linkTarget(banner->detail.value_or(""));
   auto page = kit::make<VZDetailImageTextViewController>();
@@ -163,12 +170,6 @@ std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& /*screen*/, const st
     page->setBaseTitle(banner->title);
   }
   return page;
-}
-
-void showHelpView(VZBaseVC& /*screen*/, int64_t /*type*/) {}
-
-void closeHelpView(VZBaseVC& screen) {
-  screen.setHelpView(nullptr);
 }
 
 void connectIM(const GlobalDataModel& session) {

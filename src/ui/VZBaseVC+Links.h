@@ -10,7 +10,6 @@
 #include "kit/ViewController.h"
 
 class GlobalDataModel;
-class VZBaseVC;
 
 // What the base screen reaches outside itself: the root tab bar, the navigation controller of
 // presented screens, the screens a banner opens, the help overlay, the IM client, the analytics
@@ -35,10 +34,7 @@ std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& 
 // there are none.
 int64_t leadingInteger(const std::string& text);
 // The screen a banner opens (after the analytics events it reports), or null.
-std::shared_ptr<kit::ViewController> bannerTarget(VZBaseVC& screen, const std::shared_ptr<kit::Object>& banner);
-
-void showHelpView(VZBaseVC& screen, int64_t type);
-void closeHelpView(VZBaseVC& screen);
+std::shared_ptr<kit::ViewController> bannerTarget(const std::shared_ptr<kit::Object>& banner);
 
 // Makes the session's user the IM client's current user and connects with the stored token,
 // ignoring every outcome.

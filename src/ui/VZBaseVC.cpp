@@ -15,6 +15,7 @@
 #include "kit/NavigationBar.h"
 #include "kit/Notification.h"
 #include "kit/View.h"
+#include "kit/Window.h"
 #include "location/VZCityParse.h"
 #include "post/VZContentViewController.h"
 #include "service/GlobalDataModel.h"
@@ -179,7 +180,7 @@ void VZBaseVC::showDetailVC(const PostList& posts, uint64_t index, bool showTabb
 }
 
 void VZBaseVC::showBannerVC(const std::shared_ptr<kit::Object>& banner) {
-  if (auto target = vzbase::bannerTarget(*this, banner)) pushVC(target);
+  if (auto target = vzbase::bannerTarget(banner)) pushVC(target);
 }
 
 void VZBaseVC::showEmptyView(const std::optional<std::string>& text, bool isShow) {
@@ -220,11 +221,20 @@ std::shared_ptr<kit::ImageView> VZBaseVC::emptyView() {
 }
 
 void VZBaseVC::showHelpView(int64_t type) {
-  vzbase::showHelpView(*this, type);
+  if (!helpView_) {
+    helpView_ = kit::make<VZHelpView>();
+    helpView_->initWithFrame({});
+  }
+  helpView_->setDelegate(self<VZBaseVC>());
+  helpView_->setHelptype(type);
+  helpView_->show();
+  if (auto hud = window(*this)) hud->addSubview(helpView_);
 }
 
 void VZBaseVC::closeHelpView() {
-  vzbase::closeHelpView(*this);
+  if (!helpView_) return;
+  helpView_->removeFromSuperview();
+  helpView_.reset();
 }
 
 void VZBaseVC::closeHelpView(int64_t /*type*/) {

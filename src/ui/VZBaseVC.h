@@ -12,6 +12,7 @@
 #include "kit/Geometry.h"
 #include "kit/NavigationController.h"
 #include "ui/BaseVC.h"
+#include "ui/VZHelpView.h"
 
 namespace kit {
 class Label;
@@ -20,7 +21,6 @@ class View;
 }  // namespace kit
 
 class GlobalDataModel;
-class VZHelpView;
 class VZHotCityItem;
 class VZPostDetailItem;
 class VZUserService;
@@ -30,7 +30,10 @@ class VZUserService;
 // the login and registration prompts, the post pager, the banner router, the empty state,
 // help overlays, the IM connection, the unread-message check, memory clean-up and the handling
 // of request and location failures. Screens are made with initWithShowBackButton.
-class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControllerDelegate {
+class VZBaseVC : public BaseVC,
+                 public HUDScreen,
+                 public kit::NavigationControllerDelegate,
+                 public HelpViewDelegate {
  public:
   using CityList = std::vector<std::shared_ptr<VZHotCityItem>>;
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
@@ -84,9 +87,11 @@ class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControll
 
   // First-use help overlays on the HUD window.
   virtual void showHelpView(int64_t type);
+  // Removes the overlay and lets it go; the next showHelpView makes a fresh one. The overlay's
+  // swipe and tap both come here.
   virtual void closeHelpView();
-  virtual void closeHelpView(int64_t type);
-  virtual void closeHelpView(kit::Point point, int64_t type);
+  void closeHelpView(int64_t type) override;
+  void closeHelpView(kit::Point point, int64_t type) override;
 
   // Instant messaging: fetch the token and connect; connect with the stored token (once per
   // screen).

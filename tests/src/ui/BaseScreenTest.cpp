@@ -8,6 +8,7 @@
 #include "account/VZRegistViewController.h"
 #include "album/VZUserCollectVC.h"
 #include "common/SDKCallLog.h"
+#include "app/VZWebViewController.h"
 #include "home/VZBannerItem.h"
 #include "location/VZCityParse.h"
 #include "kit/Application.h"
@@ -192,6 +193,15 @@ TEST_F(BaseScreen, BannerRouterOpensTheTargetOfEachKindOfBanner) {
     std::shared_ptr<kit::Object> banner;
     Check check;  // empty: nothing opens
   } rows[] = {
+      {"web page", banner("link_1", "https://m.example.com/a?b=c", "活动"),
+       [](auto vc) {
+         auto page = std::dynamic_pointer_cast<VZWebViewController>(vc);
+         ASSERT_NE(page, nullptr);
+         EXPECT_EQ(page->url(), "https://m.example.com/a?b=c");
+         EXPECT_TRUE(page->showShare());
+         EXPECT_FALSE(page->isPresent());
+         EXPECT_EQ(page->baseTitle(), "活动");
+       }},
       {"user page", banner("link_2", "lq://open?user=12345"),
        [](auto vc) {
          auto page = std::dynamic_pointer_cast<VZOtherNewestViewController>(vc);
@@ -295,6 +305,23 @@ TEST_F(BaseScreen, IMConnectsOncePerScreenWithTheStoredToken) {
   ASSERT_EQ(users.size(), 1u);
   EXPECT_EQ(users[0].arguments, (std::vector<std::string>{"s42", "小美", ""})) << "no portrait without a user image";
   EXPECT_EQ(connects[0].arguments, std::vector<std::string>{"tok"});
+}
+
+TEST_F(BaseScreen, HelpOverlayLivesFromShowUntilItsCloseAndComesBackFresh) {
+  auto s = show(screen());
+  s->showHelpView(VZHelpView::Scan);
+  auto help = s->helpView();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->superview(), ::window(*s)) << "over everything, on the HUD window";
+  EXPECT_EQ(help->helptype(), VZHelpView::Scan);
+  EXPECT_EQ(help->delegate(), s);
+  help->swipeGesture();
+  EXPECT_EQ(s->helpView(), nullptr);
+  EXPECT_EQ(help->superview(), nullptr);
+  s->showHelpView(VZHelpView::Balance);
+  EXPECT_NE(s->helpView(), help) << "a fresh overlay";
+  s->closeHelpView(kit::Point{10, 10}, VZHelpView::Balance);
+  EXPECT_EQ(s->helpView(), nullptr);
 }
 
 TEST_F(BaseScreen, CityListIsFilledWheneverItIsEmpty) {
