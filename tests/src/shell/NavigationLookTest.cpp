@@ -21,6 +21,10 @@ TEST(NavigationLookTest, SetsTheSharedBarLookWhenLoaded) {
   EXPECT_NE(disabled.font->name, normal.font->name);
   EXPECT_NE(disabled.foregroundColor, normal.foregroundColor);
   EXPECT_LT(items.backButtonTitlePositionAdjustment.x, -1e18);  // back titles far out of sight
+  auto back = items.backButtonBackgroundImage.at(kit::ControlStateNormal);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->size(), kit::Image::imageNamed("3tagBackNromal")->size());
+  EXPECT_NE(items.backButtonBackgroundImage.at(kit::ControlStateSelected), nullptr);
   EXPECT_EQ(nav->navigationBar()->titleTextAttributes().font->name, "FZLanTingHeiS-EL-GB");
   EXPECT_EQ(nav->preferredStatusBarStyle(), kit::StatusBarStyle::LightContent);
   EXPECT_EQ(nav->interactivePopGestureRecognizer()->delegate().get(),
