@@ -88,6 +88,7 @@ void VZExtendSegmentView::recoverCurrentIndicatorViewFromSavedState() {
 }
 
 void VZExtendSegmentView::indicateCurrentSelectedItem(VZExtendItemView& item) {
+  if (!indicatorView_) return;  // an empty bar (initWithFrame alone)
   if (item.state() == 0) {
     indicatorView_->setHidden(true);
     return;

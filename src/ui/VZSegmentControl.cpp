@@ -83,6 +83,11 @@ void VZSegmentControl::initWithFrame(const kit::Rect& frame) {
   kit::Control::initWithFrame(frame);
 }
 
+void VZSegmentControl::placeIndicator() {
+  // A control made with initWithFrame alone has no indicator.
+  if (selectionIndicator_) selectionIndicator_->setFrame(selectionIndicatorRect());
+}
+
 std::shared_ptr<kit::Layer> VZSegmentControl::makeLayer() const {
   return kit::make<kit::ShapeLayer>();
 }
@@ -150,8 +155,8 @@ void VZSegmentControl::layoutSubviews() {
     addSubview(bottomRule_);
   }
   bottomRule_->setFrame({0, b.size.height - 0.5, b.size.width, 0.5});
-  selectionIndicator_->setFrame(selectionIndicatorRect());
-  bringSubviewToFront(selectionIndicator_);
+  placeIndicator();
+  if (selectionIndicator_) bringSubviewToFront(selectionIndicator_);
 }
 
 void VZSegmentControl::layoutBadge(kit::Button& button, size_t index, double inset, int32_t number) {
@@ -241,8 +246,8 @@ void VZSegmentControl::removeAllSegments() {
 void VZSegmentControl::configureAllSegments() {
   for (auto& button : buttons())
     if (titleText(*button).empty()) configureButtonForSegment(button->tag());
-  selectionIndicator_->setFrame(selectionIndicatorRect());
-  selectionIndicator_->setBackgroundColor(colorWithHex(kAccent));
+  placeIndicator();
+  if (selectionIndicator_) selectionIndicator_->setBackgroundColor(colorWithHex(kAccent));
 }
 
 void VZSegmentControl::configureButtonForSegment(long index) {
@@ -293,7 +298,7 @@ void VZSegmentControl::setAttributedTitle(const kit::AttributedString& title, lo
     for (unsigned state : {0u, 1u, 4u, 2u}) button->setAttributedTitle(title, state);
   }
   for (unsigned state : {0u, 1u, 2u, 4u}) setTitleColor(titleColorForState(state), state);
-  selectionIndicator_->setFrame(selectionIndicatorRect());
+  placeIndicator();
 }
 
 void VZSegmentControl::setEnabled(bool enabled, long index) {
@@ -305,7 +310,7 @@ void VZSegmentControl::setDisplayCount(bool showsCount) {
   showsCount_ = showsCount;
   const size_t count = buttons().size();
   for (size_t i = 0; i < count; ++i) configureButtonForSegment(static_cast<long>(i));
-  selectionIndicator_->setFrame(selectionIndicatorRect());
+  placeIndicator();
 }
 
 // Queries.
@@ -394,7 +399,7 @@ void VZSegmentControl::setFont(const kit::Font& font) {
   font_ = font;
   const size_t count = buttons().size();
   for (size_t i = 0; i < count; ++i) configureButtonForSegment(static_cast<long>(i));
-  selectionIndicator_->setFrame(selectionIndicatorRect());
+  placeIndicator();
 }
 
 void VZSegmentControl::setTintColor(std::optional<kit::Color> color) {
@@ -431,7 +436,7 @@ void VZSegmentControl::setTitleColor(const kit::Color& color, unsigned state) {
       if (state != kit::ControlStateNormal) {
         paint.foregroundColor = color;
         title.addAttributes(paint, all);
-        if (state == kit::ControlStateSelected) selectionIndicator_->setBackgroundColor(color);
+        if (state == kit::ControlStateSelected && selectionIndicator_) selectionIndicator_->setBackgroundColor(color);
       } else {
         const int64_t first = kit::text::length(parts[0]);
         paint.foregroundColor = inverseTitles_ ? half : color;
@@ -490,8 +495,8 @@ void VZSegmentControl::setSelected(bool, long index) {
   kit::View::animateWithDuration(
       duration, 0, kit::ViewAnimationOptionBeginFromCurrentState,
       [this] {
-        selectionIndicator_->setBackgroundColor(colorWithHex(kAccent));
-        selectionIndicator_->setFrame(selectionIndicatorRect());
+        if (selectionIndicator_) selectionIndicator_->setBackgroundColor(colorWithHex(kAccent));
+        placeIndicator();
       },
       [weak, weakButton](bool) {
         auto me = weak.lock();

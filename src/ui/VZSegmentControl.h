@@ -158,6 +158,7 @@ class VZSegmentControl : public kit::Control {
 
  private:
   bool barAtBottom() const { return barPosition_ == VZBarPositionAny || barPosition_ == VZBarPositionBottom; }
+  void placeIndicator();
   void layoutBadge(kit::Button& button, size_t index, double inset, int32_t number);
   std::vector<std::string> splitTitle(const kit::Button& button) const;
   static std::string countText(int64_t count);

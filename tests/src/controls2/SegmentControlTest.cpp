@@ -238,6 +238,18 @@ TEST_F(SegmentControl, TintAndHairline) {
   EXPECT_EQ(c->hairlineRect(), (kit::Rect{0, 44, 375, 0.5}));
 }
 
+TEST(SegmentControlBare, FrameOnlyControlTakesItemsWithoutAnIndicator) {
+  auto c = kit::make<VZSegmentControl>();
+  c->initWithFrame({0, 0, 320, 44});
+  c->setItems(std::vector<std::string>{"甲", "乙"});
+  c->setSelectedSegmentIndex(1);
+  c->configureAllSegments();
+  c->setNeedsLayout();
+  c->layoutIfNeeded();
+  EXPECT_EQ(c->selectedSegmentIndex(), 1);
+  EXPECT_FALSE(c->selectionIndicator());
+}
+
 // Border paths. Bounds from x 0 to 100, arrow size 10, height factor 1, line width 0.
 std::vector<kit::Point> edgePoints(VZSegmentControl& c, double x, double lineWidth = 0) {
   kit::Path path;
