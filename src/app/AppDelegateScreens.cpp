@@ -4,6 +4,13 @@
 #include <limits>
 
 #include "album/VZUserCollectVC.h"
+#include "app/VZWebViewController.h"
+#include "feed/VZFindVC.h"
+#include "feed/VZPrettyPicturesVC.h"
+#include "goods/VZOrderGoodsDetailVC.h"
+#include "home/VZHomeVC.h"
+#include "me/VZMeVC.h"
+#include "publish/VZPostController.h"
 #include "kit/ViewController.h"
 #include "people/VZOtherNewestViewController.h"
 #include "service/VZUserInfoItem.h"
@@ -43,13 +50,18 @@ std::shared_ptr<T> screenWithBackButton() {
 }  // namespace
 
 std::vector<std::shared_ptr<kit::ViewController>> AppDelegateScreens::tabScreens() {
-  std::vector<std::shared_ptr<kit::ViewController>> out;
-  for (int i = 0; i < 5; ++i) {
-    auto vc = kit::make<kit::ViewController>();
-    vc->init();
-    out.push_back(vc);
-  }
-  return out;
+  auto home = kit::make<VZHomeVC>();
+  home->initWithShowBackButton(false);
+  auto pictures = kit::make<VZPrettyPicturesVC>();
+  pictures->initWithShowBackButton(false);
+  // The centre tab's stored screen is never shown: the tab bar opens a fresh one each time.
+  auto publish = kit::make<VZPostController>();
+  publish->initWithShowBackButton(false);
+  auto find = kit::make<VZFindVC>();
+  find->initWithShowBackButton(false, true, true);
+  auto me = kit::make<VZMeVC>();
+  me->init();
+  return {home, pictures, publish, find, me};
 }
 
 std::shared_ptr<kit::ViewController> AppDelegateScreens::tutorial(const std::string& jumpId) {
@@ -91,10 +103,19 @@ std::shared_ptr<kit::ViewController> AppDelegateScreens::setSecurityQuestion() {
   return vc;
 }
 
-std::shared_ptr<kit::ViewController> AppDelegateScreens::webPage(const std::string&) { return nullptr; }
+std::shared_ptr<kit::ViewController> AppDelegateScreens::webPage(const std::string& url) {
+  auto vc = screenWithBackButton<VZWebViewController>();
+  vc->setShowShare(false);
+  vc->setUrl(url);
+  vc->setIsPresent(false);
+  return vc;
+}
 
-std::shared_ptr<kit::ViewController> AppDelegateScreens::goods(const std::string&, const std::string&) {
-  return nullptr;
+std::shared_ptr<kit::ViewController> AppDelegateScreens::goods(const std::string& goodsID, const std::string& storeID) {
+  auto vc = screenWithBackButton<VZOrderGoodsDetailVC>();
+  vc->setGoodsID(goodsID);
+  vc->setStoreID(storeID);
+  return vc;
 }
 
 void AppDelegateScreens::paySucceeded(int64_t) {}

@@ -4,6 +4,11 @@
 
 #include "AppFixture.h"
 #include "app/CustomNavigationCtlViewController.h"
+#include "feed/VZFindVC.h"
+#include "feed/VZPrettyPicturesVC.h"
+#include "home/VZHomeVC.h"
+#include "me/VZMeVC.h"
+#include "publish/VZPostController.h"
 #include "kit/Alert.h"
 #include "kit/Device.h"
 #include "kit/ImageCV.h"
@@ -64,15 +69,44 @@ TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   EXPECT_EQ(window->rootViewController(), root);
   EXPECT_EQ(AppDelegate::App(), delegate);
   ASSERT_EQ(root->viewControllers().size(), 5u);
+  std::vector<std::shared_ptr<kit::ViewController>> roots;
   for (const auto& tab : root->viewControllers()) {
-    EXPECT_TRUE(std::dynamic_pointer_cast<CustomNavigationCtlViewController>(tab));
+    auto nav = std::dynamic_pointer_cast<CustomNavigationCtlViewController>(tab);
+    ASSERT_TRUE(nav);
+    roots.push_back(nav->viewControllers().at(0));
   }
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZHomeVC>(roots[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZPrettyPicturesVC>(roots[1]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZPostController>(roots[2]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZFindVC>(roots[3]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZMeVC>(roots[4]));
   EXPECT_EQ(root->delegate().get(), static_cast<TesselTabBarControllerDelegate*>(delegate.get()));
   EXPECT_TRUE(root->tabBarTransparent());
 
   // The start advertisement was asked for.
   EXPECT_TRUE(service.waitForRequests(1));
   EXPECT_EQ(service.requests().at(0).path, "/mapi/get_start_ad_img");
+}
+
+TEST_F(AppTest, TabImagesFollowTheScreenWidth) {
+  struct Row {
+    double width;
+    double scale;
+  };
+  kit::Screen::main().setForTests({414, 736}, 3);
+  launch();
+  for (const Row& row : {Row{414, 3}, Row{376, 3}, Row{375, 2}, Row{320, 2}}) {
+    kit::Screen::main().setForTests({row.width, 667}, 2);
+    delegate->initializeRootViewController();
+    const auto& images = delegate->tesseltabBarController()->tabBar()->buttonImages();
+    ASSERT_EQ(images.size(), 5u);
+    for (const auto& tab : images) {
+      for (const char* key : {"Default", "Seleted"}) {
+        ASSERT_TRUE(tab.at(key)) << row.width << " " << key;
+        EXPECT_EQ(tab.at(key)->scale(), row.scale) << row.width << " " << key;
+      }
+    }
+  }
 }
 
 TEST_F(AppTest, DeviceTokenIsKeptInItsThreeForms) {

@@ -2,6 +2,8 @@
 
 #include "AppFixture.h"
 #include "album/VZUserCollectVC.h"
+#include "app/VZWebViewController.h"
+#include "goods/VZOrderGoodsDetailVC.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Notification.h"
@@ -70,6 +72,10 @@ class RoutingTest : public AppTest {
       auto top = nav->topViewController();
       if (auto t = std::dynamic_pointer_cast<VZDetailImageTextViewController>(top)) {
         what = "tutorial " + t->jumpId().value_or("?") + (t->isShowTabbar() ? "" : " no-tabbar");
+      } else if (auto g = std::dynamic_pointer_cast<VZOrderGoodsDetailVC>(top)) {
+        what = "goods " + g->goodsID().value_or("?") + " of shop " + g->storeID().value_or("?");
+      } else if (auto w = std::dynamic_pointer_cast<VZWebViewController>(top)) {
+        what = "web " + w->url().value_or("?") + (w->showShare() ? " share" : "") + (w->isPresent() ? " present" : "");
       } else if (auto c = std::dynamic_pointer_cast<VZUserCollectVC>(top)) {
         what = "album " + c->collectId().value_or("?");
       } else if (auto u = std::dynamic_pointer_cast<VZOtherNewestViewController>(top)) {
@@ -105,6 +111,8 @@ TEST_F(RoutingTest, FirstRoutingKeyPresentDecides) {
       {{{"bp", 1}}, false, ""},
       {{{"bp", 1}, {"t", 99}}, true, "tutorial 99"},
       {{{"bp", 1}}, true, "paypassword type=0 present delegate"},
+      {{{"w", "https://m.lacquer.example/a"}}, false, "web https://m.lacquer.example/a"},
+      {{{"w", 7}}, false, "web 7"},
       {{{"aps", {{"alert", "hi"}}}}, false, ""},
   };
   for (const auto& row : rows) {
@@ -174,6 +182,7 @@ TEST_F(RoutingTest, SpotlightIdentifiersOpenTutorialsAndShortOnesNothing) {
   };
   const Row rows[] = {
       {{{"kCSSearchableItemActivityIdentifier", "course_77"}}, "tutorial 77"},
+      {{{"kCSSearchableItemActivityIdentifier", "subscribe_12_34"}}, "goods 12 of shop 34"},
       {{{"kCSSearchableItemActivityIdentifier", "course"}}, ""},
       {{{"kCSSearchableItemActivityIdentifier", "subscribe_1"}}, ""},
       {{{"kCSSearchableItemActivityIdentifier", "shop_5"}}, ""},
