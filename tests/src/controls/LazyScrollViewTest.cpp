@@ -95,6 +95,15 @@ TEST_F(LazyScroll, FirstPageCountLoadsPageZeroAndItsNeighbours) {
     v->setNumberOfPages(row.pages);
     v->reloadData();
     EXPECT_TRUE(source.calls.empty());
+
+    // A page change asks for the page, then its previous and next neighbours.
+    if (row.pages > 1) {
+      v->setCurrentPage(1);
+      const std::vector<uint64_t> change =
+          row.pages == 2 ? std::vector<uint64_t>{1, 0, 0} : std::vector<uint64_t>{1, 0, 2};
+      EXPECT_EQ(source.calls, change);
+      EXPECT_EQ(v->subviews().size(), row.pages == 2 ? 2u : 3u);
+    }
   }
 }
 
