@@ -181,6 +181,17 @@ TEST_F(StartAdTest, RecordWithoutPictureOrUnreadableAddressFileIsHandled) {
   EXPECT_EQ(addressFile(), (json{{"adUrl", address("abc")}}));  // untouched
 }
 
+TEST_F(StartAdTest, StoredPictureThatDoesNotDecodeIsNeverMarkedReady) {
+  service.onJson("mapi/get_start_ad_img", R"({"code":"0"})");
+  const std::string file = cache()->defaultCachePathForKey(VZStartAdObject::kAdImageKey);
+  kit::fs::createDirectory(kit::fs::deletingLastPathComponent(file));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(file, "not a picture"));
+  ASSERT_TRUE(cache()->diskImageExistsWithKey(VZStartAdObject::kAdImageKey));
+  auto ad = launch();
+  EXPECT_FALSE(ad->isFinished());
+  EXPECT_FALSE(ad->adImage());
+}
+
 TEST_F(StartAdTest, SwitchAndActivationRequestsCarryTheirFields) {
   service.onJson("adj/ad_switch", R"({"code":"1","content":{"show":1}})");
   service.onJson("adj/adactive", R"({"code":"1"})");
