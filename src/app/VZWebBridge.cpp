@@ -55,11 +55,11 @@ bool identifierPart(char c) {
 
 const std::vector<std::string>& VZWebBridge::actionNames() {
   static const std::vector<std::string> names{
-      "js-reload",           "js-geolocation",      "js-openmap",           "js-closewebview",
-      "js-camera",           "js-camera-cut",       "js-jumptostore",       "js-jumptoquickphoto",
-      "js-jumptopostdetail", "js-jumptoevalution",  "js-connectservice",    "js-pay",
-      "js-consumesecret",    "js-sharegoods",       "js-jumptogoodsdetail", "js-jumptocouponsdetail",
-      "js-jumptorecharge",   "js-success",          "js-trynail",           "js-mallshare",
+      "js-reload",           "js-geolocation",     "js-openmap",           "js-closewebview",
+      "js-camera",           "js-camera-cut",      "js-jumptostore",       "js-jumptoquickphoto",
+      "js-jumptopostdetail", "js-jumptoevalution", "js-connectservice",    "js-pay",
+      "js-consumesecret",    "js-sharegoods",      "js-jumptogoodsdetail", "js-jumptocouponsdetail",
+      "js-jumptorecharge",   "js-success",         "js-trynail",           "js-mallshare",
   };
   return names;
 }
@@ -75,8 +75,13 @@ bool VZWebBridge::carriesPayload(std::string_view action) {
 
 bool VZWebBridge::needsOwnHost(std::string_view action) {
   static const std::vector<std::string_view> personal{
-      "js-pay",    "js-geolocation",    "js-camera",          "js-camera-cut",
-      "js-connectservice", "js-jumptorecharge", "js-jumptoevalution",
+      "js-pay",
+      "js-geolocation",
+      "js-camera",
+      "js-camera-cut",
+      "js-connectservice",
+      "js-jumptorecharge",
+      "js-jumptoevalution",
   };
   return std::find(personal.begin(), personal.end(), action) != personal.end();
 }
@@ -162,7 +167,8 @@ std::string VZWebBridge::replyText(int64_t code, const nlohmann::json* content) 
 }
 
 std::string VZWebBridge::jsStringLiteral(std::string_view text) {
-  std::string literal = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string literal =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   // U+2028 and U+2029 end a line inside older scripts' string literals.
   std::string out;
   out.reserve(literal.size());

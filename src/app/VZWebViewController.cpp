@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppDelegate.h"
+#include "app/TesselTabBar.h"
+#include "app/TesselTabBarController.h"
+#include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "app/VZWebBridge.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
@@ -27,10 +31,6 @@
 #include "share/VZSnsModel.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
-#include "app/AppDelegate.h"
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ std::shared_ptr<kit::NavigationBar> VZWebViewController::navigationBar() const {
 const std::shared_ptr<kit::WebView>& VZWebViewController::h5WebView() {
   if (!h5WebView_) {
     const kit::Rect screen = kit::Screen::main().bounds();
-    kit::Rect frame = systemAtLeast(7) ? screen
-                                       : kit::Rect{0, 44, screen.size.width, view()->bounds().size.height - 44};
+    kit::Rect frame =
+        systemAtLeast(7) ? screen : kit::Rect{0, 44, screen.size.width, view()->bounds().size.height - 44};
     h5WebView_ = kit::make<kit::WebView>();
     h5WebView_->initWithFrame(frame);
     h5WebView_->setDelegate(self<VZWebViewController>());
@@ -181,9 +181,12 @@ void VZWebViewController::showShareButton() {
     rightBtn_->setFrame(kit::Rect{barSize.width - 60, (barSize.height - 40) / 2, 60, 40});
     rightBtn_->setImage(resourceImage("share_gray_icon@2x", "png"), kit::ControlStateNormal);
     std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
-    rightBtn_->addTarget(this, [weak] {
-      if (auto screen = weak.lock()) screen->share();
-    }, kit::ControlEventTouchUpInside);
+    rightBtn_->addTarget(
+        this,
+        [weak] {
+          if (auto screen = weak.lock()) screen->share();
+        },
+        kit::ControlEventTouchUpInside);
     if (bar) bar->addSubview(rightBtn_);
   }
   rightBtn_->setHidden(false);
@@ -203,9 +206,12 @@ void VZWebViewController::ensureCloseButton() {
   closeBtn_->setTitleColor(kit::Color::white(0.5), kit::ControlStateHighlighted);
   closeBtn_->titleLabel()->setFont(kit::Font::named(kFontName, 15));
   std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
-  closeBtn_->addTarget(this, [weak] {
-    if (auto screen = weak.lock()) screen->closeWebWith();
-  }, kit::ControlEventTouchUpInside);
+  closeBtn_->addTarget(
+      this,
+      [weak] {
+        if (auto screen = weak.lock()) screen->closeWebWith();
+      },
+      kit::ControlEventTouchUpInside);
   if (bar) bar->addSubview(closeBtn_);
 }
 
@@ -243,17 +249,19 @@ bool VZWebViewController::shouldStartLoadWithRequest(kit::WebView& webView, cons
 
 void VZWebViewController::webViewDidStartLoad(kit::WebView& webView) {
   auto self = this->self<VZWebViewController>();
-  performBlock([self] {
-    if (!self->progressView_) {
-      self->progressView_ = kit::make<kit::ProgressView>();
-      self->progressView_->initWithProgressViewStyle(kit::ProgressViewStyle::Default);
-      auto bar = self->navigationBar();
-      const double barHeight = bar ? bar->frame().size.height : 44;
-      self->progressView_->setFrame(kit::Rect{0, barHeight - 1, self->view()->bounds().size.width, 1});
-      if (bar) bar->addSubview(self->progressView_);
-    }
-    self->progressView_->setProgress(0.8, true);
-  }, 0.2);
+  performBlock(
+      [self] {
+        if (!self->progressView_) {
+          self->progressView_ = kit::make<kit::ProgressView>();
+          self->progressView_->initWithProgressViewStyle(kit::ProgressViewStyle::Default);
+          auto bar = self->navigationBar();
+          const double barHeight = bar ? bar->frame().size.height : 44;
+          self->progressView_->setFrame(kit::Rect{0, barHeight - 1, self->view()->bounds().size.width, 1});
+          if (bar) bar->addSubview(self->progressView_);
+        }
+        self->progressView_->setProgress(0.8, true);
+      },
+      0.2);
 
   if (!indictorView_) {
     indictorView_ = kit::make<kit::ActivityIndicatorView>();
@@ -279,12 +287,16 @@ void VZWebViewController::webViewDidStartLoad(kit::WebView& webView) {
 
 void VZWebViewController::webViewDidFinishLoad(kit::WebView& webView) {
   auto self = this->self<VZWebViewController>();
-  performBlock([self] {
-    if (self->progressView_) self->progressView_->setProgress(1.0, true);
-    self->performBlock([self] {
-      if (self->progressView_) self->progressView_->setHidden(true);
-    }, 0.1);
-  }, 0.33);
+  performBlock(
+      [self] {
+        if (self->progressView_) self->progressView_->setProgress(1.0, true);
+        self->performBlock(
+            [self] {
+              if (self->progressView_) self->progressView_->setHidden(true);
+            },
+            0.1);
+      },
+      0.33);
   if (indictorView_) indictorView_->stopAnimating();
 
   webTitle_ = webView.stringByEvaluatingJavaScriptFromString("document.title");
@@ -307,9 +319,11 @@ void VZWebViewController::webViewDidFinishLoad(kit::WebView& webView) {
 void VZWebViewController::didFailLoadWithError(kit::WebView& webView, const kit::Error& error) {
   (void)webView;
   auto self = this->self<VZWebViewController>();
-  performBlock([self] {
-    if (self->progressView_) self->progressView_->setHidden(true);
-  }, 0.1);
+  performBlock(
+      [self] {
+        if (self->progressView_) self->progressView_->setHidden(true);
+      },
+      0.1);
   if (indictorView_) indictorView_->stopAnimating();
   if (error.code == kit::url_error::kCancelled) return;
   showErrorTip(*this, "加载失败");

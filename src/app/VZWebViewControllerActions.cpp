@@ -65,12 +65,13 @@ const std::shared_ptr<VZShopLocationController>& VZWebViewController::mapVC() {
 }
 
 void VZWebViewController::getAddress(const std::string& address, VZCoordinate coordinate,
-                                     const std::optional<std::string>& province,
-                                     const std::optional<std::string>& city,
+                                     const std::optional<std::string>& province, const std::optional<std::string>& city,
                                      const std::optional<std::string>& district) {
   const std::string p = province.value_or("(null)"), c = city.value_or("(null)"), d = district.value_or("(null)");
-  nlohmann::json content{{"lng", degrees(coordinate.longitude)}, {"lat", degrees(coordinate.latitude)},
-                         {"address", address},           {"city", p + "-" + c},
+  nlohmann::json content{{"lng", degrees(coordinate.longitude)},
+                         {"lat", degrees(coordinate.latitude)},
+                         {"address", address},
+                         {"city", p + "-" + c},
                          {"area", p + "-" + c + "-" + d}};
   if (auto geoID = geoIdOf(city)) content["geoID"] = *geoID;
   reply(mapReply_, 1, &content);
@@ -225,10 +226,12 @@ void VZWebViewController::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
   std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
-  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(0); }, [weak, card](bool) {
-    card->removeFromSuperview();
-    if (auto screen = weak.lock(); screen && screen->codeView_ == card) screen->codeView_.reset();
-  });
+  kit::View::animateWithDuration(
+      0.3, [card] { card->setAlpha(0); },
+      [weak, card](bool) {
+        card->removeFromSuperview();
+        if (auto screen = weak.lock(); screen && screen->codeView_ == card) screen->codeView_.reset();
+      });
 }
 
 void VZWebViewController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
@@ -245,9 +248,8 @@ void VZWebViewController::downImageToAlbumWithImage(const kit::ImagePtr& image, 
   }
   codeSaving_ = true;
   std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
-  kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(image, kit::guard(weak, [weak](std::optional<kit::Error> error) {
-    weak.lock()->imageSaveFinished(error);
-  }));
+  kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(
+      image, kit::guard(weak, [weak](std::optional<kit::Error> error) { weak.lock()->imageSaveFinished(error); }));
 }
 
 void VZWebViewController::imageSaveFinished(const std::optional<kit::Error>& error) {

@@ -32,6 +32,7 @@ void VZShopLocationController::confirm() {
     showErrorTip(*this, "你还没有选择店铺地址");
     return;
   }
-  if (auto d = delegate()) d->touchUp(withoutSuffix(place_.province), withoutSuffix(place_.city), withoutSuffix(place_.district));
+  if (auto d = delegate())
+    d->touchUp(withoutSuffix(place_.province), withoutSuffix(place_.city), withoutSuffix(place_.district));
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }

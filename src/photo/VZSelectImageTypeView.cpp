@@ -20,9 +20,12 @@ void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
     button->setBackgroundColor(kit::Color{1, 1, 1, 1});
     button->setTitle(std::string(title), kit::ControlStateNormal);
     button->setTitleColor(kit::Color::hex(0x333333), kit::ControlStateNormal);
-    button->addTarget(this, [weak, choice] {
-      if (auto view = weak.lock()) view->choose(choice);
-    }, kit::ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak, choice] {
+          if (auto view = weak.lock()) view->choose(choice);
+        },
+        kit::ControlEventTouchUpInside);
     addSubview(button);
     return button;
   };
@@ -41,8 +44,14 @@ void VZSelectImageTypeView::choose(Choice choice) {
   auto d = delegate();
   if (!d) return;
   switch (choice) {
-    case Choice::Camera: d->clickCamera(); break;
-    case Choice::Album: d->clickAlbum(); break;
-    case Choice::Remove: d->didTapRemoveView(); break;
+    case Choice::Camera:
+      d->clickCamera();
+      break;
+    case Choice::Album:
+      d->clickAlbum();
+      break;
+    case Choice::Remove:
+      d->didTapRemoveView();
+      break;
   }
 }

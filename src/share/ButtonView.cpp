@@ -12,9 +12,12 @@ void ButtonView::initWithText(const std::string& text, kit::ImagePtr image, Hand
   button_->setFrame(kit::Rect{10, 0, 50, 50});
   button_->setImage(std::move(image), kit::ControlStateNormal);
   std::weak_ptr<ButtonView> weak = self<ButtonView>();
-  button_->addTarget(this, [weak] {
-    if (auto view = weak.lock()) view->buttonTapped();
-  }, kit::ControlEventTouchUpInside);
+  button_->addTarget(
+      this,
+      [weak] {
+        if (auto view = weak.lock()) view->buttonTapped();
+      },
+      kit::ControlEventTouchUpInside);
   addSubview(button_);
   label_ = kit::make<kit::Label>();
   label_->initWithFrame(kit::Rect{0, 55, 70, 20});

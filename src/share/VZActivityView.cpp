@@ -36,9 +36,12 @@ void VZActivityView::initWithTitle(const std::string& title, std::shared_ptr<kit
   sheet_->addSubview(titleLabel_);
   cancelButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   cancelButton_->setTitle("取消", kit::ControlStateNormal);
-  cancelButton_->addTarget(this, [weak] {
-    if (auto sheet = weak.lock()) sheet->hide();
-  }, kit::ControlEventTouchUpInside);
+  cancelButton_->addTarget(
+      this,
+      [weak] {
+        if (auto sheet = weak.lock()) sheet->hide();
+      },
+      kit::ControlEventTouchUpInside);
   sheet_->addSubview(cancelButton_);
   layoutEntries();
 }
@@ -103,12 +106,15 @@ void VZActivityView::hide() {
   auto sheet = sheet_;
   const double bottom = bounds().size.height;
   std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
-  kit::View::animateWithDuration(kDuration, [this, sheet, bottom] {
-    auto frame = sheet->frame();
-    frame.origin.y = bottom;
-    sheet->setFrame(frame);
-    backdrop_->setAlpha(0);
-  }, [weak](bool) {
-    if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
-  });
+  kit::View::animateWithDuration(
+      kDuration,
+      [this, sheet, bottom] {
+        auto frame = sheet->frame();
+        frame.origin.y = bottom;
+        sheet->setFrame(frame);
+        backdrop_->setAlpha(0);
+      },
+      [weak](bool) {
+        if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
+      });
 }

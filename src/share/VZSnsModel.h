@@ -11,10 +11,7 @@
 #include "weibo/WeiboSDK.h"
 
 // The social singleton: the delegate of the social SDKs and the sender of shares to them.
-class VZSnsModel : public kit::Object,
-                   public WXApiDelegate,
-                   public QQApiInterfaceDelegate,
-                   public WeiboSDKDelegate {
+class VZSnsModel : public kit::Object, public WXApiDelegate, public QQApiInterfaceDelegate, public WeiboSDKDelegate {
  public:
   // One web-page message handed to WeChat.
   struct BannerShare {

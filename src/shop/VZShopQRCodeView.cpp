@@ -24,9 +24,12 @@ void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
   downloadButton_->setTitle(std::string("保存图片"), kit::ControlStateNormal);
   downloadButton_->setTitleColor(kit::Color::hex(0xFF4770), kit::ControlStateNormal);
   std::weak_ptr<VZShopQRCodeView> weak = self<VZShopQRCodeView>();
-  downloadButton_->addTarget(this, [weak] {
-    if (auto view = weak.lock()) view->downloadTapped();
-  }, kit::ControlEventTouchUpInside);
+  downloadButton_->addTarget(
+      this,
+      [weak] {
+        if (auto view = weak.lock()) view->downloadTapped();
+      },
+      kit::ControlEventTouchUpInside);
   addSubview(downloadButton_);
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "WebPageFixture.h"
 #include "app/VZExplainViewController.h"
 #include "app/VZWeiBoViewController.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationItem.h"
 #include "kit/Reachability.h"
-#include "WebPageFixture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "WebPageFixture.h"
 #include "chat/VZChatViewController.h"
 #include "deal/VZVoucherController.h"
 #include "evaluation/VZEditEvaluateController.h"
@@ -20,10 +21,9 @@
 #include "service/GlobalDataModel.h"
 #include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
+#include "support/LoopbackService.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
-#include "support/LoopbackService.h"
-#include "WebPageFixture.h"
 
 namespace {
 
@@ -105,11 +105,14 @@ TEST_F(WebBridgeActions, GeolocationAnswersOwnPagesOnly) {
   EXPECT_FALSE(follow(actionLink("js-geolocation", {{"callback", "onCity"}})));
   auto scripts = takeScripts();
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_EQ(replyOf(scripts[0], "onCity"),
-            (json{{"code", "1"},
-                  {"content",
-                   {{"city", "北京"}, {"province", "北京"}, {"district", "朝阳"}, {"geoID", "110100"},
-                    {"lat", "39.900000"}, {"lng", "116.400000"}}}}));
+  EXPECT_EQ(replyOf(scripts[0], "onCity"), (json{{"code", "1"},
+                                                 {"content",
+                                                  {{"city", "北京"},
+                                                   {"province", "北京"},
+                                                   {"district", "朝阳"},
+                                                   {"geoID", "110100"},
+                                                   {"lat", "39.900000"},
+                                                   {"lng", "116.400000"}}}}));
 
   locate("上海", "北京");
   follow(actionLink("js-geolocation", {{"callback", "onCity"}}));
@@ -131,8 +134,8 @@ TEST_F(WebBridgeActions, GeolocationAnswersOwnPagesOnly) {
 TEST_F(WebBridgeActions, PersonalActionsAreRefusedForForeignPages) {
   openForeign();
   kit::ConsoleCaptureForTests console;
-  for (const char* action : {"js-pay", "js-camera", "js-camera-cut", "js-connectservice", "js-jumptorecharge",
-                             "js-jumptoevalution"}) {
+  for (const char* action :
+       {"js-pay", "js-camera", "js-camera-cut", "js-connectservice", "js-jumptorecharge", "js-jumptoevalution"}) {
     EXPECT_FALSE(follow(actionLink(action, {{"callback", "cb"}, {"subscribe_id", "9"}})));
     EXPECT_TRUE(console.contains(std::string(action) + " refused")) << action;
   }
@@ -194,9 +197,12 @@ TEST_F(WebBridgeActions, MapAnswersEveryConfirmedAddress) {
   map->confirm();
   auto scripts = takeScripts();
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_EQ(replyOf(scripts[0], "onPlace")["content"],
-            (json{{"lng", "116.250000"}, {"lat", "39.500000"}, {"address", "北京市朝阳区某路1号"},
-                  {"city", "北京-北京"}, {"area", "北京-北京-朝阳"}, {"geoID", "110100"}}));
+  EXPECT_EQ(replyOf(scripts[0], "onPlace")["content"], (json{{"lng", "116.250000"},
+                                                             {"lat", "39.500000"},
+                                                             {"address", "北京市朝阳区某路1号"},
+                                                             {"city", "北京-北京"},
+                                                             {"area", "北京-北京-朝阳"},
+                                                             {"geoID", "110100"}}));
   settle();
   follow(actionLink("js-openmap", {{"callback", "onPlace2"}}));
   EXPECT_EQ(top<VZShopLocationController>(), map) << "the same map screen again";
@@ -278,8 +284,10 @@ TEST_F(WebPhotoUpload, CroppedPictureIsUploadedAndAnswered) {
   auto uploaded = uploadedImage();
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(uploaded->size().width, 80) << "the square kept in the editor";
-  ASSERT_TRUE(lqtest::runUntil([&] { return !page().evaluatedScriptsForTests().empty() &&
-                                            page().evaluatedScriptsForTests().back().rfind("onPhoto(", 0) == 0; }));
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    return !page().evaluatedScriptsForTests().empty() &&
+           page().evaluatedScriptsForTests().back().rfind("onPhoto(", 0) == 0;
+  }));
   auto scripts = takeScripts();
   EXPECT_EQ(replyOf(scripts.back(), "onPhoto"), (json{{"code", "1"}, {"content", {{"file_id", "f1"}, {"id", 7}}}}));
   EXPECT_TRUE(kit::PhotoLibrary::shared().assetPaths().empty()) << "an album picture is not saved again";
@@ -364,6 +372,60 @@ TEST_F(WebNavigationActions, TryOnCameraIsPresentedInItsOwnNavigation) {
   auto presented = std::dynamic_pointer_cast<kit::NavigationController>(web->presentedViewController());
   ASSERT_TRUE(presented);
   EXPECT_TRUE(std::dynamic_pointer_cast<VZCameraMainViewController>(presented->topViewController()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebPhotoUpload, CameraPictureIsKeptAndUploadedUpright) {
+  service.onJson("/mapi/postimage", R"({"code":"1","content":{"file_id":"f2","id":8}})");
+  openOwn();
+  follow(actionLink("js-camera", {{"callback", "onPhoto"}}));
+  ASSERT_TRUE(web->selectImageTypeView());
+  web->selectImageTypeView()->cameraButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  settle();
+  ASSERT_EQ(web->pickerVC()->sourceType(), kit::ImagePickerControllerSourceType::Camera);
+  // A portrait shot: 120 x 80 pixels stored, shown turned a quarter.
+  auto stored = kit::imageFromMat(cv::Mat(80, 120, CV_8UC4, cv::Scalar(10, 20, 30, 255)));
+  web->pickerVC()->pickImageForTests(kit::Image::imageWithImage(*stored, 1, kit::ImageOrientation::Right));
+  auto uploaded = uploadedImage();
+  ASSERT_TRUE(uploaded);
+  EXPECT_EQ(uploaded->size().width, 80);
+  EXPECT_EQ(uploaded->size().height, 120);
+  EXPECT_EQ(uploaded->imageOrientation(), kit::ImageOrientation::Up);
+  ASSERT_TRUE(lqtest::runUntil([] { return kit::PhotoLibrary::shared().assetPaths().size() == 1; }))
+      << "a camera picture is kept in the album";
+  settle();
+  EXPECT_FALSE(web->presentedViewController()) << "the picker is dismissed";
+}
+
+TEST_F(WebBridgeActions, RefreshLoadsTheAddressInANewWebView) {
+  openOwn();
+  auto first = web->h5WebView();
+  web->refreshWebView();
+  ASSERT_NE(web->h5WebView(), first);
+  EXPECT_FALSE(first->superview());
+  EXPECT_EQ(web->h5WebView()->superview(), web->view());
+  ASSERT_TRUE(web->h5WebView()->isLoading());
+  EXPECT_EQ(web->h5WebView()->provisionalRequest()->url, kOwnPage);
+  EXPECT_EQ(web->h5WebView()->provisionalRequest()->cachePolicy,
+            kit::URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData);
+}
+
+TEST_F(WebBridgeActions, EmbeddedContainerWithoutNavigationLoadsItsPage) {
+  auto embedded = kit::make<VZWebViewController>();
+  embedded->initWithShowBackButton(true);
+  embedded->setUrl(kOwnPage);
+  root->view()->addSubview(embedded->view());
+  ASSERT_TRUE(embedded->h5WebView()->isLoading());
+  embedded->h5WebView()->finishLoadForTests("收藏");
+  EXPECT_EQ(embedded->titleLabel()->text(), "收藏");
+  auto empty = kit::make<VZWebViewController>();
+  empty->initWithShowBackButton(true);
+  root->view()->addSubview(empty->view());
+  EXPECT_EQ(empty->h5WebView()->superview(), empty->view()) << "no address: an empty web view";
+  EXPECT_FALSE(empty->h5WebView()->isLoading());
 }
 
 }  // namespace

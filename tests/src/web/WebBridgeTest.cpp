@@ -12,8 +12,10 @@ using nlohmann::json;
 
 TEST(WebBridge, ActionSchemesAreMatchedLowerCased) {
   EXPECT_EQ(VZWebBridge::actionNames().size(), 20u);
-  for (const char* scheme : {"js-pay", "JS-PAY", "Js-Camera-Cut", "js-mallshare"}) EXPECT_TRUE(VZWebBridge::isAction(scheme)) << scheme;
-  for (const char* scheme : {"http", "js-unknown", "", "js-pay2"}) EXPECT_FALSE(VZWebBridge::isAction(scheme)) << scheme;
+  for (const char* scheme : {"js-pay", "JS-PAY", "Js-Camera-Cut", "js-mallshare"})
+    EXPECT_TRUE(VZWebBridge::isAction(scheme)) << scheme;
+  for (const char* scheme : {"http", "js-unknown", "", "js-pay2"})
+    EXPECT_FALSE(VZWebBridge::isAction(scheme)) << scheme;
 }
 
 TEST(WebBridge, PayloadIsCutByTheSystemVersionRule) {
@@ -75,9 +77,9 @@ std::string argumentOf(const std::string& script, const std::string& function) {
 }
 
 TEST(WebBridge, ReplyScriptsHandTheExactTextToThePage) {
-  for (const std::string& text : {std::string("it's"), std::string("back\\slash \"quoted\""),
-                                 std::string("two\nlines\r\n"), std::string("北京 \xE2\x80\xA8 sep"),
-                                 std::string("');alert(1);('"), std::string("</script>")}) {
+  for (const std::string& text :
+       {std::string("it's"), std::string("back\\slash \"quoted\""), std::string("two\nlines\r\n"),
+        std::string("北京 \xE2\x80\xA8 sep"), std::string("');alert(1);('"), std::string("</script>")}) {
     json content{{"address", text}};
     std::string reply = VZWebBridge::replyText(1, &content);
     EXPECT_EQ(argumentOf(VZWebBridge::replyScript("page.answer", reply), "page.answer"), reply) << text;
@@ -86,7 +88,8 @@ TEST(WebBridge, ReplyScriptsHandTheExactTextToThePage) {
 }
 
 TEST(WebBridge, OnlyPlainFunctionNamesAreCalled) {
-  for (const char* name : {"cb", "_cb1", "$.app.done", "window.onPay"}) EXPECT_TRUE(VZWebBridge::isFunctionName(name)) << name;
+  for (const char* name : {"cb", "_cb1", "$.app.done", "window.onPay"})
+    EXPECT_TRUE(VZWebBridge::isFunctionName(name)) << name;
   for (const char* name : {"", "1cb", "cb()", "a..b", "a.", "alert(1);x", "a b", "a['b']"})
     EXPECT_FALSE(VZWebBridge::isFunctionName(name)) << name;
 }

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
-#include "kit/Button.h"
-#include "kit/Label.h"
+#include "WebPageFixture.h"
 #include "app/AppDelegate.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "common/SDKCallLog.h"
 #include "kit/Application.h"
+#include "kit/Button.h"
+#include "kit/Label.h"
 #include "kit/Log.h"
 #include "kit/Reachability.h"
 #include "kit/UserDefaults.h"
+#include "lq/RefreshHeader.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
-#include "lq/RefreshHeader.h"
 #include "wechat/WXApi.h"
-#include "WebPageFixture.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(WebContainer, ShareButtonFollowsTheFlagAndThePage) {
   open(kOwnPage);
   finish();
   EXPECT_FALSE(web->rightBtn()) << "no share button without showShare";
-  EXPECT_FALSE(follow(webtest::actionLink("js-mallshare", {{"url", "https://m.lacquer.example/s"}, {"title", "分享"}})));
+  EXPECT_FALSE(
+      follow(webtest::actionLink("js-mallshare", {{"url", "https://m.lacquer.example/s"}, {"title", "分享"}})));
   ASSERT_TRUE(web->rightBtn());
   EXPECT_FALSE(web->rightBtn()->isHidden());
   EXPECT_EQ(web->mallShareDic()->at("title"), "分享");
@@ -253,7 +254,9 @@ TEST_F(WebSharing, PanelSharesThePageOrWhatThePageSent) {
   mall->h5WebView()->requestFromPageForTests(kit::URLRequest{"js-sharegoods://%7B%7D"});
   ASSERT_TRUE(mall->activityView());
   mall->activityView()->buttonViews()[1]->buttonTapped();
-  const json sent{{"url", "https://m.lacquer.example/goods/1"}, {"title", "好物"}, {"imgurl", "https://img/1"},
+  const json sent{{"url", "https://m.lacquer.example/goods/1"},
+                  {"title", "好物"},
+                  {"imgurl", "https://img/1"},
                   {"descContent", "描述"}};
   mall->h5WebView()->requestFromPageForTests(kit::URLRequest{webtest::actionLink("js-mallshare", sent)});
   mall->share();
@@ -322,7 +325,8 @@ TEST_F(WebContainer, LeavingHidesTheBarItemsAndReturningRestoresThem) {
   EXPECT_FALSE(web->rightBtn()->isHidden());
   auto pages = SDKCallLog::shared().callsOf("MobClick");
   std::vector<std::string> seen;
-  for (const auto& call : pages) seen.push_back(call.operation + " " + (call.arguments.empty() ? "" : call.arguments[0]));
+  for (const auto& call : pages)
+    seen.push_back(call.operation + " " + (call.arguments.empty() ? "" : call.arguments[0]));
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "beginLogPageView 进入活动页面"), 2);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "endLogPageView 离开活动页面"), 1);
 }
@@ -340,7 +344,8 @@ TEST(WebFromPublishTab, ClosingReturnsToTheTabShownBefore) {
     auto nav = kit::make<CustomNavigationCtlViewController>();
     nav->initWithRootViewController(root);
     tabs.push_back(nav);
-    images.push_back({{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
+    images.push_back(
+        {{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
   }
   auto controller = kit::make<TesselTabBarController>();
   controller->initWithViewControllers(tabs, images);
