@@ -41,20 +41,22 @@ void growOutOfPoint(kit::View& menu, const kit::View& backdrop, kit::Point point
 
 void close(kit::View& menu, const std::shared_ptr<kit::Button>& backdrop, bool animated) {
   if (!backdrop) return;
+  // The menu keeps its backdrop; taking the menu off the backdrop as well leaves no cycle.
+  auto takeOff = [weakMenu = menu.weakSelf<kit::View>(), weakBackdrop = std::weak_ptr<kit::Button>(backdrop)] {
+    if (auto b = weakBackdrop.lock()) b->removeFromSuperview();
+    if (auto m = weakMenu.lock()) m->removeFromSuperview();
+  };
   if (!animated) {
-    backdrop->removeFromSuperview();
+    takeOff();
     return;
   }
-  std::weak_ptr<kit::Button> weakBackdrop = backdrop;
   kit::View::animateWithDuration(
       kCloseDuration,
       [&] {
         menu.setTransform(kit::AffineTransform::scale(kStartScale, kStartScale));
         menu.setAlpha(0);
       },
-      [weakBackdrop](bool) {
-        if (auto b = weakBackdrop.lock()) b->removeFromSuperview();
-      });
+      [takeOff](bool) { takeOff(); });
 }
 
 }  // namespace popmenu

@@ -25,7 +25,7 @@ std::shared_ptr<kit::Button> makeBackdrop(std::function<void()> tapped);
 void growOutOfPoint(kit::View& menu, const kit::View& backdrop, kit::Point point, const kit::Rect& frame,
                     std::function<void()> done);
 
-// Takes the backdrop (and the menu on it) off the screen: after shrinking the menu to 0.1 and
+// Takes the backdrop and the menu off the screen: after shrinking the menu to 0.1 and
 // alpha 0 over 0.3 s when animated, at once otherwise.
 void close(kit::View& menu, const std::shared_ptr<kit::Button>& backdrop, bool animated);
 

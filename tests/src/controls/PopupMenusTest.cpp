@@ -126,6 +126,8 @@ TEST_F(PopupMenus, BubbleReportsTheTappedRowAndIgnoresTapsWhileOpening) {
   EXPECT_EQ(rows, std::vector<int64_t>{1});
   lqtest::clock().advance(0.3);
   EXPECT_FALSE(onScreen(backdrop));
+  EXPECT_EQ(pop->superview(), nullptr);
+  std::weak_ptr<VZpopView> weakPop = pop;
 
   // Shown again, a tap elsewhere closes it without a row.
   pop->show();
@@ -134,6 +136,8 @@ TEST_F(PopupMenus, BubbleReportsTheTappedRowAndIgnoresTapsWhileOpening) {
   lqtest::clock().advance(0.3);
   EXPECT_FALSE(onScreen(pop->handerView()));
   EXPECT_EQ(rows, std::vector<int64_t>{1});
+  pop.reset();
+  EXPECT_TRUE(weakPop.expired()) << "a closed menu and its backdrop do not keep each other";
 }
 
 TEST_F(PopupMenus, RadioSetTellsItsDismissBlockOfEveryClosing) {
