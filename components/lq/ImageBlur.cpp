@@ -41,7 +41,8 @@ kit::ImagePtr applyBlur(const kit::Image& image, double radius, std::optional<ki
   const bool saturate = std::fabs(saturationDeltaFactor - 1.0) > kEpsilon;
   if (blur) {
     const int d = boxWidth(radius * image.scale());
-    for (int pass = 0; pass < 3; ++pass) cv::blur(effect, effect, cv::Size(d, d), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    for (int pass = 0; pass < 3; ++pass)
+      cv::blur(effect, effect, cv::Size(d, d), cv::Point(-1, -1), cv::BORDER_REPLICATE);
   }
   if (saturate) {
     const float s = static_cast<float>(saturationDeltaFactor);

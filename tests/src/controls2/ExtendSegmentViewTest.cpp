@@ -176,7 +176,7 @@ TEST_F(DropDownBar, DropDownOpensAndClosesAroundTheIndicator) {
 TEST_F(DropDownBar, MismatchedDropDownIsReportedAndTheTapGoesOn) {
   kit::ConsoleCaptureForTests console;
   tap(0);
-  tap(2);  // closes it; the area item stays the current one
+  tap(2);                    // closes it; the area item stays the current one
   dropDown->showing = true;  // on screen again behind the bar's back
   tap(0);
   EXPECT_TRUE(console.contains("error: 扩展视图与对应item的状态不匹配!"));

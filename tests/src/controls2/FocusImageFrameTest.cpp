@@ -50,7 +50,7 @@ TEST_F(Carousel, PagesForZeroToFourItems) {
   struct Row {
     size_t n;
     double offset;
-    long dots;  // -1: no page control
+    long dots;   // -1: no page control
     bool moves;  // auto-play has moved it 6 s later (one banner: it lands on itself again)
   };
   const Row rows[] = {{0, 0, -1, false}, {1, 0, -1, false}, {2, kW, -1, true}, {3, kW, -1, false}, {4, kW, 2, true}};

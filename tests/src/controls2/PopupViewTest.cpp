@@ -22,7 +22,8 @@ class Popup : public ::testing::Test {
     window->makeKeyAndVisible();
     below = kit::Button::buttonWithType(kit::ButtonType::Custom);
     below->setFrame({0, 0, 375, 667});
-    below->addTarget(this, [this] { ++belowTaps; }, kit::ControlEventTouchUpInside);
+    below->addTarget(
+        this, [this] { ++belowTaps; }, kit::ControlEventTouchUpInside);
     screen->view()->addSubview(below);
     content = kit::make<kit::View>();
     content->initWithFrame({10, 0, 400, 600});  // larger than its holder

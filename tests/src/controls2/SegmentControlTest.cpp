@@ -42,7 +42,8 @@ class SegmentControl : public ::testing::Test {
     c->setSelectedSegmentIndex(0);
     c->setInverseTitles(true);
     c->setShowsCount(showsCount);
-    c->addTarget(this, [this] { ++events; }, kit::ControlEventValueChanged);
+    c->addTarget(
+        this, [this] { ++events; }, kit::ControlEventValueChanged);
     c->setFrame({0, 150, width, 44});
     c->setBackgroundColor(colorWithHex(0xF2F2F2));
     header->addSubview(c);
@@ -149,12 +150,9 @@ TEST_F(SegmentControl, IndicatorGeometryFollowsTheScreenWidth) {
     kit::Rect indicator;
   };
   const Row rows[] = {
-      {375, 0, 1, true, {0, 0, 188, 44}, {63, 42, 62, 2}},
-      {375, 1, 1, true, {188, 0, 188, 44}, {244, 42, 76, 2}},
-      {320, 0, 1, true, {0, 0, 160, 44}, {49, 42, 62, 2}},
-      {320, 1, 1, true, {160, 0, 160, 44}, {202, 42, 76, 2}},
-      {320, 1, 2, true, {160, 0, 160, 44}, {202, 0, 76, 2}},
-      {320, 1, 1, false, {160, 0, 160, 44}, {160, 42, 180, 2}},
+      {375, 0, 1, true, {0, 0, 188, 44}, {63, 42, 62, 2}},   {375, 1, 1, true, {188, 0, 188, 44}, {244, 42, 76, 2}},
+      {320, 0, 1, true, {0, 0, 160, 44}, {49, 42, 62, 2}},   {320, 1, 1, true, {160, 0, 160, 44}, {202, 42, 76, 2}},
+      {320, 1, 2, true, {160, 0, 160, 44}, {202, 0, 76, 2}}, {320, 1, 1, false, {160, 0, 160, 44}, {160, 42, 180, 2}},
   };
   for (const Row& row : rows) {
     auto c = make(row.width, false, row.position);
