@@ -29,9 +29,9 @@ std::vector<long> versionParts(const std::string& version) {
   size_t i = 0;
   while (i <= version.size()) {
     size_t dot = version.find('.', i);
-    std::string piece = version.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+    std::string component = version.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
     long value = 0;
-    for (char c : piece) {
+    for (char c : component) {
       if (!std::isdigit(static_cast<unsigned char>(c))) break;
       value = value * 10 + (c - '0');
       if (value > 1'000'000) break;
