@@ -112,14 +112,15 @@ void VZRadioSet::show() {
   auto window = kit::Window::keyWindow();
   if (!window) return;
   // A menu shown again while open leaves no second backdrop behind to swallow every tap.
-  if (handerView_) handerView_->removeFromSuperview();
+  if (auto old = handerView_.lock()) old->removeFromSuperview();
   auto weak = weakSelf<VZRadioSet>();
-  handerView_ = popmenu::makeBackdrop([weak] {
+  auto backdrop = popmenu::makeBackdrop([weak] {
     if (auto self = weak.lock()) self->dismiss();
   });
-  handerView_->addSubview(self<VZRadioSet>());
-  window->addSubview(handerView_);
-  popmenu::growOutOfPoint(*this, *handerView_, showPoint_, getViewFrame(), nullptr);
+  handerView_ = backdrop;
+  backdrop->addSubview(self<VZRadioSet>());
+  window->addSubview(backdrop);
+  popmenu::growOutOfPoint(*this, *backdrop, showPoint_, getViewFrame(), nullptr);
 }
 
 void VZRadioSet::dismiss() {
@@ -128,5 +129,5 @@ void VZRadioSet::dismiss() {
 
 void VZRadioSet::dismiss(bool animated) {
   if (dismissBlock_) dismissBlock_();
-  popmenu::close(*this, handerView_, animated);
+  popmenu::close(*this, handerView_.lock(), animated);
 }

@@ -109,12 +109,13 @@ void VZpopView::show() {
   if (!window) return;
   animating_ = true;
   auto weak = weakSelf<VZpopView>();
-  handerView_ = popmenu::makeBackdrop([weak] {
+  auto backdrop = popmenu::makeBackdrop([weak] {
     if (auto self = weak.lock()) self->dismiss();
   });
-  handerView_->addSubview(self<VZpopView>());
-  window->addSubview(handerView_);
-  popmenu::growOutOfPoint(*this, *handerView_, showPoint_, getViewFrame(), [weak] {
+  handerView_ = backdrop;
+  backdrop->addSubview(self<VZpopView>());
+  window->addSubview(backdrop);
+  popmenu::growOutOfPoint(*this, *backdrop, showPoint_, getViewFrame(), [weak] {
     if (auto self = weak.lock()) self->animating_ = false;
   });
 }
@@ -125,5 +126,5 @@ void VZpopView::dismiss() {
 
 void VZpopView::dismiss(bool animated) {
   if (animating_) return;
-  popmenu::close(*this, handerView_, animated);
+  popmenu::close(*this, handerView_.lock(), animated);
 }

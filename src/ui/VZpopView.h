@@ -38,7 +38,8 @@ class VZpopView : public kit::View, public kit::TableViewDataSource, public kit:
   void setTitleArray(std::vector<std::string> titles) { titleArray_ = std::move(titles); }
   const std::vector<std::string>& imageArray() const { return imageArray_; }
   void setImageArray(std::vector<std::string> images) { imageArray_ = std::move(images); }
-  const std::shared_ptr<kit::Button>& handerView() const { return handerView_; }
+  // The backdrop while the menu is on screen (the window owns it).
+  std::shared_ptr<kit::Button> handerView() const { return handerView_.lock(); }
   kit::Point showPoint() const { return showPoint_; }
   void setShowPoint(kit::Point p) { showPoint_ = p; }
   bool isAnimating() const { return animating_; }
@@ -60,6 +61,6 @@ class VZpopView : public kit::View, public kit::TableViewDataSource, public kit:
   std::shared_ptr<kit::TableView> tableView_;
   std::vector<std::string> titleArray_;
   std::vector<std::string> imageArray_;
-  std::shared_ptr<kit::Button> handerView_;
+  std::weak_ptr<kit::Button> handerView_;
   kit::Point showPoint_;
 };
