@@ -7,6 +7,8 @@
 #include "feed/VZFindVC.h"
 #include "feed/VZPrettyPicturesVC.h"
 #include "home/VZHomeVC.h"
+#include "kit/NavigationController.h"
+#include "tutorial/VZDetailImageTextViewController.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "kit/Alert.h"
@@ -86,6 +88,28 @@ TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   // The start advertisement was asked for.
   EXPECT_TRUE(service.waitForRequests(1));
   EXPECT_EQ(service.requests().at(0).path, "/mapi/get_start_ad_img");
+}
+
+TEST_F(AppTest, LaunchFromAPushShowsHomeThenOpensTheScreenHalfASecondLater) {
+  launch({{kit::kApplicationLaunchOptionsRemoteNotificationKey, {{"t", 123}}}});
+  auto root = delegate->tesseltabBarController();
+  auto home = std::dynamic_pointer_cast<kit::NavigationController>(root->viewControllers().at(0));
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  EXPECT_EQ(home->viewControllers().size(), 1u);
+  lqtest::clock().advance(0.49);
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(home->viewControllers().size(), 1u);
+  lqtest::clock().advance(0.01);
+  kit::RunLoop::main().runPending();
+  ASSERT_EQ(home->viewControllers().size(), 2u);
+  auto page = std::dynamic_pointer_cast<VZDetailImageTextViewController>(home->viewControllers().back());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->jumpId(), "123");
+  EXPECT_TRUE(page->isShowTabbar());
+  // The push SDK was handed the launch options.
+  auto calls = SDKCallLog::shared().callsOf("UMessage");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_NE(calls[0].arguments.at(1).find("\"t\":123"), std::string::npos);
 }
 
 TEST_F(AppTest, TabImagesFollowTheScreenWidth) {
