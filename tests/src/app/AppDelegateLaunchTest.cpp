@@ -110,6 +110,9 @@ TEST_F(AppTest, LaunchFromAPushShowsHomeThenOpensTheScreenHalfASecondLater) {
   auto calls = SDKCallLog::shared().callsOf("UMessage");
   ASSERT_FALSE(calls.empty());
   EXPECT_NE(calls[0].arguments.at(1).find("\"t\":123"), std::string::npos);
+  // The Home page's start overlay plays out and goes.
+  lqtest::clock().advance(5);
+  kit::RunLoop::main().runPending();
 }
 
 TEST_F(AppTest, TabImagesFollowTheScreenWidth) {
