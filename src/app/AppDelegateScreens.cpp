@@ -12,7 +12,9 @@
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "kit/ViewController.h"
+#include "pay/VZPayModel.h"
 #include "people/VZOtherNewestViewController.h"
+#include "people/VZUserMessageListVC.h"
 #include "service/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "wallet/VZSecurityVC.h"
@@ -85,7 +87,9 @@ std::shared_ptr<kit::ViewController> AppDelegateScreens::userPage(const std::str
   return vc;
 }
 
-std::shared_ptr<kit::ViewController> AppDelegateScreens::messageList() { return nullptr; }
+std::shared_ptr<kit::ViewController> AppDelegateScreens::messageList() {
+  return screenWithBackButton<VZUserMessageListVC>();
+}
 
 std::shared_ptr<kit::ViewController> AppDelegateScreens::setPayPassword(
     std::weak_ptr<VZSetPayPasswordVCDelegate> delegate) {
@@ -118,5 +122,10 @@ std::shared_ptr<kit::ViewController> AppDelegateScreens::goods(const std::string
   return vc;
 }
 
-void AppDelegateScreens::paySucceeded(int64_t) {}
-void AppDelegateScreens::payFailed(const std::string&) {}
+void AppDelegateScreens::paySucceeded(int64_t payType) {
+  if (auto d = VZPayModel::shareInstance()->delegate()) d->paySucceed(payType);
+}
+
+void AppDelegateScreens::payFailed(const std::string& message) {
+  if (auto d = VZPayModel::shareInstance()->delegate()) d->payFailed(message);
+}

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "alipay/AlipaySDK.h"
 #include "facebook/FBSDKCoreKit.h"
+#include "pay/VZPayModel.h"
 #include "tencent/QQApiInterface.h"
 #include "tencent/TencentOAuth.h"
 #include "wechat/WXApi.h"
@@ -55,6 +56,45 @@ TEST_F(AppTest, LinksGoToTheSdkThatOwnsThem) {
   SDKCallLog::shared().clear();
   app().injectOpenURL("fb42://x", "com.example.source");
   EXPECT_EQ(SDKCallLog::shared().calls().back().arguments.at(1), "com.example.source");
+}
+
+// The screen that started a payment, recording what it is told.
+struct PayingScreen : PayModelDelegate {
+  std::vector<std::string> told;
+  bool paySucceed(int64_t payType) override {
+    told.push_back("succeed " + std::to_string(payType));
+    return true;
+  }
+  bool payFailed(const std::string& message) override {
+    told.push_back("failed " + message);
+    return true;
+  }
+};
+
+TEST_F(AppTest, AlipayResultsReachThePayingScreen) {
+  struct Row {
+    json result;
+    std::vector<std::string> told;
+  };
+  const Row rows[] = {
+      {{{"resultStatus", "9000"}, {"memo", ""}}, {"succeed 1"}},
+      {{{"resultStatus", 9000}}, {"succeed 1"}},
+      {{{"resultStatus", "6001"}}, {"failed 支付失败"}},
+      {{{"resultStatus", "8000"}}, {"failed 支付失败"}},
+      {{{"memo", "no status"}}, {}},
+      {json(), {}},  // no callback at all
+  };
+  for (const auto& row : rows) {
+    auto screen = std::make_shared<PayingScreen>();
+    VZPayModel::shareInstance()->setDelegate(screen);
+    AlipaySDK::defaultService()->setResultForTests(row.result);
+    EXPECT_TRUE(app().injectOpenURL("lacquer://safepay/?ResultStatus=x"));
+    EXPECT_EQ(screen->told, row.told) << row.result.dump();
+  }
+  // A paying screen that has gone away is told nothing.
+  VZPayModel::shareInstance()->setDelegate(std::weak_ptr<PayModelDelegate>());
+  AlipaySDK::defaultService()->setResultForTests({{"resultStatus", "9000"}});
+  EXPECT_TRUE(app().injectOpenURL("lacquer://safepay/"));
 }
 
 TEST_F(AppTest, OlderLinkEntryOffersTheLinkToEachSocialSdkInTurn) {

@@ -8,6 +8,7 @@
 #include "kit/NavigationController.h"
 #include "kit/Notification.h"
 #include "people/VZOtherNewestViewController.h"
+#include "people/VZUserMessageListVC.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
@@ -76,6 +77,8 @@ class RoutingTest : public AppTest {
         what = "goods " + g->goodsID().value_or("?") + " of shop " + g->storeID().value_or("?");
       } else if (auto w = std::dynamic_pointer_cast<VZWebViewController>(top)) {
         what = "web " + w->url().value_or("?") + (w->showShare() ? " share" : "") + (w->isPresent() ? " present" : "");
+      } else if (std::dynamic_pointer_cast<VZUserMessageListVC>(top)) {
+        what = "messages";
       } else if (auto c = std::dynamic_pointer_cast<VZUserCollectVC>(top)) {
         what = "album " + c->collectId().value_or("?");
       } else if (auto u = std::dynamic_pointer_cast<VZOtherNewestViewController>(top)) {
@@ -108,6 +111,7 @@ TEST_F(RoutingTest, FirstRoutingKeyPresentDecides) {
       {{{"u", "42"}}, false, "user 42"},
       {{{"u", "4x"}}, false, "user 4"},
       {{{"m", 1}}, false, ""},
+      {{{"m", 1}}, true, "messages"},
       {{{"bp", 1}}, false, ""},
       {{{"bp", 1}, {"t", 99}}, true, "tutorial 99"},
       {{{"bp", 1}}, true, "paypassword type=0 present delegate"},

@@ -1,0 +1,5 @@
+#include "pay/VZPayModel.h"
+
+#include "kit/Singleton.h"
+
+std::shared_ptr<VZPayModel> VZPayModel::shareInstance() { return kit::Singleton<VZPayModel>::get(); }
