@@ -36,14 +36,17 @@ std::shared_ptr<kit::View> makeToolbar(KeyboardManager& manager, std::optional<k
     done->setTitleColor(*tint, kit::ControlStateNormal);
     done->setTintColor(*tint);
   }
-  done->addTarget(&manager, [&manager] { manager.resignFirstResponder(); }, kit::ControlEventTouchUpInside);
+  done->addTarget(
+      &manager, [&manager] { manager.resignFirstResponder(); }, kit::ControlEventTouchUpInside);
   bar->addSubview(done);
   return bar;
 }
 
 }  // namespace
 
-std::shared_ptr<KeyboardManager> KeyboardManager::sharedManager() { return kit::Singleton<KeyboardManager>::get(); }
+std::shared_ptr<KeyboardManager> KeyboardManager::sharedManager() {
+  return kit::Singleton<KeyboardManager>::get();
+}
 
 KeyboardManager::KeyboardManager() {
   auto& nc = kit::NotificationCenter::defaultCenter();
@@ -117,7 +120,9 @@ void KeyboardManager::keyboardWillShow(const kit::Notification& n) {
   root->setFrame(f);
 }
 
-void KeyboardManager::keyboardWillHide() { restore(); }
+void KeyboardManager::keyboardWillHide() {
+  restore();
+}
 
 void KeyboardManager::restore() {
   if (auto v = movedView_.lock()) v->setFrame(movedFrom_);

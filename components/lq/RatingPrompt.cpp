@@ -37,7 +37,9 @@ std::string currentVersion() {
 
 }  // namespace
 
-std::shared_ptr<RatingPrompt> RatingPrompt::sharedInstance() { return kit::Singleton<RatingPrompt>::get(); }
+std::shared_ptr<RatingPrompt> RatingPrompt::sharedInstance() {
+  return kit::Singleton<RatingPrompt>::get();
+}
 
 void RatingPrompt::incrementCounter(const char* key) {
   auto& d = kit::UserDefaults::standard();

@@ -11,7 +11,9 @@ void rec(const char* op, std::vector<std::string> args = {}) {
 }
 }  // namespace
 
-std::shared_ptr<AlipaySDK> AlipaySDK::defaultService() { return kit::Singleton<AlipaySDK>::get(); }
+std::shared_ptr<AlipaySDK> AlipaySDK::defaultService() {
+  return kit::Singleton<AlipaySDK>::get();
+}
 
 void AlipaySDK::answer(const CompletionBlock& callback) {
   std::shared_ptr<const nlohmann::json> result;

@@ -2,7 +2,9 @@
 
 #include "kit/Singleton.h"
 
-SDKCallLog& SDKCallLog::shared() { return *kit::Singleton<SDKCallLog>::get(); }
+SDKCallLog& SDKCallLog::shared() {
+  return *kit::Singleton<SDKCallLog>::get();
+}
 
 void SDKCallLog::record(std::string sdk, std::string operation, std::vector<std::string> arguments) {
   std::lock_guard lock(mu_);

@@ -37,11 +37,25 @@ class SDKCallLog {
 
 // Small helpers for printing arguments the same way everywhere.
 namespace sdkarg {
-inline std::string of(bool v) { return v ? "YES" : "NO"; }
-inline std::string of(const std::string& v) { return v; }
-inline std::string of(const char* v) { return v ? std::string(v) : std::string("(null)"); }
-inline std::string of(long long v) { return std::to_string(v); }
-inline std::string of(long v) { return std::to_string(v); }
-inline std::string of(int v) { return std::to_string(v); }
-inline std::string of(double v) { return std::to_string(v); }
+inline std::string of(bool v) {
+  return v ? "YES" : "NO";
+}
+inline std::string of(const std::string& v) {
+  return v;
+}
+inline std::string of(const char* v) {
+  return v ? std::string(v) : std::string("(null)");
+}
+inline std::string of(long long v) {
+  return std::to_string(v);
+}
+inline std::string of(long v) {
+  return std::to_string(v);
+}
+inline std::string of(int v) {
+  return std::to_string(v);
+}
+inline std::string of(double v) {
+  return std::to_string(v);
+}
 }  // namespace sdkarg

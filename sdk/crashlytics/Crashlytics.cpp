@@ -3,7 +3,9 @@
 #include "common/SDKCallLog.h"
 #include "kit/Singleton.h"
 
-std::shared_ptr<Crashlytics> Crashlytics::sharedInstance() { return kit::Singleton<Crashlytics>::get(); }
+std::shared_ptr<Crashlytics> Crashlytics::sharedInstance() {
+  return kit::Singleton<Crashlytics>::get();
+}
 
 std::shared_ptr<Crashlytics> Crashlytics::startWithAPIKey(const std::string& apiKey) {
   SDKCallLog::shared().record("Crashlytics", "startWithAPIKey", {apiKey});

@@ -11,8 +11,9 @@ std::shared_ptr<FBSDKApplicationDelegate> FBSDKApplicationDelegate::sharedInstan
 
 bool FBSDKApplicationDelegate::application(kit::Application&, const std::string& url,
                                            const std::string& sourceApplication, const nlohmann::json& annotation) {
-  SDKCallLog::shared().record("FBSDKApplicationDelegate", "application",
-                              {url, sourceApplication, annotation.is_null() ? std::string("(null)") : annotation.dump()});
+  SDKCallLog::shared().record(
+      "FBSDKApplicationDelegate", "application",
+      {url, sourceApplication, annotation.is_null() ? std::string("(null)") : annotation.dump()});
   std::lock_guard lock(mu_);
   return accepts_;
 }
@@ -28,4 +29,6 @@ void FBSDKApplicationDelegate::setHandlesURLsForTests(bool accepts) {
   accepts_ = accepts;
 }
 
-void FBSDKAppEvents::activateApp() { SDKCallLog::shared().record("FBSDKAppEvents", "activateApp"); }
+void FBSDKAppEvents::activateApp() {
+  SDKCallLog::shared().record("FBSDKAppEvents", "activateApp");
+}

@@ -11,7 +11,9 @@ void rec(const char* op, std::vector<std::string> args = {}) {
 }
 }  // namespace
 
-std::shared_ptr<RCIM> RCIM::sharedRCIM() { return kit::Singleton<RCIM>::get(); }
+std::shared_ptr<RCIM> RCIM::sharedRCIM() {
+  return kit::Singleton<RCIM>::get();
+}
 
 void RCIM::initWithAppKey(const std::string& appKey) {
   rec("initWithAppKey", {appKey});

@@ -11,7 +11,9 @@ void rec(const char* op, std::vector<std::string> args = {}) {
 }
 }  // namespace
 
-std::shared_ptr<RCIMClient> RCIMClient::sharedRCIMClient() { return kit::Singleton<RCIMClient>::get(); }
+std::shared_ptr<RCIMClient> RCIMClient::sharedRCIMClient() {
+  return kit::Singleton<RCIMClient>::get();
+}
 
 void RCIMClient::initWithAppKey(const std::string& appKey) {
   rec("initWithAppKey", {appKey});

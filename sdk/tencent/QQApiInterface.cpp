@@ -18,7 +18,9 @@ struct QQState {
   std::vector<std::shared_ptr<QQBaseReq>> sent;
 };
 
-QQState& state() { return *kit::Singleton<QQState>::get(); }
+QQState& state() {
+  return *kit::Singleton<QQState>::get();
+}
 
 void rec(const char* sdk, const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record(sdk, op, std::move(args));
@@ -124,4 +126,6 @@ bool TencentOAuth::getUserInfo() {
   return true;
 }
 
-void TencentOAuth::logout(const std::shared_ptr<TencentSessionDelegate>&) { rec("TencentOAuth", "logout"); }
+void TencentOAuth::logout(const std::shared_ptr<TencentSessionDelegate>&) {
+  rec("TencentOAuth", "logout");
+}

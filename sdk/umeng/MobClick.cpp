@@ -13,7 +13,9 @@ struct MobClickState {
   bool logEnabled = true;
 };
 
-MobClickState& state() { return *kit::Singleton<MobClickState>::get(); }
+MobClickState& state() {
+  return *kit::Singleton<MobClickState>::get();
+}
 
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("MobClick", op, std::move(args));
@@ -21,7 +23,8 @@ void rec(const char* op, std::vector<std::string> args = {}) {
 
 }  // namespace
 
-void MobClick::startWithAppkey(const std::string& appKey, int reportPolicy, const std::optional<std::string>& channelId) {
+void MobClick::startWithAppkey(const std::string& appKey, int reportPolicy,
+                               const std::optional<std::string>& channelId) {
   rec("startWithAppkey", {appKey, sdkarg::of(reportPolicy), channelId.value_or("(null)")});
   std::lock_guard lock(state().mu);
   state().started = true;
@@ -33,7 +36,9 @@ void MobClick::setLogEnabled(bool enabled) {
   state().logEnabled = enabled;
 }
 
-void MobClick::event(const std::string& eventId) { rec("event", {eventId}); }
+void MobClick::event(const std::string& eventId) {
+  rec("event", {eventId});
+}
 
 void MobClick::event(const std::string& eventId, const std::map<std::string, std::string>& attributes) {
   std::vector<std::string> args{eventId};
@@ -41,9 +46,13 @@ void MobClick::event(const std::string& eventId, const std::map<std::string, std
   rec("event", std::move(args));
 }
 
-void MobClick::beginLogPageView(const std::string& pageName) { rec("beginLogPageView", {pageName}); }
+void MobClick::beginLogPageView(const std::string& pageName) {
+  rec("beginLogPageView", {pageName});
+}
 
-void MobClick::endLogPageView(const std::string& pageName) { rec("endLogPageView", {pageName}); }
+void MobClick::endLogPageView(const std::string& pageName) {
+  rec("endLogPageView", {pageName});
+}
 
 bool MobClick::isStartedForTests() {
   std::lock_guard lock(state().mu);

@@ -13,7 +13,9 @@ struct UMessageState {
   std::atomic<bool> autoAlert{true};
 };
 
-UMessageState& state() { return *kit::Singleton<UMessageState>::get(); }
+UMessageState& state() {
+  return *kit::Singleton<UMessageState>::get();
+}
 
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("UMessage", op, std::move(args));
@@ -39,4 +41,6 @@ void UMessage::didReceiveRemoteNotification(const nlohmann::json& userInfo) {
   rec("didReceiveRemoteNotification", {userInfo.dump()});
 }
 
-bool UMessage::autoAlertForTests() { return state().autoAlert; }
+bool UMessage::autoAlertForTests() {
+  return state().autoAlert;
+}

@@ -17,7 +17,9 @@ struct WXApiState {
   std::vector<std::shared_ptr<BaseReq>> sent;
 };
 
-WXApiState& state() { return *kit::Singleton<WXApiState>::get(); }
+WXApiState& state() {
+  return *kit::Singleton<WXApiState>::get();
+}
 
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("WXApi", op, std::move(args));

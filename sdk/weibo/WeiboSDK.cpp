@@ -15,7 +15,9 @@ struct WeiboState {
   std::vector<std::shared_ptr<WBBaseRequest>> sent;
 };
 
-WeiboState& state() { return *kit::Singleton<WeiboState>::get(); }
+WeiboState& state() {
+  return *kit::Singleton<WeiboState>::get();
+}
 
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("WeiboSDK", op, std::move(args));

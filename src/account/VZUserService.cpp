@@ -5,9 +5,13 @@
 namespace {
 
 // A parameter as form text: texts as they are, other values printed.
-std::string formText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string formText(const nlohmann::json& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
-void removeAll(std::string& s, char c) { std::erase(s, c); }
+void removeAll(std::string& s, char c) {
+  std::erase(s, c);
+}
 
 }  // namespace
 

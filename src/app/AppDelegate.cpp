@@ -13,8 +13,8 @@
 #include "foundation/ImageDownloader+UserAgent.h"
 #include "kit/AlertView.h"
 #include "kit/Bundle.h"
-#include "kit/Image.h"
 #include "kit/Device.h"
+#include "kit/Image.h"
 #include "kit/Notification.h"
 #include "kit/Settings.h"
 #include "kit/UserDefaults.h"
@@ -36,7 +36,9 @@
 namespace {
 
 // An identifier or key of the build (settings); empty when the operator gave none.
-std::string buildSetting(const char* name) { return kit::Settings::shared().string(name).value_or(""); }
+std::string buildSetting(const char* name) {
+  return kit::Settings::shared().string(name).value_or("");
+}
 
 // The printed form of a push token: "<", the bytes in lower-case hexadecimal, four bytes to a
 // group, groups separated by one blank, ">".
@@ -195,7 +197,9 @@ void AppDelegate::didNetworkChange() {
   alert->show();
 }
 
-std::shared_ptr<kit::Window> AppDelegate::mainWindow() const { return window_ ? window_ : kit::Window::keyWindow(); }
+std::shared_ptr<kit::Window> AppDelegate::mainWindow() const {
+  return window_ ? window_ : kit::Window::keyWindow();
+}
 
 void AppDelegate::initializeRootViewController() {
   // "@3x" pictures on screens wider than 375 points, else "@2x".
@@ -204,10 +208,11 @@ void AppDelegate::initializeRootViewController() {
     auto path = kit::Bundle::main().pathForResource(base + suffix, "png");
     return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
   };
-  static const char* const kImages[5][2] = {
-      {"3tagTabHomeNormal", "3tagTabHomeSelected"}, {"3tagTabPicNormal", "3tagTabPicSelected"},
-      {"3tagTabShowNormal", "3tagTabShowSelected"}, {"3tagTabFindNormal", "3tagTabFindSelected"},
-      {"3tagTabMeNormal", "3tagTabMeSelected"}};
+  static const char* const kImages[5][2] = {{"3tagTabHomeNormal", "3tagTabHomeSelected"},
+                                            {"3tagTabPicNormal", "3tagTabPicSelected"},
+                                            {"3tagTabShowNormal", "3tagTabShowSelected"},
+                                            {"3tagTabFindNormal", "3tagTabFindSelected"},
+                                            {"3tagTabMeNormal", "3tagTabMeSelected"}};
 
   auto screens = AppDelegateScreens::tabScreens();
   std::vector<std::shared_ptr<kit::ViewController>> tabs;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/TesselTabBarController.h"
 #include "kit/Application.h"
 #include "kit/Responder.h"
 #include "kit/RunLoop.h"
-#include "app/TesselTabBarController.h"
 #include "wallet/VZSetPayPasswordVCDelegate.h"
 #include "wechat/WXApi.h"
 
@@ -42,7 +42,8 @@ class AppDelegate : public kit::Responder,
                                            const kit::UserNotificationSettings& settings) override;
   void didRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
                                                         const std::vector<uint8_t>& token) override;
-  void didFailToRegisterForRemoteNotificationsWithError(kit::Application& application, const kit::Error& error) override;
+  void didFailToRegisterForRemoteNotificationsWithError(kit::Application& application,
+                                                        const kit::Error& error) override;
   void applicationDidBecomeActive(kit::Application& application) override;
   void applicationWillResignActive(kit::Application& application) override;
   void applicationDidEnterBackground(kit::Application& application) override;

@@ -177,18 +177,17 @@ void AppDelegate::didSelectViewController(TesselTabBarController& tabBarControll
   // it keeps waiting.
   auto& loop = kit::RunLoop::main();
   loop.cancelPerforms(this, kRouteAfterTabChange);
-  loop.performAfter(
-      kAfterTabChangeDelay,
-      kit::guard(weakSelf<AppDelegate>(),
-                 [this] {
-                   if (publishTabOnScreen()) return;
-                   pushToDetail(spotlightIdentifers_);
-                   if (apns_info_) {
-                     nlohmann::json payload = *apns_info_;
-                     jumpToAPNSController(payload);
-                   }
-                 }),
-      this, kRouteAfterTabChange);
+  loop.performAfter(kAfterTabChangeDelay,
+                    kit::guard(weakSelf<AppDelegate>(),
+                               [this] {
+                                 if (publishTabOnScreen()) return;
+                                 pushToDetail(spotlightIdentifers_);
+                                 if (apns_info_) {
+                                   nlohmann::json payload = *apns_info_;
+                                   jumpToAPNSController(payload);
+                                 }
+                               }),
+                    this, kRouteAfterTabChange);
 }
 
 // ---- The pay-password screen's delegate ----
@@ -218,7 +217,8 @@ std::optional<bool> AppDelegate::openURL(kit::Application& application, const st
   const std::string host = kit::urlHost(url);
   if (host == "safepay") {
     AlipaySDK::defaultService()->processOrderWithPaymentResult(
-        url, kit::guard(weakSelf<AppDelegate>(), [this](const nlohmann::json& result) { alipayPaymentResult(result); }));
+        url,
+        kit::guard(weakSelf<AppDelegate>(), [this](const nlohmann::json& result) { alipayPaymentResult(result); }));
     return true;
   }
   if (host == "platformapi") {

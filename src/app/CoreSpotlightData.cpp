@@ -59,7 +59,9 @@ std::shared_ptr<CoreSpotlightData> CoreSpotlightData::shareInstance() {
   return kit::Singleton<CoreSpotlightData>::get();
 }
 
-long CoreSpotlightData::thumbnailSide() { return kit::Screen::main().bounds().size.width > 375 ? 120 : 80; }
+long CoreSpotlightData::thumbnailSide() {
+  return kit::Screen::main().bounds().size.width > 375 ? 120 : 80;
+}
 
 void CoreSpotlightData::saveData(const std::vector<std::shared_ptr<kit::Object>>& list) {
   if (!kit::SearchableIndex::isIndexingAvailable()) return;
@@ -93,4 +95,6 @@ void CoreSpotlightData::saveData(const std::vector<std::shared_ptr<kit::Object>>
   }
 }
 
-void CoreSpotlightData::deleteAllData() { kit::SearchableIndex::defaultSearchableIndex().deleteAllSearchableItems(); }
+void CoreSpotlightData::deleteAllData() {
+  kit::SearchableIndex::defaultSearchableIndex().deleteAllSearchableItems();
+}

@@ -2,4 +2,6 @@
 
 #include "kit/Singleton.h"
 
-std::shared_ptr<VZPayModel> VZPayModel::shareInstance() { return kit::Singleton<VZPayModel>::get(); }
+std::shared_ptr<VZPayModel> VZPayModel::shareInstance() {
+  return kit::Singleton<VZPayModel>::get();
+}

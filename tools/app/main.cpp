@@ -25,7 +25,9 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+  stopRequested = 1;
+}
 
 int usage(FILE* to) {
   std::fprintf(to, "usage: lacquer-app [--snapshot FILE] [--seconds N]\n");

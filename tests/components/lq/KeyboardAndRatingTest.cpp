@@ -45,8 +45,8 @@ TEST(KeyboardManagerTest, KeepsTheFieldAboveTheKeyboardAndEndsEditingOnATapOutsi
   // Moved up so that the field's bottom sits 10 points above the toolbar over the keyboard.
   double keyboardTop = kit::Keyboard::shared().frame().origin.y;
   kit::Rect inWindow = s.field->convertRect(s.field->bounds(), s.window.get());
-  EXPECT_DOUBLE_EQ(inWindow.origin.y + inWindow.size.height,
-                   keyboardTop - lq::KeyboardManager::kToolbarHeight - lq::KeyboardManager::kKeyboardDistanceFromTextField);
+  EXPECT_DOUBLE_EQ(inWindow.origin.y + inWindow.size.height, keyboardTop - lq::KeyboardManager::kToolbarHeight -
+                                                                 lq::KeyboardManager::kKeyboardDistanceFromTextField);
   ASSERT_TRUE(s.field->inputAccessoryView());
 
   // A tap outside the field ends editing and puts the screen back.

@@ -7,13 +7,10 @@
 #include "feed/VZFindVC.h"
 #include "feed/VZPrettyPicturesVC.h"
 #include "home/VZHomeVC.h"
-#include "kit/NavigationController.h"
-#include "tutorial/VZDetailImageTextViewController.h"
-#include "me/VZMeVC.h"
-#include "publish/VZPostController.h"
 #include "kit/Alert.h"
 #include "kit/Device.h"
 #include "kit/ImageCV.h"
+#include "kit/NavigationController.h"
 #include "kit/Notification.h"
 #include "kit/Reachability.h"
 #include "kit/Singleton.h"
@@ -23,10 +20,13 @@
 #include "lq/DiskCache.h"
 #include "lq/ImageCache.h"
 #include "lq/KeyboardManager.h"
+#include "me/VZMeVC.h"
+#include "publish/VZPostController.h"
 #include "rongcloud/RCIMClient.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZApiParser.h"
 #include "service/VZInterface.h"
+#include "tutorial/VZDetailImageTextViewController.h"
 
 namespace apptest {
 namespace {
@@ -35,11 +35,11 @@ TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
   launch();
 
-  EXPECT_EQ(sdkNames(), (std::vector<std::string>{
-                            "MobClick.startWithAppkey", "UMessage.startWithAppkey", "UMessage.setAutoAlert",
-                            "UMessage.registerForRemoteNotifications", "WXApi.registerApp", "WeiboSDK.registerApp",
-                            "MobClick.setLogEnabled", "Fabric.with", "Crashlytics.startWithAPIKey",
-                            "RCIM.initWithAppKey", "RCIMClient.initWithAppKey"}));
+  EXPECT_EQ(sdkNames(), (std::vector<std::string>{"MobClick.startWithAppkey", "UMessage.startWithAppkey",
+                                                  "UMessage.setAutoAlert", "UMessage.registerForRemoteNotifications",
+                                                  "WXApi.registerApp", "WeiboSDK.registerApp", "MobClick.setLogEnabled",
+                                                  "Fabric.with", "Crashlytics.startWithAPIKey", "RCIM.initWithAppKey",
+                                                  "RCIMClient.initWithAppKey"}));
   auto calls = SDKCallLog::shared().calls();
   EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"0123456789abcdef01234567", "0", "(null)"}));
   EXPECT_EQ(calls[1].arguments.at(0), "0123456789abcdef01234567");
@@ -166,8 +166,11 @@ TEST_F(AppTest, EveryLossOfTheNetworkShowsOneAlert) {
     S status;
     size_t alerts;
   };
-  const Step steps[] = {{S::NotReachable, 1}, {S::ReachableViaWiFi, 1}, {S::NotReachable, 2},
-                        {S::ReachableViaWWAN, 2}, {S::ReachableViaWiFi, 2}};
+  const Step steps[] = {{S::NotReachable, 1},
+                        {S::ReachableViaWiFi, 1},
+                        {S::NotReachable, 2},
+                        {S::ReachableViaWWAN, 2},
+                        {S::ReachableViaWiFi, 2}};
   for (const auto& step : steps) {
     reach.setStatusForTests(step.status);
     kit::RunLoop::main().runPending();

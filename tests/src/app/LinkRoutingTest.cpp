@@ -29,8 +29,9 @@ TEST_F(AppTest, LinksGoToTheSdkThatOwnsThem) {
     bool result;
     std::vector<std::string> offeredTo;
   };
-  const std::string wx = "WXApi.handleOpenURL", wb = "WeiboSDK.handleOpenURL", fb = "FBSDKApplicationDelegate.application",
-                    qq = "QQApiInterface.handleOpenURL", qqLogin = "TencentOAuth.HandleOpenURL";
+  const std::string wx = "WXApi.handleOpenURL", wb = "WeiboSDK.handleOpenURL",
+                    fb = "FBSDKApplicationDelegate.application", qq = "QQApiInterface.handleOpenURL",
+                    qqLogin = "TencentOAuth.HandleOpenURL";
   const Row rows[] = {
       {"wx0123456789abcdef://pay/?ret=0", None, false, {wx, wb, fb}},
       {"wx0123456789abcdef://pay/?ret=0", WeChat, true, {wx}},

@@ -21,8 +21,8 @@ class PushBindingTest : public svc::ServiceTest {
 TEST_F(PushBindingTest, BindingSendsTheBareTokenWithTheFixedFields) {
   service.onJson("mapi/push_binding", R"({"code":"1"})");
   svc::Outcome o;
-  makeUserService()->sendBindingDeviceToken(
-      {{"user_id", "42"}, {"push_token", "<0a1b2c3d 4e5f6071 8293a4b5>"}}, onSuccess(o), onFailure(o));
+  makeUserService()->sendBindingDeviceToken({{"user_id", "42"}, {"push_token", "<0a1b2c3d 4e5f6071 8293a4b5>"}},
+                                            onSuccess(o), onFailure(o));
   wait(o);
   ASSERT_EQ(service.requestCount(), 1u);
   auto r = service.requests()[0];
@@ -51,9 +51,10 @@ TEST_F(PushBindingTest, BindingCopiesOnlyTheEntriesGiven) {
 TEST_F(PushBindingTest, EmptyParametersSendNothing) {
   bool called = false;
   auto s = makeUserService();
-  s->sendBindingDeviceToken(json::object(), [&](auto&&...) { called = true; }, [&](auto&&...) { called = true; });
-  s->sendReliverDeviceToken({{"push_token", "x"}}, [&](auto&&...) { called = true; },
-                            [&](auto&&...) { called = true; });
+  s->sendBindingDeviceToken(
+      json::object(), [&](auto&&...) { called = true; }, [&](auto&&...) { called = true; });
+  s->sendReliverDeviceToken(
+      {{"push_token", "x"}}, [&](auto&&...) { called = true; }, [&](auto&&...) { called = true; });
   // Nothing in flight, so nothing can come back.
   EXPECT_FALSE(s->isLoading());
   EXPECT_TRUE(s->query().empty());

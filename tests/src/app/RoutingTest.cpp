@@ -2,9 +2,9 @@
 
 #include "AppFixture.h"
 #include "album/VZUserCollectVC.h"
+#include "app/CustomNavigationCtlViewController.h"
 #include "app/VZWebViewController.h"
 #include "goods/VZOrderGoodsDetailVC.h"
-#include "app/CustomNavigationCtlViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Notification.h"
 #include "people/VZOtherNewestViewController.h"
@@ -36,7 +36,8 @@ class RoutingTest : public AppTest {
   }
 
   std::shared_ptr<kit::NavigationController> tab(size_t i) {
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate->tesseltabBarController()->viewControllers()[i]);
+    return std::dynamic_pointer_cast<kit::NavigationController>(
+        delegate->tesseltabBarController()->viewControllers()[i]);
   }
   void settle(double seconds = 1.0) {
     lqtest::clock().advance(seconds);
@@ -61,8 +62,8 @@ class RoutingTest : public AppTest {
       auto inner = std::dynamic_pointer_cast<kit::NavigationController>(presented);
       auto top = inner ? inner->topViewController() : nullptr;
       if (auto p = std::dynamic_pointer_cast<VZSetPayPasswordVC>(top)) {
-        what = "paypassword type=" + std::to_string(p->setPayPasswordType()) +
-               (p->isPresent() ? " present" : "") + (p->delegate() == delegate ? " delegate" : "");
+        what = "paypassword type=" + std::to_string(p->setPayPasswordType()) + (p->isPresent() ? " present" : "") +
+               (p->delegate() == delegate ? " delegate" : "");
       } else if (auto s = std::dynamic_pointer_cast<VZSecurityVC>(top)) {
         what = "security type=" + std::to_string(s->securityType()) + (s->isPresent() ? " present" : "");
       } else {
