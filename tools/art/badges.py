@@ -8,21 +8,11 @@ Only the standard library is used (PNG through zlib), so the output is the same 
 Run: python3 tools/art/badges.py [resources-folder]
 """
 import os
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_png
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 RED = (255, 71, 112)
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
 
 
 def badge(scale):

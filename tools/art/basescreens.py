@@ -10,23 +10,12 @@ Only the standard library is used (PNG through zlib), so the output is the same 
 Run: python3 tools/art/basescreens.py [resources-folder]
 """
 import math
-import os
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_scaled
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 ACCENT = (255, 71, 112)
 GREY = (190, 190, 190)
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
 
 
 def near_segment(px, py, ax, ay, bx, by, r):
@@ -114,5 +103,4 @@ ART = [
 
 if __name__ == "__main__":
     for name, w, h, make, scales in ART:
-        for s in scales:
-            write_png(os.path.join(ROOT, "images", "%s@%dx.png" % (name, s)), w * s, h * s, make(s))
+        write_scaled(ROOT, name, w, h, make, scales)

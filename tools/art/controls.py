@@ -16,21 +16,11 @@ Run: python3 tools/art/controls.py [resources-folder]
 """
 import math
 import os
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_png
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 PINK = (255, 71, 112)
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
 
 
 def rounded(x0, y0, x1, y1, r):

@@ -12,12 +12,11 @@ Only the standard library is used, so the output is the same everywhere.
 Run: python3 tools/art/guide.py [resources-folder]
 """
 import os
-import sys
 
 from jpeg import write_jpeg
-from png import write_png
+from png import resources_root, write_png
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 IMAGES = os.path.join(ROOT, "images")
 
 ACCENT = (0xFF, 0x47, 0x70)

@@ -11,21 +11,9 @@ Writes, below resources/images/ (each at @2x and @3x):
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/hud.py [resources-folder]
 """
-import os
-import sys
+from png import coverage, resources_root, write_scaled
 
-from png import write_png
-
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
+ROOT = resources_root()
 
 
 def rounded(w, h, r):
@@ -83,5 +71,4 @@ ART = [
 
 if __name__ == "__main__":
     for name, w, h, make in ART:
-        for s in (2, 3):
-            write_png(os.path.join(ROOT, "images", "%s@%dx.png" % (name, s)), w * s, h * s, make(s))
+        write_scaled(ROOT, name, w, h, make)

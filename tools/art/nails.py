@@ -16,25 +16,14 @@ import json
 import math
 import os
 import sqlite3
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_png
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 
 
 def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
-
-
-def coverage(inside, x, y, n=4):
-    """Fraction of an n x n grid of samples of pixel (x, y) that lies inside the shape."""
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
 
 
 # A nail: a half ellipse at the top (the free edge), straight sides, softly rounded base.

@@ -1,7 +1,23 @@
-"""The PNG writer the artwork scripts share (standard library only: zlib and struct)."""
+"""The PNG writer and drawing helpers the artwork scripts share (standard library only: zlib and struct)."""
 import os
 import struct
+import sys
 import zlib
+
+
+def resources_root():
+    """The resources folder the running script writes below: its first argument, else the repository's."""
+    return sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+
+
+def coverage(inside, x, y, n=4):
+    """Fraction of an n x n grid of samples of pixel (x, y) that lies inside the shape."""
+    hits = 0
+    for j in range(n):
+        for i in range(n):
+            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
+                hits += 1
+    return hits / (n * n)
 
 
 def clamp(v):
@@ -26,3 +42,9 @@ def write_png(path, w, h, pixel):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(png)
+
+
+def write_scaled(root, name, w, h, make, scales=(2, 3)):
+    """Writes images/<name>@<s>x.png below root for each scale s: w x h points painted by make(s)."""
+    for s in scales:
+        write_png(os.path.join(root, "images", "%s@%dx.png" % (name, s)), w * s, h * s, make(s))

@@ -13,25 +13,15 @@ Run: python3 tools/art/tabs.py [resources-folder]
 """
 import math
 import os
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_png
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
+ROOT = resources_root()
 
 W, H = 75, 49
 GREY = (153, 153, 153)
 ACCENT = (255, 71, 112)  # 0xFF4770
 CX, CY, R = W / 2, 22, 11  # glyph centre and radius in points
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
 
 
 def ring(px, py, cx, cy, r, t):

@@ -10,21 +10,10 @@ Only the standard library is used (PNG through zlib), so the output is the same 
 Run: python3 tools/art/web.py [resources-folder]
 """
 import math
-import os
-import sys
 
-from png import write_png
+from png import coverage, resources_root, write_scaled
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources")
-
-
-def coverage(inside, x, y, n=4):
-    hits = 0
-    for j in range(n):
-        for i in range(n):
-            if inside(x + (i + 0.5) / n, y + (j + 0.5) / n):
-                hits += 1
-    return hits / (n * n)
+ROOT = resources_root()
 
 
 def share_arrow(w, h):
@@ -91,5 +80,4 @@ ART = [
 
 if __name__ == "__main__":
     for name, w, h, make in ART:
-        for s in (2, 3):
-            write_png(os.path.join(ROOT, "images", "%s@%dx.png" % (name, s)), w * s, h * s, make(s))
+        write_scaled(ROOT, name, w, h, make)
