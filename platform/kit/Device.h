@@ -11,10 +11,10 @@ namespace kit {
 class Device {
  public:
   static Device& current();
-  const std::string& model() const { return model_; }  // "iPhone8,1"
+  const std::string& model() const { return model_; }                  // "iPhone8,1"
   const std::string& systemVersion() const { return systemVersion_; }  // "9.3"
-  double systemVersionNumber() const;  // 9.3
-  const std::string& systemName() const { return systemName_; }  // "iOS"
+  double systemVersionNumber() const;                                  // 9.3
+  const std::string& systemName() const { return systemName_; }        // "iOS"
   const std::string& name() const { return name_; }
   const std::string& identifierForVendor() const;
 
@@ -35,6 +35,11 @@ class Screen {
   double scale() const { return scale_; }
   // Pixel size of the current mode.
   Size pixelSize() const { return {size_.width * scale_, size_.height * scale_}; }
+  // Whether the current mode is exactly that many pixels wide and high (640×960, 640×1136 …).
+  bool hasPixelSize(double width, double height) const {
+    const Size px = pixelSize();
+    return px.width == width && px.height == height;
+  }
 
   void setForTests(Size points, double scale) { size_ = points, scale_ = scale; }
   void resetForTests() { size_ = {375, 667}, scale_ = 2; }
@@ -48,8 +53,7 @@ class Screen {
 // Sets the screen for a scope and puts back the previous one.
 class ScopedScreen {
  public:
-  ScopedScreen(Size points, double scale)
-      : size_(Screen::main().bounds().size), scale_(Screen::main().scale()) {
+  ScopedScreen(Size points, double scale) : size_(Screen::main().bounds().size), scale_(Screen::main().scale()) {
     Screen::main().setForTests(points, scale);
   }
   ~ScopedScreen() { Screen::main().setForTests(size_, scale_); }

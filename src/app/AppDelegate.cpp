@@ -11,6 +11,7 @@
 #include "crashlytics/Crashlytics.h"
 #include "facebook/FBSDKCoreKit.h"
 #include "foundation/ImageDownloader+UserAgent.h"
+#include "foundation/UIImage+Extend.h"
 #include "kit/AlertView.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
@@ -204,10 +205,7 @@ std::shared_ptr<kit::Window> AppDelegate::mainWindow() const {
 void AppDelegate::initializeRootViewController() {
   // "@3x" pictures on screens wider than 375 points, else "@2x".
   const std::string suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
-  auto load = [&suffix](const std::string& base) -> kit::ImagePtr {
-    auto path = kit::Bundle::main().pathForResource(base + suffix, "png");
-    return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-  };
+  auto load = [&suffix](const std::string& base) { return resourceImage(base + suffix, "png"); };
   static const char* const kImages[5][2] = {{"3tagTabHomeNormal", "3tagTabHomeSelected"},
                                             {"3tagTabPicNormal", "3tagTabPicSelected"},
                                             {"3tagTabShowNormal", "3tagTabShowSelected"},

@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/CHKeychain.h"
 #include "app/DRDynamicSlideShow.h"
+#include "foundation/UIImage+Extend.h"
 #include "home/VZHomeService.h"
 #include "kit/Application.h"
 #include "kit/Bundle.h"
@@ -24,16 +25,6 @@
 using json = nlohmann::json;
 
 namespace {
-
-bool screenModeIs(double width, double height) {
-  const kit::Size px = kit::Screen::main().pixelSize();
-  return px.width == width && px.height == height;
-}
-
-kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
-  auto path = kit::Bundle::main().pathForResource(name, type);
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
 
 // The guide's root view tells the guide when it leaves its window.
 class GuideView : public kit::View {
@@ -89,7 +80,7 @@ void VZGuideVC::viewDidLoad() {
   root->setBackgroundColor(kit::Color::hex(0xF2F2F2));
   const kit::Rect screen = kit::Screen::main().bounds();
   const double W = screen.width(), H = screen.height();
-  const bool small = screenModeIs(640, 960);
+  const bool small = kit::Screen::main().hasPixelSize(640, 960);
 
   slideShow_ = kit::make<DRDynamicSlideShow>();
   slideShow_->init();

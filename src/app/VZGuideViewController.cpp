@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/UIImage+Cut.h"
+#include "foundation/UIImage+Extend.h"
 #include "kit/Application.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
@@ -13,16 +14,6 @@
 #include "service/GlobalDataModel.h"
 
 namespace {
-
-bool screenModeIs(double width, double height) {
-  const kit::Size px = kit::Screen::main().pixelSize();
-  return px.width == width && px.height == height;
-}
-
-kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
-  auto path = kit::Bundle::main().pathForResource(name, type);
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
 
 // A downward swipe over the last page is seen although the slide show's drag starts too.
 class SimultaneousSwipes : public kit::GestureRecognizerDelegate {
@@ -91,7 +82,7 @@ void VZGuideViewController::setupSlideView() {
 void VZGuideViewController::setupPageControl() {
   auto root = view();
   const kit::Rect b = root->bounds();
-  const double bottom = screenModeIs(640, 1136) ? 35 : 50;
+  const double bottom = kit::Screen::main().hasPixelSize(640, 1136) ? 35 : 50;
   pageControl_ = kit::make<kit::PageControl>();
   // Full width, 6 points high, its bottom edge `bottom` points above the view's.
   pageControl_->initWithFrame({0, b.height() - bottom - 6, b.width(), 6});
@@ -110,7 +101,8 @@ kit::ImagePtr VZGuideViewController::getGuideImage(const std::string& name) cons
     const char* tag;
   } kSizes[] = {{640, 960, "960"}, {640, 1136, "1136"}, {750, 1334, "1334"}, {1242, 2208, "2208"}};
   for (const auto& s : kSizes) {
-    if (screenModeIs(s.width, s.height)) return resourceImage(name + "_" + s.tag + resolutionSuffix(), "jpg");
+    if (kit::Screen::main().hasPixelSize(s.width, s.height))
+      return resourceImage(name + "_" + s.tag + resolutionSuffix(), "jpg");
   }
   return nullptr;
 }
@@ -170,8 +162,8 @@ std::shared_ptr<kit::View> VZGuideViewController::lastMaskView() {
 std::shared_ptr<kit::ImageView> VZGuideViewController::handView() {
   if (!handView_) {
     double y = 230;
-    if (screenModeIs(640, 960)) y = 155;
-    if (screenModeIs(640, 1136)) y = 180;
+    if (kit::Screen::main().hasPixelSize(640, 960)) y = 155;
+    if (kit::Screen::main().hasPixelSize(640, 1136)) y = 180;
     const double W = kit::Screen::main().bounds().width();
     handView_ = kit::make<kit::ImageView>();
     handView_->initWithFrame({W / 2 - 50, y, 120, 120});

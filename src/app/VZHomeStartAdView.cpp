@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/VZStartAdObject.h"
+#include "foundation/UIImage+Extend.h"
 #include "kit/Application.h"
 #include "kit/Bundle.h"
 #include "kit/Button.h"
@@ -10,20 +11,6 @@
 #include "kit/TapGestureRecognizer.h"
 #include "kit/Window.h"
 #include "umeng/MobClick.h"
-
-namespace {
-
-bool screenModeIs(double width, double height) {
-  const kit::Size px = kit::Screen::main().pixelSize();
-  return px.width == width && px.height == height;
-}
-
-kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
-  auto path = kit::Bundle::main().pathForResource(name, type);
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
-
-}  // namespace
 
 VZHomeStartAdView::~VZHomeStartAdView() {
   kit::RunLoop::main().cancelPerforms(this);
@@ -91,7 +78,8 @@ void VZHomeStartAdView::showAdView() {
     skipButton_->setHidden(true);
     displayTime = kLaunchImageDisplayTime;
     startImageView_->setContentMode(kit::ContentMode::ScaleToFill);
-    startImageView_->setImage(resourceImage(screenModeIs(640, 960) ? "Default@2x" : "Default-568h@2x", "png"));
+    startImageView_->setImage(
+        resourceImage(kit::Screen::main().hasPixelSize(640, 960) ? "Default@2x" : "Default-568h@2x", "png"));
   }
 
   if (auto window = mainWindow()) {

@@ -7,6 +7,7 @@
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "app/VZWebBridge.h"
+#include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/ActivityIndicatorView.h"
@@ -48,11 +49,6 @@ bool isNONil(const std::optional<std::string>& text) {
 std::string mobileSiteHost() {
   auto address = VZInterface::sharedInstance()->getAPIWithKey("onLineDetailShare");
   return address ? kit::urlHost(*address) : std::string();
-}
-
-kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
-  auto path = kit::Bundle::main().pathForResource(name, type);
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ double screenHeight() {
 
 }  // namespace
 
+kit::ImagePtr resourceImage(const std::string& name, const std::string& type) {
+  auto path = kit::Bundle::main().pathForResource(name, type);
+  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
+}
+
 kit::ImagePtr launchImage() {
   return kit::Image::imageNamed(screenHeight() == 568 ? "LaunchImage-700-568h" : "LaunchImage-700");
 }

@@ -9,6 +9,8 @@
 
 // Pictures tied to the device's screen, stretchable resource pictures, and saving to the album.
 
+// The picture in the resource file of exactly that name and type ("hand@2x", "png"), or null.
+kit::ImagePtr resourceImage(const std::string& name, const std::string& type);
 // "LaunchImage-700-568h" on a screen 568 points high, else "LaunchImage-700".
 kit::ImagePtr launchImage();
 // The variant of the picture for the screen's height ("_ip5" at 568, "_ip6" at 667, "_ip6p" at

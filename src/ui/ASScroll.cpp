@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
@@ -9,12 +10,7 @@
 #include "kit/RunLoop.h"
 #include "kit/TapGestureRecognizer.h"
 
-namespace {
-kit::ImagePtr bundleImage(const std::string& name) {
-  auto path = kit::Bundle::main().pathForResource(name, "png");
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 ASScroll::~ASScroll() {
   kit::RunLoop::main().cancelPerforms(this);
@@ -48,8 +44,8 @@ void ASScroll::setArrOfImages(std::vector<std::string> urls) {
   pageControl_->initWithFrame({98 / screenWidth * b.width(), b.height() - 7, 122, 7});
   pageControl_->setNumberOfPages(count);
   pageControl_->setCurrentPage(0);
-  pageControl_->setPageIndicatorImage(bundleImage("order_cycle_normal@2x"));
-  pageControl_->setCurrentPageIndicatorImage(bundleImage("order_cycle_select@2x"));
+  pageControl_->setPageIndicatorImage(resourceImage("order_cycle_normal@2x", "png"));
+  pageControl_->setCurrentPageIndicatorImage(resourceImage("order_cycle_select@2x", "png"));
 
   // The scroll area covers the banner exactly, wherever the banner sits in its parent.
   scrollview_ = kit::make<kit::ScrollView>();

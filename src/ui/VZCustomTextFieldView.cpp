@@ -1,6 +1,7 @@
 #include "ui/VZCustomTextFieldView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/UIImage+Extend.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/Label.h"
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
-
-kit::ImagePtr bundleImage(const std::string& name) {
-  auto path = kit::Bundle::main().pathForResource(name, "png");
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
 
 std::shared_ptr<kit::ImageView> imageView(const kit::Rect& frame, kit::ImagePtr image) {
   auto v = kit::make<kit::ImageView>();
@@ -24,12 +20,12 @@ std::shared_ptr<kit::ImageView> imageView(const kit::Rect& frame, kit::ImagePtr 
 
 // The star is this exact file on every screen; the arrow follows the screen width.
 std::shared_ptr<kit::ImageView> redStar(const kit::Rect& frame) {
-  return imageView(frame, bundleImage("3tagStar@2x"));
+  return imageView(frame, resourceImage("3tagStar@2x", "png"));
 }
 
 std::shared_ptr<kit::ImageView> rightArrow(const kit::Rect& frame) {
   const char* suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
-  return imageView(frame, bundleImage(std::string("3tagMeRightArrow") + suffix));
+  return imageView(frame, resourceImage(std::string("3tagMeRightArrow") + suffix, "png"));
 }
 
 std::shared_ptr<kit::Label> caption(const std::string& text, const kit::Rect& frame) {

@@ -1,5 +1,6 @@
 #include "ui/VZHelpView.h"
 
+#include "foundation/UIImage+Extend.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/ImageView.h"
@@ -20,8 +21,7 @@ std::string VZHelpView::fileNameForName(const std::string& name) {
 kit::ImagePtr VZHelpView::getImageWithName(const std::string& name) {
   const std::string file = fileNameForName(name);
   if (file.empty()) return nullptr;
-  auto path = kit::Bundle::main().pathForResource(file, "png");
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
+  return resourceImage(file, "png");
 }
 
 void VZHelpView::show() {

@@ -1,5 +1,6 @@
 #include "ui/VZListBaseParts.h"
 
+#include "foundation/UIImage+Extend.h"
 #include "kit/Bundle.h"
 #include "kit/Button.h"
 #include "kit/Color.h"
@@ -12,8 +13,7 @@ namespace vzlist {
 
 kit::ImagePtr picture(const char* name, PictureSource source) {
   if (source == PictureSource::ByName) return kit::Image::imageNamed(std::string(name) + ".png");
-  auto path = kit::Bundle::main().pathForResource(std::string(name) + "@2x", "png");
-  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
+  return resourceImage(std::string(name) + "@2x", "png");
 }
 
 std::shared_ptr<kit::View> makeNoNetView(double width, PictureSource source, std::function<void()> onTap) {
