@@ -1,8 +1,29 @@
 #include "ui/PopMenuAnimation.h"
 
 #include "kit/Device.h"
+#include "kit/Make.h"
 
 namespace popmenu {
+
+std::shared_ptr<kit::TableView> makeRowsTable(const kit::Rect& frame, double rowHeight,
+                                              std::weak_ptr<kit::TableViewDataSource> dataSource,
+                                              std::weak_ptr<kit::TableViewDelegate> delegate) {
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame(frame, kit::TableViewStyle::Plain);
+  table->setDataSource(std::move(dataSource));
+  table->setDelegate(std::move(delegate));
+  table->setBounces(false);
+  table->setAlwaysBounceVertical(false);
+  table->setAlwaysBounceHorizontal(false);
+  table->setShowsHorizontalScrollIndicator(false);
+  table->setShowsVerticalScrollIndicator(false);
+  table->setScrollEnabled(false);
+  table->setBackgroundColor(kit::Color::clearColor());
+  table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+  table->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
+  table->setRowHeight(rowHeight);
+  return table;
+}
 
 std::shared_ptr<kit::Button> makeBackdrop(std::function<void()> tapped) {
   auto backdrop = kit::Button::buttonWithType(kit::ButtonType::Custom);

@@ -5,9 +5,11 @@
 
 #include "kit/Button.h"
 #include "kit/Geometry.h"
+#include "kit/TableView.h"
 
 // What the two pop-up menus share: the transparent full-screen button that carries an open menu,
-// the opening animation out of the menu's point and the closing animation.
+// the still table of their rows, the opening animation out of the menu's point and the closing
+// animation.
 namespace popmenu {
 
 constexpr double kOpenDuration = 0.2;
@@ -18,6 +20,18 @@ constexpr double kOvershootScale = 1.05;
 
 // A clear custom button over the main screen's bounds whose tap calls `tapped`.
 std::shared_ptr<kit::Button> makeBackdrop(std::function<void()> tapped);
+
+// A clear table of rows `rowHeight` high that neither scrolls nor bounces, without separators or
+// scroll indicators, growing with its menu; the menu is its data source and delegate.
+std::shared_ptr<kit::TableView> makeRowsTable(const kit::Rect& frame, double rowHeight,
+                                              std::weak_ptr<kit::TableViewDataSource> dataSource,
+                                              std::weak_ptr<kit::TableViewDelegate> delegate);
+template <typename Menu>
+std::shared_ptr<kit::TableView> makeRowsTable(const kit::Rect& frame, double rowHeight,
+                                              const std::shared_ptr<Menu>& menu) {
+  return makeRowsTable(frame, rowHeight, std::weak_ptr<kit::TableViewDataSource>(menu),
+                       std::weak_ptr<kit::TableViewDelegate>(menu));
+}
 
 // Anchors the menu at `point` (in the backdrop's coordinates) so that it grows out of it, gives
 // it `frame`, then scales it from 0.1 to 1.05 with the alpha going to 1 over 0.2 s and back to

@@ -82,60 +82,55 @@ void VZPopupView::show() {
   const kit::Rect b = frame();
   modalView_->setCenter({b.size.width / 2, 1.5 * modalView_->frame().size.height});
 
-  std::weak_ptr<VZPopupView> weak = self<VZPopupView>();
-  kit::View::animateWithDuration(
-      0.2, 0, 0,
-      [this] {
-        backgroundShadowView_->setAlpha(0.4);
-        renderImage_->layer()->setTransform(tilted());
+  tiltAndSettle(
+      0.4,
+      [](VZPopupView& me) {
+        const kit::Rect f = me.renderImage_->frame();
+        const double w = f.size.width * 0.7, h = f.size.height * 0.7;
+        me.renderImage_->setFrame({(kit::Screen::main().bounds().size.width - w) / 2, 22, w, h});
       },
-      [weak](bool) {
-        auto me = weak.lock();
-        if (!me) return;
-        kit::View::animateWithDuration(
-            0.2, 0, 0,
-            [me] {
-              const kit::Rect f = me->renderImage_->frame();
-              const double w = f.size.width * 0.7, h = f.size.height * 0.7;
-              me->renderImage_->layer()->setTransform(kit::Transform3D::identity());
-              me->renderImage_->setFrame({(kit::Screen::main().bounds().size.width - w) / 2, 22, w, h});
-            },
-            nullptr);
-      });
+      nullptr);
+  slideContentTo(b.size.height / 2);
+}
+
+void VZPopupView::hide() {
+  slideContentTo(1.5 * modalView_->frame().size.height);
+  tiltAndSettle(
+      0, [](VZPopupView& me) { me.renderImage_->setFrame(kit::Screen::main().bounds()); },
+      [](VZPopupView& me) { me.removeFromSuperview(); });
+}
+
+void VZPopupView::slideContentTo(double centreY) {
+  const double x = frame().size.width / 2;
   kit::View::animateWithDuration(
       0.4, 0, 0,
-      [this, b] {
-        modalView_->setCenter({b.size.width / 2, b.size.height / 2});
+      [this, x, centreY] {
+        modalView_->setCenter({x, centreY});
       },
       nullptr);
 }
 
-void VZPopupView::hide() {
-  const kit::Rect b = frame();
-  kit::View::animateWithDuration(
-      0.4, 0, 0,
-      [this, b] {
-        modalView_->setCenter({b.size.width / 2, 1.5 * modalView_->frame().size.height});
-      },
-      nullptr);
+void VZPopupView::tiltAndSettle(double shade, std::function<void(VZPopupView&)> settle,
+                                std::function<void(VZPopupView&)> done) {
   std::weak_ptr<VZPopupView> weak = self<VZPopupView>();
   kit::View::animateWithDuration(
       0.2, 0, 0,
-      [this] {
-        backgroundShadowView_->setAlpha(0);
+      [this, shade] {
+        backgroundShadowView_->setAlpha(shade);
         renderImage_->layer()->setTransform(tilted());
       },
-      [weak](bool) {
+      [weak, settle = std::move(settle), done = std::move(done)](bool) {
         auto me = weak.lock();
         if (!me) return;
         kit::View::animateWithDuration(
             0.2, 0, 0,
-            [me] {
+            [me, settle] {
               me->renderImage_->layer()->setTransform(kit::Transform3D::identity());
-              me->renderImage_->setFrame(kit::Screen::main().bounds());
+              settle(*me);
             },
-            [weak](bool) {
-              if (auto popup = weak.lock()) popup->removeFromSuperview();
+            [weak, done](bool) {
+              auto popup = weak.lock();
+              if (popup && done) done(*popup);
             });
       });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "kit/Image.h"
@@ -28,6 +29,12 @@ class VZPopupView : public kit::View {
   const std::shared_ptr<kit::View>& modalView() const { return modalView_; }
 
  private:
+  // The content card glides to that vertical centre.
+  void slideContentTo(double centreY);
+  // The screen picture tips back while the shade goes to `shade`, then lies flat again while
+  // `settle` places it; `done` runs once that has ended.
+  void tiltAndSettle(double shade, std::function<void(VZPopupView&)> settle, std::function<void(VZPopupView&)> done);
+
   static std::shared_ptr<kit::View> rootView();
   static kit::Rect screenRect(const std::shared_ptr<kit::View>& root);
 

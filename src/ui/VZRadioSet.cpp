@@ -43,20 +43,7 @@ kit::Rect VZRadioSet::getViewFrame() const {
 const std::shared_ptr<kit::TableView>& VZRadioSet::tableView() {
   if (!tableView_) {
     const kit::Rect f = frame();
-    tableView_ = kit::make<kit::TableView>();
-    tableView_->initWithFrame({10, 4, f.width() - 20, f.height()}, kit::TableViewStyle::Plain);
-    tableView_->setDataSource(std::weak_ptr<kit::TableViewDataSource>(self<VZRadioSet>()));
-    tableView_->setDelegate(std::weak_ptr<kit::TableViewDelegate>(self<VZRadioSet>()));
-    tableView_->setBounces(false);
-    tableView_->setAlwaysBounceVertical(false);
-    tableView_->setAlwaysBounceHorizontal(false);
-    tableView_->setShowsHorizontalScrollIndicator(false);
-    tableView_->setShowsVerticalScrollIndicator(false);
-    tableView_->setScrollEnabled(false);
-    tableView_->setBackgroundColor(kit::Color::clearColor());
-    tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    tableView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_ = popmenu::makeRowsTable({10, 4, f.width() - 20, f.height()}, kRowHeight, self<VZRadioSet>());
   }
   return tableView_;
 }

@@ -46,20 +46,8 @@ kit::Rect VZpopView::getViewFrame() const {
 const std::shared_ptr<kit::TableView>& VZpopView::tableView() {
   if (!tableView_) {
     const kit::Rect f = frame();
-    tableView_ = kit::make<kit::TableView>();
-    tableView_->initWithFrame({0, kArrowHeight, f.width(), f.height() - kArrowHeight}, kit::TableViewStyle::Plain);
-    tableView_->setDataSource(std::weak_ptr<kit::TableViewDataSource>(self<VZpopView>()));
-    tableView_->setDelegate(std::weak_ptr<kit::TableViewDelegate>(self<VZpopView>()));
-    tableView_->setBounces(false);
-    tableView_->setAlwaysBounceVertical(false);
-    tableView_->setAlwaysBounceHorizontal(false);
-    tableView_->setShowsHorizontalScrollIndicator(false);
-    tableView_->setShowsVerticalScrollIndicator(false);
-    tableView_->setScrollEnabled(false);
-    tableView_->setBackgroundColor(kit::Color::clearColor());
-    tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    tableView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_ =
+        popmenu::makeRowsTable({0, kArrowHeight, f.width(), f.height() - kArrowHeight}, kRowHeight, self<VZpopView>());
   }
   return tableView_;
 }
