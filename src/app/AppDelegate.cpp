@@ -183,11 +183,10 @@ void AppDelegate::applicationWillEnterForeground(kit::Application&) {}
 void AppDelegate::applicationWillTerminate(kit::Application&) {}
 
 void AppDelegate::applicationDidReceiveMemoryWarning(kit::Application&) {
-  // Free memory only: the pictures held in memory go, the disk cache is trimmed (on its own
-  // queue, once per warning); the offline answers and other stored state stay.
-  auto images = lq::ImageCache::sharedImageCache();
-  images->clearMemory();
-  images->cleanDisk();
+  // Free memory only: the pictures held in memory go; the image cache trims its disk by itself
+  // on the warning (on its own queue, once per warning); offline answers and other stored state
+  // stay.
+  lq::ImageCache::sharedImageCache()->clearMemory();
 }
 
 void AppDelegate::didNetworkChange() {

@@ -14,8 +14,6 @@
 #include "home/VZBannerItem.h"
 #include "kit/Application.h"
 #include "kit/Notification.h"
-#include "kit/RunLoop.h"
-#include "kit/Singleton.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "lq/ImageCache.h"
@@ -202,22 +200,8 @@ void announceMessages(const nlohmann::json& response) {
                                                 nlohmann::json{{"messageCount", com + like + msg}});
 }
 
-namespace {
-// Whether this turn of the main loop already trimmed the caches.
-struct WarningTrim {
-  bool scheduled = false;
-};
-}  // namespace
-
-void trimCachesOncePerWarning() {
-  auto trim = kit::Singleton<WarningTrim>::get();
-  if (trim->scheduled) return;
-  trim->scheduled = true;
-  auto cache = lq::ImageCache::sharedImageCache();
-  cache->clearMemory();
-  cache->cleanDisk();
-  // Every screen hears one warning within this turn of the loop; the next warning trims again.
-  kit::RunLoop::main().post([trim] { trim->scheduled = false; });
+void freeImageMemory() {
+  lq::ImageCache::sharedImageCache()->clearMemory();
 }
 
 }  // namespace vzbase

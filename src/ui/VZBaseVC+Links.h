@@ -43,8 +43,8 @@ void connectIM(const GlobalDataModel& session);
 // message check, when the sum is not zero.
 void announceMessages(const nlohmann::json& response);
 
-// Frees the image memory cache and trims the image disk cache off the main thread, once for
-// all the screens that hear one memory warning.
-void trimCachesOncePerWarning();
+// Frees the image memory cache. The disk cache trims itself on the warning, once, off the main
+// thread, however many screens hear it.
+void freeImageMemory();
 
 }  // namespace vzbase

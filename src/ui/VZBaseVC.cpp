@@ -109,7 +109,7 @@ void VZBaseVC::didReceiveMemoryWarning() {
 }
 
 void VZBaseVC::clearMemory() {
-  vzbase::trimCachesOncePerWarning();
+  vzbase::freeImageMemory();
 }
 
 void VZBaseVC::loadData() {

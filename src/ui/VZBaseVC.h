@@ -30,10 +30,7 @@ class VZUserService;
 // the login and registration prompts, the post pager, the banner router, the empty state,
 // help overlays, the IM connection, the unread-message check, memory clean-up and the handling
 // of request and location failures. Screens are made with initWithShowBackButton.
-class VZBaseVC : public BaseVC,
-                 public HUDScreen,
-                 public kit::NavigationControllerDelegate,
-                 public HelpViewDelegate {
+class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControllerDelegate, public HelpViewDelegate {
  public:
   using CityList = std::vector<std::shared_ptr<VZHotCityItem>>;
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
@@ -99,9 +96,9 @@ class VZBaseVC : public BaseVC,
   virtual void connectIMToken();
   // Asks for unread comments, likes and messages and announces a count above zero.
   virtual void checkUserMessage();
-  // Frees memory on a memory warning: the image memory cache, and a trim of the image disk
-  // cache off the main thread, at most once per warning however many screens hear it. Stored
-  // state (offline answers, history, designs, settings) stays.
+  // Frees memory on a memory warning: the image memory cache. The image disk cache trims itself
+  // on the warning, once and off the main thread, however many screens hear it; stored state
+  // (offline answers, history, designs, settings) stays.
   virtual void clearMemory();
   // Fills allCityData from the city table whenever the list is empty.
   virtual void loadCityData();

@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "ScreenFixture.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZRegistViewController.h"
 #include "album/VZUserCollectVC.h"
-#include "common/SDKCallLog.h"
 #include "app/VZWebViewController.h"
+#include "common/SDKCallLog.h"
 #include "home/VZBannerItem.h"
-#include "location/VZCityParse.h"
 #include "kit/Application.h"
 #include "kit/Device.h"
 #include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
 #include "kit/ImageView.h"
 #include "kit/NavigationBar.h"
+#include "kit/Sandbox.h"
+#include "location/VZCityParse.h"
 #include "lq/ImageCache.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/VZContentViewController.h"
@@ -342,12 +344,22 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
   ASSERT_GT(cache->memoryCost(), 0u);
   auto caches = kit::Sandbox::caches() + "/offline.db";
   ASSERT_TRUE(kit::fs::writeFileAtomic(caches, "stored"));
+  // Two pictures on disk, one older than the disk cache keeps pictures.
+  cache->storeImage(kit::Image::imageNamed("tishi_bg1"), "old", true);
+  cache->storeImage(kit::Image::imageNamed("tishi_bg2"), "fresh", true);
+  ASSERT_TRUE(cache->waitForDisk());
+  cache->setMaxCacheAge(60);
+  std::filesystem::last_write_time(cache->defaultCachePathForKey("old"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
   kit::Application::sharedApplication().injectMemoryWarning();
   EXPECT_EQ(cache->memoryCost(), 0u);
   EXPECT_FALSE(below->isViewLoaded()) << "the screen out of the window drops its view";
   EXPECT_TRUE(top->isViewLoaded());
   EXPECT_TRUE(kit::fs::exists(caches)) << "stored answers stay";
+  ASSERT_TRUE(cache->waitForDisk());
+  EXPECT_FALSE(cache->diskImageExistsWithKey("old")) << "the disk cache is trimmed";
+  EXPECT_TRUE(cache->diskImageExistsWithKey("fresh"));
 }
 
 }  // namespace
