@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "ScreenFixture.h"
@@ -57,7 +59,11 @@ TEST_F(ErrorTable, FailuresShowTheDecidedCodesThenTheServerThenTheTableThenTheFa
       {"time-out beats the server's message", -1001, {{"message", "服务器的话"}}, "网络请求超时,请检查您的网络"},
       {"host unreachable", -1004, nullptr, "系统繁忙,请稍侯再试!"},
       {"not logged in", 1000, {{"message", "x"}}, "您还没有登录!", Login},
-      {"session expired beats the server's message", 1001, {{"message", "服务器的话"}}, "您还未登录,请您重新登录!", Login},
+      {"session expired beats the server's message",
+       1001,
+       {{"message", "服务器的话"}},
+       "您还未登录,请您重新登录!",
+       Login},
       {"1002", 1002, nullptr, "您还未登录,请您重新登录!", Login},
       {"activation: no tip", 1004, {{"message", "x"}}, "", Activation},
       {"bind phone: no tip", 1013, nullptr, "", Activation},
@@ -154,10 +160,56 @@ TEST_F(ErrorTable, LocationFailures) {
   }
 }
 
+TEST_F(ErrorTable, EveryLoginPromptGoesThroughTheOneGuard) {
+  using Prompt = std::function<void()>;
+  const Prompt login = [this] { screen->showLoginVC(); };
+  const Prompt fromTab = [this] { screen->showLoginVC(true); };
+  auto answer = [this](int64_t code) -> Prompt {
+    return [this, code] { screen->showNetWrokError(kit::Error{"mapi/x", code}, nullptr); };
+  };
+  auto table = [this](std::string code) -> Prompt {
+    return [this, code] { screen->didNetworkError(std::optional<std::string>(code)); };
+  };
+  struct Row {
+    const char* name;
+    std::vector<Prompt> prompts;
+    int announced;  // logout notifications: only the first prompt's kind decides
+    bool changeTab;
+  } rows[] = {
+      {"showLoginVC", {login, login, login}, 1, false},
+      {"showLoginVC: from a tab change", {fromTab, fromTab, fromTab}, 0, true},
+      {"1000 answers", {answer(1000), answer(1000), answer(1000)}, 0, false},
+      {"1002 answers", {answer(1002), answer(1002), answer(1002)}, 1, false},
+      {"1001 by the table", {table("1001"), table("1001"), table("1001")}, 0, false},
+      {"a mixed burst", {answer(1000), answer(1001), table("1002"), login, fromTab}, 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_FALSE(GlobalDataModel::sharedInstance()->isShowingLogin());
+    uitest::NotificationCounter logouts("UserLogOutSuccessNotificationName");
+    signIn();
+    row.prompts.front()();
+    EXPECT_FALSE(GlobalDataModel::sharedInstance()->isLogin()) << "the first prompt logs out";
+    for (size_t i = 1; i < row.prompts.size(); ++i) {
+      signIn();
+      row.prompts[i]();
+      EXPECT_TRUE(GlobalDataModel::sharedInstance()->isLogin()) << "prompt " << i << " logs nobody out again";
+    }
+    settle();
+    auto shown = presentedLogin();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->isChangeTab(), row.changeTab);
+    EXPECT_EQ(root->presentedViewController()->presentedViewController(), nullptr) << "one login screen";
+    EXPECT_EQ(logouts.count, row.announced);
+    clear();
+  }
+}
+
 TEST_F(ErrorTable, ABurstOfExpiredSessionsLogsOutOnceAndShowsOneLoginScreen) {
   lqtest::LoopbackService service;
   json env = json::object();
-  for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) env[key] = service.baseUrl();
+  for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"})
+    env[key] = service.baseUrl();
   kit::Settings::shared().setForTests("environments", json::array({env}));
   service.onJson("mapi/check_new_msg", R"({"code":"1001","message":"会话过期"})");
   signIn();
@@ -169,11 +221,12 @@ TEST_F(ErrorTable, ABurstOfExpiredSessionsLogsOutOnceAndShowsOneLoginScreen) {
     for (int i = 0; i < requests; ++i) {
       auto s = kit::make<VZUserService>();
       s->init();
-      s->sendCheckNewMessage({{"user_id", "7"}}, [](const std::string&, const json&) {},
-                             [this, &failures](const std::optional<kit::Error>& error, const json& response) {
-                               ++failures;
-                               screen->showNetWrokError(error, response);
-                             });
+      s->sendCheckNewMessage(
+          {{"user_id", "7"}}, [](const std::string&, const json&) {},
+          [this, &failures](const std::optional<kit::Error>& error, const json& response) {
+            ++failures;
+            screen->showNetWrokError(error, response);
+          });
       services.push_back(s);
     }
     ASSERT_TRUE(lqtest::runUntil([&] { return failures == requests; }));
