@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "ScreenFixture.h"
 #include "kit/Button.h"
 #include "kit/Device.h"
+#include "kit/Input.h"
 #include "kit/Reachability.h"
 #include "kit/Settings.h"
-#include "kit/Input.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "service/VZBaseNetService.h"
@@ -280,10 +281,10 @@ TEST(ListBaseEnds, EachBaseEndsItsControlsItsOwnWay) {
     size_t count;
     Footer footer;
   } rows[] = {
-      {Plain, true, 0, Hidden},      {Plain, true, 3, Idle},      {Plain, false, 0, NoMore},
-      {Plain, false, 3, Idle},       {Group, true, 0, Hidden},    {Group, true, 3, Idle},
-      {Group, false, 0, NoMore},     {Group, false, 3, Idle},     {Collection, true, 0, Hidden},
-      {Collection, true, 3, Idle},   {Collection, false, 0, Hidden}, {Collection, false, 3, Idle},
+      {Plain, true, 0, Hidden},    {Plain, true, 3, Idle},         {Plain, false, 0, NoMore},
+      {Plain, false, 3, Idle},     {Group, true, 0, Hidden},       {Group, true, 3, Idle},
+      {Group, false, 0, NoMore},   {Group, false, 3, Idle},        {Collection, true, 0, Hidden},
+      {Collection, true, 3, Idle}, {Collection, false, 0, Hidden}, {Collection, false, 3, Idle},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.kind) + (row.isHeader ? " header " : " footer ") + std::to_string(row.count));
@@ -321,6 +322,30 @@ TEST(ListBaseEnds, EachBaseEndsItsControlsItsOwnWay) {
     EXPECT_EQ(footer->isHidden(), row.footer == Hidden);
     EXPECT_EQ(footer->state() == lq::RefreshState::NoMoreData, row.footer == NoMore);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The refresh controls, the back-to-top button and the no-network view act on their screen
+// without keeping it: a closed list screen goes away.
+TEST(ListBaseLifetime, ClosedListScreensAreNotKeptByTheirControls) {
+  auto build = [](auto screen) {
+    screen->initWithShowBackButton(true, true, true);
+    screen->loadViewIfNeeded();
+    screen->toTopBtn();
+    screen->noNetView();
+    EXPECT_NE(screen->header(), nullptr);
+    EXPECT_NE(screen->footer(), nullptr);
+    return std::weak_ptr<kit::ViewController>(screen);
+  };
+  std::weak_ptr<kit::ViewController> screens[] = {
+      build(kit::make<VZTableBaseVC>()),
+      build(kit::make<VZBaseGroupTableVC>()),
+      build(kit::make<VZCollectionBaseVC>()),
+  };
+  for (size_t i = 0; i < std::size(screens); ++i) EXPECT_TRUE(screens[i].expired()) << i;
 }
 
 }  // namespace
