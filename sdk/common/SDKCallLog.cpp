@@ -7,8 +7,20 @@ SDKCallLog& SDKCallLog::shared() {
 }
 
 void SDKCallLog::record(std::string sdk, std::string operation, std::vector<std::string> arguments) {
+  std::function<void(const SDKCall&)> observer;
+  SDKCall call;
+  {
+    std::lock_guard lock(mu_);
+    calls_.push_back(SDKCall{std::move(sdk), std::move(operation), std::move(arguments)});
+    observer = observer_;
+    if (observer) call = calls_.back();
+  }
+  if (observer) observer(call);
+}
+
+void SDKCallLog::setObserverForTests(std::function<void(const SDKCall&)> observer) {
   std::lock_guard lock(mu_);
-  calls_.push_back(SDKCall{std::move(sdk), std::move(operation), std::move(arguments)});
+  observer_ = std::move(observer);
 }
 
 std::vector<SDKCall> SDKCallLog::calls() const {

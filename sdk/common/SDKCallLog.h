@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,10 +30,14 @@ class SDKCallLog {
   // "Class.operation" of every call, in order.
   std::vector<std::string> names() const;
   void clear();
+  // Called with every call as it is recorded, on the caller's thread, so that a test can look
+  // at what else had happened by then (null: nobody is told).
+  void setObserverForTests(std::function<void(const SDKCall&)> observer);
 
  private:
   mutable std::mutex mu_;
   std::vector<SDKCall> calls_;
+  std::function<void(const SDKCall&)> observer_;
 };
 
 // Small helpers for printing arguments the same way everywhere.

@@ -20,6 +20,7 @@
 #include "lq/DiskCache.h"
 #include "lq/ImageCache.h"
 #include "lq/KeyboardManager.h"
+#include "lq/RatingPrompt.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "rongcloud/RCIMClient.h"
@@ -88,6 +89,49 @@ TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   // The start advertisement was asked for.
   EXPECT_TRUE(service.waitForRequests(1));
   EXPECT_EQ(service.requests().at(0).path, "/mapi/get_start_ad_img");
+}
+
+// What had happened by the time each outside SDK was called: the window is up with its root and
+// the keyboard manager is on before the first one; the rating prompt counts the launch after the
+// last one.
+TEST_F(AppTest, LaunchShowsTheWindowBeforeTheSdksAndCountsTheLaunchForTheRatingPromptLast) {
+  auto launches = [] {
+    auto v = kit::UserDefaults::standard().objectForKey(lq::RatingPrompt::kUseCount);
+    return v.is_number() ? v.get<int64_t>() : 0;
+  };
+  struct Seen {
+    std::string call;
+    bool windowUp, keyboardOn, guideDone;
+    int64_t launches;
+  };
+  std::vector<Seen> seen;
+  GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
+  SDKCallLog::shared().setObserverForTests([&](const SDKCall& call) {
+    auto window = delegate->window();
+    seen.push_back({call.name(),
+                    window && window->isKeyWindow() && delegate->tesseltabBarController() &&
+                        window->rootViewController() == delegate->tesseltabBarController(),
+                    lq::KeyboardManager::sharedManager()->enable(),
+                    GlobalDataModel::sharedInstance()->isCompleteUserGuide(), launches()});
+  });
+  launch();
+  SDKCallLog::shared().setObserverForTests(nullptr);
+
+  ASSERT_EQ(seen.size(), 11u);
+  for (const auto& s : seen) {
+    EXPECT_TRUE(s.windowUp) << s.call;
+    EXPECT_TRUE(s.keyboardOn) << s.call;
+    EXPECT_TRUE(s.guideDone) << s.call;
+    EXPECT_EQ(s.launches, 0) << s.call;
+  }
+  EXPECT_EQ(launches(), 1);
+
+  // The prompt's settings: the store identifier, no waiting days, two launches, events not counted.
+  auto rating = lq::RatingPrompt::sharedInstance();
+  EXPECT_EQ(rating->appId(), "1000000001");
+  EXPECT_FALSE(rating->ratingConditionsHaveBeenMet());
+  kit::UserDefaults::standard().setInteger(lq::RatingPrompt::kUseCount, 2);
+  EXPECT_TRUE(rating->ratingConditionsHaveBeenMet());
 }
 
 TEST_F(AppTest, LaunchFromAPushShowsHomeThenOpensTheScreenHalfASecondLater) {
