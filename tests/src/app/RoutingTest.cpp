@@ -129,6 +129,25 @@ TEST_F(RoutingTest, FirstRoutingKeyPresentDecides) {
   EXPECT_EQ(openExternal, 0);
 }
 
+TEST_F(RoutingTest, PushOverAModalFlowGoesOnThePresentedStack) {
+  auto flowRoot = kit::make<kit::ViewController>();
+  flowRoot->init();
+  auto flow = kit::make<CustomNavigationCtlViewController>();
+  flow->initWithRootViewController(flowRoot);
+  tab(0)->presentViewController(flow, false);
+  settle();
+
+  push({{"t", 55}});
+  settle();
+  EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
+  ASSERT_EQ(flow->viewControllers().size(), 2u);
+  auto page = std::dynamic_pointer_cast<VZDetailImageTextViewController>(flow->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->jumpId(), "55");
+  tab(0)->dismissViewControllerAnimated(false, nullptr);
+  settle();
+}
+
 TEST_F(RoutingTest, PushReachesThePushSdkAndClearsTheBadge) {
   app().setApplicationIconBadgeNumber(4);
   SDKCallLog::shared().clear();

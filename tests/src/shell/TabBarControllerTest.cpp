@@ -4,6 +4,7 @@
 #include "kit/Device.h"
 #include "kit/NavigationController.h"
 #include "kit/RunLoop.h"
+#include "ui/VZBaseVC.h"
 
 namespace shell {
 namespace {
@@ -28,6 +29,21 @@ TEST_F(TabBarControllerTest, FirstTabIsShownFullHeightUnderTheBar) {
   EXPECT_EQ(content->superview(), controller->transitionView());
   EXPECT_TRUE(navs[0]->topViewController()->isVisibleForAppearance());
   EXPECT_TRUE(button(0)->isSelected());
+}
+
+TEST_F(TabBarControllerTest, TapsAreIgnoredUntilTheFirstScreenHasAppeared) {
+  auto first = kit::make<VZBaseVC>();
+  first->initWithShowBackButton(false);
+  navs[0]->setViewControllers({first});
+  tapTab(3);
+  EXPECT_TRUE(delegate->selected.empty());
+  EXPECT_EQ(bar()->currSelectedIndex(), 0);
+
+  showWindow();
+  kit::RunLoop::main().runPending();
+  EXPECT_TRUE(bar()->buttonsInteractionEnabled());
+  tapTab(3);
+  EXPECT_EQ(controller->selectedIndex(), 3u);
 }
 
 TEST_F(TabBarControllerTest, HidingSlidesTheBarAndLeavesTheContent) {
