@@ -194,6 +194,21 @@ TEST_F(AppTest, DeviceTokenIsKeptInItsThreeForms) {
   EXPECT_EQ(kit::UserDefaults::standard().objectForKey("deviceToken"), "0a1b2c3d4e5f607182");
 }
 
+TEST_F(AppTest, NotificationSettingsClearTheBadgeAndAskForTheToken) {
+  launch();
+  kit::RunLoop::main().runPending();
+  delegate->setDeviceToken("");
+  app().setRemoteNotificationTokenForTests({0xab, 0xcd});
+  app().setApplicationIconBadgeNumber(2);
+  app().scheduleLocalNotification({});
+  app().registerUserNotificationSettings({7});
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(app().applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(app().scheduledLocalNotifications().empty());
+  ASSERT_TRUE(lqtest::runUntil([&] { return !delegate->deviceToken().empty(); }));
+  EXPECT_EQ(delegate->deviceToken(), "<abcd>");
+}
+
 TEST_F(AppTest, FailedRegistrationKeepsNoToken) {
   app().setRemoteNotificationErrorForTests(kit::Error{"push", 3010});
   launch();
