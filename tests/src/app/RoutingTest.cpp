@@ -199,6 +199,28 @@ TEST_F(RoutingTest, PublishTabDelaysTheNewestRouteUntilAfterTheNextTabChange) {
   EXPECT_EQ(delegate->apnsInfoForTests(), nullptr);
 }
 
+TEST_F(RoutingTest, SpotlightResultWaitsForThePublishTabToClose) {
+  auto root = delegate->tesseltabBarController();
+  auto bar = root->tabBar();
+  bar->setButtonsInteractionEnabled(true);
+  bar->tabBarButtonClicked(*bar->buttons().at(3));
+  settle();
+  bar->tabBarButtonClicked(*bar->buttons().at(2));
+  settle();
+  ASSERT_EQ(root->selectedIndex(), 2u);
+
+  kit::UserActivity activity;
+  activity.activityType = kit::kSearchableItemActionType;
+  activity.userInfoPtr = std::make_shared<const json>(json{{"kCSSearchableItemActivityIdentifier", "course_77"}});
+  EXPECT_TRUE(app().injectContinueUserActivity(activity));
+  EXPECT_EQ(openExternal, 1);
+  settle(0.3);
+  // Back on the tab shown before; the result opens there 0.4 s after the change.
+  ASSERT_EQ(root->selectedIndex(), 3u);
+  EXPECT_EQ(openedOn(3), "tutorial 77");
+  EXPECT_FALSE(delegate->spotlightIdentifersForTests());
+}
+
 TEST_F(RoutingTest, SpotlightIdentifiersOpenTutorialsAndShortOnesNothing) {
   struct Row {
     json userInfo;
