@@ -205,6 +205,26 @@ TEST_F(SegmentControl, LayoutPassesKeepOneRuleAndOneBadgePerSegment) {
     EXPECT_EQ(zero->frame(), (kit::Rect{0, 3, 20, 13}));
     header->removeFromSuperview();
   }
+
+  // Counts as a grey line under the title instead of badges: one line per flagged segment.
+  auto c = make(375);
+  c->setItems(std::vector<std::string>{"评论", "赞", "消息"});
+  c->configureAllSegments();
+  c->setNumShowLocation(1);
+  c->setIsShowLikeCount(true);
+  c->setLikeCount(9);
+  for (int pass = 0; pass < 3; ++pass) {
+    c->setNeedsLayout();
+    c->layoutIfNeeded();
+  }
+  std::vector<std::shared_ptr<kit::Label>> lines;
+  for (auto& v : c->buttons()[1]->subviews())
+    if (auto label = std::dynamic_pointer_cast<kit::Label>(v); label && v->tag() == 1001) lines.push_back(label);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->text(), "9");
+  EXPECT_EQ(lines[0]->frame(), (kit::Rect{0, 24, 125, 20}));
+  EXPECT_EQ(lines[0]->textColor(), colorWithHex(0x8C8C8C));
+  EXPECT_FALSE(c->buttons()[0]->viewWithTag(1001)) << "segment 0 has no flag";
 }
 
 TEST_F(SegmentControl, FontChangesOnlyWithAnotherFace) {
