@@ -98,6 +98,9 @@ void SGFocusImageFrame::setupViews() {
 }
 
 void SGFocusImageFrame::scheduleSwitch() {
+  // Out of the window it was in, nothing (such as the last scroll events of a slide under way)
+  // starts auto-play again; entering a window does.
+  if (leftWindow_) return;
   std::weak_ptr<SGFocusImageFrame> weak = self<SGFocusImageFrame>();
   kit::RunLoop::main().performAfter(
       kSwitchInterval,
@@ -187,10 +190,14 @@ void SGFocusImageFrame::singleTapGestureRecognizer(kit::GestureRecognizer&) {
 void SGFocusImageFrame::didMoveToWindow() {
   kit::View::didMoveToWindow();
   if (!window()) {
-    if (wasInWindow_) kit::RunLoop::main().cancelPerforms(this, kSwitchAction);
+    if (wasInWindow_) {
+      kit::RunLoop::main().cancelPerforms(this, kSwitchAction);
+      leftWindow_ = true;
+    }
     wasInWindow_ = false;
     return;
   }
+  leftWindow_ = false;
   if (!wasInWindow_ && autoPlay_ && count() > 1 && scrollView_) {
     kit::RunLoop::main().cancelPerforms(this, kSwitchAction);
     scheduleSwitch();

@@ -66,4 +66,5 @@ class SGFocusImageFrame : public kit::View, public kit::ScrollViewDelegate, publ
   std::shared_ptr<kit::ScrollView> scrollView_;
   std::shared_ptr<kit::PageControl> pageControl_;
   bool wasInWindow_ = false;
+  bool leftWindow_ = false;  // was in a window and is out of it now
 };

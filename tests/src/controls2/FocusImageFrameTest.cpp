@@ -123,4 +123,14 @@ TEST_F(Carousel, AutoPlayStopsOutOfTheWindow) {
   EXPECT_TRUE(weak.expired()) << "pending steps do not keep it alive";
 }
 
+TEST_F(Carousel, LeavingTheWindowDuringAStepStopsAutoPlay) {
+  auto c = make({b1, b0, b1, b0}, true);
+  lqtest::clock().advance(6.1);  // the step's slide to b1 is under way
+  c->removeFromSuperview();
+  lqtest::clock().advance(1);
+  const double settled = x(*c);
+  lqtest::clock().advance(30);
+  EXPECT_EQ(x(*c), settled) << "the slide's last scroll events start no new steps";
+}
+
 }  // namespace
