@@ -270,9 +270,12 @@ void VZWebViewController::webViewDidStartLoad(kit::WebView& webView) {
   view()->bringSubviewToFront(indictorView_);
   indictorView_->startAnimating();
 
-  // The page being loaded is the main document the statements go into.
+  // The statements are for the page being loaded, but they run in the document shown while it
+  // loads: both must be own pages (before the first load nothing is shown yet).
   const auto& loading = webView.provisionalRequest();
   if (!loading || !VZWebBridge::isOwnHostURL(loading->url)) return;
+  const auto& shown = webView.request();
+  if (shown && !VZWebBridge::isOwnHostURL(shown->url)) return;
   auto session = GlobalDataModel::sharedInstance();
   const bool signedIn = session->isLogin();
   webView.stringByEvaluatingJavaScriptFromString(

@@ -113,6 +113,9 @@ TEST_F(WebContainer, StorageStatementsOnlyForOwnHostsAndQuoted) {
   finish();
   follow("https://m.lacquer.example/frame.html", false);
   EXPECT_TRUE(takeScripts().empty()) << "an own frame inside a foreign page receives nothing";
+  follow("https://m.lacquer.example/back.html");
+  EXPECT_TRUE(takeScripts().empty()) << "while an own page loads, the foreign page is still the one shown";
+  finish();
 
   session->loginOut();
   follow("https://www.lacquer.example/b.html");
