@@ -238,5 +238,9 @@ bool VZWebBridge::isOwnHost(const std::string& host) {
 bool VZWebBridge::isOwnHostURL(const std::string& url) {
   const std::string scheme = kit::urlScheme(url);
   if (scheme != "http" && scheme != "https") return false;
+  // Page engines read a backslash in a web address as a slash, so the host would end before
+  // it: such an address is never taken for an own page.
+  const size_t authorityEnd = url.find_first_of("/?#", scheme.size() + 3);
+  if (url.substr(0, authorityEnd).find('\\') != std::string::npos) return false;
   return isOwnHost(kit::urlHost(url));
 }

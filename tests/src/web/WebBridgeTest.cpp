@@ -115,6 +115,8 @@ TEST(WebBridge, OwnHostsComeFromTheSettings) {
       {"https://lacquer.example.evil.test/", false},
       {"https://evil.test/?r=lacquer.example", false},
       {"https://user@evil.test/lacquer.example", false},
+      {"https://evil.test\\@m.lacquer.example/", false},
+      {"https://lacquer.example/a\\b", true},
       {"ftp://m.lacquer.example/", false},
       {"about:blank", false},
       {"", false},
