@@ -29,6 +29,8 @@ struct ParagraphStyle {
   double paragraphSpacing = 0;
   double headIndent = 0;
   double firstLineHeadIndent = 0;
+  // Lines shorter than this are made this high, their text at the bottom of the line.
+  double minimumLineHeight = 0;
   LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
   bool operator==(const ParagraphStyle&) const = default;
 };

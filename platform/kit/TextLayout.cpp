@@ -232,6 +232,10 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
       y += std::max(0.0, style.lineSpacing);
       if (raw[i].paragraphStart) y += std::max(0.0, style.paragraphSpacing);
     }
+    // A line raised to the minimum height keeps its text at the bottom.
+    const double extra = std::max(0.0, style.minimumLineHeight - raw[i].height);
+    raw[i].height += extra;
+    raw[i].baselineFromTop += extra;
     tops.push_back(y);
     y += raw[i].height + leading;
   }
@@ -282,7 +286,8 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
     pango_layout_iter_free(ti);
     last.rect.origin.x = double(logical.x) / PANGO_SCALE + indent;
     last.rect.size.width = double(logical.width) / PANGO_SCALE;
-    last.baseline = last.rect.y() + baselineFromTop;
+    last.baseline =
+        last.rect.y() + baselineFromTop + std::max(0.0, last.rect.height() - (y1 - y0) / double(PANGO_SCALE));
     last.truncated = pango_layout_is_ellipsized(d.tail);
     pango_layout_line_unref(d.pango.back().line);
     d.pango.back() = {pango_layout_line_ref(pango_layout_get_line_readonly(d.tail, 0)), last.rect.x()};

@@ -420,6 +420,7 @@ void VZSegmentControl::setTitleColor(const kit::Color& color, unsigned state) {
     paragraph.paragraphStyle = kit::ParagraphStyle{};
     paragraph.paragraphStyle->alignment = kit::TextAlignment::Center;
     paragraph.paragraphStyle->lineBreakMode = kit::LineBreakMode::WordWrap;
+    paragraph.paragraphStyle->minimumLineHeight = 16;
     title.addAttributes(paragraph, all);
     if (showsCount_) {
       auto parts = split(text, "\n");

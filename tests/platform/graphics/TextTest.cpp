@@ -108,6 +108,20 @@ TEST(TextMeasuring, ParagraphStyleAndAttributes) {
   auto withSpacing = m.measure(AttributedString(twoParagraphs, spaced), kFont, within(0));
   EXPECT_NEAR(withSpacing.size.height, base.size.height + 16, 0.01);
 
+  // A minimum line height taller than the font's lines raises each line, its text at the bottom;
+  // one below them changes nothing.
+  const double lineHeight = base.size.height / 2;
+  kit::TextAttributes tall;
+  tall.paragraphStyle = kit::ParagraphStyle{};
+  tall.paragraphStyle->minimumLineHeight = lineHeight + 10;
+  TextLayout plainLines(AttributedString(twoParagraphs), kFont, within(0));
+  TextLayout tallLines(AttributedString(twoParagraphs, tall), kFont, within(0));
+  EXPECT_NEAR(tallLines.measurement().size.height, base.size.height + 20, 0.01);
+  EXPECT_NEAR(tallLines.lines().at(1).rect.y(), lineHeight + 10, 0.01);
+  EXPECT_NEAR(tallLines.lines().at(0).baseline, plainLines.lines().at(0).baseline + 10, 0.01);
+  tall.paragraphStyle->minimumLineHeight = lineHeight - 1;
+  EXPECT_NEAR(m.measure(AttributedString(twoParagraphs, tall), kFont, within(0)).size.height, base.size.height, 0.01);
+
   // Kerning adds its space between characters; a larger font on one run widens the text.
   kit::TextAttributes kerned;
   kerned.kern = 2;
