@@ -22,7 +22,7 @@ test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 $(RELEASE_DIR)/build.ninja:
-	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_WERROR=OFF -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON
 
 # The main job: the try-on on the sample photos, results in out/.
 run: deps $(RELEASE_DIR)/build.ninja

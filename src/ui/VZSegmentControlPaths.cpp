@@ -153,7 +153,7 @@ void VZSegmentControl::drawPathsFromPosition(double from, double to, double dura
 
   std::string curve = duration < animationDuration_ ? "easeIn" : "easeInEaseOut";
   double first = 0, main = duration;
-  std::optional<double> stop;
+  double stop = 0;  // where the outline halts first, at an arrow's edge; 0 for no halt
   if (from < kNoPosition) {
     if (from < minX + arrowSize_) {
       stop = minX + arrowSize_;
@@ -161,14 +161,12 @@ void VZSegmentControl::drawPathsFromPosition(double from, double to, double dura
       stop = maxX - arrowSize_;
     }
   }
-  if (stop && *stop > 0) {
-    float r = std::fabs(static_cast<float>((*stop - from) / (to - from)));
+  if (stop > 0) {
+    float r = std::fabs(static_cast<float>((stop - from) / (to - from)));
     if (r > 1) r = 1 / r;
     first = duration * r;
     main = duration - first;
     curve = "easeOut";
-  } else {
-    stop.reset();
   }
   auto mainPhase = [weak, main, curve, outline, shadow, border, finish] {
     auto me = weak.lock();
@@ -181,8 +179,8 @@ void VZSegmentControl::drawPathsFromPosition(double from, double to, double dura
     if (me->borderBottomLayer_) me->addAnimationWithDuration(main, *me->borderBottomLayer_, "path", border, curve);
     kit::Transaction::commit();
   };
-  if (stop) {
-    drawPathsToPosition(*stop, first, mainPhase);
+  if (stop > 0) {
+    drawPathsToPosition(stop, first, mainPhase);
   } else {
     mainPhase();
   }
