@@ -5,8 +5,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "kit/FileSystem.h"
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/FileSystem.h"
 #include "support/SyntheticHand.h"
 #include "tryon/VZDesktopTryOn.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Settings.h"
+#include "kit/stores/Settings.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
@@ -28,9 +28,14 @@ std::string feedText() {
         {"has_collected", nullptr},
         {"image_info", {{"imageid", "5f2c" + std::to_string(i)}, {"width", 640 + i}, {"height", 800}}},
         {"user_info",
-         {{"user_id", 2000 + i % 37}, {"user_nick", "美甲师" + std::to_string(i)}, {"user_image", "av" + std::to_string(i)},
-          {"signature", nullptr}, {"fans_num", i}, {"user_type", "2"}}},
-        {"theme_info", {{"themes", {{{"theme_id", 1}, {"theme_name", "法式"}}, {{"theme_id", 2}, {"theme_name", "渐变"}}}}}},
+         {{"user_id", 2000 + i % 37},
+          {"user_nick", "美甲师" + std::to_string(i)},
+          {"user_image", "av" + std::to_string(i)},
+          {"signature", nullptr},
+          {"fans_num", i},
+          {"user_type", "2"}}},
+        {"theme_info",
+         {{"themes", {{{"theme_id", 1}, {"theme_name", "法式"}}, {{"theme_id", 2}, {"theme_name", "渐变"}}}}}},
     });
   }
   return json{{"code", "1"}, {"msg", "ok"}, {"content", {{"list", list}}}}.dump();

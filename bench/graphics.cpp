@@ -2,10 +2,10 @@
 // scale 2 as a snapshot is taken.
 #include <benchmark/benchmark.h>
 
-#include "kit/Layer.h"
-#include "kit/PangoTextMeasurer.h"
-#include "kit/Renderer.h"
-#include "kit/View.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/text/PangoTextMeasurer.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 #include "tryon/EAGLView.h"
 #include "tryon/OpenGLDrawARNail.h"
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <random>
 
-#include "kit/Keychain.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Keychain.h"
 
 namespace lq {
 

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Clock.h"
-#include "kit/FileSystem.h"
-#include "kit/Log.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Log.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 
 namespace lq {
 
@@ -37,17 +37,19 @@ std::shared_ptr<DiskCache> DiskCache::globalCache() {
 DiskCache::DiskCache(std::string folder, double defaultLifetime)
     : folder_(std::move(folder)), defaultLifetime_(defaultLifetime) {}
 
-std::string DiskCache::pathForKey(const std::string& key) const { return kit::fs::join(folder_, hexDigest(key)); }
+std::string DiskCache::pathForKey(const std::string& key) const {
+  return kit::fs::join(folder_, hexDigest(key));
+}
 
 void DiskCache::setObject(const nlohmann::json& value, const std::string& key) {
   setObject(value, key, defaultLifetime_);
 }
 
 void DiskCache::setObject(const nlohmann::json& value, const std::string& key, double lifetimeSeconds) {
-  nlohmann::json entry = {
-      {"key", key}, {"expires", kit::Clock::current().date() + lifetimeSeconds}, {"value", value}};
+  nlohmann::json entry = {{"key", key}, {"expires", kit::Clock::current().date() + lifetimeSeconds}, {"value", value}};
   std::lock_guard lock(mu_);
-  if (!kit::fs::writeFileAtomic(pathForKey(key), entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+  if (!kit::fs::writeFileAtomic(pathForKey(key),
+                                entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
     kit::logWarning("disk cache: cannot write an entry");
   }
 }
@@ -70,7 +72,9 @@ std::optional<nlohmann::json> DiskCache::objectForKey(const std::string& key) {
   return std::move(entry["value"]);
 }
 
-bool DiskCache::hasObjectForKey(const std::string& key) { return objectForKey(key).has_value(); }
+bool DiskCache::hasObjectForKey(const std::string& key) {
+  return objectForKey(key).has_value();
+}
 
 void DiskCache::removeObjectForKey(const std::string& key) {
   std::lock_guard lock(mu_);

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "kit/FileSystem.h"
-#include "kit/Queue.h"
-#include "kit/RunLoop.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/FileSystem.h"
 
 namespace lq {
 

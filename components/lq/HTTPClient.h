@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
+#include "kit/core/Error.h"
 #include "lq/HTTPRequest.h"
 
 namespace lq {

@@ -62,9 +62,13 @@ void HTTPRequest::setHeader(const std::string& name, const std::string& value) {
   headers.emplace_back(name, value);
 }
 
-std::optional<std::string> HTTPRequest::header(const std::string& name) const { return findHeader(headers, name); }
+std::optional<std::string> HTTPRequest::header(const std::string& name) const {
+  return findHeader(headers, name);
+}
 
-std::optional<std::string> HTTPResponse::header(const std::string& name) const { return findHeader(headers, name); }
+std::optional<std::string> HTTPResponse::header(const std::string& name) const {
+  return findHeader(headers, name);
+}
 
 std::string HTTPResponse::mimeType() const {
   auto type = header("Content-Type");
@@ -79,7 +83,9 @@ ResponseReader ResponseReader::json() {
   return ResponseReader{Kind::JSON, {"application/json", "text/json", "text/javascript"}};
 }
 
-ResponseReader ResponseReader::raw() { return ResponseReader{Kind::Raw, {}}; }
+ResponseReader ResponseReader::raw() {
+  return ResponseReader{Kind::Raw, {}};
+}
 
 namespace form {
 
@@ -156,8 +162,12 @@ void MultipartWriter::appendFilePart(const std::string& name, const std::string&
   parts_ += "\r\n";
 }
 
-std::string MultipartWriter::contentType() const { return "multipart/form-data; boundary=" + boundary_; }
+std::string MultipartWriter::contentType() const {
+  return "multipart/form-data; boundary=" + boundary_;
+}
 
-std::string MultipartWriter::body() const { return parts_ + "--" + boundary_ + "--\r\n"; }
+std::string MultipartWriter::body() const {
+  return parts_ + "--" + boundary_ + "--\r\n";
+}
 
 }  // namespace lq

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/TapGestureRecognizer.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 namespace lq {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 
 namespace lq {
 

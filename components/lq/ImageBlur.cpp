@@ -6,7 +6,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 namespace lq {
 

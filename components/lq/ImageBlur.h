@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "kit/Color.h"
-#include "kit/Image.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
 
 namespace lq {
 

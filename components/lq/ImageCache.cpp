@@ -10,13 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kit/Application.h"
-#include "kit/FileSystem.h"
-#include "kit/Notification.h"
-#include "kit/Queue.h"
-#include "kit/RunLoop.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Notification.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/system/Application.h"
 
 namespace lq {
 namespace {

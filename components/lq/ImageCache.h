@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Image.h"
+#include "kit/graphics/Image.h"
 
 namespace kit {
 class Queue;

@@ -6,12 +6,12 @@
 #include <mutex>
 #include <vector>
 
-#include "kit/Expects.h"
-#include "kit/FileSystem.h"
-#include "kit/Queue.h"
-#include "kit/RunLoop.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Expects.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
 #include "lq/ImageCache.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/Image.h"
+#include "kit/core/Error.h"
+#include "kit/graphics/Image.h"
 
 namespace lq {
 

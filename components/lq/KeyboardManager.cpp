@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "kit/Button.h"
-#include "kit/Device.h"
-#include "kit/Keyboard.h"
-#include "kit/Notification.h"
-#include "kit/Responder.h"
-#include "kit/Singleton.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/TextField.h"
-#include "kit/TextView.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
+#include "kit/controls/TextField.h"
+#include "kit/controls/TextView.h"
+#include "kit/core/Notification.h"
+#include "kit/core/Singleton.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Device.h"
+#include "kit/views/Responder.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 
 namespace lq {
 

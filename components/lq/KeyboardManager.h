@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kit/Geometry.h"
+#include "kit/core/Geometry.h"
 
 namespace kit {
 class View;

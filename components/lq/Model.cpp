@@ -56,8 +56,12 @@ bool mapInto(Model& model, const nlohmann::json& object) {
 
 namespace detail {
 
-bool isNull(const nlohmann::json& v) { return v.is_null(); }
-bool isObject(const nlohmann::json& v) { return v.is_object(); }
+bool isNull(const nlohmann::json& v) {
+  return v.is_null();
+}
+bool isObject(const nlohmann::json& v) {
+  return v.is_object();
+}
 
 bool read(const nlohmann::json& v, std::optional<std::string>& out) {
   if (!v.is_string()) return false;

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // The JSON-to-model mapper. C++ has no reflection, so a model class lists its properties once,
 // each with its JSON key path and how a JSON value becomes its value (a field or a setter):
@@ -88,9 +88,7 @@ bool read(const nlohmann::json& v, std::shared_ptr<nlohmann::json>& out);  // an
 bool forEach(const nlohmann::json& v, const std::function<void(const nlohmann::json&)>& f);
 
 template <class Sub>
-bool read(const nlohmann::json& v, std::shared_ptr<Sub>& out)
-  requires std::is_base_of_v<Model, Sub>
-{
+bool read(const nlohmann::json& v, std::shared_ptr<Sub>& out) requires std::is_base_of_v<Model, Sub> {
   if (!isObject(v)) return false;
   auto m = kit::make<Sub>();
   mapInto(*m, v);
@@ -99,9 +97,7 @@ bool read(const nlohmann::json& v, std::shared_ptr<Sub>& out)
 }
 
 template <class Sub>
-bool read(const nlohmann::json& v, std::vector<std::shared_ptr<Sub>>& out)
-  requires std::is_base_of_v<Model, Sub>
-{
+bool read(const nlohmann::json& v, std::vector<std::shared_ptr<Sub>>& out) requires std::is_base_of_v<Model, Sub> {
   std::vector<std::shared_ptr<Sub>> items;
   bool isArray = forEach(v, [&](const nlohmann::json& e) {
     std::shared_ptr<Sub> m;
@@ -161,8 +157,7 @@ PropertyBinding property(std::string name, std::string keyPath, void (M::*setter
 }
 
 template <class M, class T>
-  requires(!std::is_function_v<T>)
-PropertyBinding property(std::string name, std::string keyPath, T M::*field) {
+requires(!std::is_function_v<T>) PropertyBinding property(std::string name, std::string keyPath, T M::*field) {
   return property<M, T>(std::move(name), std::move(keyPath),
                         std::function<void(M&, T)>([field](M& m, T v) { m.*field = std::move(v); }));
 }

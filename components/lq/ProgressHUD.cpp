@@ -1,8 +1,8 @@
 #include "lq/ProgressHUD.h"
 
-#include "kit/ActivityIndicatorView.h"
-#include "kit/Layer.h"
-#include "kit/RunLoop.h"
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/views/Layer.h"
 
 namespace lq {
 

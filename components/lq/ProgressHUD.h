@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "kit/Color.h"
-#include "kit/View.h"
+#include "kit/graphics/Color.h"
+#include "kit/views/View.h"
 
 namespace lq {
 

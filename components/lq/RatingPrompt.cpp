@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/AlertView.h"
-#include "kit/Application.h"
-#include "kit/Bundle.h"
-#include "kit/Clock.h"
-#include "kit/Singleton.h"
-#include "kit/UserDefaults.h"
+#include "kit/controls/AlertView.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/UserDefaults.h"
+#include "kit/system/Application.h"
 
 namespace lq {
 

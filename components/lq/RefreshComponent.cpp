@@ -1,10 +1,10 @@
 #include "lq/RefreshComponent.h"
 
-#include "kit/ActivityIndicatorView.h"
-#include "kit/Color.h"
-#include "kit/Label.h"
-#include "kit/PanGestureRecognizer.h"
-#include "kit/ScrollView.h"
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/Color.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/PanGestureRecognizer.h"
 
 namespace lq {
 

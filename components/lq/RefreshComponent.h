@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Label;

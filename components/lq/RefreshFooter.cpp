@@ -1,6 +1,6 @@
 #include "lq/RefreshFooter.h"
 
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 
 namespace lq {
 

@@ -1,8 +1,8 @@
 #include "lq/RefreshHeader.h"
 
-#include "kit/GestureRecognizer.h"
-#include "kit/PanGestureRecognizer.h"
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/GestureRecognizer.h"
+#include "kit/views/PanGestureRecognizer.h"
 
 namespace lq {
 

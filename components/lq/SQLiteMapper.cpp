@@ -7,15 +7,17 @@
 #include <mutex>
 #include <set>
 
-#include "kit/FileSystem.h"
-#include "kit/Log.h"
-#include "kit/Sandbox.h"
+#include "kit/core/Log.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 
 namespace lq {
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 const char* typeOf(const DBValue& v) {
   if (std::holds_alternative<int64_t>(v)) return " INTEGER";
@@ -38,9 +40,12 @@ void bind(sqlite3_stmt* st, int index, const DBValue& v) {
 
 DBValue columnValue(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    case SQLITE_NULL: return std::monostate{};
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
+    case SQLITE_NULL:
+      return std::monostate{};
     default: {
       auto p = reinterpret_cast<const char*>(sqlite3_column_blob(st, i));
       return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
@@ -161,14 +166,16 @@ bool SQLiteMapper::insertToDB(const DBRecord& record) {
     marks += marks.empty() ? "?" : ", ?";
     values.push_back(c.value);
   }
-  return impl_->run("INSERT INTO " + quoted(record.dbTableName()) + " (" + names + ") VALUES (" + marks + ")", values) > 0;
+  return impl_->run("INSERT INTO " + quoted(record.dbTableName()) + " (" + names + ") VALUES (" + marks + ")", values) >
+         0;
 }
 
 bool SQLiteMapper::updateToDB(const DBRecord& record, const DBWhere& where) {
   std::lock_guard lock(impl_->mu);
   auto cols = record.columns();
   std::string clause;
-  if (!whereClause(where, clause) || !impl_->open(path_) || !impl_->ensureTable(record.dbTableName(), cols)) return false;
+  if (!whereClause(where, clause) || !impl_->open(path_) || !impl_->ensureTable(record.dbTableName(), cols))
+    return false;
   std::string sets;
   std::vector<DBValue> values;
   for (const auto& c : cols) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/Animation.h"
-#include "kit/Expects.h"
-#include "kit/Layer.h"
-#include "kit/View.h"
+#include "kit/core/Expects.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 
 namespace lq {
 namespace {

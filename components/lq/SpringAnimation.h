@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
-#include "kit/Value.h"
+#include "kit/core/Make.h"
+#include "kit/core/Value.h"
 
 namespace kit {
 class View;

@@ -1,8 +1,8 @@
 #include "lq/WebImageManager.h"
 
-#include "kit/Expects.h"
-#include "kit/RunLoop.h"
-#include "kit/Singleton.h"
+#include "kit/core/Expects.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
 
 namespace lq {
 namespace {

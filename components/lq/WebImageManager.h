@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/Image.h"
+#include "kit/core/Error.h"
+#include "kit/graphics/Image.h"
 #include "lq/ImageCache.h"
 #include "lq/ImageDownloader.h"
 

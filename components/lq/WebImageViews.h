@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/Button.h"
-#include "kit/ImageView.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "lq/WebImageManager.h"
 
 namespace lq {

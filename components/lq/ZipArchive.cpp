@@ -3,7 +3,7 @@
 #include <unzip.h>
 #include <zip.h>
 
-#include "kit/FileSystem.h"
+#include "kit/stores/FileSystem.h"
 
 namespace lq {
 

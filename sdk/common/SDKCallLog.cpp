@@ -1,6 +1,6 @@
 #include "common/SDKCallLog.h"
 
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 SDKCallLog& SDKCallLog::shared() {
   return *kit::Singleton<SDKCallLog>::get();

@@ -1,7 +1,7 @@
 #include "crashlytics/Crashlytics.h"
 
 #include "common/SDKCallLog.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 std::shared_ptr<Crashlytics> Crashlytics::sharedInstance() {
   return kit::Singleton<Crashlytics>::get();

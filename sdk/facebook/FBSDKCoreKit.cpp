@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SDKCallLog.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 std::shared_ptr<FBSDKApplicationDelegate> FBSDKApplicationDelegate::sharedInstance() {
   return kit::Singleton<FBSDKApplicationDelegate>::get();

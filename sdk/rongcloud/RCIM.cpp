@@ -1,8 +1,8 @@
 #include "rongcloud/RCIM.h"
 
 #include "common/SDKCallLog.h"
-#include "kit/RunLoop.h"
-#include "kit/Singleton.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
 #include "rongcloud/RCIMClient.h"
 
 namespace {

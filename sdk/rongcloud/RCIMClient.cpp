@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/SDKCallLog.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 namespace {
 void rec(const char* op, std::vector<std::string> args = {}) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // Conversation types of the IM SDK.
 inline constexpr int ConversationType_PRIVATE = 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // What the QQ login object tells its delegate.
 class TencentSessionDelegate {

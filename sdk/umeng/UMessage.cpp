@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SDKCallLog.h"
-#include "kit/Application.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/system/Application.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "common/SDKCallLog.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/TesselTabBarController.h"
-#include "kit/Application.h"
-#include "kit/Responder.h"
-#include "kit/RunLoop.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Application.h"
+#include "kit/views/Responder.h"
 #include "wallet/VZSetPayPasswordVCDelegate.h"
 #include "wechat/WXApi.h"
 

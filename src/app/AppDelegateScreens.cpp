@@ -9,7 +9,7 @@
 #include "feed/VZPrettyPicturesVC.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "home/VZHomeVC.h"
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 #include "me/VZMeVC.h"
 #include "pay/VZPayModel.h"
 #include "people/VZOtherNewestViewController.h"

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Archiver.h"
-#include "kit/Keychain.h"
-#include "kit/Log.h"
+#include "kit/core/Log.h"
+#include "kit/stores/Archiver.h"
+#include "kit/stores/Keychain.h"
 
 nlohmann::json CHKeychain::getKeyChainQuery(const std::string& name) {
   return {{"class", "genp"}, {"svce", name}, {"acct", name}, {"pdmn", "ck"}};

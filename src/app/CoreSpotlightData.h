@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // Puts the goods and tutorials a list has just shown into the system search index, so that the
 // system search finds them (a tapped result comes back to the application delegate's routing).

@@ -4,13 +4,13 @@
 
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "kit/BarButtonItem.h"
-#include "kit/Color.h"
-#include "kit/Control.h"
-#include "kit/Device.h"
-#include "kit/Font.h"
-#include "kit/NavigationBar.h"
-#include "kit/PanGestureRecognizer.h"
+#include "kit/controls/Control.h"
+#include "kit/graphics/Color.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/system/Device.h"
+#include "kit/text/Font.h"
+#include "kit/views/PanGestureRecognizer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/GestureRecognizer.h"
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/views/GestureRecognizer.h"
 
 // The navigation controller of the tabs and of modally presented flows. It sets the
 // process-wide look of navigation bars and bar buttons, runs the edge-swipe back gesture only

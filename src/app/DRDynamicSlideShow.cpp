@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "kit/ImageView.h"
-#include "kit/Notification.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Notification.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 DRDynamicSlideShow::DRDynamicSlideShow() = default;
 DRDynamicSlideShow::~DRDynamicSlideShow() = default;

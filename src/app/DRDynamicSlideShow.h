@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DRDynamicSlideShowAnimation.h"
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 
 namespace kit {
 class TapGestureRecognizer;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
-#include "kit/Value.h"
-#include "kit/View.h"
+#include "kit/core/Make.h"
+#include "kit/core/Value.h"
+#include "kit/views/View.h"
 
 // One property of one view moving from a value to another while the user scrolls from `page` to
 // the next page of a slide show. The kind of value is decided from the from-value when the record

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/UIView+rn_Screenshot.h"
-#include "kit/Device.h"
-#include "kit/Expects.h"
-#include "kit/NavigationController.h"
-#include "kit/Notification.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "kit/core/Expects.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "kit/views/View.h"
+#include "kit/views/Window.h"
 #include "publish/VZPostController.h"
 
 namespace {

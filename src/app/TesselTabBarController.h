@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/TesselTabBar.h"
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 class TesselTabBarController;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 class TesselTabBarController;
 

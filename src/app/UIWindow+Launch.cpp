@@ -1,9 +1,9 @@
 #include "app/UIWindow+Launch.h"
 
-#include "kit/Application.h"
-#include "kit/Color.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/graphics/Color.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Application.h"
+#include "kit/views/Window.h"
 
 std::shared_ptr<kit::Window> appWindow() {
   auto window = kit::make<kit::Window>();

@@ -1,10 +1,10 @@
 #include "app/VZExplainViewController.h"
 
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/ImageView.h"
-#include "kit/Settings.h"
-#include "kit/WebView.h"
+#include "kit/controls/ImageView.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/Settings.h"
+#include "kit/system/Device.h"
+#include "kit/web/WebView.h"
 #include "service/VZInterface.h"
 
 namespace {

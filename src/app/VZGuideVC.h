@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 namespace kit {
 class Button;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/RunLoop.h"
-#include "kit/View.h"
+#include "kit/core/RunLoop.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

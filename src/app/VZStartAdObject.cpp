@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "home/VZHomeService.h"
-#include "kit/FileSystem.h"
-#include "kit/Log.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Log.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/ImageCache.h"
 #include "lq/WebImageManager.h"
 #include "service/GlobalDataModel.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/VZAdInfoItem.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/Image.h"
 
 // The process's start advertisement: at each launch it makes the picture stored by an earlier
 // launch ready to show, fetches the current record from the service and keeps that record's

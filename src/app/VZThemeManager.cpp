@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Clock.h"
-#include "kit/FileSystem.h"
-#include "kit/Guard.h"
-#include "kit/Log.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Log.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
 #include "lq/ZipArchive.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Error.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/core/Error.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/Image.h"
 #include "lq/HTTPRequest.h"
 
 namespace lq {

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "kit/Log.h"
-#include "kit/Settings.h"
-#include "kit/Text.h"
-#include "kit/URLRequest.h"
+#include "kit/core/Log.h"
+#include "kit/stores/Settings.h"
+#include "kit/text/Text.h"
+#include "kit/web/URLRequest.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "evaluation/VZEditEvaluateController.h"
-#include "kit/ImagePickerController.h"
-#include "kit/WebView.h"
+#include "kit/media/ImagePickerController.h"
+#include "kit/web/WebView.h"
 #include "location/VZShopLocationController.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "photo/VZSelectImageTypeView.h"

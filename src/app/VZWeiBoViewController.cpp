@@ -1,8 +1,8 @@
 #include "app/VZWeiBoViewController.h"
 
-#include "kit/Device.h"
-#include "kit/NavigationController.h"
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
 
 void VZWeiBoViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();

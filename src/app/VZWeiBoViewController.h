@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/WebView.h"
+#include "kit/web/WebView.h"
 #include "ui/VZBaseVC.h"
 
 // One web page under a fixed title (the user agreement). Links load in place; the title stays

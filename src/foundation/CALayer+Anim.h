@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Animation.h"
-#include "kit/Layer.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Layer.h"
 
 // Ready-made rotations any layer can run; each is added at once and returned.
 

@@ -2,8 +2,8 @@
 
 #include "foundation/UIImageView+WebImage.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Bundle.h"
-#include "kit/Layer.h"
+#include "kit/stores/Bundle.h"
+#include "kit/views/Layer.h"
 
 namespace {
 const char* kFont = "FZLanTingHeiS-EL-GB";

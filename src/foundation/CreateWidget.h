@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "kit/Button.h"
-#include "kit/Color.h"
-#include "kit/Font.h"
-#include "kit/Geometry.h"
-#include "kit/ImageView.h"
-#include "kit/Label.h"
-#include "kit/TextField.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/controls/TextField.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/text/Font.h"
 
 // Pre-styled widgets in the application's font and look.
 class CreateWidget {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/Text.h"
+#include "kit/text/Text.h"
 
 // Operations on byte buffers (the receiver is the first argument; buffers are byte strings).
 // None changes its operand or keeps state; failures give nothing.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "kit/Clock.h"
-#include "kit/Locale.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Locale.h"
 
 namespace {
 

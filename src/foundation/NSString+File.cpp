@@ -1,7 +1,7 @@
 #include "foundation/NSString+File.h"
 
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 
 std::string documentFolder() {
   return kit::Sandbox::documents();

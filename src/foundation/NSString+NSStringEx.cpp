@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "foundation/NSString+Password.h"
-#include "kit/Text.h"
+#include "kit/text/Text.h"
 
 namespace {
 

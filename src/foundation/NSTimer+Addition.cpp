@@ -1,6 +1,6 @@
 #include "foundation/NSTimer+Addition.h"
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 void pauseTimer(kit::Timer& timer) {
   if (timer.isValid()) timer.setFireDate(kit::Timer::kDistantFuture);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/RunLoop.h"
+#include "kit/core/RunLoop.h"
 
 // Pausing and resuming a repeating timer; each does nothing to a timer that is no longer valid.
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Button.h"
+#include "kit/controls/Button.h"
 #include "lq/WebImageManager.h"
 
 // Remote pictures on buttons. A missing URL text does nothing.

@@ -1,5 +1,5 @@
 #include "foundation/UIColor+Extend.h"
-#include "kit/Text.h"
+#include "kit/text/Text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/Color.h"
+#include "kit/graphics/Color.h"
 
 // A colour written as six hexadecimal digits with nothing before them ("FF8000"). A channel
 // without digits (a text too short, or letters beyond F) reads as 0.

@@ -1,7 +1,7 @@
 #include "foundation/UIColor+QDHexadecimal.h"
 
 #include "foundation/UIColor+Extend.h"
-#include "kit/Text.h"
+#include "kit/text/Text.h"
 
 std::optional<kit::Color> colorWithHexadecimal(const std::optional<std::string>& text) {
   if (!text || kit::text::length(*text) < 7) return std::nullopt;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Color.h"
+#include "kit/graphics/Color.h"
 
 // A colour written as one leading character (usually "#") and six hexadecimal digits; nothing
 // for a missing, empty or shorter text.

@@ -1,6 +1,6 @@
 #include "foundation/UIFont+Extend.h"
 
-#include "kit/FontRegistry.h"
+#include "kit/text/FontRegistry.h"
 
 namespace {
 std::optional<kit::Font> named(const char* name, double size) {

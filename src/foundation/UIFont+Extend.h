@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "kit/Font.h"
+#include "kit/text/Font.h"
 
 namespace kit {
 class FontRegistry;

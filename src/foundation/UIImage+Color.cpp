@@ -1,6 +1,6 @@
 #include "foundation/UIImage+Color.h"
 
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
 
 kit::ImagePtr imageFromContextWithColor(const kit::Color& color, kit::Size size) {
   kit::GraphicsContext canvas(size, false, 0);

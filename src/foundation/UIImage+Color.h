@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kit/Color.h"
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
 
 // Plain-colour pictures and tinted icons.
 

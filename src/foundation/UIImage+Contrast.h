@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Image.h"
+#include "kit/graphics/Image.h"
 
 // Colour bytes spread around the middle grey: round((v − 127.5) × contrast) + 128, clamped.
 // Contrast 1 returns the picture itself.

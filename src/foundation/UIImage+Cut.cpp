@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/UIImage+Geometry.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Path.h"
-#include "kit/Renderer.h"
-#include "kit/Window.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Path.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/views/Window.h"
 
 kit::ImagePtr cutWithFrame(const kit::ImagePtr& image, const kit::Rect& rect) {
   return imageFromImage(image, rect);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 namespace kit {
 class View;

@@ -3,10 +3,10 @@
 #include <map>
 #include <mutex>
 
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/FileSystem.h"
-#include "kit/PhotoLibrary.h"
+#include "kit/media/PhotoLibrary.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/system/Device.h"
 
 namespace {
 

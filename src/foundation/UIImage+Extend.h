@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/Image.h"
+#include "kit/core/Error.h"
+#include "kit/graphics/Image.h"
 
 // Pictures tied to the device's screen, stretchable resource pictures, and saving to the album.
 

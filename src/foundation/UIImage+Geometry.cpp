@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/Device.h"
-#include "kit/GraphicsContext.h"
-#include "kit/ImageCV.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/system/Device.h"
 
 kit::ImagePtr imageFromImage(const kit::ImagePtr& image, const kit::Rect& rect) {
   if (!image || image->isEmpty()) return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 // Crops, resizes, thumbnails and splices of pictures; each returns a new picture at scale 1.
 

@@ -1,6 +1,6 @@
 #include "foundation/UIImage+ReMake.h"
 
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
 
 kit::ImagePtr remakeImageWithFullSize(const kit::ImagePtr& image, kit::Size fullSize, double zoom) {
   if (!image) return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 // A transparent picture of the full size (screen scale) with the picture, scaled by zoom, centred.
 kit::ImagePtr remakeImageWithFullSize(const kit::ImagePtr& image, kit::Size fullSize, double zoom);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/Geometry.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Image.h"
 
 // The stored bitmap turned by the angle (radians) about its centre on a transparent bitmap that
 // holds the whole turned picture (sides truncated to whole pixels); nothing when that bitmap

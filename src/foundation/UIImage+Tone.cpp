@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "foundation/UIImage+UIImageBrightness.h"
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "foundation/UIImage+UIColor.h"
 
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
 
 kit::ImagePtr createImageWithColor(const kit::Color& color) {
   kit::GraphicsContext canvas({1, 1}, false, 1);

@@ -1,7 +1,7 @@
 #include "foundation/UIImage+WaterMark.h"
 
-#include "kit/AttributedString.h"
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/text/AttributedString.h"
 
 namespace {
 kit::AttributedString withFont(const std::string& text, const kit::Font& font) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "kit/Color.h"
-#include "kit/Font.h"
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
+#include "kit/text/Font.h"
 
 // Text and logo watermarks.
 

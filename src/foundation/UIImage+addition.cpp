@@ -1,9 +1,9 @@
 #include "foundation/UIImage+addition.h"
 
-#include "kit/AlertView.h"
-#include "kit/Bundle.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Renderer.h"
+#include "kit/controls/AlertView.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/stores/Bundle.h"
 
 namespace {
 

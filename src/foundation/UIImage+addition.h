@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "kit/Error.h"
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/core/Error.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // The picture as shown for an orientation (negative: its own; an unknown tag counts as up),
 // scaled so that neither side exceeds the resolution; nothing for an empty bitmap.

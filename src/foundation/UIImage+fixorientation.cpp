@@ -1,6 +1,6 @@
 #include "foundation/UIImage+fixorientation.h"
 
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
 
 namespace {
 bool isSideways(kit::ImageOrientation o) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Image.h"
+#include "kit/graphics/Image.h"
 
 // The picture turned upright: drawn as it is shown into a bitmap of its point size (whole
 // pixels), orientation up, scale 1. An upright picture is returned itself.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kit/ImageView.h"
+#include "kit/controls/ImageView.h"
 
 // Shows the image at once, then runs a 0.1 s animation of the view's opacity to 0.6 and then 1;
 // the view ends fully opaque.

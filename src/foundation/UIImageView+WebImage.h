@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ImageView.h"
+#include "kit/controls/ImageView.h"
 #include "lq/WebImageManager.h"
 
 // Remote pictures on image views. A missing URL text does nothing (the view keeps its image);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/Geometry.h"
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Geometry.h"
 
 // The labels of the loading views and tips: clear background, white centred text in the
 // application font at 15 points.

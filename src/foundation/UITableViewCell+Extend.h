@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "kit/Make.h"
-#include "kit/TableView.h"
-#include "kit/TableViewCell.h"
+#include "kit/core/Make.h"
+#include "kit/lists/TableView.h"
+#include "kit/lists/TableViewCell.h"
 
 // A cell of the class that the table view holds for reuse under "cellID"; when none is waiting,
 // a new one built by the class itself (its own initWithStyle stands for its interface file).

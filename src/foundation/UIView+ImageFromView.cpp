@@ -1,6 +1,6 @@
 #include "foundation/UIView+ImageFromView.h"
 
-#include "kit/Renderer.h"
+#include "kit/graphics/Renderer.h"
 
 kit::ImagePtr createImageFromView(kit::View& view) {
   return kit::Renderer::render(view, 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // The view's layer rendered at its bounds size, scale 1.
 kit::ImagePtr createImageFromView(kit::View& view);

@@ -1,6 +1,6 @@
 #include "foundation/UIView+QDUIView.h"
 
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 
 namespace {
 void setFrame(kit::View& view, kit::Point origin, kit::Size size) {

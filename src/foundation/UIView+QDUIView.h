@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/Geometry.h"
-#include "kit/View.h"
+#include "kit/core/Geometry.h"
+#include "kit/views/View.h"
 
 // Shorthand for a view's frame edges, centre, origin and size, its place on the screen and
 // searches of the view tree. Each setter keeps the other frame values.

@@ -3,8 +3,8 @@
 #include <cfloat>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
+#include "kit/system/Device.h"
 
 std::shared_ptr<kit::Window> mainWindow(const kit::View&) {
   if (auto key = kit::Window::keyWindow()) return key;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/View.h"
-#include "kit/Window.h"
+#include "kit/core/Error.h"
+#include "kit/views/View.h"
+#include "kit/views/Window.h"
 
 // Toasts any view can show over the main window. They carry no tag and may stack.
 

@@ -1,6 +1,6 @@
 #include "foundation/UIView+rn_Screenshot.h"
 
-#include "kit/Renderer.h"
+#include "kit/graphics/Renderer.h"
 
 kit::ImagePtr jpegScreenshot(kit::View& view) {
   auto picture = kit::Renderer::render(view, 1);

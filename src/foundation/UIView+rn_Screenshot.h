@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // Snapshots of views as they are drawn now.
 

@@ -1,12 +1,12 @@
 #include "foundation/UIViewController+HUD.h"
 
 #include "foundation/UILabel+HUD.h"
-#include "kit/ActivityIndicatorView.h"
-#include "kit/Bundle.h"
-#include "kit/Button.h"
-#include "kit/Guard.h"
-#include "kit/ImageView.h"
-#include "kit/Layer.h"
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Guard.h"
+#include "kit/stores/Bundle.h"
+#include "kit/views/Layer.h"
 #include "lq/ProgressHUD.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/core/Error.h"
+#include "kit/screens/ViewController.h"
+#include "kit/views/Window.h"
 
 // The loading view and the tips any screen shows. They sit on the HUD window (not on the screen),
 // so they cover navigation and tab bars, and any screen may hide what another showed.

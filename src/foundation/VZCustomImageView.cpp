@@ -1,6 +1,6 @@
 #include "foundation/VZCustomImageView.h"
 
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 
 void VZCustomImageView::init() {
   initWithFrame({});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ImageView.h"
+#include "kit/controls/ImageView.h"
 
 // The picture view of the feed, waterfall and goods cells: draws at the screen's scale, fills
 // its bounds keeping the picture's proportions (cropped by the bounds), resizes with its parent.

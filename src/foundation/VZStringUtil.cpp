@@ -7,14 +7,14 @@
 #include <regex>
 
 #include "foundation/NSString+NSStringEx.h"
-#include "kit/AttributedString.h"
-#include "kit/Bundle.h"
-#include "kit/DateFormatter.h"
-#include "kit/Device.h"
-#include "kit/Locale.h"
-#include "kit/Singleton.h"
-#include "kit/Text.h"
-#include "kit/TextMeasurer.h"
+#include "kit/core/DateFormatter.h"
+#include "kit/core/Locale.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
+#include "kit/text/AttributedString.h"
+#include "kit/text/Text.h"
+#include "kit/text/TextMeasurer.h"
 
 namespace {
 

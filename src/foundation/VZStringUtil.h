@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "kit/Font.h"
-#include "kit/Geometry.h"
-#include "kit/Make.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
+#include "kit/text/Font.h"
 
 // The text toolbox every layer calls: presence tests, validators, measuring, cleaning, counts,
 // weekday and month names, city names, server dates, JSON text and the User-Agent.

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Clock.h"
-#include "kit/Locale.h"
-#include "kit/Singleton.h"
-#include "kit/Text.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Locale.h"
+#include "kit/core/Singleton.h"
+#include "kit/text/Text.h"
 
 namespace {
 

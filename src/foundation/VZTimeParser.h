@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/NSDate+Extend.h"
-#include "kit/DateFormatter.h"
-#include "kit/Make.h"
+#include "kit/core/DateFormatter.h"
+#include "kit/core/Make.h"
 
 // Turns the service's times into what screens show: relative ages, booking times with weekday
 // names, the update stamps of goods lists and local instants for count-downs. Server texts

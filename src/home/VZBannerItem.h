@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 class VZImageItem;
 class VZUserInfoItem;

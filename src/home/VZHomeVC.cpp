@@ -11,9 +11,9 @@
 #include "app/VZWebViewController.h"
 #include "foundation/VZStringUtil.h"
 #include "home/VZHomeService.h"
-#include "kit/Device.h"
-#include "kit/Guard.h"
-#include "kit/Notification.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 

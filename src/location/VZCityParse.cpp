@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Bundle.h"
-#include "kit/Queue.h"
-#include "kit/Singleton.h"
+#include "kit/core/Queue.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
 
 namespace {
 
@@ -92,9 +92,13 @@ void VZCityParse::setupCNData() {
   *CNDict_ = (cn != parsed.end() && cn->is_object()) ? *cn : nlohmann::ordered_json::object();
 }
 
-void VZCityParse::setupCityCodeData() { readTextMap("code.city", code_city_); }
+void VZCityParse::setupCityCodeData() {
+  readTextMap("code.city", code_city_);
+}
 
-void VZCityParse::setupCodeCityData() { readTextMap("city.code", city_code_); }
+void VZCityParse::setupCodeCityData() {
+  readTextMap("city.code", city_code_);
+}
 
 void VZCityParse::setupCityCountryData() {
   auto parsed = readJSON<nlohmann::json>("city_counties");

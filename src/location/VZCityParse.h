@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 #include "location/VZHotCityItem.h"
 
 // The city table: China's provinces, cities and districts from the city lists among the

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // One city of the city table.
 class VZHotCityItem : public kit::Object {

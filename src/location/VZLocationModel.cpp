@@ -1,6 +1,6 @@
 #include "location/VZLocationModel.h"
 
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 std::shared_ptr<VZLocationModel> VZLocationModel::shareIntance() {
   return kit::Singleton<VZLocationModel>::get();

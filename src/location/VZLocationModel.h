@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // A position on the earth, in degrees.
 struct VZCoordinate {

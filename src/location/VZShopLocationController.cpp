@@ -1,7 +1,7 @@
 #include "location/VZShopLocationController.h"
 
 #include "foundation/UIViewController+HUD.h"
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 
 namespace {
 std::optional<std::string> withoutSuffix(const std::optional<std::string>& name) {

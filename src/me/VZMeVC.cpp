@@ -1,8 +1,8 @@
 #include "me/VZMeVC.h"
 
-#include "kit/Guard.h"
-#include "kit/NavigationController.h"
-#include "kit/Notification.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationController.h"
 #include "service/GlobalDataModel.h"
 
 VZMeVC::~VZMeVC() {

@@ -1,6 +1,6 @@
 #include "pay/VZOrderPayMoneyVC.h"
 
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 
 void VZOrderPayMoneyVC::payVerified(const std::string& orderId) {
   auto keep = self<VZOrderPayMoneyVC>();

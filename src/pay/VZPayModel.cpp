@@ -1,6 +1,6 @@
 #include "pay/VZPayModel.h"
 
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
 
 std::shared_ptr<VZPayModel> VZPayModel::shareInstance() {
   return kit::Singleton<VZPayModel>::get();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // What the pay model tells the screen that started a payment. Both operations are optional:
 // false means "not implemented".

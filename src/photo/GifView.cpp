@@ -4,7 +4,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 GifView::~GifView() {
   if (timer_) timer_->invalidate();

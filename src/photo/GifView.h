@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Image.h"
-#include "kit/RunLoop.h"
-#include "kit/View.h"
+#include "kit/core/RunLoop.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // Plays an animated GIF in a plain view: the frames of the file, one after another at a fixed
 // interval on a repeating main run-loop timer (advanced once at creation), shown as the layer's

@@ -1,8 +1,8 @@
 #include "photo/VZSelectImageTypeView.h"
 
-#include "kit/Button.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/Window.h"
+#include "kit/controls/Button.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 
 void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

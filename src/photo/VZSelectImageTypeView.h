@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

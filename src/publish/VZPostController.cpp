@@ -2,10 +2,10 @@
 
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "kit/Guard.h"
-#include "kit/ImageView.h"
-#include "kit/Notification.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/views/View.h"
 
 VZPostController::~VZPostController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Image.h"
+#include "kit/graphics/Image.h"
 #include "ui/VZBaseVC.h"
 
 // The publishing screen of the centre tab, shown over a snapshot of the content it covers. A

@@ -1,18 +1,24 @@
 #include "service/DBModel.h"
 
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 
-std::shared_ptr<DBModel> DBModel::sharedDBManager() { return kit::Singleton<DBModel>::get(); }
+std::shared_ptr<DBModel> DBModel::sharedDBManager() {
+  return kit::Singleton<DBModel>::get();
+}
 
-bool DBModel::insertToDB(const lq::DBRecord& record) { return dbHelper_ && dbHelper_->insertToDB(record); }
+bool DBModel::insertToDB(const lq::DBRecord& record) {
+  return dbHelper_ && dbHelper_->insertToDB(record);
+}
 
 bool DBModel::updateToDB(const lq::DBRecord& record, const lq::DBWhere& where) {
   return dbHelper_ && dbHelper_->updateToDB(record, where);
 }
 
-bool DBModel::deleteToDB(const lq::DBRecord& record) { return dbHelper_ && dbHelper_->deleteToDB(record); }
+bool DBModel::deleteToDB(const lq::DBRecord& record) {
+  return dbHelper_ && dbHelper_->deleteToDB(record);
+}
 
 bool DBModel::isExistsDB(const std::string& fileName) {
   const std::string folder = lq::SQLiteMapper::databaseFolder();

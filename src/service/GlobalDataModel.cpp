@@ -4,14 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CHKeychain.h"
-#include "kit/Make.h"
-#include "kit/Singleton.h"
-#include "kit/UserDefaults.h"
+#include "kit/core/Make.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/UserDefaults.h"
 #include "lq/DiskCache.h"
 
 namespace {
 
-kit::UserDefaults& defaults() { return kit::UserDefaults::standard(); }
+kit::UserDefaults& defaults() {
+  return kit::UserDefaults::standard();
+}
 
 std::optional<std::string> textOf(const nlohmann::json& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -82,26 +84,28 @@ void GlobalDataModel::initData() {
   if (store.is_object()) last_storeDic_ = std::make_shared<const nlohmann::json>(std::move(store));
 }
 
-nlohmann::json GlobalDataModel::getObjectFromUserDefaults(const std::string& key) { return defaults().objectForKey(key); }
+nlohmann::json GlobalDataModel::getObjectFromUserDefaults(const std::string& key) {
+  return defaults().objectForKey(key);
+}
 
 void GlobalDataModel::setObjectToUserDefaults(const nlohmann::json& value, const std::string& key) {
   defaults().setObject(key, value);
 }
 
-#define GDM_DEFINE_BOOL(name, setter, key) \
+#define GDM_DEFINE_BOOL(name, setter, key)   \
   void GlobalDataModel::setter(bool value) { \
     name##_ = value;                         \
     defaults().setBool(key, value);          \
   }
-#define GDM_DEFINE_TEXT(name, setter, key) \
+#define GDM_DEFINE_TEXT(name, setter, key)   \
   void GlobalDataModel::setter(Text value) { \
     name##_ = std::move(value);              \
     writeText(key, name##_);                 \
   }
 #define GDM_DEFINE_SECRET(name, setter, key) \
-  void GlobalDataModel::setter(Text value) {   \
-    name##_ = std::move(value);                \
-    writeSecret(key, name##_);                 \
+  void GlobalDataModel::setter(Text value) { \
+    name##_ = std::move(value);              \
+    writeSecret(key, name##_);               \
   }
 #define GDM_DEFINE_COUNT(name, setter, key)     \
   void GlobalDataModel::setter(int64_t value) { \
@@ -149,17 +153,17 @@ void GlobalDataModel::loginOut() {
     (this->*setter)(std::nullopt);
   }
   setLast_storeDic(nullptr);
-  for (auto setter : {&GlobalDataModel::setUser_store_id, &GlobalDataModel::setUser_store_latitude,
-                      &GlobalDataModel::setUser_store_longitude, &GlobalDataModel::setUser_store_name,
-                      &GlobalDataModel::setUser_type, &GlobalDataModel::setLast_PayNumber,
-                      &GlobalDataModel::setLast_orderName}) {
+  for (auto setter :
+       {&GlobalDataModel::setUser_store_id, &GlobalDataModel::setUser_store_latitude,
+        &GlobalDataModel::setUser_store_longitude, &GlobalDataModel::setUser_store_name, &GlobalDataModel::setUser_type,
+        &GlobalDataModel::setLast_PayNumber, &GlobalDataModel::setLast_orderName}) {
     (this->*setter)(std::nullopt);
   }
   setUnReadMesCount(0);
   setUnReadChatCount(0);
-  for (auto setter : {&GlobalDataModel::setUser_moible_phone, &GlobalDataModel::setUser_token,
-                      &GlobalDataModel::setNailStore_id, &GlobalDataModel::setWxToken,
-                      &GlobalDataModel::setUser_finance_password, &GlobalDataModel::setWeiboToken}) {
+  for (auto setter :
+       {&GlobalDataModel::setUser_moible_phone, &GlobalDataModel::setUser_token, &GlobalDataModel::setNailStore_id,
+        &GlobalDataModel::setWxToken, &GlobalDataModel::setUser_finance_password, &GlobalDataModel::setWeiboToken}) {
     (this->*setter)(std::nullopt);
   }
   setUser_finance_password_status(false);

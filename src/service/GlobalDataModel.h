@@ -33,32 +33,54 @@ class GlobalDataModel {
   bool isNetworkReachable() const { return networkModel_ && networkModel_->networkStatus() != 0; }
 
 #define GDM_DECLARE_BOOL(name, setter, key) \
-  bool name() const { return name##_; }     \
+  bool name() const {                       \
+    return name##_;                         \
+  }                                         \
   void setter(bool value);
-#define GDM_DECLARE_TEXT(name, setter, key)     \
-  const Text& name() const { return name##_; } \
+#define GDM_DECLARE_TEXT(name, setter, key) \
+  const Text& name() const {                \
+    return name##_;                         \
+  }                                         \
   void setter(Text value);
-#define GDM_DECLARE_COUNT(name, setter, key)   \
-  int64_t name() const { return name##_; }     \
+#define GDM_DECLARE_COUNT(name, setter, key) \
+  int64_t name() const {                     \
+    return name##_;                          \
+  }                                          \
   void setter(int64_t value);
   GDM_BOOLS(GDM_DECLARE_BOOL)
   GDM_TEXTS(GDM_DECLARE_TEXT)
   GDM_SECRETS(GDM_DECLARE_TEXT)
   GDM_COUNTS(GDM_DECLARE_COUNT)
 
-  std::optional<int64_t> user_sex() const { return user_sex_; }
+  std::optional<int64_t> user_sex() const {
+    return user_sex_;
+  }
   void setUser_sex(std::optional<int64_t> value);
   // The shop last picked for a post, as a dictionary; nothing when none.
-  std::shared_ptr<const nlohmann::json> last_storeDic() const { return last_storeDic_; }
+  std::shared_ptr<const nlohmann::json> last_storeDic() const {
+    return last_storeDic_;
+  }
   void setLast_storeDic(std::shared_ptr<const nlohmann::json> value);
 
   // Kept in memory only.
-  bool isShowingLogin() const { return isShowingLogin_; }
-  void setIsShowingLogin(bool value) { isShowingLogin_ = value; }
-  bool isQuickLogin() const { return isQuickLogin_; }
-  void setIsQuickLogin(bool value) { isQuickLogin_ = value; }
-  std::shared_ptr<NetworkModel> networkModel() const { return networkModel_; }
-  void setNetworkModel(std::shared_ptr<NetworkModel> model) { networkModel_ = std::move(model); }
+  bool isShowingLogin() const {
+    return isShowingLogin_;
+  }
+  void setIsShowingLogin(bool value) {
+    isShowingLogin_ = value;
+  }
+  bool isQuickLogin() const {
+    return isQuickLogin_;
+  }
+  void setIsQuickLogin(bool value) {
+    isQuickLogin_ = value;
+  }
+  std::shared_ptr<NetworkModel> networkModel() const {
+    return networkModel_;
+  }
+  void setNetworkModel(std::shared_ptr<NetworkModel> model) {
+    networkModel_ = std::move(model);
+  }
 
  private:
 #define GDM_FIELD_BOOL(name, setter, key) bool name##_ = false;

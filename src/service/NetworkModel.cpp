@@ -1,6 +1,6 @@
 #include "service/NetworkModel.h"
 
-#include "kit/Notification.h"
+#include "kit/core/Notification.h"
 
 NetworkModel::~NetworkModel() {
   if (observing_) kit::Reachability::shared().removeObserver(token_);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/Make.h"
-#include "kit/Reachability.h"
+#include "kit/core/Make.h"
+#include "kit/system/Reachability.h"
 
 // Follows whether the internet is reachable and how, and announces every evaluation:
 // "NetworkNotReachableNotfiicationName" (status 0), "NetworkViaWWANNotfiicationName" (1, when it

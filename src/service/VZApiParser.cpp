@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Bundle.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
 
 std::shared_ptr<VZApiParser> VZApiParser::sharedInstance() {
   return kit::Singleton<VZApiParser>::get([] {
@@ -13,7 +13,9 @@ std::shared_ptr<VZApiParser> VZApiParser::sharedInstance() {
   });
 }
 
-void VZApiParser::init() { parseApiData(); }
+void VZApiParser::init() {
+  parseApiData();
+}
 
 void VZApiParser::parseApiData() {
   apiArray_.clear();
@@ -23,7 +25,8 @@ void VZApiParser::parseApiData() {
   auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return;
   for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-    apiArray_.push_back(VZApiItem{it.key(), std::make_shared<const nlohmann::json>(nlohmann::json::parse(it.value().dump()))});
+    apiArray_.push_back(
+        VZApiItem{it.key(), std::make_shared<const nlohmann::json>(nlohmann::json::parse(it.value().dump()))});
   }
 }
 

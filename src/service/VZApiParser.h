@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Archiver.h"
+#include "kit/stores/Archiver.h"
 
 // One entry of the API-version table: a request path and its version as the resource gives it.
 struct VZApiItem : kit::Archivable {

@@ -1,10 +1,12 @@
 #include "service/VZAppCache.h"
 
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 
-std::shared_ptr<VZAppCache> VZAppCache::defaultAppCache() { return kit::Singleton<VZAppCache>::get(); }
+std::shared_ptr<VZAppCache> VZAppCache::defaultAppCache() {
+  return kit::Singleton<VZAppCache>::get();
+}
 
 double VZAppCache::appCache() const {
   const std::string caches = kit::Sandbox::caches();
@@ -23,4 +25,6 @@ void VZAppCache::clearAppCache(const std::function<void(bool)>& completion) cons
   if (completion) completion(removed);
 }
 
-void VZAppCache::cacluateAppCacheIfNeedClear() const { (void)appCache(); }
+void VZAppCache::cacluateAppCacheIfNeedClear() const {
+  (void)appCache();
+}

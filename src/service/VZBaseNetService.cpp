@@ -6,10 +6,10 @@
 #include "foundation/NSData+NSDataExtension.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Application.h"
-#include "kit/Log.h"
-#include "kit/RunLoop.h"
-#include "kit/Settings.h"
+#include "kit/core/Log.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/Settings.h"
+#include "kit/system/Application.h"
 #include "location/VZCityParse.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
@@ -61,13 +61,17 @@ std::optional<std::string> codeText(const json& response) {
   return describe(*it);
 }
 
-std::string pathOf(const json& query) { return describeMember(query, "requestMethod"); }
+std::string pathOf(const json& query) {
+  return describeMember(query, "requestMethod");
+}
 
 kit::Error notConnected() {
   return kit::Error{kit::kURLErrorDomain, kit::url_error::kNotConnectedToInternet, "The network is not reachable"};
 }
 
-std::shared_ptr<GlobalDataModel> session() { return GlobalDataModel::sharedInstance(); }
+std::shared_ptr<GlobalDataModel> session() {
+  return GlobalDataModel::sharedInstance();
+}
 
 std::string cookie() {
   const auto& s = session()->userSession();
@@ -92,7 +96,9 @@ VZBaseNetService::VZBaseNetService()
 
 VZBaseNetService::~VZBaseNetService() = default;
 
-void VZBaseNetService::init() { initWithBaseURL(std::nullopt); }
+void VZBaseNetService::init() {
+  initWithBaseURL(std::nullopt);
+}
 
 void VZBaseNetService::initWithBaseURL(const std::optional<std::string>&) {
   *query_ = json::object();
@@ -101,7 +107,9 @@ void VZBaseNetService::initWithBaseURL(const std::optional<std::string>&) {
   *wxLoginDictionary_ = json::object();
 }
 
-double VZBaseNetService::requestTimeout() { return kit::Settings::shared().number("request_timeout", 20); }
+double VZBaseNetService::requestTimeout() {
+  return kit::Settings::shared().number("request_timeout", 20);
+}
 
 std::string VZBaseNetService::signingKey() {
   auto key = kit::Settings::shared().string("signing_key").value_or("");
@@ -139,9 +147,13 @@ lq::HTTPRequest VZBaseNetService::createCustomSerializer() const {
   return writer;
 }
 
-bool VZBaseNetService::isLoading() const { return client_.isLoading(); }
+bool VZBaseNetService::isLoading() const {
+  return client_.isLoading();
+}
 
-void VZBaseNetService::cancel() { client_.cancel(); }
+void VZBaseNetService::cancel() {
+  client_.cancel();
+}
 
 void VZBaseNetService::customPost(const std::string& address, const json& parameters, lq::HTTPRequest writer,
                                   const lq::ResponseReader& reader, lq::HTTPClient::Completion completion) {
@@ -176,7 +188,7 @@ VZBaseNetService::Prepared VZBaseNetService::prepare(Variant variant) {
   p.form["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(p.path);
   p.form["lq_dt"] = lq::DeviceIdentifier::value();
 
-  const char* baseKey = variant == Variant::Secure ? "onLineSecureApi"
+  const char* baseKey = variant == Variant::Secure      ? "onLineSecureApi"
                         : variant == Variant::Architect ? "architectApi"
                                                         : "onLineApi";
   p.address = VZInterface::sharedInstance()->getAPIWithKey(baseKey).value_or("(null)") + p.path;
@@ -308,19 +320,18 @@ json uploadFields(const std::string& path, const std::string& image) {
 void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure) {
   const std::string path = pathOf(*query_);
   auto self = this->self<VZBaseNetService>();
-  upload(path, uploadFields(path, imageDataForUpLoading_),
-         [self, path, success, failure](const lq::HTTPResult& r) {
-           if (!r.ok()) {
-             if (failure) failure(r.error, json());
-             return;
-           }
-           auto code = codeText(*r.object);
-           if (code == "1") {
-             if (success) success(path, *r.object);
-           } else if (failure) {
-             failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
-           }
-         });
+  upload(path, uploadFields(path, imageDataForUpLoading_), [self, path, success, failure](const lq::HTTPResult& r) {
+    if (!r.ok()) {
+      if (failure) failure(r.error, json());
+      return;
+    }
+    auto code = codeText(*r.object);
+    if (code == "1") {
+      if (success) success(path, *r.object);
+    } else if (failure) {
+      failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
+    }
+  });
 }
 
 void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/Error.h"
-#include "kit/Make.h"
+#include "kit/core/Error.h"
+#include "kit/core/Make.h"
 #include "lq/HTTPClient.h"
 
 // The base of every network service. A domain service puts the request path into `query`

@@ -3,14 +3,18 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 #include "service/VZInterface.h"
 
-std::string imageBaseAddress() { return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)"); }
+std::string imageBaseAddress() {
+  return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
+}
 
 namespace {
 
-std::string numberText(const std::optional<int64_t>& v) { return v ? std::to_string(*v) : "(null)"; }
+std::string numberText(const std::optional<int64_t>& v) {
+  return v ? std::to_string(*v) : "(null)";
+}
 
 std::string defaultAddress(const std::optional<std::string>& id, const std::optional<int64_t>& w,
                            const std::optional<int64_t>& h) {
@@ -28,7 +32,9 @@ std::string fittedAddress(const std::optional<std::string>& id, const std::optio
   return imageBaseAddress() + id.value_or("(null)") + "_" + std::to_string(rw) + "_" + std::to_string(rh);
 }
 
-float screenWidth() { return static_cast<float>(kit::Screen::main().bounds().size.width); }
+float screenWidth() {
+  return static_cast<float>(kit::Screen::main().bounds().size.width);
+}
 
 }  // namespace
 
@@ -38,16 +44,22 @@ void VZImageItem::setImageid(std::optional<std::string> imageid) {
   littleImageUrl = getLittleImageURL();
 }
 
-std::string VZImageItem::getDefaultImageUrlString() const { return defaultAddress(imageid_, width, height); }
+std::string VZImageItem::getDefaultImageUrlString() const {
+  return defaultAddress(imageid_, width, height);
+}
 
-std::string VZImageItem::getLittleImageURL() const { return imageBaseAddress() + imageid_.value_or("(null)") + "_300_300"; }
+std::string VZImageItem::getLittleImageURL() const {
+  return imageBaseAddress() + imageid_.value_or("(null)") + "_300_300";
+}
 
 std::string VZImageItem::getImageUrlWithImageHeight(double, double) const {
   const float s = screenWidth();
   return fittedAddress(imageid_, width, height, s, s - 16);
 }
 
-std::string VZImageItem::getImageCacheImageWithHeight(double h, double w) const { return getImageUrlWithImageHeight(h, w); }
+std::string VZImageItem::getImageCacheImageWithHeight(double h, double w) const {
+  return getImageUrlWithImageHeight(h, w);
+}
 
 const lq::ModelSchema* VZImageItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZImageItem>({
@@ -76,9 +88,13 @@ void VZImageItem::initWithCoder(const nlohmann::json& coder) {
   littleImageUrl.reset();  // not archived
 }
 
-std::string VZMantleImageItem::getDefaultImageUrlString() const { return defaultAddress(imageid, width, height); }
+std::string VZMantleImageItem::getDefaultImageUrlString() const {
+  return defaultAddress(imageid, width, height);
+}
 
-std::string VZMantleImageItem::getLittleImageURL() const { return imageBaseAddress() + imageid.value_or("(null)") + "_300_300"; }
+std::string VZMantleImageItem::getLittleImageURL() const {
+  return imageBaseAddress() + imageid.value_or("(null)") + "_300_300";
+}
 
 std::string VZMantleImageItem::getImageUrlWithImageHeight(double, double) const {
   return fittedAddress(imageid, width, height, 640, 620);

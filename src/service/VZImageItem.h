@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Archiver.h"
+#include "kit/stores/Archiver.h"
 #include "service/VZModelItem.h"
 
 // An image as the service stores it: id, size in pixels, file name and type. Addresses are the

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Log.h"
-#include "kit/Settings.h"
-#include "kit/Singleton.h"
+#include "kit/core/Log.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Settings.h"
 
 std::shared_ptr<VZInterface> VZInterface::sharedInstance() {
   return kit::Singleton<VZInterface>::get([] {

@@ -4,15 +4,17 @@
 #include <cmath>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/Font.h"
-#include "kit/Text.h"
-#include "kit/TextMeasurer.h"
+#include "kit/system/Device.h"
+#include "kit/text/Font.h"
+#include "kit/text/Text.h"
+#include "kit/text/TextMeasurer.h"
 #include "service/VZImageItem.h"
 
 namespace {
 
-std::string beforeDollar(const std::string& text) { return text.substr(0, text.find('$')); }
+std::string beforeDollar(const std::string& text) {
+  return text.substr(0, text.find('$'));
+}
 
 }  // namespace
 

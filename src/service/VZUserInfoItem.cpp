@@ -1,9 +1,9 @@
 #include "service/VZUserInfoItem.h"
 
 #include "foundation/UIImageView+WebImage.h"
-#include "kit/ImageView.h"
-#include "kit/Layer.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,21 +16,47 @@ using U = VZUserInfoItem;
 
 // The plain text and number fields, by name: the key map and the archive share them.
 const std::pair<const char*, U::Text U::*> kTexts[] = {
-    {"user_name", &U::user_name}, {"cover", &U::cover}, {"user_mobile", &U::user_mobile},
-    {"user_email", &U::user_email}, {"signature", &U::signature}, {"birth_year", &U::birth_year},
-    {"birth_month", &U::birth_month}, {"birth_day", &U::birth_day}, {"province", &U::province}, {"city", &U::city},
-    {"district", &U::district}, {"real_name", &U::real_name}, {"user_real_name", &U::user_real_name},
-    {"user_identity_number", &U::user_identity_number}, {"store_id", &U::store_id}, {"store_name", &U::store_name},
-    {"store_lati", &U::store_lati}, {"store_lonti", &U::store_lonti}, {"store_logo", &U::store_logo},
+    {"user_name", &U::user_name},
+    {"cover", &U::cover},
+    {"user_mobile", &U::user_mobile},
+    {"user_email", &U::user_email},
+    {"signature", &U::signature},
+    {"birth_year", &U::birth_year},
+    {"birth_month", &U::birth_month},
+    {"birth_day", &U::birth_day},
+    {"province", &U::province},
+    {"city", &U::city},
+    {"district", &U::district},
+    {"real_name", &U::real_name},
+    {"user_real_name", &U::user_real_name},
+    {"user_identity_number", &U::user_identity_number},
+    {"store_id", &U::store_id},
+    {"store_name", &U::store_name},
+    {"store_lati", &U::store_lati},
+    {"store_lonti", &U::store_lonti},
+    {"store_logo", &U::store_logo},
 };
 const std::pair<const char*, U::Number U::*> kNumbers[] = {
-    {"user_id", &U::user_id}, {"sex", &U::sex}, {"user_store_type", &U::user_store_type},
-    {"verify_status", &U::verify_status}, {"can_share", &U::can_share}, {"follow_type", &U::follow_type},
-    {"following", &U::following}, {"fans_num", &U::fans_num}, {"post_num", &U::post_num},
-    {"like_num", &U::like_num}, {"be_liked_num", &U::be_liked_num}, {"be_commented_num", &U::be_commented_num},
-    {"collect_num", &U::collect_num}, {"subscribe_num", &U::subscribe_num}, {"coupons_num_all", &U::coupons_num_all},
-    {"coupons_num_willOut", &U::coupons_num_willOut}, {"red_num_all", &U::red_num_all},
-    {"red_num_willOut", &U::red_num_willOut}, {"msg_num", &U::msg_num}, {"order_num", &U::order_num},
+    {"user_id", &U::user_id},
+    {"sex", &U::sex},
+    {"user_store_type", &U::user_store_type},
+    {"verify_status", &U::verify_status},
+    {"can_share", &U::can_share},
+    {"follow_type", &U::follow_type},
+    {"following", &U::following},
+    {"fans_num", &U::fans_num},
+    {"post_num", &U::post_num},
+    {"like_num", &U::like_num},
+    {"be_liked_num", &U::be_liked_num},
+    {"be_commented_num", &U::be_commented_num},
+    {"collect_num", &U::collect_num},
+    {"subscribe_num", &U::subscribe_num},
+    {"coupons_num_all", &U::coupons_num_all},
+    {"coupons_num_willOut", &U::coupons_num_willOut},
+    {"red_num_all", &U::red_num_all},
+    {"red_num_willOut", &U::red_num_willOut},
+    {"msg_num", &U::msg_num},
+    {"order_num", &U::order_num},
 };
 
 }  // namespace
@@ -126,7 +152,8 @@ void VZUserInfoItem::initWithCoder(const nlohmann::json& coder) {
   user_image_ = text("user_image");  // straight into the field: no headerUrl until set again
   user_type_ = number("user_type");
   store_address = text("store_address");
-  if (auto it = coder.find("latest_posts"); it != coder.end()) latest_posts = std::make_shared<const nlohmann::json>(*it);
+  if (auto it = coder.find("latest_posts"); it != coder.end())
+    latest_posts = std::make_shared<const nlohmann::json>(*it);
 }
 
 const lq::ModelSchema* UserExtInfo::schema() const {
@@ -138,12 +165,19 @@ const lq::ModelSchema* UserExtInfo::schema() const {
 const lq::ModelSchema* VZMantleUserItem::schema() const {
   using M = VZMantleUserItem;
   static const auto s = lq::ModelSchema::make<M>({
-      lq::property("user_id", &M::user_id), lq::property("user_name", &M::user_name),
-      lq::property("user_nick", &M::user_nick), lq::property("user_image", &M::user_image),
-      lq::property("user_mobile", &M::user_mobile), lq::property("user_email", &M::user_email),
-      lq::property("user_type", &M::user_type), lq::property("sex", &M::sex),
-      lq::property("signature", &M::signature), lq::property("province", &M::province),
-      lq::property("city", &M::city), lq::property("district", &M::district), lq::property("extinfo", &M::extinfo),
+      lq::property("user_id", &M::user_id),
+      lq::property("user_name", &M::user_name),
+      lq::property("user_nick", &M::user_nick),
+      lq::property("user_image", &M::user_image),
+      lq::property("user_mobile", &M::user_mobile),
+      lq::property("user_email", &M::user_email),
+      lq::property("user_type", &M::user_type),
+      lq::property("sex", &M::sex),
+      lq::property("signature", &M::signature),
+      lq::property("province", &M::province),
+      lq::property("city", &M::city),
+      lq::property("district", &M::district),
+      lq::property("extinfo", &M::extinfo),
   });
   return &s;
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Archiver.h"
+#include "kit/stores/Archiver.h"
 #include "service/VZModelItem.h"
 
 // A user as the service sends it.
@@ -25,9 +25,9 @@ class VZUserInfoItem : public VZModelItem, public kit::Archivable {
   Text cover, user_mobile, user_email, signature;
   Number sex;
   Text birth_year, birth_month, birth_day, province, city, district, real_name, user_real_name, user_identity_number;
-  Number user_store_type, verify_status, can_share, follow_type, following, fans_num, post_num, like_num,
-      be_liked_num, be_commented_num, collect_num, subscribe_num, coupons_num_all, coupons_num_willOut, red_num_all,
-      red_num_willOut, msg_num, order_num;
+  Number user_store_type, verify_status, can_share, follow_type, following, fans_num, post_num, like_num, be_liked_num,
+      be_commented_num, collect_num, subscribe_num, coupons_num_all, coupons_num_willOut, red_num_all, red_num_willOut,
+      msg_num, order_num;
   Text store_id, store_name, store_lati, store_lonti, store_address, store_logo;
   std::shared_ptr<const nlohmann::json> latest_posts;  // the array as the service sends it
   bool user_finance_password_status = false;

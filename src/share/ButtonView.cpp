@@ -1,7 +1,7 @@
 #include "share/ButtonView.h"
 
-#include "kit/Button.h"
-#include "kit/Label.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
 #include "share/VZActivityView.h"
 
 void ButtonView::initWithText(const std::string& text, kit::ImagePtr image, Handler handler) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kit/Button.h"
-#include "kit/Label.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "share/ButtonView.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Color.h"
-#include "kit/View.h"
+#include "kit/graphics/Color.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

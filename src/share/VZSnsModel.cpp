@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Bundle.h"
-#include "kit/FileSystem.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 #include "tencent/QQApiInterface.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // A shop as the lists and pages show it.
 class VZShopProfileItem : public kit::Object {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kit/Button.h"
-#include "kit/ImageView.h"
-#include "kit/Label.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
 
 void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 namespace kit {
 class Button;

@@ -2,10 +2,10 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "kit/GLES.h"
-#include "kit/GLRenderThread.h"
-#include "kit/ImageCV.h"
-#include "kit/Log.h"
+#include "kit/core/Log.h"
+#include "kit/gl/GLES.h"
+#include "kit/gl/GLRenderThread.h"
+#include "kit/graphics/ImageCV.h"
 
 namespace {
 constexpr double kQuarterTurn = 1.5707963267948966;

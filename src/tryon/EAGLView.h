@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "kit/GLContext.h"
-#include "kit/GLLayer.h"
-#include "kit/Geometry.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
-#include "kit/View.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
+#include "kit/gl/GLContext.h"
+#include "kit/gl/GLLayer.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // The view the try-on draws into: an OpenGL ES layer with its own OpenGL ES 1.1 context and one
 // framebuffer made of a colour renderbuffer that shows in the layer and a 16-bit depth renderbuffer.

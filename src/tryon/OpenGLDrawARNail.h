@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/Image.h"
 #include "tryon/SimpleVisualizationController.h"
 
 class EAGLView;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
-#include "kit/GLContext.h"
-#include "kit/GLES.h"
-#include "kit/GLRenderThread.h"
-#include "kit/ImageCV.h"
+#include "kit/gl/GLContext.h"
+#include "kit/gl/GLES.h"
+#include "kit/gl/GLRenderThread.h"
+#include "kit/graphics/ImageCV.h"
 #include "tryon/EAGLView.h"
 
 namespace {

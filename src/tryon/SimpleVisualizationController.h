@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/Error.h"
-#include "kit/GLTextureLoader.h"
-#include "kit/Geometry.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/core/Error.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
+#include "kit/gl/GLTextureLoader.h"
+#include "kit/graphics/Image.h"
 
 class EAGLView;
 

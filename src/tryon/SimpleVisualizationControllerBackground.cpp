@@ -1,12 +1,12 @@
 // The renderer's background picture, test drawings and framebuffer snapshot.
 #include <opencv2/imgproc.hpp>
 
-#include "kit/AlertView.h"
-#include "kit/Bundle.h"
-#include "kit/GLContext.h"
-#include "kit/GLES.h"
-#include "kit/GLRenderThread.h"
-#include "kit/ImageCV.h"
+#include "kit/controls/AlertView.h"
+#include "kit/gl/GLContext.h"
+#include "kit/gl/GLES.h"
+#include "kit/gl/GLRenderThread.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
 #include "tryon/EAGLView.h"
 #include "tryon/SimpleVisualizationController.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 #include "tryon/OpenGLDrawARNail.h"
 #include "tryon/VZPictureFrame.h"
 #include "tryon/VZTryOnCompositor.h"
@@ -13,7 +13,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 struct Detected {
   VZTryOnFrameLoop::Detection detection;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 class KM2DNailBridge;
 class VZTryOnCompositor;
@@ -24,7 +24,7 @@ class VZDesktopTryOn {
     bool found = false;  // a hand with at least one nail
     std::vector<Nail> nails;
     int64_t orientation = 0, condition = -1;
-    bool locked = false;  // video frames: past the warm-up
+    bool locked = false;    // video frames: past the warm-up
     kit::ImagePtr picture;  // the picture with the design drawn (also when nothing was found)
     double detectMs = 0, drawMs = 0, composeMs = 0;
   };

@@ -1,9 +1,9 @@
 #include "tryon/VZEditNailView.h"
 
-#include "kit/PanGestureRecognizer.h"
-#include "kit/PinchGestureRecognizer.h"
-#include "kit/RotationGestureRecognizer.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/views/PanGestureRecognizer.h"
+#include "kit/views/PinchGestureRecognizer.h"
+#include "kit/views/RotationGestureRecognizer.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "photo/GifView.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "kit/GestureRecognizer.h"
-#include "kit/ImageView.h"
-#include "kit/Layer.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/views/GestureRecognizer.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 
 class GifView;
 namespace kit {

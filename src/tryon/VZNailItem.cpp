@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "kit/FileSystem.h"
+#include "kit/stores/FileSystem.h"
 
 namespace {
 

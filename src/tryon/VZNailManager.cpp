@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Bundle.h"
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
 #include "tryon/VZNailService.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // The JSON catalogue of try-on designs ("nail info"): categories of designs, each with a
 // thumbnail and five 2D and five 3D nail images. Loaded from the resources, replaced by a newer

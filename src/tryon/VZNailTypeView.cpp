@@ -1,6 +1,6 @@
 #include "tryon/VZNailTypeView.h"
 
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
 
 void VZNailTypeView::initWithFrame(const kit::Rect& frame, std::vector<std::string> dataSource, int64_t selectedIndex) {
   kit::View::initWithFrame(frame);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 #include "lq/HorizontalPickerView.h"
 
 class VZNailTypeViewDelegate {

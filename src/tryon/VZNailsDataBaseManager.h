@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "kit/Error.h"
-#include "kit/Make.h"
+#include "kit/core/Error.h"
+#include "kit/core/Make.h"
 #include "tryon/VZNailItem.h"
 
 struct sqlite3;

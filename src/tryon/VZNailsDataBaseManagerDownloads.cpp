@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/NSString+NSStringEx.h"
-#include "kit/FileSystem.h"
-#include "kit/Queue.h"
-#include "kit/RunLoop.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/FileSystem.h"
 #include "lq/HTTPClient.h"
 #include "lq/ZipArchive.h"
 #include "tryon/VZNailService.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& picture, int rowPaddingPixels) {
   cv::Mat upright = kit::uprightBGRA(picture);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 #include "vision/BGRAVideoFrame.h"
 
 // A still picture handed over the way the camera hands over its frames: landscape BGRA rows with a

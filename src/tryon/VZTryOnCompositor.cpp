@@ -2,9 +2,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "kit/GLLayer.h"
-#include "kit/ImageCV.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
+#include "kit/gl/GLLayer.h"
+#include "kit/graphics/ImageCV.h"
 #include "tryon/EAGLView.h"
 #include "tryon/OpenGLDrawARNail.h"
 

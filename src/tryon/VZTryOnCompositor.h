@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 class EAGLView;
 class OpenGLDrawARNail;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "kit/Geometry.h"
+#include "kit/core/Geometry.h"
 
 // What the live try-on does with every camera frame, apart from the screen: detection, the
 // 20-frame warm-up at the parking point, the lock, smoothing up to the 100th frame with nails,
@@ -27,12 +27,12 @@ class VZTryOnFrameLoop {
   struct Hooks {
     // One predict-and-correct step of the five per-finger filters; returns five estimates.
     std::function<std::vector<kit::Point>(const std::vector<kit::Point>& five, double delay)> smooth;
-    std::function<void()> pauseGL;        // clears the drawn nails (frame queue)
+    std::function<void()> pauseGL;             // clears the drawn nails (frame queue)
     std::function<void(int mode)> switchDraw;  // 0: 2D, 1: 3D (frame queue)
     // Draws one nail per index present in both lists; posted to the main queue by the caller.
     std::function<void(std::vector<kit::Point> points, std::vector<float> angles)> draw;
     std::function<void(int64_t condition)> conditionChanged;  // a new hand condition to show
-    std::function<void()> detectionFailed;  // e.g. hide the mask over the preview
+    std::function<void()> detectionFailed;                    // e.g. hide the mask over the preview
   };
 
   static constexpr int kLockFrames = 20;

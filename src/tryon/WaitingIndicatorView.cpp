@@ -1,7 +1,7 @@
 #include "tryon/WaitingIndicatorView.h"
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
 
 WaitingIndicatorView::~WaitingIndicatorView() {
   if (animationTimer_) animationTimer_->invalidate();

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "kit/ImageView.h"
-#include "kit/RunLoop.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/views/View.h"
 
 // The busy overlay of the try-on camera: a dark, half-transparent rounded square with a still
 // picture, a picture that spins on a timer and the text "处理中...".

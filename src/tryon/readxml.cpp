@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "kit/Bundle.h"
+#include "kit/stores/Bundle.h"
 
 void readxml::init() {
   elementNames_ = {"id", "flag", "modelName", "textureName", "styleName", "nail", "lacquer"};

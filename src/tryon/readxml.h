@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 #include "tryon/NailCatalogueItems.h"
 
 // Receives the catalogue's 2D and 3D design lists.

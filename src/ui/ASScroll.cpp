@@ -4,11 +4,11 @@
 
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/ImageView.h"
-#include "kit/RunLoop.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 namespace {}  // namespace
 

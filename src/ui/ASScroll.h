@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/PageControl.h"
-#include "kit/ScrollView.h"
-#include "kit/View.h"
+#include "kit/controls/PageControl.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/View.h"
 
 // Told which picture a tap on the banner landed on.
 class ASScrollViewDelegate {

@@ -1,6 +1,6 @@
 #include "ui/BaseTableVC.h"
 
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 
 void BaseTableVC::initWithStyle(kit::TableViewStyle style) {
   style_ = style;
@@ -24,7 +24,7 @@ void BaseTableVC::didReceiveMemoryWarning() {
 }
 
 std::shared_ptr<kit::TableViewCell> BaseTableVC::cellForRowAtIndexPath(kit::TableView& tableView,
-                                                                      const kit::IndexPath& indexPath) {
+                                                                       const kit::IndexPath& indexPath) {
   return tableView.dequeueReusableCellWithIdentifier("Cell", indexPath);
 }
 

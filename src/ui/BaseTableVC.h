@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/TableView.h"
-#include "kit/ViewController.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/ViewController.h"
 
 // A second, separate root: a table screen whose view is its table, with an empty data source.
 class BaseTableVC : public kit::ViewController, public kit::TableViewDataSource, public kit::TableViewDelegate {

@@ -1,14 +1,14 @@
 #include "ui/BaseVC.h"
 
-#include "kit/BarButtonItem.h"
-#include "kit/Button.h"
-#include "kit/Color.h"
-#include "kit/Guard.h"
-#include "kit/Image.h"
-#include "kit/ImageView.h"
-#include "kit/NavigationController.h"
-#include "kit/NavigationItem.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Guard.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/views/View.h"
 
 namespace {
 constexpr double kBackButtonSide = 22;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 namespace kit {
 class View;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 
 // The rounded white box in which the alert view places the content of its dialogs.
 class ConView : public kit::View {

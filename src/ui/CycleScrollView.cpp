@@ -1,10 +1,10 @@
 #include "ui/CycleScrollView.h"
 
 #include "foundation/NSTimer+Addition.h"
-#include "kit/Log.h"
-#include "kit/Make.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/Window.h"
+#include "kit/core/Log.h"
+#include "kit/core/Make.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 
 CycleScrollView::~CycleScrollView() {
   if (animationTimer_) animationTimer_->invalidate();

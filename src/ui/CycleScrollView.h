@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "kit/RunLoop.h"
-#include "kit/ScrollView.h"
-#include "kit/View.h"
+#include "kit/core/RunLoop.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/View.h"
 
 // A horizontal pager without ends: after the last page comes the first, both ways. It keeps
 // three page views (previous, current, next) in a scroll view three pages wide and rebuilds them

@@ -1,13 +1,13 @@
 #include "ui/FloatView.h"
 
-#include "kit/Animation.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/Expects.h"
-#include "kit/Keyboard.h"
-#include "kit/PanGestureRecognizer.h"
-#include "kit/Singleton.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/controls/Keyboard.h"
+#include "kit/core/Expects.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
+#include "kit/views/Animation.h"
+#include "kit/views/PanGestureRecognizer.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "service/VZInterface.h"
 
 namespace {

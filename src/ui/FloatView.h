@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/Button.h"
-#include "kit/GestureRecognizer.h"
-#include "kit/ImageView.h"
-#include "kit/Make.h"
-#include "kit/Notification.h"
-#include "kit/Window.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Make.h"
+#include "kit/core/Notification.h"
+#include "kit/views/GestureRecognizer.h"
+#include "kit/views/Window.h"
 
 class VZInterface;
 

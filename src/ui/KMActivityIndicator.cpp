@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Transaction.h"
+#include "kit/views/Transaction.h"
 
 namespace {
 constexpr double kStepInterval = 0.5;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/Color.h"
-#include "kit/Geometry.h"
-#include "kit/Layer.h"
-#include "kit/RunLoop.h"
-#include "kit/View.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/RunLoop.h"
+#include "kit/graphics/Color.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 
 // The program's own busy indicator: three round dots on four positions of a diamond (left, top,
 // right, bottom). Every half second two dots glide on, so the empty position travels round the

@@ -1,7 +1,7 @@
 #include "ui/PopMenuAnimation.h"
 
-#include "kit/Device.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
+#include "kit/system/Device.h"
 
 namespace popmenu {
 

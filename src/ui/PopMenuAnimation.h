@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "kit/Button.h"
-#include "kit/Geometry.h"
-#include "kit/TableView.h"
+#include "kit/controls/Button.h"
+#include "kit/core/Geometry.h"
+#include "kit/lists/TableView.h"
 
 // What the two pop-up menus share: the transparent full-screen button that carries an open menu,
 // the still table of their rows, the opening animation out of the menu's point and the closing

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "home/VZBannerItem.h"
-#include "kit/Device.h"
-#include "kit/ImageView.h"
-#include "kit/RunLoop.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/Window.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
 #include "service/VZImageItem.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "kit/GestureRecognizer.h"
-#include "kit/Make.h"
-#include "kit/PageControl.h"
-#include "kit/ScrollView.h"
-#include "kit/View.h"
+#include "kit/controls/PageControl.h"
+#include "kit/core/Make.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/GestureRecognizer.h"
+#include "kit/views/View.h"
 
 class SGFocusImageFrame;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 class VZBannerItem;
 

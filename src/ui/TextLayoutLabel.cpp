@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/GraphicsContext.h"
+#include "kit/graphics/GraphicsContext.h"
 
 void TextLayoutLabel::initWithFrame(const kit::Rect& frame) {
   Label::initWithFrame(frame);

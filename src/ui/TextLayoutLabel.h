@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/AttributedString.h"
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
+#include "kit/text/AttributedString.h"
 
 // A label that draws its text with its own character and line spacing: justified, laid out in
 // its whole bounds from the top; the label's own alignment and line limit take no part.

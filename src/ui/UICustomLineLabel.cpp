@@ -1,7 +1,7 @@
 #include "ui/UICustomLineLabel.h"
 
-#include "kit/GraphicsContext.h"
-#include "kit/TextMeasurer.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/text/TextMeasurer.h"
 
 void UICustomLineLabel::initWithFrame(const kit::Rect& frame) {
   Label::initWithFrame(frame);

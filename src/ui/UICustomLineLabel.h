@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "kit/Color.h"
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/Color.h"
 
 enum CustomLineType : int64_t {
   CustomLineNone = 0,

@@ -1,6 +1,6 @@
 #include "ui/VScrollView.h"
 
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 
 void VScrollView::initWithFrame(const kit::Rect& frame) {
   kit::ScrollView::initWithFrame(frame);

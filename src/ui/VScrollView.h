@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ScrollView.h"
+#include "kit/lists/ScrollView.h"
 
 // The content area of form and detail pages: 64 points reserved at the top (systems 7 and
 // later), and a drag that starts on a control scrolls.

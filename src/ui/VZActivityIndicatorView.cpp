@@ -1,7 +1,7 @@
 #include "ui/VZActivityIndicatorView.h"
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 void VZActivityIndicatorView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kit/Label.h"
-#include "kit/View.h"
+#include "kit/controls/Label.h"
+#include "kit/views/View.h"
 #include "ui/KMActivityIndicator.h"
 
 // Three moving dots above a fixed red caption ("正在获取支付信息"), in an 80 × 140 holder whose

@@ -1,7 +1,7 @@
 #include "ui/VZBaseIndicatorVC.h"
 
-#include "kit/Device.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
+#include "kit/system/Device.h"
 
 void VZBaseIndicatorVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

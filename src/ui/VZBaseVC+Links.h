@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 class GlobalDataModel;
 

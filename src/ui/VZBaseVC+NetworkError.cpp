@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "account/VZActViewController.h"
-#include "kit/AlertView.h"
-#include "kit/Guard.h"
-#include "kit/NavigationController.h"
+#include "kit/controls/AlertView.h"
+#include "kit/core/Guard.h"
+#include "kit/screens/NavigationController.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZBaseVC.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/UIViewController+HUD.h"
-#include "kit/Error.h"
-#include "kit/Geometry.h"
-#include "kit/NavigationController.h"
+#include "kit/core/Error.h"
+#include "kit/core/Geometry.h"
+#include "kit/screens/NavigationController.h"
 #include "ui/BaseVC.h"
 #include "ui/VZHelpView.h"
 

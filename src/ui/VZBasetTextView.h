@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "kit/Color.h"
-#include "kit/Notification.h"
-#include "kit/TextView.h"
+#include "kit/controls/TextView.h"
+#include "kit/core/Notification.h"
+#include "kit/graphics/Color.h"
 
 // A multi-line text view that shows a grey placeholder while it is empty and not being edited.
 // The placeholder shows exactly when the text the view holds equals it; `text` then answers

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/CollectionView.h"
-#include "kit/CollectionViewFlowLayout.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {

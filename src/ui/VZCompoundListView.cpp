@@ -1,8 +1,8 @@
 #include "ui/VZCompoundListView.h"
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Expects.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/core/Expects.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "ui/VZListCell.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/TableView.h"
-#include "kit/View.h"
+#include "kit/lists/TableView.h"
+#include "kit/views/View.h"
 #include "ui/VZSelectionViewProtocal.h"
 
 // A panel that drops down below a filter bar for a choice in two steps: a category in the left

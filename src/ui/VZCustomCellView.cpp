@@ -5,8 +5,8 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/ImageView.h"
+#include "kit/controls/ImageView.h"
+#include "kit/system/Device.h"
 
 namespace {
 const std::string kFont = "FZLanTingHeiS-EL-GB";

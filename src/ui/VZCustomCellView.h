@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "kit/Label.h"
-#include "kit/TextField.h"
-#include "kit/View.h"
+#include "kit/controls/Label.h"
+#include "kit/controls/TextField.h"
+#include "kit/views/View.h"
 
 // One row of a hand-built form or detail page: a grey title and, by the initialiser, a dark
 // value beside it or at the right edge, two stacked values, a value with a right arrow, or an

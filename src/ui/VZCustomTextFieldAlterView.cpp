@@ -2,9 +2,9 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/Window.h"
+#include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 #include "lq/SpringAnimation.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "kit/Button.h"
-#include "kit/Label.h"
-#include "kit/TextField.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/controls/TextField.h"
+#include "kit/views/View.h"
 
 // Told of the dialog's two buttons.
 class VZCustomTextFieldAlterViewDelegate {

@@ -2,10 +2,10 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/Label.h"
-#include "kit/Make.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Make.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "kit/Button.h"
-#include "kit/ImageView.h"
-#include "kit/TextField.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/TextField.h"
+#include "kit/views/View.h"
 
 // One row of a form: a caption (optionally with a red star for a required field) and either a
 // text field or a tappable value with an optional picture and a right arrow. Each initialiser

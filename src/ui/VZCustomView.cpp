@@ -1,9 +1,9 @@
 #include "ui/VZCustomView.h"
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
 
 void VZCustomView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

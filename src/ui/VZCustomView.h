@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "kit/ImageView.h"
-#include "kit/Label.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/views/View.h"
 
 // The white titled card: a grey title at the top left and a thin line under it. Subclasses set
 // the title text and fill the area below the line.

@@ -4,7 +4,7 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 namespace {
 constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/Image.h"
-#include "kit/ImageView.h"
-#include "kit/Label.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/View.h"
 
 class VZExtendItemView;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Log.h"
-#include "kit/Make.h"
+#include "kit/core/Log.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/GraphicsContext.h"
 
 void VZExtendSegmentView::initWithFrame(const kit::Rect& frame, long selectedIndex, long state,
                                         std::weak_ptr<VZExtendSegmentViewDelegate> delegate,

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 #include "ui/VZExtendItemView.h"
 #include "ui/VZSelectionViewProtocal.h"
 

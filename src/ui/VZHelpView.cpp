@@ -1,11 +1,11 @@
 #include "ui/VZHelpView.h"
 
 #include "foundation/UIImage+Extend.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/ImageView.h"
-#include "kit/SwipeGestureRecognizer.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/controls/ImageView.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
+#include "kit/views/SwipeGestureRecognizer.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "service/GlobalDataModel.h"
 
 std::string VZHelpView::fileNameForName(const std::string& name) {

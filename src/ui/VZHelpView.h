@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/GestureRecognizer.h"
-#include "kit/Image.h"
-#include "kit/View.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/GestureRecognizer.h"
+#include "kit/views/View.h"
 
 // Told when the user closes a help overlay; both optional.
 class HelpViewDelegate {

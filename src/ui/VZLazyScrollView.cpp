@@ -1,6 +1,6 @@
 #include "ui/VZLazyScrollView.h"
 
-#include "kit/ViewController.h"
+#include "kit/screens/ViewController.h"
 
 VZLazyScrollView::~VZLazyScrollView() {
   if (timer_autoPlay_) timer_autoPlay_->invalidate();

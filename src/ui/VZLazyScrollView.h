@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "kit/RunLoop.h"
-#include "kit/ScrollView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/lists/ScrollView.h"
 
 namespace kit {
 class ViewController;

@@ -1,13 +1,13 @@
 #include "ui/VZListBaseParts.h"
 
 #include "foundation/UIImage+Extend.h"
-#include "kit/Bundle.h"
-#include "kit/Button.h"
-#include "kit/Color.h"
-#include "kit/Guard.h"
-#include "kit/ImageView.h"
-#include "kit/TapGestureRecognizer.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Guard.h"
+#include "kit/graphics/Color.h"
+#include "kit/stores/Bundle.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/View.h"
 
 namespace vzlist {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "kit/Geometry.h"
-#include "kit/Image.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 
 namespace kit {
 class Button;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 namespace {
 constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/Label.h"
-#include "kit/TableViewCell.h"
+#include "kit/controls/Label.h"
+#include "kit/lists/TableViewCell.h"
 
 // The row of both columns of the two-column drop-down list: type 0 is a left (category) row,
 // type 1 a right (entry) row; `isSelected` marks the chosen row of its column.

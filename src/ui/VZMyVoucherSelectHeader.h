@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Button.h"
-#include "kit/View.h"
-#include "kit/VisualEffectView.h"
+#include "kit/controls/Button.h"
+#include "kit/views/View.h"
+#include "kit/views/VisualEffectView.h"
 
 // The owner of a counting tab header: told of a tab the user tapped.
 class selectedHeaderDelegate {

@@ -1,11 +1,11 @@
 #include "ui/VZPopupView.h"
 
-#include "kit/Device.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Make.h"
-#include "kit/Renderer.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Device.h"
+#include "kit/views/Window.h"
 #include "lq/ImageBlur.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "kit/Image.h"
-#include "kit/ImageView.h"
-#include "kit/View.h"
+#include "kit/controls/ImageView.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/View.h"
 
 // A modal popup over the whole screen: a dimmed, blurred picture of the screen sinks back into a
 // card while the caller's content slides up into the middle. It has no close control of its own;

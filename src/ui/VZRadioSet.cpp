@@ -4,11 +4,11 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Label.h"
-#include "kit/Path.h"
-#include "kit/Window.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Path.h"
+#include "kit/system/Device.h"
+#include "kit/views/Window.h"
 #include "ui/PopMenuAnimation.h"
 
 void VZRadioSet::initWithFrame(const kit::Rect& frame) {

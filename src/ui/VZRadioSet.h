@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Button.h"
-#include "kit/TableView.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/lists/TableView.h"
+#include "kit/views/View.h"
 
 // A dark rounded menu with a downward arrow at its bottom edge, centred 3 points above its
 // point: rows of grey centred titles with optional icons. Opens and closes like VZpopView, but

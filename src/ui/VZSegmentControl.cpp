@@ -5,10 +5,10 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
-#include "kit/Bundle.h"
-#include "kit/Label.h"
-#include "kit/Make.h"
-#include "kit/Text.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Make.h"
+#include "kit/stores/Bundle.h"
+#include "kit/text/Text.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/AttributedString.h"
-#include "kit/Button.h"
-#include "kit/Control.h"
-#include "kit/Font.h"
-#include "kit/ImageView.h"
-#include "kit/Path.h"
-#include "kit/ShapeLayer.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Control.h"
+#include "kit/controls/ImageView.h"
+#include "kit/graphics/Path.h"
+#include "kit/text/AttributedString.h"
+#include "kit/text/Font.h"
+#include "kit/views/ShapeLayer.h"
 
 class VZSegmentControl;
 

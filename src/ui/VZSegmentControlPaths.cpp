@@ -1,8 +1,8 @@
 // The border paths of the segment control: an outline whose bottom edge carries an arrow.
 #include <cmath>
 
-#include "kit/Animation.h"
-#include "kit/Transaction.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Transaction.h"
 #include "ui/VZSegmentControl.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/ImageView.h"
-#include "kit/Label.h"
-#include "kit/TableViewCell.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/lists/TableViewCell.h"
 
 // A row of the small pop-up menu: a 19-point icon at the left, a white title and a thin grey
 // separator along the bottom. It draws no background of its own, so the menu's picture shows

@@ -1,6 +1,6 @@
 #include "ui/VZTPNVController.h"
 
-#include "kit/Notification.h"
+#include "kit/core/Notification.h"
 
 namespace {
 void announceOrientationChange() {

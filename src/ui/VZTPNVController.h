@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/NavigationController.h"
+#include "kit/screens/NavigationController.h"
 
 // The navigation controller that presents the photo-capture and video screens. It never turns
 // itself; every time the system asks about turning it announces kNotificationOrientationChange

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/TableView.h"
+#include "kit/lists/TableView.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/IndexPath.h"
-#include "kit/TapGestureRecognizer.h"
+#include "kit/core/IndexPath.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 // A tap recogniser that carries what the tapped thing stands for, so that one handler can serve
 // many tappable views: it reads `data` (and `indexPath`) back from the recogniser it receives.

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/GraphicsContext.h"
-#include "kit/Window.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
+#include "kit/views/Window.h"
 #include "ui/PopMenuAnimation.h"
 #include "ui/VZStoreMoreInfoCell.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/Button.h"
-#include "kit/TableView.h"
-#include "kit/View.h"
+#include "kit/controls/Button.h"
+#include "kit/lists/TableView.h"
+#include "kit/views/View.h"
 
 // A small bubble menu that hangs below a point of the key window (the shop and post pages open
 // it from their navigation-bar button): a few rows of titles with optional icons over a

@@ -1,6 +1,6 @@
 #include "ui/countDownButton.h"
 
-#include "kit/Window.h"
+#include "kit/views/Window.h"
 
 countDownButton::~countDownButton() {
   if (timer_) timer_->invalidate();

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/Button.h"
-#include "kit/RunLoop.h"
+#include "kit/controls/Button.h"
+#include "kit/core/RunLoop.h"
 
 // The button that asks for a verification code: once started it counts the seconds down,
 // showing "N秒" and refusing touches, then shows its end title and takes touches again.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
 
 // A label whose text starts at its top edge: setting the text fits the label's height to it,
 // keeping its origin, width and transform.

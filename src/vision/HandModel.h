@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 
 // The camera page's memory of the last hand codes shown, and the hint texts of the codes.
 class HandModel : public kit::Object {

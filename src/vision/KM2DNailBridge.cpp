@@ -1,6 +1,6 @@
 #include "vision/KM2DNailBridge.h"
 
-#include "kit/Expects.h"
+#include "kit/core/Expects.h"
 #include "vision/Processing/smoother/KM2DNail.h"
 
 KM2DNailBridge::KM2DNailBridge() = default;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "kit/Geometry.h"
-#include "kit/Make.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
 
 class KM2DNail;
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "kit/Color.h"
-#include "kit/Geometry.h"
-#include "kit/Image.h"
-#include "kit/Make.h"
+#include "kit/core/Geometry.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
 #include "vision/BGRAVideoFrame.h"
 #include "vision/LQPoint.h"
 

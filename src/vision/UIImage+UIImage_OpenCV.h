@@ -1,7 +1,7 @@
 #pragma once
 
 // Conversions between platform images and OpenCV matrices for the vision facade.
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 // The image as shown (orientation applied, size in points, fractions cut off) as four 8-bit
 // channels red, green, blue and the picture's alpha. Empty for a missing or empty image.

@@ -40,7 +40,9 @@ std::string LoopbackService::Request::field(const std::string& name) const {
   return it == form.end() ? std::string() : it->second;
 }
 
-bool LoopbackService::Request::hasField(const std::string& name) const { return form.count(name) != 0; }
+bool LoopbackService::Request::hasField(const std::string& name) const {
+  return form.count(name) != 0;
+}
 
 LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
@@ -74,8 +76,7 @@ LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
         answer = it->second[std::min(n, it->second.size() - 1)];
       }
     }
-    if (answer.delaySeconds > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+    if (answer.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
     res.status = answer.status;
     for (const auto& [k, v] : answer.headers) res.set_header(k, v);
     res.set_content(answer.body, answer.contentType);
@@ -95,9 +96,13 @@ LoopbackService::~LoopbackService() {
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int LoopbackService::port() const { return impl_->port; }
+int LoopbackService::port() const {
+  return impl_->port;
+}
 
-std::string LoopbackService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
+std::string LoopbackService::baseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
+}
 
 void LoopbackService::on(const std::string& path, Response response) {
   onSequence(path, {std::move(response)});
@@ -123,8 +128,8 @@ size_t LoopbackService::requestCount() const {
 size_t LoopbackService::requestCount(const std::string& path) const {
   std::string p = path.empty() || path[0] != '/' ? "/" + path : path;
   std::lock_guard lock(impl_->mu);
-  return static_cast<size_t>(std::count_if(impl_->requests.begin(), impl_->requests.end(),
-                                           [&](const Request& r) { return r.path == p; }));
+  return static_cast<size_t>(
+      std::count_if(impl_->requests.begin(), impl_->requests.end(), [&](const Request& r) { return r.path == p; }));
 }
 
 bool LoopbackService::waitForRequests(size_t count, double seconds) const {

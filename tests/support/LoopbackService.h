@@ -18,8 +18,8 @@ class LoopbackService {
     std::string method, path, body;
     std::multimap<std::string, std::string> headers;  // names as sent
     std::multimap<std::string, std::string> query;
-    std::multimap<std::string, std::string> form;  // url-encoded body fields, and multipart text fields
-    std::vector<Part> parts;                       // multipart parts
+    std::multimap<std::string, std::string> form;       // url-encoded body fields, and multipart text fields
+    std::vector<Part> parts;                            // multipart parts
     std::string header(const std::string& name) const;  // case-insensitive, first value
     std::string field(const std::string& name) const;   // form field, first value
     bool hasField(const std::string& name) const;

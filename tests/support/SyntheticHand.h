@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 namespace lqtest {
 

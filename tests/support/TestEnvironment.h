@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "kit/Clock.h"
+#include "kit/core/Clock.h"
 
 namespace lqtest {
 

@@ -4,19 +4,19 @@
 #include <filesystem>
 #include <memory>
 
-#include "kit/Bundle.h"
-#include "kit/Device.h"
-#include "kit/FileSystem.h"
-#include "kit/Keychain.h"
-#include "kit/Locale.h"
-#include "kit/Notification.h"
-#include "kit/Queue.h"
-#include "kit/Reachability.h"
-#include "kit/RunLoop.h"
-#include "kit/Sandbox.h"
-#include "kit/Settings.h"
-#include "kit/Singleton.h"
-#include "kit/UserDefaults.h"
+#include "kit/core/Locale.h"
+#include "kit/core/Notification.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Keychain.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
+#include "kit/stores/UserDefaults.h"
+#include "kit/system/Device.h"
+#include "kit/system/Reachability.h"
 #include "support/TestEnvironment.h"
 
 namespace lqtest {
@@ -69,8 +69,12 @@ class PerCase : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-kit::ManualClock& clock() { return *current().clock; }
-const std::string& sandboxRoot() { return current().root; }
+kit::ManualClock& clock() {
+  return *current().clock;
+}
+const std::string& sandboxRoot() {
+  return current().root;
+}
 
 bool runUntil(const std::function<bool()>& pred, double seconds) {
   return kit::RunLoop::main().runUntil(pred, seconds);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kit/TextMeasurer.h"
+#include "kit/text/TextMeasurer.h"
 
 namespace lqtest {
 

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "kit/Application.h"
-#include "kit/Device.h"
-#include "kit/Make.h"
-#include "kit/Renderer.h"
-#include "kit/RunLoop.h"
-#include "kit/Window.h"
+#include "kit/core/Make.h"
+#include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/system/Application.h"
+#include "kit/system/Device.h"
+#include "kit/views/Window.h"
 
 namespace {
 

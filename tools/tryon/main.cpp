@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/FileSystem.h"
-#include "kit/Image.h"
-#include "kit/ImageCV.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/FileSystem.h"
 #include "tryon/VZDesktopTryOn.h"
 #include "tryon/VZNailsDataBaseManager.h"
 
@@ -51,7 +51,9 @@ bool hasExtension(const fs::path& p, std::initializer_list<const char*> exts) {
   std::string e = lower(p.extension().string());
   return std::any_of(exts.begin(), exts.end(), [&](const char* x) { return e == x; });
 }
-bool isVideo(const fs::path& p) { return hasExtension(p, {".mp4", ".mov", ".avi", ".mkv", ".webm", ".m4v"}); }
+bool isVideo(const fs::path& p) {
+  return hasExtension(p, {".mp4", ".mov", ".avi", ".mkv", ".webm", ".m4v"});
+}
 bool isPhoto(const fs::path& p) {
   return hasExtension(p, {".jpg", ".jpeg", ".png", ".bmp", ".webp"}) && !lower(p.string()).ends_with(".mask.png");
 }
@@ -60,7 +62,9 @@ double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-json point(kit::Point p) { return json::array({p.x, p.y}); }
+json point(kit::Point p) {
+  return json::array({p.x, p.y});
+}
 
 // The design's five textures: by library ID, service id or name; without one, the first design
 // as the library lists it (newest first, as the camera's catalogue shows them).
@@ -122,7 +126,9 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt)
   }
   auto t1 = Clock::now();
   auto r = tryOn.tryOnPhoto(*picture);
-  json out = {{"file", path.filename().string()}, {"nails", nailsJson(r.nails)}, {"orientation", r.orientation},
+  json out = {{"file", path.filename().string()},
+              {"nails", nailsJson(r.nails)},
+              {"orientation", r.orientation},
               {"condition", r.condition}};
   if (!r.found) {
     std::fprintf(stderr, "lacquer-tryon: %s: no hand with nails found\n", path.string().c_str());
@@ -137,7 +143,7 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt)
   }
   auto t3 = Clock::now();
   out["output"] = target.string();
-  out["ms"] = {{"decode", ms(t0, t1)}, {"detect", r.detectMs}, {"draw", r.drawMs},
+  out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"draw", r.drawMs},
                {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
   if (opt.json) {
     std::cout << out.dump() << "\n";
@@ -186,8 +192,8 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
     auto t1 = Clock::now();
     if (r.found) ++withNails;
     if (opt.json) {
-      json out = {{"file", path.filename().string()}, {"frame", index}, {"nails", nailsJson(r.nails)},
-                  {"orientation", r.orientation}, {"condition", r.condition}, {"locked", r.locked}};
+      json out = {{"file", path.filename().string()}, {"frame", index},           {"nails", nailsJson(r.nails)},
+                  {"orientation", r.orientation},     {"condition", r.condition}, {"locked", r.locked}};
       out["ms"] = {{"frame", r.detectMs}, {"compose", r.composeMs}, {"total", ms(t0, t1)}};
       std::cout << out.dump() << "\n";
     }

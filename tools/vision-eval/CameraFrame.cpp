@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "kit/Expects.h"
+#include "kit/core/Expects.h"
 
 namespace visioneval {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/Geometry.h"
-#include "kit/ImageCV.h"
+#include "kit/core/Geometry.h"
+#include "kit/graphics/ImageCV.h"
 #include "vision/BGRAVideoFrame.h"
 
 namespace visioneval {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/Geometry.h"
+#include "kit/core/Geometry.h"
 
 namespace visioneval {
 

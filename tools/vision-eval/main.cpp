@@ -27,7 +27,7 @@
 #include "CameraFrame.h"
 #include "Manifest.h"
 #include "Scoring.h"
-#include "kit/Make.h"
+#include "kit/core/Make.h"
 #include "vision/LQInterface.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Error.h"
-#include "kit/FileSystem.h"
-#include "kit/RunLoop.h"
-#include "kit/Sandbox.h"
+#include "kit/core/Error.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
@@ -186,8 +186,9 @@ TEST(HTTPClient, DownloadStreamsToAFileWithProgress) {
   std::optional<lq::HTTPResult> result;
   lq::HTTPRequest request;
   request.url = service.baseUrl() + "file.zip";
-  client.download(request, path, [&](const lq::DownloadProgress& p) { progress.push_back(p); },
-                  [&](const lq::HTTPResult& r) { result = r; });
+  client.download(
+      request, path, [&](const lq::DownloadProgress& p) { progress.push_back(p); },
+      [&](const lq::HTTPResult& r) { result = r; });
   ASSERT_TRUE(lqtest::runUntil([&] { return result.has_value(); }, 10));
   ASSERT_TRUE(result->ok());
   EXPECT_EQ(kit::fs::readFile(path), payload);

@@ -2,7 +2,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 #include "lq/ImageBlur.h"
 
 namespace {

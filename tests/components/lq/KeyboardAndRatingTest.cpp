@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Alert.h"
-#include "kit/Application.h"
-#include "kit/Input.h"
-#include "kit/Keyboard.h"
-#include "kit/TextField.h"
-#include "kit/UserDefaults.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/controls/Alert.h"
+#include "kit/controls/Keyboard.h"
+#include "kit/controls/TextField.h"
+#include "kit/screens/ViewController.h"
+#include "kit/stores/UserDefaults.h"
+#include "kit/system/Application.h"
+#include "kit/views/Input.h"
+#include "kit/views/Window.h"
 #include "lq/KeyboardManager.h"
 #include "lq/RatingPrompt.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kit/Label.h"
-#include "kit/ScrollView.h"
+#include "kit/controls/Label.h"
+#include "kit/lists/ScrollView.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kit/View.h"
+#include "kit/views/View.h"
 #include "lq/SpringAnimation.h"
 #include "support/TestEnvironment.h"
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/FileSystem.h"
-#include "kit/Keychain.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Keychain.h"
+#include "kit/stores/Sandbox.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
 #include "lq/SQLiteMapper.h"

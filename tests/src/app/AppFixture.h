@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../service/ServiceFixture.h"
 #include "app/AppDelegate.h"
 #include "common/SDKCallLog.h"
-#include "kit/Application.h"
+#include "kit/system/Application.h"
+#include "support/ServiceFixture.h"
 
 namespace apptest {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../service/ServiceFixture.h"
 #include "account/VZUserService.h"
+#include "support/ServiceFixture.h"
 
 namespace {
 

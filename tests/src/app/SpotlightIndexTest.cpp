@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "../service/ServiceFixture.h"
 #include "app/CoreSpotlightData.h"
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZSubscribeListItem.h"
-#include "kit/Device.h"
-#include "kit/SearchableIndex.h"
+#include "kit/system/Device.h"
+#include "kit/system/SearchableIndex.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "support/ServiceFixture.h"
 
 namespace {
 

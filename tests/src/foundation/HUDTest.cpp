@@ -2,12 +2,12 @@
 
 #include "foundation/UIView+Tips.h"
 #include "foundation/UIViewController+HUD.h"
-#include "kit/Button.h"
-#include "kit/Device.h"
-#include "kit/Label.h"
-#include "kit/TextMeasurer.h"
-#include "kit/ViewController.h"
-#include "kit/Window.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Device.h"
+#include "kit/text/TextMeasurer.h"
+#include "kit/views/Window.h"
 #include "lq/ProgressHUD.h"
 #include "support/TestEnvironment.h"
 

@@ -10,9 +10,9 @@
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIColor+QDHexadecimal.h"
 #include "foundation/UIFont+Extend.h"
-#include "kit/FileSystem.h"
-#include "kit/FontRegistry.h"
-#include "kit/Sandbox.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/text/FontRegistry.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/UIImage+UIColor.h"
 #include "foundation/UIImage+UIImageBrightness.h"
 #include "foundation/UIImage+WaterMark.h"
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "foundation/UIImage+Rotate.h"
 #include "foundation/UIImage+addition.h"
 #include "foundation/UIImage+fixorientation.h"
-#include "kit/Device.h"
+#include "kit/system/Device.h"
 
 namespace {
 

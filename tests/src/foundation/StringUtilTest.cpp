@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
-#include "kit/Device.h"
-#include "kit/Locale.h"
-#include "kit/TextMeasurer.h"
+#include "kit/core/Locale.h"
+#include "kit/system/Device.h"
+#include "kit/text/TextMeasurer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "foundation/NSDate+Extend.h"
 #include "foundation/NSString+Extend.h"
 #include "foundation/VZTimeParser.h"
-#include "kit/DateFormatter.h"
-#include "kit/Locale.h"
+#include "kit/core/DateFormatter.h"
+#include "kit/core/Locale.h"
 #include "support/TestEnvironment.h"
 
 namespace {

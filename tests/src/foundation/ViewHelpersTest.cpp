@@ -5,8 +5,8 @@
 #include "foundation/CALayer+Anim.h"
 #include "foundation/UITableViewCell+Extend.h"
 #include "foundation/UIView+QDUIView.h"
-#include "kit/Clock.h"
-#include "kit/ScrollView.h"
+#include "kit/core/Clock.h"
+#include "kit/lists/ScrollView.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -11,9 +11,9 @@ TEST(CityTable, FindsACityByNameWithAndWithoutItsSuffix) {
     std::optional<std::string> name;
     std::string geoId;
   } rows[] = {
-      {"北京市", "110100"},  {"北京", "110100"},   {"石家庄市", "130100"}, {"石家庄", "130100"},
-      {"上海", "310100"},    {"Bei Jing", "110100"}, {"shijiazhuang", "130100"},
-      {std::nullopt, "110100"}, {"", "110100"}, {"不存在的县", "110100"},
+      {"北京市", "110100"}, {"北京", "110100"},       {"石家庄市", "130100"},     {"石家庄", "130100"},
+      {"上海", "310100"},   {"Bei Jing", "110100"},   {"shijiazhuang", "130100"}, {std::nullopt, "110100"},
+      {"", "110100"},       {"不存在的县", "110100"},
   };
   for (const auto& row : rows) {
     auto city = table->getItemWithCityName(row.name);

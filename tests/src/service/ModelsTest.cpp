@@ -2,19 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Archiver.h"
-#include "kit/Device.h"
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Settings.h"
-#include "kit/TextMeasurer.h"
+#include "kit/stores/Archiver.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
+#include "kit/system/Device.h"
+#include "kit/text/TextMeasurer.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
 #include "service/DBModel.h"
 #include "service/VZAppCache.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
-#include "kit/Layer.h"
-#include "kit/View.h"
 #include "support/LoopbackService.h"
 
 namespace {
@@ -104,7 +104,8 @@ TEST_F(ModelsTest, ImageAddresses) {
   struct Row {
     int64_t w, h;
     std::string fitted;
-  } rows[] = {{300, 400, "https://img/i_300_400"}, {375, 10, "https://img/i_375_10"}, {376, 376, "https://img/i_359_359"}};
+  } rows[] = {
+      {300, 400, "https://img/i_300_400"}, {375, 10, "https://img/i_375_10"}, {376, 376, "https://img/i_359_359"}};
   for (const auto& row : rows) {
     VZImageItem im;
     im.setImageid(std::string("i"));
@@ -115,7 +116,8 @@ TEST_F(ModelsTest, ImageAddresses) {
   struct MRow {
     int64_t w, h;
     std::string fitted;
-  } mrows[] = {{1000, 800, "https://img/m_620_496"}, {641, 480, "https://img/m_620_464"}, {640, 9, "https://img/m_640_9"}};
+  } mrows[] = {
+      {1000, 800, "https://img/m_620_496"}, {641, 480, "https://img/m_620_464"}, {640, 9, "https://img/m_640_9"}};
   for (const auto& row : mrows) {
     VZMantleImageItem m;
     m.imageid = "m";

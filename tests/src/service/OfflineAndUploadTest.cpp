@@ -1,5 +1,5 @@
-#include "ServiceFixture.h"
 #include "lq/DiskCache.h"
+#include "support/ServiceFixture.h"
 
 namespace svc {
 namespace {

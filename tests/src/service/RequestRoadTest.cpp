@@ -1,6 +1,6 @@
-#include "ServiceFixture.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
+#include "support/ServiceFixture.h"
 
 namespace svc {
 namespace {
@@ -19,7 +19,8 @@ TEST_F(ServiceTest, EveryVariantSendsTheExactFormAndHeaders) {
     void (VZBaseNetService::*send)(VZBaseNetService::Success, VZBaseNetService::Failure);
     std::string apiVer;
   } rows[] = {
-      {"form", "mapi/get_post_info", "/mapi/get_post_info", "POST", &VZBaseNetService::sendToSeriviceWithSuccess, "2.4"},
+      {"form", "mapi/get_post_info", "/mapi/get_post_info", "POST", &VZBaseNetService::sendToSeriviceWithSuccess,
+       "2.4"},
       {"secure", "api/finance/user/balance", "/secure/api/finance/user/balance", "POST",
        &VZBaseNetService::payToSeriviceWithSuccess, "2.3"},
       {"architect", "mapi/search", "/architect/mapi/search", "POST",
@@ -97,12 +98,9 @@ TEST_F(ServiceTest, EnvelopeDecidesSuccessOrServerError) {
     int64_t code;
     std::string domain;
   } rows[] = {
-      {R"({"code":"1","msg":"ok"})", true, 0, ""},
-      {R"({"code":1})", true, 0, ""},
-      {R"({"code":"01","msg":"坏"})", false, 1, "mapi/x坏"},
-      {R"({"msg":"m"})", false, 0, "mapi/xm"},
-      {R"({"code":1000})", false, 1000, "mapi/x(null)"},
-      {R"([1,2])", false, 0, "mapi/x(null)"},
+      {R"({"code":"1","msg":"ok"})", true, 0, ""},           {R"({"code":1})", true, 0, ""},
+      {R"({"code":"01","msg":"坏"})", false, 1, "mapi/x坏"}, {R"({"msg":"m"})", false, 0, "mapi/xm"},
+      {R"({"code":1000})", false, 1000, "mapi/x(null)"},     {R"([1,2])", false, 0, "mapi/x(null)"},
   };
   for (const auto& row : rows) {
     service.onJson("mapi/x", row.body);

@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Bundle.h"
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Keychain.h"
-#include "kit/Notification.h"
-#include "kit/Reachability.h"
-#include "kit/RunLoop.h"
-#include "kit/Singleton.h"
-#include "kit/UserDefaults.h"
+#include "kit/core/Notification.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Keychain.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/UserDefaults.h"
+#include "kit/system/Reachability.h"
 #include "service/GlobalDataModel.h"
 #include "service/NetworkModel.h"
 #include "service/VZApiParser.h"
@@ -42,8 +42,11 @@ TEST(Session, IsLoginNeedsBothSessionAndUserId) {
   struct Row {
     std::optional<std::string> session, user;
     bool login;
-  } rows[] = {{std::nullopt, std::nullopt, false}, {"s", std::nullopt, false}, {std::nullopt, "1", false},
-              {"s", "1", true},                    {"", "", true}};
+  } rows[] = {{std::nullopt, std::nullopt, false},
+              {"s", std::nullopt, false},
+              {std::nullopt, "1", false},
+              {"s", "1", true},
+              {"", "", true}};
   auto gdm = GlobalDataModel::sharedInstance();
   for (const auto& row : rows) {
     gdm->setUserSession(row.session);
@@ -71,7 +74,8 @@ TEST(Session, ValuesSurviveARestartAndSecretsStayOutOfTheDefaults) {
   gdm->setWxToken(secrets[5]);
 
   auto file = kit::fs::readFile(kit::UserDefaults::standard().filePath()).value_or("");
-  for (const char* key : {"\"loginName\"", "\"lastpaynumber\"", "\"tagVersion\"", "\"helpmark2\"", "\"laststoredic\""}) {
+  for (const char* key :
+       {"\"loginName\"", "\"lastpaynumber\"", "\"tagVersion\"", "\"helpmark2\"", "\"laststoredic\""}) {
     EXPECT_NE(file.find(key), std::string::npos) << key;
   }
   for (const char* s : secrets) EXPECT_EQ(file.find(s), std::string::npos) << s;
@@ -159,12 +163,29 @@ TEST(Session, LoginOutClearsExactlyItsList) {
   gdm->loginOut();
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass ? "after a restart" : "at once");
-    for (const auto& v : {gdm->userLoginName(), gdm->userName(), gdm->userNick(), gdm->passWord(), gdm->userId(),
-                          gdm->userSession(), gdm->thirdUserId(), gdm->thirdSiteType(), gdm->userImage(),
-                          gdm->userEmail(), gdm->user_store_id(), gdm->user_store_latitude(),
-                          gdm->user_store_longitude(), gdm->user_store_name(), gdm->user_type(),
-                          gdm->last_PayNumber(), gdm->last_orderName(), gdm->user_moible_phone(), gdm->user_token(),
-                          gdm->nailStore_id(), gdm->wxToken(), gdm->user_finance_password(), gdm->weiboToken()}) {
+    for (const auto& v : {gdm->userLoginName(),
+                          gdm->userName(),
+                          gdm->userNick(),
+                          gdm->passWord(),
+                          gdm->userId(),
+                          gdm->userSession(),
+                          gdm->thirdUserId(),
+                          gdm->thirdSiteType(),
+                          gdm->userImage(),
+                          gdm->userEmail(),
+                          gdm->user_store_id(),
+                          gdm->user_store_latitude(),
+                          gdm->user_store_longitude(),
+                          gdm->user_store_name(),
+                          gdm->user_type(),
+                          gdm->last_PayNumber(),
+                          gdm->last_orderName(),
+                          gdm->user_moible_phone(),
+                          gdm->user_token(),
+                          gdm->nailStore_id(),
+                          gdm->wxToken(),
+                          gdm->user_finance_password(),
+                          gdm->weiboToken()}) {
       EXPECT_FALSE(v.has_value()) << *v;
     }
     EXPECT_FALSE(gdm->last_storeDic());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/Bundle.h"
+#include "kit/stores/Bundle.h"
 #include "tryon/readxml.h"
 
 namespace {

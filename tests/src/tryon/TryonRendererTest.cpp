@@ -5,10 +5,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "kit/Bundle.h"
-#include "kit/FileSystem.h"
-#include "kit/ImageCV.h"
-#include "kit/Sandbox.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "tryon/EAGLView.h"
 #include "tryon/OpenGLDrawARNail.h"
 
@@ -398,7 +398,7 @@ TEST_F(TryonRendererTest, TipToBaseLinesAndBackgroundUpload) {
 
 }  // namespace
 
-#include "kit/Alert.h"
+#include "kit/controls/Alert.h"
 #include "support/TestEnvironment.h"
 
 namespace {

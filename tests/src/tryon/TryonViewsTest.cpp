@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "kit/Label.h"
+#include "kit/controls/Label.h"
 #include "support/TestEnvironment.h"
 #include "tryon/WaitingIndicatorView.h"
 
@@ -113,7 +113,7 @@ TEST(VZNailTypeView, StripLayout) {
 
 }  // namespace
 
-#include "kit/TapGestureRecognizer.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "photo/GifView.h"
 #include "tryon/VZEditNailView.h"
 
@@ -209,7 +209,7 @@ TEST(VZEditNailView, TapsReachTheBlocksOnlyWhenSet) {
 
 }  // namespace
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 
 namespace {
 

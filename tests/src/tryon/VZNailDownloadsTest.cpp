@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "foundation/NSString+NSStringEx.h"
-#include "kit/FileSystem.h"
-#include "kit/RunLoop.h"
-#include "kit/Sandbox.h"
-#include "kit/Settings.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
 #include "lq/ZipArchive.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"

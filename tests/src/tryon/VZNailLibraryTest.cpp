@@ -5,10 +5,10 @@
 #include <set>
 #include <thread>
 
-#include "kit/Bundle.h"
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "tryon/VZNailsDataBaseManager.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/FileSystem.h"
-#include "kit/Sandbox.h"
-#include "kit/Settings.h"
-#include "kit/Singleton.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 #include "tryon/VZNailManager.h"

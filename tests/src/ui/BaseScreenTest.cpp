@@ -12,12 +12,12 @@
 #include "app/VZWebViewController.h"
 #include "common/SDKCallLog.h"
 #include "home/VZBannerItem.h"
-#include "kit/Application.h"
-#include "kit/Device.h"
-#include "kit/FileSystem.h"
-#include "kit/ImageView.h"
-#include "kit/NavigationBar.h"
-#include "kit/Sandbox.h"
+#include "kit/controls/ImageView.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/system/Application.h"
+#include "kit/system/Device.h"
 #include "location/VZCityParse.h"
 #include "lq/ImageCache.h"
 #include "people/VZOtherNewestViewController.h"
@@ -365,8 +365,8 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
 }  // namespace
 
 #include "account/VZUserService.h"
-#include "kit/RunLoop.h"
-#include "kit/Settings.h"
+#include "kit/core/RunLoop.h"
+#include "kit/stores/Settings.h"
 #include "support/LoopbackService.h"
 
 namespace {

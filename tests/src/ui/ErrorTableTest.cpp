@@ -8,8 +8,8 @@
 #include "account/VZActViewController.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZUserService.h"
-#include "kit/Alert.h"
-#include "kit/Settings.h"
+#include "kit/controls/Alert.h"
+#include "kit/stores/Settings.h"
 #include "service/GlobalDataModel.h"
 #include "support/LoopbackService.h"
 

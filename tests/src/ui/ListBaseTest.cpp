@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ScreenFixture.h"
-#include "kit/Button.h"
-#include "kit/Device.h"
-#include "kit/Input.h"
-#include "kit/Reachability.h"
-#include "kit/Settings.h"
+#include "kit/controls/Button.h"
+#include "kit/stores/Settings.h"
+#include "kit/system/Device.h"
+#include "kit/system/Reachability.h"
+#include "kit/views/Input.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "service/VZBaseNetService.h"

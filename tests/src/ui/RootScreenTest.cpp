@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "kit/BarButtonItem.h"
-#include "kit/Button.h"
-#include "kit/ImageView.h"
-#include "kit/Input.h"
-#include "kit/NavigationItem.h"
-#include "ui/BaseVC.h"
 #include "ScreenFixture.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/views/Input.h"
+#include "ui/BaseVC.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "foundation/UIViewController+HUD.h"
-#include "kit/Image.h"
-#include "kit/Label.h"
-#include <nlohmann/json.hpp>
+#include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 
-#include "kit/Notification.h"
-#include "kit/Window.h"
+#include "kit/core/Notification.h"
+#include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
 #include "ui/VZBaseVC.h"
 
@@ -48,7 +48,8 @@ class ScreenFixture : public ::testing::Test {
       auto tabNav = kit::make<CustomNavigationCtlViewController>();
       tabNav->initWithRootViewController(home);
       tabs.push_back(tabNav);
-      images.push_back({{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
+      images.push_back(
+          {{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
     }
     nav = std::dynamic_pointer_cast<kit::NavigationController>(tabs[0]);
     root = kit::make<TesselTabBarController>();

@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "kit/ImageCV.h"
+#include "kit/graphics/ImageCV.h"
 #include "vision/LQInterface.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <opencv2/core.hpp>
 
-#include "kit/Sandbox.h"
+#include "kit/stores/Sandbox.h"
 #include "vision/Processing/tools/Tools.h"
 
 namespace {

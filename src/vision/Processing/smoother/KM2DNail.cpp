@@ -1,6 +1,6 @@
 #include "vision/Processing/smoother/KM2DNail.h"
 
-#include "kit/Expects.h"
+#include "kit/core/Expects.h"
 
 void KM2DNail::setAndGetNail(const std::vector<cv::Point2f>& input, std::vector<cv::Point2f>& output, double delay) {
   LQ_EXPECTS(input.size() >= 5);

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kit/Clock.h"
-#include "kit/Sandbox.h"
+#include "kit/core/Clock.h"
+#include "kit/stores/Sandbox.h"
 #include "vision/Processing/tools/Tools.h"
 
 std::string getDateString() {

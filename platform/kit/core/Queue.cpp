@@ -1,0 +1,161 @@
+#include "kit/core/Queue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kit/core/RunLoop.h"
+
+namespace kit {
+namespace {
+
+class ThreadQueue : public Queue {
+ public:
+  ThreadQueue(std::string label, unsigned threads) : label_(std::move(label)) {
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+  ~ThreadQueue() override {
+    {
+      std::lock_guard lock(mu_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : workers_) {
+      if (t.get_id() == std::this_thread::get_id()) {
+        t.detach();  // the last owner went away inside a task of this queue
+      } else {
+        t.join();
+      }
+    }
+  }
+
+  void async(Task task) override {
+    {
+      std::lock_guard lock(mu_);
+      tasks_.push_back(std::move(task));
+      ++outstanding_;
+    }
+    cv_.notify_one();
+  }
+
+  bool waitIdle(double seconds) override {
+    std::unique_lock lock(mu_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return outstanding_ == 0; });
+  }
+
+  const std::string& label() const override { return label_; }
+
+ private:
+  void work() {
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock lock(mu_);
+        cv_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, and nothing left to run
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+      task = nullptr;
+      {
+        std::lock_guard lock(mu_);
+        if (--outstanding_ == 0) idle_.notify_all();
+      }
+    }
+  }
+
+  std::string label_;
+  std::mutex mu_;
+  std::condition_variable cv_, idle_;
+  std::deque<Task> tasks_;
+  size_t outstanding_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::weak_ptr<Queue>>& registry() {
+  static std::vector<std::weak_ptr<Queue>> r;
+  return r;
+}
+
+}  // namespace
+
+std::shared_ptr<Queue> Queue::serial(const std::string& label) {
+  auto q = std::make_shared<ThreadQueue>(label, 1);
+  std::lock_guard lock(registryMutex());
+  auto& r = registry();
+  std::erase_if(r, [](const auto& w) { return w.expired(); });
+  r.push_back(q);
+  return q;
+}
+
+Queue& Queue::global() {
+  static auto* pool = new ThreadQueue("global", std::max(2u, std::thread::hardware_concurrency()));
+  return *pool;
+}
+
+void Queue::drainAll(double seconds) {
+  std::vector<std::shared_ptr<Queue>> queues;
+  {
+    std::lock_guard lock(registryMutex());
+    for (auto& w : registry())
+      if (auto q = w.lock()) queues.push_back(q);
+  }
+  for (auto& q : queues) q->waitIdle(seconds);
+  global().waitIdle(seconds);
+}
+
+void Queue::postToMain(Task task) {
+  RunLoop::main().post(std::move(task));
+}
+
+struct DispatchGroup::State {
+  std::mutex mu;
+  std::condition_variable cv;
+  int count = 0;
+  std::vector<std::function<void()>> waiting;
+};
+
+DispatchGroup::DispatchGroup() : state_(std::make_shared<State>()) {}
+
+void DispatchGroup::enter() {
+  std::lock_guard lock(state_->mu);
+  ++state_->count;
+}
+
+void DispatchGroup::leave() {
+  std::vector<std::function<void()>> ready;
+  {
+    std::lock_guard lock(state_->mu);
+    if (state_->count > 0) --state_->count;
+    if (state_->count == 0) ready.swap(state_->waiting);
+  }
+  state_->cv.notify_all();
+  for (auto& f : ready) RunLoop::main().post(std::move(f));
+}
+
+void DispatchGroup::notify(std::function<void()> onMain) {
+  {
+    std::lock_guard lock(state_->mu);
+    if (state_->count > 0) {
+      state_->waiting.push_back(std::move(onMain));
+      return;
+    }
+  }
+  RunLoop::main().post(std::move(onMain));
+}
+
+bool DispatchGroup::wait(double seconds) {
+  std::unique_lock lock(state_->mu);
+  return state_->cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state_->count == 0; });
+}
+
+}  // namespace kit

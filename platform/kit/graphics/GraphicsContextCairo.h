@@ -1,0 +1,59 @@
+#pragma once
+
+// The cairo side of kit::GraphicsContext, for the platform's drawing code only (the text layout
+// and the renderer). Include only in .cpp files of the platform.
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "kit/graphics/GraphicsContext.h"
+
+namespace kit {
+
+struct GraphicsContext::Impl {
+  struct State {
+    Color fill = Color::blackColor();
+    Color stroke = Color::blackColor();
+    double alpha = 1;
+    BlendMode blend = BlendMode::Normal;
+    bool shadow = false;
+    Size shadowOffset;
+    double shadowBlur = 0;
+    Color shadowColor;
+    InterpolationQuality interpolation = InterpolationQuality::Default;
+  };
+
+  cv::Mat pixels;  // premultiplied BGRA (cairo ARGB32), or BGRx for an opaque canvas
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  Size size;
+  double scale = 1;
+  bool opaque = false;
+  bool flipped = false;  // bitmap canvas: y upward
+  cairo_matrix_t base;   // points (or bitmap pixels) to device pixels
+  std::vector<State> states{State{}};
+
+  ~Impl();
+  State& state() { return states.back(); }
+  // Draws what `paint` paints (in user space) with the state's alpha, blend mode and shadow.
+  // `bound` adds the shape that limits blend modes that would otherwise reach the whole clip.
+  void composite(const std::function<void(cairo_t*)>& paint, const std::function<void(cairo_t*)>& bound = {});
+  void setSourceColor(cairo_t* c, const Color& color) const;
+  // Only the shadow (the state's) of what `paint` paints.
+  void drawShadow(const std::function<void(cairo_t*)>& paint);
+  // Fills the rectangle with the surface's pixels placed in user space by `toUser`; takes the
+  // surface and destroys it.
+  void fillRectWithSurface(cairo_surface_t* surface, const cairo_matrix_t& toUser, cairo_filter_t filter,
+                           cairo_extend_t extend, const Rect& rect);
+};
+
+// A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller
+// destroys it.
+cairo_surface_t* createSurface(const cv::Mat& bgra);
+// Adds the path to the cairo context's current path.
+void appendPath(cairo_t* cr, const Path& path);
+
+}  // namespace kit

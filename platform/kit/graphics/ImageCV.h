@@ -1,0 +1,30 @@
+#pragma once
+
+// The pixels of kit::Image as OpenCV matrices. Include only where pixels are touched.
+#include <opencv2/core.hpp>
+
+#include "kit/graphics/Image.h"
+
+namespace kit {
+
+struct Image::Storage {
+  cv::Mat bgra;  // CV_8UC4, straight alpha, stored (unoriented) pixels
+};
+
+// An image over a BGRA matrix (shared, not copied).
+ImagePtr imageFromMat(const cv::Mat& bgra, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
+// An image over a grey (CV_8UC1), BGR (CV_8UC3) or BGRA (CV_8UC4) matrix: a BGRA matrix is shared,
+// the others are converted (opaque). nullptr for an empty matrix or another type.
+ImagePtr imageFromAnyMat(const cv::Mat& m, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
+// The stored BGRA pixels (shared, not copied); the orientation is not applied.
+const cv::Mat& matOf(const Image& image);
+
+// The stored pixels turned as the orientation shows them.
+cv::Mat orientMat(const cv::Mat& stored, ImageOrientation orientation);
+// The pixels as shown (orientation applied): BGRA, shared with the image when it is upright.
+cv::Mat uprightBGRA(const Image& image);
+// The pixels as shown, as BGR (alpha dropped) or grey. Always new matrices.
+cv::Mat uprightBGR(const Image& image);
+cv::Mat uprightGrey(const Image& image);
+
+}  // namespace kit

@@ -1,0 +1,141 @@
+#include "kit/stores/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace kit::fs {
+namespace stdfs = std::filesystem;
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && stdfs::exists(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ec;
+  return stdfs::is_directory(path, ec);
+}
+
+bool createDirectory(const std::string& path, bool intermediates) {
+  std::error_code ec;
+  if (isDirectory(path)) return true;
+  if (intermediates) return stdfs::create_directories(path, ec) || isDirectory(path);
+  return stdfs::create_directory(path, ec);
+}
+
+bool copy(const std::string& from, const std::string& to, bool replace) {
+  std::error_code ec;
+  if (!exists(from)) return false;
+  if (exists(to)) {
+    if (!replace) return false;
+    stdfs::remove_all(to, ec);
+  }
+  createDirectory(deletingLastPathComponent(to));
+  stdfs::copy(from, to, stdfs::copy_options::recursive, ec);
+  return !ec;
+}
+
+bool move(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  stdfs::rename(from, to, ec);
+  return !ec;
+}
+
+bool remove(const std::string& path) {
+  std::error_code ec;
+  stdfs::remove_all(path, ec);
+  return !ec && !exists(path);
+}
+
+std::vector<std::string> list(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = stdfs::directory_iterator(folder, ec); !ec && it != stdfs::directory_iterator(); it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+uint64_t recursiveSize(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  uint64_t total = static_cast<uint64_t>(st.st_size);
+  if (S_ISDIR(st.st_mode)) {
+    for (const auto& name : list(path)) total += recursiveSize(join(path, name));
+  }
+  return total;
+}
+
+std::string join(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  if (a.back() == '/') return b.front() == '/' ? a + b.substr(1) : a + b;
+  return b.front() == '/' ? a + b : a + "/" + b;
+}
+
+std::string lastPathComponent(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  auto at = p.rfind('/');
+  return at == std::string::npos ? p : p.substr(at + 1);
+}
+
+std::string deletingLastPathComponent(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  auto at = p.rfind('/');
+  if (at == std::string::npos) return "";
+  return at == 0 ? "/" : p.substr(0, at);
+}
+
+std::string pathExtension(const std::string& path) {
+  auto name = lastPathComponent(path);
+  auto at = name.rfind('.');
+  return at == std::string::npos || at == 0 ? "" : name.substr(at + 1);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
+  std::string dir = deletingLastPathComponent(path);
+  if (!dir.empty() && !createDirectory(dir)) return false;
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::string tmp = path + ".tmp" + std::to_string(rng() % 1000000000);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  ::fchmod(fd, mode);  // the umask does not narrow what the caller asked for
+  const char* p = data.data();
+  size_t left = data.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+}  // namespace kit::fs

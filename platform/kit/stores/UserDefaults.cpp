@@ -1,0 +1,170 @@
+#include "kit/stores/UserDefaults.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "kit/core/Clock.h"
+#include "kit/core/Log.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+
+namespace kit {
+namespace {
+struct State {
+  std::recursive_mutex mu;
+  bool loaded = false;
+  std::string path;
+  nlohmann::json values = nlohmann::json::object();
+  nlohmann::json registered = nlohmann::json::object();
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+std::string pathNow() {
+  std::string id = Bundle::main().identifier();
+  if (id.empty()) id = "lacquer";
+  return fs::join(fs::join(Sandbox::library(), "Preferences"), id + ".json");
+}
+
+State& loaded() {
+  auto& s = state();
+  std::string path = pathNow();
+  if (s.loaded && s.path == path) return s;
+  s.loaded = true;
+  s.path = path;
+  s.values = nlohmann::json::object();
+  auto text = fs::readFile(path);
+  if (!text) return s;
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_object()) {
+    s.values = std::move(j);
+  } else {
+    std::string kept = path + ".corrupt-" + std::to_string(static_cast<int64_t>(RealClock().date()));
+    fs::move(path, kept);
+    logWarning("user defaults file was unreadable; kept as " + kept + " and started empty");
+  }
+  return s;
+}
+
+void persist(State& s) {
+  if (!fs::writeFileAtomic(s.path, s.values.dump(), 0600)) logWarning("could not write the user defaults");
+}
+
+const nlohmann::json* find(const std::string& key) {
+  auto& s = loaded();
+  if (auto it = s.values.find(key); it != s.values.end()) return &*it;
+  if (auto it = s.registered.find(key); it != s.registered.end()) return &*it;
+  return nullptr;
+}
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+  static UserDefaults d;
+  return d;
+}
+
+void UserDefaults::setObject(const std::string& key, const nlohmann::json& value) {
+  std::lock_guard lock(state().mu);
+  auto& s = loaded();
+  if (value.is_null()) {
+    if (!s.values.contains(key)) return;
+    s.values.erase(key);
+  } else {
+    s.values[key] = value;
+  }
+  persist(s);
+}
+
+void UserDefaults::setBool(const std::string& key, bool v) {
+  setObject(key, v);
+}
+void UserDefaults::setInteger(const std::string& key, int64_t v) {
+  setObject(key, v);
+}
+void UserDefaults::setDouble(const std::string& key, double v) {
+  setObject(key, v);
+}
+void UserDefaults::setString(const std::string& key, const std::string& v) {
+  setObject(key, v);
+}
+void UserDefaults::removeObjectForKey(const std::string& key) {
+  setObject(key, nullptr);
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  const auto* v = find(key);
+  if (!v) return false;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return v->get<double>() != 0;
+  if (v->is_string()) {
+    auto s = v->get<std::string>();
+    return s == "YES" || s == "yes" || s == "true" || std::atoll(s.c_str()) != 0;
+  }
+  return false;
+}
+
+int64_t UserDefaults::integerForKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  const auto* v = find(key);
+  if (!v) return 0;
+  if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+  if (v->is_number_integer()) return v->get<int64_t>();
+  if (v->is_number()) return static_cast<int64_t>(v->get<double>());
+  if (v->is_string()) return std::atoll(v->get<std::string>().c_str());
+  return 0;
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  const auto* v = find(key);
+  if (!v) return 0;
+  if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+  if (v->is_number()) return v->get<double>();
+  if (v->is_string()) return std::strtod(v->get<std::string>().c_str(), nullptr);
+  return 0;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  const auto* v = find(key);
+  if (!v) return std::nullopt;
+  if (v->is_string()) return v->get<std::string>();
+  if (v->is_number()) return v->dump();
+  return std::nullopt;
+}
+
+nlohmann::json UserDefaults::objectForKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  const auto* v = find(key);
+  return v ? *v : nlohmann::json(nullptr);
+}
+
+bool UserDefaults::hasKey(const std::string& key) const {
+  std::lock_guard lock(state().mu);
+  return find(key) != nullptr;
+}
+
+void UserDefaults::registerDefaults(const nlohmann::json& defaults) {
+  std::lock_guard lock(state().mu);
+  if (!defaults.is_object()) return;
+  for (auto& [k, v] : defaults.items()) state().registered[k] = v;
+}
+
+std::string UserDefaults::filePath() const {
+  std::lock_guard lock(state().mu);
+  return loaded().path;
+}
+
+void UserDefaults::reloadForTests() {
+  std::lock_guard lock(state().mu);
+  state().loaded = false;
+  state().registered = nlohmann::json::object();
+  state().values = nlohmann::json::object();
+}
+
+}  // namespace kit

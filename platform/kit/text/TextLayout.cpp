@@ -1,0 +1,319 @@
+#include "kit/text/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kit/graphics/GraphicsContextCairo.h"
+#include "kit/text/FontRegistry.h"
+#include "kit/text/Text.h"
+
+namespace kit {
+namespace {
+
+// Widths and heights at or above this are "unbounded" (callers pass the largest float).
+constexpr double kUnbounded = 1e6;
+
+// One pango context per thread (pango's font maps are per thread), set for layout that does not
+// depend on the canvas: no hinting, unrounded glyph positions, 72 dpi (a point is a unit).
+struct ThreadContext {
+  PangoContext* context = nullptr;
+  ThreadContext() {
+    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, fo);
+    cairo_font_options_destroy(fo);
+    pango_cairo_context_set_resolution(context, 72);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+  }
+  ~ThreadContext() { g_object_unref(context); }
+};
+
+PangoContext* threadContext() {
+  thread_local ThreadContext tc;
+  return tc.context;
+}
+
+PangoFontDescription* describe(const Font& font) {
+  auto face = FontRegistry::shared()->faceFor(font);
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, face.family.c_str());
+  pango_font_description_set_weight(d, face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, PANGO_STYLE_NORMAL);
+  double size = font.pointSize > 0 ? font.pointSize : FontRegistry::kSystemFontSize;
+  pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+  return d;
+}
+
+guint16 channel(double v) {
+  return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
+}
+
+PangoUnderline toPango(UnderlineStyle s) {
+  switch (s) {
+    case UnderlineStyle::None:
+      return PANGO_UNDERLINE_NONE;
+    case UnderlineStyle::Single:
+      return PANGO_UNDERLINE_SINGLE;
+    case UnderlineStyle::Thick:
+      return PANGO_UNDERLINE_SINGLE_LINE;
+    case UnderlineStyle::Double:
+      return PANGO_UNDERLINE_DOUBLE;
+  }
+  return PANGO_UNDERLINE_SINGLE;
+}
+
+void insert(PangoAttrList* list, PangoAttribute* a, guint start, guint end) {
+  a->start_index = start;
+  a->end_index = end;
+  pango_attr_list_insert(list, a);
+}
+
+// The attributes of the runs over the bytes [from, to) of `text`, indexed from `from`.
+PangoAttrList* attributesFor(const AttributedString& source, const std::string& text, size_t from, size_t to) {
+  PangoAttrList* list = pango_attr_list_new();
+  for (const auto& run : source.runs()) {
+    size_t b0 = text::byteOffset(text, run.range.location), b1 = text::byteOffset(text, run.range.end());
+    b0 = std::max(b0, from), b1 = std::min(b1, to);
+    if (b1 <= b0) continue;
+    guint s = guint(b0 - from), e = guint(b1 - from);
+    const TextAttributes& a = run.attributes;
+    if (a.font) {
+      PangoFontDescription* d = describe(*a.font);
+      insert(list, pango_attr_font_desc_new(d), s, e);
+      pango_font_description_free(d);
+    }
+    if (a.foregroundColor) {
+      const Color& c = *a.foregroundColor;
+      insert(list, pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)), s, e);
+      insert(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))), s, e);
+    }
+    if (a.backgroundColor && a.backgroundColor->alpha > 0) {
+      const Color& c = *a.backgroundColor;
+      insert(list, pango_attr_background_new(channel(c.red), channel(c.green), channel(c.blue)), s, e);
+      insert(list, pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.alpha))), s, e);
+    }
+    if (a.kern && *a.kern != 0)
+      insert(list, pango_attr_letter_spacing_new(int(std::lround(*a.kern * PANGO_SCALE))), s, e);
+    if (a.underline != UnderlineStyle::None) insert(list, pango_attr_underline_new(toPango(a.underline)), s, e);
+    if (a.strikethrough != UnderlineStyle::None) insert(list, pango_attr_strikethrough_new(TRUE), s, e);
+  }
+  return list;
+}
+
+}  // namespace
+
+struct TextLayout::Impl {
+  struct PangoLine {
+    PangoLayoutLine* line = nullptr;
+    double x = 0;  // of the line's logical start
+  };
+  std::string text;
+  PangoLayout* layout = nullptr;
+  PangoLayout* tail = nullptr;  // the truncated last line, when there is one
+  std::vector<Line> lines;
+  std::vector<PangoLine> pango;
+  TextMeasurement measurement;
+  int total = 0;
+
+  ~Impl() {
+    for (auto& p : pango) pango_layout_line_unref(p.line);
+    if (tail) g_object_unref(tail);
+    if (layout) g_object_unref(layout);
+  }
+};
+
+TextLayout::~TextLayout() = default;
+const TextMeasurement& TextLayout::measurement() const {
+  return impl_->measurement;
+}
+const std::vector<TextLayout::Line>& TextLayout::lines() const {
+  return impl_->lines;
+}
+int TextLayout::totalLineCount() const {
+  return impl_->total;
+}
+
+TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, const TextLayoutOptions& options)
+    : impl_(std::make_unique<Impl>()) {
+  auto& d = *impl_;
+  d.text = text::isValidUtf8(source.string()) ? source.string() : text::fromUtf32(text::toUtf32(source.string()));
+  if (d.text.empty()) return;
+
+  ParagraphStyle style;
+  style.alignment = options.alignment;
+  style.lineBreakMode = options.lineBreakMode;
+  for (const auto& run : source.runs()) {
+    if (run.attributes.paragraphStyle) {
+      style = *run.attributes.paragraphStyle;
+      break;
+    }
+  }
+  const bool multiline = options.usesLineFragmentOrigin;
+  const double maxW = options.maxSize.width > 0 && options.maxSize.width < kUnbounded ? options.maxSize.width : 0;
+  const double maxH = options.maxSize.height > 0 && options.maxSize.height < kUnbounded ? options.maxSize.height : 0;
+  const bool truncating = options.truncatesLastVisibleLine || style.lineBreakMode == LineBreakMode::TruncateHead ||
+                          style.lineBreakMode == LineBreakMode::TruncateTail ||
+                          style.lineBreakMode == LineBreakMode::TruncateMiddle;
+  const double indent = std::max(0.0, style.headIndent);
+  const double wrapWidth = maxW > 0 ? std::max(1.0, maxW - indent) : 0;
+
+  PangoFontDescription* desc = describe(defaultFont);
+  auto configure = [&](PangoLayout* l, bool wraps, double firstIndent) {
+    pango_layout_set_font_description(l, desc);
+    switch (style.alignment) {
+      case TextAlignment::Center:
+        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        break;
+      case TextAlignment::Right:
+        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+        break;
+      case TextAlignment::Justified:
+        pango_layout_set_justify(l, TRUE);
+        [[fallthrough]];
+      default:
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+        break;
+    }
+    if (wrapWidth > 0 && wraps) pango_layout_set_width(l, int(wrapWidth * PANGO_SCALE));
+    pango_layout_set_wrap(l, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_indent(l, int(std::lround(firstIndent * PANGO_SCALE)));
+  };
+
+  d.layout = pango_layout_new(threadContext());
+  pango_layout_set_text(d.layout, d.text.data(), int(d.text.size()));
+  PangoAttrList* attrs = attributesFor(source, d.text, 0, d.text.size());
+  pango_layout_set_attributes(d.layout, attrs);
+  pango_attr_list_unref(attrs);
+  configure(d.layout, multiline, style.firstLineHeadIndent - indent);
+
+  // Lines, stacked with the paragraph style's spacing.
+  struct Raw {
+    PangoLayoutLine* line;
+    double x, width, height, baselineFromTop;
+    int start, length;
+    bool paragraphStart;
+  };
+  std::vector<Raw> raw;
+  PangoLayoutIter* it = pango_layout_get_iter(d.layout);
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    int y0 = 0, y1 = 0;
+    pango_layout_iter_get_line_yrange(it, &y0, &y1);
+    int baseline = pango_layout_iter_get_baseline(it);
+    raw.push_back({line, double(logical.x) / PANGO_SCALE, double(logical.width) / PANGO_SCALE,
+                   double(y1 - y0) / PANGO_SCALE, double(baseline - y0) / PANGO_SCALE, line->start_index, line->length,
+                   line->is_paragraph_start != 0});
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  d.total = int(raw.size());
+
+  double leading = 0;
+  if (options.usesFontLeading) {
+    PangoFontMetrics* m = pango_context_get_metrics(threadContext(), desc, nullptr);
+    leading = std::max(0, pango_font_metrics_get_height(m) - pango_font_metrics_get_ascent(m) -
+                              pango_font_metrics_get_descent(m)) /
+              double(PANGO_SCALE);
+    pango_font_metrics_unref(m);
+  }
+
+  std::vector<double> tops;
+  double y = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (i > 0) {
+      y += std::max(0.0, style.lineSpacing);
+      if (raw[i].paragraphStart) y += std::max(0.0, style.paragraphSpacing);
+    }
+    // A line raised to the minimum height keeps its text at the bottom.
+    const double extra = std::max(0.0, style.minimumLineHeight - raw[i].height);
+    raw[i].height += extra;
+    raw[i].baselineFromTop += extra;
+    tops.push_back(y);
+    y += raw[i].height + leading;
+  }
+
+  int visible = d.total;
+  if (!multiline || options.numberOfLines > 0) visible = std::min(visible, multiline ? options.numberOfLines : 1);
+  if (maxH > 0) {
+    while (visible > 1 && tops[visible - 1] + raw[visible - 1].height > maxH + 0.01) --visible;
+  }
+  bool cut = visible < d.total;
+  bool tooWide = !multiline && maxW > 0 && raw[0].width > maxW + 0.01;
+
+  for (int i = 0; i < visible; ++i) {
+    const Raw& r = raw[size_t(i)];
+    Line line;
+    line.rect = {r.x + indent, tops[size_t(i)], r.width, r.height};
+    line.baseline = tops[size_t(i)] + r.baselineFromTop;
+    int endByte = i + 1 == visible && cut ? int(d.text.size()) : r.start + r.length;
+    line.range = {text::length(std::string_view(d.text).substr(0, size_t(r.start))),
+                  text::length(std::string_view(d.text).substr(size_t(r.start), size_t(endByte - r.start)))};
+    d.lines.push_back(line);
+    d.pango.push_back({pango_layout_line_ref(r.line), r.x + indent});
+  }
+
+  if (truncating && (cut || tooWide)) {
+    // The last visible line again, holding the rest of the text on one line cut with "…".
+    Line& last = d.lines.back();
+    size_t from = size_t(raw[size_t(visible - 1)].start);
+    std::string rest = d.text.substr(from);
+    std::replace(rest.begin(), rest.end(), '\n', ' ');
+    std::replace(rest.begin(), rest.end(), '\r', ' ');
+    d.tail = pango_layout_new(threadContext());
+    pango_layout_set_text(d.tail, rest.data(), int(rest.size()));
+    PangoAttrList* tailAttrs = attributesFor(source, d.text, from, d.text.size());
+    pango_layout_set_attributes(d.tail, tailAttrs);
+    pango_attr_list_unref(tailAttrs);
+    configure(d.tail, false, visible == 1 ? style.firstLineHeadIndent - indent : 0);
+    if (wrapWidth > 0) pango_layout_set_width(d.tail, int(wrapWidth * PANGO_SCALE));
+    pango_layout_set_ellipsize(d.tail, style.lineBreakMode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
+                                       : style.lineBreakMode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                              : PANGO_ELLIPSIZE_END);
+    PangoLayoutIter* ti = pango_layout_get_iter(d.tail);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(ti, nullptr, &logical);
+    int y0 = 0, y1 = 0;
+    pango_layout_iter_get_line_yrange(ti, &y0, &y1);
+    double baselineFromTop = double(pango_layout_iter_get_baseline(ti) - y0) / PANGO_SCALE;
+    pango_layout_iter_free(ti);
+    last.rect.origin.x = double(logical.x) / PANGO_SCALE + indent;
+    last.rect.size.width = double(logical.width) / PANGO_SCALE;
+    last.baseline =
+        last.rect.y() + baselineFromTop + std::max(0.0, last.rect.height() - (y1 - y0) / double(PANGO_SCALE));
+    last.truncated = pango_layout_is_ellipsized(d.tail);
+    pango_layout_line_unref(d.pango.back().line);
+    d.pango.back() = {pango_layout_line_ref(pango_layout_get_line_readonly(d.tail, 0)), last.rect.x()};
+  }
+  pango_font_description_free(desc);
+
+  double width = 0;
+  bool leftAligned = style.alignment != TextAlignment::Center && style.alignment != TextAlignment::Right;
+  for (const auto& l : d.lines) width = std::max(width, leftAligned ? l.rect.maxX() : l.rect.width());
+  d.measurement.size = {width, d.lines.back().rect.maxY()};
+  if (options.usesFontLeading) d.measurement.size.height += leading;
+  d.measurement.lineCount = visible;
+  d.measurement.truncated = cut || tooWide;
+}
+
+void TextLayout::draw(GraphicsContext& context, Point origin, const Color& defaultColor) const {
+  auto& d = *impl_;
+  if (d.lines.empty()) return;
+  auto& cx = context.impl();
+  cx.composite([&](cairo_t* c) {
+    cx.setSourceColor(c, defaultColor);
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+      cairo_move_to(c, origin.x + d.pango[i].x, origin.y + d.lines[i].baseline);
+      pango_cairo_show_layout_line(c, d.pango[i].line);
+    }
+  });
+}
+
+}  // namespace kit

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "kit/views/View.h"
+
+namespace kit {
+
+enum class BlurEffectStyle { ExtraLight = 0, Light = 1, Dark = 2 };
+
+struct BlurEffect {
+  BlurEffectStyle style = BlurEffectStyle::Light;
+  bool operator==(const BlurEffect&) const = default;
+  static BlurEffect effectWithStyle(BlurEffectStyle s) { return {s}; }
+};
+
+// A view that blurs what lies behind it (the renderer approximates the effect by its style);
+// content goes into its content view.
+class VisualEffectView : public View {
+ public:
+  virtual void initWithEffect(std::optional<BlurEffect> effect);
+  void initWithFrame(const Rect& frame) override;
+  const std::optional<BlurEffect>& effect() const { return effect_; }
+  void setEffect(std::optional<BlurEffect> e) { effect_ = e, setNeedsDisplay(); }
+  const std::shared_ptr<View>& contentView();
+
+ private:
+  std::optional<BlurEffect> effect_;
+  std::shared_ptr<View> contentView_;
+};
+
+}  // namespace kit

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/core/Error.h"
+#include "kit/views/View.h"
+#include "kit/web/URLRequest.h"
+
+namespace kit {
+
+class ScrollView;
+class WebView;
+
+enum class WebViewNavigationType : int {
+  LinkClicked = 0,
+  FormSubmitted = 1,
+  BackForward = 2,
+  Reload = 3,
+  FormResubmitted = 4,
+  Other = 5,
+};
+
+class WebViewDelegate {
+ public:
+  virtual ~WebViewDelegate() = default;
+  // Asked for every request of the page (main frame or not); false refuses it.
+  virtual bool shouldStartLoadWithRequest(WebView&, const URLRequest&, WebViewNavigationType) { return true; }
+  virtual void webViewDidStartLoad(WebView&) {}
+  virtual void webViewDidFinishLoad(WebView&) {}
+  virtual void didFailLoadWithError(WebView&, const Error&) {}
+};
+
+// A web page view without a page engine: loads are requests that the delegate decides on and
+// that tests finish or fail; scripts are recorded and answered as tests script them. A
+// main-frame load that starts while another runs cancels it (did-fail with -999).
+class WebView : public View {
+ public:
+  static std::string systemUserAgent();
+
+  void initWithFrame(const Rect& frame) override;
+
+  std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<WebViewDelegate> d) { delegate_ = std::move(d); }
+  const std::shared_ptr<ScrollView>& scrollView() const { return scrollView_; }
+
+  void loadRequest(const URLRequest& request);
+  void loadHTMLString(const std::string& html, const std::string& baseURL);
+  void reload();
+  void stopLoading();
+  bool canGoBack() const { return index_ > 0; }
+  bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }
+  void goBack();
+  void goForward();
+  bool isLoading() const { return provisional_.has_value(); }
+  // The page's request: the last main-frame load that finished (nothing before the first).
+  const std::optional<URLRequest>& request() const { return request_; }
+  // The main-frame load that runs (nothing when none does).
+  const std::optional<URLRequest>& provisionalRequest() const { return provisional_; }
+
+  // Records the script and answers what a test scripted for it ("navigator.userAgent" answers
+  // the user agent and "document.title" the page's title unless scripted; anything else "").
+  std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+
+  // The user agent this view sends: the "UserAgent" user default when registered or stored at
+  // its creation, else the system's.
+  const std::string& userAgent() const { return userAgent_; }
+
+  bool scalesPageToFit() const { return scalesPageToFit_; }
+  void setScalesPageToFit(bool s) { scalesPageToFit_ = s; }
+  bool allowsInlineMediaPlayback() const { return inlineMedia_; }
+  void setAllowsInlineMediaPlayback(bool a) { inlineMedia_ = a; }
+  bool mediaPlaybackRequiresUserAction() const { return mediaNeedsAction_; }
+  void setMediaPlaybackRequiresUserAction(bool m) { mediaNeedsAction_ = m; }
+  unsigned dataDetectorTypes() const { return dataDetectorTypes_; }
+  void setDataDetectorTypes(unsigned t) { dataDetectorTypes_ = t; }
+
+  // Playing the page. A request the page makes (a link, a form, a frame, a bridge call);
+  // returns whether the delegate let it through.
+  bool requestFromPageForTests(const URLRequest& request,
+                               WebViewNavigationType type = WebViewNavigationType::LinkClicked, bool mainFrame = true);
+  // The running main-frame load finishes with the page's title; false when none runs.
+  bool finishLoadForTests(const std::string& title = "");
+  bool failLoadForTests(const Error& error);
+  // Every load finishes by itself on the next turn of the main loop.
+  void setFinishesLoadsAutomaticallyForTests(bool a) { autoFinish_ = a; }
+  void setScriptResultForTests(const std::string& script, const std::string& result) { scripted_[script] = result; }
+  void setScriptHandlerForTests(std::function<std::optional<std::string>(const std::string&)> h) {
+    scriptHandler_ = std::move(h);
+  }
+  const std::vector<std::string>& evaluatedScriptsForTests() const { return scripts_; }
+  const std::string& loadedHTMLForTests() const { return html_; }
+  const std::string& title() const { return title_; }
+
+  void layoutSubviews() override;
+
+ private:
+  bool navigate(const URLRequest& request, WebViewNavigationType type, bool mainFrame, int historyIndex = -1);
+
+  std::weak_ptr<WebViewDelegate> delegate_;
+  std::shared_ptr<ScrollView> scrollView_;
+  std::string userAgent_;
+  std::optional<URLRequest> request_;
+  std::optional<URLRequest> provisional_;
+  WebViewNavigationType provisionalType_ = WebViewNavigationType::Other;
+  int provisionalIndex_ = -1;
+  std::vector<URLRequest> history_;
+  int index_ = -1;
+  std::string title_, html_;
+  std::vector<std::string> scripts_;
+  std::map<std::string, std::string> scripted_;
+  std::function<std::optional<std::string>(const std::string&)> scriptHandler_;
+  bool autoFinish_ = false;
+  bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
+  unsigned dataDetectorTypes_ = 0;
+};
+
+}  // namespace kit

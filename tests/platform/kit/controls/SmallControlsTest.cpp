@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/controls/DatePicker.h"
+#include "kit/controls/PageControl.h"
+#include "kit/controls/PickerView.h"
+#include "kit/controls/ProgressView.h"
+#include "kit/controls/SegmentedControl.h"
+#include "kit/controls/Slider.h"
+#include "kit/controls/Switch.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Input.h"
+#include "kit/views/ShapeLayer.h"
+#include "kit/views/VisualEffectView.h"
+#include "kit/views/Window.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using kit::make;
+using kit::Point;
+using kit::Rect;
+
+class SmallControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = make<kit::Window>();
+    window->init();
+    window->makeKeyAndVisible();
+  }
+  void TearDown() override { kit::input::resetTouches(); }
+  template <class T>
+  std::shared_ptr<T> add(Rect frame) {
+    auto v = make<T>();
+    v->initWithFrame(frame);
+    window->addSubview(v);
+    return v;
+  }
+  template <class T>
+  int countChanges(const std::shared_ptr<T>& c) {
+    auto n = std::make_shared<int>(0);
+    c->addTarget(
+        nullptr, [n] { ++*n; }, kit::ControlEventValueChanged);
+    counters.push_back(n);
+    return static_cast<int>(counters.size()) - 1;
+  }
+  std::shared_ptr<kit::Window> window;
+  std::vector<std::shared_ptr<int>> counters;
+};
+
+TEST_F(SmallControlsTest, SwitchAndSliderFollowTheFinger) {
+  auto sw = add<kit::Switch>({10, 10, 200, 200});
+  EXPECT_EQ(sw->frame(), Rect(10, 10, 51, 31));
+  int swc = countChanges(sw);
+  kit::input::tap(sw);
+  EXPECT_TRUE(sw->isOn());
+  sw->setOn(false);  // from code: no event
+  EXPECT_EQ(*counters[swc], 1);
+
+  auto slider = add<kit::Slider>({0, 100, 231, 31});  // a 200-point track
+  slider->setMinimumValue(0);
+  slider->setMaximumValue(100);
+  int sc = countChanges(slider);
+  kit::input::drag({15.5, 115}, {115.5, 115}, 4, 0);
+  EXPECT_DOUBLE_EQ(slider->value(), 50);
+  EXPECT_EQ(*counters[sc], 4);
+  slider->setContinuous(false);
+  kit::input::drag({115.5, 115}, {400, 115}, 4, 0);
+  EXPECT_DOUBLE_EQ(slider->value(), 100);
+  EXPECT_EQ(*counters[sc], 5);
+  slider->setValue(-5);
+  EXPECT_DOUBLE_EQ(slider->value(), 0);
+}
+
+TEST_F(SmallControlsTest, SegmentedControlSelectsTheTappedSegment) {
+  auto seg = make<kit::SegmentedControl>();
+  seg->initWithItems({"全部", "美甲", "美睫"});
+  seg->setFrame({0, 0, 300, 30});
+  window->addSubview(seg);
+  seg->setWidth(50, 0);  // the others share the remaining 250
+  EXPECT_EQ(seg->rectForSegmentAtIndex(2), Rect(175, 0, 125, 30));
+  int c = countChanges(seg);
+  kit::input::tap(Point{60, 15});
+  EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+  kit::input::tap(Point{60, 15});  // the selected one again: nothing
+  seg->setEnabled(false, 2);
+  kit::input::tap(Point{250, 15});
+  EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+  EXPECT_EQ(*counters[c], 1);
+  seg->insertSegmentWithTitle("新", 0, false);
+  EXPECT_EQ(seg->selectedSegmentIndex(), 2);
+  seg->removeSegmentAtIndex(2, false);
+  EXPECT_EQ(seg->selectedSegmentIndex(), kit::SegmentedControl::kNoSegment);
+}
+
+TEST_F(SmallControlsTest, PageControlStepsByHalvesAndHidesForOnePage) {
+  auto pc = add<kit::PageControl>({0, 0, 200, 37});
+  pc->setNumberOfPages(3);
+  EXPECT_EQ(pc->sizeForNumberOfPages(3), (kit::Size{3 * 7 + 2 * 9, 37}));
+  int c = countChanges(pc);
+  kit::input::tap(Point{150, 18});
+  kit::input::tap(Point{150, 18});
+  kit::input::tap(Point{150, 18});  // already on the last page
+  EXPECT_EQ(pc->currentPage(), 2);
+  kit::input::tap(Point{20, 18});
+  EXPECT_EQ(pc->currentPage(), 1);
+  EXPECT_EQ(*counters[c], 3);
+  pc->setCurrentPage(7);
+  EXPECT_EQ(pc->currentPage(), 2);
+
+  pc->setNumberOfPages(1);
+  EXPECT_TRUE(pc->showsDots());
+  pc->setHidesForSinglePage(true);
+  EXPECT_FALSE(pc->showsDots());
+  kit::input::tap(Point{150, 18});
+  EXPECT_EQ(*counters[c], 3);
+}
+
+struct Cities : kit::PickerViewDataSource, kit::PickerViewDelegate {
+  std::vector<std::vector<std::string>> rows{{"北京", "上海"}, {"朝阳", "海淀", "东城"}};
+  std::vector<std::string> picked;
+  long numberOfComponentsInPickerView(kit::PickerView&) override { return static_cast<long>(rows.size()); }
+  long numberOfRowsInComponent(kit::PickerView&, long c) override { return static_cast<long>(rows[c].size()); }
+  std::optional<std::string> titleForRow(kit::PickerView&, long r, long c) override { return rows[c][r]; }
+  void didSelectRow(kit::PickerView&, long r, long c) override { picked.push_back(rows[c][r]); }
+};
+
+TEST_F(SmallControlsTest, PickersSelectFromCodeQuietlyAndFromTheUserWithCallbacks) {
+  auto picker = add<kit::PickerView>({0, 400, 375, 216});
+  auto cities = std::make_shared<Cities>();
+  picker->setDataSource(cities);
+  picker->setDelegate(cities);
+  EXPECT_EQ(picker->numberOfRowsInComponent(1), 3);
+  EXPECT_EQ(picker->titleForRow(2, 1), "东城");
+  picker->selectRow(2, 1, false);
+  picker->chooseRow(1, 0);
+  picker->chooseRow(9, 0);  // no such row
+  EXPECT_EQ(cities->picked, (std::vector<std::string>{"上海"}));
+  cities->rows[1] = {"浦东"};
+  picker->reloadComponent(1);
+  EXPECT_EQ(picker->selectedRowInComponent(1), 0);
+
+  auto dp = add<kit::DatePicker>({0, 0, 320, 216});
+  dp->setMinimumDate(1000);
+  dp->setMaximumDate(100000);
+  int c = countChanges(dp);
+  dp->setDate(5);
+  EXPECT_EQ(dp->date(), 1000);
+  dp->setMinuteInterval(30);
+  dp->chooseDate(1e9);
+  EXPECT_EQ(dp->date(), 100000);
+  dp->chooseDate(5500);  // to the nearest half hour
+  EXPECT_EQ(dp->date(), 5400);
+  EXPECT_EQ(*counters[c], 2);
+}
+
+TEST_F(SmallControlsTest, IndicatorProgressShapeAndBlur) {
+  auto spinner = make<kit::ActivityIndicatorView>();
+  spinner->initWithActivityIndicatorStyle(kit::ActivityIndicatorViewStyle::WhiteLarge);
+  EXPECT_EQ(spinner->frame().size, (kit::Size{37, 37}));
+  EXPECT_TRUE(spinner->isHidden());
+  spinner->startAnimating();
+  EXPECT_FALSE(spinner->isHidden());
+  lqtest::clock().advance(0.25);
+  EXPECT_NEAR(kit::value::number(spinner->layer()->presentationValueForKeyPath("transform.rotation.z")), M_PI / 2,
+              1e-9);
+  spinner->stopAnimating();
+  EXPECT_TRUE(spinner->isHidden());
+
+  auto bar = make<kit::ProgressView>();
+  bar->initWithProgressViewStyle(kit::ProgressViewStyle::Bar);
+  bar->setFrame({0, 0, 200, 2});
+  bar->setProgress(1.5);
+  EXPECT_EQ(bar->progress(), 1);
+  bar->setProgress(0.25);
+  EXPECT_EQ(bar->progressRect(), Rect(0, 0, 50, 2));
+
+  auto shape = make<kit::ShapeLayer>();
+  shape->setPath(kit::Path::ellipse({0, 0, 20, 20}));
+  auto draw = kit::BasicAnimation::animationWithKeyPath("strokeEnd");
+  draw->setFromValue(0.0);
+  draw->setDuration(1);
+  shape->addAnimation(draw, "draw");
+  lqtest::clock().advance(0.5);
+  EXPECT_DOUBLE_EQ(kit::value::number(shape->presentationValueForKeyPath("strokeEnd")), 0.5);
+  EXPECT_TRUE(shape->setValueForKeyPath(kit::Color::redColor(), "strokeColor"));
+  EXPECT_EQ(shape->strokeColor(), kit::Color::redColor());
+
+  auto blur = make<kit::VisualEffectView>();
+  blur->initWithEffect(kit::BlurEffect::effectWithStyle(kit::BlurEffectStyle::Dark));
+  blur->setFrame({0, 0, 100, 50});
+  EXPECT_EQ(blur->contentView()->frame(), Rect(0, 0, 100, 50));
+  EXPECT_EQ(blur->effect()->style, kit::BlurEffectStyle::Dark);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/system/Device.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using kit::ImageOrientation;
+
+const cv::Vec4b kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+// A picture in four coloured quadrants: red top left, green top right, blue bottom left, white
+// bottom right. Large flat areas survive JPEG.
+cv::Mat quadrants(int w, int h) {
+  cv::Mat m(h, w, CV_8UC4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool right = x >= w / 2, bottom = y >= h / 2;
+      m.at<cv::Vec4b>(y, x) = bottom ? (right ? kWhite : kBlue) : (right ? kGreen : kRed);
+    }
+  }
+  return m;
+}
+
+bool near(const cv::Vec4b& a, const cv::Vec4b& b, int tolerance) {
+  for (int c = 0; c < 4; ++c) {
+    if (std::abs(a[c] - b[c]) > tolerance) return false;
+  }
+  return true;
+}
+
+// The colours of the four corners of the picture as shown, clockwise from the top left.
+std::array<cv::Vec4b, 4> shownCorners(const kit::Image& image) {
+  cv::Mat m = kit::uprightBGRA(image);
+  int w = m.cols - 2, h = m.rows - 2;
+  return {m.at<cv::Vec4b>(1, 1), m.at<cv::Vec4b>(1, w), m.at<cv::Vec4b>(h, w), m.at<cv::Vec4b>(h, 1)};
+}
+
+TEST(ImageCodec, JpegAndPngKeepWhatAViewerShowsForEveryOrientation) {
+  cv::Mat stored = quadrants(40, 30);
+  for (int o = 0; o <= 7; ++o) {
+    auto tagged = kit::imageFromMat(stored, 1, ImageOrientation(o));
+    auto expected = shownCorners(*tagged);
+
+    auto jpeg = kit::jpegRepresentation(*tagged, 0.9);
+    ASSERT_TRUE(jpeg) << o;
+    auto fromJpeg = kit::Image::imageWithData(*jpeg);
+    ASSERT_TRUE(fromJpeg) << o;
+    EXPECT_EQ(fromJpeg->imageOrientation(), ImageOrientation(o)) << o;
+    EXPECT_EQ(fromJpeg->size(), tagged->size()) << o;
+
+    auto png = kit::pngRepresentation(*tagged);
+    ASSERT_TRUE(png) << o;
+    auto fromPng = kit::Image::imageWithData(*png);
+    ASSERT_TRUE(fromPng) << o;
+    EXPECT_EQ(fromPng->imageOrientation(), ImageOrientation::Up) << o;
+    EXPECT_EQ(fromPng->size(), tagged->size()) << o;
+
+    auto jc = shownCorners(*fromJpeg), pc = shownCorners(*fromPng);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(near(jc[i], expected[i], 12)) << "jpeg orientation " << o << " corner " << i;
+      EXPECT_EQ(pc[i], expected[i]) << "png orientation " << o << " corner " << i;
+    }
+  }
+}
+
+TEST(ImageCodec, ImageTaggedRightShowsTurnedClockwise) {
+  auto image = kit::Image::imageWithData(
+      *kit::jpegRepresentation(*kit::imageFromMat(quadrants(40, 30), 1, ImageOrientation::Right), 1));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), (kit::Size{30, 40}));
+  EXPECT_EQ(image->pixelWidth(), 40);
+  // Turned a quarter clockwise: the stored bottom-left (blue) comes to the top left.
+  auto c = shownCorners(*image);
+  EXPECT_TRUE(near(c[0], kBlue, 12));
+  EXPECT_TRUE(near(c[1], kRed, 12));
+  EXPECT_TRUE(near(c[2], kGreen, 12));
+  EXPECT_TRUE(near(c[3], kWhite, 12));
+}
+
+TEST(ImageCodec, PngKeepsAlphaAndJpegPutsTransparencyOverBlack) {
+  cv::Mat m(2, 2, CV_8UC4, cv::Scalar(40, 80, 200, 128));
+  m.at<cv::Vec4b>(0, 0) = {10, 20, 30, 0};
+  auto image = kit::imageFromMat(m);
+  auto png = kit::Image::imageWithData(*kit::pngRepresentation(*image));
+  EXPECT_EQ(kit::matOf(*png).at<cv::Vec4b>(1, 1), (cv::Vec4b{40, 80, 200, 128}));
+  EXPECT_EQ(kit::matOf(*png).at<cv::Vec4b>(0, 0)[3], 0);
+  auto jpeg = kit::Image::imageWithData(*kit::jpegRepresentation(*image, 1));
+  EXPECT_EQ(kit::matOf(*jpeg).at<cv::Vec4b>(0, 0)[3], 255);  // JPEG has no alpha
+  EXPECT_LT(kit::matOf(*jpeg).at<cv::Vec4b>(0, 0)[2], 70);
+}
+
+TEST(ImageCodec, NonPicturesGiveNothing) {
+  EXPECT_EQ(kit::Image::imageWithData(""), nullptr);
+  EXPECT_EQ(kit::Image::imageWithData("not a picture at all"), nullptr);
+  std::string truncated = *kit::jpegRepresentation(*kit::imageFromMat(quadrants(8, 8)), 0.5);
+  truncated.resize(20);
+  EXPECT_EQ(kit::Image::imageWithData(truncated), nullptr);
+  EXPECT_EQ(kit::Image::imageWithContentsOfFile("/no/such/file.png"), nullptr);
+  EXPECT_FALSE(kit::pngRepresentation(*kit::imageFromMat(cv::Mat())));
+}
+
+TEST(ImageCodec, LowerJpegQualityGivesFewerBytes) {
+  cv::Mat noise(64, 64, CV_8UC4);
+  cv::randu(noise, 0, 255);
+  noise.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 255; });
+  auto image = kit::imageFromMat(noise);
+  EXPECT_LT(kit::jpegRepresentation(*image, 0.1)->size(), kit::jpegRepresentation(*image, 0.95)->size());
+}
+
+TEST(ImageNamed, FollowsTheScaleRuleOfTheBundle) {
+  std::string root = kit::fs::join(lqtest::sandboxRoot(), "res");
+  auto icon = kit::imageFromMat(quadrants(20, 10));
+  ASSERT_TRUE(kit::writePNG(*icon, kit::fs::join(root, "images/icon@2x.png")));
+  ASSERT_TRUE(kit::writePNG(*icon, kit::fs::join(root, "images/plain.png")));
+  kit::Bundle::setResourcePathForTests(root);
+  auto twice = kit::Image::imageNamed("icon");
+  auto plain = kit::Image::imageNamed("plain");
+  auto missing = kit::Image::imageNamed("nothing");
+  auto fromFile = kit::Image::imageWithContentsOfFile(kit::fs::join(root, "images/icon@2x.png"));
+  kit::Bundle::setResourcePathForTests(std::string(LACQUER_SOURCE_DIR) + "/resources");
+  ASSERT_TRUE(twice && plain && fromFile);
+  EXPECT_EQ(twice->scale(), 2);
+  EXPECT_EQ(twice->size(), (kit::Size{10, 5}));
+  EXPECT_EQ(plain->scale(), 1);
+  EXPECT_EQ(fromFile->scale(), 2);
+  EXPECT_EQ(missing, nullptr);
+}
+
+TEST(ImageConversions, SharesBgraAndConvertsGreyAndBgr) {
+  cv::Mat bgra(2, 3, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+  auto image = kit::imageFromAnyMat(bgra);
+  EXPECT_EQ(kit::matOf(*image).data, bgra.data);  // no copy
+  EXPECT_EQ(kit::uprightBGRA(*image).data, bgra.data);
+
+  cv::Mat bgr = kit::uprightBGR(*image);
+  EXPECT_EQ(bgr.type(), CV_8UC3);
+  EXPECT_EQ(bgr.at<cv::Vec3b>(1, 2), (cv::Vec3b{10, 20, 30}));
+  cv::Mat grey = kit::uprightGrey(*image);
+  EXPECT_EQ(grey.type(), CV_8UC1);
+  EXPECT_EQ(grey.size(), cv::Size(3, 2));
+
+  auto fromGrey = kit::imageFromAnyMat(cv::Mat(2, 3, CV_8UC1, cv::Scalar(77)));
+  EXPECT_EQ(kit::matOf(*fromGrey).at<cv::Vec4b>(0, 0), (cv::Vec4b{77, 77, 77, 255}));
+  auto fromBgr = kit::imageFromAnyMat(cv::Mat(2, 3, CV_8UC3, cv::Scalar(10, 20, 30)));
+  EXPECT_EQ(kit::matOf(*fromBgr).at<cv::Vec4b>(1, 1), (cv::Vec4b{10, 20, 30, 255}));
+  EXPECT_EQ(kit::imageFromAnyMat(cv::Mat(2, 2, CV_32FC1)), nullptr);
+  EXPECT_EQ(kit::imageFromAnyMat(cv::Mat()), nullptr);
+
+  // A turned picture is converted as shown.
+  auto right = kit::imageFromMat(quadrants(4, 2), 1, ImageOrientation::Right);
+  EXPECT_EQ(kit::uprightBGR(*right).size(), cv::Size(2, 4));
+}
+
+TEST(ImageResizing, CapsAndFrames) {
+  auto image = kit::imageFromMat(cv::Mat(31, 21, CV_8UC4, cv::Scalar::all(255)));
+  auto stretchable = image->stretchableImageWithLeftCapWidth(10, 15);
+  EXPECT_TRUE(stretchable->isResizable());
+  EXPECT_EQ(stretchable->capInsets(), (kit::EdgeInsets{15, 10, 15, 10}));
+  EXPECT_EQ(stretchable->resizingMode(), kit::ImageResizingMode::Stretch);
+  EXPECT_FALSE(image->isResizable());
+
+  // Caps larger than the picture are cut to fit it.
+  auto big = image->resizableImageWithCapInsets({40, 30, 40, 30});
+  EXPECT_DOUBLE_EQ(big->capInsets().left + big->capInsets().right, 21);
+  EXPECT_DOUBLE_EQ(big->capInsets().top + big->capInsets().bottom, 31);
+
+  auto other = kit::imageFromMat(cv::Mat(4, 4, CV_8UC4), 2);
+  auto animated = kit::Image::animatedImageWithImages({image, other, nullptr}, 0.5);
+  ASSERT_TRUE(animated);
+  EXPECT_EQ(animated->images().size(), 2u);
+  EXPECT_DOUBLE_EQ(animated->duration(), 0.5);
+  EXPECT_EQ(animated->size(), image->size());
+  EXPECT_EQ(kit::Image::animatedImageWithImages({}, 1), nullptr);
+}
+
+}  // namespace

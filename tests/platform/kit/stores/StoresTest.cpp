@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/core/Log.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Keychain.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
+#include "kit/stores/UserDefaults.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(UserDefaults, ValuesSurviveARestart) {
+  auto& d = kit::UserDefaults::standard();
+  d.setBool("flag", true);
+  d.setInteger("unReadChatCount", 7);
+  d.setDouble("lat", 31.2304);
+  d.setString("userId", "1001");
+  d.setObject("user_selected_city", nlohmann::json{{"name", "上海"}, {"geoID", 310100}});
+  d.setObject("list", nlohmann::json::array({1, 2, 3}));
+  d.setString("gone", "x");
+  d.removeObjectForKey("gone");
+
+  d.reloadForTests();  // as a restart does
+  EXPECT_TRUE(d.boolForKey("flag"));
+  EXPECT_EQ(d.integerForKey("unReadChatCount"), 7);
+  EXPECT_DOUBLE_EQ(d.doubleForKey("lat"), 31.2304);
+  EXPECT_EQ(d.stringForKey("userId"), "1001");
+  EXPECT_EQ(d.objectForKey("user_selected_city")["name"], "上海");
+  EXPECT_EQ(d.objectForKey("list").size(), 3u);
+  EXPECT_FALSE(d.hasKey("gone"));
+  EXPECT_FALSE(d.stringForKey("missing").has_value());
+  EXPECT_EQ(d.integerForKey("missing"), 0);
+}
+
+TEST(UserDefaults, RegisteredDefaultsAnswerButAreNotStored) {
+  auto& d = kit::UserDefaults::standard();
+  d.registerDefaults({{"sound", true}});
+  EXPECT_TRUE(d.boolForKey("sound"));
+  d.setInteger("other", 1);
+  auto text = kit::fs::readFile(d.filePath());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->find("sound"), std::string::npos);
+}
+
+TEST(UserDefaults, CorruptFileYieldsEmptyStoreAndAKeptCopy) {
+  auto& d = kit::UserDefaults::standard();
+  d.setString("userId", "1001");
+  std::string path = d.filePath();
+  ASSERT_TRUE(kit::fs::writeFileAtomic(path, "{ not json"));
+  d.reloadForTests();
+  kit::ConsoleCaptureForTests console;
+  EXPECT_FALSE(d.stringForKey("userId").has_value());
+  EXPECT_TRUE(console.contains("user defaults"));
+  auto folder = kit::fs::deletingLastPathComponent(path);
+  bool kept = false;
+  for (const auto& name : kit::fs::list(folder)) {
+    if (name.find(".corrupt-") != std::string::npos)
+      kept = kit::fs::readFile(kit::fs::join(folder, name)) == std::string("{ not json");
+  }
+  EXPECT_TRUE(kept);
+  d.setString("after", "ok");  // the store goes on working
+  d.reloadForTests();
+  EXPECT_EQ(d.stringForKey("after"), "ok");
+}
+
+TEST(Keychain, ItemsSurviveARestartAndWritingNothingDeletes) {
+  auto& k = kit::Keychain::shared();
+  EXPECT_FALSE(k.get("lacquer", "session").has_value());
+  EXPECT_TRUE(k.set("lacquer", "session", std::string("s3cr3t-session")));
+  EXPECT_TRUE(k.set("lacquer", "password", std::string("密码-p@ss")));
+  k.reloadForTests();
+  EXPECT_EQ(k.get("lacquer", "session"), "s3cr3t-session");
+  EXPECT_EQ(k.get("lacquer", "password"), "密码-p@ss");
+  EXPECT_TRUE(k.set("lacquer", "session", std::nullopt));
+  k.reloadForTests();
+  EXPECT_FALSE(k.get("lacquer", "session").has_value());
+  EXPECT_EQ(k.accounts("lacquer"), std::vector<std::string>{"password"});
+}
+
+TEST(Keychain, FileIs0600AndHoldsNoneOfTheStoredTexts) {
+  auto& k = kit::Keychain::shared();
+  k.set("lacquer", "session", std::string("plain-session-value"));
+  auto file = kit::fs::readFile(k.filePath());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->find("plain-session-value"), std::string::npos);
+  EXPECT_EQ(file->find("session"), std::string::npos);  // account names are inside the ciphertext too
+  EXPECT_EQ(modeOf(k.filePath()), 0600u);
+  EXPECT_EQ(modeOf(k.keyPath()), 0600u);
+  // Never in the user defaults.
+  auto defaults = kit::fs::readFile(kit::UserDefaults::standard().filePath());
+  EXPECT_TRUE(!defaults || defaults->find("plain-session-value") == std::string::npos);
+}
+
+TEST(Keychain, TamperedFileReadsAsNoItemsAndIsReported) {
+  auto& k = kit::Keychain::shared();
+  k.set("lacquer", "session", std::string("value"));
+  auto file = *kit::fs::readFile(k.filePath());
+  file[file.size() / 2] ^= 0x01;
+  ASSERT_TRUE(kit::fs::writeFileAtomic(k.filePath(), file, 0600));
+  k.reloadForTests();
+  kit::ConsoleCaptureForTests console;
+  EXPECT_FALSE(k.get("lacquer", "session").has_value());
+  EXPECT_TRUE(console.contains("keychain"));
+}
+
+TEST(FileSystem, CopyRemoveListAndRecursiveSize) {
+  std::string root = kit::Sandbox::documents();
+  std::string a = kit::fs::join(root, "a/b/c.txt");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(a, "12345"));
+  EXPECT_TRUE(kit::fs::isDirectory(kit::fs::join(root, "a/b")));
+  EXPECT_TRUE(kit::fs::copy(kit::fs::join(root, "a"), kit::fs::join(root, "copy")));
+  EXPECT_FALSE(kit::fs::copy(kit::fs::join(root, "a"), kit::fs::join(root, "copy")));  // exists
+  EXPECT_TRUE(kit::fs::copy(kit::fs::join(root, "a"), kit::fs::join(root, "copy"), true));
+  EXPECT_EQ(kit::fs::readFile(kit::fs::join(root, "copy/b/c.txt")), "12345");
+  EXPECT_EQ(kit::fs::list(root), (std::vector<std::string>{"a", "copy"}));
+  // Folders count their own entry size on top of their files.
+  EXPECT_GT(kit::fs::recursiveSize(kit::fs::join(root, "a")), 5u);
+  EXPECT_EQ(kit::fs::recursiveSize(a), 5u);
+  EXPECT_TRUE(kit::fs::remove(kit::fs::join(root, "a")));
+  EXPECT_FALSE(kit::fs::exists(a));
+}
+
+TEST(Sandbox, FoldersLieUnderTheTestsOwnRoot) {
+  const auto& root = lqtest::sandboxRoot();
+  EXPECT_EQ(kit::Sandbox::caches(), kit::fs::join(root, "Library/Caches"));
+  EXPECT_TRUE(kit::fs::isDirectory(kit::Sandbox::tmp()));
+}
+
+TEST(Settings, SandboxFileAndEnvironmentOverrideTheResource) {
+  EXPECT_DOUBLE_EQ(kit::Settings::shared().number("request_timeout", 0), 20);
+  kit::fs::writeFileAtomic(kit::fs::join(kit::Sandbox::home(), "settings.json"), R"({"request_timeout": 5})");
+  kit::Settings::shared().reload();
+  EXPECT_DOUBLE_EQ(kit::Settings::shared().number("request_timeout", 0), 5);
+  ::setenv("LACQUER_REQUEST_TIMEOUT", "0.5", 1);
+  kit::Settings::shared().reload();
+  EXPECT_DOUBLE_EQ(kit::Settings::shared().number("request_timeout", 0), 0.5);
+  ::unsetenv("LACQUER_REQUEST_TIMEOUT");
+  kit::Settings::shared().setForTests("signing_key", "k");
+  EXPECT_EQ(kit::Settings::shared().string("signing_key"), "k");
+  EXPECT_TRUE(kit::Settings::shared().value("/environments/0").is_object());
+}
+
+}  // namespace
