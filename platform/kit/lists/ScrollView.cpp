@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kit/controls/Control.h"
 #include "kit/core/Clock.h"
 #include "kit/views/PanGestureRecognizer.h"
+#include "kit/views/PinchGestureRecognizer.h"
 
 namespace kit {
 
@@ -31,6 +33,10 @@ void ScrollView::initWithFrame(const Rect& frame) {
   pan_->initWithTarget(this, [this](GestureRecognizer&) { handlePan(); });
   pan_->setMaximumNumberOfTouches(1);
   addGestureRecognizer(pan_);
+  pinch_ = make<PinchGestureRecognizer>();
+  pinch_->initWithTarget(this, [this](GestureRecognizer&) { handlePinch(); });
+  pinch_->setEnabled(false);
+  addGestureRecognizer(pinch_);
 }
 
 void ScrollView::setScrollEnabled(bool e) {
@@ -112,8 +118,13 @@ void ScrollView::animationStep() {
   if (t >= 1 - 1e-9) {
     auto done = std::move(animation_->done);
     Point to = animation_->to;
+    std::optional<double> scale;
+    if (animation_->zooms) scale = animation_->toScale;
     animation_.reset();
-    applyOffset(to);
+    if (scale)
+      applyZoom(*scale, to);
+    else
+      applyOffset(to);
     if (done) done();
     return;
   }
@@ -122,7 +133,10 @@ void ScrollView::animationStep() {
           animation_->from.y + (animation_->to.y - animation_->from.y) * e};
   animation_->step = RunLoop::main().performAfter(
       kStep, [this] { animationStep(); }, this, "scroll");
-  applyOffset(p);
+  if (animation_->zooms)
+    applyZoom(animation_->fromScale + (animation_->toScale - animation_->fromScale) * e, p);
+  else
+    applyOffset(p);
 }
 
 Point ScrollView::minimumContentOffset() const {
@@ -258,6 +272,7 @@ void ScrollView::endDrag(Point velocityPerSecond) {
 }
 
 void ScrollView::handlePan() {
+  if (!dragging_ && consumesPan(*pan_)) return;
   switch (pan_->state()) {
     case GestureRecognizerState::Began:
       lastPanTranslation_ = {};
@@ -275,6 +290,138 @@ void ScrollView::handlePan() {
     case GestureRecognizerState::Cancelled:
       if (dragging_) endDrag({});
       break;
+    default:
+      break;
+  }
+}
+
+// Zooming.
+
+void ScrollView::setMinimumZoomScale(double s) {
+  minimumZoomScale_ = s;
+  if (pinch_) pinch_->setEnabled(maximumZoomScale_ > minimumZoomScale_);
+}
+
+void ScrollView::setMaximumZoomScale(double s) {
+  maximumZoomScale_ = s;
+  if (pinch_) pinch_->setEnabled(maximumZoomScale_ > minimumZoomScale_);
+}
+
+std::shared_ptr<View> ScrollView::zoomingView() {
+  auto d = delegate();
+  auto v = d ? d->viewForZoomingInScrollView(*this) : nullptr;
+  return v && v->superview().get() == this ? v : nullptr;
+}
+
+void ScrollView::applyZoom(double scale, Point offset) {
+  auto v = zoomingView();
+  if (!v || scale <= 0) return;
+  auto keep = self<ScrollView>();
+  zoomScale_ = scale;
+  Size size = v->bounds().size;
+  v->setTransform(AffineTransform::scale(scale, scale));
+  Rect f = v->frame();
+  v->setCenter({v->center().x - f.minX(), v->center().y - f.minY()});
+  setContentSize({size.width * scale, size.height * scale});
+  applyOffset(offset);
+  if (auto d = delegate()) d->scrollViewDidZoom(*this);
+}
+
+Point ScrollView::clampedOffsetAtScale(Point o, double scale) {
+  auto v = zoomingView();
+  Size content = v ? Size{v->bounds().width() * scale, v->bounds().height() * scale} : contentSize_;
+  Size b = bounds().size;
+  Point lo = minimumContentOffset();
+  Point hi{std::max(lo.x, content.width + contentInset_.right - b.width),
+           std::max(lo.y, content.height + contentInset_.bottom - b.height)};
+  return {clampTo(o.x, lo.x, hi.x), clampTo(o.y, lo.y, hi.y)};
+}
+
+Point ScrollView::offsetKeeping(Point point, Point screen, double scale) {
+  return {point.x * scale - screen.x, point.y * scale - screen.y};
+}
+
+void ScrollView::animateZoom(double scale, Point offset, std::function<void()> done) {
+  animateOffset(offset, kZoomDuration, std::move(done));
+  animation_->zooms = true;
+  animation_->fromScale = zoomScale_;
+  animation_->toScale = scale;
+}
+
+void ScrollView::setZoomScale(double scale, bool animated) {
+  auto v = zoomingView();
+  if (!v || !(scale > 0)) return;
+  stopAnimation();
+  scale = clampTo(scale, minimumZoomScale_, maximumZoomScale_);
+  Size b = bounds().size;
+  Point screen{b.width / 2, b.height / 2};
+  Point o = contentOffset();
+  Point point{(o.x + screen.x) / zoomScale_, (o.y + screen.y) / zoomScale_};
+  Point target = clampedOffsetAtScale(offsetKeeping(point, screen, scale), scale);
+  if (animated)
+    animateZoom(scale, target, nullptr);
+  else
+    applyZoom(scale, target);
+}
+
+void ScrollView::zoomToRect(const Rect& rect, bool animated) {
+  auto v = zoomingView();
+  if (!v) return;
+  stopAnimation();
+  Size b = bounds().size;
+  double scale = maximumZoomScale_;
+  if (rect.width() > 0 && rect.height() > 0) scale = std::min(b.width / rect.width(), b.height / rect.height());
+  scale = clampTo(scale, minimumZoomScale_, maximumZoomScale_);
+  Point target =
+      clampedOffsetAtScale(offsetKeeping({rect.midX(), rect.midY()}, {b.width / 2, b.height / 2}, scale), scale);
+  if (animated)
+    animateZoom(scale, target, nullptr);
+  else
+    applyZoom(scale, target);
+}
+
+void ScrollView::handlePinch() {
+  auto v = zoomingView();
+  auto d = delegate();
+  Point at = pinch_->locationInView(this);
+  Point o = contentOffset();
+  Point screen{at.x - o.x, at.y - o.y};
+  switch (pinch_->state()) {
+    case GestureRecognizerState::Began:
+      if (!v) return;
+      stopAnimation();
+      zooming_ = true;
+      pinchStartScale_ = zoomScale_;
+      pinchAnchor_ = {at.x / zoomScale_, at.y / zoomScale_};
+      if (d) d->scrollViewWillBeginZooming(*this, v.get());
+      [[fallthrough]];
+    case GestureRecognizerState::Changed: {
+      if (!zooming_ || !v) return;
+      double raw = pinchStartScale_ * pinch_->scale();
+      double scale = clampTo(raw, minimumZoomScale_, maximumZoomScale_);
+      // Past a limit the view follows the fingers at half the rate (in scale).
+      if (bouncesZoom_ && raw != scale) scale *= std::sqrt(raw / scale);
+      applyZoom(scale, offsetKeeping(pinchAnchor_, screen, scale));
+      break;
+    }
+    case GestureRecognizerState::Ended:
+    case GestureRecognizerState::Cancelled: {
+      if (!zooming_) return;
+      zooming_ = false;
+      if (!v) return;
+      double scale = clampTo(zoomScale_, minimumZoomScale_, maximumZoomScale_);
+      Point target = clampedOffsetAtScale(offsetKeeping(pinchAnchor_, screen, scale), scale);
+      std::weak_ptr<View> weakView = v;
+      auto finish = [this, weakView, scale] {
+        auto view = weakView.lock();
+        if (auto d = delegate()) d->scrollViewDidEndZooming(*this, view.get(), scale);
+      };
+      if (scale != zoomScale_ || target != contentOffset())
+        animateZoom(scale, target, finish);
+      else
+        finish();
+      break;
+    }
     default:
       break;
   }

@@ -12,6 +12,7 @@ namespace kit {
 
 class ScrollView;
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 
 // The scroll view's delegate; every operation is optional. Velocities are in points per
 // millisecond, as the platform gives them.
@@ -29,12 +30,25 @@ class ScrollViewDelegate {
   virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
   virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
   virtual void scrollViewDidScrollToTop(ScrollView&) {}
+  // Zooming: the view that zooms (none: no zooming), then the events of a pinch.
+  virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+  virtual void scrollViewWillBeginZooming(ScrollView&, View* view) { (void)view; }
+  virtual void scrollViewDidZoom(ScrollView&) {}
+  virtual void scrollViewDidEndZooming(ScrollView&, View* view, double scale) { (void)view, (void)scale; }
 };
 
 // A view whose bounds origin is its content offset. Programmatic offsets are not clamped (as on
 // the platform); drags are, when the view does not bounce, and a released drag settles inside
 // the content (on a page boundary when paging). Animated scrolling and deceleration run on the
 // clock in steps of 1/60 s, reporting scrollViewDidScroll at every step and at the end.
+//
+// Zooming: while the maximum zoom scale exceeds the minimum, a pinch scales the delegate's
+// viewForZoomingInScrollView about the fingers' centre. The view's transform carries the scale,
+// its frame starts at the content's origin and the content size is its bounds times the scale.
+// Past the limits a pinch meets resistance and, released, springs back inside them on the clock
+// (without bouncesZoom it stops at them); offsets are then brought inside the zoomed content.
+// scrollViewDidZoom follows every change of the scale, scrollViewDidEndZooming the end of a pinch
+// with the scale it settled on.
 class ScrollView : public View {
  public:
   static constexpr double kAnimationDuration = 0.3;     // setContentOffset animated, scroll to top
@@ -44,6 +58,7 @@ class ScrollView : public View {
   static constexpr double kDecelerationRateFast = 0.99;
   // Past this speed (points per millisecond) a released paging drag goes on to the next page.
   static constexpr double kPagingFlickVelocity = 0.3;
+  static constexpr double kZoomDuration = 0.3;  // animated zooms, springing back to the limits
 
   ScrollView();
   ~ScrollView() override;
@@ -87,6 +102,23 @@ class ScrollView : public View {
   int keyboardDismissMode() const { return keyboardDismissMode_; }
   void setKeyboardDismissMode(int m) { keyboardDismissMode_ = m; }
 
+  double minimumZoomScale() const { return minimumZoomScale_; }
+  void setMinimumZoomScale(double s);
+  double maximumZoomScale() const { return maximumZoomScale_; }
+  void setMaximumZoomScale(double s);
+  double zoomScale() const { return zoomScale_; }
+  void setZoomScale(double scale) { setZoomScale(scale, false); }
+  // The scale, inside the limits, keeping the point at the middle of the visible area.
+  void setZoomScale(double scale, bool animated);
+  // Zooms so that the rectangle (in the zooming view's coordinates) fills the visible area as far
+  // as the limits allow, centred on it, inside the content.
+  void zoomToRect(const Rect& rect, bool animated);
+  bool bouncesZoom() const { return bouncesZoom_; }
+  void setBouncesZoom(bool b) { bouncesZoom_ = b; }
+  // A pinch is changing the scale.
+  bool isZooming() const { return zooming_; }
+  const std::shared_ptr<PinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
+
   bool isTracking() const { return tracking_; }
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return decelerating_; }
@@ -126,6 +158,9 @@ class ScrollView : public View {
   // their visible cells here).
   virtual void contentOffsetDidChange() {}
   void boundsSizeDidChange(const Size& old) override;
+  // Offered every event of the drag recogniser first: true takes it from scrolling (a list's
+  // swipe on a row). A drag not taken when it begins scrolls to its end.
+  virtual bool consumesPan(PanGestureRecognizer& pan) { return (void)pan, false; }
 
  private:
   void applyOffset(Point offset);
@@ -139,6 +174,16 @@ class ScrollView : public View {
   bool scrollsHorizontally() const;
   bool scrollsVertically() const;
   void handlePan();
+  void handlePinch();
+  std::shared_ptr<View> zoomingView();
+  // Scales the zooming view and sets the offset (not clamped), then tells the delegate.
+  void applyZoom(double scale, Point offset);
+  void animateZoom(double scale, Point offset, std::function<void()> done);
+  // The offset inside the content that a zooming view would have at the scale.
+  Point clampedOffsetAtScale(Point offset, double scale);
+  // The offset that puts `point` of the zooming view (its own coordinates) under `screen` (a
+  // point of this view's frame, relative to its top left) at the scale.
+  Point offsetKeeping(Point point, Point screen, double scale);
 
   Size contentSize_;
   EdgeInsets contentInset_, indicatorInsets_;
@@ -155,9 +200,16 @@ class ScrollView : public View {
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::vector<std::pair<const void*, OffsetObserver>> offsetObservers_;
   std::shared_ptr<PanGestureRecognizer> pan_;
+  std::shared_ptr<PinchGestureRecognizer> pinch_;
+  double minimumZoomScale_ = 1, maximumZoomScale_ = 1, zoomScale_ = 1;
+  bool bouncesZoom_ = true, zooming_ = false;
+  double pinchStartScale_ = 1;
+  Point pinchAnchor_;  // the zooming view's point under the fingers
 
   struct Animation {
     Point from, to;
+    bool zooms = false;
+    double fromScale = 1, toScale = 1;
     double start = 0, duration = 0;
     std::function<void()> done;
     RunLoop::TaskId step = 0;

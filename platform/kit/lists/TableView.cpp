@@ -5,6 +5,8 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Expects.h"
 #include "kit/core/Log.h"
+#include "kit/lists/TableViewIndex.h"
+#include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/Touch.h"
 
 namespace kit {
@@ -234,11 +236,8 @@ void TableView::recycle(IndexPath ip) {
   if (it == visible_.end()) return;
   auto cell = it->second;
   visible_.erase(it);
-  cell->removeFromSuperview();
-  cell->setSelected(false);
-  cell->setHighlighted(false);
-  if (auto d = delegate()) d->didEndDisplayingCell(*this, *cell, ip);
-  if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+  if (swipedRow_ == ip) swipedRow_.reset(), swiping_ = false;
+  retire(ip, cell);
 }
 
 void TableView::recycleAll() {
@@ -252,42 +251,220 @@ void TableView::recycleAll() {
 void TableView::reloadData() {
   auto keep = self<TableView>();
   loaded_ = true;
+  pending_ = {};
+  hideSwipe();
   recycleAll();
   selected_.clear();
   computeLayout();
+  updateIndex();
   updateVisibleCells();
 }
 
 void TableView::endUpdates() {
-  if (updateDepth_ > 0 && --updateDepth_ == 0) reloadData();
+  if (updateDepth_ > 0 && --updateDepth_ == 0) applyUpdates();
 }
 
+// Each change is recorded, and applied at once unless a batch is open.
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation) {
-  // The rows' cells are asked for again, the others stay.
-  if (updateDepth_ > 0) return;
-  ensureLoaded();
-  for (const auto& ip : ips) recycle(ip);
-  computeLayout();
-  updateVisibleCells();
+  pending_.reloadRows.insert(pending_.reloadRows.end(), ips.begin(), ips.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation) {
+  pending_.insertRows.insert(pending_.insertRows.end(), ips.begin(), ips.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation) {
+  pending_.deleteRows.insert(pending_.deleteRows.end(), ips.begin(), ips.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::reloadSections(const std::vector<int64_t>& sections, TableViewRowAnimation) {
+  pending_.reloadSections.insert(pending_.reloadSections.end(), sections.begin(), sections.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::insertSections(const std::vector<int64_t>& sections, TableViewRowAnimation) {
+  pending_.insertSections.insert(pending_.insertSections.end(), sections.begin(), sections.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::deleteSections(const std::vector<int64_t>& sections, TableViewRowAnimation) {
+  pending_.deleteSections.insert(pending_.deleteSections.end(), sections.begin(), sections.end());
+  if (updateDepth_ == 0) applyUpdates();
+}
+void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to) {
+  pending_.moveRows.emplace_back(from, to);
+  if (updateDepth_ == 0) applyUpdates();
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) {
-  if (updateDepth_ == 0) reloadData();
+namespace {
+bool hasDuplicates(std::vector<int64_t> v) {
+  std::sort(v.begin(), v.end());
+  return std::adjacent_find(v.begin(), v.end()) != v.end();
 }
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) {
-  if (updateDepth_ == 0) reloadData();
+bool contains(const std::vector<int64_t>& v, int64_t x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
 }
-void TableView::reloadSections(const std::vector<int64_t>&, TableViewRowAnimation) {
-  if (updateDepth_ == 0) reloadData();
+std::string str(int64_t v) {
+  return std::to_string(v);
 }
-void TableView::insertSections(const std::vector<int64_t>&, TableViewRowAnimation) {
-  if (updateDepth_ == 0) reloadData();
+}  // namespace
+
+bool TableView::mapUpdates(const Updates& u, std::vector<int64_t>& sectionMap, std::map<IndexPath, IndexPath>& rowMap,
+                           std::string& error) {
+  auto ds = dataSource();
+  const int64_t oldCount = static_cast<int64_t>(sections_.size());
+  const int64_t newCount = ds ? std::max<int64_t>(0, ds->numberOfSectionsInTableView(*this)) : 0;
+  auto inRange = [](const std::vector<int64_t>& v, int64_t n) {
+    return std::all_of(v.begin(), v.end(), [n](int64_t x) { return x >= 0 && x < n; });
+  };
+  std::vector<int64_t> goneOrReloaded = u.deleteSections;
+  goneOrReloaded.insert(goneOrReloaded.end(), u.reloadSections.begin(), u.reloadSections.end());
+  if (!inRange(goneOrReloaded, oldCount) || hasDuplicates(goneOrReloaded) || !inRange(u.insertSections, newCount) ||
+      hasDuplicates(u.insertSections)) {
+    error = "a section index out of range or named twice (" + str(oldCount) + " sections before, " + str(newCount) +
+            " after)";
+    return false;
+  }
+  int64_t deleted = static_cast<int64_t>(u.deleteSections.size());
+  int64_t inserted = static_cast<int64_t>(u.insertSections.size());
+  if (oldCount - deleted + inserted != newCount) {
+    error = str(newCount) + " sections after the update, " + str(oldCount) + " before (+" + str(inserted) +
+            " inserted, -" + str(deleted) + " deleted)";
+    return false;
+  }
+  // Old sections keep their order; inserted ones take their new places.
+  sectionMap.assign(oldCount, -1);
+  std::vector<int64_t> oldOf(newCount, -1);
+  int64_t next = 0;
+  for (int64_t n = 0; n < newCount; ++n) {
+    if (contains(u.insertSections, n)) continue;
+    while (contains(u.deleteSections, next)) ++next;
+    sectionMap[next] = n;
+    oldOf[n] = next++;
+  }
+  auto rowsBefore = [&](int64_t s) { return static_cast<int64_t>(sections_[s].rowH.size()); };
+  auto oldRowValid = [&](const IndexPath& ip) {
+    return ip.section >= 0 && ip.section < oldCount && ip.row >= 0 && ip.row < rowsBefore(ip.section);
+  };
+  // Rows inside deleted or reloaded sections go with their section; inserted into an inserted
+  // section, with it.
+  auto inRebuilt = [&](int64_t oldSection) {
+    return contains(u.deleteSections, oldSection) || contains(u.reloadSections, oldSection);
+  };
+  std::map<IndexPath, IndexPath> moved;  // old -> new
+  for (const auto& [from, to] : u.moveRows) {
+    if (!oldRowValid(from) || inRebuilt(from.section) || to.section < 0 || to.section >= newCount ||
+        oldOf[to.section] < 0 || contains(u.reloadSections, oldOf[to.section]) || moved.count(from)) {
+      error = "a move from " + from.description() + " to " + to.description() + " that the sections do not allow";
+      return false;
+    }
+    moved[from] = to;
+  }
+  std::vector<std::vector<int64_t>> removedRows(oldCount), fixedRows(newCount);
+  for (const auto& ip : u.deleteRows) {
+    if (!oldRowValid(ip)) {
+      error = "row " + ip.description() + " deleted but not there before";
+      return false;
+    }
+    if (!inRebuilt(ip.section)) removedRows[ip.section].push_back(ip.row);
+  }
+  for (const auto& ip : u.reloadRows) {
+    if (!oldRowValid(ip) || contains(removedRows[ip.section], ip.row) || moved.count(ip)) {
+      error = "row " + ip.description() + " reloaded but not there before, or also deleted or moved";
+      return false;
+    }
+  }
+  for (const auto& ip : u.insertRows) {
+    if (ip.section < 0 || ip.section >= newCount || ip.row < 0) {
+      error = "row " + ip.description() + " inserted outside the sections";
+      return false;
+    }
+    if (oldOf[ip.section] >= 0 && !contains(u.reloadSections, oldOf[ip.section]))
+      fixedRows[ip.section].push_back(ip.row);
+  }
+  for (const auto& [from, to] : moved) {
+    removedRows[from.section].push_back(from.row);
+    fixedRows[to.section].push_back(to.row);
+  }
+  for (int64_t n = 0; n < newCount; ++n) {
+    int64_t o = oldOf[n];
+    if (o < 0 || contains(u.reloadSections, o)) continue;
+    int64_t after = std::max<int64_t>(0, ds->numberOfRowsInSection(*this, n));
+    int64_t before = rowsBefore(o);
+    int64_t out = static_cast<int64_t>(removedRows[o].size()), in = static_cast<int64_t>(fixedRows[n].size());
+    if (hasDuplicates(removedRows[o]) || hasDuplicates(fixedRows[n]) || before - out + in != after ||
+        std::any_of(fixedRows[n].begin(), fixedRows[n].end(), [after](int64_t r) { return r >= after; })) {
+      error = "section " + str(n) + " has " + str(after) + " rows after the update, " + str(before) + " before (+" +
+              str(in) + " inserted or moved in, -" + str(out) + " deleted or moved out)";
+      return false;
+    }
+    // The rows that stay fill the places that no inserted or moved row takes, in order.
+    std::sort(fixedRows[n].begin(), fixedRows[n].end());
+    int64_t place = 0;
+    for (int64_t r = 0; r < before; ++r) {
+      if (contains(removedRows[o], r)) continue;
+      while (std::binary_search(fixedRows[n].begin(), fixedRows[n].end(), place)) ++place;
+      rowMap[{o, r}] = {n, place++};
+    }
+  }
+  for (const auto& [from, to] : moved) rowMap[from] = to;
+  return true;
 }
-void TableView::deleteSections(const std::vector<int64_t>&, TableViewRowAnimation) {
-  if (updateDepth_ == 0) reloadData();
+
+void TableView::retire(const IndexPath& ip, const std::shared_ptr<TableViewCell>& cell) {
+  cell->removeFromSuperview();
+  cell->setSelected(false);
+  cell->setHighlighted(false);
+  cell->setDeleteConfirmation(0, {}, nullptr);
+  if (auto d = delegate()) d->didEndDisplayingCell(*this, *cell, ip);
+  if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
 }
-void TableView::moveRowAtIndexPath(const IndexPath&, const IndexPath&) {
-  if (updateDepth_ == 0) reloadData();
+
+void TableView::applyUpdates() {
+  Updates u = std::move(pending_);
+  pending_ = {};
+  // A table not laid out yet asks for everything at its first layout.
+  if (!loaded_) return;
+  auto keep = self<TableView>();
+  hideSwipe();
+  std::vector<int64_t> sectionMap;
+  std::map<IndexPath, IndexPath> rowMap;
+  std::string error;
+  if (!mapUpdates(u, sectionMap, rowMap, error)) {
+    logWarning("table view: invalid update: " + error + "; reloading the whole table");
+    reloadData();
+    return;
+  }
+  std::vector<IndexPath> reloaded = u.reloadRows;
+  std::sort(reloaded.begin(), reloaded.end());
+  std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+  for (const auto& [ip, cell] : visible_) {
+    auto to = rowMap.find(ip);
+    if (to == rowMap.end() || std::binary_search(reloaded.begin(), reloaded.end(), ip))
+      retire(ip, cell);
+    else
+      kept[to->second] = cell;
+  }
+  visible_ = std::move(kept);
+  std::vector<IndexPath> selected;
+  for (const auto& ip : selected_)
+    if (auto to = rowMap.find(ip); to != rowMap.end()) selected.push_back(to->second);
+  selected_ = std::move(selected);
+  for (auto* views : {&headers_, &footers_}) {
+    std::map<int64_t, std::shared_ptr<View>> moved;
+    for (auto& [s, v] : *views) {
+      bool stays = s < static_cast<int64_t>(sectionMap.size()) && sectionMap[s] >= 0 && !contains(u.reloadSections, s);
+      if (stays)
+        moved[sectionMap[s]] = v;
+      else
+        v->removeFromSuperview();
+    }
+    *views = std::move(moved);
+  }
+  computeLayout();
+  updateIndex();
+  Point o = contentOffset();
+  double maxY = maximumContentOffset().y;
+  if (o.y > maxY && !isDragging() && !isDecelerating()) setContentOffset({o.x, maxY});
+  updateVisibleCells();
 }
 
 Rect TableView::rectForSection(int64_t section) {
@@ -385,7 +562,34 @@ void TableView::updateVisibleCells() {
   updateSupplementary(true);
   updateSupplementary(false);
   if (backgroundView_) backgroundView_->setFrame(bounds());
+  if (index_) {
+    Rect b = bounds();
+    EdgeInsets inset = contentInset();
+    index_->setFrame({b.maxX() - TableViewIndex::kWidth, b.minY() + inset.top, TableViewIndex::kWidth,
+                      std::max(0.0, b.height() - inset.top - inset.bottom)});
+    bringSubviewToFront(index_);
+  }
   updatingCells_ = false;
+}
+
+// Where a header or footer is drawn: in plain tables it sticks to the visible area's edge (inside
+// the content inset) while its section passes, never leaving the section.
+Rect TableView::drawnRect(bool header, int64_t section) {
+  Rect r = header ? rectForHeaderInSection(section) : rectForFooterInSection(section);
+  if (style_ != TableViewStyle::Plain || r.height() <= 0) return r;
+  const auto& sl = sections_[section];
+  Rect b = bounds();
+  EdgeInsets inset = contentInset();
+  if (header) {
+    double top = b.minY() + inset.top;
+    double last = sl.y + sl.height() - sl.footer - r.height();
+    r.origin.y = std::max(r.minY(), std::min(top, last));
+  } else {
+    double bottom = b.maxY() - inset.bottom - r.height();
+    double first = sl.y + sl.header;
+    r.origin.y = std::min(r.minY(), std::max(bottom, first));
+  }
+  return r;
 }
 
 void TableView::updateSupplementary(bool header) {
@@ -393,7 +597,7 @@ void TableView::updateSupplementary(bool header) {
   auto d = delegate();
   Rect visibleRect = bounds();
   for (int64_t s = 0; s < static_cast<int64_t>(sections_.size()); ++s) {
-    Rect r = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+    Rect r = drawnRect(header, s);
     bool shows = r.height() > 0 && r.intersects(visibleRect);
     auto it = views.find(s);
     if (!shows) {
@@ -405,6 +609,7 @@ void TableView::updateSupplementary(bool header) {
     }
     if (it != views.end()) {
       it->second->setFrame(r);
+      if (style_ == TableViewStyle::Plain) bringSubviewToFront(it->second);
       continue;
     }
     auto v = d ? (header ? d->viewForHeaderInSection(*this, s) : d->viewForFooterInSection(*this, s)) : nullptr;
@@ -437,7 +642,156 @@ std::shared_ptr<View> TableView::titleView(bool header, int64_t section, const R
 }
 
 void TableView::contentOffsetDidChange() {
+  // Scrolling hides a revealed delete button.
+  if (contentOffset() != lastOffset_ && !swiping_) hideSwipe();
+  lastOffset_ = contentOffset();
   if (loaded_) ensureLoaded(), updateVisibleCells();
+}
+
+// Section index.
+
+void TableView::setSectionIndexColor(std::optional<Color> c) {
+  sectionIndexColor_ = c;
+  updateIndex();
+}
+
+void TableView::setSectionIndexBackgroundColor(std::optional<Color> c) {
+  sectionIndexBackgroundColor_ = c;
+  updateIndex();
+}
+
+void TableView::updateIndex() {
+  if (!loaded_) return;
+  auto ds = dataSource();
+  indexTitles_ = ds ? ds->sectionIndexTitlesForTableView(*this) : std::vector<std::string>{};
+  if (indexTitles_.empty()) {
+    if (index_) index_->removeFromSuperview(), index_.reset();
+    return;
+  }
+  if (!index_) {
+    index_ = make<TableViewIndex>();
+    index_->initWithFrame({});
+    std::weak_ptr<TableView> weak = self<TableView>();
+    index_->setOnSelect([weak](int64_t entry) {
+      if (auto table = weak.lock()) table->selectIndexEntry(entry);
+    });
+    addSubview(index_);
+  }
+  index_->setColors(sectionIndexColor_.value_or(tintColor()),
+                    sectionIndexBackgroundColor_.value_or(Color::clearColor()));
+  index_->setTitles(indexTitles_);
+}
+
+void TableView::selectIndexEntry(int64_t entry) {
+  auto ds = dataSource();
+  if (!ds || entry < 0 || entry >= static_cast<int64_t>(indexTitles_.size())) return;
+  int64_t section = ds->sectionForSectionIndexTitle(*this, indexTitles_[entry], entry).value_or(entry);
+  if (section < 0 || section >= numberOfSections()) return;
+  Point o = contentOffset();
+  o.y = std::clamp(rectForSection(section).minY() - contentInset().top, minimumContentOffset().y,
+                   maximumContentOffset().y);
+  setContentOffset(o);
+}
+
+// Swipe to delete.
+
+bool TableView::canSwipe(const IndexPath& ip) {
+  auto ds = dataSource();
+  if (editing_ || !ds || !validIndexPath(ip)) return false;
+  if (ds->canEditRowAtIndexPath(*this, ip) != std::optional<bool>(true)) return false;
+  auto d = delegate();
+  auto style = d ? d->editingStyleForRowAtIndexPath(*this, ip) : std::nullopt;
+  return style.value_or(TableViewCellEditingStyle::Delete) == TableViewCellEditingStyle::Delete;
+}
+
+std::string TableView::deleteTitle(const IndexPath& ip) {
+  auto d = delegate();
+  auto title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, ip) : std::nullopt;
+  return title.value_or("删除");
+}
+
+void TableView::setSwipe(const IndexPath& ip, double reveal) {
+  auto it = visible_.find(ip);
+  if (it == visible_.end()) return;
+  std::weak_ptr<TableView> weak = self<TableView>();
+  const TableViewCell* cell = it->second.get();
+  it->second->setDeleteConfirmation(reveal, deleteTitle(ip), [weak, cell] {
+    if (auto table = weak.lock()) table->commitSwipe(cell);
+  });
+  swipedRow_ = reveal > 0 || swiping_ ? std::optional<IndexPath>(ip) : std::nullopt;
+}
+
+void TableView::hideSwipe() {
+  if (!swipedRow_) return;
+  auto ip = *swipedRow_;
+  swiping_ = false;
+  swipedRow_.reset();
+  if (auto it = visible_.find(ip); it != visible_.end()) it->second->setDeleteConfirmation(0, {}, nullptr);
+}
+
+void TableView::commitSwipe(const TableViewCell* cell) {
+  auto ip = indexPathForCell(cell);
+  if (!ip || swipedRow_ != ip || swiping_) return;
+  auto keep = self<TableView>();
+  hideSwipe();
+  if (auto ds = dataSource()) ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *ip);
+}
+
+bool TableView::consumesPan(PanGestureRecognizer& pan) {
+  Point t = pan.translationInView(this);
+  switch (pan.state()) {
+    case GestureRecognizerState::Began: {
+      Point at = pan.locationInView(this);
+      auto ip = indexPathForRowAtPoint({at.x - t.x, at.y - t.y});
+      bool sideways = std::abs(t.x) > std::abs(t.y);
+      if (sideways && ip && swipedRow_ && *swipedRow_ != *ip) {
+        // One row at a time: a swipe on another row only hides the shown button.
+        hideSwipe();
+        swiping_ = true;
+        swipeBase_ = -1;
+        return true;
+      }
+      bool onShown = swipedRow_ && ip && *swipedRow_ == *ip;
+      if (!sideways || !ip || (!onShown && (t.x >= 0 || !canSwipe(*ip)))) {
+        hideSwipe();
+        return false;
+      }
+      swiping_ = true;
+      swipeBase_ = visible_.count(*ip) ? visible_[*ip]->deleteConfirmationReveal() : 0;
+      swipedRow_ = ip;
+      [[fallthrough]];
+    }
+    case GestureRecognizerState::Changed: {
+      if (!swiping_) return false;
+      if (swipeBase_ < 0 || !swipedRow_) return true;  // a swipe that only hid a button
+      auto it = visible_.find(*swipedRow_);
+      if (it == visible_.end()) return true;
+      double full = it->second->deleteConfirmationWidth(deleteTitle(*swipedRow_));
+      setSwipe(*swipedRow_, std::clamp(swipeBase_ - t.x, 0.0, full));
+      return true;
+    }
+    case GestureRecognizerState::Ended:
+    case GestureRecognizerState::Cancelled: {
+      if (!swiping_) return false;
+      swiping_ = false;
+      if (swipeBase_ < 0 || !swipedRow_ || !visible_.count(*swipedRow_)) {
+        hideSwipe();
+        return true;
+      }
+      auto cell = visible_[*swipedRow_];
+      double reveal = cell->deleteConfirmationReveal();
+      double full = cell->deleteConfirmationWidth(deleteTitle(*swipedRow_));
+      double vx = pan.state() == GestureRecognizerState::Ended ? pan.velocityInView(this).x : 0;
+      bool open = pan.state() == GestureRecognizerState::Ended && (reveal > full / 2 || vx < -500) && vx < 500;
+      if (open)
+        setSwipe(*swipedRow_, full);
+      else
+        hideSwipe();
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void TableView::layoutSubviews() {
@@ -583,8 +937,18 @@ bool TableView::commitEditingForTests(const IndexPath& ip, TableViewCellEditingS
 }
 
 void TableView::touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) {
+  if (touches.size() == 1 && swipedRow_ && !swiping_) {
+    // A tap anywhere else only hides the revealed delete button.
+    hideSwipe();
+    return;
+  }
   if (touches.size() == 1 && !isDragging() && !isDecelerating()) {
-    if (auto ip = indexPathForRowAtPoint(touches.front()->locationInView(this))) {
+    Point p = touches.front()->locationInView(this);
+    // A header or footer drawn over the rows takes the tap.
+    for (const auto* views : {&headers_, &footers_})
+      for (const auto& [s, v] : *views)
+        if (v->frame().contains(p)) return ScrollView::touchesEnded(touches, event);
+    if (auto ip = indexPathForRowAtPoint(p)) {
       tapRowForTests(*ip);
       return;
     }

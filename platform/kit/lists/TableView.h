@@ -14,6 +14,8 @@
 namespace kit {
 
 class TableView;
+class TableViewIndex;
+class PanGestureRecognizer;
 
 enum class TableViewStyle : int { Plain = 0, Grouped = 1 };
 enum class TableViewScrollPosition : int { None = 0, Top = 1, Middle = 2, Bottom = 3 };
@@ -22,6 +24,8 @@ enum class TableViewCellSeparatorStyle : int { None = 0, SingleLine = 1, SingleL
 
 // A height that the table measures from the cell (or header view) itself.
 inline constexpr double kTableViewAutomaticDimension = -1;
+// The section index entry drawn as a magnifier (the list's search field).
+inline constexpr const char* kTableViewIndexSearch = "{search}";
 
 // Rows, cells and titles. Every operation has a default: one section, no rows, no cell.
 class TableViewDataSource {
@@ -33,7 +37,12 @@ class TableViewDataSource {
   virtual std::optional<std::string> titleForHeaderInSection(TableView&, int64_t) { return std::nullopt; }
   virtual std::optional<std::string> titleForFooterInSection(TableView&, int64_t) { return std::nullopt; }
   virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
-  // Editing; not answered: every row can be edited, none moved.
+  // The section an index entry brings to the top; not answered: the entry's own position.
+  virtual std::optional<int64_t> sectionForSectionIndexTitle(TableView&, const std::string& title, int64_t index) {
+    return (void)title, (void)index, std::nullopt;
+  }
+  // Editing; not answered: every row can be edited, none moved. A row offers swipe to delete
+  // only where the answer is given and true (and its editing style is Delete).
   virtual std::optional<bool> canEditRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
   virtual std::optional<bool> canMoveRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
   virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
@@ -73,7 +82,17 @@ class TableViewDelegate : public ScrollViewDelegate {
 // (after the table header view, each section's header, rows and footer, then the table footer
 // view), so the content size and every row's rectangle are exact. Only the rows that meet the
 // bounds have cells; cells that scroll out go to a reuse pool by identifier and come back from
-// dequeueReusableCellWithIdentifier. Changes of rows or sections reload the table.
+// dequeueReusableCellWithIdentifier.
+//
+// In plain tables a section's header stays at the top of the visible area (below the content
+// inset) while its rows pass under it, pushed up by the end of its section; footers likewise at
+// the bottom. Grouped tables scroll them with the rows. rectForHeaderInSection gives the place in
+// the content; the header view is where it is drawn (and hit).
+//
+// Row and section changes touch only what they name: other visible cells stay, selections move
+// with their rows. Changes between beginUpdates and endUpdates apply together: deletions and
+// reloads by the indexes before the batch, insertions by those after it. Counts that do not add
+// up are logged and the whole table reloads.
 class TableView : public ScrollView {
  public:
   using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& identifier)>;
@@ -119,9 +138,11 @@ class TableView : public ScrollView {
   EdgeInsets layoutMargins() const { return layoutMargins_; }
   void setLayoutMargins(EdgeInsets m) { layoutMargins_ = m; }
   std::optional<Color> sectionIndexColor() const { return sectionIndexColor_; }
-  void setSectionIndexColor(std::optional<Color> c) { sectionIndexColor_ = c; }
+  void setSectionIndexColor(std::optional<Color> c);
   std::optional<Color> sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
-  void setSectionIndexBackgroundColor(std::optional<Color> c) { sectionIndexBackgroundColor_ = c; }
+  void setSectionIndexBackgroundColor(std::optional<Color> c);
+  // The section index at the right edge (null while the data source gives no titles).
+  std::shared_ptr<TableViewIndex> sectionIndexViewForTests() const { return index_; }
 
   bool allowsSelection() const { return allowsSelection_; }
   void setAllowsSelection(bool a) { allowsSelection_ = a; }
@@ -157,6 +178,7 @@ class TableView : public ScrollView {
   void deleteSections(const std::vector<int64_t>& sections, TableViewRowAnimation a = TableViewRowAnimation::None);
   void moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
   void beginUpdates() { ++updateDepth_; }
+  // Applies the batch once the outermost beginUpdates is closed.
   void endUpdates();
   int64_t numberOfSections();
   int64_t numberOfRowsInSection(int64_t section);
@@ -189,6 +211,8 @@ class TableView : public ScrollView {
   std::optional<IndexPath> tapRowForTests(const IndexPath& ip);
   // The user confirming an edit (a swipe's delete button, an insert control).
   bool commitEditingForTests(const IndexPath& ip, TableViewCellEditingStyle style = TableViewCellEditingStyle::Delete);
+  // The row whose delete button a swipe has revealed, if any.
+  std::optional<IndexPath> indexPathForSwipedRowForTests() const { return swipedRow_; }
   // How many cells the table has made or taken from its pool (tests of reuse).
   size_t reusePoolSizeForTests(const std::string& identifier) const;
 
@@ -197,8 +221,31 @@ class TableView : public ScrollView {
 
  protected:
   void contentOffsetDidChange() override;
+  bool consumesPan(PanGestureRecognizer& pan) override;
 
  private:
+  // The changes of one batch, as the caller named them.
+  struct Updates {
+    std::vector<IndexPath> deleteRows, insertRows, reloadRows;
+    std::vector<int64_t> deleteSections, insertSections, reloadSections;
+    std::vector<std::pair<IndexPath, IndexPath>> moveRows;
+  };
+  void applyUpdates();
+  // Where each old row goes (absent: deleted); false, with the reason, when the counts do not
+  // add up.
+  bool mapUpdates(const Updates& u, std::vector<int64_t>& sectionMap, std::map<IndexPath, IndexPath>& rowMap,
+                  std::string& error);
+  void retire(const IndexPath& ip, const std::shared_ptr<TableViewCell>& cell);
+  void placeSupplementary(View& view, bool header, int64_t section);
+  Rect drawnRect(bool header, int64_t section);
+  void updateIndex();
+  void selectIndexEntry(int64_t entry);
+  bool canSwipe(const IndexPath& ip);
+  void setSwipe(const IndexPath& ip, double reveal);
+  std::string deleteTitle(const IndexPath& ip);
+  void hideSwipe();
+  void commitSwipe(const TableViewCell* cell);
+
   struct SectionLayout {
     double y = 0, header = 0, footer = 0;
     std::vector<double> rowY, rowH;
@@ -242,6 +289,13 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
   std::map<std::string, CellFactory> factories_;
   std::vector<IndexPath> selected_;
+  Updates pending_;
+  std::shared_ptr<TableViewIndex> index_;
+  std::vector<std::string> indexTitles_;
+  std::optional<IndexPath> swipedRow_;
+  bool swiping_ = false;
+  double swipeBase_ = 0;
+  Point lastOffset_;
 };
 
 }  // namespace kit

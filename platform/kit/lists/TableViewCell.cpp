@@ -1,13 +1,30 @@
 #include "kit/lists/TableViewCell.h"
 
+#include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/CellBackgrounds.h"
+#include "kit/text/TextMeasurer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit {
+
+namespace {
+// The platform's destructive red.
+const Color kDeleteConfirmationColor = Color::hex(0xFF3B30);
+const Font kDeleteConfirmationFont = Font::system(15);
+
+// The title with 15 points on either side.
+double deleteConfirmationWidthFor(const std::string& title) {
+  TextLayoutOptions options;
+  options.numberOfLines = 1;
+  double text = TextMeasurer::current().measure(title, kDeleteConfirmationFont, options).size.width;
+  return std::ceil(text) + 30;
+}
+}  // namespace
 
 void TableViewCell::initWithFrame(const Rect& frame) {
   View::initWithFrame(frame);
@@ -154,6 +171,56 @@ void TableViewCell::layoutSubviews() {
   }
   if (backgroundView_) backgroundView_->setFrame(b);
   if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+  if (reveal_ > 0) {
+    // Everything but the button slides left with the finger.
+    for (auto* v : {contentView_.get(), accessoryView_.get(), backgroundView_.get(), selectedBackgroundView_.get()})
+      if (v) v->setFrame(v->frame().offsetBy(-reveal_, 0));
+  }
+  if (deleteButton_) {
+    double w = deleteButton_->frame().width();
+    deleteButton_->setFrame({b.width() - reveal_, 0, w, b.height()});
+    deleteButton_->setHidden(reveal_ <= 0);
+  }
+}
+
+void TableViewCell::makeDeleteButton(const std::string& title) {
+  if (!deleteButton_) {
+    deleteButton_ = Button::buttonWithType(ButtonType::Custom);
+    deleteButton_->initWithFrame({});
+    deleteButton_->setBackgroundColor(kDeleteConfirmationColor);
+    deleteButton_->setTitleColor(Color::whiteColor(), ControlStateNormal);
+    deleteButton_->titleLabel()->setFont(kDeleteConfirmationFont);
+    deleteButton_->addTarget(
+        this,
+        [this] {
+          if (onDelete_) onDelete_();
+        },
+        ControlEventTouchUpInside);
+  }
+  if (deleteButton_->titleForState(ControlStateNormal) != title) deleteButton_->setTitle(title, ControlStateNormal);
+  Rect f = deleteButton_->frame();
+  f.size.width = deleteConfirmationWidthFor(title);
+  deleteButton_->setFrame(f);
+  if (deleteButton_->superview().get() != this) addSubview(deleteButton_);
+  bringSubviewToFront(deleteButton_);
+}
+
+double TableViewCell::deleteConfirmationWidth(const std::string& title) {
+  return deleteConfirmationWidthFor(title);
+}
+
+void TableViewCell::setDeleteConfirmation(double reveal, const std::string& title, std::function<void()> onDelete) {
+  reveal_ = std::max(0.0, reveal);
+  onDelete_ = std::move(onDelete);
+  if (reveal_ > 0)
+    makeDeleteButton(title);
+  else if (deleteButton_)
+    deleteButton_->removeFromSuperview();
+  layoutSubviews();
+}
+
+std::shared_ptr<Button> TableViewCell::deleteConfirmationButton() const {
+  return deleteButton_ && reveal_ > 0 && deleteButton_->superview().get() == this ? deleteButton_ : nullptr;
 }
 
 }  // namespace kit

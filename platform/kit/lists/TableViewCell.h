@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace kit {
 
 class Label;
 class ImageView;
+class Button;
 
 enum class TableViewCellStyle : int { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellAccessoryType : int {
@@ -71,9 +73,20 @@ class TableViewCell : public View {
   long indentationLevel() const { return indentationLevel_; }
   void setIndentationLevel(long l) { indentationLevel_ = l; }
 
+  // Swipe to delete: the content slid left by `reveal` points over a red button titled `title`
+  // at the right edge; 0 hides the button. The table runs `onDelete` for a tap on it.
+  void setDeleteConfirmation(double reveal, const std::string& title, std::function<void()> onDelete);
+  double deleteConfirmationReveal() const { return reveal_; }
+  // The width the button takes when fully shown.
+  double deleteConfirmationWidth(const std::string& title);
+  // The red button while shown, else null.
+  std::shared_ptr<Button> deleteConfirmationButton() const;
+
   void layoutSubviews() override;
 
  private:
+  void makeDeleteButton(const std::string& title);
+
   TableViewCellStyle style_ = TableViewCellStyle::Default;
   std::string reuseIdentifier_;
   std::shared_ptr<View> contentView_, backgroundView_, selectedBackgroundView_, accessoryView_;
@@ -86,6 +99,9 @@ class TableViewCell : public View {
   EdgeInsets layoutMargins_{8, 8, 8, 8};
   bool preservesMargins_ = false;
   long indentationLevel_ = 0;
+  double reveal_ = 0;
+  std::shared_ptr<Button> deleteButton_;
+  std::function<void()> onDelete_;
 };
 
 }  // namespace kit
