@@ -6,6 +6,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/SearchBar.h"
+#include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationBar.h"
@@ -202,6 +203,23 @@ TEST_F(SearchBarTest, DrawnWithItsBackgroundUntilItIsRemoved) {
   EXPECT_EQ(alphaAt(*transparent, 2, 2), 0);
   EXPECT_EQ(alphaAt(*transparent, 320, 42), 0);
   EXPECT_EQ(alphaAt(*transparent, int(f.midX()), int(f.midY())), 255) << "the field is still drawn";
+}
+
+TEST_F(SearchBarTest, ClearIconIsDrawnFromTheImageSetForIt) {
+  kit::GraphicsContext g({14, 14}, false, 1);
+  g.setFillColor(kit::Color::redColor());
+  g.fillRect({0, 0, 14, 14});
+  auto red = g.makeImage();
+  bar->setImage(red, kit::SearchBarIcon::Clear, kit::ControlStateNormal);
+  EXPECT_EQ(bar->imageForSearchBarIcon(kit::SearchBarIcon::Clear, kit::ControlStateHighlighted), red)
+      << "the normal state's image stands for the others";
+  EXPECT_FALSE(bar->imageForSearchBarIcon(kit::SearchBarIcon::Search, kit::ControlStateNormal));
+  begin();
+  kit::input::type("a");
+  auto field = bar->searchField();
+  kit::Point c = field->convertRect(field->clearButtonRectForBounds(field->bounds()), bar.get()).center();
+  auto p = kit::uprightBGRA(*kit::Renderer::render(*bar, 1)).at<cv::Vec4b>(int(c.y), int(c.x));
+  EXPECT_EQ(p, (cv::Vec4b{0, 0, 255, 255}));
 }
 
 }  // namespace
