@@ -131,12 +131,16 @@ void SearchBar::initWithFrame(const Rect& frame) {
   updateBackground();
 }
 
-void SearchBar::setShowsCancelButton(bool show, bool) {
+void SearchBar::setShowsCancelButton(bool show, bool animated) {
   showsCancel_ = show;
   if (show && cancel_->superview() != content_) content_->addSubview(cancel_);
   if (!show) cancel_->removeFromSuperview();
   setNeedsLayout();
-  layoutIfNeeded();
+  // Animated, the field's width follows in the keyboard's time.
+  if (animated)
+    View::animateWithDuration(0.25, [this] { layoutIfNeeded(); });
+  else
+    layoutIfNeeded();
 }
 
 void SearchBar::setBarStyle(BarStyle s) {

@@ -82,6 +82,7 @@ TEST_F(SearchBarTest, ContentViewHoldsBackgroundFieldAndCancelButtonInOrder) {
   Rect cancel = bar->cancelButton()->frame();
   EXPECT_DOUBLE_EQ(cancel.maxX(), 322 - 8) << "at the right edge";
   EXPECT_LE(bar->searchField()->frame().maxX(), cancel.minX());
+  EXPECT_FALSE(bar->searchField()->layer()->animationKeys().empty()) << "the field narrows, animated";
   EXPECT_EQ(bar->cancelButton()->titleLabel()->text(), "取消");
   bar->setTintColor(kit::Color::rgb(1, 0x47 / 255.0, 0x70 / 255.0));
   EXPECT_EQ(bar->cancelButton()->currentTitleColor(), bar->tintColor());
