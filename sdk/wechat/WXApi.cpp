@@ -11,6 +11,7 @@ struct WXApiState {
   std::mutex mu;
   std::string appId;
   bool installed = false;
+  bool supportsApi = true;
   bool acceptsURLs = false;
   std::shared_ptr<BaseResp> response;
   bool sendResult = true;
@@ -68,6 +69,12 @@ bool WXApi::isWXAppInstalled() {
   return state().installed;
 }
 
+bool WXApi::isWXAppSupportApi() {
+  rec("isWXAppSupportApi");
+  std::lock_guard lock(state().mu);
+  return state().installed && state().supportsApi;
+}
+
 std::string WXApi::getWXAppInstallUrl() {
   rec("getWXAppInstallUrl");
   return "https://weixin.example/download";
@@ -83,6 +90,11 @@ bool WXApi::sendReq(const std::shared_ptr<BaseReq>& req) {
 void WXApi::setInstalledForTests(bool installed) {
   std::lock_guard lock(state().mu);
   state().installed = installed;
+}
+
+void WXApi::setSupportsApiForTests(bool supports) {
+  std::lock_guard lock(state().mu);
+  state().supportsApi = supports;
 }
 
 void WXApi::setHandlesURLsForTests(bool accepts, std::shared_ptr<BaseResp> response) {

@@ -23,10 +23,14 @@ class WXApi {
   // Offers a link; when accepted, the scripted response (if any) goes to the delegate's onResp.
   static bool handleOpenURL(const std::string& url, const std::shared_ptr<WXApiDelegate>& delegate);
   static bool isWXAppInstalled();
+  // Whether the installed WeChat supports the SDK's API: false when it is not installed, otherwise
+  // what a test set (true by default).
+  static bool isWXAppSupportApi();
   static std::string getWXAppInstallUrl();
   static bool sendReq(const std::shared_ptr<BaseReq>& req);
 
   static void setInstalledForTests(bool installed);
+  static void setSupportsApiForTests(bool supports);
   static void setHandlesURLsForTests(bool accepts, std::shared_ptr<BaseResp> response = nullptr);
   static void setSendReqResultForTests(bool result);
   // The requests sent, in order.

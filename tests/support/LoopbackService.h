@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,25 @@ class LoopbackService {
   // Waits (running the main loop) until `count` requests have arrived or the bound passes.
   bool waitForRequests(size_t count, double seconds = 5.0) const;
   void clearRequests();
+
+  // Held answers, for replies in an order the test chooses. Requests to a held path are recorded
+  // when they arrive and then wait; release answers them one by one. Up to kMaxHeld requests may
+  // wait at once (one more fails the test and is answered 503 at once); the destructor answers
+  // whatever still waits with 503.
+  static constexpr size_t kMaxHeld = 16;
+  void hold(const std::string& path);
+  // Later requests to the path are answered at once; those waiting still wait for release.
+  void unhold(const std::string& path);
+  // The requests of the path waiting now.
+  size_t heldCount(const std::string& path) const;
+  // Waits (running the main loop) until `count` requests of the path wait or the bound passes.
+  bool waitForHeld(const std::string& path, size_t count, double seconds = 5.0) const;
+  // Answers the index-th request held on the path (counting by arrival, from 0, released ones
+  // included) with the path's answer at this moment, or with `answer`. False, and a test failure,
+  // when there is no such request waiting.
+  bool release(const std::string& path, size_t index, std::optional<Response> answer = std::nullopt);
+  // Answers every request of the path still waiting, in arrival order.
+  void releaseAll(const std::string& path);
 
  private:
   struct Impl;

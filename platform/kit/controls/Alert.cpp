@@ -6,6 +6,8 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Singleton.h"
 #include "kit/system/Device.h"
+#include "kit/views/Animation.h"
+#include "kit/views/Layer.h"
 #include "kit/views/Window.h"
 
 namespace kit {
@@ -17,6 +19,18 @@ Presented& presentedList() {
   return *Singleton<Presented>::get();
 }
 }  // namespace
+
+void Alert::setMessage(const std::string& m) {
+  message_ = m;
+  attributedMessage_.reset();
+  setNeedsLayout();
+}
+
+void Alert::setAttributedMessage(std::optional<AttributedString> m) {
+  message_ = m ? m->string() : std::string();
+  attributedMessage_ = std::move(m);
+  setNeedsLayout();
+}
 
 long Alert::addButtonWithTitle(const std::string& title, AlertActionStyle style, Handler handler) {
   buttons_.push_back({title, style, std::move(handler)});
@@ -93,7 +107,10 @@ void Alert::present() {
     box_->addSubview(messageLabel_);
   }
   titleLabel_->setText(title_);
-  messageLabel_->setText(message_);
+  if (attributedMessage_)
+    messageLabel_->setAttributedText(attributedMessage_);
+  else
+    messageLabel_->setText(message_);
   makeButtons();
   for (auto& b : buttonViews_) box_->addSubview(b);
   addSubview(dim_);
@@ -104,7 +121,19 @@ void Alert::present() {
   visible_ = true;
   presentedList().alerts.push_back(keep);
   window_->makeKeyAndVisible();
+  startTransition();
   didPresent();
+}
+
+void Alert::startTransition() {
+  if (transitionStyle_ != kTransitionBounce) return;
+  // Grows past its size, settles back; the model stays at scale 1.
+  auto bounce = KeyframeAnimation::animationWithKeyPath("transform.scale");
+  bounce->setValues({0.01, 1.1, 0.9, 1.0});
+  bounce->setKeyTimes({0, 0.6, 0.8, 1.0});
+  bounce->setDuration(kBounceDuration);
+  bounce->setTimingFunction(MediaTimingFunction::named("linear"));
+  box_->layer()->addAnimation(bounce, "bounce");
 }
 
 void Alert::clickButtonAtIndex(long index) {
@@ -113,7 +142,7 @@ void Alert::clickButtonAtIndex(long index) {
   auto handler = buttons_[static_cast<size_t>(index)].handler;
   if (handler) handler();
   clicked(index);
-  dismissWithClickedButtonIndex(index, true);
+  if (!staysOpenAfterClick(index)) dismissWithClickedButtonIndex(index, true);
 }
 
 void Alert::dismissWithClickedButtonIndex(long index, bool) {

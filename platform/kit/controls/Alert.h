@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/text/AttributedString.h"
 #include "kit/views/View.h"
 
 namespace kit {
@@ -26,8 +27,19 @@ class Alert : public View {
 
   const std::string& title() const { return title_; }
   void setTitle(const std::string& t) { title_ = t, setNeedsLayout(); }
+  // The message's plain text (of the attributed message when one is set).
   const std::string& message() const { return message_; }
-  void setMessage(const std::string& m) { message_ = m, setNeedsLayout(); }
+  void setMessage(const std::string& m);
+  // A message with runs of its own (colours, fonts), measured and drawn with them.
+  const std::optional<AttributedString>& attributedMessage() const { return attributedMessage_; }
+  void setAttributedMessage(std::optional<AttributedString> m);
+  // How the box appears, numbered as the owners number it; kTransitionBounce grows the box in a
+  // 0.5 s scale on the clock. Only the picture moves: the alert counts as shown, and its buttons
+  // work, from the start.
+  static constexpr int kTransitionBounce = 3;
+  static constexpr double kBounceDuration = 0.5;
+  int transitionStyle() const { return transitionStyle_; }
+  void setTransitionStyle(int s) { transitionStyle_ = s; }
 
   // Appends a button; returns its index.
   long addButtonWithTitle(const std::string& title, AlertActionStyle style = AlertActionStyle::Default,
@@ -62,6 +74,11 @@ class Alert : public View {
   virtual void clicked(long index) { (void)index; }
   virtual void willDismiss(long index) { (void)index; }
   virtual void didDismiss(long index) { (void)index; }
+  // Whether the alert stays open after the button's handler ran (by default none does).
+  virtual bool staysOpenAfterClick(long index) const {
+    (void)index;
+    return false;
+  }
   // Lays out the box's content; the buttons exist.
   virtual void buildBox() = 0;
 
@@ -80,7 +97,10 @@ class Alert : public View {
 
  private:
   void makeButtons();
+  void startTransition();
   std::string title_, message_;
+  std::optional<AttributedString> attributedMessage_;
+  int transitionStyle_ = 0;
   std::vector<ButtonInfo> buttons_;
   std::vector<std::shared_ptr<Button>> buttonViews_;
   long cancelButtonIndex_ = -1;

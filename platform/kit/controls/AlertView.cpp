@@ -100,6 +100,10 @@ void AlertView::buildBox() {
   }
 }
 
+bool AlertView::staysOpenAfterClick(long index) const {
+  return buttonStyleAtIndex(index) == AlertActionStyle::Destructive;
+}
+
 void AlertView::willPresent() {
   if (auto d = delegate()) d->willPresentAlertView(*this);
 }

@@ -52,6 +52,8 @@ class AlertView : public Alert {
   void clicked(long index) override;
   void willDismiss(long index) override;
   void didDismiss(long index) override;
+  // A destructive button leaves the alert open (a forced update stays up after every tap).
+  bool staysOpenAfterClick(long index) const override;
   void buildBox() override;
 
  private:

@@ -18,6 +18,7 @@ TextField::TextField() {
 void TextField::setText(const std::string& text) {
   text_ = text;
   attributedText_.reset();
+  marked_.reset();
   selection_ = {text::length(text_), 0};
   setNeedsDisplay();
 }
@@ -25,6 +26,7 @@ void TextField::setText(const std::string& text) {
 void TextField::setAttributedText(std::optional<AttributedString> text) {
   text_ = text ? text->string() : std::string();
   attributedText_ = std::move(text);
+  marked_.reset();
   selection_ = {text::length(text_), 0};
   setNeedsDisplay();
 }
@@ -203,6 +205,7 @@ void TextField::drawTextInRect(const Rect& rect) {
   a.font = font_;
   AttributedString s =
       attributedText_ && !traits_.secureTextEntry ? *attributedText_ : AttributedString(displayedText(), a);
+  if (!traits_.secureTextEntry) s = withMarkedUnderline(std::move(s), marked_);
   drawLine(s, rect, font_, alignment_);
 }
 
@@ -262,6 +265,9 @@ void TextField::forceResignFirstResponder() {
   if (!isFirstResponder()) return;
   auto keep = self<TextField>();
   resigning_ = true;
+  // Ending editing commits a composition; one whose commit the delegate refuses ends with the text
+  // as it stands.
+  if (marked_ && !unmarkText()) marked_.reset();
   Responder::forceResignFirstResponder();
   editing_ = false;
   setNeedsLayout();
@@ -273,14 +279,28 @@ void TextField::forceResignFirstResponder() {
   resigning_ = false;
 }
 
-bool TextField::replace(Range range, const std::string& with) {
+bool TextField::replace(Range range, const std::string& with, std::optional<Range> marked,
+                        std::optional<Range> selection) {
   auto keep = self<TextField>();
   if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, with)) return false;
   text_ = text::replace(text_, range, with);
   attributedText_.reset();
-  selection_ = {range.location + text::length(with), 0};
+  marked_ = marked;
+  selection_ = selection ? *selection : Range{range.location + text::length(with), 0};
   textChanged();
   return true;
+}
+
+bool TextField::setMarkedText(const std::string& text, Range selectedRange) {
+  if (!editing_) return false;
+  auto step = markedTextStep(marked_, selection_, text, selectedRange);
+  return replace(step.replaced, text, step.marked, step.selection);
+}
+
+bool TextField::unmarkText() {
+  if (!marked_) return true;
+  Range m = *marked_;
+  return replace(m, text::substring(text_, m));
 }
 
 void TextField::textChanged() {
@@ -292,7 +312,7 @@ void TextField::textChanged() {
 
 bool TextField::insertText(const std::string& text) {
   if (!editing_) return false;
-  return replace(selection_, text);
+  return replace(marked_ ? *marked_ : selection_, text);
 }
 
 bool TextField::deleteBackward() {
@@ -302,6 +322,7 @@ bool TextField::deleteBackward() {
 }
 
 void TextField::returnKeyPressed() {
+  if (traits_.enablesReturnKeyAutomatically && text_.empty()) return;
   auto keep = self<TextField>();
   bool ok = true;
   if (auto d = delegate()) ok = d->textFieldShouldReturn(*this);
@@ -317,6 +338,7 @@ bool TextField::clear() {
   if (text_.empty()) return true;
   text_.clear();
   attributedText_.reset();
+  marked_.reset();
   selection_ = {0, 0};
   textChanged();
   return true;

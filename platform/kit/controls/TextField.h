@@ -138,6 +138,9 @@ class TextField : public Control, public TextInput {
   void setAutocapitalizationType(TextAutocapitalizationType t) { traits_.autocapitalizationType = t; }
   TextAutocorrectionType autocorrectionType() const { return traits_.autocorrectionType; }
   void setAutocorrectionType(TextAutocorrectionType t) { traits_.autocorrectionType = t; }
+  // While on, the return key does nothing as long as the text is empty.
+  bool enablesReturnKeyAutomatically() const { return traits_.enablesReturnKeyAutomatically; }
+  void setEnablesReturnKeyAutomatically(bool e) { traits_.enablesReturnKeyAutomatically = e; }
 
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
@@ -177,13 +180,19 @@ class TextField : public Control, public TextInput {
   bool insertText(const std::string& text) override;
   bool deleteBackward() override;
   void returnKeyPressed() override;
+  bool setMarkedText(const std::string& text, Range selectedRange) override;
+  bool unmarkText() override;
+  std::optional<Range> markedTextRange() const override { return marked_; }
 
   void layoutSubviews() override;
   Size sizeThatFits(Size size) const override;
   void touchesEnded(const TouchList& touches, const Event* event) override;
 
  private:
-  bool replace(Range range, const std::string& with);
+  // Replaces a range as the keyboard does (asking the delegate); the marked range and selection
+  // after it default to none and the caret after the replacement.
+  bool replace(Range range, const std::string& with, std::optional<Range> marked = std::nullopt,
+               std::optional<Range> selection = std::nullopt);
   bool showsByMode(TextFieldViewMode mode) const;
   void textChanged();
 
@@ -208,6 +217,7 @@ class TextField : public Control, public TextInput {
   bool editing_ = false;
   bool resigning_ = false;
   Range selection_;
+  std::optional<Range> marked_;
 };
 
 }  // namespace kit

@@ -28,6 +28,7 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> d) {
 void TextView::setText(const std::string& text) {
   text_ = text;
   attributedText_.reset();
+  marked_.reset();
   selection_ = {text::length(text_), 0};
   updateContentSize();
   setNeedsDisplay();
@@ -36,6 +37,7 @@ void TextView::setText(const std::string& text) {
 void TextView::setAttributedText(std::optional<AttributedString> text) {
   text_ = text ? text->string() : std::string();
   attributedText_ = std::move(text);
+  marked_.reset();
   selection_ = {text::length(text_), 0};
   updateContentSize();
   setNeedsDisplay();
@@ -95,7 +97,7 @@ void TextView::drawRect(const Rect&) {
   TextAttributes a;
   a.font = font_;
   a.foregroundColor = textColor_;
-  AttributedString s = attributedText_ ? *attributedText_ : AttributedString(text_, a);
+  AttributedString s = withMarkedUnderline(attributedText_ ? *attributedText_ : AttributedString(text_, a), marked_);
   TextLayoutOptions o;
   o.maxSize = {w, 0};
   o.alignment = alignment_;
@@ -138,6 +140,9 @@ void TextView::forceResignFirstResponder() {
   if (!isFirstResponder()) return;
   auto keep = self<TextView>();
   resigning_ = true;
+  // Ending editing commits a composition; one whose commit the delegate refuses ends with the text
+  // as it stands.
+  if (marked_ && !unmarkText()) marked_.reset();
   Responder::forceResignFirstResponder();
   if (editing_) {
     editing_ = false;
@@ -148,12 +153,14 @@ void TextView::forceResignFirstResponder() {
   resigning_ = false;
 }
 
-bool TextView::replace(Range range, const std::string& with) {
+bool TextView::replace(Range range, const std::string& with, std::optional<Range> marked,
+                       std::optional<Range> selection) {
   auto keep = self<TextView>();
   if (auto d = delegate(); d && !d->shouldChangeTextInRange(*this, range, with)) return false;
   text_ = text::replace(text_, range, with);
   attributedText_.reset();
-  selection_ = {range.location + text::length(with), 0};
+  marked_ = marked;
+  selection_ = selection ? *selection : Range{range.location + text::length(with), 0};
   updateContentSize();
   setNeedsDisplay();
   if (auto d = delegate()) d->textViewDidChange(*this);
@@ -163,7 +170,19 @@ bool TextView::replace(Range range, const std::string& with) {
 
 bool TextView::insertText(const std::string& text) {
   if (!editing_) return false;
-  return replace(selection_, text);
+  return replace(marked_ ? *marked_ : selection_, text);
+}
+
+bool TextView::setMarkedText(const std::string& text, Range selectedRange) {
+  if (!editing_) return false;
+  auto step = markedTextStep(marked_, selection_, text, selectedRange);
+  return replace(step.replaced, text, step.marked, step.selection);
+}
+
+bool TextView::unmarkText() {
+  if (!marked_) return true;
+  Range m = *marked_;
+  return replace(m, text::substring(text_, m));
 }
 
 bool TextView::deleteBackward() {

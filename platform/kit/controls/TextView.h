@@ -89,13 +89,19 @@ class TextView : public ScrollView, public TextInput {
   bool insertText(const std::string& text) override;
   bool deleteBackward() override;
   void returnKeyPressed() override;
+  bool setMarkedText(const std::string& text, Range selectedRange) override;
+  bool unmarkText() override;
+  std::optional<Range> markedTextRange() const override { return marked_; }
   void touchesEnded(const TouchList& touches, const Event* event) override;
 
  protected:
   void boundsSizeDidChange(const Size& old) override;
 
  private:
-  bool replace(Range range, const std::string& with);
+  // Replaces a range as the keyboard does (asking the delegate); the marked range and selection
+  // after it default to none and the caret after the replacement.
+  bool replace(Range range, const std::string& with, std::optional<Range> marked = std::nullopt,
+               std::optional<Range> selection = std::nullopt);
   void updateContentSize();
 
   std::string text_;
@@ -114,6 +120,7 @@ class TextView : public ScrollView, public TextInput {
   bool editing_ = false;
   bool resigning_ = false;
   Range selection_;
+  std::optional<Range> marked_;
 };
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include "kit/core/Clock.h"
 #include "kit/core/Singleton.h"
 #include "kit/system/Application.h"
+#include "kit/system/Pasteboard.h"
 #include "kit/text/Text.h"
 #include "kit/views/GestureRecognizer.h"
 #include "kit/views/Responder.h"
@@ -356,6 +357,25 @@ bool paste(const std::string& text) {
   if (!in) return false;
   in->insertText(text);
   return true;
+}
+
+bool paste() {
+  auto text = Pasteboard::general().string();
+  if (!text || text->empty()) return false;
+  return paste(*text);
+}
+
+bool setMarkedText(const std::string& text, std::optional<Range> selectedRange) {
+  std::shared_ptr<Responder> holder;
+  auto in = textInput(holder);
+  if (!in) return false;
+  return in->setMarkedText(text, selectedRange ? *selectedRange : Range{text::length(text), 0});
+}
+
+bool unmarkText() {
+  std::shared_ptr<Responder> holder;
+  auto in = textInput(holder);
+  return in && in->unmarkText();
 }
 
 bool deleteBackward() {

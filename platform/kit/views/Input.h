@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/core/Geometry.h"
+#include "kit/text/Text.h"
 
 namespace kit {
 
@@ -56,6 +58,12 @@ void resetTouches();
 bool type(const std::string& text);
 // Pastes the whole text in one change.
 bool paste(const std::string& text);
+// Pastes the general pasteboard's string (nothing to paste is no change, and false).
+bool paste();
+// An input method's composition in the first responder: the marked text (the caret at its end
+// unless given) and its commit. False when no text input is first responder or it refused.
+bool setMarkedText(const std::string& text, std::optional<Range> selectedRange = std::nullopt);
+bool unmarkText();
 bool deleteBackward();
 // The return key; false when no text input is first responder.
 bool pressReturn();

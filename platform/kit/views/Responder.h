@@ -23,7 +23,7 @@ class Responder : public Object {
   // this cannot become first responder or the previous one refused to resign.
   virtual bool becomeFirstResponder();
   virtual bool resignFirstResponder();
-  bool isFirstResponder() const;
+  virtual bool isFirstResponder() const;
   // Stops being first responder without asking (a forced end of editing).
   virtual void forceResignFirstResponder();
   static std::shared_ptr<Responder> currentFirstResponder();

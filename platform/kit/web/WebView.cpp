@@ -26,6 +26,10 @@ void WebView::initWithFrame(const Rect& frame) {
   userAgent_ = registered ? *registered : systemUserAgent();
 }
 
+Size WebView::sizeThatFits(Size) const {
+  return {bounds().width(), std::max(contentHeight_, bounds().height())};
+}
+
 void WebView::layoutSubviews() {
   if (scrollView_) scrollView_->setFrame(bounds());
 }
@@ -85,13 +89,15 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
   return true;
 }
 
-bool WebView::finishLoadForTests(const std::string& title) {
+bool WebView::finishLoadForTests(const std::string& title, std::optional<double> contentHeight) {
   if (!provisional_) return false;
   auto keep = self<WebView>();
   URLRequest r = *provisional_;
   provisional_.reset();
   request_ = r;
   title_ = title;
+  contentHeight_ = std::max(0.0, contentHeight.value_or(0));
+  if (contentHeight) scrollView_->setContentSize({bounds().width(), contentHeight_});
   if (provisionalType_ == WebViewNavigationType::BackForward && provisionalIndex_ >= 0) {
     index_ = provisionalIndex_;
   } else if (provisionalType_ == WebViewNavigationType::Reload && index_ >= 0) {

@@ -83,8 +83,9 @@ class WebView : public View {
   // returns whether the delegate let it through.
   bool requestFromPageForTests(const URLRequest& request,
                                WebViewNavigationType type = WebViewNavigationType::LinkClicked, bool mainFrame = true);
-  // The running main-frame load finishes with the page's title; false when none runs.
-  bool finishLoadForTests(const std::string& title = "");
+  // The running main-frame load finishes with the page's title and, when given, the height of the
+  // page's content (which becomes the scroll view's content height); false when none runs.
+  bool finishLoadForTests(const std::string& title = "", std::optional<double> contentHeight = std::nullopt);
   bool failLoadForTests(const Error& error);
   // Every load finishes by itself on the next turn of the main loop.
   void setFinishesLoadsAutomaticallyForTests(bool a) { autoFinish_ = a; }
@@ -96,6 +97,8 @@ class WebView : public View {
   const std::string& loadedHTMLForTests() const { return html_; }
   const std::string& title() const { return title_; }
 
+  // The view's width and the larger of the page's content height and the view's own height.
+  Size sizeThatFits(Size size) const override;
   void layoutSubviews() override;
 
  private:
@@ -111,6 +114,7 @@ class WebView : public View {
   std::vector<URLRequest> history_;
   int index_ = -1;
   std::string title_, html_;
+  double contentHeight_ = 0;
   std::vector<std::string> scripts_;
   std::map<std::string, std::string> scripted_;
   std::function<std::optional<std::string>(const std::string&)> scriptHandler_;
