@@ -4,7 +4,7 @@
 //
 //   lacquer-app [--snapshot FILE] [--seconds N]
 //
-// With --snapshot the window is drawn to FILE (PNG) after N seconds (default 2) and the program
+// With --snapshot the whole screen is drawn to FILE (PNG) after N seconds (default 2) and the program
 // ends; without it, it runs until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
   auto& loop = kit::RunLoop::main();
   if (!snapshot.empty()) {
     loop.performAfter(seconds, [&] {
-      auto window = delegate->mainWindow();
-      bool ok = window && kit::Renderer::writePNG(*window, kit::Screen::main().scale(), snapshot);
-      std::fprintf(ok ? stdout : stderr, ok ? "window drawn to %s\n" : "could not draw the window to %s\n",
+      auto screen = kit::Renderer::renderScreen(kit::Screen::main().scale());
+      bool ok = screen && kit::writePNG(*screen, snapshot);
+      std::fprintf(ok ? stdout : stderr, ok ? "screen drawn to %s\n" : "could not draw the screen to %s\n",
                    snapshot.c_str());
       stopRequested = ok ? 1 : 2;
       loop.stop();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/graphics/GraphicsContext.h"
+#include "kit/text/TextLayout.h"
 
 namespace kit {
 
@@ -110,24 +111,47 @@ Rect Label::textRectForBounds(const Rect& b, int numberOfLines) const {
   return {b.x(), b.y() + (b.height() - h) / 2, w, h};
 }
 
+Label::TextDrawing Label::textDrawing(const Rect& rect) const {
+  // The text is centred vertically in the rectangle, laid out across its whole width.
+  Rect tr = textRectForBounds(rect, numberOfLines_);
+  TextDrawing d{displayedText(),
+                font_.withSize(displayedFontSize()),
+                layoutOptions({rect.width(), rect.height()}, numberOfLines_),
+                {rect.x(), tr.y(), rect.width(), tr.height()}};
+  if (!attributedText_ && d.font.pointSize != font_.pointSize) {
+    TextAttributes a;
+    a.font = d.font;
+    d.text.addAttributes(a, {0, d.text.length()});
+  }
+  return d;
+}
+
 void Label::drawTextInRect(const Rect& rect) {
   auto* gc = GraphicsContext::current();
   if (!gc || text_.empty()) return;
-  // The text is centred vertically in the rectangle, laid out across its whole width.
-  Rect tr = textRectForBounds(rect, numberOfLines_);
-  Rect box{rect.x(), tr.y(), rect.width(), tr.height()};
-  Font f = font_.withSize(displayedFontSize());
-  AttributedString text = displayedText();
-  if (!attributedText_ && f.pointSize != font_.pointSize) {
-    TextAttributes a;
-    a.font = f;
-    text.addAttributes(a, {0, text.length()});
-  }
+  TextDrawing d = textDrawing(rect);
   gc->save();
   if (!enabled_) gc->setAlpha(0.5);
   if (shadowColor_) gc->setShadow(shadowOffset_, 0, *shadowColor_);
-  gc->drawText(text, box, f, layoutOptions({rect.width(), rect.height()}, numberOfLines_));
+  gc->drawText(d.text, d.box, d.font, d.options);
   gc->restore();
+}
+
+std::optional<int64_t> Label::characterIndexAtPoint(Point p) const {
+  if (text_.empty()) return std::nullopt;
+  TextDrawing d = textDrawing(bounds());
+  TextLayout layout(d.text, d.font, d.options);
+  return layout.characterIndexAtPoint({p.x - d.box.x(), p.y - d.box.y()});
+}
+
+std::vector<Rect> Label::rectsForCharacterRange(Range range) const {
+  std::vector<Rect> out;
+  if (text_.empty()) return out;
+  TextDrawing d = textDrawing(bounds());
+  TextLayout layout(d.text, d.font, d.options);
+  for (Rect r : layout.rectsForRange(range))
+    out.push_back({r.x() + d.box.x(), r.y() + d.box.y(), r.width(), r.height()});
+  return out;
 }
 
 void Label::drawRect(const Rect&) {

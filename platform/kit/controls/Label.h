@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/text/AttributedString.h"
 #include "kit/text/Font.h"
@@ -70,7 +72,20 @@ class Label : public View {
   // The layout options of the label's settings.
   TextLayoutOptions layoutOptions(Size maxSize, int numberOfLines) const;
 
+  // Hit testing the text as drawn in the bounds, in the label's coordinates: the UTF-16 index of
+  // the character at a point (none off the text or on a "…"), the rectangles of a range.
+  std::optional<int64_t> characterIndexAtPoint(Point p) const;
+  std::vector<Rect> rectsForCharacterRange(Range range) const;
+
  private:
+  // What drawing the text in a rectangle lays out, and where.
+  struct TextDrawing {
+    AttributedString text;
+    Font font;
+    TextLayoutOptions options;
+    Rect box;
+  };
+  TextDrawing textDrawing(const Rect& rect) const;
   std::string text_;
   std::optional<AttributedString> attributedText_;
   Font font_ = Font::system(17);

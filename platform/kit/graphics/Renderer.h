@@ -31,6 +31,10 @@ class Renderer {
   // Draws the view's subtree into a rectangle of the canvas, scaled from its bounds
   // (drawViewHierarchyInRect:).
   static void drawViewHierarchy(View& view, GraphicsContext& context, const Rect& rect);
+  // The whole screen as a person sees it, at the main screen's size and a scale (0: the
+  // screen's): the visible windows by level (pending layout done first), the status bar at its
+  // level (above normal windows, below alerts), opaque black where nothing is drawn.
+  static ImagePtr renderScreen(double scale = 0);
   // Renders and writes a PNG; false when it cannot be written.
   static bool writePNG(View& view, double scale, const std::string& path);
 

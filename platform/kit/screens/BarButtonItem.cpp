@@ -36,6 +36,41 @@ void BarButtonItem::initWithBarButtonSystemItem(BarButtonSystemItem item, Action
   action_ = std::move(action);
 }
 
+void BarButtonItem::setTitleTextAttributes(const TextAttributes& attributes, unsigned state) {
+  titleTextAttributes_[state] = attributes;
+  changed();
+}
+
+std::optional<TextAttributes> BarButtonItem::titleTextAttributesForState(unsigned state) const {
+  auto it = titleTextAttributes_.find(state);
+  if (it == titleTextAttributes_.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+// `over`'s attributes where it has them, else `under`'s (as adding attributes to a text does).
+TextAttributes overlay(const TextAttributes& under, const TextAttributes& over) {
+  AttributedString one(" ", under);
+  one.addAttributes(over, {0, 1});
+  return one.attributesAt(0);
+}
+
+}  // namespace
+
+TextAttributes BarButtonItem::effectiveTitleTextAttributes(unsigned state) const {
+  // The normal state's (the appearance's under the item's), then the state's own the same way.
+  const auto& shared = appearance().titleTextAttributes;
+  TextAttributes out;
+  auto layer = [&](unsigned s) {
+    if (auto it = shared.find(s); it != shared.end()) out = overlay(out, it->second);
+    if (auto own = titleTextAttributesForState(s)) out = overlay(out, *own);
+  };
+  layer(0);
+  if (state != 0) layer(state);
+  return out;
+}
+
 bool BarButtonItem::tapForTests() {
   if (!enabled_ || !action_) return false;
   auto keep = self<BarButtonItem>();

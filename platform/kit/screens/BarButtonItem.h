@@ -62,27 +62,37 @@ class BarButtonItem : public Object {
   virtual void initWithBarButtonSystemItem(BarButtonSystemItem item, Action action);
 
   const std::string& title() const { return title_; }
-  void setTitle(const std::string& t) { title_ = t; }
+  void setTitle(const std::string& t) { title_ = t, changed(); }
   const ImagePtr& image() const { return image_; }
-  void setImage(ImagePtr i) { image_ = std::move(i); }
+  void setImage(ImagePtr i) { image_ = std::move(i), changed(); }
   BarButtonItemStyle style() const { return style_; }
   void setStyle(BarButtonItemStyle s) { style_ = s; }
   std::optional<BarButtonSystemItem> systemItem() const { return systemItem_; }
   const std::shared_ptr<View>& customView() const { return customView_; }
-  void setCustomView(std::shared_ptr<View> v) { customView_ = std::move(v); }
+  void setCustomView(std::shared_ptr<View> v) { customView_ = std::move(v), changed(); }
   bool isEnabled() const { return enabled_; }
-  void setEnabled(bool e) { enabled_ = e; }
+  void setEnabled(bool e) { enabled_ = e, changed(); }
   std::optional<Color> tintColor() const { return tintColor_; }
-  void setTintColor(std::optional<Color> c) { tintColor_ = c; }
+  void setTintColor(std::optional<Color> c) { tintColor_ = c, changed(); }
   double width() const { return width_; }
-  void setWidth(double w) { width_ = w; }
+  void setWidth(double w) { width_ = w, changed(); }
   long tag() const { return tag_; }
   void setTag(long t) { tag_ = t; }
   const Action& action() const { return action_; }
   void setAction(Action a) { action_ = std::move(a); }
 
+  // The title's attributes for a control state (ControlState bits), over the appearance's.
+  void setTitleTextAttributes(const TextAttributes& attributes, unsigned state);
+  std::optional<TextAttributes> titleTextAttributesForState(unsigned state) const;
+  // What the title is drawn with in a state, attribute by attribute: the normal state's (the
+  // item's over the appearance's), under the state's own (the item's over the appearance's).
+  TextAttributes effectiveTitleTextAttributes(unsigned state) const;
+
   // A tap on the item: runs the action when the item is enabled. Returns whether it ran.
   bool tapForTests();
+
+  // The bar showing the item hears of changes to it.
+  void setChangeHandlerForBar(std::function<void()> handler) { onChange_ = std::move(handler); }
 
  private:
   std::string title_;
@@ -95,6 +105,11 @@ class BarButtonItem : public Object {
   double width_ = 0;
   long tag_ = 0;
   Action action_;
+  std::map<unsigned, TextAttributes> titleTextAttributes_;
+  std::function<void()> onChange_;
+  void changed() {
+    if (onChange_) onChange_();
+  }
 };
 
 }  // namespace kit

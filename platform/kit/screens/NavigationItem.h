@@ -19,7 +19,11 @@ class NavigationItem : public Object {
   virtual void initWithTitle(const std::string& title) { title_ = title; }
 
   const std::string& title() const { return title_; }
-  void setTitle(const std::string& t) { title_ = t; }
+  void setTitle(const std::string& t) {
+    if (t == title_) return;
+    title_ = t;
+    changed();
+  }
   const std::shared_ptr<View>& titleView() const { return titleView_; }
   void setTitleView(std::shared_ptr<View> v) {
     titleView_ = std::move(v);
@@ -38,14 +42,20 @@ class NavigationItem : public Object {
   const std::vector<std::shared_ptr<BarButtonItem>>& rightBarButtonItems() const { return right_; }
   void setRightBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
   const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return back_; }
-  void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) { back_ = std::move(item); }
+  void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    back_ = std::move(item);
+    changed();
+  }
   bool hidesBackButton() const { return hidesBackButton_; }
   void setHidesBackButton(bool h, bool animated = false) {
     (void)animated, hidesBackButton_ = h;
     changed();
   }
   bool leftItemsSupplementBackButton() const { return leftSupplementsBack_; }
-  void setLeftItemsSupplementBackButton(bool s) { leftSupplementsBack_ = s; }
+  void setLeftItemsSupplementBackButton(bool s) {
+    leftSupplementsBack_ = s;
+    changed();
+  }
 
   // The bar showing the item hears of changes to its views.
   void setChangeHandlerForBar(std::function<void()> handler) { onChange_ = std::move(handler); }

@@ -117,6 +117,7 @@ struct TextLayout::Impl {
   std::string text;
   PangoLayout* layout = nullptr;
   PangoLayout* tail = nullptr;  // the truncated last line, when there is one
+  size_t tailFrom = 0;          // the byte of the text where the tail's text starts
   std::vector<Line> lines;
   std::vector<PangoLine> pango;
   TextMeasurement measurement;
@@ -264,6 +265,7 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
     // The last visible line again, holding the rest of the text on one line cut with "…".
     Line& last = d.lines.back();
     size_t from = size_t(raw[size_t(visible - 1)].start);
+    d.tailFrom = from;
     std::string rest = d.text.substr(from);
     std::replace(rest.begin(), rest.end(), '\n', ' ');
     std::replace(rest.begin(), rest.end(), '\r', ' ');
@@ -314,6 +316,80 @@ void TextLayout::draw(GraphicsContext& context, Point origin, const Color& defau
       pango_cairo_show_layout_line(c, d.pango[i].line);
     }
   });
+}
+
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+// The x extent (line space, Pango units) of the "…" run of an ellipsized line, if it has one.
+std::optional<std::pair<int, int>> ellipsisExtent(PangoLayoutLine* line) {
+  int x = 0;
+  for (GSList* r = line->runs; r; r = r->next) {
+    auto* run = static_cast<PangoGlyphItem*>(r->data);
+    int width = pango_glyph_string_get_width(run->glyphs);
+    if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) return std::pair{x, x + width};
+    x += width;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int64_t> TextLayout::characterIndexAtPoint(Point p) const {
+  const auto& d = *impl_;
+  for (size_t i = 0; i < d.lines.size(); ++i) {
+    const Line& l = d.lines[i];
+    if (p.y < l.rect.y() || p.y >= l.rect.maxY()) continue;
+    if (p.x < l.rect.x() || p.x >= l.rect.maxX()) return std::nullopt;
+    PangoLayoutLine* line = d.pango[i].line;
+    int x = int(std::floor((p.x - d.pango[i].x) * PANGO_SCALE));
+    bool tail = d.tail && i + 1 == d.lines.size();
+    if (tail)
+      if (auto e = ellipsisExtent(line); e && x >= e->first && x < e->second) return std::nullopt;
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(line, x, &index, &trailing);
+    size_t byte = (tail ? d.tailFrom : 0) + size_t(std::max(0, index));
+    if (byte >= d.text.size()) return std::nullopt;
+    return int64_t(text::length(std::string_view(d.text).substr(0, byte)));
+  }
+  return std::nullopt;
+}
+
+std::vector<Rect> TextLayout::rectsForRange(Range range) const {
+  const auto& d = *impl_;
+  std::vector<Rect> out;
+  if (range.length <= 0) return out;
+  for (size_t i = 0; i < d.lines.size(); ++i) {
+    const Line& l = d.lines[i];
+    int64_t from = std::max(range.location, l.range.location), to = std::min(range.end(), l.range.end());
+    if (to <= from) continue;
+    PangoLayoutLine* line = d.pango[i].line;
+    bool tail = d.tail && i + 1 == d.lines.size();
+    size_t base = tail ? d.tailFrom : 0;
+    // Byte indices in the line's own text, within what the line shows.
+    int lineEnd = line->start_index + line->length;
+    auto byteOf = [&](int64_t unit) {
+      return std::clamp(int(text::byteOffset(d.text, unit)) - int(base), line->start_index, lineEnd);
+    };
+    int b0 = byteOf(from), b1 = byteOf(to);
+    int x0 = 0, x1 = 0;
+    pango_layout_line_index_to_x(line, b0, FALSE, &x0);
+    if (b1 >= lineEnd) {
+      PangoRectangle logical;
+      pango_layout_line_get_extents(line, nullptr, &logical);
+      x1 = logical.x + logical.width;
+    } else {
+      pango_layout_line_index_to_x(line, b1, FALSE, &x1);
+    }
+    if (tail)
+      if (auto e = ellipsisExtent(line)) x1 = std::min(x1, e->first), x0 = std::min(x0, e->first);
+    double left = d.pango[i].x + double(std::min(x0, x1)) / PANGO_SCALE;
+    double width = double(std::abs(x1 - x0)) / PANGO_SCALE;
+    if (width > 0) out.push_back({left, l.rect.y(), width, l.rect.height()});
+  }
+  return out;
 }
 
 }  // namespace kit

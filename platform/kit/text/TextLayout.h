@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/core/Geometry.h"
@@ -36,6 +38,14 @@ class TextLayout {
   // Draws the visible lines with their top left at `origin`, in `defaultColor` where the text
   // gives no colour, with the canvas's alpha, blend mode and shadow.
   void draw(GraphicsContext& context, Point origin, const Color& defaultColor) const;
+
+  // Hit testing, from the layout's origin. The UTF-16 index of the character whose box holds the
+  // point: none off the visible lines (above, below, beside a line's text) or on the "…" of a
+  // truncated line.
+  std::optional<int64_t> characterIndexAtPoint(Point p) const;
+  // The rectangles a range of the text takes, one per visible line it touches, as tall as the
+  // line (text cut away by truncation has none).
+  std::vector<Rect> rectsForRange(Range range) const;
 
   struct Impl;
 

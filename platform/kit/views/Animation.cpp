@@ -1,5 +1,6 @@
 #include "kit/views/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/core/Clock.h"
@@ -23,7 +24,73 @@ Value addValues(const Value& a, const Value& b) {
   return b;
 }
 
+// The y of a cubic Bézier from (0, 0) to (1, 1) at an x: the curve's parameter found by Newton's
+// method, bisection where that stalls.
+double bezierAt(const std::array<double, 4>& p, double x) {
+  double cx = 3 * p[0], bx = 3 * (p[2] - p[0]) - cx, ax = 1 - cx - bx;
+  double cy = 3 * p[1], by = 3 * (p[3] - p[1]) - cy, ay = 1 - cy - by;
+  auto xAt = [&](double t) { return ((ax * t + bx) * t + cx) * t; };
+  auto yAt = [&](double t) { return ((ay * t + by) * t + cy) * t; };
+  auto dxAt = [&](double t) { return (3 * ax * t + 2 * bx) * t + cx; };
+  double t = x;
+  for (int i = 0; i < 8; ++i) {
+    double err = xAt(t) - x;
+    if (std::fabs(err) < 1e-12) return yAt(t);
+    double d = dxAt(t);
+    if (std::fabs(d) < 1e-9) break;
+    t -= err / d;
+  }
+  double lo = 0, hi = 1;
+  t = x;
+  for (int i = 0; i < 60; ++i) {
+    double v = xAt(t);
+    if (std::fabs(v - x) < 1e-12) break;
+    (v < x ? lo : hi) = t;
+    t = (lo + hi) / 2;
+  }
+  return yAt(t);
+}
+
+// A damped spring from 0 towards 1 at a time (seconds), with a stiffness such that it settles
+// (within 0.1 %) at `duration`.
+double springAt(const MediaTimingFunction::Spring& s, double time, double duration) {
+  const double settle = std::log(1000.0);
+  double zeta = std::max(0.01, s.dampingRatio), v0 = s.initialVelocity;
+  if (zeta < 1) {
+    double w = settle / (zeta * duration), wd = w * std::sqrt(1 - zeta * zeta);
+    return 1 + std::exp(-zeta * w * time) * (-std::cos(wd * time) + (v0 - zeta * w) / wd * std::sin(wd * time));
+  }
+  if (zeta == 1) {
+    double w = settle / duration;
+    return 1 + std::exp(-w * time) * (-1 + (v0 - w) * time);
+  }
+  double root = std::sqrt(zeta * zeta - 1);
+  double w = settle / ((zeta - root) * duration);
+  double r1 = -w * (zeta - root), r2 = -w * (zeta + root);
+  double c1 = (v0 + r2) / (r1 - r2), c2 = -1 - c1;
+  return 1 + c1 * std::exp(r1 * time) + c2 * std::exp(r2 * time);
+}
+
 }  // namespace
+
+// --- MediaTimingFunction
+
+std::array<double, 4> MediaTimingFunction::controlPoints() const {
+  if (name == "easeIn") return {0.42, 0, 1, 1};
+  if (name == "easeOut") return {0, 0, 0.58, 1};
+  if (name == "easeInEaseOut") return {0.42, 0, 0.58, 1};
+  if (name == "default") return {0.25, 0.1, 0.25, 1};
+  return {0, 0, 1, 1};
+}
+
+double MediaTimingFunction::valueAt(double fraction, double duration) const {
+  if (fraction <= 0) return 0;
+  if (fraction >= 1) return 1;
+  if (spring) return duration > 0 ? springAt(*spring, fraction * duration, duration) : 1;
+  auto p = controlPoints();
+  if (p == std::array<double, 4>{0, 0, 1, 1}) return fraction;
+  return bezierAt(p, fraction);
+}
 
 // --- Animation
 
@@ -39,10 +106,13 @@ double Animation::progressAtLocal(double local) const {
   double reps = repeatCount_ > 0 ? static_cast<double>(repeatCount_) : 1.0;
   double cycle = duration_ * (autoreverses_ ? 2 : 1);
   double total = cycle * reps;
+  // The fraction of the way through the current leg, paced by the timing function.
+  auto paced = [&](double f) { return timing_.valueAt(f, duration_); };
   if (local <= 0) return 0;
-  if (local >= total) return autoreverses_ ? 0 : (reps == std::floor(reps) ? 1 : std::fmod(total, cycle) / duration_);
+  if (local >= total)
+    return autoreverses_ ? 0 : (reps == std::floor(reps) ? 1 : paced(std::fmod(total, cycle) / duration_));
   double inCycle = std::fmod(local, cycle) / duration_;
-  return inCycle > 1 ? 2 - inCycle : inCycle;
+  return paced(inCycle > 1 ? 2 - inCycle : inCycle);
 }
 
 Value Animation::valueAt(const std::string& keyPath, double now) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,28 @@ namespace kit {
 class Animation;
 class Layer;
 
-// Timing curves are stored for the renderer by their platform names ("linear", "easeIn",
-// "easeOut", "easeInEaseOut", "default").
+// How an animation paces its values: a named curve, the platform's cubic Bézier from (0, 0) to
+// (1, 1) ("linear", "easeIn", "easeOut", "easeInEaseOut", "default"; an unknown name is linear),
+// or a damped spring. An animation without one is linear.
 struct MediaTimingFunction {
-  std::string name = "default";
+  struct Spring {
+    double dampingRatio = 1;
+    double initialVelocity = 0;  // the distance (1) per second
+    bool operator==(const Spring&) const = default;
+  };
+  std::string name = "linear";
+  std::optional<Spring> spring;
   bool operator==(const MediaTimingFunction&) const = default;
-  static MediaTimingFunction named(std::string n) { return {std::move(n)}; }
+  static MediaTimingFunction named(std::string n) { return {std::move(n), std::nullopt}; }
+  // A spring settling by the end of the animation's duration.
+  static MediaTimingFunction springWith(double dampingRatio, double initialVelocity) {
+    return {"spring", Spring{dampingRatio, initialVelocity}};
+  }
+  // The named curve's control points (x1, y1, x2, y2).
+  std::array<double, 4> controlPoints() const;
+  // The paced fraction of the change at a fraction of the duration (both 0 to 1 for a curve; a
+  // spring may pass 1 on its way). `duration` in seconds sets the spring's time scale.
+  double valueAt(double fraction, double duration) const;
 };
 
 enum class FillMode { Removed = 0, Forwards = 1, Backwards = 2, Both = 3 };
@@ -65,7 +83,8 @@ class Animation : public Object {
 
   // The running time from start to stop (infinite for an endless repeat).
   double activeDuration() const;
-  // Progress in [0, 1] at a clock time, reversals and repeats applied.
+  // Progress at a clock time, reversals and repeats applied, paced by the timing function (0 to
+  // 1; a spring may pass 1).
   double progressAt(double now) const;
   bool isRunning() const { return running_; }
   bool hasFinished() const { return finished_; }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextInput.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Singleton.h"
+#include "kit/screens/StatusBar.h"
 #include "kit/system/Application.h"
 #include "kit/system/Pasteboard.h"
 #include "kit/text/Text.h"
@@ -26,6 +28,7 @@ struct TouchState {
   double lastTapTime = -1;
   Point lastTapPoint;
   int lastTapCount = 0;
+  std::set<TouchId> onStatusBar;  // touches the status bar took
 };
 
 TouchState& state() {
@@ -179,10 +182,13 @@ std::vector<TouchId> touchesDown(const std::vector<Point>& points, std::shared_p
     bool repeat = points.size() == 1 && s.lastTapTime >= 0 && t0 - s.lastTapTime <= 0.35 &&
                   std::hypot(p.x - s.lastTapPoint.x, p.y - s.lastTapPoint.y) <= 20;
     t->setTapCount(repeat ? s.lastTapCount + 1 : 1);
-    auto hit = window->hitTest(p, nullptr);
+    // The status bar, while shown, takes a lone touch in its frame.
+    bool statusBar = points.size() == 1 && StatusBar::takesTouch(p, *window);
+    auto hit = statusBar ? nullptr : window->hitTest(p, nullptr);
     t->setView(hit);
     if (hit) collectRecognizers(*t, hit);
     TouchId id = s.next++;
+    if (statusBar) s.onStatusBar.insert(id);
     s.down[id] = t;
     ids.push_back(id);
     began.push_back(t);
@@ -214,8 +220,10 @@ void touchMove(TouchId id, Point p) {
 
 void touchesUp(const std::vector<TouchId>& ids) {
   TouchList ended;
+  bool statusBarTap = false;
   for (auto id : ids)
     if (auto t = find(id)) {
+      statusBarTap = statusBarTap || state().onStatusBar.erase(id) > 0;
       t->setPhase(TouchPhase::Ended);
       ended.push_back(t);
     }
@@ -228,6 +236,7 @@ void touchesUp(const std::vector<TouchId>& ids) {
   }
   deliver(ended, Phase::Ended);
   finish(ended);
+  if (statusBarTap) StatusBar::tap();
 }
 
 void touchUp(TouchId id) {
@@ -238,6 +247,7 @@ void touchCancel(TouchId id) {
   auto t = find(id);
   if (!t) return;
   t->setPhase(TouchPhase::Cancelled);
+  state().onStatusBar.erase(id);
   deliver({t}, Phase::Cancelled);
   finish({t});
 }

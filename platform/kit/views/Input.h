@@ -14,7 +14,8 @@ class View;
 class Window;
 
 // What tests and the desktop shell inject: touches, gestures, typing and system events. Touches
-// are delivered as the platform does: hit testing picks the view, the gesture recognisers of that
+// are delivered as the platform does (a lone touch in the shown status bar goes to it: a tap
+// there scrolls to top): hit testing picks the view, the gesture recognisers of that
 // view and its ancestors see the touch first, then the view itself unless a recogniser took it.
 // Points are in the window's space; the window defaults to the key window (else the topmost).
 // Gestures that take time (drags, long presses) advance the manual clock as they go.

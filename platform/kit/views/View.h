@@ -210,7 +210,8 @@ class View : public Responder {
                                   Completion completion = nullptr);
   static void animateWithDuration(double duration, double delay, unsigned options,
                                   const std::function<void()>& animations, Completion completion);
-  // The spring's damping and initial velocity are stored on the animations for the renderer.
+  // The changes follow a damped spring of the ratio and initial velocity (the distance per
+  // second) instead of the curve options, settling at the end of the duration.
   static void animateWithDuration(double duration, double delay, double dampingRatio, double velocity, unsigned options,
                                   const std::function<void()>& animations, Completion completion);
   static void transitionWithView(const std::shared_ptr<View>& view, double duration, unsigned options,

@@ -1,6 +1,7 @@
 // Block animations of views (class operations of View).
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "kit/core/Clock.h"
 #include "kit/core/RunLoop.h"
@@ -62,7 +63,8 @@ void finishLater(View::Completion completion, double after) {
 
 void run(double duration, double delay, unsigned options, const std::function<void()>& animations,
          View::Completion completion, std::string transitionType = {},
-         const std::shared_ptr<View>& transitionView = nullptr) {
+         const std::shared_ptr<View>& transitionView = nullptr,
+         std::optional<MediaTimingFunction::Spring> spring = std::nullopt) {
   auto& st = state();
   if (!st.enabled || st.disabledDepth > 0) {
     if (animations) animations();
@@ -101,7 +103,8 @@ void run(double duration, double delay, unsigned options, const std::function<vo
   for (auto& [layer, a] : made) {
     a->setDuration(duration);
     if (delay > 0) a->setBeginTime(now + delay);
-    a->setTimingFunction(curve(options));
+    a->setTimingFunction(spring ? MediaTimingFunction::springWith(spring->dampingRatio, spring->initialVelocity)
+                                : curve(options));
     if (options & ViewAnimationOptionRepeat) a->setRepeatCount(std::numeric_limits<float>::infinity());
     a->setAutoreverses(options & ViewAnimationOptionAutoreverse);
     a->setFillMode(FillMode::Both);
@@ -144,9 +147,10 @@ void View::animateWithDuration(double duration, double delay, unsigned options, 
   run(duration, delay, options, animations, std::move(completion));
 }
 
-void View::animateWithDuration(double duration, double delay, double, double, unsigned options,
+void View::animateWithDuration(double duration, double delay, double dampingRatio, double velocity, unsigned options,
                                const std::function<void()>& animations, Completion completion) {
-  run(duration, delay, options, animations, std::move(completion));
+  run(duration, delay, options, animations, std::move(completion), {}, nullptr,
+      MediaTimingFunction::Spring{dampingRatio, velocity});
 }
 
 void View::transitionWithView(const std::shared_ptr<View>& view, double duration, unsigned options,

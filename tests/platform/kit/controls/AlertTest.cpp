@@ -54,7 +54,7 @@ TEST_F(AlertTest, TappingAButtonRunsItsHandlerAndTheDelegateThenDismisses) {
   button->addTarget(
       nullptr, [&] { ++appTaps; }, kit::ControlEventTouchUpInside);
   app->addSubview(button);
-  kit::input::tap(kit::Point{5, 5});
+  kit::input::tap(kit::Point{5, 300});
   EXPECT_EQ(appTaps, 0);
 
   EXPECT_EQ(kit::input::tap(alert->buttonViewAtIndex(1)), alert->buttonViewAtIndex(1));
@@ -63,7 +63,7 @@ TEST_F(AlertTest, TappingAButtonRunsItsHandlerAndTheDelegateThenDismisses) {
   EXPECT_FALSE(alert->isVisible());
   EXPECT_TRUE(kit::Alert::presented().empty());
   EXPECT_EQ(kit::Window::keyWindow(), app);
-  kit::input::tap(kit::Point{5, 5});
+  kit::input::tap(kit::Point{5, 300});
   EXPECT_EQ(appTaps, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/controls/SegmentedControl.h"
 #include "kit/controls/Slider.h"
 #include "kit/controls/Switch.h"
+#include "kit/system/Application.h"
 #include "kit/views/Animation.h"
 #include "kit/views/Input.h"
 #include "kit/views/ShapeLayer.h"
@@ -30,6 +31,8 @@ class SmallControlsTest : public ::testing::Test {
     window = make<kit::Window>();
     window->init();
     window->makeKeyAndVisible();
+    // Controls sit at the window's top edge: the status bar, which takes taps there, is hidden.
+    kit::Application::sharedApplication().setStatusBarHidden(true);
   }
   void TearDown() override { kit::input::resetTouches(); }
   template <class T>
