@@ -98,7 +98,8 @@ std::shared_ptr<Queue> Queue::serial(const std::string& label) {
 }
 
 Queue& Queue::global() {
-  static auto* pool = new ThreadQueue("global", std::max(2u, std::thread::hardware_concurrency()));
+  // Network transfers and downloads block a worker each: a small machine still runs several side by side.
+  static auto* pool = new ThreadQueue("global", std::max(4u, std::thread::hardware_concurrency()));
   return *pool;
 }
 

@@ -42,8 +42,7 @@ std::thread getOnThread(const std::string& url, long& status) {
 }
 
 TEST(LoopbackHold, HeldAnswersReachTheClientInTheOrderReleased) {
-  // The client runs its transfers on the platform's pool; three must run side by side.
-  if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "the transfer pool runs fewer than 3 at once";
+  // The client runs its transfers on the platform's pool, which runs at least four side by side.
   LoopbackService service;
   service.onJson("mapi/upload", R"({"code":"1"})");
   service.hold("mapi/upload");
