@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Clock.h"
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
@@ -59,7 +60,8 @@ std::optional<nlohmann::json> DiskCache::objectForKey(const std::string& key) {
   const std::string path = pathForKey(key);
   auto data = kit::fs::readFile(path);
   if (!data) return std::nullopt;
-  auto entry = nlohmann::json::parse(*data, nullptr, false);
+  // The stored value sits one level below the entry.
+  auto entry = kit::parseJsonLimited(*data, kit::limits::kJsonDepth + 1);
   if (entry.is_discarded() || !entry.is_object() || !entry.contains("value") || !entry["expires"].is_number() ||
       !entry["key"].is_string() || entry["key"].get<std::string>() != key) {
     kit::fs::remove(path);  // corrupt (or a stranger's file): forget it

@@ -2,16 +2,21 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "kit/core/Json.h"
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Settings.h"
+#include "kit/web/URLRequest.h"
 
 namespace lq {
 
@@ -49,6 +54,8 @@ int64_t mapCurlCode(CURLcode code) {
       return e::kNetworkConnectionLost;
     case CURLE_WRITE_ERROR:
       return e::kCannotWriteToFile;
+    case CURLE_FILESIZE_EXCEEDED:
+      return e::kDataLengthExceedsMaximum;
     case CURLE_BAD_CONTENT_ENCODING:
       return e::kCannotDecodeContentData;
     case CURLE_SSL_CONNECT_ERROR:
@@ -72,17 +79,26 @@ struct Transfer {
   HTTPResponse* response = nullptr;
   FILE* file = nullptr;
   bool writeFailed = false;
+  bool tooLarge = false;
+  int64_t maxBody = 0;  // decoded bytes
+  bool redirecting = false;
   int64_t totalRead = 0;
   CURL* curl = nullptr;
   std::function<void(const DownloadProgress&)> progress;
 };
+
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::string line(data, size * n);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line.rfind("HTTP/", 0) == 0) {
-    t->response->headers.clear();  // a new response (redirect, 100-continue) starts
+    t->response->headers.clear();  // a new response (100-continue) starts
+    const auto blank = line.find(' ');
+    t->redirecting = blank != std::string::npos && isRedirect(std::strtol(line.c_str() + blank + 1, nullptr, 10));
   } else if (auto colon = line.find(':'); colon != std::string::npos) {
     std::string name = line.substr(0, colon);
     std::string value = line.substr(colon + 1);
@@ -97,6 +113,13 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t len = size * n;
+  if (t->redirecting) return len;  // a redirect's own body is not the answer
+  // The data arrives decoded: the limit holds for what a compressed answer unpacks to.
+  const int64_t held = t->file ? t->totalRead : static_cast<int64_t>(t->response->body.size());
+  if (held + static_cast<int64_t>(len) > t->maxBody) {
+    t->tooLarge = true;
+    return 0;
+  }
   if (t->file) {
     if (std::fwrite(data, 1, len, t->file) != len) {
       t->writeFailed = true;
@@ -122,9 +145,15 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->op->cancelled.load() ? 1 : 0;
 }
 
-// Runs one transfer on the calling (background) thread.
-std::optional<kit::Error> perform(const HTTPRequest& request, Transfer& t) {
-  globalInit();
+// Only web addresses are loaded: libcurl knows many more schemes.
+bool isWebAddress(const std::string& url) {
+  const std::string scheme = kit::urlScheme(url);
+  return scheme == "https" || scheme == "http";
+}
+
+// Runs one exchange on the calling (background) thread. A redirect is not followed: its target
+// goes to `redirect`.
+std::optional<kit::Error> performOnce(const HTTPRequest& request, Transfer& t, std::string& redirect) {
   CURL* curl = curl_easy_init();
   if (!curl) return urlError(kit::url_error::kUnknown, "cannot create a transfer");
   t.curl = curl;
@@ -133,9 +162,10 @@ std::optional<kit::Error> perform(const HTTPRequest& request, Transfer& t) {
   headers = curl_slist_append(headers, "Expect:");
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
@@ -176,12 +206,66 @@ std::optional<kit::Error> perform(const HTTPRequest& request, Transfer& t) {
   curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
   t.response->statusCode = status;
   t.response->url = effective ? effective : request.url;
+  char* location = nullptr;
+  if (code == CURLE_OK && isRedirect(status) && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+      location)
+    redirect = location;
+  t.redirecting = false;
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
 
   if (code == CURLE_OK) return std::nullopt;
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    return urlError(kit::url_error::kDataLengthExceedsMaximum,
+                    "the answer is larger than " + std::to_string(t.maxBody) + " bytes");
   if (t.writeFailed) return urlError(kit::url_error::kCannotWriteToFile, "cannot write the download");
   return urlError(mapCurlCode(code), curl_easy_strerror(code));
+}
+
+// Runs one transfer, following up to five redirects. A redirect to another host carries no
+// signature, cookie or credentials; one to a scheme other than http or https is refused.
+std::optional<kit::Error> perform(const HTTPRequest& original, Transfer& t) {
+  globalInit();
+  HTTPRequest request = original;
+  for (int hop = 0;; ++hop) {
+    if (!isWebAddress(request.url))
+      return urlError(kit::url_error::kUnsupportedURL, "only http and https addresses are loaded");
+    std::string next;
+    auto error = performOnce(request, t, next);
+    if (error) {
+      std::string().swap(t.response->body);  // what a failed request held is freed
+      return error;
+    }
+    if (next.empty()) return std::nullopt;
+    if (hop == 5) return urlError(kit::url_error::kUnknown, "too many redirects");
+    if (kit::urlHost(next) != kit::urlHost(request.url)) {
+      request.headers.erase(std::remove_if(request.headers.begin(), request.headers.end(),
+                                           [](const auto& h) {
+                                             std::string name = h.first;
+                                             for (auto& c : name)
+                                               c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                                             return name == "signature" || name == "cookie" || name == "authorization";
+                                           }),
+                            request.headers.end());
+    }
+    // As browsers do: 303, and 301/302 after a POST, continue as a GET without the body.
+    const int64_t status = t.response->statusCode;
+    if ((status == 303 && request.method != "HEAD") || ((status == 301 || status == 302) && request.method == "POST")) {
+      request.method = "GET";
+      request.body.clear();
+    }
+    request.url = next;
+    t.response->body.clear();
+  }
+}
+
+// The request's own limit, else the setting for answers or downloads.
+int64_t maxBodyBytes(const HTTPRequest& request, bool download) {
+  if (request.maxBodyBytes > 0) return request.maxBodyBytes;
+  auto& settings = kit::Settings::shared();
+  const double bytes = download ? settings.number(kit::limits::kDownloadBytesSetting, kit::limits::kDownloadBytes)
+                                : settings.number(kit::limits::kAnswerBytesSetting, kit::limits::kAnswerBytes);
+  return bytes > 0 ? static_cast<int64_t>(bytes) : (download ? kit::limits::kDownloadBytes : kit::limits::kAnswerBytes);
 }
 
 }  // namespace
@@ -239,9 +323,10 @@ HTTPResult HTTPClient::read(HTTPResponse response, const ResponseReader& reader)
     result.error = urlError(kit::url_error::kCannotDecodeContentData,
                             "Request failed: unacceptable content-type: " + response.mimeType());
   } else if (reader.kind == ResponseReader::Kind::JSON) {
-    auto parsed = nlohmann::json::parse(response.body, nullptr, false);
+    std::string why;
+    auto parsed = kit::parseJsonLimited(response.body, kit::limits::kJsonDepth, &why);
     if (parsed.is_discarded()) {
-      result.error = urlError(kit::url_error::kCannotParseResponse, "The answer is not JSON");
+      result.error = urlError(kit::url_error::kCannotParseResponse, "The answer is not JSON: " + why);
     } else {
       result.object = std::make_shared<const nlohmann::json>(std::move(parsed));
     }
@@ -256,6 +341,7 @@ HTTPResult HTTPClient::sendSynchronously(const HTTPRequest& request, const Respo
   Transfer t;
   t.op = &op;
   t.response = &response;
+  t.maxBody = maxBodyBytes(request, false);
   auto error = perform(request, t);
   if (!error) return read(std::move(response), reader);
   HTTPResult result;
@@ -272,6 +358,7 @@ void HTTPClient::send(HTTPRequest request, const ResponseReader& reader, Complet
     Transfer t;
     t.op = op.get();
     t.response = &response;
+    t.maxBody = maxBodyBytes(request, false);
     auto error = perform(request, t);
     auto result = std::make_shared<HTTPResult>();
     if (error) {
@@ -295,6 +382,7 @@ void HTTPClient::download(HTTPRequest request, const std::string& filePath, Prog
     Transfer t;
     t.op = op.get();
     t.response = &response;
+    t.maxBody = maxBodyBytes(request, true);
     const std::string partial = filePath + ".download";
     kit::fs::createDirectory(kit::fs::deletingLastPathComponent(filePath));
     auto result = std::make_shared<HTTPResult>();

@@ -35,7 +35,10 @@ struct DownloadProgress {
 // background pool (several at a time), completions are posted to the main loop. TLS certificates
 // and host names are verified. Transport failures become the platform's URL-loading errors:
 // -1001 time-out, -1003 unknown host, -1004 cannot connect, -1005 connection lost, -1011 bad
-// status, -1016 unaccepted media type, -1017 unreadable body, -1200 TLS failure, -999 cancelled.
+// status, -1016 unaccepted media type, -1017 unreadable body, -1200 TLS failure, -999 cancelled,
+// -1002 an address that is not http or https, -1103 a body past the request's limit (counted
+// decoded; what it held is freed). Up to five redirects are followed; one to another host
+// carries no signature, cookie or credentials.
 class HTTPClient {
  public:
   using Completion = std::function<void(const HTTPResult&)>;

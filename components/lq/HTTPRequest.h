@@ -17,6 +17,9 @@ struct HTTPRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // in order; a later one of the same name wins
   std::string body;
   double timeoutSeconds = 60;
+  // The most decoded body bytes taken before the request fails (-1103); 0: the setting's
+  // default for answers or for downloads (kit/core/Limits.h).
+  int64_t maxBodyBytes = 0;
 
   void setHeader(const std::string& name, const std::string& value);
   std::optional<std::string> header(const std::string& name) const;  // case-insensitive

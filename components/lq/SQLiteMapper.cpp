@@ -66,10 +66,17 @@ bool whereClause(const DBWhere& where, std::string& out) {
 
 }  // namespace
 
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) < std::tolower(y);
+  });
+}
+
 struct SQLiteMapper::Impl {
   std::mutex mu;
   sqlite3* db = nullptr;
-  std::map<std::string, std::set<std::string>> columns;  // known columns per table
+  // Known columns per table. SQLite matches names of tables and columns without regard to case.
+  std::map<std::string, std::set<std::string, NoCaseLess>, NoCaseLess> columns;
 
   ~Impl() {
     if (db) sqlite3_close(db);

@@ -30,7 +30,11 @@ class DBRecord {
 
 // A condition of column = value pairs joined by AND; values are always bound, never spliced.
 using DBWhere = std::vector<std::pair<std::string, DBValue>>;
-using DBRow = std::map<std::string, DBValue>;
+// Names of tables and columns compare without regard to (ASCII) case, as SQLite compares them.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+using DBRow = std::map<std::string, DBValue, NoCaseLess>;
 
 // The SQLite object mapper: one database file in Documents/db, tables created on first use
 // from a record's columns. Names of tables and columns must be identifiers (letters, digits,

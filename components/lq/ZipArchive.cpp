@@ -3,6 +3,9 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <cstdio>
+
+#include "kit/core/Log.h"
 #include "kit/stores/FileSystem.h"
 
 namespace lq {
@@ -45,7 +48,9 @@ std::string ZipArchive::safeRelativePath(const std::string& entryName) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  if (name.back() == '/' && !out.empty()) out += '/';
+  // Only "." parts ("./"): the folder itself, harmless.
+  if (out.empty()) return "./";
+  if (name.back() == '/') out += '/';
   return out;
 }
 
@@ -62,45 +67,89 @@ std::vector<std::string> ZipArchive::entryNames() const {
   return names;
 }
 
-bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite) {
+namespace {
+
+// Streams the open entry into the file (written beside it, then renamed), counting the bytes
+// against the limits: nothing past them is written or held.
+bool writeEntry(unzFile zf, const std::string& target, uint64_t entryLimit, uint64_t& archiveLeft) {
+  const std::string partial = target + ".unzip";
+  std::FILE* out = std::fopen(partial.c_str(), "wb");
+  if (!out) return false;
+  char chunk[64 * 1024];
+  uint64_t written = 0;
+  bool ok = true;
+  int n = 0;
+  while ((n = unzReadCurrentFile(zf, chunk, sizeof chunk)) > 0) {
+    written += static_cast<uint64_t>(n);
+    if (written > entryLimit || written > archiveLeft) {
+      kit::logWarning("zip: an entry unpacks to more than the limit; refused");
+      ok = false;
+      break;
+    }
+    if (std::fwrite(chunk, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+      ok = false;
+      break;
+    }
+  }
+  const bool crcOk = unzCloseCurrentFile(zf) == UNZ_OK;
+  if (std::fclose(out) != 0 || n < 0 || !crcOk) ok = false;
+  if (ok) archiveLeft -= written;
+  if (!ok || !kit::fs::move(partial, target)) {
+    kit::fs::remove(partial);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite, const std::string& onlyUnder,
+                             const ZipLimits& limits) {
   auto zf = static_cast<unzFile>(unzip_);
   if (!zf) return false;
   auto names = entryNames();
-  // Judge every entry before writing any.
-  for (const auto& n : names)
-    if (safeRelativePath(n).empty()) return false;
+  // Judge every entry before writing any: its path, and the sizes its header declares.
+  uint64_t declared = 0;
+  size_t index = 0;
+  for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK && index < names.size(); rc = unzGoToNextFile(zf), ++index) {
+    if (safeRelativePath(names[index]).empty()) return false;
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    declared += info.uncompressed_size;
+    if (info.uncompressed_size > limits.entryBytes || declared > limits.archiveBytes) {
+      kit::logWarning("zip: the archive unpacks to more than the limit; refused");
+      return false;
+    }
+  }
   if (!kit::fs::isDirectory(folder) && !kit::fs::createDirectory(folder, true)) return false;
 
   bool ok = true;
-  size_t index = 0;
+  uint64_t archiveLeft = limits.archiveBytes;
+  index = 0;
   for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK && index < names.size(); rc = unzGoToNextFile(zf), ++index) {
     std::string relative = safeRelativePath(names[index]);
+    if (relative == "./") continue;
+    if (!onlyUnder.empty() && relative.rfind(onlyUnder, 0) != 0) {
+      kit::logWarning("zip: an entry outside " + onlyUnder + " is skipped");
+      continue;
+    }
     std::string target = kit::fs::join(folder, relative);
     if (relative.back() == '/') {
       if (!kit::fs::isDirectory(target) && !kit::fs::createDirectory(target, true)) ok = false;
       continue;
     }
     if (!overwrite && kit::fs::exists(target)) continue;
-    if (unzOpenCurrentFile(zf) != UNZ_OK) {
-      ok = false;
-      continue;
-    }
-    std::string data;
-    char chunk[64 * 1024];
-    int n = 0;
-    while ((n = unzReadCurrentFile(zf, chunk, sizeof chunk)) > 0) data.append(chunk, static_cast<size_t>(n));
-    bool crcOk = unzCloseCurrentFile(zf) == UNZ_OK;
-    if (n < 0 || !crcOk) {
-      ok = false;
-      continue;
-    }
     std::string parent = kit::fs::deletingLastPathComponent(target);
     if (kit::fs::isDirectory(target)) kit::fs::remove(target);
     if (!kit::fs::isDirectory(parent) && !kit::fs::createDirectory(parent, true)) {
       ok = false;
       continue;
     }
-    if (!kit::fs::writeFileAtomic(target, data)) ok = false;
+    if (unzOpenCurrentFile(zf) != UNZ_OK) {
+      ok = false;
+      continue;
+    }
+    if (!writeEntry(zf, target, limits.entryBytes, archiveLeft)) ok = false;
   }
   return ok;
 }

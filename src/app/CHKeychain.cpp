@@ -13,9 +13,13 @@ nlohmann::json CHKeychain::getKeyChainQuery(const std::string& name) {
 void CHKeychain::saveUserDataWithPropertyName(const std::string& name, const nlohmann::json& value) {
   auto query = getKeyChainQuery(name);
   auto& keychain = kit::Keychain::shared();
+  auto data = kit::Archiver::archivedData(value);
+  if (data.empty()) {
+    kit::logWarning("keychain: an item cannot be archived; the stored one stays");  // never the value
+    return;
+  }
   keychain.remove(query["svce"].get<std::string>(), query["acct"].get<std::string>());
-  if (!keychain.set(query["svce"].get<std::string>(), query["acct"].get<std::string>(),
-                    kit::Archiver::archivedData(value))) {
+  if (!keychain.set(query["svce"].get<std::string>(), query["acct"].get<std::string>(), data)) {
     kit::logWarning("keychain: cannot store an item");  // never the value
   }
 }

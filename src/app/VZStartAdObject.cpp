@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "home/VZHomeService.h"
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
@@ -22,7 +23,7 @@ namespace {
 std::optional<std::string> storedAddress(const std::string& path) {
   auto text = kit::fs::readFile(path);
   if (!text) return std::nullopt;
-  json dictionary = json::parse(*text, nullptr, false);
+  json dictionary = kit::parseJsonLimited(*text);
   if (!dictionary.is_object()) return std::nullopt;
   auto it = dictionary.find("adUrl");
   if (it == dictionary.end() || !it->is_string()) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "foundation/VZStringUtil.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+constexpr const char* kThemeFolder = "ios_configFile/";
 constexpr const char* kConfigFile = "ios_configFile/config.json";
 constexpr const char* kTabFolder = "ios_configFile/tabFile/";
 constexpr const char* kActionFolder = "ios_configFile/actionFile/";
@@ -71,7 +73,7 @@ std::string VZThemeManager::themePath() {
 std::optional<std::string> VZThemeManager::readConfigValue(const char* key) {
   auto text = kit::fs::readFile(kit::fs::join(themePath(), kConfigFile));
   if (!text) return std::nullopt;
-  auto config = nlohmann::json::parse(*text, nullptr, false);
+  auto config = kit::parseJsonLimited(*text);
   if (config.is_discarded() || !config.is_object()) return std::nullopt;
   auto it = config.find(key);
   if (it == config.end() || !it->is_string()) return std::nullopt;
@@ -138,7 +140,9 @@ void VZThemeManager::unpackPackage(const std::string& archive, const lq::HTTPRes
     if (failure) failure(kit::Error{kErrorDomain, kErrorNotAnArchive, "not a zip archive"});
     return;
   }
-  bool unpacked = zip.unzipFileTo(themePath(), true);
+  // Library also holds the defaults and the design database: only the theme's own folder is
+  // unpacked.
+  bool unpacked = zip.unzipFileTo(themePath(), true, kThemeFolder);
   zip.unzipCloseFile();
   if (!unpacked) {
     kit::logWarning("theme: the package could not be unpacked safely");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
@@ -49,6 +50,11 @@ bool identifierStart(char c) {
 
 bool identifierPart(char c) {
   return identifierStart(c) || std::isdigit(static_cast<unsigned char>(c));
+}
+
+bool isLoopbackHost(const std::string& host) {
+  const std::string h = lower(host);
+  return h == "localhost" || h == "127.0.0.1" || h == "::1" || h == "[::1]";
 }
 
 }  // namespace
@@ -125,17 +131,17 @@ std::optional<std::string> VZWebBridge::percentDecode(std::string_view text) {
 
 std::shared_ptr<nlohmann::json> VZWebBridge::dictionaryWithJsonString(const std::optional<std::string>& text) {
   if (!text) return nullptr;
-  try {
-    auto value = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text));
-    if (!value->is_object()) {
-      kit::logWarning("json解析失败：the payload is no JSON object");
-      return nullptr;
-    }
-    return value;
-  } catch (const nlohmann::json::exception& e) {
-    kit::logWarning(std::string("json解析失败：") + e.what());
+  std::string error;
+  auto value = std::make_shared<nlohmann::json>(kit::parseJsonLimited(*text, kit::limits::kJsonDepth, &error));
+  if (value->is_discarded()) {
+    kit::logWarning("json解析失败：" + error);
     return nullptr;
   }
+  if (!value->is_object()) {
+    kit::logWarning("json解析失败：the payload is no JSON object");
+    return nullptr;
+  }
+  return value;
 }
 
 std::string VZWebBridge::dictionaryToJson(const nlohmann::json& value) {
@@ -237,7 +243,9 @@ bool VZWebBridge::isOwnHost(const std::string& host) {
 
 bool VZWebBridge::isOwnHostURL(const std::string& url) {
   const std::string scheme = kit::urlScheme(url);
-  if (scheme != "http" && scheme != "https") return false;
+  // A plain-http page can be injected on the way: only https pages are own pages, except on a
+  // loopback host (the development service).
+  if (scheme != "https" && !(scheme == "http" && isLoopbackHost(kit::urlHost(url)))) return false;
   // Page engines read a backslash in a web address as a slash, so the host would end before
   // it: such an address is never taken for an own page.
   const size_t authorityEnd = url.find_first_of("/?#", scheme.size() + 3);

@@ -150,6 +150,16 @@ void VZWebViewController::postImage(const kit::ImagePtr& image) {
                      if (stored.contains("file_id")) content["file_id"] = stored["file_id"];
                      if (stored.contains("id")) content["id"] = stored["id"];
                    }
+                   // Without the stored picture's id the upload did not succeed.
+                   auto hasId = [&](const char* key) {
+                     auto it = content.find(key);
+                     return it != content.end() && !it->is_null() && *it != "";
+                   };
+                   if (!hasId("file_id") && !hasId("id")) {
+                     kit::logWarning("photo upload: the answer names no stored picture");
+                     screen->reply(answer, 0, nullptr);
+                     return;
+                   }
                    screen->reply(answer, 1, &content);
                  }),
       kit::guard(weak, [weak, answer](const std::optional<kit::Error>& error, const nlohmann::json& response) {

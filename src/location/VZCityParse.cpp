@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
+#include "kit/core/Json.h"
 #include "kit/core/Queue.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
@@ -16,7 +17,11 @@ template <class J>
 J readJSON(const std::string& name) {
   auto text = kit::Bundle::main().readResource(name, "json");
   if (!text) return J::object();
-  auto parsed = J::parse(*text, nullptr, false);
+  J parsed;
+  if constexpr (std::is_same_v<J, nlohmann::ordered_json>)
+    parsed = kit::parseOrderedJsonLimited(*text);
+  else
+    parsed = kit::parseJsonLimited(*text);
   if (parsed.is_discarded() || !parsed.is_object()) return J::object();
   return parsed;
 }

@@ -2,8 +2,11 @@
 
 #include <gif_lib.h>
 
+#include <memory>
 #include <opencv2/core.hpp>
+#include <vector>
 
+#include "kit/core/Log.h"
 #include "kit/graphics/ImageCV.h"
 
 GifView::~GifView() {
@@ -51,34 +54,86 @@ void GifView::willMoveToSuperview(kit::View* newSuperview) {
   }
 }
 
-std::vector<kit::ImagePtr> GifView::framesOfFile(const std::string& path) {
-  std::vector<kit::ImagePtr> frames;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (!gif) return frames;
-  if (DGifSlurp(gif) != GIF_OK || gif->SWidth <= 0 || gif->SHeight <= 0) {
+namespace {
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
     DGifCloseFile(gif, &error);
-    return frames;
   }
-  cv::Mat canvas(gif->SHeight, gif->SWidth, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &gcb);
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    cv::Mat before = gcb.DisposalMode == DISPOSE_PREVIOUS ? canvas.clone() : cv::Mat();
-    const GifImageDesc& d = image.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
-      for (int x = 0; x < d.Width; ++x) {
-        const int cx = d.Left + x, cy = d.Top + y;
-        if (cx < 0 || cy < 0 || cx >= canvas.cols || cy >= canvas.rows) continue;
-        const int index = image.RasterBits[y * d.Width + x];
-        if (index == gcb.TransparentColor || !map || index >= map->ColorCount) continue;
-        const GifColorType& c = map->Colors[index];
-        canvas.at<cv::Vec4b>(cy, cx) = cv::Vec4b(c.Blue, c.Green, c.Red, 255);
-      }
+};
+
+// Draws one decoded frame onto the canvas.
+void drawFrame(cv::Mat& canvas, const GifImageDesc& d, const std::vector<GifPixelType>& raster,
+               const ColorMapObject* map, int transparent) {
+  for (int y = 0; y < d.Height; ++y) {
+    for (int x = 0; x < d.Width; ++x) {
+      const int cx = d.Left + x, cy = d.Top + y;
+      if (cx < 0 || cy < 0 || cx >= canvas.cols || cy >= canvas.rows) continue;
+      const int index = raster[static_cast<size_t>(y) * d.Width + x];
+      if (index == transparent || !map || index >= map->ColorCount) continue;
+      const GifColorType& c = map->Colors[index];
+      canvas.at<cv::Vec4b>(cy, cx) = cv::Vec4b(c.Blue, c.Green, c.Red, 255);
     }
+  }
+}
+
+}  // namespace
+
+std::vector<kit::ImagePtr> GifView::framesOfFile(const std::string& path, int64_t maxAnimationPixels) {
+  int error = 0;
+  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.c_str(), &error));
+  if (!gif) return {};
+  // The file is read record by record: every size is judged before its pixels are allocated.
+  const int64_t canvasPixels = int64_t{gif->SWidth} * gif->SHeight;
+  if (gif->SWidth <= 0 || gif->SHeight <= 0) return {};
+  if (canvasPixels > kit::limits::kImagePixels) {
+    kit::logWarning("gif refused: the canvas is past the picture limit");
+    return {};
+  }
+  std::vector<kit::ImagePtr> frames;
+  cv::Mat canvas(gif->SHeight, gif->SWidth, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  std::vector<GifPixelType> raster;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return {};
+    if (type == TERMINATE_RECORD_TYPE) break;
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return {};
+      if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &gcb);
+      while (block)
+        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return {};
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return {};
+    const GifImageDesc d = gif->Image;
+    // Each frame is kept as a picture of the whole canvas: frames × canvas is bounded.
+    if (d.Width <= 0 || d.Height <= 0 || int64_t{d.Width} * d.Height > kit::limits::kImagePixels ||
+        static_cast<int64_t>(frames.size() + 1) * canvasPixels > maxAnimationPixels) {
+      kit::logWarning("gif refused: its frames are past the animation limit");
+      return {};
+    }
+    raster.assign(static_cast<size_t>(d.Width) * d.Height, 0);
+    auto line = [&](int y) {
+      return DGifGetLine(gif.get(), raster.data() + static_cast<size_t>(y) * d.Width, d.Width);
+    };
+    if (d.Interlace) {
+      static constexpr int kOffset[] = {0, 4, 2, 1}, kJump[] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass)
+        for (int y = kOffset[pass]; y < d.Height; y += kJump[pass])
+          if (line(y) == GIF_ERROR) return {};
+    } else {
+      for (int y = 0; y < d.Height; ++y)
+        if (line(y) == GIF_ERROR) return {};
+    }
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    cv::Mat before = gcb.DisposalMode == DISPOSE_PREVIOUS ? canvas.clone() : cv::Mat();
+    drawFrame(canvas, d, raster, map, gcb.TransparentColor);
     frames.push_back(kit::imageFromMat(canvas.clone()));
     if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
       cv::Rect r = cv::Rect(d.Left, d.Top, d.Width, d.Height) & cv::Rect(0, 0, canvas.cols, canvas.rows);
@@ -86,7 +141,8 @@ std::vector<kit::ImagePtr> GifView::framesOfFile(const std::string& path) {
     } else if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
       canvas = before;
     }
+    gcb = GraphicsControlBlock{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   }
-  DGifCloseFile(gif, &error);
   return frames;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/core/Limits.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
@@ -23,8 +25,11 @@ class GifView : public kit::View {
   size_t currentIndex() const { return index_; }
   bool isPlaying() const { return timer_ && timer_->isValid(); }
 
-  // The frames of a GIF file, composed as they show (empty when the file is no GIF).
-  static std::vector<kit::ImagePtr> framesOfFile(const std::string& path);
+  // The frames of a GIF file, composed as they show (empty when the file is no GIF). A canvas or
+  // frame past the picture limit, or more frames than frame count × canvas pixels allows, gives
+  // no frames (reported); sizes are judged before their pixels are allocated.
+  static std::vector<kit::ImagePtr> framesOfFile(const std::string& path,
+                                                 int64_t maxAnimationPixels = kit::limits::kAnimationPixels);
 
  protected:
   void willMoveToSuperview(kit::View* newSuperview) override;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
 
@@ -22,11 +23,11 @@ void VZApiParser::parseApiData() {
   auto text = kit::Bundle::main().readResource("api_ver", "json");
   if (!text) return;
   // Member order as the resource writes it.
-  auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+  auto parsed = kit::parseOrderedJsonLimited(*text);
   if (parsed.is_discarded() || !parsed.is_object()) return;
   for (auto it = parsed.begin(); it != parsed.end(); ++it) {
     apiArray_.push_back(
-        VZApiItem{it.key(), std::make_shared<const nlohmann::json>(nlohmann::json::parse(it.value().dump()))});
+        VZApiItem{it.key(), std::make_shared<const nlohmann::json>(kit::parseJsonLimited(it.value().dump()))});
   }
 }
 

@@ -61,6 +61,24 @@ std::optional<std::string> codeText(const json& response) {
   return describe(*it);
 }
 
+// A key or value of the cache key: "%", "&" and "=" escaped, so that no value can pass for
+// further pairs ("1&page_size=50" stays one value).
+std::string keyEscaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '%')
+      out += "%25";
+    else if (c == '&')
+      out += "%26";
+    else if (c == '=')
+      out += "%3D";
+    else
+      out += c;
+  }
+  return out;
+}
+
 std::string pathOf(const json& query) {
   return describeMember(query, "requestMethod");
 }
@@ -133,7 +151,8 @@ std::string VZBaseNetService::paramesEncrypt() const {
 std::string VZBaseNetService::appendDictionaryParam(const json& dictionary) {
   std::string text;
   if (!dictionary.is_object()) return text;
-  for (auto it = dictionary.begin(); it != dictionary.end(); ++it) text += it.key() + "=" + describe(it.value()) + "&";
+  for (auto it = dictionary.begin(); it != dictionary.end(); ++it)
+    text += keyEscaped(it.key()) + "=" + keyEscaped(describe(it.value())) + "&";
   return text;
 }
 
@@ -236,8 +255,9 @@ void VZBaseNetService::formSend(Variant variant, Success success, Failure failur
       return;
     }
     const json& response = *r.object;
-    if (store) lq::DiskCache::globalCache()->setObject(response, key);
     auto code = codeText(response);
+    // Only a successful answer is kept: an error answer never replaces a good one.
+    if (store && code == "1") lq::DiskCache::globalCache()->setObject(response, key);
     if (code == "1") {
       if (success) success(path, response);
     } else if (failure) {

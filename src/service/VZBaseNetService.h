@@ -63,7 +63,8 @@ class VZBaseNetService : public kit::Object {
 
   // The signature source: the signing constant, the form's keys in ascending order, the constant.
   std::string paramesEncrypt() const;
-  // "key=value&" for every entry, in ascending key order (the offline-cache key's pair text).
+  // "key=value&" for every entry, in ascending key order (the offline-cache key's pair text), with
+  // "%", "&" and "=" inside a key or value percent-escaped.
   static std::string appendDictionaryParam(const nlohmann::json& dictionary);
   // A request carrying the common headers and the time-out.
   lq::HTTPRequest createCustomSerializer() const;

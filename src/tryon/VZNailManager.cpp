@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
@@ -74,13 +75,13 @@ std::optional<std::string> VZNailManager::pathForNailsInfoFile() {
 
 void VZNailManager::checkNailInfo() {
   if (auto text = kit::Bundle::main().readResource("nailInfo_debug", "json")) {
-    *nailsDictionary_ = json::parse(*text, nullptr, false);
+    *nailsDictionary_ = kit::parseJsonLimited(*text);
     if (nailsDictionary_->is_discarded()) *nailsDictionary_ = nullptr;
   }
   // The last update from the service, saved on an earlier run, is newer than the resource.
   if (nailsInfoFilePath_) {
     if (auto saved = kit::fs::readFile(*nailsInfoFilePath_); saved && !saved->empty()) {
-      auto parsed = json::parse(*saved, nullptr, false);
+      auto parsed = kit::parseJsonLimited(*saved);
       if (parsed.is_object()) *nailsDictionary_ = std::move(parsed);
     }
   }

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
@@ -47,8 +49,17 @@ class Statement {
   int rc_ = SQLITE_ERROR;
 };
 
+// A list of file names is stored as a JSON array of texts, which keeps any character in a name.
+// Lists written before are names joined by ",", and read that way.
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> parts;
+  if (!text.empty() && text.front() == '[') {
+    auto list = kit::parseJsonLimited(text);
+    if (list.is_array() && std::all_of(list.begin(), list.end(), [](const json& v) { return v.is_string(); })) {
+      for (const auto& name : list) parts.push_back(name.get<std::string>());
+      return parts;
+    }
+  }
   size_t start = 0;
   for (;;) {
     size_t comma = text.find(',', start);
@@ -60,12 +71,15 @@ std::vector<std::string> split(const std::string& text) {
 }
 
 std::string joined(const VZNailItem::Names& names) {
+  if (!names || names->empty()) return {};
+  return json(*names).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A stored list as one text, the names joined by "," (for the row dump).
+std::string listText(const std::string& stored) {
+  const auto names = split(stored);
   std::string out;
-  if (!names) return out;
-  for (size_t i = 0; i < names->size(); ++i) {
-    if (i) out += ",";
-    out += (*names)[i];
-  }
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
   return out;
 }
 
@@ -190,8 +204,8 @@ json VZNailsDataBaseManager::getAllInfo() {
                       {"Tags", st.text(5).value_or("")},
                       {"NailTye", st.integer(6)},
                       {"SourceType", st.integer(7)},
-                      {"2Ds", st.text(8).value_or("")},
-                      {"3Ds", st.text(9).value_or("")},
+                      {"2Ds", listText(st.text(8).value_or(""))},
+                      {"3Ds", listText(st.text(9).value_or(""))},
                       {"thumb", st.text(10).value_or("")},
                       {"AllExit", st.integer(11)}});
     }

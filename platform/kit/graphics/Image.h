@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,14 @@ enum class ImageResizingMode : int { Tile = 0, Stretch = 1 };
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
+// Width and height in pixels, as encoded bytes declare them.
+struct PixelSize {
+  int64_t width = 0, height = 0;
+};
+// The size that encoded bytes (PNG, JPEG, GIF, BMP, WebP, TIFF) declare in their header, read
+// without decoding; nothing for other formats or a damaged header.
+std::optional<PixelSize> encodedPixelSize(std::string_view data);
+
 // An immutable picture: BGRA pixels (8 bits, straight alpha) with a scale and an orientation.
 // Its pixels are reached through kit/ImageCV.h, so that this header stays light.
 class Image {
@@ -36,9 +45,10 @@ class Image {
 
   Image(std::shared_ptr<const Storage> storage, double scale, ImageOrientation orientation);
 
-  // A picture from encoded bytes (JPEG, PNG, and what else the codecs read); the EXIF orientation
-  // of a JPEG becomes the orientation tag and the stored pixels stay as encoded. nullptr when the
-  // bytes are not a picture.
+  // A picture from encoded bytes (JPEG, PNG, GIF, BMP, WebP, TIFF); the EXIF orientation of a
+  // JPEG becomes the orientation tag and the stored pixels stay as encoded. nullptr when the
+  // bytes are not a picture, or when their header declares more than limits::kImagePixels
+  // (refused, and reported, before anything is decoded).
   static ImagePtr imageWithData(std::string_view data, double scale = 1);
   // A picture file; a name ending in "@2x"/"@3x" gives that scale.
   static ImagePtr imageWithContentsOfFile(const std::string& path);

@@ -2,11 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/core/Limits.h"
+#include "kit/core/Log.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -37,28 +41,64 @@ uint32_t read32(const uint8_t* p, bool big) {
              : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
-// The orientation tag of a TIFF block (the body of an EXIF segment), 0 when absent or malformed.
-int tiffOrientation(const uint8_t* t, size_t n) {
-  if (n < 8) return 0;
+// A tag of the first directory of a TIFF block (SHORT or LONG value), nothing when absent or
+// malformed.
+std::optional<uint32_t> tiffTag(const uint8_t* t, size_t n, uint16_t tag) {
+  if (n < 8) return std::nullopt;
   bool big;
   if (t[0] == 'M' && t[1] == 'M')
     big = true;
   else if (t[0] == 'I' && t[1] == 'I')
     big = false;
   else
-    return 0;
+    return std::nullopt;
   uint32_t ifd = read32(t + 4, big);
-  if (ifd > n - 2 || ifd + 2 > n) return 0;
+  if (ifd > n - 2 || ifd + 2 > n) return std::nullopt;
   uint16_t count = read16(t + ifd, big);
   for (uint32_t i = 0; i < count; ++i) {
     size_t e = ifd + 2 + size_t(i) * 12;
-    if (e + 12 > n) return 0;
-    if (read16(t + e, big) == 0x0112) {
-      int v = read16(t + e + 8, big);
-      return v >= 1 && v <= 8 ? v : 0;
+    if (e + 12 > n) return std::nullopt;
+    if (read16(t + e, big) == tag) {
+      const uint16_t type = read16(t + e + 2, big);
+      if (type == 3) return read16(t + e + 8, big);
+      if (type == 4) return read32(t + e + 8, big);
+      return std::nullopt;
     }
   }
-  return 0;
+  return std::nullopt;
+}
+
+// The orientation tag of a TIFF block (the body of an EXIF segment), 0 when absent or malformed.
+int tiffOrientation(const uint8_t* t, size_t n) {
+  auto v = tiffTag(t, n, 0x0112);
+  return v && *v >= 1 && *v <= 8 ? int(*v) : 0;
+}
+
+// The frame size of JPEG bytes: the first start-of-frame segment before the image data.
+std::optional<PixelSize> jpegSize(const uint8_t* p, size_t n) {
+  size_t i = 2;
+  while (i + 4 <= n) {
+    if (p[i] != 0xFF) return std::nullopt;
+    uint8_t marker = p[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+    size_t len = size_t(p[i + 2]) << 8 | p[i + 3];
+    if (len < 2 || i + 2 + len > n) return std::nullopt;
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) {
+      if (len < 7) return std::nullopt;
+      return PixelSize{read16(p + i + 7, true), read16(p + i + 5, true)};
+    }
+    i += 2 + len;
+  }
+  return std::nullopt;
 }
 
 // The EXIF orientation of JPEG bytes, 0 when they carry none.
@@ -118,8 +158,50 @@ double scaleFromFileName(const std::string& path) {
 
 }  // namespace
 
+std::optional<PixelSize> encodedPixelSize(std::string_view data) {
+  auto* p = reinterpret_cast<const uint8_t*>(data.data());
+  const size_t n = data.size();
+  auto starts = [&](std::string_view magic, size_t at = 0) {
+    return n >= at + magic.size() && data.substr(at, magic.size()) == magic;
+  };
+  if (starts("\x89PNG\r\n\x1a\n") && starts("IHDR", 12) && n >= 24)
+    return PixelSize{read32(p + 16, true), read32(p + 20, true)};
+  if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) return jpegSize(p, n);
+  if ((starts("GIF87a") || starts("GIF89a")) && n >= 10) return PixelSize{read16(p + 6, false), read16(p + 8, false)};
+  if (starts("BM") && n >= 26) {
+    if (read32(p + 14, false) == 12) return PixelSize{read16(p + 18, false), read16(p + 20, false)};
+    const int32_t width = int32_t(read32(p + 18, false)), height = int32_t(read32(p + 22, false));
+    return PixelSize{std::abs(int64_t{width}), std::abs(int64_t{height})};
+  }
+  if (starts("RIFF") && starts("WEBP", 8)) {
+    if (starts("VP8 ", 12) && n >= 30) return PixelSize{read16(p + 26, false) & 0x3FFF, read16(p + 28, false) & 0x3FFF};
+    if (starts("VP8L", 12) && n >= 25)
+      return PixelSize{1 + (int64_t(p[22] & 0x3F) << 8 | p[21]),
+                       1 + (int64_t(p[24] & 0x0F) << 10 | int64_t(p[23]) << 2 | (p[22] & 0xC0) >> 6)};
+    if (starts("VP8X", 12) && n >= 30)
+      return PixelSize{1 + int64_t(read32(p + 24, false) & 0xFFFFFF), 1 + int64_t(read32(p + 27, false) & 0xFFFFFF)};
+    return std::nullopt;
+  }
+  if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4))) {
+    auto width = tiffTag(p, n, 256), height = tiffTag(p, n, 257);
+    if (width && height) return PixelSize{*width, *height};
+  }
+  return std::nullopt;
+}
+
 ImagePtr Image::imageWithData(std::string_view data, double scale) {
   if (data.empty()) return nullptr;
+  // The size comes from the header, before anything is decoded or allocated.
+  const auto size = encodedPixelSize(data);
+  if (!size) {
+    logWarning("picture refused: its size cannot be read from its header");
+    return nullptr;
+  }
+  if (size->width * size->height > limits::kImagePixels) {
+    logWarning("picture refused: " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+               " pixels is past the limit");
+    return nullptr;
+  }
   cv::Mat raw;
   try {
     cv::Mat buf(1, int(data.size()), CV_8UC1, const_cast<char*>(data.data()));

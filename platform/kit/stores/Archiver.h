@@ -15,7 +15,8 @@ class Archivable {
   virtual void initWithCoder(const nlohmann::json& coder) = 0;
 };
 
-// The one archiver: archives are JSON texts.
+// The one archiver: archives are JSON texts. An object holding a text that is not UTF-8 cannot
+// be archived: its archive is empty (reported) and writing it to a file fails, leaving the file.
 class Archiver {
  public:
   static std::string archivedData(const nlohmann::json& root);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/system/Device.h"
 
@@ -64,7 +65,7 @@ Index& index() {
     std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [depth, p] : found) idx.files.emplace(p.filename().string(), p.string());
     if (auto it = idx.files.find("Info.json"); it != idx.files.end()) {
-      if (auto text = fs::readFile(it->second)) idx.info = nlohmann::json::parse(*text, nullptr, false);
+      if (auto text = fs::readFile(it->second)) idx.info = parseJsonLimited(*text);
       if (idx.info.is_discarded()) idx.info = nlohmann::json::object();
     }
   }
@@ -123,7 +124,7 @@ std::string Bundle::localizedString(const std::string& key, const std::string& t
   if (it == idx.tables.end()) {
     nlohmann::json t = nlohmann::json::object();
     if (auto f = idx.files.find(table + ".strings.json"); f != idx.files.end()) {
-      if (auto text = fs::readFile(f->second)) t = nlohmann::json::parse(*text, nullptr, false);
+      if (auto text = fs::readFile(f->second)) t = parseJsonLimited(*text);
       if (!t.is_object()) t = nlohmann::json::object();
     }
     it = idx.tables.emplace(table, t).first;

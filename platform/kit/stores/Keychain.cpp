@@ -6,9 +6,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Clock.h"
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/text/Text.h"
 
 namespace kit {
 namespace {
@@ -57,11 +60,21 @@ std::optional<std::string> unb64(const std::string& in) {
   return out;
 }
 
+// Moves an unusable key file aside (kept, as the defaults keep a corrupt file).
+bool setKeyAside() {
+  std::string kept = keyFile() + ".damaged-" + std::to_string(static_cast<int64_t>(RealClock().date()));
+  if (!fs::move(keyFile(), kept)) return false;
+  logWarning("keychain key file kept as " + kept + "; a new key is made");
+  return true;
+}
+
 std::optional<std::string> loadKey(bool create) {
-  if (auto k = fs::readFile(keyFile())) {
-    if (k->size() == kKeyLen) return k;
-    logWarning("keychain key file is damaged");
-    return std::nullopt;
+  auto k = fs::readFile(keyFile());
+  if (k && k->size() == kKeyLen) return k;
+  if (k || fs::exists(keyFile())) {
+    logWarning("keychain key file is damaged or cannot be read");
+    // The items sealed with it read as empty either way; a new key lets the keychain work again.
+    if (!create || !setKeyAside()) return std::nullopt;
   }
   if (!create) return std::nullopt;
   std::string key(kKeyLen, '\0');
@@ -111,7 +124,7 @@ State& loaded() {
     std::string tag = file->substr(file->size() - kTagLen);
     std::string body = file->substr(kMagicLen + kIvLen, file->size() - kMagicLen - kIvLen - kTagLen);
     if (auto plain = crypt(false, *key, iv, body, tag)) {
-      auto j = nlohmann::json::parse(*plain, nullptr, false);
+      auto j = parseJsonLimited(*plain);
       if (j.is_object()) {
         s.items = std::move(j);
         ok = true;
@@ -131,7 +144,9 @@ bool persist(State& s) {
   std::string iv(kIvLen, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvLen) != 1) return false;
   std::string tag;
-  auto body = crypt(true, *key, iv, s.items.dump(), tag);
+  auto plain = jsonText(s.items);
+  if (!plain) return false;
+  auto body = crypt(true, *key, iv, *plain, tag);
   if (!body) return false;
   return fs::writeFileAtomic(itemsPath(), std::string(kMagic, kMagicLen) + iv + *body + tag, 0600);
 }
@@ -144,6 +159,11 @@ Keychain& Keychain::shared() {
 
 bool Keychain::set(const std::string& service, const std::string& account, const std::optional<std::string>& data) {
   if (!data) return remove(service, account);
+  // The item file is JSON: names that are not UTF-8 cannot be written into it.
+  if (!text::isValidUtf8(service) || !text::isValidUtf8(account)) {
+    logWarning("keychain: an item name is not UTF-8 text; the item is not stored");
+    return false;
+  }
   std::lock_guard lock(state().mu);
   auto& s = loaded();
   s.items[service][account] = b64(*data);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
@@ -28,7 +29,7 @@ State& state() {
 void mergeFile(nlohmann::json& into, const std::string& path) {
   auto text = fs::readFile(path);
   if (!text) return;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = parseJsonLimited(*text);
   if (!j.is_object()) {
     logWarning("settings file is not a JSON object, ignored: " + path);
     return;
@@ -50,7 +51,7 @@ const nlohmann::json& load(State& s) {
       if (key == "HOME" || key == "RESOURCES" || key == "SOURCE_DIR") continue;
       for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       std::string raw = kv.substr(eq + 1);
-      auto parsed = nlohmann::json::parse(raw, nullptr, false);
+      auto parsed = parseJsonLimited(raw);
       s.merged[key] = parsed.is_discarded() || parsed.is_string() ? nlohmann::json(raw) : parsed;
     }
     s.loaded = true;

@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Clock.h"
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/text/Text.h"
 
 namespace kit {
 namespace {
@@ -39,7 +41,7 @@ State& loaded() {
   s.values = nlohmann::json::object();
   auto text = fs::readFile(path);
   if (!text) return s;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = parseJsonLimited(*text);
   if (j.is_object()) {
     s.values = std::move(j);
   } else {
@@ -51,7 +53,8 @@ State& loaded() {
 }
 
 void persist(State& s) {
-  if (!fs::writeFileAtomic(s.path, s.values.dump(), 0600)) logWarning("could not write the user defaults");
+  auto text = jsonText(s.values);
+  if (!text || !fs::writeFileAtomic(s.path, *text, 0600)) logWarning("could not write the user defaults");
 }
 
 const nlohmann::json* find(const std::string& key) {
@@ -67,29 +70,35 @@ UserDefaults& UserDefaults::standard() {
   return d;
 }
 
-void UserDefaults::setObject(const std::string& key, const nlohmann::json& value) {
+bool UserDefaults::setObject(const std::string& key, const nlohmann::json& value) {
   std::lock_guard lock(state().mu);
   auto& s = loaded();
   if (value.is_null()) {
-    if (!s.values.contains(key)) return;
+    if (!s.values.contains(key)) return true;
     s.values.erase(key);
   } else {
+    // The file is JSON: a key or a text in the value that is not UTF-8 cannot be written.
+    if (!text::isValidUtf8(key) || !jsonText(value)) {
+      logWarning("user defaults: the value for a key is not UTF-8 text; it is not stored");
+      return false;
+    }
     s.values[key] = value;
   }
   persist(s);
+  return true;
 }
 
-void UserDefaults::setBool(const std::string& key, bool v) {
-  setObject(key, v);
+bool UserDefaults::setBool(const std::string& key, bool v) {
+  return setObject(key, v);
 }
-void UserDefaults::setInteger(const std::string& key, int64_t v) {
-  setObject(key, v);
+bool UserDefaults::setInteger(const std::string& key, int64_t v) {
+  return setObject(key, v);
 }
-void UserDefaults::setDouble(const std::string& key, double v) {
-  setObject(key, v);
+bool UserDefaults::setDouble(const std::string& key, double v) {
+  return setObject(key, v);
 }
-void UserDefaults::setString(const std::string& key, const std::string& v) {
-  setObject(key, v);
+bool UserDefaults::setString(const std::string& key, const std::string& v) {
+  return setObject(key, v);
 }
 void UserDefaults::removeObjectForKey(const std::string& key) {
   setObject(key, nullptr);

@@ -13,12 +13,14 @@ class UserDefaults {
  public:
   static UserDefaults& standard();
 
-  void setBool(const std::string& key, bool value);
-  void setInteger(const std::string& key, int64_t value);
-  void setDouble(const std::string& key, double value);
-  void setString(const std::string& key, const std::string& value);
+  // A value that cannot be stored (a key or a text that is not UTF-8) is refused: false, and
+  // reported; the store and every other key stay as they were.
+  bool setBool(const std::string& key, bool value);
+  bool setInteger(const std::string& key, int64_t value);
+  bool setDouble(const std::string& key, double value);
+  bool setString(const std::string& key, const std::string& value);
   // Any JSON value (dictionaries, arrays); a null value removes the key.
-  void setObject(const std::string& key, const nlohmann::json& value);
+  bool setObject(const std::string& key, const nlohmann::json& value);
   void removeObjectForKey(const std::string& key);
 
   // Missing keys answer false / 0 / nothing, after the registered defaults.

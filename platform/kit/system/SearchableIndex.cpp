@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
@@ -82,7 +83,7 @@ std::vector<SearchableItem> readStore() {
   std::vector<SearchableItem> items;
   auto text = fs::readFile(SearchableIndex::storePath());
   if (!text) return items;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = parseJsonLimited(*text);
   if (!j.is_array()) {
     logWarning("searchable index: unreadable store, starting empty");
     return items;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Error.h"
+#include "kit/core/Limits.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
 #include "lq/HTTPClient.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
@@ -205,6 +208,118 @@ TEST(HTTPClient, DownloadStreamsToAFileWithProgress) {
   EXPECT_EQ(result->error.value_or(kit::Error{}).code, kit::url_error::kBadServerResponse);
   EXPECT_FALSE(kit::fs::exists(missing));
   EXPECT_FALSE(kit::fs::exists(missing + ".download"));
+}
+
+std::string gzipped(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = uInt(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// A small compressed answer can unpack to far more than it weighs: the limit counts decoded bytes.
+TEST(HTTPClient, AnswersPastTheBodyLimitFailAndHoldNothing) {
+  kit::Settings::shared().setForTests(kit::limits::kAnswerBytesSetting, 1 << 20);
+  kit::Settings::shared().setForTests(kit::limits::kDownloadBytesSetting, 1 << 20);
+  lqtest::LoopbackService service;
+  const std::string bomb = gzipped("{\"a\":\"" + std::string(8 << 20, '0') + "\"}");
+  ASSERT_LT(bomb.size(), 64u << 10);
+  const std::multimap<std::string, std::string> gzip{{"Content-Encoding", "gzip"}};
+  service.on("bomb", {200, bomb, "application/octet-stream", gzip});
+  service.on("large", {200, std::string(2 << 20, 'x'), "application/octet-stream"});
+  service.on("fine", {200, gzipped(std::string(512 << 10, 'y')), "application/octet-stream", gzip});
+  lq::HTTPClient client;
+  for (const char* path : {"bomb", "large"}) {
+    lq::HTTPRequest request;
+    request.url = service.baseUrl() + path;
+    auto out = sendAndWait(client, request, lq::ResponseReader::raw());
+    ASSERT_TRUE(out.result.error) << path;
+    EXPECT_EQ(out.result.error->code, kit::url_error::kDataLengthExceedsMaximum) << path;
+    EXPECT_NE(out.result.error->localizedDescription.find("larger than 1048576 bytes"), std::string::npos) << path;
+    EXPECT_TRUE(out.result.response.body.empty()) << path;
+  }
+  lq::HTTPRequest request;
+  request.url = service.baseUrl() + "fine";
+  auto fine = sendAndWait(client, request, lq::ResponseReader::raw());
+  ASSERT_TRUE(fine.result.ok());
+  EXPECT_EQ(fine.result.response.body, std::string(512 << 10, 'y'));
+  request.maxBodyBytes = 1000;  // a request's own limit
+  EXPECT_EQ(sendAndWait(client, request, lq::ResponseReader::raw()).result.error.value_or(kit::Error{}).code,
+            kit::url_error::kDataLengthExceedsMaximum);
+
+  // Downloads have their own limit; past it no file is left.
+  std::optional<lq::HTTPResult> result;
+  request.maxBodyBytes = 0;
+  request.url = service.baseUrl() + "bomb";
+  const std::string path = kit::fs::join(kit::Sandbox::tmp(), "dl/bomb.zip");
+  client.download(request, path, nullptr, [&](const lq::HTTPResult& r) { result = r; });
+  ASSERT_TRUE(lqtest::runUntil([&] { return result.has_value(); }, 10));
+  EXPECT_EQ(result->error.value_or(kit::Error{}).code, kit::url_error::kDataLengthExceedsMaximum);
+  EXPECT_FALSE(kit::fs::exists(path));
+  EXPECT_FALSE(kit::fs::exists(path + ".download"));
+}
+
+TEST(HTTPClient, OnlyWebAddressesAreLoaded) {
+  lqtest::LoopbackService service;
+  service.on("to-dict",
+             {302, "", "text/plain", {{"Location", "dict://127.0.0.1:" + std::to_string(service.port()) + "/x"}}});
+  const std::string port = std::to_string(service.port());
+  lq::HTTPClient client;
+  const std::vector<std::string> urls{"dict://127.0.0.1:" + port + "/info", "gopher://127.0.0.1:" + port + "/x",
+                                      "file:///etc/passwd", "ftp://127.0.0.1:" + port + "/x",
+                                      service.baseUrl() + "to-dict"};
+  for (const auto& url : urls) {
+    lq::HTTPRequest request;
+    request.url = url;
+    auto out = sendAndWait(client, request, lq::ResponseReader::raw());
+    ASSERT_TRUE(out.result.error) << url;
+    EXPECT_EQ(out.result.error->code, kit::url_error::kUnsupportedURL) << url;
+  }
+  EXPECT_EQ(service.requestCount(), 1u) << "only the redirecting page was asked";
+}
+
+TEST(HTTPClient, ARedirectToAnotherHostCarriesNoSignatureOrCookie) {
+  lqtest::LoopbackService own, other;
+  const std::string elsewhere = "http://localhost:" + std::to_string(other.port()) + "/land";
+  own.on("away", {302, "", "text/plain", {{"Location", elsewhere}}});
+  own.on("here", {307, "", "text/plain", {{"Location", "/land"}}});
+  own.onJson("land", R"({"where":"own"})");
+  other.onJson("land", R"({"where":"other"})");
+  lq::HTTPClient client;
+  struct Row {
+    const char* path;
+    const char* where;
+    bool signed_;
+    const char* method;
+  } rows[] = {
+      {"away", "other", false, "GET"},  // 302 after a POST continues as a GET
+      {"here", "own", true, "POST"},    // 307 keeps the method, on the same host the headers
+  };
+  for (const auto& row : rows) {
+    own.clearRequests();
+    other.clearRequests();
+    auto request = post(own.baseUrl() + row.path, "a=1");
+    request.setHeader("signature", "sig");
+    request.setHeader("Cookie", "sessionid=s");
+    auto out = sendAndWait(client, request);
+    ASSERT_TRUE(out.result.ok()) << row.path;
+    EXPECT_EQ((*out.result.object)["where"], row.where) << row.path;
+    auto& landed = std::string(row.where) == "own" ? own : other;
+    auto requests = landed.requests();
+    ASSERT_FALSE(requests.empty()) << row.path;
+    const auto& last = requests.back();
+    EXPECT_EQ(last.path, "/land") << row.path;
+    EXPECT_EQ(last.method, row.method) << row.path;
+    EXPECT_EQ(last.header("signature"), row.signed_ ? "sig" : "") << row.path;
+    EXPECT_EQ(last.header("Cookie"), row.signed_ ? "sessionid=s" : "") << row.path;
+  }
 }
 
 }  // namespace

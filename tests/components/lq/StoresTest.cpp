@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Limits.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Keychain.h"
@@ -46,6 +47,22 @@ TEST(DiskCache, CorruptEntryReadsAsMissingAndIsRemoved) {
   EXPECT_FALSE(cache->objectForKey("other").has_value());
 }
 
+TEST(DiskCache, StoredEntryNestedPastTheLimitReadsAsMissing) {
+  auto cache = lq::DiskCache::globalCache();
+  const int depth = 5000;
+  const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+  ASSERT_TRUE(kit::fs::createDirectory(cache->folder()));
+  ASSERT_TRUE(
+      kit::fs::writeFileAtomic(cache->pathForKey("k"), "{\"key\":\"k\",\"expires\":1e12,\"value\":" + deep + "}"));
+  EXPECT_FALSE(cache->objectForKey("k").has_value());
+  EXPECT_FALSE(kit::fs::exists(cache->pathForKey("k")));
+  // A value at the limit itself is kept and read back.
+  json limit = json::array();
+  for (int i = 1; i < kit::limits::kJsonDepth; ++i) limit = json::array({limit});
+  cache->setObject(limit, "limit");
+  EXPECT_EQ(cache->objectForKey("limit"), limit);
+}
+
 struct Row : lq::DBRecord {
   std::string table = "Sync";
   std::string name;
@@ -85,6 +102,26 @@ TEST(SQLiteMapper, InsertsUpdatesAndDeletesWithBoundValues) {
   EXPECT_FALSE(db.insertToDB(bad));
   EXPECT_FALSE(db.updateToDB(b, {{"x = 1 OR 1", int64_t(1)}}));
   EXPECT_EQ(db.rowCount("Sync"), 1);
+}
+
+struct Named : lq::DBRecord {
+  std::string column;
+  std::string dbTableName() const override { return "People"; }
+  std::vector<lq::DBColumn> columns() const override { return {{column, std::string("Ann")}}; }
+};
+
+TEST(SQLiteMapper, ColumnNamesMatchWithoutRegardToCase) {
+  lq::SQLiteMapper db("case.db");
+  Named lower, upper;
+  lower.column = "name";
+  upper.column = "NAME";
+  ASSERT_TRUE(db.insertToDB(lower));
+  EXPECT_TRUE(db.insertToDB(upper)) << "the table's \"name\" column is the record's NAME";
+  EXPECT_TRUE(db.updateToDB(upper, {{"Name", std::string("Ann")}}));
+  auto rows = db.search("PEOPLE");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::get<std::string>(rows[0]["NAME"]), "Ann");
+  EXPECT_EQ(rows[1].count("name"), 1u);
 }
 
 TEST(DeviceIdentifier, StableAndKeptInTheKeychain) {

@@ -5,6 +5,7 @@
 #include "app/VZThemeManager.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/stores/UserDefaults.h"
 #include "lq/ZipArchive.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
@@ -95,6 +96,30 @@ TEST_F(ThemePackageTest, PackageIsUnpackedIntoTheLibraryFolder) {
   EXPECT_TRUE(VZThemeManager::shareInstance()->getTabbarImage("home.png"));
   EXPECT_FALSE(VZThemeManager::shareInstance()->getTabbarImage("missing.png"));
   EXPECT_FALSE(VZThemeManager::shareInstance()->getActionImage("../tabFile/home.png"));
+}
+
+// Library also holds the user defaults and the design database: a package writes only its own folder.
+TEST_F(ThemePackageTest, EntriesOutsideTheThemeFolderAreSkipped) {
+  auto& defaults = kit::UserDefaults::standard();
+  defaults.setString("userId", "1001");
+  const std::string preferences = defaults.filePath();
+  const std::string relativePreferences = preferences.substr(library().size() + 1);
+  const std::string database = kit::fs::join(library(), "nailsDateBase.sqlite");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(database, "the user's designs"));
+  service.on("theme.zip", {200,
+                           zip({{"ios_configFile/config.json", R"({"start_time":"a","end_time":"b"})"},
+                                {relativePreferences, R"({"userId":"666"})"},
+                                {"nailsDateBase.sqlite", "replaced"},
+                                {"Caches/x", "x"}}),
+                           "application/zip"});
+  auto outcome = download("theme.zip");
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(VZThemeManager::shareInstance()->start_time(), "a");
+  EXPECT_EQ(kit::fs::readFile(database), "the user's designs");
+  EXPECT_EQ(kit::fs::readFile(preferences)->find("666"), std::string::npos);
+  defaults.reloadForTests();
+  EXPECT_EQ(defaults.stringForKey("userId"), "1001");
+  EXPECT_FALSE(kit::fs::exists(kit::fs::join(library(), "Caches/x")));
 }
 
 TEST_F(ThemePackageTest, EntriesLeavingTheFolderWriteNothing) {

@@ -305,11 +305,41 @@ TEST_F(WebPhotoUpload, FailedUploadStillStartedAndAnswersZero) {
   EXPECT_EQ(uploaded->size().width, 120) << "no editing offered: the whole picture";
 }
 
+// Answers that say "1" but name no stored picture: the upload did not succeed.
+class WebPhotoUploadWithoutId : public WebPhotoUpload, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WebPhotoUploadWithoutId, IsAnsweredAsAFailure) {
+  service.onJson("/mapi/postimage", GetParam());
+  openOwn();
+  pickFromAlbum("js-camera-cut");
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    return !page().evaluatedScriptsForTests().empty() &&
+           page().evaluatedScriptsForTests().back().rfind("onPhoto(", 0) == 0;
+  }));
+  EXPECT_EQ(replyOf(takeScripts().back(), "onPhoto"), (json{{"code", "0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WebPhotoUploadWithoutId,
+                         ::testing::Values(R"({"code":"1"})", R"({"code":"1","content":null})",
+                                           R"({"code":"1","content":{}})",
+                                           R"({"code":"1","content":{"id":null,"file_id":""}})"));
+
 }  // namespace
 
 namespace {
 
 class WebNavigationActions : public WebBridgeActions {};
+
+TEST_F(WebNavigationActions, DeeplyNestedPayloadIsRefusedBeforeAnyCopy) {
+  openForeign();
+  kit::ConsoleCaptureForTests console;
+  const std::string payload = R"({"store_id":)" + std::string(20000, '[') + "31" + std::string(20000, ']') + "}";
+  follow("js-jumptostore://" + urlEncode(payload).value_or(""));
+  EXPECT_TRUE(console.contains("json解析失败"));
+  EXPECT_FALSE(top<VZStoreDetailController>());
+  follow(actionLink("js-jumptostore", {{"store_id", 31}}));
+  EXPECT_TRUE(top<VZStoreDetailController>()) << "the bridge goes on working";
+}
 
 TEST_F(WebNavigationActions, OpenScreensOnlyWithTheirKeys) {
   openForeign();  // navigation acts for any page

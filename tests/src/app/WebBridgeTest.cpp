@@ -60,6 +60,13 @@ TEST(WebBridge, BadJsonIsLoggedAndGivesNothing) {
   EXPECT_FALSE(VZWebBridge::textValue(ok.get(), "missing"));
 }
 
+TEST(WebBridge, PayloadNestedPastTheLimitIsRefused) {
+  kit::ConsoleCaptureForTests console;
+  const std::string deep = R"({"a":)" + std::string(20000, '[') + std::string(20000, ']') + "}";
+  EXPECT_FALSE(VZWebBridge::dictionaryWithJsonString(deep));
+  EXPECT_TRUE(console.contains("json解析失败：the JSON nests deeper than"));
+}
+
 TEST(WebBridge, ReplyCarriesContentOnlyWithCodeOne) {
   json content{{"order_id", "88"}};
   EXPECT_EQ(json::parse(VZWebBridge::replyText(0, &content)), (json{{"code", "0"}}));
@@ -102,13 +109,18 @@ TEST(WebBridge, StorageStatementsQuoteOrRemove) {
 }
 
 TEST(WebBridge, OwnHostsComeFromTheSettings) {
-  kit::Settings::shared().setForTests("own_hosts", json::array({"lacquer.example", "Partner-Shop.example"}));
+  kit::Settings::shared().setForTests(
+      "own_hosts", json::array({"lacquer.example", "Partner-Shop.example", "127.0.0.1", "localhost"}));
   struct Row {
     const char* url;
     bool own;
   } rows[] = {
       {"https://m.lacquer.example/a.html", true},
-      {"http://lacquer.example", true},
+      {"http://lacquer.example", false},  // plain http can be injected on the way
+      {"http://m.lacquer.example/a.html", false},
+      {"HTTPS://lacquer.example", true},
+      {"http://127.0.0.1:8080/dev.html", true},  // the development service on a loopback host
+      {"http://localhost/dev.html", true},
       {"https://M.LACQUER.EXAMPLE:8443/x", true},
       {"https://partner-shop.example/", true},
       {"https://evil-lacquer.example/", false},

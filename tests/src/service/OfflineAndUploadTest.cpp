@@ -76,6 +76,41 @@ TEST_F(OfflineTest, LogoutClearsTheOfflineAnswers) {
   EXPECT_EQ(send("mapi/get_feeds").failures, 1);
 }
 
+TEST_F(OfflineTest, AnswerNestedPastTheLimitFailsAndIsNotStored) {
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  service.onJson("mapi/get_feeds", R"({"code":"1","content":)" + deep + "}");
+  auto o = send("mapi/get_feeds");
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_EQ(o.error.value_or(kit::Error{}).code, kit::url_error::kCannotParseResponse);
+  setOffline();
+  EXPECT_EQ(send("mapi/get_feeds").error.value_or(kit::Error{}).code, kit::url_error::kNotConnectedToInternet);
+}
+
+TEST_F(OfflineTest, AnErrorAnswerNeverReplacesTheStoredGoodOne) {
+  service.onSequence("mapi/get_feeds", {{200, R"({"code":"1","content":["good"]})"},
+                                        {200, R"({"code":"1000","msg":"busy"})"},
+                                        {200, R"({"code":"0"})"}});
+  EXPECT_EQ(send("mapi/get_feeds").successes, 1);
+  EXPECT_EQ(send("mapi/get_feeds").failures, 1);
+  EXPECT_EQ(send("mapi/get_feeds").failures, 1);
+  setOffline();
+  auto o = send("mapi/get_feeds");
+  EXPECT_EQ(o.successes, 1);
+  EXPECT_EQ(o.response["content"][0], "good");
+}
+
+TEST_F(OfflineTest, AParameterTextCannotPassForFurtherParameters) {
+  EXPECT_EQ(VZBaseNetService::appendDictionaryParam({{"page", "1&page_size=50"}, {"a%", "="}}),
+            "a%25=%3D&page=1%26page_size%3D50&");
+  EXPECT_EQ(VZBaseNetService::appendDictionaryParam({{"page", "1"}, {"page_size", "50"}}), "page=1&page_size=50&");
+  service.onJson("mapi/get_feeds", R"({"code":"1","content":["50 a page"]})");
+  send("mapi/get_feeds", {{"page", "1"}, {"page_size", "50"}});
+  setOffline();
+  auto forged = send("mapi/get_feeds", {{"page", "1&page_size=50"}});
+  EXPECT_EQ(forged.error.value_or(kit::Error{}).code, kit::url_error::kNotConnectedToInternet);
+  EXPECT_EQ(send("mapi/get_feeds", {{"page", "1"}, {"page_size", "50"}}).successes, 1);
+}
+
 class UploadTest : public ServiceTest {
  protected:
   std::shared_ptr<VZBaseNetService> uploader() {

@@ -113,6 +113,10 @@ TEST(VZNailTypeView, StripLayout) {
 
 }  // namespace
 
+#include "kit/core/Limits.h"
+#include "kit/core/Log.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "photo/GifView.h"
 #include "tryon/VZEditNailView.h"
@@ -212,6 +216,38 @@ TEST(VZEditNailView, TapsReachTheBlocksOnlyWhenSet) {
 #include "kit/graphics/ImageCV.h"
 
 namespace {
+
+// A GIF of 1 x 1 frames on a canvas: each frame is kept as a picture of the whole canvas.
+std::string gifFile(int width, int height, int frames, int frameWidth = 1, int frameHeight = 1) {
+  auto le16 = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+  std::string gif = "GIF89a" + le16(width) + le16(height) + std::string("\x80\x00\x00", 3) +
+                    std::string("\xff\x00\x00\x00\x00\xff", 6);  // two colours
+  for (int i = 0; i < frames; ++i)
+    gif += "," + le16(0) + le16(0) + le16(frameWidth) + le16(frameHeight) + std::string("\x00\x02\x02\x44\x01\x00", 6);
+  gif += ";";
+  const std::string path = kit::fs::join(kit::Sandbox::tmp(), "bomb.gif");
+  EXPECT_TRUE(kit::fs::writeFileAtomic(path, gif));
+  return path;
+}
+
+TEST(GifView, FilesPastTheFrameAndPixelLimitsGiveNoFrames) {
+  EXPECT_EQ(GifView::framesOfFile(gifFile(64, 64, 3)).size(), 3u) << "a small animation plays";
+  struct Row {
+    const char* name;
+    std::string path;
+    int64_t budget;
+  } rows[] = {
+      {"frames × canvas past the budget", gifFile(1024, 1024, 5), int64_t{4} << 20},
+      {"canvas past the picture limit", gifFile(65535, 65535, 1), kit::limits::kAnimationPixels},
+      {"frame past the picture limit", gifFile(16, 16, 1, 60000, 60000), kit::limits::kAnimationPixels},
+  };
+  for (const auto& row : rows) {
+    kit::ConsoleCaptureForTests console;
+    EXPECT_TRUE(GifView::framesOfFile(row.path, row.budget).empty()) << row.name;
+    EXPECT_TRUE(console.contains("gif refused")) << row.name;
+  }
+  EXPECT_EQ(GifView::framesOfFile(gifFile(1024, 1024, 4), int64_t{4} << 20).size(), 4u) << "at the budget";
+}
 
 TEST(GifView, PlaysTheFramesOfTheFileInALoop) {
   auto parent = kit::make<kit::View>();

@@ -175,6 +175,19 @@ TEST(VZNailLibrary, InsertsKeepPunctuationAndUseTheFallbacks) {
   EXPECT_EQ(lib->getAllServiceID()->size(), 4u);
 }
 
+TEST(VZNailLibrary, FileNamesKeepEveryCharacter) {
+  auto lib = VZNailsDataBaseManager::defaultManager();
+  ASSERT_TRUE(lib->execSqlString("delete from nails"));
+  auto item = downloaded("5", "commas");
+  item->pathArray_2D = std::vector<std::string>{"a,b.png", "[c].png", "引号\".png"};
+  item->pathArray_3D = std::vector<std::string>{"d,e.png"};
+  ASSERT_TRUE(lib->writeToDataBaseWithItem(*item));
+  auto items = *lib->getAllNailsWithType(1);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->pathArray_2D, item->pathArray_2D);
+  EXPECT_EQ(items[0]->pathArray_3D, item->pathArray_3D);
+}
+
 TEST(VZNailLibrary, DeleteRefusesUnknownColumnsAndMatchesByValue) {
   auto lib = VZNailsDataBaseManager::defaultManager();
   ASSERT_TRUE(lib->execSqlString("delete from nails"));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/core/Limits.h"
+#include "kit/core/Log.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -104,6 +109,79 @@ TEST(ImageCodec, NonPicturesGiveNothing) {
   EXPECT_EQ(kit::Image::imageWithData(truncated), nullptr);
   EXPECT_EQ(kit::Image::imageWithContentsOfFile("/no/such/file.png"), nullptr);
   EXPECT_FALSE(kit::pngRepresentation(*kit::imageFromMat(cv::Mat())));
+}
+
+TEST(ImageCodec, SizeIsReadFromTheHeaderOfEveryFormat) {
+  const cv::Mat picture = quadrants(37, 23);
+  cv::Mat bgr;
+  cv::cvtColor(picture, bgr, cv::COLOR_BGRA2BGR);
+  for (const char* extension : {".png", ".jpg", ".bmp", ".webp", ".tiff"}) {
+    if (!cv::haveImageWriter(extension)) continue;
+    std::vector<uchar> bytes;
+    ASSERT_TRUE(cv::imencode(extension, bgr, bytes)) << extension;
+    const std::string data(bytes.begin(), bytes.end());
+    auto size = kit::encodedPixelSize(data);
+    ASSERT_TRUE(size) << extension;
+    EXPECT_EQ(size->width, 37) << extension;
+    EXPECT_EQ(size->height, 23) << extension;
+    auto image = kit::Image::imageWithData(data);
+    ASSERT_TRUE(image) << extension;
+    EXPECT_EQ(image->size(), (kit::Size{37, 23})) << extension;
+  }
+  EXPECT_FALSE(kit::encodedPixelSize("GIF8"));
+  EXPECT_FALSE(kit::encodedPixelSize("\xff\xd8\xff\xda"));  // image data before any frame header
+}
+
+std::string be32(uint32_t v) {
+  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string le16(uint32_t v) {
+  return {char(v), char(v >> 8)};
+}
+std::string le32(uint32_t v) {
+  return le16(v) + le16(v >> 16);
+}
+std::string pngChunk(const std::string& type, const std::string& body) {
+  const std::string typed = type + body;
+  return be32(uint32_t(body.size())) + typed +
+         be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+}
+
+// Small files whose headers declare far more pixels than a phone should decode: they are refused
+// from the header, before any pixel memory is allocated.
+TEST(ImageCodec, PicturesPastThePixelLimitAreRefusedFromTheHeader) {
+  std::string zeros(4096, '\0'), idat(8192, '\0');
+  uLongf packed = uLongf(idat.size());
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(idat.data()), &packed, reinterpret_cast<const Bytef*>(zeros.data()),
+                     uLong(zeros.size())),
+            Z_OK);
+  idat.resize(packed);
+  struct Row {
+    const char* name;
+    std::string data;
+    int64_t width, height;
+  } rows[] = {
+      {"png 16384 x 16384",
+       "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", be32(16384) + be32(16384) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           pngChunk("IDAT", idat) + pngChunk("IEND", ""),
+       16384, 16384},
+      {"gif 65535 x 65535", "GIF89a" + le16(65535) + le16(65535) + std::string("\x00\x00\x00;", 4), 65535, 65535},
+      {"bmp 20000 x -20000", "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(uint32_t(-20000)),
+       20000, 20000},
+      {"webp 16384 x 16384",
+       "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + le32(0) + le32(16383).substr(0, 3) + le32(16383).substr(0, 3), 16384,
+       16384},
+  };
+  for (const auto& row : rows) {
+    auto size = kit::encodedPixelSize(row.data);
+    ASSERT_TRUE(size) << row.name;
+    EXPECT_EQ(size->width, row.width) << row.name;
+    EXPECT_EQ(size->height, row.height) << row.name;
+    kit::ConsoleCaptureForTests console;
+    EXPECT_EQ(kit::Image::imageWithData(row.data), nullptr) << row.name;
+    EXPECT_TRUE(console.contains("past the limit")) << row.name;
+  }
+  EXPECT_GT(int64_t{16384} * 16384, kit::limits::kImagePixels);
 }
 
 TEST(ImageCodec, LowerJpegQualityGivesFewerBytes) {

@@ -38,4 +38,17 @@ TEST(Archiver, ObjectsRoundTripThroughFilesAndGarbageReadsAsNothing) {
   EXPECT_FALSE(kit::Archiver::unarchiveObjectWithFile(path + ".missing").has_value());
 }
 
+TEST(Archiver, TextThatIsNotUtf8IsNotArchivedAndTheFileStays) {
+  std::string path = kit::fs::join(kit::Sandbox::documents(), "bad.archive");
+  ASSERT_TRUE(kit::Archiver::archiveRootObject(nlohmann::json{{"name", "上海"}}, path));
+  City bad;
+  bad.name = "\xff\xfe";
+  EXPECT_EQ(kit::Archiver::archivedData(bad), "");
+  EXPECT_FALSE(kit::Archiver::archiveRootObject(bad, path));
+  EXPECT_FALSE(kit::Archiver::archiveRootObject(nlohmann::json::array({"\xc3"}), path));
+  City back;
+  ASSERT_TRUE(kit::Archiver::unarchiveInto(*kit::fs::readFile(path), back));
+  EXPECT_EQ(back.name, "上海");
+}
+
 }  // namespace

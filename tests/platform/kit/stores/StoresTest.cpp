@@ -113,6 +113,55 @@ TEST(Keychain, TamperedFileReadsAsNoItemsAndIsReported) {
   EXPECT_TRUE(console.contains("keychain"));
 }
 
+// Texts that are not UTF-8 cannot be written as JSON: the one call is refused, the store goes on.
+TEST(UserDefaults, TextThatIsNotUtf8IsRefusedAndTheStoreGoesOn) {
+  auto& d = kit::UserDefaults::standard();
+  ASSERT_TRUE(d.setString("userId", "1001"));
+  kit::ConsoleCaptureForTests console;
+  EXPECT_FALSE(d.setString("userId", "bad \xff\xfe"));
+  EXPECT_FALSE(d.setString("bad-\xc3", "value"));
+  EXPECT_FALSE(d.setObject("list", nlohmann::json::array({"ok", "\xed\xa0\x80"})));
+  EXPECT_TRUE(console.contains("user defaults"));
+  EXPECT_EQ(d.stringForKey("userId"), "1001") << "the stored value stays";
+  EXPECT_FALSE(d.hasKey("list"));
+  EXPECT_TRUE(d.setString("city", "上海")) << "later writes go on";
+  d.reloadForTests();
+  EXPECT_EQ(d.stringForKey("userId"), "1001");
+  EXPECT_EQ(d.stringForKey("city"), "上海");
+}
+
+TEST(Keychain, ItemNamesThatAreNotUtf8AreRefusedAndTheKeychainGoesOn) {
+  auto& k = kit::Keychain::shared();
+  ASSERT_TRUE(k.set("lacquer", "session", std::string("s1")));
+  EXPECT_FALSE(k.set("lacquer", "acc\xff", std::string("x")));
+  EXPECT_FALSE(k.set("svc\xc0\x80", "session", std::string("x")));
+  const std::string bytes("\xff\x00 any bytes", 12);
+  EXPECT_TRUE(k.set("lacquer", "password", bytes));  // values are bytes
+  k.reloadForTests();
+  EXPECT_EQ(k.get("lacquer", "session"), "s1");
+  EXPECT_EQ(k.get("lacquer", "password"), bytes);
+}
+
+TEST(Keychain, DamagedKeyFileIsSetAsideAndANewKeyIsMade) {
+  auto& k = kit::Keychain::shared();
+  ASSERT_TRUE(k.set("lacquer", "session", std::string("old")));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(k.keyPath(), "short", 0600));
+  k.reloadForTests();
+  kit::ConsoleCaptureForTests console;
+  EXPECT_FALSE(k.get("lacquer", "session").has_value()) << "sealed with the old key: empty";
+  EXPECT_TRUE(k.set("lacquer", "session", std::string("new")));
+  EXPECT_TRUE(console.contains("keychain key file"));
+  k.reloadForTests();
+  EXPECT_EQ(k.get("lacquer", "session"), "new") << "the keychain works for good again";
+  EXPECT_EQ(kit::fs::readFile(k.keyPath())->size(), 32u);
+  EXPECT_EQ(modeOf(k.keyPath()), 0600u);
+  const auto folder = kit::fs::deletingLastPathComponent(k.keyPath());
+  bool kept = false;
+  for (const auto& name : kit::fs::list(folder))
+    if (name.find("key.damaged-") == 0) kept = kit::fs::readFile(kit::fs::join(folder, name)) == std::string("short");
+  EXPECT_TRUE(kept);
+}
+
 TEST(FileSystem, CopyRemoveListAndRecursiveSize) {
   std::string root = kit::Sandbox::documents();
   std::string a = kit::fs::join(root, "a/b/c.txt");

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// The limits on input from outside (service answers, pages, packages, pictures), in one place.
+// Input past a limit is refused with a clear error before it is decoded or copied.
+namespace kit::limits {
+
+// JSON from outside (bridge payloads, service answers, stored cache entries, catalogues):
+// arrays and objects nested deeper than this are refused.
+inline constexpr int kJsonDepth = 256;
+
+// A picture: width × height at most this many pixels, read from its header before decoding.
+inline constexpr int64_t kImagePixels = int64_t{8192} * 8192;
+// An animated GIF: frame count × canvas pixels at most this (each frame is kept as a picture).
+inline constexpr int64_t kAnimationPixels = int64_t{64} * 1024 * 1024;
+
+// A zip package: bytes one entry unpacks to, and all entries together.
+inline constexpr uint64_t kZipEntryBytes = uint64_t{256} * 1024 * 1024;
+inline constexpr uint64_t kZipArchiveBytes = uint64_t{1024} * 1024 * 1024;
+
+// The decoded body of an HTTP answer held in memory, and of a download streamed to a file
+// (design and theme packages). Settings of these names override the defaults.
+inline constexpr const char* kAnswerBytesSetting = "http_max_answer_bytes";
+inline constexpr int64_t kAnswerBytes = int64_t{32} * 1024 * 1024;
+inline constexpr const char* kDownloadBytesSetting = "http_max_download_bytes";
+inline constexpr int64_t kDownloadBytes = int64_t{1024} * 1024 * 1024;
+
+}  // namespace kit::limits
