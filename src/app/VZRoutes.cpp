@@ -11,6 +11,7 @@
 #include "app/VZWebViewController.h"
 #include "chat/VZChatViewController.h"
 #include "deal/VZVoucherController.h"
+#include "evaluation/VZEditEvaluateController.h"
 #include "feed/VZFindVC.h"
 #include "feed/VZPrettyPicturesVC.h"
 #include "goods/VZOrderGoodsDetailVC.h"
@@ -20,6 +21,7 @@
 #include "kit/system/Device.h"
 #include "me/VZMeVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
+#include "pay/VZOrderPayMoneyVC.h"
 #include "people/VZOtherNewestViewController.h"
 #include "people/VZUserMessageListVC.h"
 #include "post/VZContentViewController.h"
@@ -185,6 +187,29 @@ std::shared_ptr<kit::ViewController> VZRoutes::tryOnCamera() {
     nav->navigationBar()->setTintColor(barColor);
   }
   return nav;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::bookingPayment(const std::string& subscribeId,
+                                                              std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate) {
+  auto vc = kit::make<VZOrderPayMoneyVC>();
+  vc->initWithShowBackButton(true);
+  vc->setFromeType(2);
+  vc->setSubscribe_id(subscribeId);
+  vc->setDelegate(std::move(delegate));
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::evaluation(const std::string& orderId, const std::string& storeName,
+                                                          const std::string& storeLogo, int64_t type,
+                                                          std::weak_ptr<VZEditEvaluateControllerDelegate> delegate) {
+  auto vc = kit::make<VZEditEvaluateController>();
+  vc->initWithShowBackButton(true);
+  vc->setDelegate(std::move(delegate));
+  vc->setStoreLogo(storeLogo);
+  vc->setStoreName(storeName);
+  vc->setOrder_id(orderId);
+  vc->setType(type);
+  return vc;
 }
 
 // ---- Links and banners ----

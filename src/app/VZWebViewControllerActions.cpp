@@ -6,7 +6,6 @@
 #include "app/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWebViewControllerActions.h"
-#include "evaluation/VZEditEvaluateController.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIImage+fixorientation.h"
 #include "foundation/UIImageView+WebImage.h"
@@ -20,13 +19,13 @@
 #include "kit/views/Window.h"
 #include "location/VZLocationModel.h"
 #include "location/VZShopLocationController.h"
-#include "pay/VZOrderPayMoneyVC.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "shop/VZShopQRCodeView.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 
@@ -171,12 +170,7 @@ void VZWebViewControllerActions::jumpToPay(const std::string& subscribeId) {
     showNoNetTip();
     return;
   }
-  auto vc = kit::make<VZOrderPayMoneyVC>();
-  vc->initWithShowBackButton(true);
-  vc->setFromeType(2);
-  vc->setSubscribe_id(subscribeId);
-  vc->setDelegate(self<VZWebViewControllerActions>());
-  pushVC(vc);
+  pushVC(VZRoutes::bookingPayment(subscribeId, self<VZWebViewControllerActions>()));
 }
 
 void VZWebViewControllerActions::paySuccess(const std::string& orderId) {
@@ -192,14 +186,8 @@ void VZWebViewControllerActions::jumpToEvalutionWithStoreName(const std::optiona
     showNoNetTip();
     return;
   }
-  auto vc = kit::make<VZEditEvaluateController>();
-  vc->initWithShowBackButton(true);
-  vc->setDelegate(self<VZWebViewControllerActions>());
-  vc->setStoreLogo(storeLogo.value_or("(null)"));
-  vc->setStoreName(storeName.value_or("(null)"));
-  vc->setOrder_id(orderId.value_or("(null)"));
-  vc->setType(type == 0 ? 1 : 2);
-  pushVC(vc);
+  pushVC(VZRoutes::evaluation(orderId.value_or("(null)"), storeName.value_or("(null)"), storeLogo.value_or("(null)"),
+                              type == 0 ? 1 : 2, self<VZWebViewControllerActions>()));
 }
 
 void VZWebViewControllerActions::evalutionCallBackWithCode(int64_t code, const nlohmann::json* content) {

@@ -10,6 +10,8 @@ namespace kit {
 class Object;
 class ViewController;
 }  // namespace kit
+class VZEditEvaluateControllerDelegate;
+class VZOrderPayMoneyVCDelegate;
 class VZPostDetailItem;
 class VZSetPayPasswordVCDelegate;
 
@@ -53,6 +55,14 @@ struct VZRoutes {
                                                    const std::string& title);
   // The try-on camera as the root of a navigation controller, shown modally.
   static std::shared_ptr<kit::ViewController> tryOnCamera();
+  // The pay page of a booking opened from a web page; the delegate hears of the verified payment.
+  static std::shared_ptr<kit::ViewController> bookingPayment(const std::string& subscribeId,
+                                                             std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
+  // Writing an evaluation of an order (type 2: a group-deal order; 1: a booking); the delegate
+  // hears of the submission.
+  static std::shared_ptr<kit::ViewController> evaluation(const std::string& orderId, const std::string& storeName,
+                                                         const std::string& storeLogo, int64_t type,
+                                                         std::weak_ptr<VZEditEvaluateControllerDelegate> delegate);
 
   // ---- Links and banners ----
   // The screen of a "link_2" target ("…?key=value"): "user", "collect", "store", "post" and
