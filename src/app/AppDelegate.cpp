@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "alipay/AlipaySDK.h"
-#include "app/AppDelegateScreens.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/VZStartAdObject.h"
 #include "app/VZThemeManager.h"
@@ -20,7 +19,6 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "location/VZCityParse.h"
 #include "lq/ImageCache.h"
 #include "lq/KeyboardManager.h"
 #include "lq/RatingPrompt.h"
@@ -29,7 +27,9 @@
 #include "service/GlobalDataModel.h"
 #include "service/NetworkModel.h"
 #include "service/VZApiParser.h"
+#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 #include "umeng/UMessage.h"
 #include "weibo/WeiboSDK.h"
@@ -211,7 +211,7 @@ void AppDelegate::initializeRootViewController() {
                                             {"3tagTabFindNormal", "3tagTabFindSelected"},
                                             {"3tagTabMeNormal", "3tagTabMeSelected"}};
 
-  auto screens = AppDelegateScreens::tabScreens();
+  auto screens = VZRoutes::tabScreens();
   std::vector<std::shared_ptr<kit::ViewController>> tabs;
   std::vector<TesselTabImages> images;
   for (size_t i = 0; i < screens.size() && i < 5; ++i) {

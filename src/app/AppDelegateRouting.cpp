@@ -3,7 +3,6 @@
 
 #include "alipay/AlipaySDK.h"
 #include "app/AppDelegate.h"
-#include "app/AppDelegateScreens.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "facebook/FBSDKCoreKit.h"
 #include "foundation/VZStringUtil.h"
@@ -12,10 +11,12 @@
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
 #include "kit/web/URLRequest.h"
+#include "pay/VZPayModel.h"
 #include "service/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
 #include "tencent/TencentOAuth.h"
+#include "ui/VZRoutes.h"
 #include "umeng/UMessage.h"
 #include "weibo/WeiboSDK.h"
 
@@ -102,19 +103,19 @@ void AppDelegate::jumpToAPNSController(const nlohmann::json& payload) {
     if (key == "t" || key == "c") {
       std::string text = printed(payload[key]);
       if (kit::text::length(text) >= 2) {
-        pushOnCurrentTab(key == "t" ? AppDelegateScreens::tutorial(text) : AppDelegateScreens::album(text));
+        pushOnCurrentTab(key == "t" ? VZRoutes::tutorial(text) : VZRoutes::album(text));
       }
     } else if (key == "u") {
       const auto& v = payload[key];
       if (v.is_string() && kit::text::length(v.get<std::string>()) >= 2) {
-        pushOnCurrentTab(AppDelegateScreens::userPage(v.get<std::string>()));
+        pushOnCurrentTab(VZRoutes::userPage(v.get<std::string>()));
       }
     } else if (key == "m") {
-      if (loggedIn) pushOnCurrentTab(AppDelegateScreens::messageList());
+      if (loggedIn) pushOnCurrentTab(VZRoutes::messageList());
     } else if (key == "bp") {
       if (loggedIn) {
         auto nav = std::dynamic_pointer_cast<kit::NavigationController>(current);
-        auto screen = AppDelegateScreens::setPayPassword(weakSelf<AppDelegate>());
+        auto screen = VZRoutes::setPayPassword(weakSelf<AppDelegate>());
         if (nav && screen) {
           auto wrapper = kit::make<CustomNavigationCtlViewController>();
           wrapper->initWithRootViewController(screen);
@@ -122,7 +123,7 @@ void AppDelegate::jumpToAPNSController(const nlohmann::json& payload) {
         }
       }
     } else if (key == "w") {
-      pushOnCurrentTab(AppDelegateScreens::webPage(printed(payload[key])));
+      pushOnCurrentTab(VZRoutes::webPage(printed(payload[key])));
     }
   }
   // The payload is dropped once decided, whether or not it opened anything.
@@ -157,10 +158,10 @@ void AppDelegate::pushToDetail(const std::optional<std::string>& identifier) {
   auto parts = split(*identifier, '_');
   // Identifiers with too few parts open nothing.
   if (parts[0] == "subscribe" && parts.size() >= 3) {
-    pushOnCurrentTab(AppDelegateScreens::goods(parts[1], parts[2]));
+    pushOnCurrentTab(VZRoutes::goods(parts[1], parts[2]));
   }
   if (parts[0] == "course" && parts.size() >= 2) {
-    pushOnCurrentTab(AppDelegateScreens::tutorial(parts[1]));
+    pushOnCurrentTab(VZRoutes::tutorial(parts[1]));
   }
   spotlightIdentifers_.reset();
 }
@@ -195,7 +196,7 @@ void AppDelegate::didSelectViewController(TesselTabBarController& tabBarControll
 bool AppDelegate::clickGotoSetSecurityVC() {
   if (!tesseltabBarController_ || tesseltabBarController_->viewControllers().empty()) return true;
   auto home = std::dynamic_pointer_cast<kit::NavigationController>(tesseltabBarController_->viewControllers()[0]);
-  auto screen = AppDelegateScreens::setSecurityQuestion();
+  auto screen = VZRoutes::setSecurityQuestion();
   if (!home || !screen) return true;
   auto wrapper = kit::make<CustomNavigationCtlViewController>();
   wrapper->initWithRootViewController(screen);
@@ -241,9 +242,9 @@ std::optional<bool> AppDelegate::openURL(kit::Application& application, const st
 void AppDelegate::alipayPaymentResult(const nlohmann::json& result) {
   if (!result.is_object() || !result.contains("resultStatus")) return;
   if (printed(result["resultStatus"]) == "9000") {
-    AppDelegateScreens::paySucceeded(1);
+    if (auto d = VZPayModel::shareInstance()->delegate()) d->paySucceed(1);
   } else {
-    AppDelegateScreens::payFailed("支付失败");
+    if (auto d = VZPayModel::shareInstance()->delegate()) d->payFailed("支付失败");
   }
 }
 

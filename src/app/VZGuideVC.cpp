@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
-#include "app/CHKeychain.h"
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/UIImage+Extend.h"
 #include "home/VZHomeService.h"
@@ -19,6 +18,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/DeviceIdentifier.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "app/VZWebBridge.h"
+#include "app/VZWebViewControllerActions.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
@@ -24,7 +24,6 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
 #include "share/ButtonView.h"
@@ -59,6 +58,14 @@ VZWebViewController::~VZWebViewController() {
   if (h5WebView_) h5WebView_->setDelegate({});
 }
 
+const std::shared_ptr<VZWebViewControllerActions>& VZWebViewController::actions() {
+  if (!actions_) {
+    actions_ = kit::make<VZWebViewControllerActions>();
+    actions_->initWithScreen(self<VZWebViewController>());
+  }
+  return actions_;
+}
+
 std::shared_ptr<kit::NavigationBar> VZWebViewController::navigationBar() const {
   auto nav = navigationController();
   return nav ? nav->navigationBar() : nullptr;
@@ -90,10 +97,7 @@ void VZWebViewController::viewDidLoad() {
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   if (auto bar = navigationBar()) bar->addSubview(titleLabel_);
 
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  actions()->preparePostService();
 
   placeLabel_ = kit::make<kit::Label>();
   placeLabel_->initWithFrame(kit::Rect{0, systemAtLeast(7) ? 79.0 : 59.0, width, 20});
@@ -235,7 +239,7 @@ bool VZWebViewController::shouldStartLoadWithRequest(kit::WebView& webView, cons
   const std::string scheme = kit::urlScheme(request.url);
   if (!isNONil(std::optional<std::string>(scheme))) return false;
   if (VZWebBridge::isAction(scheme)) {
-    dispatchAction(scheme, request);
+    actions()->dispatchAction(scheme, request);
     return false;
   }
   if (!showShare_ && rightBtn_) rightBtn_->setHidden(true);
@@ -342,8 +346,7 @@ void VZWebViewController::goBack() {
 void VZWebViewController::closeWebWith(const void* sender) {
   (void)sender;
   auto keep = self<VZWebViewController>();
-  auto application = AppDelegate::App();
-  auto tabs = application ? application->tesseltabBarController() : nullptr;
+  auto tabs = tesselTabBarController(*this);
   if (isPresent_ && isFromLq_ && tabs) {
     // Back to the tab shown before the publish tab, once the page has gone.
     std::weak_ptr<TesselTabBarController> weakTabs = tabs;
@@ -409,7 +412,7 @@ void VZWebViewController::shareTo(bool moments) {
     sns->shareBannerWithUrl(url_.value_or(""), isNONil(baseTitle_) ? *baseTitle_ : webTitle_, moments, nullptr);
     return;
   }
-  const auto dic = mallShareDic_;
+  const auto dic = actions()->mallShareDic();
   sns->shareBannerWithUrl(VZWebBridge::textValue(dic.get(), "url").value_or(""),
                           VZWebBridge::textValue(dic.get(), "title").value_or(""), moments, dic);
 }

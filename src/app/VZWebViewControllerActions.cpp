@@ -5,6 +5,7 @@
 
 #include "app/VZWebBridge.h"
 #include "app/VZWebViewController.h"
+#include "app/VZWebViewControllerActions.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIImage+fixorientation.h"
 #include "foundation/UIImageView+WebImage.h"
@@ -16,11 +17,15 @@
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "location/VZCityParse.h"
 #include "location/VZLocationModel.h"
+#include "location/VZShopLocationController.h"
+#include "photo/VZSelectImageTypeView.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
+#include "shop/VZShopQRCodeView.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 
@@ -37,7 +42,7 @@ std::optional<std::string> geoIdOf(const std::optional<std::string>& city) {
 
 }  // namespace
 
-void VZWebViewController::postSelectCityAndGeoId() {
+void VZWebViewControllerActions::postSelectCityAndGeoId() {
   const auto selected = GlobalDataModel::sharedInstance()->user_selected_city();
   auto location = VZLocationModel::shareIntance();
   const auto geoID = geoIdOf(selected);
@@ -55,18 +60,19 @@ void VZWebViewController::postSelectCityAndGeoId() {
   reply(geolocationReply_, 1, &content);
 }
 
-const std::shared_ptr<VZShopLocationController>& VZWebViewController::mapVC() {
+const std::shared_ptr<VZShopLocationController>& VZWebViewControllerActions::mapVC() {
   if (!mapVC_) {
     mapVC_ = kit::make<VZShopLocationController>();
     mapVC_->initWithShowBackButton(true);
-    mapVC_->setDelegate(self<VZWebViewController>());
+    mapVC_->setDelegate(self<VZWebViewControllerActions>());
   }
   return mapVC_;
 }
 
-void VZWebViewController::getAddress(const std::string& address, VZCoordinate coordinate,
-                                     const std::optional<std::string>& province, const std::optional<std::string>& city,
-                                     const std::optional<std::string>& district) {
+void VZWebViewControllerActions::getAddress(const std::string& address, VZCoordinate coordinate,
+                                            const std::optional<std::string>& province,
+                                            const std::optional<std::string>& city,
+                                            const std::optional<std::string>& district) {
   const std::string p = province.value_or("(null)"), c = city.value_or("(null)"), d = district.value_or("(null)");
   nlohmann::json content{{"lng", degrees(coordinate.longitude)},
                          {"lat", degrees(coordinate.latitude)},
@@ -77,22 +83,22 @@ void VZWebViewController::getAddress(const std::string& address, VZCoordinate co
   reply(mapReply_, 1, &content);
 }
 
-void VZWebViewController::editHeader(bool allowsEditing) {
+void VZWebViewControllerActions::editHeader(bool allowsEditing) {
   selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
   selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(self<VZWebViewController>());
+  selectImageTypeView_->setDelegate(self<VZWebViewControllerActions>());
   selectImageTypeView_->show();
   if (!pickerVC_) {
     pickerVC_ = kit::make<kit::ImagePickerController>();
     pickerVC_->init();
-    pickerVC_->setDelegate(self<VZWebViewController>());
+    pickerVC_->setDelegate(self<VZWebViewControllerActions>());
     if (kit::Device::current().systemVersionNumber() >= 8)
       pickerVC_->setModalPresentationStyle(kit::ModalPresentationStyle::OverCurrentContext);
   }
   pickerVC_->setAllowsEditing(allowsEditing);
 }
 
-void VZWebViewController::clickCamera() {
+void VZWebViewControllerActions::clickCamera() {
   selectImageTypeView_.reset();
   // A device without a camera offers no camera picker.
   if (!pickerVC_ || !kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerControllerSourceType::Camera))
@@ -101,19 +107,19 @@ void VZWebViewController::clickCamera() {
   presentViewController(pickerVC_, true);
 }
 
-void VZWebViewController::clickAlbum() {
+void VZWebViewControllerActions::clickAlbum() {
   selectImageTypeView_.reset();
   if (!pickerVC_) return;
   pickerVC_->setSourceType(kit::ImagePickerControllerSourceType::PhotoLibrary);
   presentViewController(pickerVC_, true);
 }
 
-void VZWebViewController::didTapRemoveView() {
+void VZWebViewControllerActions::didTapRemoveView() {
   selectImageTypeView_.reset();
 }
 
-bool VZWebViewController::didFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
-                                                        const kit::ImagePickerInfo& info) {
+bool VZWebViewControllerActions::didFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
+                                                               const kit::ImagePickerInfo& info) {
   // With editing offered, the picture the user kept is the one sent.
   kit::ImagePtr image = picker.allowsEditing() && info.editedImage ? info.editedImage : info.originalImage;
   if (image) {
@@ -127,18 +133,18 @@ bool VZWebViewController::didFinishPickingMediaWithInfo(kit::ImagePickerControll
   return true;
 }
 
-bool VZWebViewController::imagePickerControllerDidCancel(kit::ImagePickerController& picker) {
+bool VZWebViewControllerActions::imagePickerControllerDidCancel(kit::ImagePickerController& picker) {
   picker.dismissViewControllerAnimated(true);
   return true;
 }
 
-void VZWebViewController::postImage(const kit::ImagePtr& image) {
+void VZWebViewControllerActions::postImage(const kit::ImagePtr& image) {
   const PendingReply answer = photoReply_;
-  if (h5WebView_ && answer.loading && VZWebBridge::isFunctionName(*answer.loading))
-    h5WebView_->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*answer.loading));
+  if (webView() && answer.loading && VZWebBridge::isFunctionName(*answer.loading))
+    webView()->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*answer.loading));
   auto data = image ? kit::jpegRepresentation(*image, 0.5) : std::nullopt;
   postService_->setImageDataForUpLoading(data.value_or(std::string()));
-  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
   postService_->sendImageWithDictionary(
       nullptr,
       kit::guard(weak,
@@ -169,58 +175,48 @@ void VZWebViewController::postImage(const kit::ImagePtr& image) {
       }));
 }
 
-void VZWebViewController::jumpToPay(const std::string& subscribeId) {
+void VZWebViewControllerActions::jumpToPay(const std::string& subscribeId) {
   if (!checkNetWork()) {
     showNoNetTip();
     return;
   }
-  auto vc = kit::make<VZOrderPayMoneyVC>();
-  vc->initWithShowBackButton(true);
-  vc->setFromeType(2);
-  vc->setSubscribe_id(subscribeId);
-  vc->setDelegate(self<VZWebViewController>());
-  pushVC(vc);
+  pushVC(VZRoutes::bookingPayment(subscribeId, self<VZWebViewControllerActions>()));
 }
 
-void VZWebViewController::paySuccess(const std::string& orderId) {
+void VZWebViewControllerActions::paySuccess(const std::string& orderId) {
   nlohmann::json content{{"order_id", orderId}};
   reply(payReply_, 1, &content);
 }
 
-void VZWebViewController::jumpToEvalutionWithStoreName(const std::optional<std::string>& storeName,
-                                                       const std::optional<std::string>& orderId,
-                                                       const std::optional<std::string>& storeLogo, int64_t type) {
+void VZWebViewControllerActions::jumpToEvalutionWithStoreName(const std::optional<std::string>& storeName,
+                                                              const std::optional<std::string>& orderId,
+                                                              const std::optional<std::string>& storeLogo,
+                                                              int64_t type) {
   if (!checkNetWork()) {
     showNoNetTip();
     return;
   }
-  auto vc = kit::make<VZEditEvaluateController>();
-  vc->initWithShowBackButton(true);
-  vc->setDelegate(self<VZWebViewController>());
-  vc->setStoreLogo(storeLogo.value_or("(null)"));
-  vc->setStoreName(storeName.value_or("(null)"));
-  vc->setOrder_id(orderId.value_or("(null)"));
-  vc->setType(type == 0 ? 1 : 2);
-  pushVC(vc);
+  pushVC(VZRoutes::evaluation(orderId.value_or("(null)"), storeName.value_or("(null)"), storeLogo.value_or("(null)"),
+                              type == 0 ? 1 : 2, self<VZWebViewControllerActions>()));
 }
 
-void VZWebViewController::evalutionCallBackWithCode(int64_t code, const nlohmann::json* content) {
+void VZWebViewControllerActions::evalutionCallBackWithCode(int64_t code, const nlohmann::json* content) {
   reply(evaluationReply_, code, content);
 }
 
-void VZWebViewController::codeOfConsumeSecret(const std::string& consumeSecret) {
+void VZWebViewControllerActions::codeOfConsumeSecret(const std::string& consumeSecret) {
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("");
   const std::string address = base + "image/qrcode" + "/Y" + urlEncode(consumeSecret).value_or("");
   auto window = kit::Window::keyWindow();
   if (codeView_) codeView_->removeFromSuperview();
   codeView_ = kit::make<VZShopQRCodeView>();
   codeView_->initWithFrame(kit::Screen::main().bounds());
-  codeView_->setDelegate(self<VZWebViewController>());
+  codeView_->setDelegate(self<VZWebViewControllerActions>());
   codeView_->setBackgroundColor(kit::Color{1, 1, 1, 1});
   codeView_->setAlpha(0);
   if (window) window->addSubview(codeView_);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
   tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
     if (auto screen = weak.lock()) screen->codeTapGesture();
   });
@@ -232,10 +228,10 @@ void VZWebViewController::codeOfConsumeSecret(const std::string& consumeSecret) 
   kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
 }
 
-void VZWebViewController::codeTapGesture() {
+void VZWebViewControllerActions::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
-  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
   kit::View::animateWithDuration(
       0.3, [card] { card->setAlpha(0); },
       [weak, card](bool) {
@@ -244,12 +240,12 @@ void VZWebViewController::codeTapGesture() {
       });
 }
 
-void VZWebViewController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
+void VZWebViewControllerActions::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
   // A save that failed is tried again on the next tap, whatever the card counts.
   (void)isFirst;
   if (codeSaving_) return;
   if (codeSaved_) {
-    showErrorTip(*this, "图片已保存");
+    if (auto web = screen()) showErrorTip(*web, "图片已保存");
     return;
   }
   if (!image) {
@@ -257,18 +253,18 @@ void VZWebViewController::downImageToAlbumWithImage(const kit::ImagePtr& image, 
     return;
   }
   codeSaving_ = true;
-  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
   kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(
       image, kit::guard(weak, [weak](std::optional<kit::Error> error) { weak.lock()->imageSaveFinished(error); }));
 }
 
-void VZWebViewController::imageSaveFinished(const std::optional<kit::Error>& error) {
+void VZWebViewControllerActions::imageSaveFinished(const std::optional<kit::Error>& error) {
   codeSaving_ = false;
   if (error) {
-    showErrorTip(*this, "保存失败");
+    if (auto web = screen()) showErrorTip(*web, "保存失败");
     reply(codeReply_, 0, nullptr);
     return;
   }
   codeSaved_ = true;
-  showErrorTip(*this, "保存成功");
+  if (auto web = screen()) showErrorTip(*web, "保存成功");
 }

@@ -5,10 +5,8 @@
 
 #include "app/VZWebBridge.h"
 #include "app/VZWebViewController.h"
-#include "chat/VZChatViewController.h"
-#include "deal/VZVoucherController.h"
+#include "app/VZWebViewControllerActions.h"
 #include "foundation/VZStringUtil.h"
-#include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Log.h"
 #include "kit/lists/ScrollView.h"
@@ -17,14 +15,12 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
+#include "location/VZShopLocationController.h"
 #include "lq/RefreshHeader.h"
-#include "order/VZOrderGoodsDetailShotVC.h"
+#include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
-#include "shop/VZStoreDetailController.h"
-#include "tryon/VZCameraMainViewController.h"
-#include "tutorial/VZDetailImageTextViewController.h"
-#include "wallet/VZRechargeableCardsVC.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 
@@ -50,8 +46,8 @@ bool isNONil(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::shared_ptr<nlohmann::json> VZWebViewController::dicFromSourceUrl(const std::string& url,
-                                                                      const std::string& scheme) {
+std::shared_ptr<nlohmann::json> VZWebViewControllerActions::dicFromSourceUrl(const std::string& url,
+                                                                             const std::string& scheme) {
   auto text = VZWebBridge::payloadText(url, scheme, kit::Device::current().systemVersion());
   if (!text) return nullptr;
   auto decoded = VZWebBridge::percentDecode(*text);
@@ -72,12 +68,12 @@ std::shared_ptr<nlohmann::json> VZWebViewController::dicFromSourceUrl(const std:
   return payload;
 }
 
-VZWebViewController::PendingReply VZWebViewController::replyForAction(const std::string& action) const {
+VZWebViewControllerActions::PendingReply VZWebViewControllerActions::replyForAction(const std::string& action) const {
   return PendingReply{currentFunction_, startFunction_, VZWebBridge::needsOwnHost(action)};
 }
 
-void VZWebViewController::reply(const PendingReply& to, int64_t code, const nlohmann::json* content) {
-  if (!h5WebView_) return;
+void VZWebViewControllerActions::reply(const PendingReply& to, int64_t code, const nlohmann::json* content) {
+  if (!webView()) return;
   if (!to.function) {
     kit::logInfo("bridge reply dropped: the page named no call-back");
     return;
@@ -90,22 +86,22 @@ void VZWebViewController::reply(const PendingReply& to, int64_t code, const nloh
     kit::logWarning("bridge reply refused: the page is not on an own web host");
     return;
   }
-  h5WebView_->stringByEvaluatingJavaScriptFromString(
+  webView()->stringByEvaluatingJavaScriptFromString(
       VZWebBridge::replyScript(*to.function, VZWebBridge::replyText(code, content)));
 }
 
-void VZWebViewController::webViewCallBackWithCode(int64_t code, const nlohmann::json* content, bool isCallBack) {
+void VZWebViewControllerActions::webViewCallBackWithCode(int64_t code, const nlohmann::json* content, bool isCallBack) {
   if (isCallBack) {
     reply(PendingReply{currentFunction_, startFunction_, false}, code, content);
     return;
   }
-  if (!h5WebView_ || !startFunction_ || !VZWebBridge::isFunctionName(*startFunction_)) return;
-  h5WebView_->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*startFunction_));
+  if (!webView() || !startFunction_ || !VZWebBridge::isFunctionName(*startFunction_)) return;
+  webView()->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*startFunction_));
 }
 
-void VZWebViewController::dispatchAction(const std::string& action, const kit::URLRequest& request) {
+void VZWebViewControllerActions::dispatchAction(const std::string& action, const kit::URLRequest& request) {
   if (VZWebBridge::needsOwnHost(action) && !mainDocumentIsOwn()) {
-    const auto& page = h5WebView_ ? h5WebView_->request() : std::nullopt;
+    const auto& page = webView() ? webView()->request() : std::nullopt;
     kit::logWarning("bridge action " + action + " refused for the page on host \"" +
                     (page ? kit::urlHost(page->url) : std::string()) + "\"");
     return;
@@ -170,74 +166,45 @@ void VZWebViewController::dispatchAction(const std::string& action, const kit::U
   }
 }
 
-void VZWebViewController::jumpToShop(const std::string& storeId) {
-  auto vc = kit::make<VZStoreDetailController>();
-  vc->initWithShowBackButton(true);
-  vc->setStore_id(storeId);
-  pushVC(vc);
+void VZWebViewControllerActions::jumpToShop(const std::string& storeId) {
+  pushVC(VZRoutes::store(storeId));
 }
 
-void VZWebViewController::jumpToQuickPhoto(const std::string& orderId) {
-  auto vc = kit::make<VZOrderGoodsDetailShotVC>();
-  vc->initWithShowBackButton(true);
-  vc->setOrderID(orderId);
-  pushVC(vc);
+void VZWebViewControllerActions::jumpToQuickPhoto(const std::string& orderId) {
+  pushVC(VZRoutes::orderShot(orderId));
 }
 
-void VZWebViewController::jumpToPostDetail(const std::optional<std::string>& postId) {
+void VZWebViewControllerActions::jumpToPostDetail(const std::optional<std::string>& postId) {
   if (!isNONil(postId)) return;
   auto post = kit::make<VZPostDetailItem>();
   post->post_id = static_cast<int64_t>(static_cast<uint64_t>(integerValue(postId)));
   showDetailVC({post}, 0, false);
 }
 
-void VZWebViewController::jumpToImageTextDetail(const std::optional<std::string>& postId) {
-  auto vc = kit::make<VZDetailImageTextViewController>();
-  vc->initWithShowBackButton(true);
-  vc->setJumpId(postId);
-  vc->setIsShowTabbar(false);
-  pushVC(vc);
+void VZWebViewControllerActions::jumpToImageTextDetail(const std::optional<std::string>& postId) {
+  pushVC(VZRoutes::tutorial(postId, false));
 }
 
-void VZWebViewController::jumpToGoodsDetailWith(const std::string& goodsId, const std::string& storeId) {
-  auto vc = kit::make<VZOrderGoodsDetailVC>();
-  vc->initWithShowBackButton(true);
-  vc->setGoodsID(goodsId);
-  vc->setStoreID(storeId);
-  pushVC(vc);
+void VZWebViewControllerActions::jumpToGoodsDetailWith(const std::string& goodsId, const std::string& storeId) {
+  pushVC(VZRoutes::goods(goodsId, storeId));
 }
 
-void VZWebViewController::jumpToCouponsDetailWith(int64_t couponsId) {
-  auto vc = kit::make<VZVoucherController>();
-  vc->initWithShowBackButton(true);
-  vc->setCouponsID(couponsId);
-  pushVC(vc);
+void VZWebViewControllerActions::jumpToCouponsDetailWith(int64_t couponsId) {
+  pushVC(VZRoutes::voucher(couponsId));
 }
 
-void VZWebViewController::jumpToRechargeWith(const nlohmann::json* payload) {
+void VZWebViewControllerActions::jumpToRechargeWith(const nlohmann::json* payload) {
   (void)payload;
-  auto vc = kit::make<VZRechargeableCardsVC>();
-  vc->initWithShowBackButton(true);
-  pushVC(vc);
+  pushVC(VZRoutes::rechargeableCards());
 }
 
-void VZWebViewController::jumpToCamera() {
-  auto camera = kit::make<VZCameraMainViewController>();
-  camera->init();
-  auto nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(camera);
-  const kit::Color barColor = kit::Color::hex(0xF8F8F8);
-  if (kit::Device::current().systemVersionNumber() >= 7) {
-    nav->navigationBar()->setBarTintColor(barColor);
-  } else {
-    nav->navigationBar()->setTintColor(barColor);
-  }
-  presentViewController(nav, true);
+void VZWebViewControllerActions::jumpToCamera() {
+  presentViewController(VZRoutes::tryOnCamera(), true);
 }
 
-void VZWebViewController::onlineService(const std::optional<std::string>& userId,
-                                        const std::optional<std::string>& userName,
-                                        const std::optional<std::string>& title) {
+void VZWebViewControllerActions::onlineService(const std::optional<std::string>& userId,
+                                               const std::optional<std::string>& userName,
+                                               const std::optional<std::string>& title) {
   (void)userName;
   if (!checkNetWork()) {
     showNoNetTip();
@@ -247,22 +214,102 @@ void VZWebViewController::onlineService(const std::optional<std::string>& userId
     showLoginVC(false);
     return;
   }
-  auto vc = kit::make<VZChatViewController>();
-  vc->initWithConversationType(1, "b" + userId.value_or("(null)"));
-  vc->setTitle(title.value_or(""));
-  pushVC(vc);
+  pushVC(VZRoutes::chat(1, "b" + userId.value_or("(null)"), title.value_or("")));
 }
 
-void VZWebViewController::addHeaderRefresh() {
-  if (placeLabel_) placeLabel_->setHidden(true);
-  auto webView = h5WebView();
+void VZWebViewControllerActions::addHeaderRefresh() {
+  auto web = screen();
+  if (!web) return;
+  if (web->placeLabel()) web->placeLabel()->setHidden(true);
+  auto webView = web->h5WebView();
   if (refreshHeader_ && refreshHeader_->superview() == webView->scrollView()) return;
-  std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
+  std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
   refreshHeader_ = lq::RefreshHeader::attachTo(webView->scrollView(), [weak] {
     auto screen = weak.lock();
     if (!screen) return;
-    if (screen->h5WebView_ && screen->reloadFunction_ && VZWebBridge::isFunctionName(*screen->reloadFunction_))
-      screen->h5WebView_->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*screen->reloadFunction_));
+    if (screen->webView() && screen->reloadFunction_ && VZWebBridge::isFunctionName(*screen->reloadFunction_))
+      screen->webView()->stringByEvaluatingJavaScriptFromString(VZWebBridge::startScript(*screen->reloadFunction_));
     if (screen->refreshHeader_) screen->refreshHeader_->endRefreshing();
   });
+}
+
+// ---- The container ----
+
+VZWebViewControllerActions::VZWebViewControllerActions() = default;
+
+VZWebViewControllerActions::~VZWebViewControllerActions() = default;
+
+void VZWebViewControllerActions::initWithScreen(const std::shared_ptr<VZWebViewController>& screen) {
+  screen_ = screen;
+}
+
+void VZWebViewControllerActions::preparePostService() {
+  if (!postService_) {
+    postService_ = kit::make<VZPostService>();
+    postService_->init();
+  }
+}
+
+std::shared_ptr<kit::WebView> VZWebViewControllerActions::webView() const {
+  auto web = screen();
+  return web ? web->loadedWebView() : nullptr;
+}
+
+bool VZWebViewControllerActions::mainDocumentIsOwn() const {
+  auto web = screen();
+  return web && web->mainDocumentIsOwn();
+}
+
+std::shared_ptr<kit::NavigationController> VZWebViewControllerActions::navigationController() const {
+  auto web = screen();
+  return web ? web->navigationController() : nullptr;
+}
+
+std::shared_ptr<kit::NavigationItem> VZWebViewControllerActions::navigationItem() const {
+  auto web = screen();
+  return web ? web->navigationItem() : nullptr;
+}
+
+bool VZWebViewControllerActions::checkNetWork() const {
+  auto web = screen();
+  return web && web->checkNetWork();
+}
+
+void VZWebViewControllerActions::showNoNetTip() const {
+  if (auto web = screen()) web->showNoNetTip();
+}
+
+void VZWebViewControllerActions::showNetWrokError(const std::optional<kit::Error>& error,
+                                                  const nlohmann::json& response) const {
+  if (auto web = screen()) web->showNetWrokError(error, response);
+}
+
+void VZWebViewControllerActions::showLoginVC(bool isChangeTab) const {
+  if (auto web = screen()) web->showLoginVC(isChangeTab);
+}
+
+void VZWebViewControllerActions::pushVC(const std::shared_ptr<kit::ViewController>& vc) const {
+  if (auto web = screen()) web->pushVC(vc);
+}
+
+void VZWebViewControllerActions::presentViewController(const std::shared_ptr<kit::ViewController>& vc,
+                                                       bool animated) const {
+  if (auto web = screen()) web->presentViewController(vc, animated);
+}
+
+void VZWebViewControllerActions::showDetailVC(const std::vector<std::shared_ptr<VZPostDetailItem>>& posts,
+                                              uint64_t index, bool showTabbar) const {
+  if (auto web = screen()) web->showDetailVC(posts, index, showTabbar);
+}
+
+void VZWebViewControllerActions::closeWebWith() const {
+  if (auto web = screen()) web->closeWebWith();
+}
+
+void VZWebViewControllerActions::share() const {
+  if (auto web = screen()) web->share();
+}
+
+void VZWebViewControllerActions::showShareButton() const {
+  if (auto web = screen()) web->showShareButton();
 }

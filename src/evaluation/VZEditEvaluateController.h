@@ -6,14 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "evaluation/VZEditEvaluateControllerDelegate.h"
 #include "ui/VZBaseVC.h"
-
-class VZEditEvaluateControllerDelegate {
- public:
-  virtual ~VZEditEvaluateControllerDelegate() = default;
-  // The end of a submission: 1 with {"order_Id": the order id}, or 0 with nothing.
-  virtual void evalutionCallBackWithCode(int64_t code, const nlohmann::json* content) { (void)code, (void)content; }
-};
 
 // The write-an-evaluation page for an order (type 2: a group-deal order; any other: a booking).
 class VZEditEvaluateController : public VZBaseVC {

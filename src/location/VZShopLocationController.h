@@ -5,24 +5,8 @@
 #include <string>
 
 #include "location/VZLocationModel.h"
+#include "location/VZShopLocationDelegate.h"
 #include "ui/VZBaseVC.h"
-
-class VZShopLocationDelegate {
- public:
-  virtual ~VZShopLocationDelegate() = default;
-  // The confirmed place: formatted address, coordinate, province, city and district.
-  virtual void getAddress(const std::string& address, VZCoordinate coordinate,
-                          const std::optional<std::string>& province, const std::optional<std::string>& city,
-                          const std::optional<std::string>& district) {
-    (void)address, (void)coordinate, (void)province, (void)city, (void)district;
-  }
-  // The names less a final "市", "省", "区" or "县"; false when not answered.
-  virtual bool touchUp(const std::optional<std::string>& province, const std::optional<std::string>& city,
-                       const std::optional<std::string>& district) {
-    (void)province, (void)city, (void)district;
-    return false;
-  }
-};
 
 // The map screen for picking a place. Its confirm button reports the place it holds to the
 // delegate and leaves once the user has picked a place on the map.

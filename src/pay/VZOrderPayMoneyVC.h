@@ -5,14 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "ui/VZBaseVC.h"
-
-class VZOrderPayMoneyVCDelegate {
- public:
-  virtual ~VZOrderPayMoneyVCDelegate() = default;
-  // The payment of a page opened from a web page was verified: the order's id.
-  virtual void paySuccess(const std::string& orderId) { (void)orderId; }
-};
 
 // The booking pay page. Opened from a web page (fromeType 2) it loads the booking order of
 // subscribe_id; once the payment is verified it tells the delegate and pops itself.

@@ -3,18 +3,11 @@
 #include <memory>
 
 #include "kit/views/View.h"
+#include "photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class Button;
 }
-
-class VZSelectImageTypeViewDelegate {
- public:
-  virtual ~VZSelectImageTypeViewDelegate() = default;
-  virtual void clickCamera() {}
-  virtual void clickAlbum() {}
-  virtual void didTapRemoveView() {}
-};
 
 // The photo-source sheet: "拍照", "从手机相册选择" and "取消" over a dimmed background. Each
 // choice closes the sheet, then tells the delegate.

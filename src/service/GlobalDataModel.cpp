@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "app/CHKeychain.h"
 #include "kit/core/Make.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/DiskCache.h"
+#include "service/CHKeychain.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
-#include "location/VZCityParse.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZApiParser.h"
+#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "service/VZReadPaths.h"
 

@@ -4,19 +4,13 @@
 
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
+#include "shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class Button;
 class ImageView;
 class Label;
 }  // namespace kit
-
-class VZShopQRCodeViewDelegate {
- public:
-  virtual ~VZShopQRCodeViewDelegate() = default;
-  // The save button: the picture shown, and whether this is the button's first tap.
-  virtual void downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) { (void)image, (void)isFirst; }
-};
 
 // The full-screen QR-code card: the code picture, "扫一扫" and a save button.
 class VZShopQRCodeView : public kit::View {

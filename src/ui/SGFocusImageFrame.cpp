@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "home/VZBannerItem.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
@@ -10,6 +9,7 @@
 #include "kit/views/Window.h"
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
+#include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
 
 namespace {

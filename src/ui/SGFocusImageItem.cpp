@@ -1,6 +1,6 @@
 #include "ui/SGFocusImageItem.h"
 
-#include "home/VZBannerItem.h"
+#include "service/VZBannerItem.h"
 
 void SGFocusImageItem::initWithTitle(std::string title, std::string image, int64_t tag) {
   title_ = std::move(title);

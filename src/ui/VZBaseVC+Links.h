@@ -7,25 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "kit/screens/ViewController.h"
-
 class GlobalDataModel;
 
-// What the base screen reaches outside itself: the root tab bar, the navigation controller of
-// presented screens, the screens a banner opens, the help overlay, the IM client, the analytics
-// service and the caches. Kept apart so the base screen reads as its own behaviour.
+// What the base screen reaches outside itself besides the screens it opens (ui/VZRoutes.h): the
+// IM client, the message check's notice and the caches, and the reading of link targets. Kept
+// apart so the base screen reads as its own behaviour.
 namespace vzbase {
 
 // The presence test of the whole application (VZStringUtil::isNONil).
 bool isPresent(const std::optional<std::string>& text);
-
-// The root tab bar controller (the application delegate's), or null before there is one.
-std::shared_ptr<kit::ViewController> rootTabBarController();
-void setTabBarButtonsEnabled(bool enabled);
-void hidesTabBar(bool hide, bool animated);
-void setTabBarTransparent(bool transparent);
-// The application's navigation controller with the screen as its root (the login screen's).
-std::shared_ptr<kit::ViewController> makeLoginNavigationController(const std::shared_ptr<kit::ViewController>& root);
 
 // "link_2" targets: the key between the first "?" and the first "=", and the text after that
 // "="; nothing when either mark is missing or the "=" comes before the "?".
@@ -33,8 +23,6 @@ std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& 
 // A text read as a 64-bit integer from its leading digits (after blanks and a sign); 0 when
 // there are none.
 int64_t leadingInteger(const std::string& text);
-// The screen a banner opens (after the analytics events it reports), or null.
-std::shared_ptr<kit::ViewController> bannerTarget(const std::shared_ptr<kit::Object>& banner);
 
 // Makes the session's user the IM client's current user and connects with the stored token,
 // ignoring every outcome.

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "account/VZActViewController.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 
@@ -178,10 +178,7 @@ void VZBaseVC::showAccountPrompt(const std::string& message) {
   alert->initWithTitle("您的账号还没有激活", message, {}, std::nullopt, {});
   alert->addButtonWithTitle("稍侯再说", kit::AlertActionStyle::Cancel);
   alert->addButtonWithTitle("绑定手机", kit::AlertActionStyle::Default, kit::guard(weakSelf<VZBaseVC>(), [this] {
-                              auto act = kit::make<VZActViewController>();
-                              act->initWithShowBackButton(true);
-                              auto nav = kit::make<kit::NavigationController>();
-                              nav->initWithRootViewController(act);
+                              auto nav = VZRoutes::activation();
                               if (auto own = navigationController()) own->presentViewController(nav, true);
                             }));
   alert->show();

@@ -2,9 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/VZLoginViewController.h"
-#include "account/VZRegistViewController.h"
-#include "account/VZUserService.h"
 #include "foundation/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -16,12 +13,11 @@
 #include "kit/system/Device.h"
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
-#include "location/VZCityParse.h"
-#include "post/VZContentViewController.h"
 #include "service/GlobalDataModel.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/VZCityParse.h"
+#include "service/VZUserService.h"
 #include "ui/VZBaseVC+Links.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 
@@ -98,7 +94,7 @@ void VZBaseVC::viewDidDisappear(bool animated) {
 }
 
 void VZBaseVC::setTransitionTapsEnabled(bool enabled) {
-  vzbase::setTabBarButtonsEnabled(enabled);
+  VZRoutes::setTabBarButtonsEnabled(enabled);
   if (auto nav = navigationController()) nav->navigationBar()->setUserInteractionEnabled(enabled);
 }
 
@@ -124,9 +120,9 @@ bool VZBaseVC::checkNetWork() const {
 
 void VZBaseVC::pushVC(const std::shared_ptr<kit::ViewController>& vc) {
   if (!vc) return;
-  vzbase::setTabBarButtonsEnabled(false);
-  vzbase::hidesTabBar(true, true);
-  vzbase::setTabBarTransparent(true);
+  VZRoutes::setTabBarButtonsEnabled(false);
+  VZRoutes::hidesTabBar(true, true);
+  VZRoutes::setTabBarTransparent(true);
   auto host = parentVC();
   auto nav = host ? host->navigationController() : navigationController();
   if (nav) nav->pushViewController(vc, true);
@@ -145,11 +141,8 @@ void VZBaseVC::presentLogin(bool isChangeTab, bool announce) {
   if (session->isShowingLogin()) return;
   session->loginOut();
   if (announce) kit::NotificationCenter::defaultCenter().post("UserLogOutSuccessNotificationName");
-  auto login = kit::make<VZLoginViewController>();
-  login->setIsChangeTab(isChangeTab);
-  login->initWithShowBackButton(true);
-  auto nav = vzbase::makeLoginNavigationController(login);
-  auto root = vzbase::rootTabBarController();
+  auto nav = VZRoutes::login(isChangeTab);
+  auto root = VZRoutes::rootTabBarController();
   if (!root) return;
   session->setIsShowingLogin(true);
   root->presentViewController(nav, true);
@@ -158,29 +151,17 @@ void VZBaseVC::presentLogin(bool isChangeTab, bool announce) {
 }
 
 void VZBaseVC::showRegVC() {
-  auto reg = kit::make<VZRegistViewController>();
-  reg->initWithShowBackButton(true);
-  reg->setIsPresent(true);
-  auto nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(reg);
-  if (auto root = vzbase::rootTabBarController()) root->presentViewController(nav, true);
+  auto nav = VZRoutes::registration();
+  if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true);
 }
 
 void VZBaseVC::showDetailVC(const PostList& posts, uint64_t index, bool showTabbar) {
   if (posts.empty() || index >= posts.size()) return;
-  const auto& post = posts[index];
-  auto detail = kit::make<VZContentViewController>();
-  detail->initWithShowBackButton(true);
-  detail->setCurrentIndex(index);
-  detail->setIsShowTabbar(showTabbar);
-  detail->setNick_name(post && post->user ? post->user->user_nick() : std::nullopt);
-  detail->setDataArray(posts);
-  detail->setUserInfo(post ? post->user : nullptr);
-  pushVC(detail);
+  if (auto detail = VZRoutes::postDetail(posts, index, showTabbar)) pushVC(detail);
 }
 
 void VZBaseVC::showBannerVC(const std::shared_ptr<kit::Object>& banner) {
-  if (auto target = vzbase::bannerTarget(banner)) pushVC(target);
+  if (auto target = VZRoutes::banner(banner)) pushVC(target);
 }
 
 void VZBaseVC::showEmptyView(const std::optional<std::string>& text, bool isShow) {

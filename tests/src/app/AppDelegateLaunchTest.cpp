@@ -16,7 +16,6 @@
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "location/VZCityParse.h"
 #include "lq/DiskCache.h"
 #include "lq/ImageCache.h"
 #include "lq/KeyboardManager.h"
@@ -26,6 +25,7 @@
 #include "rongcloud/RCIMClient.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZApiParser.h"
+#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 

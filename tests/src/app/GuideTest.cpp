@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CHKeychain.h"
 #include "app/DRDynamicSlideShow.h"
 #include "app/VZGuideVC.h"
 #include "common/SDKCallLog.h"
@@ -18,6 +17,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "lq/DeviceIdentifier.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/VZUserService.h"
+#include "service/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

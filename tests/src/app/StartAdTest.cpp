@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
-#include "account/VZUserService.h"
 #include "app/VZStartAdObject.h"
 #include "home/VZHomeService.h"
 #include "kit/core/Singleton.h"
@@ -13,6 +12,7 @@
 #include "kit/system/Reachability.h"
 #include "lq/ImageCache.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZUserService.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 

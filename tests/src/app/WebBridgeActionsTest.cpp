@@ -77,7 +77,7 @@ TEST_F(WebBridgeActions, PayloadRuleFollowsTheSystemVersion) {
   for (const auto& row : rows) {
     kit::Device::current().setSystemVersionForTests(row.version);
     kit::ConsoleCaptureForTests console;
-    auto payload = web->dicFromSourceUrl(row.url, "js-jumptostore");
+    auto payload = web->actions()->dicFromSourceUrl(row.url, "js-jumptostore");
     EXPECT_EQ(payload != nullptr, row.parses) << row.version << " " << row.url;
     if (payload) {
       EXPECT_EQ(payload->value("store_id", ""), "12");
@@ -88,15 +88,15 @@ TEST_F(WebBridgeActions, PayloadRuleFollowsTheSystemVersion) {
 
 TEST_F(WebBridgeActions, RegistersTakeOnlyWhatThePayloadCarries) {
   openOwn();
-  web->dicFromSourceUrl(actionLink("js-pay", {{"callback", "onPay"}, {"loading", "spin"}}), "js-pay");
-  web->dicFromSourceUrl(actionLink("js-reload", {{"callback", "onPull"}}), "js-reload");
-  EXPECT_EQ(web->currentFunction(), "onPay");
-  EXPECT_EQ(web->reloadFunction(), "onPull");
+  web->actions()->dicFromSourceUrl(actionLink("js-pay", {{"callback", "onPay"}, {"loading", "spin"}}), "js-pay");
+  web->actions()->dicFromSourceUrl(actionLink("js-reload", {{"callback", "onPull"}}), "js-reload");
+  EXPECT_EQ(web->actions()->currentFunction(), "onPay");
+  EXPECT_EQ(web->actions()->reloadFunction(), "onPull");
   kit::ConsoleCaptureForTests console;
-  EXPECT_FALSE(web->dicFromSourceUrl("js-pay://%7B%22callback%22%3A", "js-pay"));
+  EXPECT_FALSE(web->actions()->dicFromSourceUrl("js-pay://%7B%22callback%22%3A", "js-pay"));
   EXPECT_TRUE(console.contains("json解析失败："));
-  EXPECT_EQ(web->currentFunction(), "onPay");
-  EXPECT_EQ(web->startFunction(), "spin");
+  EXPECT_EQ(web->actions()->currentFunction(), "onPay");
+  EXPECT_EQ(web->actions()->startFunction(), "spin");
 }
 
 TEST_F(WebBridgeActions, GeolocationAnswersOwnPagesOnly) {
@@ -128,7 +128,7 @@ TEST_F(WebBridgeActions, GeolocationAnswersOwnPagesOnly) {
   EXPECT_FALSE(follow(actionLink("js-geolocation", {{"callback", "steal"}})));
   EXPECT_TRUE(takeScripts().empty());
   EXPECT_TRUE(console.contains("js-geolocation refused"));
-  EXPECT_EQ(web->currentFunction(), "onCity") << "a refused action parses nothing";
+  EXPECT_EQ(web->actions()->currentFunction(), "onCity") << "a refused action parses nothing";
 }
 
 TEST_F(WebBridgeActions, PersonalActionsAreRefusedForForeignPages) {
@@ -141,7 +141,7 @@ TEST_F(WebBridgeActions, PersonalActionsAreRefusedForForeignPages) {
   }
   settle();
   EXPECT_EQ(nav->topViewController(), web);
-  EXPECT_FALSE(web->selectImageTypeView());
+  EXPECT_FALSE(web->actions()->selectImageTypeView());
 }
 
 TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
@@ -189,7 +189,7 @@ TEST_F(WebBridgeActions, MapAnswersEveryConfirmedAddress) {
   follow(actionLink("js-openmap", {{"callback", "onPlace"}}));
   auto map = top<VZShopLocationController>();
   ASSERT_TRUE(map);
-  EXPECT_EQ(map, web->mapVC());
+  EXPECT_EQ(map, web->actions()->mapVC());
   map->confirm();
   EXPECT_TRUE(takeScripts().empty()) << "an empty address answers nothing";
   map->pickPlace({"北京市朝阳区某路1号", VZCoordinate{39.5, 116.25}, std::string("北京"), std::string("北京"),
@@ -211,7 +211,7 @@ TEST_F(WebBridgeActions, MapAnswersEveryConfirmedAddress) {
 TEST_F(WebBridgeActions, QrCardSavesOnceAndRetriesAfterAFailure) {
   openOwn();
   follow(actionLink("js-consumesecret", {{"callback", "onCode"}, {"consume_secret", "AB 12"}}));
-  auto card = web->codeView();
+  auto card = web->actions()->codeView();
   ASSERT_TRUE(card);
   EXPECT_EQ(card->window(), window);
   lqtest::clock().advance(0.3);
@@ -234,10 +234,10 @@ TEST_F(WebBridgeActions, QrCardSavesOnceAndRetriesAfterAFailure) {
   EXPECT_EQ(tipText(), "图片已保存");
   EXPECT_EQ(kit::PhotoLibrary::shared().assetPaths().size(), 1u);
 
-  web->codeTapGesture();
+  web->actions()->codeTapGesture();
   lqtest::clock().advance(0.3);
   EXPECT_FALSE(card->superview());
-  EXPECT_FALSE(web->codeView());
+  EXPECT_FALSE(web->actions()->codeView());
 }
 
 TEST_F(WebBridgeActions, SuccessLocksTheWayBack) {
@@ -266,12 +266,13 @@ class WebPhotoUpload : public WebBridgeActions {
   // Plays "js-camera-cut" or "js-camera" up to the album picker and picks a 120x80 picture.
   void pickFromAlbum(const std::string& action) {
     follow(actionLink(action, {{"callback", "onPhoto"}, {"loading", "onStart"}}));
-    ASSERT_TRUE(web->selectImageTypeView());
-    web->selectImageTypeView()->albumButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+    ASSERT_TRUE(web->actions()->selectImageTypeView());
+    web->actions()->selectImageTypeView()->albumButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
     settle();
-    ASSERT_TRUE(web->pickerVC());
-    EXPECT_EQ(web->presentedViewController(), web->pickerVC());
-    web->pickerVC()->pickImageForTests(kit::imageFromMat(cv::Mat(80, 120, CV_8UC4, cv::Scalar(10, 20, 30, 255))));
+    ASSERT_TRUE(web->actions()->pickerVC());
+    EXPECT_EQ(web->presentedViewController(), web->actions()->pickerVC());
+    web->actions()->pickerVC()->pickImageForTests(
+        kit::imageFromMat(cv::Mat(80, 120, CV_8UC4, cv::Scalar(10, 20, 30, 255))));
   }
   lqtest::LoopbackService service;
 };
@@ -412,13 +413,13 @@ TEST_F(WebPhotoUpload, CameraPictureIsKeptAndUploadedUpright) {
   service.onJson("/mapi/postimage", R"({"code":"1","content":{"file_id":"f2","id":8}})");
   openOwn();
   follow(actionLink("js-camera", {{"callback", "onPhoto"}}));
-  ASSERT_TRUE(web->selectImageTypeView());
-  web->selectImageTypeView()->cameraButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  ASSERT_TRUE(web->actions()->selectImageTypeView());
+  web->actions()->selectImageTypeView()->cameraButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   settle();
-  ASSERT_EQ(web->pickerVC()->sourceType(), kit::ImagePickerControllerSourceType::Camera);
+  ASSERT_EQ(web->actions()->pickerVC()->sourceType(), kit::ImagePickerControllerSourceType::Camera);
   // A portrait shot: 120 x 80 pixels stored, shown turned a quarter.
   auto stored = kit::imageFromMat(cv::Mat(80, 120, CV_8UC4, cv::Scalar(10, 20, 30, 255)));
-  web->pickerVC()->pickImageForTests(kit::Image::imageWithImage(*stored, 1, kit::ImageOrientation::Right));
+  web->actions()->pickerVC()->pickImageForTests(kit::Image::imageWithImage(*stored, 1, kit::ImageOrientation::Right));
   auto uploaded = uploadedImage();
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(uploaded->size().width, 80);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/VZWebViewController.h"
+#include "app/VZWebViewControllerActions.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIViewController+HUD.h"
 #include "kit/controls/Button.h"

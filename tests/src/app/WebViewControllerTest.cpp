@@ -58,7 +58,7 @@ TEST_F(WebContainer, ShareButtonFollowsTheFlagAndThePage) {
       follow(webtest::actionLink("js-mallshare", {{"url", "https://m.lacquer.example/s"}, {"title", "分享"}})));
   ASSERT_TRUE(web->rightBtn());
   EXPECT_FALSE(web->rightBtn()->isHidden());
-  EXPECT_EQ(web->mallShareDic()->at("title"), "分享");
+  EXPECT_EQ(web->actions()->mallShareDic()->at("title"), "分享");
   EXPECT_TRUE(follow("https://m.lacquer.example/next.html"));
   EXPECT_TRUE(web->rightBtn()->isHidden()) << "the next ordinary page hides it";
 
@@ -299,12 +299,12 @@ TEST_F(WebContainer, PullRunsThePageReloadFunction) {
   EXPECT_EQ(web->placeLabel()->text(), "网页由 m.lacquer.example 提供");
   follow(webtest::actionLink("js-reload", {{"callback", "pageReload"}}));
   EXPECT_TRUE(web->placeLabel()->isHidden());
-  ASSERT_TRUE(web->refreshHeader());
+  ASSERT_TRUE(web->actions()->refreshHeader());
   takeScripts();
-  web->refreshHeader()->beginRefreshing();
+  web->actions()->refreshHeader()->beginRefreshing();
   EXPECT_EQ(takeScripts(), (std::vector<std::string>{"pageReload()"}));
-  EXPECT_FALSE(web->refreshHeader()->isRefreshing()) << "the header closes at once";
-  EXPECT_FALSE(web->currentFunction()) << "the reload call-back is not a reply call-back";
+  EXPECT_FALSE(web->actions()->refreshHeader()->isRefreshing()) << "the header closes at once";
+  EXPECT_FALSE(web->actions()->currentFunction()) << "the reload call-back is not a reply call-back";
 }
 
 TEST_F(WebContainer, LeavingHidesTheBarItemsAndReturningRestoresThem) {

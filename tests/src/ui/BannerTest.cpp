@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "home/VZBannerItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
+#include "service/VZBannerItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/ASScroll.h"
 #include "ui/SGFocusImageItem.h"

@@ -11,19 +11,19 @@
 #include "album/VZUserCollectVC.h"
 #include "app/VZWebViewController.h"
 #include "common/SDKCallLog.h"
-#include "home/VZBannerItem.h"
 #include "kit/controls/ImageView.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "location/VZCityParse.h"
 #include "lq/ImageCache.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/VZContentViewController.h"
 #include "search/VZSearchMainController.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZBannerItem.h"
+#include "service/VZCityParse.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"
@@ -364,9 +364,9 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
 
 }  // namespace
 
-#include "account/VZUserService.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
+#include "service/VZUserService.h"
 #include "support/LoopbackService.h"
 
 namespace {

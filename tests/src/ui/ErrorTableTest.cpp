@@ -7,10 +7,10 @@
 #include "ScreenFixture.h"
 #include "account/VZActViewController.h"
 #include "account/VZLoginViewController.h"
-#include "account/VZUserService.h"
 #include "kit/controls/Alert.h"
 #include "kit/stores/Settings.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZUserService.h"
 #include "support/LoopbackService.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "location/VZCityParse.h"
+#include "service/VZCityParse.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
-#include "location/VZHotCityItem.h"
+#include "service/VZHotCityItem.h"
 
 #include "foundation/VZStringUtil.h"
-#include "location/HanziPinyinInitials.h"
+#include "service/HanziPinyinInitials.h"
 
 const std::optional<std::string>& VZHotCityItem::noHufName() {
   static const std::string kSuffix = "市";

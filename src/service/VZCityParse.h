@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/core/Make.h"
-#include "location/VZHotCityItem.h"
+#include "service/VZHotCityItem.h"
 
 // The city table: China's provinces, cities and districts from the city lists among the
 // resources (CN.json, city.code.json, code.city.json, city_counties.json). It answers the city

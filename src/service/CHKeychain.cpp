@@ -1,4 +1,4 @@
-#include "app/CHKeychain.h"
+#include "service/CHKeychain.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "location/VZCityParse.h"
+#include "service/VZCityParse.h"
 #include "support/TestEnvironment.h"
 
 namespace {

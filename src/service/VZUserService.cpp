@@ -1,4 +1,4 @@
-#include "account/VZUserService.h"
+#include "service/VZUserService.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CHKeychain.h"
 #include "kit/stores/Keychain.h"
+#include "service/CHKeychain.h"
 
 namespace {
 
