@@ -17,6 +17,7 @@
 #include "kit/views/VisualEffectView.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ using kit::Rect;
 
 class SmallControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
+  void SetUp() override { window = lqtest::keyWindow(); }
   void TearDown() override { kit::input::resetTouches(); }
   template <class T>
   std::shared_ptr<T> add(Rect frame) {
