@@ -6,6 +6,7 @@
 #include "app/VZThemeManager.h"
 #include "app/VZWebViewController.h"
 #include "home/VZHomeVC.h"
+#include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
