@@ -145,7 +145,7 @@ void VZUserInfoItem::initWithCoder(const nlohmann::json& coder) {
   };
   auto number = [&](const char* key) -> Number {
     auto it = coder.find(key);
-    return it != coder.end() && it->is_number_integer() ? Number(it->get<int64_t>()) : std::nullopt;
+    return it != coder.end() && it->is_number_integer() ? lq::convert::integerOf(*it) : std::nullopt;
   };
   for (const auto& [name, field] : kTexts) this->*field = text(name);
   for (const auto& [name, field] : kNumbers) this->*field = number(name);
