@@ -5,7 +5,7 @@ RELEASE_DIR := build/release
 TSAN_DIR := build/tsan
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: test deps configure-test build-test run release bench tsan format clean
+.PHONY: test deps configure-test build-test run release bench tsan format format-check check-layers clean
 
 deps:
 	@bash tools/install-deps
@@ -46,6 +46,14 @@ tsan: deps $(TSAN_DIR)/build.ninja
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails, naming each file, when a file is not as `make format` leaves it.
+format-check:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
+
+# Fails, naming each file:line, when an area includes a layer it may not see.
+check-layers:
+	@python3 tools/check-layers
 
 clean:
 	rm -rf build out

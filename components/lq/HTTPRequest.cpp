@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "lq/Convert.h"
+
 namespace lq {
 
 namespace {
@@ -32,11 +34,9 @@ void escapeByte(std::string& out, unsigned char c) {
   out += kHex[c & 15];
 }
 
+// A form value's text; a null is sent as "null".
 std::string valueText(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  return v.dump();
+  return convert::textOf(v).value_or(v.dump());
 }
 
 void collectPairs(const std::string& key, const nlohmann::json& value,

@@ -1,8 +1,8 @@
 #include "lq/Model.h"
 
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "lq/Convert.h"
 
 namespace lq {
 
@@ -70,21 +70,10 @@ bool read(const nlohmann::json& v, std::optional<std::string>& out) {
 }
 
 bool read(const nlohmann::json& v, int64_t& out) {
-  if (v.is_boolean()) {
-    out = v.get<bool>() ? 1 : 0;
-  } else if (v.is_number_integer()) {
-    out = v.get<int64_t>();
-  } else if (v.is_number_unsigned()) {
-    uint64_t u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-    out = static_cast<int64_t>(u);
-  } else if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return false;
-    out = static_cast<int64_t>(d);
-  } else {
-    return false;
-  }
+  if (!v.is_number() && !v.is_boolean()) return false;  // a text is no number for a property
+  auto value = convert::integerOf(v);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 

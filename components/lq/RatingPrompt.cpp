@@ -8,6 +8,7 @@
 #include "kit/stores/Bundle.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Application.h"
+#include "lq/Convert.h"
 
 namespace lq {
 
@@ -22,7 +23,7 @@ double readDouble(const char* key) {
 
 int64_t readInt(const char* key) {
   auto v = kit::UserDefaults::standard().objectForKey(key);
-  return v.is_number() ? v.get<int64_t>() : 0;
+  return v.is_number() ? convert::integerOf(v).value_or(0) : 0;
 }
 
 bool readBool(const char* key) {

@@ -11,6 +11,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
 #include "kit/web/URLRequest.h"
+#include "lq/Convert.h"
 #include "pay/VZPayModel.h"
 #include "service/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
@@ -29,10 +30,7 @@ constexpr const char* kRouteAfterTabChange = "routeAfterTabChange";
 
 // A payload value as "%@" prints it.
 std::string printed(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-  if (v.is_null()) return "<null>";
-  return v.dump();
+  return v.is_null() ? "<null>" : lq::convert::describe(v);
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {

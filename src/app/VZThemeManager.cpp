@@ -10,6 +10,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "lq/Convert.h"
 #include "lq/HTTPClient.h"
 #include "lq/ZipArchive.h"
 
@@ -45,16 +46,7 @@ std::shared_ptr<VZThemeManager> VZThemeManager::shareInstance() {
 VZThemeIds VZThemeManager::idsFromJSON(const nlohmann::json& value) {
   if (!value.is_array()) return std::nullopt;
   std::vector<std::string> ids;
-  for (const auto& v : value) {
-    if (v.is_string())
-      ids.push_back(v.get<std::string>());
-    else if (v.is_number_integer())
-      ids.push_back(std::to_string(v.get<int64_t>()));
-    else if (v.is_null())
-      ids.push_back("(null)");
-    else
-      ids.push_back(v.dump());
-  }
+  for (const auto& v : value) ids.push_back(lq::convert::describe(v));
   return ids;
 }
 

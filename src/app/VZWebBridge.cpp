@@ -9,6 +9,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
 #include "kit/web/URLRequest.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -152,17 +153,7 @@ std::optional<std::string> VZWebBridge::textValue(const nlohmann::json* payload,
   if (!payload || !payload->is_object()) return std::nullopt;
   auto it = payload->find(key);
   if (it == payload->end() || it->is_null()) return std::nullopt;
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number_integer() || it->is_number_unsigned() || it->is_boolean()) {
-    if (it->is_boolean()) return it->get<bool>() ? "1" : "0";
-    return it->dump();
-  }
-  if (it->is_number_float()) {
-    double d = it->get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d))) return std::to_string(static_cast<int64_t>(d));
-    return it->dump();
-  }
-  return it->dump();
+  return lq::convert::describe(*it);
 }
 
 std::string VZWebBridge::replyText(int64_t code, const nlohmann::json* content) {

@@ -29,6 +29,28 @@ std::shared_ptr<lq::ProgressHUD> makeHUD(const std::shared_ptr<kit::Window>& on,
   return hud;
 }
 
+// The loading view's spinner, left of its text.
+void addSpinner(kit::View& background) {
+  auto spinner = kit::make<kit::ActivityIndicatorView>();
+  spinner->initWithActivityIndicatorStyle(kit::ActivityIndicatorViewStyle::White);
+  spinner->setFrame({18, 20, 20, 20});
+  spinner->startAnimating();
+  background.addSubview(spinner);
+}
+
+// Puts a loading HUD on the window: twice the window's size, centred on it (so it covers the
+// window in any orientation), tagged as the loading view, shown at 0.7 and in front.
+void presentLoadingHUD(const std::shared_ptr<kit::Window>& w, const std::shared_ptr<lq::ProgressHUD>& hud) {
+  kit::Rect f = hud->frame();
+  hud->setFrame({f.x(), f.y(), 2 * f.width(), 2 * f.height()});
+  hud->setCenter(w->bounds().center());
+  hud->setTag(kLoadingViewTag);
+  w->addSubview(hud);
+  hud->show(true);
+  hud->setAlpha(0.7);
+  w->bringSubviewToFront(hud);
+}
+
 std::shared_ptr<kit::ImageView> imageViewNamed(const std::string& name) {
   auto view = kit::make<kit::ImageView>();
   view->initWithImage(kit::Image::imageNamed(name));
@@ -74,22 +96,9 @@ void showLoadingView(kit::ViewController& screen, const std::optional<std::strin
   label->setFont(kit::Font::named(kFont, 14));
   label->setAdjustsFontSizeToFitWidth(true);
   background->addSubview(label);
-  auto spinner = kit::make<kit::ActivityIndicatorView>();
-  spinner->initWithActivityIndicatorStyle(kit::ActivityIndicatorViewStyle::White);
-  spinner->setFrame({18, 20, 20, 20});
-  spinner->startAnimating();
-  background->addSubview(spinner);
+  addSpinner(*background);
 
-  auto hud = makeHUD(w, background);
-  // Twice the window's size, centred on it: the HUD covers the window in any orientation.
-  kit::Rect f = hud->frame();
-  hud->setFrame({f.x(), f.y(), 2 * f.width(), 2 * f.height()});
-  hud->setCenter(w->bounds().center());
-  hud->setTag(kLoadingViewTag);
-  w->addSubview(hud);
-  hud->show(true);
-  hud->setAlpha(0.7);
-  w->bringSubviewToFront(hud);
+  presentLoadingHUD(w, makeHUD(w, background));
 }
 
 void showLoadingView(kit::ViewController& screen, const std::optional<std::string>& text, bool isCancel) {
@@ -103,11 +112,7 @@ void showLoadingView(kit::ViewController& screen, const std::optional<std::strin
   label->setTag(kHUDLabelTag);
   label->setText(shown);
   background->addSubview(label);
-  auto spinner = kit::make<kit::ActivityIndicatorView>();
-  spinner->initWithActivityIndicatorStyle(kit::ActivityIndicatorViewStyle::White);
-  spinner->setFrame({18, 20, 20, 20});
-  spinner->startAnimating();
-  background->addSubview(spinner);
+  addSpinner(*background);
   if (isCancel) {
     auto close = kit::Button::buttonWithType(kit::ButtonType::Custom);
     close->setFrame({125, 0, 50, 60});
@@ -128,14 +133,7 @@ void showLoadingView(kit::ViewController& screen, const std::optional<std::strin
 
   auto hud = makeHUD(w, background);
   hud->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
-  kit::Rect f = hud->frame();
-  hud->setFrame({f.x(), f.y(), 2 * f.width(), 2 * f.height()});
-  hud->setCenter(w->bounds().center());
-  hud->setTag(kLoadingViewTag);
-  w->addSubview(hud);
-  hud->show(true);
-  hud->setAlpha(0.7);
-  w->bringSubviewToFront(hud);
+  presentLoadingHUD(w, hud);
 }
 
 void hidLoadingView() {

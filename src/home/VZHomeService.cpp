@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/VZAdInfoItem.h"
+#include "service/VZAnswer.h"
 
 using json = nlohmann::json;
 
@@ -27,13 +28,7 @@ void VZHomeService::getStartAdInfo(const json&, AdInfoSuccess success, Failure f
   query()["requestMethod"] = "mapi/get_start_ad_img";
   getFromServiceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
-        std::shared_ptr<VZAdInfoItem> item;
-        auto content = response.is_object() ? response.find("content") : response.end();
-        if (response.is_object() && content != response.end() && content->is_object()) {
-          item = kit::make<VZAdInfoItem>();
-          lq::mapInto(*item, *content);
-        }
-        if (success) success(path, std::move(item));
+        if (success) success(path, vzanswer::contentModel<VZAdInfoItem>(response));
       },
       std::move(failure));
 }

@@ -15,6 +15,7 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "umeng/MobClick.h"
 
 VZHomeVC::~VZHomeVC() {
@@ -67,26 +68,23 @@ void VZHomeVC::loadConfigFile() {
   double width = kit::Screen::main().bounds().width();
   nlohmann::json parameters{{"screen_width", width}};
   if (width == std::floor(width)) parameters["screen_width"] = static_cast<int64_t>(width);
-  homeService_->getHomePageStyle(
-      parameters,
-      kit::guard(weakSelf<VZHomeVC>(),
-                 [this](const std::string&, const nlohmann::json& response) {
-                   const nlohmann::json* content = nullptr;
-                   if (response.is_object() && response.contains("content") && response["content"].is_object())
-                     content = &response["content"];
-                   auto list = [content](const char* key) -> VZThemeIds {
-                     if (!content || !content->contains(key)) return std::nullopt;
-                     return VZThemeManager::idsFromJSON((*content)[key]);
-                   };
-                   auto theme = VZThemeManager::shareInstance();
-                   theme->setIndex_action_bg(list("index_action_bg"));
-                   theme->setTab_bg(list("tab_bg"));
-                   theme->setIndex_action_array(list("index_action_array"));
-                   theme->setTab_hit_array(list("tab_hit_array"));
-                   theme->setTab_nor_array(list("tab_nor_array"));
-                   theme->setTab_bg(list("tab_bg"));
-                   if (auto root = tesselTabBarController(*this); root && root->tabBar())
-                     root->tabBar()->reloadButtonImages();
-                 }),
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  homeService_->getHomePageStyle(parameters,
+                                 kit::guard(weakSelf<VZHomeVC>(),
+                                            [this](const std::string&, const nlohmann::json& response) {
+                                              const nlohmann::json* content = vzanswer::contentObject(response);
+                                              auto list = [content](const char* key) -> VZThemeIds {
+                                                if (!content || !content->contains(key)) return std::nullopt;
+                                                return VZThemeManager::idsFromJSON((*content)[key]);
+                                              };
+                                              auto theme = VZThemeManager::shareInstance();
+                                              theme->setIndex_action_bg(list("index_action_bg"));
+                                              theme->setTab_bg(list("tab_bg"));
+                                              theme->setIndex_action_array(list("index_action_array"));
+                                              theme->setTab_hit_array(list("tab_hit_array"));
+                                              theme->setTab_nor_array(list("tab_nor_array"));
+                                              theme->setTab_bg(list("tab_bg"));
+                                              if (auto root = tesselTabBarController(*this); root && root->tabBar())
+                                                root->tabBar()->reloadButtonImages();
+                                            }),
+                                 [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }

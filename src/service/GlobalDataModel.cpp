@@ -1,11 +1,11 @@
 #include "service/GlobalDataModel.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Make.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/UserDefaults.h"
+#include "lq/Convert.h"
 #include "lq/DiskCache.h"
 #include "service/CHKeychain.h"
 
@@ -15,12 +15,7 @@ kit::UserDefaults& defaults() {
   return kit::UserDefaults::standard();
 }
 
-std::optional<std::string> textOf(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  if (v.is_number()) return v.dump();
-  return std::nullopt;
-}
+using lq::convert::textOf;
 
 void writeText(const std::string& key, const std::optional<std::string>& value) {
   if (value) {
@@ -74,11 +69,9 @@ void GlobalDataModel::initData() {
   GDM_COUNTS(GDM_LOAD_COUNT)
   auto sex = defaults().objectForKey("user_sex");
   if (sex.is_number()) {
-    user_sex_ = sex.is_number_integer() ? sex.get<int64_t>() : static_cast<int64_t>(sex.get<double>());
-  } else if (auto t = textOf(sex)) {
-    char* end = nullptr;
-    long long v = std::strtoll(t->c_str(), &end, 10);
-    if (end && *end == '\0' && !t->empty()) user_sex_ = v;
+    user_sex_ = *lq::convert::integerOf(sex);
+  } else if (sex.is_string()) {
+    if (auto v = lq::convert::integerFromText(sex.get_ref<const std::string&>())) user_sex_ = *v;
   }
   auto store = defaults().objectForKey("laststoredic");
   if (store.is_object()) last_storeDic_ = std::make_shared<const nlohmann::json>(std::move(store));

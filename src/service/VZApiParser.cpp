@@ -5,6 +5,7 @@
 #include "kit/core/Json.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
+#include "lq/Convert.h"
 
 std::shared_ptr<VZApiParser> VZApiParser::sharedInstance() {
   return kit::Singleton<VZApiParser>::get([] {
@@ -36,7 +37,7 @@ std::string VZApiParser::getApiVersionWithAppName(const std::string& path) const
     if (item.apiName != path) continue;
     if (!item.apiVersion || item.apiVersion->is_null()) return kDefaultVersion;
     if (item.apiVersion->is_string()) return item.apiVersion->get<std::string>();
-    return item.apiVersion->dump();  // a number as its decimal text
+    return lq::convert::describe(*item.apiVersion);  // a number as its decimal text
   }
   return kDefaultVersion;
 }

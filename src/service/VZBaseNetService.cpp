@@ -1,6 +1,5 @@
 #include "service/VZBaseNetService.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "foundation/NSData+NSDataExtension.h"
@@ -10,6 +9,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
+#include "lq/Convert.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
 #include "service/GlobalDataModel.h"
@@ -24,33 +24,13 @@ using nlohmann::json;
 
 constexpr const char* kFormContentType = "application/x-www-form-urlencoded; charset=UTF-8";
 
-// "%@" of a value: a text as it is, a number in decimal, nothing as "(null)".
-std::string describe(const json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return "(null)";
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
-  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-  return v.dump();
-}
+using lq::convert::describe;
+using lq::convert::integerValue;
 
 std::string describeMember(const json& object, const char* key) {
   if (!object.is_object()) return "(null)";
   auto it = object.find(key);
   return it == object.end() ? "(null)" : describe(*it);
-}
-
-// The integer value of a text, read as far as it goes ("01" → 1, "abc" → 0).
-int64_t integerValue(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
 }
 
 // The envelope's code as text; nothing when it is missing (or the answer is not an object).
@@ -77,6 +57,12 @@ std::string keyEscaped(const std::string& text) {
       out += c;
   }
   return out;
+}
+
+// The error of an answer whose code is not "1": the domain and the code's integer value (0 when
+// the answer has no code).
+kit::Error answerError(const std::string& domain, const std::optional<std::string>& code) {
+  return kit::Error{domain, code ? integerValue(*code) : 0};
 }
 
 std::string pathOf(const json& query) {
@@ -262,7 +248,7 @@ void VZBaseNetService::formSend(Variant variant, Success success, Failure failur
       if (success) success(path, response);
     } else if (failure) {
       std::string domain = variant == Variant::Get ? path : path + describeMember(response, "msg");
-      failure(kit::Error{domain, code ? integerValue(*code) : 0}, response);
+      failure(answerError(domain, code), response);
     }
   };
   kit::Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
@@ -335,12 +321,13 @@ json uploadFields(const std::string& path, const std::string& image) {
   return fields;
 }
 
-}  // namespace
-
-void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure) {
-  const std::string path = pathOf(*query_);
-  auto self = this->self<VZBaseNetService>();
-  upload(path, uploadFields(path, imageDataForUpLoading_), [self, path, success, failure](const lq::HTTPResult& r) {
+// The end of a single upload: the transport's error, or the answer with code "1" to `success`
+// and any other answer to `failure` with its code. `self` keeps the service until it ran.
+std::function<void(const lq::HTTPResult&)> uploadDone(std::shared_ptr<VZBaseNetService> self, std::string path,
+                                                      VZBaseNetService::Success success,
+                                                      VZBaseNetService::Failure failure) {
+  return [self = std::move(self), path = std::move(path), success = std::move(success),
+          failure = std::move(failure)](const lq::HTTPResult& r) {
     if (!r.ok()) {
       if (failure) failure(r.error, json());
       return;
@@ -349,9 +336,17 @@ void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure fail
     if (code == "1") {
       if (success) success(path, *r.object);
     } else if (failure) {
-      failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
+      failure(answerError(path, code), *r.object);
     }
-  });
+  };
+}
+
+}  // namespace
+
+void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure) {
+  const std::string path = pathOf(*query_);
+  auto self = this->self<VZBaseNetService>();
+  upload(path, uploadFields(path, imageDataForUpLoading_), uploadDone(self, path, success, failure));
 }
 
 void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes) {
@@ -382,7 +377,7 @@ void VZBaseNetService::uploadAttempt(const std::string& path, Success success, F
                return;
              }
              if (!failure) return;
-             self->error_ = kit::Error{path, code ? integerValue(*code) : 0};
+             self->error_ = answerError(path, code);
            } else {
              if (!failure) return;
              self->error_ = r.error;
@@ -403,16 +398,5 @@ void VZBaseNetService::sendPostRequestWithSuccess(Success success, Failure failu
   fields["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(path);
   fields["lq_dt"] = lq::DeviceIdentifier::value();
   auto self = this->self<VZBaseNetService>();
-  upload(path, fields, [self, path, success, failure](const lq::HTTPResult& r) {
-    if (!r.ok()) {
-      if (failure) failure(r.error, json());
-      return;
-    }
-    auto code = codeText(*r.object);
-    if (code == "1") {
-      if (success) success(path, *r.object);
-    } else if (failure) {
-      failure(kit::Error{path, code ? integerValue(*code) : 0}, *r.object);
-    }
-  });
+  upload(path, fields, uploadDone(self, path, success, failure));
 }

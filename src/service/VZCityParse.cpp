@@ -8,6 +8,7 @@
 #include "kit/core/Queue.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ void readTextMap(const std::string& name, std::map<std::string, std::string>& ou
   }
 }
 
-std::optional<std::string> textOf(const nlohmann::ordered_json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  if (v.is_number()) return v.dump();
-  return std::nullopt;
-}
+using lq::convert::textOf;
 
 std::optional<std::string> localeOf(const nlohmann::ordered_json& place) {
   if (!place.is_object()) return std::nullopt;

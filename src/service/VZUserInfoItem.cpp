@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/VZStringUtil.h"
+#include "lq/Convert.h"
 #include "service/VZImageItem.h"
 
 namespace {
@@ -75,7 +76,7 @@ void VZUserInfoItem::setUser_typeFromJSON(const nlohmann::json& value) {
   if (value.is_null()) {
     user_type_ = 0;
   } else if (value.is_number()) {
-    user_type_ = value.is_number_integer() ? value.get<int64_t>() : static_cast<int64_t>(value.get<double>());
+    user_type_ = *lq::convert::integerOf(value);
   }
 }
 
@@ -144,7 +145,7 @@ void VZUserInfoItem::initWithCoder(const nlohmann::json& coder) {
   };
   auto number = [&](const char* key) -> Number {
     auto it = coder.find(key);
-    return it != coder.end() && it->is_number_integer() ? Number(it->get<int64_t>()) : std::nullopt;
+    return it != coder.end() && it->is_number_integer() ? lq::convert::integerOf(*it) : std::nullopt;
   };
   for (const auto& [name, field] : kTexts) this->*field = text(name);
   for (const auto& [name, field] : kNumbers) this->*field = number(name);

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lq/Convert.h"
+
 namespace {
 
 // A parameter as form text: texts as they are, other values printed.
 std::string formText(const nlohmann::json& v) {
-  return v.is_string() ? v.get<std::string>() : v.dump();
+  return lq::convert::textOf(v).value_or(v.dump());
 }
 
 void removeAll(std::string& s, char c) {

@@ -1,9 +1,9 @@
 #include "tryon/VZNailItem.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/FileSystem.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -16,32 +16,11 @@ const json* valueFor(const json& dictionary, const char* key) {
   return &*it;
 }
 
-// The text form of a value as the service sends it: texts as they stand, numbers in decimal.
-std::optional<std::string> textOf(const json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d))) return std::to_string(static_cast<int64_t>(d));
-    return v.dump();
-  }
-  if (v.is_boolean()) return std::string(v.get<bool>() ? "1" : "0");
-  return std::nullopt;
-}
+using lq::convert::textOf;
 
 std::string textOr(const json& dictionary, const char* key, const std::string& fallback) {
   if (const json* v = valueFor(dictionary, key))
     if (auto t = textOf(*v)) return *t;
-  return fallback;
-}
-
-// The integer value of a number or of a text that spells one (leading digits; 0 otherwise).
-int64_t integerValue(const json& v, int64_t fallback) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int64_t>();
-  if (v.is_number_float()) return static_cast<int64_t>(v.get<double>());
-  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  if (v.is_string()) return std::strtoll(v.get_ref<const std::string&>().c_str(), nullptr, 10);
   return fallback;
 }
 
@@ -61,7 +40,7 @@ void VZNailItem::initWithDictionary(const json& dictionary, const std::optional<
   sourceType = 1;
   name = textOr(dictionary, "style_name", "debug name");
   const json* type = valueFor(dictionary, "type");
-  nailType = type ? integerValue(*type, 2) : 2;
+  nailType = type ? lq::convert::integerOf(*type).value_or(2) : 2;
   storeID = textOr(dictionary, "store_id", "debug stote_id");
   serviceID = textOr(dictionary, "style_id", "debug service_id");
   pathArray_2D = namesOf(dictionary, "2D_images");

@@ -8,6 +8,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
+#include "service/VZAnswer.h"
 #include "tryon/VZNailService.h"
 
 namespace {
@@ -96,7 +97,7 @@ void VZNailManager::checkNailInfo() {
       [weak](const std::string&, const json& response) {
         auto self = weak.lock();
         if (!self) return;
-        if (const json* content = objectAt(response, "content")) {
+        if (const json* content = vzanswer::contentObject(response)) {
           *self->nailsDictionary_ = *content;
           self->writeNailInfoWith(*content);
         }

@@ -1,7 +1,6 @@
 // The library's requests to the nail-style service, and the package and file downloads that
 // install designs.
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +8,7 @@
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/FileSystem.h"
+#include "lq/Convert.h"
 #include "lq/HTTPClient.h"
 #include "lq/ZipArchive.h"
 #include "tryon/VZNailService.h"
@@ -18,23 +18,11 @@ namespace {
 
 using json = nlohmann::json;
 
-int64_t integerValueOf(const json& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int64_t>();
-  if (v.is_number_float()) return static_cast<int64_t>(v.get<double>());
-  if (v.is_string()) return std::strtoll(v.get_ref<const std::string&>().c_str(), nullptr, 10);
-  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  return 0;
-}
-
-std::string descriptionOf(const json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return "(null)";
-  return v.dump();
-}
+using lq::convert::describe;
 
 std::string textFor(const json& dictionary, const char* key) {
   if (!dictionary.is_object() || !dictionary.contains(key)) return {};
-  return descriptionOf(dictionary.at(key));
+  return describe(dictionary.at(key));
 }
 
 // A design folder name from the service: one plain path component.
@@ -54,7 +42,8 @@ void VZNailsDataBaseManager::checkNewStyleWithTimestamp(int64_t timestamp,
   service->checkNewStyleWithDictionary(
       json{{"timestamp", timestamp}},
       [block](const std::string&, const json& response) {
-        bool hasNew = response.is_object() && response.contains("if_new") && integerValueOf(response["if_new"]) == 1;
+        bool hasNew =
+            response.is_object() && response.contains("if_new") && lq::convert::integerOf(response["if_new"]) == 1;
         block(hasNew, true);
       },
       [block](const std::optional<kit::Error>&, const json&) { block(false, false); });
@@ -111,7 +100,7 @@ void VZNailsDataBaseManager::loadZipAndWriteToDBWithBaseURL(
     const std::string& baseURL, const json& dictionary, PackageProgress downloadprogress,
     std::function<void(std::shared_ptr<VZNailItem>)> completionSuccess, PackageFailure failure) {
   const std::string styleID = dictionary.is_object() && dictionary.contains("style_id")
-                                  ? descriptionOf(dictionary.at("style_id"))
+                                  ? describe(dictionary.at("style_id"))
                                   : std::string("(null)");
   const std::string address = packageAddress(baseURL, textFor(dictionary, "image_zip"));
   const std::string packageFile = kit::fs::join(pathForZipCacheDir_, kit::fs::lastPathComponent(address));

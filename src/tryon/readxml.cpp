@@ -2,9 +2,11 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 
 #include "kit/stores/Bundle.h"
+#include "lq/Convert.h"
 
 void readxml::init() {
   elementNames_ = {"id", "flag", "modelName", "textureName", "styleName", "nail", "lacquer"};
@@ -114,18 +116,5 @@ void readxml::buildLists() {
 
 int32_t readxml::intValue(const std::optional<std::string>& text) {
   if (!text) return 0;
-  const std::string& s = *text;
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int64_t value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    value = value * 10 + (s[i] - '0');
-    if (value > static_cast<int64_t>(INT_MAX) + 1) value = static_cast<int64_t>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(std::clamp<int64_t>(lq::convert::integerValue(*text), INT32_MIN, INT32_MAX));
 }

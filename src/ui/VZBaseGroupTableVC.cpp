@@ -84,20 +84,21 @@ void VZBaseGroupTableVC::benginLoadData() {
 }
 
 void VZBaseGroupTableVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
+  pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
     if (header_) header_->endRefreshing();
     if (!footer_) return;
-    footer_->setHidden(dataCount == 0);
+    footer_->setHidden(!pager_.hasMoreData());
     return;
   }
   if (!footer_) return;
   footer_->endRefreshing();
-  if (dataCount == 0) footer_->endRefreshingWithNoMoreData();
+  if (!pager_.hasMoreData()) footer_->endRefreshingWithNoMoreData();
 }
 
 void VZBaseGroupTableVC::loadDataFailWithHeader(bool isHeader) {
   if (header_) header_->endRefreshing();
-  if (footer_ && !isHeader && footer_->isRefreshing()) footer_->endRefreshing();
+  pager_.pageFailed(isHeader, footer_.get());
 }
 
 std::shared_ptr<kit::View> VZBaseGroupTableVC::noNetView() {

@@ -6,6 +6,7 @@
 
 #include "kit/lists/TableView.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZListPager.h"
 
 namespace kit {
 class Button;
@@ -79,6 +80,11 @@ class VZBaseGroupTableVC : public VZBaseVC, public kit::TableViewDataSource, pub
   const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
   const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
 
+  // The page counter (see vzlist::Pager): a subclass asks it which page to load; the ends of loads
+  // move it.
+  vzlist::Pager& pager() { return pager_; }
+  const vzlist::Pager& pager() const { return pager_; }
+
  protected:
   void viewDidRelease() override;
 
@@ -92,4 +98,5 @@ class VZBaseGroupTableVC : public VZBaseVC, public kit::TableViewDataSource, pub
   std::shared_ptr<lq::RefreshHeader> header_;
   std::shared_ptr<kit::View> noNetView_;
   std::shared_ptr<kit::Button> toTopBtn_;
+  vzlist::Pager pager_;
 };

@@ -14,7 +14,10 @@
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
+#include "service/VZPostDetailItem.h"
+#include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZRoutes.h"
@@ -236,10 +239,9 @@ void VZBaseVC::getUserToken() {
       kit::guard(weakSelf<VZBaseVC>(),
                  [this](const std::string&, const nlohmann::json& response) {
                    const nlohmann::json* token = nullptr;
-                   if (response.is_object() && response.contains("content") && response["content"].is_object() &&
-                       response["content"].contains("token")) {
-                     token = &response["content"]["token"];
-                   }
+                   if (const nlohmann::json* content = vzanswer::contentObject(response);
+                       content && content->contains("token"))
+                     token = &(*content)["token"];
                    if (!token || !token->is_string() || !vzbase::isPresent(token->get<std::string>())) return;
                    gdm_->setUser_token(token->get<std::string>());
                    gdm_->archive();

@@ -85,20 +85,18 @@ void VZCollectionBaseVC::benginLoadData() {
 }
 
 void VZCollectionBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
+  pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
     if (header_) header_->endRefreshing();
   } else if (footer_) {
     footer_->endRefreshing();
   }
-  if (footer_ && dataCount == 0) footer_->setHidden(true);
+  if (footer_ && !pager_.hasMoreData()) footer_->setHidden(true);
 }
 
 void VZCollectionBaseVC::loadDataFailWithHeader(bool isHeader) {
-  if (isHeader) {
-    if (header_) header_->endRefreshing();
-  } else if (footer_ && footer_->isRefreshing()) {
-    footer_->endRefreshing();
-  }
+  if (isHeader && header_) header_->endRefreshing();
+  pager_.pageFailed(isHeader, footer_.get());
 }
 
 std::shared_ptr<kit::View> VZCollectionBaseVC::noNetView() {

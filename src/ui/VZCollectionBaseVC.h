@@ -7,6 +7,7 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZListPager.h"
 
 namespace kit {
 class Button;
@@ -75,6 +76,11 @@ class VZCollectionBaseVC : public VZBaseVC,
   const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
   const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
 
+  // The page counter (see vzlist::Pager): a subclass asks it which page to load; the ends of loads
+  // move it.
+  vzlist::Pager& pager() { return pager_; }
+  const vzlist::Pager& pager() const { return pager_; }
+
  protected:
   void viewDidRelease() override;
 
@@ -89,4 +95,5 @@ class VZCollectionBaseVC : public VZBaseVC,
   std::shared_ptr<lq::RefreshHeader> header_;
   std::shared_ptr<kit::View> noNetView_;
   std::shared_ptr<kit::Button> toTopBtn_;
+  vzlist::Pager pager_;
 };

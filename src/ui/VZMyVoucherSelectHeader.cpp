@@ -1,13 +1,12 @@
 #include "ui/VZMyVoucherSelectHeader.h"
 
-#include <cstdlib>
-
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ void VZMyVoucherSelectHeader::setNumber(long count, long index, long form) {
   countArray_[static_cast<size_t>(index)] = text;
   auto& button = *buttons_[static_cast<size_t>(index)];
   const std::string& title = titlesArray_[static_cast<size_t>(index)];
-  if (std::strtol(text.c_str(), nullptr, 10) == 0) {
+  if (lq::convert::integerValue(text) == 0) {
     showBareTitle(button, index);
     removeTipNum(button);
     return;
@@ -226,7 +225,7 @@ void VZMyVoucherSelectHeader::didSelectedIndex(kit::Button& button) {
 long VZMyVoucherSelectHeader::currentNum() {
   if (selectIndex_ < 0 || static_cast<size_t>(selectIndex_) >= countArray_.size()) return 0;
   const auto& text = countArray_[static_cast<size_t>(selectIndex_)];
-  return text ? std::strtol(text->c_str(), nullptr, 10) : 0;
+  return text ? lq::convert::integerValue(*text) : 0;
 }
 
 void VZMyVoucherSelectHeader::setZoomCurrentSelectedTitle(bool zoom) {

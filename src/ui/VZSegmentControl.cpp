@@ -1,7 +1,6 @@
 #include "ui/VZSegmentControl.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
@@ -9,6 +8,7 @@
 #include "kit/core/Make.h"
 #include "kit/stores/Bundle.h"
 #include "kit/text/Text.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -360,7 +360,7 @@ int64_t VZSegmentControl::countForSegmentAtIndex(long index) const {
   auto parts = splitTitle(*button);
   if (parts.size() != 2) return 0;
   // The integer value of the text: leading digits, 0 when there are none.
-  return std::strtoll((inverseTitles_ ? parts[1] : parts[0]).c_str(), nullptr, 10);
+  return lq::convert::integerValue(inverseTitles_ ? parts[1] : parts[0]);
 }
 
 kit::Color VZSegmentControl::titleColorForState(unsigned state) const {

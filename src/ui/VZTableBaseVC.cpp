@@ -81,10 +81,11 @@ void VZTableBaseVC::benginLoadData() {
 }
 
 void VZTableBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
+  pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
     if (header_) header_->endRefreshing();
     if (!footer_) return;
-    if (dataCount == 0) {
+    if (!pager_.hasMoreData()) {
       footer_->setHidden(true);
     } else {
       footer_->setHidden(false);
@@ -95,7 +96,7 @@ void VZTableBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCoun
   if (header_) header_->endRefreshing();
   if (footer_) footer_->endRefreshing();
   if (!footer_) return;
-  if (dataCount == 0) {
+  if (!pager_.hasMoreData()) {
     footer_->endRefreshingWithNoMoreData();
   } else {
     footer_->setHidden(false);
@@ -104,7 +105,7 @@ void VZTableBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCoun
 
 void VZTableBaseVC::loadDataFailWithHeader(bool isHeader) {
   if (header_) header_->endRefreshing();
-  if (footer_ && !isHeader && footer_->isRefreshing()) footer_->endRefreshing();
+  pager_.pageFailed(isHeader, footer_.get());
 }
 
 std::shared_ptr<kit::View> VZTableBaseVC::noNetView() {

@@ -6,6 +6,7 @@
 
 #include "kit/lists/TableView.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZListPager.h"
 
 namespace kit {
 class Button;
@@ -16,10 +17,10 @@ class RefreshFooter;
 }  // namespace lq
 
 // A screen with one full-screen plain table, an optional pull-to-refresh header and load-more
-// footer, a no-network placeholder and a back-to-top button. The base keeps no page number and
-// sends nothing: a subclass loads its pages from loadData / loadMoreData (calling the base
-// first) and reports each result with loadDataFinishWithHeader (or, for a failed load,
-// loadDataFailWithHeader, which leaves the footer ready to try again).
+// footer, a no-network placeholder and a back-to-top button. The base sends nothing: a subclass
+// loads the page that pager() names from loadData / loadMoreData (calling the base first) and
+// reports each result with loadDataFinishWithHeader (or, for a failed load,
+// loadDataFailWithHeader, which leaves the counter and the footer ready to try again).
 class VZTableBaseVC : public VZBaseVC, public kit::TableViewDataSource, public kit::TableViewDelegate {
  public:
   // Records the footer flag, then the header flag, then runs initWithShowBackButton.
@@ -82,6 +83,11 @@ class VZTableBaseVC : public VZBaseVC, public kit::TableViewDataSource, public k
   const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
   const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
 
+  // The page counter (see vzlist::Pager): a subclass asks it which page to load; the ends of loads
+  // move it.
+  vzlist::Pager& pager() { return pager_; }
+  const vzlist::Pager& pager() const { return pager_; }
+
  protected:
   void viewDidRelease() override;
 
@@ -95,4 +101,5 @@ class VZTableBaseVC : public VZBaseVC, public kit::TableViewDataSource, public k
   std::shared_ptr<lq::RefreshHeader> header_;
   std::shared_ptr<kit::View> noNetView_;
   std::shared_ptr<kit::Button> toTopBtn_;
+  vzlist::Pager pager_;
 };

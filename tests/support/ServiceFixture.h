@@ -12,13 +12,14 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZBaseNetService.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 
 namespace svc {
 
 using nlohmann::json;
 
-inline constexpr const char* kKey = "0123456789abcdefghij!#$%&()*+,";  // 30 characters
+inline constexpr const char* kKey = lqtest::kSigningKey;
 
 // An MD5 written here, independent of the application's helpers.
 inline std::string referenceMd5(const std::string& text) {
@@ -48,14 +49,11 @@ class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static_assert(std::char_traits<char>::length(kKey) == 30);
-    json env = json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) {
-      env[key] = service.baseUrl();
-    }
+    json env = lqtest::loopbackBases(service);
     env["onLineSecureApi"] = service.baseUrl() + "secure/";
     env["architectApi"] = service.baseUrl() + "architect/";
-    kit::Settings::shared().setForTests("environments", json::array({env}));
-    kit::Settings::shared().setForTests("signing_key", kKey);
+    lqtest::useEnvironment(env);
+    lqtest::useSigningKey();
     kit::Device::current().setModelForTests("iPhone5,2");
     kit::Device::current().setSystemVersionForTests("9.3.2");
   }

@@ -9,16 +9,13 @@
 #include "kit/views/Window.h"
 #include "service/GlobalDataModel.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 class GuideSlidesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
+  void SetUp() override { window = lqtest::keyWindow(); }
   void TearDown() override {
     const auto shown = window->subviews();
     for (const auto& v : shown) v->removeFromSuperview();

@@ -20,7 +20,9 @@
 #include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -29,12 +31,10 @@ using nlohmann::json;
 class GuideTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::Settings::shared().setForTests("environments", json::array({{{"onLineApi", service.baseUrl()}}}));
-    kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
+    lqtest::useEnvironment({{"onLineApi", service.baseUrl()}});
+    lqtest::useSigningKey();
     service.onJson("adj/adactive", R"({"code":"1"})");
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow();
     kit::NotificationCenter::defaultCenter().addObserver(this, VZGuideVC::kGuideCompleteNotification,
                                                          [this](const kit::Notification&) { ++completions; });
   }

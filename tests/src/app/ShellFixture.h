@@ -11,10 +11,10 @@
 #include "app/TesselTabBarController.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Make.h"
-#include "kit/core/Notification.h"
 #include "kit/screens/ViewController.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace shell {
 
@@ -32,16 +32,6 @@ struct RecordingControllerDelegate : TesselTabBarControllerDelegate {
 struct RecordingBarDelegate : TesselTabBarDelegate {
   std::vector<int64_t> indexes;
   void didSelectIndex(TesselTabBar&, int64_t index) override { indexes.push_back(index); }
-};
-
-// Counts posts of one notification name while it lives.
-class NotificationCounter {
- public:
-  explicit NotificationCounter(const std::string& name) {
-    kit::NotificationCenter::defaultCenter().addObserver(this, name, [this](const kit::Notification&) { ++count; });
-  }
-  ~NotificationCounter() { kit::NotificationCenter::defaultCenter().removeObserver(this); }
-  int count = 0;
 };
 
 // Five tabs, each a navigation controller over a plain screen, the root on a shown window.
@@ -68,12 +58,7 @@ class ShellTest : public ::testing::Test {
   }
 
   // Puts the root on a window, as start-up does; the first tab appears.
-  void showWindow() {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-  }
+  void showWindow() { window = lqtest::keyWindow(controller); }
 
   std::shared_ptr<TesselTabBar> bar() { return controller->tabBar(); }
   std::shared_ptr<kit::Button> button(size_t i) { return bar()->buttons().at(i); }

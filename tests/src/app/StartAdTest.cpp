@@ -14,6 +14,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -39,10 +40,8 @@ std::string record(const std::string& fileId) {
 class StartAdTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
-    kit::Settings::shared().setForTests(
-        "environments",
-        json::array({{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}}}));
+    lqtest::useSigningKey();
+    lqtest::useEnvironment({{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}});
     service.on("img/abc_750_1334", {200, pngOf(4, 6, {0, 0, 255, 255}), "image/png"});
     service.on("img/xyz_750_1334", {200, pngOf(4, 6, {0, 255, 0, 255}), "image/png"});
   }

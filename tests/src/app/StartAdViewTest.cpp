@@ -12,6 +12,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ struct Recorder : VZHomeStartAdViewDelegate {
 
 class StartAdViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
+  void SetUp() override { window = lqtest::keyWindow(); }
   std::shared_ptr<VZHomeStartAdView> show(bool withDelegate = true) {
     auto view = kit::make<VZHomeStartAdView>();
     view->initWithFrame(kit::Screen::main().bounds());

@@ -8,6 +8,8 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
 #include "support/LoopbackService.h"
+#include "support/NotificationCounter.h"
+#include "support/ServiceEnvironment.h"
 
 namespace shell {
 namespace {
@@ -59,7 +61,7 @@ TEST_F(TabBarTest, TapOnAnotherTabRemembersThePreviousOne) {
 
 TEST_F(TabBarTest, RetappingTheCentreTabPostsChangeTabOncePerTap) {
   bar->setButtonsInteractionEnabled(true);
-  NotificationCounter changeTab("ChangeTabNotificationName");
+  lqtest::NotificationCounter changeTab("ChangeTabNotificationName");
   for (int64_t tab : {0, 1, 3, 4}) {
     bar->selectTabAtIndex(tab);
     delegate->indexes.clear();
@@ -145,8 +147,7 @@ TEST_F(TabBarTest, IncompleteThemeBringsBackTheOwnImages) {
 
 TEST_F(TabBarTest, CompleteThemeAsksForTheServerImages) {
   lqtest::LoopbackService service;
-  kit::Settings::shared().setForTests("environments",
-                                      nlohmann::json::array({{{"onLineImageApi", service.baseUrl() + "img/"}}}));
+  lqtest::useEnvironment({{"onLineImageApi", service.baseUrl() + "img/"}});
   kit::ScopedScreen screen({414, 736}, 3);
   auto theme = VZThemeManager::shareInstance();
   theme->setTab_nor_array(std::vector<std::string>{"n0", "n1", "n2", "n3", "n4"});

@@ -6,10 +6,12 @@
 #include "app/VZThemeManager.h"
 #include "app/VZWebViewController.h"
 #include "home/VZHomeVC.h"
+#include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 
 namespace shell {
 namespace {
@@ -57,9 +59,8 @@ TEST_F(TabScreensTest, MeTabAsksForALoginWhenNobodyIsSignedIn) {
 
 TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   lqtest::LoopbackService service;
-  json env{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}};
-  kit::Settings::shared().setForTests("environments", json::array({env}));
-  kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
+  lqtest::useEnvironment({{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}});
+  lqtest::useSigningKey();
   service.onJson("mapi/get_one_homepage_style", json{{"code", "1"},
                                                      {"content",
                                                       {{"tab_nor_array", {1, 2, 3, 4, 5}},

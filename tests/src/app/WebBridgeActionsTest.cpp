@@ -22,6 +22,7 @@
 #include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
@@ -252,8 +253,7 @@ class WebPhotoUpload : public WebBridgeActions {
  protected:
   void SetUp() override {
     WebBridgeActions::SetUp();
-    auto envs = json::array({{{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl()}}});
-    kit::Settings::shared().setForTests("environments", envs);
+    lqtest::useEnvironment({{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl()}});
   }
   // The uploaded picture of the first request.
   kit::ImagePtr uploadedImage() {

@@ -22,6 +22,7 @@
 #include "kit/views/Window.h"
 #include "kit/web/WebView.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace webtest {
 
@@ -38,10 +39,7 @@ class WebPage : public ::testing::Test {
     root->init();
     nav = kit::make<kit::NavigationController>();
     nav->initWithRootViewController(root);
-    window = kit::make<kit::Window>();
-    window->init();
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow(nav);
     web = kit::make<VZWebViewController>();
     web->initWithShowBackButton(true);
   }

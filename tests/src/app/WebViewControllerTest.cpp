@@ -20,6 +20,7 @@
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
+#include "support/TestWindow.h"
 #include "wechat/WXApi.h"
 
 namespace {
@@ -352,10 +353,7 @@ TEST(WebFromPublishTab, ClosingReturnsToTheTabShownBefore) {
   }
   auto controller = kit::make<TesselTabBarController>();
   controller->initWithViewControllers(tabs, images);
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->setRootViewController(controller);
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow(controller);
   auto application = kit::make<AppDelegate>();
   application->setTesseltabBarController(controller);
   kit::Application::sharedApplication().setDelegate(application);

@@ -15,6 +15,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ TEST(Snapshots, SizesAtScaleOneAndTwo) {
   EXPECT_EQ(cut->pixelHeight(), 200);
 
   EXPECT_FALSE(cutScreen()) << "no key window";
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto screenShot = cutScreen();
   ASSERT_TRUE(screenShot);
   EXPECT_EQ(screenShot->pixelWidth(), 750);

@@ -10,19 +10,17 @@
 #include "kit/views/Window.h"
 #include "lq/ProgressHUD.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
-class HUD : public ::testing::Test {
+class HUD : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     screen = kit::make<kit::ViewController>();
     screen->init();
   }
-  void TearDown() override { window->setHidden(true); }
 
   int count(long tag) const {
     int n = 0;
@@ -35,7 +33,6 @@ class HUD : public ::testing::Test {
     return label ? label->text() : "<none>";
   }
 
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<kit::ViewController> screen;
 };
 

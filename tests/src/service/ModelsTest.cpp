@@ -16,6 +16,7 @@
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ using nlohmann::json;
 
 class ModelsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    kit::Settings::shared().setForTests("environments", json::array({{{"onLineImageApi", "https://img/"}}}));
-  }
+  void SetUp() override { lqtest::useEnvironment({{"onLineImageApi", "https://img/"}}); }
 };
 
 TEST_F(ModelsTest, UserMapsTheServiceAnswerWithNullsAndWrongTypes) {
@@ -228,7 +227,7 @@ TEST_F(ModelsTest, RecordStoreAndFileCopy) {
 TEST(UserImageView, RoundContainerWithAnInsetImageViewLoadingTheAvatarAtItsOwnSize) {
   lqtest::LoopbackService service;
   service.on("abc_86_86", {404, "", "text/plain"});
-  kit::Settings::shared().setForTests("environments", json::array({{{"onLineImageApi", service.baseUrl()}}}));
+  lqtest::useEnvironment({{"onLineImageApi", service.baseUrl()}});
   VZUserInfoItem user;
   user.setUser_image(std::string("abc"));
   auto container = user.getUserImageView(50);

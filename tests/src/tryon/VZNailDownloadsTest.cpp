@@ -11,6 +11,7 @@
 #include "kit/stores/Settings.h"
 #include "lq/ZipArchive.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "tryon/VZNailsDataBaseManager.h"
 
@@ -22,11 +23,8 @@ using Response = lqtest::LoopbackService::Response;
 class NailDownloadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    json env = json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"})
-      env[key] = service.baseUrl();
-    kit::Settings::shared().setForTests("environments", json::array({env}));
-    kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
+    lqtest::useSigningKey();
     lib = VZNailsDataBaseManager::defaultManager();
     ASSERT_TRUE(lib->execSqlString("delete from nails"));
   }

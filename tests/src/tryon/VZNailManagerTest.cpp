@@ -9,6 +9,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "tryon/VZNailManager.h"
 
@@ -29,11 +30,8 @@ json design(const std::string& key) {
 class NailManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    json env = json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"})
-      env[key] = service.baseUrl();
-    kit::Settings::shared().setForTests("environments", json::array({env}));
-    kit::Settings::shared().setForTests("signing_key", "0123456789abcdefghij!#$%&()*+,");
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
+    lqtest::useSigningKey();
     manager = VZNailManager::defaultManager();
     manager->setNailsDictionary(
         json{{"version", 3},

@@ -4,6 +4,7 @@
 #include "kit/views/Window.h"
 #include "service/VZBannerItem.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/ASScroll.h"
 #include "ui/SGFocusImageItem.h"
 
@@ -14,17 +15,14 @@ struct Taps : ASScrollViewDelegate {
   void onASScrollViewSelectedIndex(int64_t index) override { indices.push_back(index); }
 };
 
-class Banner : public ::testing::Test {
+class Banner : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     banner = kit::make<ASScroll>();
     banner->initWithFrame({0, 0, 320, 150});
     window->addSubview(banner);
   }
-  void TearDown() override { window->setHidden(true); }
   std::vector<double> alphas() {
     std::vector<double> out;
     for (long tag = 1; tag <= static_cast<long>(banner->arrOfImages().size()); ++tag)
@@ -35,7 +33,6 @@ class Banner : public ::testing::Test {
 
   // Addresses that fail at once: the banner keeps its grey pictures.
   std::vector<std::string> urls = {"http://127.0.0.1:9/a.jpg", "http://127.0.0.1:9/b.jpg", "http://127.0.0.1:9/c.jpg"};
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<ASScroll> banner;
 };
 

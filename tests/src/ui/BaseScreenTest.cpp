@@ -368,6 +368,7 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
 #include "kit/stores/Settings.h"
 #include "service/VZUserService.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 
 namespace {
 
@@ -375,11 +376,7 @@ class BaseScreenService : public BaseScreen {
  protected:
   void SetUp() override {
     BaseScreen::SetUp();
-    json env = json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) {
-      env[key] = service.baseUrl();
-    }
-    kit::Settings::shared().setForTests("environments", json::array({env}));
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
     auto gdm = GlobalDataModel::sharedInstance();
     gdm->setUserId("42");
     gdm->setUserSession("session");
@@ -400,7 +397,7 @@ TEST_F(BaseScreenService, UnreadMessagesAreAnnouncedOnlyWhenThereAreSome) {
   auto s = screen();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.content);
-    uitest::NotificationCounter messages("UserHasMessageNotificationName");
+    lqtest::NotificationCounter messages("UserHasMessageNotificationName");
     service.clearRequests();
     service.onJson("mapi/check_new_msg", std::string(R"({"code":"1","content":)") + row.content + "}");
     s->checkUserMessage();

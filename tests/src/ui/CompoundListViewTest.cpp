@@ -2,6 +2,7 @@
 
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZCompoundListView.h"
 #include "ui/VZListCell.h"
 
@@ -17,12 +18,10 @@ struct Choice {
   bool operator==(const Choice&) const = default;
 };
 
-class CompoundList : public ::testing::Test {
+class CompoundList : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     panel = VZCompoundListView::compoundListViewWithDataSourceForLeft(left, right, {0, 100, 320, 400}, 264);
     panel->setDidSelectedRightItemBlock([this](int64_t l, const std::string& li, int64_t r, const std::string& ri) {
       choices.push_back({l, li, r, ri});
@@ -30,7 +29,6 @@ class CompoundList : public ::testing::Test {
     panel->showInView(window, false);
     lqtest::clock().advance(VZCompoundListView::kAnimationDuration);
   }
-  void TearDown() override { window->setHidden(true); }
 
   // Which rows each column draws as chosen.
   std::vector<int64_t> chosen(const std::shared_ptr<kit::TableView>& table) {
@@ -54,7 +52,6 @@ class CompoundList : public ::testing::Test {
 
   Strings left = {"全城", "朝阳区", "海淀区"};
   VZCompoundListView::Groups right = {{"全部", "国贸", "三里屯"}, {"全部", "望京", "双井"}, {"全部", "中关村"}};
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<VZCompoundListView> panel;
   std::vector<Choice> choices;
 };

@@ -4,21 +4,15 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/CycleScrollView.h"
 
 namespace {
 
 constexpr double kWidth = 320;
 
-class Pager : public ::testing::Test {
+class Pager : public lqtest::WindowTest {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
-  void TearDown() override { window->setHidden(true); }
-
   std::shared_ptr<CycleScrollView> make(long count, double interval = 5) {
     auto p = kit::make<CycleScrollView>();
     p->initWithFrame({0, 0, kWidth, 150}, interval);
@@ -40,7 +34,6 @@ class Pager : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<kit::Window> window;
   std::vector<long> asked;
   std::vector<long> tapped;
 };

@@ -12,6 +12,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(ErrorTable, EveryLoginPromptGoesThroughTheOneGuard) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_FALSE(GlobalDataModel::sharedInstance()->isShowingLogin());
-    uitest::NotificationCounter logouts("UserLogOutSuccessNotificationName");
+    lqtest::NotificationCounter logouts("UserLogOutSuccessNotificationName");
     signIn();
     row.prompts.front()();
     EXPECT_FALSE(GlobalDataModel::sharedInstance()->isLogin()) << "the first prompt logs out";
@@ -207,13 +208,10 @@ TEST_F(ErrorTable, EveryLoginPromptGoesThroughTheOneGuard) {
 
 TEST_F(ErrorTable, ABurstOfExpiredSessionsLogsOutOnceAndShowsOneLoginScreen) {
   lqtest::LoopbackService service;
-  json env = json::object();
-  for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"})
-    env[key] = service.baseUrl();
-  kit::Settings::shared().setForTests("environments", json::array({env}));
+  lqtest::useEnvironment(lqtest::loopbackBases(service));
   service.onJson("mapi/check_new_msg", R"({"code":"1001","message":"会话过期"})");
   signIn();
-  uitest::NotificationCounter logouts("UserLogOutSuccessNotificationName");
+  lqtest::NotificationCounter logouts("UserLogOutSuccessNotificationName");
 
   auto fail = [this](int requests) {
     int failures = 0;

@@ -10,6 +10,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/VZExtendSegmentView.h"
 
@@ -65,9 +66,7 @@ class DropDownBar : public ::testing::Test {
  protected:
   void SetUp() override {
     journal = &calls;
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow();
     bar = kit::make<VZExtendSegmentView>();
     bar->initWithFrame({0, 64, 375, 40}, 1, 2, owner, owner);
     bar->setExtendView(dropDown);

@@ -5,25 +5,22 @@
 #include "kit/views/Window.h"
 #include "service/VZInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/FloatView.h"
 
 namespace {
 
-class FloatButton : public ::testing::Test {
+class FloatButton : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     floatView = FloatView::defaultFloatViewWithButtonImageNameArray(
         std::vector<std::string>{"正式环境", "测试环境", "开发环境"}, window);
   }
-  void TearDown() override { window->setHidden(true); }
   const std::shared_ptr<kit::ImageView>& button() { return floatView->floatImageView(); }
   void settle() { lqtest::clock().advance(1); }
 
   kit::ScopedScreen screen{{320, 568}, 2};
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<FloatView> floatView;
 };
 

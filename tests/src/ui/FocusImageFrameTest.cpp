@@ -4,6 +4,7 @@
 #include "kit/views/Window.h"
 #include "service/VZBannerItem.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/SGFocusImageFrame.h"
 
 namespace {
@@ -16,16 +17,13 @@ class Taps : public SGFocusImageFrameDelegate {
   std::vector<long> heard;
 };
 
-class Carousel : public ::testing::Test {
+class Carousel : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     b0 = kit::make<VZBannerItem>();
     b1 = kit::make<VZBannerItem>();
   }
-  void TearDown() override { window->setHidden(true); }
 
   std::shared_ptr<SGFocusImageFrame> make(std::vector<std::shared_ptr<kit::Object>> items, bool autoPlay) {
     auto c = kit::make<SGFocusImageFrame>();
@@ -41,7 +39,6 @@ class Carousel : public ::testing::Test {
     c.singleTapGestureRecognizer(*c.scrollView()->gestureRecognizers().back());
   }
 
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<Taps> taps = std::make_shared<Taps>();
   std::shared_ptr<VZBannerItem> b0, b1;
 };

@@ -8,6 +8,7 @@
 #include "kit/views/Window.h"
 #include "service/GlobalDataModel.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZHelpView.h"
 
 namespace {
@@ -48,14 +49,8 @@ TEST(HelpOverlay, PicksThePictureOfTheScreenSize) {
   }
 }
 
-class HelpOverlayOnScreen : public ::testing::Test {
+class HelpOverlayOnScreen : public lqtest::WindowTest {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
-  void TearDown() override { window->setHidden(true); }
   std::shared_ptr<VZHelpView> showType(int64_t type, std::shared_ptr<HelpViewDelegate> delegate) {
     auto help = kit::make<VZHelpView>();
     help->initWithFrame({});
@@ -66,7 +61,6 @@ class HelpOverlayOnScreen : public ::testing::Test {
     return help;
   }
   kit::ImageView& picture(const VZHelpView& help) { return dynamic_cast<kit::ImageView&>(*help.subviews().at(0)); }
-  std::shared_ptr<kit::Window> window;
 };
 
 TEST_F(HelpOverlayOnScreen, TapsAndSidewaysSwipesReachTheDelegate) {

@@ -5,6 +5,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/KMActivityIndicator.h"
 #include "ui/VZTPNVController.h"
 #include "ui/VZTapGestureRecognizer.h"
@@ -81,9 +82,7 @@ TEST(ActivityIndicator, GapTravelsRoundEveryHalfSecond) {
 }
 
 TEST(ActivityIndicator, StopsWhenItLeavesItsWindow) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto v = indicator(60, 60);
   window->addSubview(v);
   v->startAnimating();
@@ -115,9 +114,7 @@ TEST(ControlGlue, RotationQueriesAnnounceOnceAndStayPortrait) {
 }
 
 TEST(ControlGlue, TapRecognizerHandsItsDataToTheHandler) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   std::vector<std::optional<std::string>> seen;
   auto handler = [&](kit::GestureRecognizer& g) { seen.push_back(dynamic_cast<VZTapGestureRecognizer&>(g).data()); };
   for (int i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZBaseIndicatorVC.h"
 
 namespace {
@@ -36,9 +37,7 @@ TEST(IndicatorScreen, PlacedByTheScreenMode) {
 }
 
 TEST(IndicatorScreen, DoubleStartKeepsOneAnimation) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto vc = loaded();
   window->setRootViewController(vc);
   auto other = kit::make<kit::View>();

@@ -5,6 +5,7 @@
 #include "kit/screens/ViewController.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZLazyScrollView.h"
 
 namespace {
@@ -241,9 +242,7 @@ TEST_F(LazyScroll, AutoPlayWithOnePageFiresWithoutMovingAndStopsOffWindow) {
   EXPECT_EQ(single->currentPage(), 0u);
   EXPECT_TRUE(source.calls.empty());
 
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto v = make(3, false);
   window->addSubview(v);
   v->setAutoPlay(true);

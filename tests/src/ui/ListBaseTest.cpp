@@ -13,6 +13,7 @@
 #include "lq/RefreshHeader.h"
 #include "service/VZBaseNetService.h"
 #include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
 #include "ui/VZBaseGroupTableVC.h"
 #include "ui/VZCollectionBaseVC.h"
 #include "ui/VZTableBaseVC.h"
@@ -21,46 +22,46 @@ namespace {
 
 using nlohmann::json;
 
-// A list of items paged from "mapi/items": page_index from 0, the counter moving on only when
-// a page arrived; a failed page ends the controls and leaves the footer ready to try again.
+// A list of items paged from "mapi/items" by the base's pager: page_index from 0, the counter
+// moving on only when a page arrived; a failed page ends the controls and leaves the footer ready
+// to try again.
 class ItemsScreen : public VZTableBaseVC {
  public:
   void createModel() override {
     tableExistedAtCreateModel = tableView() != nullptr;
+    pager().setFirstPage(0);
     service = kit::make<VZBaseNetService>();
     service->init();
   }
   void loadData() override {
     VZTableBaseVC::loadData();
-    request(0, true);
+    request(pager().pageToLoad(true), true);
   }
   void loadMoreData() override {
     VZTableBaseVC::loadMoreData();
     if (!checkNetWork()) return;
-    request(page + 1, false);
+    request(pager().pageToLoad(false), false);
   }
   int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return static_cast<int64_t>(items.size()); }
 
   std::shared_ptr<VZBaseNetService> service;
   json items = json::array();
-  int page = 0;
   int answers = 0;
   bool tableExistedAtCreateModel = true;
 
  private:
-  void request(int index, bool first) {
+  void request(int64_t index, bool first) {
     service->query()["requestMethod"] = "mapi/items";
     service->queryDictionary() = {{"page_index", index}};
     std::weak_ptr<ItemsScreen> weak = self<ItemsScreen>();
     service->sendToSeriviceWithSuccess(
-        [weak, index, first](const std::string&, const json& response) {
+        [weak, first](const std::string&, const json& response) {
           auto me = weak.lock();
           if (!me) return;
           ++me->answers;
           const json& content = response.at("content");
           if (first) me->items = json::array();
           for (const auto& item : content) me->items.push_back(item);
-          me->page = index;
           me->loadDataFinishWithHeader(first, content);
         },
         [weak, first](const std::optional<kit::Error>& error, const json& response) {
@@ -77,11 +78,7 @@ class ListBases : public uitest::ScreenFixture {
  protected:
   void SetUp() override {
     uitest::ScreenFixture::SetUp();
-    json env = json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi", "onLineImageApi"}) {
-      env[key] = service.baseUrl();
-    }
-    kit::Settings::shared().setForTests("environments", json::array({env}));
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
   }
   static std::string page(int n) {
     json items = json::array();
@@ -148,14 +145,14 @@ TEST_F(ListBases, PagesMoveTheFooterBetweenHiddenIdleAndNoMoreData) {
   service.on("mapi/items", {500, "oops"});
   s->footer()->beginRefreshing();
   waitForAnswers(s, 3);
-  EXPECT_EQ(s->page, 0);
+  EXPECT_EQ(s->pager().page(), 0);
   EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
   EXPECT_EQ(s->items.size(), 20u);
 
   service.onJson("mapi/items", page(5));
   s->footer()->beginRefreshing();
   waitForAnswers(s, 4);
-  EXPECT_EQ(s->page, 1);
+  EXPECT_EQ(s->pager().page(), 1);
   EXPECT_EQ(service.requests().back().field("page_index"), "1") << "the failed page was asked for again";
   EXPECT_EQ(s->items.size(), 25u);
 
@@ -164,7 +161,7 @@ TEST_F(ListBases, PagesMoveTheFooterBetweenHiddenIdleAndNoMoreData) {
   s->footer()->beginRefreshing();
   waitForAnswers(s, 5);
   EXPECT_EQ(s->footer()->state(), lq::RefreshState::NoMoreData);
-  EXPECT_EQ(s->page, 2);
+  EXPECT_EQ(s->pager().page(), 2);
 
   // A new first page starts over.
   service.onJson("mapi/items", page(3));

@@ -5,6 +5,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZRadioSet.h"
 #include "ui/VZStoreMoreInfoCell.h"
 #include "ui/VZpopView.h"
@@ -13,15 +14,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class PopupMenus : public ::testing::Test {
+class PopupMenus : public lqtest::WindowTest {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
-  void TearDown() override { window->setHidden(true); }
-
   template <class Menu>
   std::shared_ptr<Menu> menu(kit::Point at, Strings titles, Strings icons) {
     auto m = kit::make<Menu>();
@@ -33,7 +27,6 @@ class PopupMenus : public ::testing::Test {
     return backdrop && backdrop->superview() == window;
   }
 
-  std::shared_ptr<kit::Window> window;
   std::vector<int64_t> rows;
   // Every ASCII character is half the font size wide: 8 characters at 14 points are 56 wide,
   // 7 characters at 16 points too.

@@ -14,26 +14,13 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 
-#include "kit/core/Notification.h"
 #include "kit/views/Window.h"
+#include "support/NotificationCounter.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZBaseVC.h"
 
 namespace uitest {
-
-// Counts posts of one notification name while it lives, keeping the last user information.
-class NotificationCounter {
- public:
-  explicit NotificationCounter(const std::string& name) {
-    kit::NotificationCenter::defaultCenter().addObserver(this, name, [this](const kit::Notification& n) {
-      ++count;
-      userInfo = n.userInfo();
-    });
-  }
-  ~NotificationCounter() { kit::NotificationCenter::defaultCenter().removeObserver(this); }
-  int count = 0;
-  nlohmann::json userInfo;
-};
 
 // The application's frame: a window whose root is the tab bar controller with two tabs, each a
 // navigation controller over a base screen; screens are pushed on the first tab.
@@ -54,10 +41,7 @@ class ScreenFixture : public ::testing::Test {
     nav = std::dynamic_pointer_cast<kit::NavigationController>(tabs[0]);
     root = kit::make<TesselTabBarController>();
     root->initWithViewControllers(tabs, images);
-    window = kit::make<kit::Window>();
-    window->init();
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow(root);
     settle();
   }
   void TearDown() override { window->setHidden(true); }

@@ -7,6 +7,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/VZSegmentControl.h"
 
@@ -23,15 +24,8 @@ class Position : public VZSegmentControlDelegate {
 
 // The owner's sequence of the user page: two titles, a delegate, the first selection, options,
 // a target, then into a header of the given width inside a window.
-class SegmentControl : public ::testing::Test {
+class SegmentControl : public lqtest::WindowTest {
  protected:
-  void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
-  void TearDown() override { window->setHidden(true); }
-
   std::shared_ptr<VZSegmentControl> make(double width, bool showsCount = false, long position = 1) {
     header = kit::make<kit::View>();
     header->initWithFrame({0, 0, width, 200});
@@ -54,7 +48,6 @@ class SegmentControl : public ::testing::Test {
     return c;
   }
 
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<kit::View> header;
   std::shared_ptr<Position> delegate;
   int events = 0;

@@ -8,6 +8,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/VScrollView.h"
 #include "ui/VZCustomView.h"
@@ -71,9 +72,7 @@ TEST(CountDown, TimeoutDefaultsAndRestarts) {
 }
 
 TEST(CountDown, LeavingTheWindowEndsTheCount) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto b = kit::make<countDownButton>();
   b->initWithFrame({0, 0, 100, 30});
   b->setEndTitle("重新获取");

@@ -8,6 +8,7 @@
 #include "kit/text/TextMeasurer.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/TextLayoutLabel.h"
 #include "ui/UICustomLineLabel.h"
 #include "ui/VZBasetTextView.h"
@@ -85,19 +86,15 @@ TEST(UICustomLineLabel, DrawsTheLineInItsColourOverTheText) {
   EXPECT_NE(at(line.minX() - 3), (cv::Vec4b{0, 0, 255, 255})) << "not beyond the text";
 }
 
-class PlaceholderTextView : public ::testing::Test {
+class PlaceholderTextView : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     view = kit::make<VZBasetTextView>();
     view->initWithFrame({0, 0, 300, 100});
     view->setPlaceholder("说点什么吧");
     window->addSubview(view);
   }
-  void TearDown() override { window->setHidden(true); }
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<VZBasetTextView> view;
   const kit::Color grey = colorWithHex(0xBCBCC2);
   const kit::Color black = kit::Color::blackColor();

@@ -5,6 +5,7 @@
 #include "kit/views/Window.h"
 #include "lq/SpringAnimation.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/ConView.h"
 #include "ui/VZCustomTextFieldAlterView.h"
 
@@ -17,23 +18,19 @@ struct Answers : VZCustomTextFieldAlterViewDelegate {
   void clickCancleButtonOfCustomTextField() override { ++cancels; }
 };
 
-class TextFieldAlert : public ::testing::Test {
+class TextFieldAlert : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     dialog = kit::make<VZCustomTextFieldAlterView>();
     dialog->initWithOkName("确定", "取消", "绑定红包兑换码", "请输入兑换码");
     dialog->setDelegate(answers);
     dialog->customTextFieldShow();
   }
-  void TearDown() override { window->setHidden(true); }
   bool onScreen() const { return dialog->superview() == window; }
   void settle() { lqtest::clock().advance(2); }
 
   kit::ScopedScreen screen{{320, 568}, 2};
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<VZCustomTextFieldAlterView> dialog;
   std::shared_ptr<Answers> answers = std::make_shared<Answers>();
 };

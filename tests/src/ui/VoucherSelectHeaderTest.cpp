@@ -5,6 +5,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "ui/VZMyVoucherSelectHeader.h"
 
 namespace {
@@ -15,25 +16,21 @@ class Taps : public selectedHeaderDelegate {
   std::vector<long> heard;
 };
 
-class CountingHeader : public ::testing::Test {
+class CountingHeader : public lqtest::WindowTest {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    lqtest::WindowTest::SetUp();
     header = kit::make<VZMyVoucherSelectHeader>();
     header->initWithFrame({0, 100, 375, 40}, {"全部", "待使用", "已使用"});
     header->setDelegate(taps);
     window->addSubview(header);
   }
-  void TearDown() override { window->setHidden(true); }
 
   std::shared_ptr<kit::Button> badgeOf(long tab) {
     auto& b = header->buttons()[static_cast<size_t>(tab)];
     return std::dynamic_pointer_cast<kit::Button>(b->viewWithTag(b->tag() + 500));
   }
 
-  std::shared_ptr<kit::Window> window;
   std::shared_ptr<VZMyVoucherSelectHeader> header;
   std::shared_ptr<Taps> taps = std::make_shared<Taps>();
 };

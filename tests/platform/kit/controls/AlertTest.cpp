@@ -10,6 +10,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ struct AlertLog : kit::AlertViewDelegate, kit::ActionSheetDelegate {
 
 class AlertTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app = make<kit::Window>();
-    app->init();
-    app->makeKeyAndVisible();
-  }
+  void SetUp() override { app = lqtest::keyWindow(); }
   void TearDown() override { kit::input::resetTouches(); }
   std::shared_ptr<kit::Window> app;
 };

@@ -14,6 +14,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using kit::Size;
 
 class ControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
-  }
+  void SetUp() override { window = lqtest::keyWindow(); }
   void TearDown() override { kit::input::resetTouches(); }
   template <class T>
   std::shared_ptr<T> add(Rect frame) {

@@ -18,6 +18,7 @@
 #include "kit/views/VisualEffectView.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ using kit::Rect;
 class SmallControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow();
     // Controls sit at the window's top edge: the status bar, which takes taps there, is hidden.
     kit::Application::sharedApplication().setStatusBarHidden(true);
   }

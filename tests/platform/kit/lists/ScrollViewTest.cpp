@@ -4,6 +4,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ TEST(ScrollView, DragEventsComeInThePlatformsOrder) {
 }
 
 TEST(ScrollView, ScrollsOnlyAlongAxesWithRoomAndTakesRealDrags) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   auto s = makeScrollView({0, 0, 320, 480}, {320, 2000});
   window->addSubview(s);
   s->dragForTests({-50, -50});

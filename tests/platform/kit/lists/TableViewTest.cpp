@@ -5,6 +5,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -139,9 +140,7 @@ TEST_F(TableViewTest, SelectionAsksTheDelegateWhichMayRedirectOrRefuse) {
 }
 
 TEST_F(TableViewTest, TapsAndDragsFromTheWindowReachTheTable) {
-  auto window = kit::make<kit::Window>();
-  window->init();
-  window->makeKeyAndVisible();
+  auto window = lqtest::keyWindow();
   window->addSubview(table);
   kit::input::tap({100, 44 * 3 + 20});
   EXPECT_EQ(table->indexPathForSelectedRow(), (kit::IndexPath{0, 3}));

@@ -8,6 +8,7 @@
 #include "kit/media/PhotoLibrary.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct Picked : kit::ImagePickerControllerDelegate {
 class ImagePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = kit::make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow();
     root = kit::make<kit::ViewController>();
     root->init();
     window->setRootViewController(root);

@@ -12,6 +12,7 @@
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ class ScreensTest : public ::testing::Test {
   }
   std::shared_ptr<kit::Window> window() {
     if (!window_) {
-      window_ = kit::make<kit::Window>();
-      window_->init();
-      window_->makeKeyAndVisible();
+      window_ = lqtest::keyWindow();
     }
     return window_;
   }

@@ -13,6 +13,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ using State = kit::GestureRecognizerState;
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = make<kit::Window>();
-    window->init();
-    window->makeKeyAndVisible();
+    window = lqtest::keyWindow();
     content = make<kit::View>();
     content->initWithFrame({0, 0, 375, 667});
     window->addSubview(content);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
+#include "kit/core/Make.h"
+#include "lq/Model.h"
+
+// Reading a service answer ({"code": …, "msg": …, "content": …}): what the screens and services
+// take out of it, written once.
+namespace vzanswer {
+
+// The answer's "content" when the answer is an object and its content is an object too; nullptr
+// otherwise.
+const nlohmann::json* contentObject(const nlohmann::json& response);
+
+// A new model filled from the answer's content object by the mapper; nullptr when there is none.
+template <class Model>
+std::shared_ptr<Model> contentModel(const nlohmann::json& response) {
+  const nlohmann::json* content = contentObject(response);
+  if (!content) return nullptr;
+  auto model = kit::make<Model>();
+  lq::mapInto(*model, *content);
+  return model;
+}
+
+}  // namespace vzanswer
