@@ -19,6 +19,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "me/VZMeVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
@@ -91,7 +92,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::album(const std::string& collectI
 std::shared_ptr<kit::ViewController> VZRoutes::userPage(const std::string& userIdText) {
   auto vc = screenWithBackButton<VZOtherNewestViewController>();
   auto user = kit::make<VZUserInfoItem>();
-  user->user_id = vzbase::leadingInteger(userIdText);
+  user->user_id = lq::convert::integerValue(userIdText);
   vc->setOtherUserInforItem(user);
   return vc;
 }
@@ -99,7 +100,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::userPage(const std::string& userI
 std::shared_ptr<kit::ViewController> VZRoutes::storeProfile(const std::string& storeIdText) {
   auto page = screenWithBackButton<VZStoreDetailController>();
   auto shop = kit::make<VZShopProfileItem>();
-  shop->store_id = vzbase::leadingInteger(storeIdText);
+  shop->store_id = lq::convert::integerValue(storeIdText);
   page->setDistanceItem(shop);
   return page;
 }

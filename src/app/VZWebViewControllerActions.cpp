@@ -22,6 +22,7 @@
 #include "photo/VZSelectImageTypeView.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "shop/VZShopQRCodeView.h"
@@ -151,10 +152,9 @@ void VZWebViewControllerActions::postImage(const kit::ImagePtr& image) {
                  [weak, answer](const std::string&, const nlohmann::json& response) {
                    auto screen = weak.lock();
                    nlohmann::json content = nlohmann::json::object();
-                   if (response.is_object() && response.contains("content") && response["content"].is_object()) {
-                     const auto& stored = response["content"];
-                     if (stored.contains("file_id")) content["file_id"] = stored["file_id"];
-                     if (stored.contains("id")) content["id"] = stored["id"];
+                   if (const nlohmann::json* stored = vzanswer::contentObject(response)) {
+                     if (stored->contains("file_id")) content["file_id"] = (*stored)["file_id"];
+                     if (stored->contains("id")) content["id"] = (*stored)["id"];
                    }
                    // Without the stored picture's id the upload did not succeed.
                    auto hasId = [&](const char* key) {

@@ -16,6 +16,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "location/VZShopLocationController.h"
+#include "lq/Convert.h"
 #include "lq/RefreshHeader.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
@@ -24,20 +25,9 @@
 
 namespace {
 
-// The leading decimal integer of a text, as the platform's integer value of a text reads it
-// (blanks, then a sign and digits; 0 when there is none).
+// The leading decimal integer of a text, 0 for none.
 int64_t integerValue(const std::optional<std::string>& text) {
-  if (!text) return 0;
-  size_t i = 0;
-  while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i]))) ++i;
-  bool negative = false;
-  if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) negative = (*text)[i++] == '-';
-  int64_t value = 0;
-  for (; i < text->size() && std::isdigit(static_cast<unsigned char>((*text)[i])); ++i) {
-    if (value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + ((*text)[i] - '0');
-  }
-  return negative ? -value : value;
+  return text ? lq::convert::integerValue(*text) : 0;
 }
 
 bool isNONil(const std::optional<std::string>& text) {
@@ -177,7 +167,7 @@ void VZWebViewControllerActions::jumpToQuickPhoto(const std::string& orderId) {
 void VZWebViewControllerActions::jumpToPostDetail(const std::optional<std::string>& postId) {
   if (!isNONil(postId)) return;
   auto post = kit::make<VZPostDetailItem>();
-  post->post_id = static_cast<int64_t>(static_cast<uint64_t>(integerValue(postId)));
+  post->post_id = integerValue(postId);
   showDetailVC({post}, 0, false);
 }
 

@@ -20,9 +20,6 @@ bool isPresent(const std::optional<std::string>& text);
 // "link_2" targets: the key between the first "?" and the first "=", and the text after that
 // "="; nothing when either mark is missing or the "=" comes before the "?".
 std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& detail);
-// A text read as a 64-bit integer from its leading digits (after blanks and a sign); 0 when
-// there are none.
-int64_t leadingInteger(const std::string& text);
 
 // Makes the session's user the IM client's current user and connects with the stored token,
 // ignoring every outcome.

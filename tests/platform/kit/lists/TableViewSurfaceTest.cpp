@@ -4,6 +4,7 @@
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
 #include "kit/lists/TableViewIndex.h"
+#include "kit/system/Application.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
@@ -58,6 +59,8 @@ class TableViewSurfaceTest : public ::testing::Test {
     window = kit::make<kit::Window>();
     window->init();
     window->makeKeyAndVisible();
+    // The table starts at the window's top edge: the status bar, which takes taps there, is hidden.
+    kit::Application::sharedApplication().setStatusBarHidden(true);
     table = kit::make<kit::TableView>();
     table->initWithFrame(frame, style);
     table->setDataSource(source);
