@@ -277,6 +277,10 @@ void MAMapView::didFailWithError(kit::LocationManager&, const kit::Error& error)
   if (auto d = delegate()) d->didFailToLocateUserWithError(*this, error);
 }
 
+void MAMapView::willMoveToWindow(kit::Window* newWindow) {
+  if (!newWindow && window()) stopAnimation();
+}
+
 void MAMapView::layoutSubviews() {
   overlay_->setFrame(bounds());
   placeAnnotationViews();

@@ -84,6 +84,8 @@ class MAMapView : public kit::View, public kit::LocationManagerDelegate, public 
   bool drawsContent() const override { return true; }
   void drawRect(const kit::Rect& rect) override;
   void layoutSubviews() override;
+  // Leaving the window stops a running centre animation where it is.
+  void willMoveToWindow(kit::Window* newWindow) override;
 
   // kit::LocationManagerDelegate
   bool didUpdateLocations(kit::LocationManager&, const std::vector<std::shared_ptr<kit::Location>>& locations) override;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "amap/AMapSearchAPI.h"
 #include "amap/AMapServices.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/RunLoop.h"
+#include "kit/stores/Settings.h"
 
 namespace {
 
@@ -126,6 +129,21 @@ TEST_F(SearchFixture, WithoutAWellFormedKeySearchesFailAndSendNothing) {
   for (const auto& call : SDKCallLog::shared().callsOf("AMapSearchServices")) {
     EXPECT_EQ(call.arguments[0].find("0123"), std::string::npos) << "keys never logged";
   }
+}
+
+TEST_F(SearchFixture, TheDesktopHostAnswersReverseGeocodingFromTheSettingsAndNothingElse) {
+  kit::Settings::shared().setForTests("location", {{"latitude", 31.23},
+                                                   {"longitude", 121.47},
+                                                   {"province", "上海市"},
+                                                   {"city", "上海市"},
+                                                   {"formattedAddress", "黄浦区南京东路1号"}});
+  AMapSearchAPI::useSettingsAnswers();
+  search->AMapReGoecodeSearch(regeo(10, 20));
+  auto geo = std::make_shared<AMapGeocodeSearchRequest>();
+  geo->address = "南京东路";
+  search->AMapGeocodeSearch(geo);
+  turn();
+  EXPECT_EQ(heard->events, (std::vector<std::string>{"regeo 100 上海市/黄浦区南京东路1号", "geo 南京东路 0"}));
 }
 
 TEST_F(SearchFixture, ADelegateWithoutTheOperationOrNoDelegateHearsNothing) {

@@ -8,6 +8,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/views/Input.h"
+#include "kit/views/LongPressGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
 
@@ -126,6 +127,23 @@ TEST_F(MapFixture, ADragMovesTheCentreByTheDraggedDistance) {
   kit::input::drag(map, {120, 40});
   expectNear(map->centerCoordinate(), expected, 1e-9, "the content moves with the finger");
   EXPECT_EQ(screen->animatedChanges, std::vector<bool>{false}) << "one change, when the drag ends";
+}
+
+TEST_F(MapFixture, TheScreensLongPressAndTheMapsDragRecogniseTogether) {
+  int pressed = 0;
+  auto press = kit::make<kit::LongPressGestureRecognizer>();
+  press->initWithTarget(this, [&](kit::GestureRecognizer& g) {
+    if (g.state() == kit::GestureRecognizerState::Began) ++pressed;
+  });
+  map->addGestureRecognizer(press);
+  map->setCenterCoordinate({39.9042, 116.4074});
+  const LocationCoordinate2D before = map->centerCoordinate();
+  auto finger = kit::input::touchDown({187.5, 333.5});
+  lqtest::clock().advance(1.0);
+  for (int i = 1; i <= 6; ++i) kit::input::touchMove(finger, {187.5 + 10 * i, 333.5});
+  kit::input::touchUp(finger);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_LT(map->centerCoordinate().longitude, before.longitude) << "the map was dragged while pressed";
 }
 
 TEST_F(MapFixture, PinViewsAreAskedReusedByIdentifierAndDefaulted) {

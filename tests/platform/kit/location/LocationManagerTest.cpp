@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "kit/core/RunLoop.h"
 #include "kit/location/LocationManager.h"
 #include "kit/location/MapItem.h"
+#include "kit/stores/Settings.h"
 
 namespace {
 
@@ -145,6 +147,25 @@ TEST_F(LocationFixture, AnErrorReachesEveryUpdatingManagerAndNoOther) {
   turn();
   EXPECT_EQ(listener->errors.size(), 2u);
   EXPECT_EQ(secondListener->errors.size(), 1u) << "stopped";
+}
+
+TEST_F(LocationFixture, TheDesktopHostTakesTheFixFromTheSettingsOrDeniesLocation) {
+  kit::Settings::shared().setForTests("location", {{"latitude", 31.2304}, {"longitude", 121.4737}, {"accuracy", 20}});
+  LocationDevice::configureFromSettings();
+  manager->requestWhenInUseAuthorization();
+  manager->startUpdatingLocation();
+  turn();
+  ASSERT_EQ(listener->fixes.size(), 1u);
+  EXPECT_EQ(listener->fixes[0], (kit::LocationCoordinate2D{31.2304, 121.4737}));
+  EXPECT_EQ(manager->location()->horizontalAccuracy(), 20);
+
+  for (const nlohmann::json& setting : {nlohmann::json(), nlohmann::json{{"latitude", "31"}, {"longitude", 121}},
+                                        nlohmann::json{{"latitude", 131.2}, {"longitude", 121}}}) {
+    LocationDevice::resetForTests();
+    kit::Settings::shared().setForTests("location", setting);
+    LocationDevice::configureFromSettings();
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::Denied) << setting.dump();
+  }
 }
 
 TEST(LocationDistance, IsTheWgs84Geodesic) {
