@@ -14,6 +14,8 @@ pkg_check_modules(LQ_EGL REQUIRED IMPORTED_TARGET egl glesv1_cm)
 pkg_check_modules(LQ_EXPAT REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(LQ_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_library(LQ_GIF_LIBRARY gif REQUIRED)
+find_path(LQ_GEOGRAPHICLIB_INCLUDE GeographicLib/Geodesic.hpp REQUIRED)
+find_library(LQ_GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)
 
 add_library(lq::minizip ALIAS PkgConfig::LQ_MINIZIP)
 add_library(lq::zbar ALIAS PkgConfig::LQ_ZBAR)
@@ -23,6 +25,10 @@ add_library(lq::expat ALIAS PkgConfig::LQ_EXPAT)
 add_library(lq::httplib ALIAS PkgConfig::LQ_HTTPLIB)
 add_library(lq::gif UNKNOWN IMPORTED)
 set_target_properties(lq::gif PROPERTIES IMPORTED_LOCATION ${LQ_GIF_LIBRARY})
+add_library(lq::geographiclib UNKNOWN IMPORTED)
+set_target_properties(lq::geographiclib PROPERTIES
+  IMPORTED_LOCATION ${LQ_GEOGRAPHICLIB_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${LQ_GEOGRAPHICLIB_INCLUDE})
 
 # OpenCV: only the modules we use (Debian ships them without a CMake package of their own).
 find_path(LQ_OPENCV_INCLUDE opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)

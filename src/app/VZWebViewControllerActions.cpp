@@ -54,8 +54,8 @@ void VZWebViewControllerActions::postSelectCityAndGeoId() {
     if (location->province()) content["province"] = *location->province();
     if (location->district()) content["district"] = *location->district();
     if (const auto& position = location->userLocation()) {
-      content["lat"] = degrees(position->latitude);
-      content["lng"] = degrees(position->longitude);
+      content["lat"] = degrees(position->coordinate().latitude);
+      content["lng"] = degrees(position->coordinate().longitude);
     }
   }
   reply(geolocationReply_, 1, &content);

@@ -13,10 +13,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "amap/AMapSearchAPI.h"
 #include "app/AppDelegate.h"
 #include "kit/core/Make.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Renderer.h"
+#include "kit/location/LocationManager.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
       return usage(stderr);
     }
   }
+
+  // The device's position and its place names come from the settings ("location").
+  kit::LocationDevice::configureFromSettings();
+  AMapSearchAPI::useSettingsAnswers();
 
   auto& application = kit::Application::sharedApplication();
   auto delegate = kit::make<AppDelegate>();

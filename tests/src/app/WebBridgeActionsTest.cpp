@@ -52,7 +52,9 @@ class WebBridgeActions : public webtest::WebPage {
     location->setCity(located);
     location->setProvince(std::string("北京"));
     location->setDistrict(std::string("朝阳"));
-    location->setUserLocation(VZCoordinate{39.9, 116.4});
+    auto fix = kit::make<kit::Location>();
+    fix->initWithLatitude(39.9, 116.4);
+    location->setUserLocation(fix);
   }
   template <class T>
   std::shared_ptr<T> top() {

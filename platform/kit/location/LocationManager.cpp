@@ -1,0 +1,191 @@
+#include "kit/location/LocationManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "kit/core/Clock.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Settings.h"
+
+namespace kit {
+
+namespace {
+
+struct DeviceState {
+  AuthorizationStatus status = AuthorizationStatus::NotDetermined;
+  bool answer = true;
+  bool asking = false;
+  int requests = 0;
+  std::shared_ptr<Location> fix;
+  // Managers that started updating or asked for permission, in that order.
+  std::vector<std::weak_ptr<LocationManager>> managers;
+};
+
+DeviceState& state() {
+  return *Singleton<DeviceState>::get();
+}
+
+bool authorized(AuthorizationStatus s) {
+  return s == AuthorizationStatus::AuthorizedAlways || s == AuthorizationStatus::AuthorizedWhenInUse;
+}
+
+Error locationError(int64_t code) {
+  return Error{kLocationErrorDomain, code,
+               "The operation couldn't be completed. (kCLErrorDomain error " + std::to_string(code) + ".)"};
+}
+
+void remember(const std::shared_ptr<LocationManager>& manager) {
+  auto& list = state().managers;
+  std::erase_if(list, [](const auto& w) { return w.expired(); });
+  for (const auto& w : list) {
+    if (w.lock() == manager) return;
+  }
+  list.push_back(manager);
+}
+
+std::vector<std::shared_ptr<LocationManager>> liveManagers() {
+  std::vector<std::shared_ptr<LocationManager>> out;
+  for (const auto& w : state().managers) {
+    if (auto m = w.lock()) out.push_back(std::move(m));
+  }
+  return out;
+}
+
+}  // namespace
+
+LocationManager::~LocationManager() {
+  if (Singleton<DeviceState>::exists()) LocationDevice::stopUpdating(this);
+}
+
+void LocationManager::startUpdatingLocation() {
+  LocationDevice::startUpdating(self<LocationManager>());
+}
+
+void LocationManager::stopUpdatingLocation() {
+  updating_ = false;
+}
+
+AuthorizationStatus LocationManager::authorizationStatus() {
+  return state().status;
+}
+
+void LocationManager::requestWhenInUseAuthorization() {
+  remember(self<LocationManager>());
+  LocationDevice::requestAuthorization(AuthorizationStatus::AuthorizedWhenInUse);
+}
+
+void LocationManager::requestAlwaysAuthorization() {
+  remember(self<LocationManager>());
+  LocationDevice::requestAuthorization(AuthorizationStatus::AuthorizedAlways);
+}
+
+void LocationManager::deliver(const std::shared_ptr<Location>& fix) {
+  if (!updating_ || !fix) return;
+  if (location_ && distanceFilter_ >= 0 && !(location_->distanceFromLocation(*fix) > distanceFilter_)) return;
+  auto previous = std::exchange(location_, fix);
+  if (auto d = delegate()) {
+    if (!d->didUpdateLocations(*this, {fix})) d->didUpdateToLocation(*this, fix, previous);
+  }
+}
+
+void LocationManager::fail(const Error& error) {
+  if (!updating_) return;
+  if (auto d = delegate()) d->didFailWithError(*this, error);
+}
+
+void LocationDevice::startUpdating(const std::shared_ptr<LocationManager>& manager) {
+  manager->updating_ = true;
+  remember(manager);
+  const AuthorizationStatus status = state().status;
+  std::weak_ptr<LocationManager> weak = manager;
+  if (status == AuthorizationStatus::Denied || status == AuthorizationStatus::Restricted) {
+    RunLoop::main().post([weak] {
+      if (auto m = weak.lock()) m->fail(locationError(location_error::kDenied));
+    });
+  } else if (authorized(status) && state().fix) {
+    RunLoop::main().post([weak, fix = state().fix] {
+      if (auto m = weak.lock(); m && authorized(state().status)) m->deliver(fix);
+    });
+  }
+}
+
+void LocationDevice::stopUpdating(LocationManager* manager) {
+  std::erase_if(state().managers, [manager](const auto& w) {
+    auto m = w.lock();
+    return !m || m.get() == manager;
+  });
+}
+
+void LocationDevice::requestAuthorization(AuthorizationStatus granted) {
+  auto& s = state();
+  if (s.status != AuthorizationStatus::NotDetermined || s.asking) return;
+  s.asking = true;
+  ++s.requests;
+  RunLoop::main().post([granted] {
+    auto& s = state();
+    s.asking = false;
+    if (s.status != AuthorizationStatus::NotDetermined) return;
+    s.status = s.answer ? granted : AuthorizationStatus::Denied;
+    for (const auto& m : liveManagers()) {
+      if (auto d = m->delegate()) d->didChangeAuthorizationStatus(*m, s.status);
+      if (authorized(s.status)) {
+        m->deliver(s.fix);
+      } else {
+        m->fail(locationError(location_error::kDenied));
+      }
+    }
+  });
+}
+
+void LocationDevice::setFixForTests(LocationCoordinate2D coordinate, LocationAccuracy accuracy) {
+  auto fix = make<Location>();
+  fix->initWithCoordinate(coordinate, 0, accuracy, -1, Clock::current().date());
+  state().fix = fix;
+  RunLoop::main().post([fix] {
+    if (!authorized(state().status)) return;
+    for (const auto& m : liveManagers()) m->deliver(fix);
+  });
+}
+
+void LocationDevice::failForTests(int64_t code) {
+  RunLoop::main().post([code] {
+    for (const auto& m : liveManagers()) m->fail(locationError(code));
+  });
+}
+
+void LocationDevice::setAuthorizationStatusForTests(AuthorizationStatus status) {
+  state().status = status;
+}
+
+void LocationDevice::setAuthorizationAnswerForTests(bool grants) {
+  state().answer = grants;
+}
+
+int LocationDevice::authorizationRequestsForTests() {
+  return state().requests;
+}
+
+void LocationDevice::configureFromSettings() {
+  const nlohmann::json where = Settings::shared().value("location");
+  const bool hasFix = where.is_object() && where.value("latitude", nlohmann::json()).is_number() &&
+                      where.value("longitude", nlohmann::json()).is_number();
+  if (!hasFix) {
+    state().status = AuthorizationStatus::Denied;
+    return;
+  }
+  const LocationCoordinate2D coordinate{where["latitude"].get<double>(), where["longitude"].get<double>()};
+  if (!LocationCoordinate2DIsValid(coordinate)) {
+    state().status = AuthorizationStatus::Denied;
+    return;
+  }
+  const auto accuracy = where.value("accuracy", nlohmann::json(65.0));
+  state().answer = true;
+  setFixForTests(coordinate, accuracy.is_number() ? accuracy.get<double>() : 65.0);
+}
+
+void LocationDevice::resetForTests() {
+  Singleton<DeviceState>::reset();
+}
+
+}  // namespace kit
