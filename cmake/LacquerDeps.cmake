@@ -9,6 +9,8 @@ find_package(OpenSSL REQUIRED)
 
 pkg_check_modules(LQ_MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(LQ_ZBAR REQUIRED IMPORTED_TARGET zbar)
+# Test-only: QR pictures for the code-reading tests and benchmarks.
+pkg_check_modules(LQ_QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(LQ_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
 pkg_check_modules(LQ_EGL REQUIRED IMPORTED_TARGET egl glesv1_cm)
 pkg_check_modules(LQ_EXPAT REQUIRED IMPORTED_TARGET expat)
@@ -19,6 +21,7 @@ find_library(LQ_GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)
 
 add_library(lq::minizip ALIAS PkgConfig::LQ_MINIZIP)
 add_library(lq::zbar ALIAS PkgConfig::LQ_ZBAR)
+add_library(lq::qrencode ALIAS PkgConfig::LQ_QRENCODE)
 add_library(lq::pangocairo ALIAS PkgConfig::LQ_PANGOCAIRO)
 add_library(lq::gles ALIAS PkgConfig::LQ_EGL)
 add_library(lq::expat ALIAS PkgConfig::LQ_EXPAT)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/capture/SensorTurn.h"
 #include "kit/graphics/ImageCV.h"
 
 std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& picture, int rowPaddingPixels) {
@@ -10,15 +11,11 @@ std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& pict
   if (upright.empty()) return std::nullopt;
   VZPictureFrame f;
   f.pictureSize_ = {double(upright.cols), double(upright.rows)};
-  cv::Mat landscape = upright;
-  if (upright.rows > upright.cols) {
-    cv::rotate(upright, landscape, cv::ROTATE_90_COUNTERCLOCKWISE);
-    f.turned_ = true;
-  }
-  // Rows wider than the picture, as camera buffers are.
-  cv::Mat buffer(landscape.rows, landscape.cols + std::max(0, rowPaddingPixels), CV_8UC4, cv::Scalar::all(0));
-  cv::Mat view = buffer.colRange(0, landscape.cols);
-  landscape.copyTo(view);
+  // Rows wider than the picture, as camera buffers are; a portrait picture turned as the sensor sees it.
+  const cv::Size sensor = kit::sensorSizeOf(upright.size());
+  cv::Mat buffer(sensor.height, sensor.width + std::max(0, rowPaddingPixels), CV_8UC4, cv::Scalar::all(0));
+  cv::Mat view = buffer.colRange(0, sensor.width);
+  f.turned_ = kit::writeAsSensorFrame(upright, view);
   f.frameImage_ = kit::imageFromMat(view);
   f.frame_.width = static_cast<uint64_t>(view.cols);
   f.frame_.height = static_cast<uint64_t>(view.rows);
@@ -28,8 +25,7 @@ std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& pict
 }
 
 kit::Point VZPictureFrame::toPicture(kit::Point p) const {
-  // The frame is the picture turned counter-clockwise: frame pixel (x, y) is picture pixel (W - 1 - y, x).
-  return turned_ ? kit::Point{pictureSize_.width - 1 - p.y, p.x} : p;
+  return kit::sensorToUpright(p, turned_, pictureSize_.width);
 }
 
 double VZPictureFrame::toPictureAngle(double a) const {
@@ -42,9 +38,6 @@ double VZPictureFrame::toPictureAngle(double a) const {
 }
 
 kit::ImagePtr VZPictureFrame::toPicture(const kit::Image& frameSized) const {
-  cv::Mat m = kit::uprightBGRA(frameSized);
-  if (!turned_) return kit::imageFromMat(m);  // images are immutable: share the pixels
-  cv::Mat back;
-  cv::rotate(m, back, cv::ROTATE_90_CLOCKWISE);
-  return kit::imageFromMat(back);
+  // Images are immutable: an unturned one shares the pixels.
+  return kit::imageFromMat(kit::uprightFromSensor(kit::uprightBGRA(frameSized), turned_));
 }

@@ -1,8 +1,8 @@
 #include "kit/media/ImagePickerController.h"
 
 #include <algorithm>
-#include <atomic>
 
+#include "kit/capture/CaptureDevice.h"
 #include "kit/core/Expects.h"
 #include "kit/core/Singleton.h"
 #include "kit/graphics/ImageCV.h"
@@ -11,17 +11,17 @@
 
 namespace kit {
 
-namespace {
-std::atomic<bool> gCameraAvailable{true};
-}
-
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType source) {
-  return source != ImagePickerControllerSourceType::Camera || gCameraAvailable.load();
+  return source != ImagePickerControllerSourceType::Camera ||
+         !CaptureDevice::devicesWithMediaType(kMediaTypeVideo).empty();
 }
 
 void ImagePickerController::setCameraAvailableForTests(bool available) {
-  registerSingletonReset([] { gCameraAvailable = true; });
-  gCameraAvailable = available;
+  if (available) {
+    CaptureDevice::setDevicesForTests({CaptureDevice::backWebcamConfig()});
+  } else {
+    CaptureDevice::setDevicesForTests({});
+  }
 }
 
 void ImagePickerController::init() {

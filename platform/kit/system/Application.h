@@ -104,6 +104,11 @@ class Application {
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   int64_t statusBarStyle() const { return statusBarStyle_; }
   void setStatusBarStyle(int64_t style) { statusBarStyle_ = style; }
+  // The interface's orientation as the status bar shows it (portrait: 1; the platform's numbers).
+  int64_t statusBarOrientation() const { return statusBarOrientation_; }
+  void setStatusBarOrientationForTests(int64_t o) { statusBarOrientation_ = o; }
+  bool applicationSupportsShakeToEdit() const { return shakeToEdit_; }
+  void setApplicationSupportsShakeToEdit(bool s) { shakeToEdit_ = s; }
   bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
   void setIdleTimerDisabled(bool v) { idleTimerDisabled_ = v; }
 
@@ -148,6 +153,8 @@ class Application {
   std::vector<std::string> opened_;
   int64_t badge_ = 0;
   bool networkActivity_ = false;
+  int64_t statusBarOrientation_ = 1;
+  bool shakeToEdit_ = true;
   bool statusBarHidden_ = false;
   int64_t statusBarStyle_ = 0;
   bool idleTimerDisabled_ = false;

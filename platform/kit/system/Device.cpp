@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "kit/core/Clock.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/ViewController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/views/Touch.h"
+#include "kit/views/Window.h"
 
 namespace kit {
 
@@ -23,6 +28,29 @@ void Device::resetForTests() {
   systemName_ = "iOS";
   name_ = "Lacquer";
   vendorId_.clear();
+  orientation_ = DeviceOrientation::Portrait;
+}
+
+void Device::setOrientation(DeviceOrientation orientation) {
+  if (orientation == orientation_) return;
+  orientation_ = orientation;
+  NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification, {}, this);
+  auto window = Window::keyWindow();
+  std::shared_ptr<ViewController> top = window ? window->rootViewController() : nullptr;
+  while (top && top->presentedViewController()) top = top->presentedViewController();
+  if (top) top->shouldAutorotate();
+}
+
+void Device::shake(bool cancelled) {
+  auto first = Responder::currentFirstResponder();
+  if (!first) return;
+  const Event event(Event::Type::Motion, Clock::current().now(), {});
+  first->motionBegan(EventSubtype::MotionShake, &event);
+  if (cancelled) {
+    first->motionCancelled(EventSubtype::MotionShake, &event);
+  } else {
+    first->motionEnded(EventSubtype::MotionShake, &event);
+  }
 }
 
 double Device::systemVersionNumber() const {

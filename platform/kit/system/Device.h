@@ -6,6 +6,18 @@
 
 namespace kit {
 
+// How the phone is held, numbered as the platform numbers it.
+enum class DeviceOrientation : int {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  FaceUp = 5,
+  FaceDown = 6,
+};
+inline constexpr const char* kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+
 // The phone the application believes it runs on. Everything decided by system version or
 // screen size follows these settings.
 class Device {
@@ -18,6 +30,14 @@ class Device {
   const std::string& name() const { return name_; }
   const std::string& identifierForVendor() const;
 
+  DeviceOrientation orientation() const { return orientation_; }
+  // Turns the phone (tests and the desktop host). A change posts the orientation notification and
+  // asks the key window's top full-screen controller shouldAutorotate; the interface stays portrait.
+  void setOrientation(DeviceOrientation orientation);
+  // Shakes the phone: the first responder gets motion began, then ended (or cancelled); nothing
+  // happens without a first responder.
+  void shake(bool cancelled = false);
+
   void setModelForTests(const std::string& model) { model_ = model; }
   void setSystemVersionForTests(const std::string& version) { systemVersion_ = version; }
   void resetForTests();
@@ -25,6 +45,7 @@ class Device {
  private:
   Device();
   std::string model_, systemVersion_, systemName_, name_;
+  DeviceOrientation orientation_ = DeviceOrientation::Portrait;
   mutable std::string vendorId_;
 };
 

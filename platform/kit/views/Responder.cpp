@@ -57,5 +57,14 @@ void Responder::touchesEnded(const TouchList& touches, const Event* event) {
 void Responder::touchesCancelled(const TouchList& touches, const Event* event) {
   if (auto next = nextResponder()) next->touchesCancelled(touches, event);
 }
+void Responder::motionBegan(EventSubtype motion, const Event* event) {
+  if (auto next = nextResponder()) next->motionBegan(motion, event);
+}
+void Responder::motionEnded(EventSubtype motion, const Event* event) {
+  if (auto next = nextResponder()) next->motionEnded(motion, event);
+}
+void Responder::motionCancelled(EventSubtype motion, const Event* event) {
+  if (auto next = nextResponder()) next->motionCancelled(motion, event);
+}
 
 }  // namespace kit

@@ -11,6 +11,9 @@ class Touch;
 class Event;
 using TouchList = std::vector<std::shared_ptr<Touch>>;
 
+// The kind of a motion event.
+enum class EventSubtype : int { None = 0, MotionShake = 1 };
+
 // A link of the responder chain (views, view controllers, the application).
 class Responder : public Object {
  public:
@@ -33,6 +36,10 @@ class Responder : public Object {
   virtual void touchesMoved(const TouchList& touches, const Event* event);
   virtual void touchesEnded(const TouchList& touches, const Event* event);
   virtual void touchesCancelled(const TouchList& touches, const Event* event);
+  // Motion (a shake), by default passed up the chain.
+  virtual void motionBegan(EventSubtype motion, const Event* event);
+  virtual void motionEnded(EventSubtype motion, const Event* event);
+  virtual void motionCancelled(EventSubtype motion, const Event* event);
 
  protected:
   // For subclasses that take part in the first-responder bookkeeping (a text field).

@@ -2,6 +2,7 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "kit/core/Notification.h"
+#include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
@@ -111,6 +112,32 @@ TEST(ControlGlue, RotationQueriesAnnounceOnceAndStayPortrait) {
   EXPECT_EQ(nav->supportedInterfaceOrientations(), kit::InterfaceOrientationMaskAll);
   EXPECT_EQ(nav->preferredInterfaceOrientationForPresentation(), kit::InterfaceOrientation::Portrait);
   kit::NotificationCenter::defaultCenter().removeObserver(&posted);
+}
+
+TEST(ControlGlue, TurningThePhoneReachesAPresentedNavigationControllerOnce) {
+  auto window = kit::make<kit::Window>();
+  window->init();
+  window->makeKeyAndVisible();
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  window->setRootViewController(root);
+  auto nav = kit::make<VZTPNVController>();
+  nav->init();
+  root->presentViewController(nav, false);
+  int announced = 0, turned = 0;
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.addObserver(&announced, VZTPNVController::kNotificationOrientationChange,
+                     [&](const kit::Notification&) { ++announced; });
+  center.addObserver(&turned, kit::kDeviceOrientationDidChangeNotification,
+                     [&](const kit::Notification&) { ++turned; });
+  kit::Device::current().setOrientation(kit::DeviceOrientation::LandscapeLeft);
+  kit::Device::current().setOrientation(kit::DeviceOrientation::LandscapeLeft);  // no change
+  EXPECT_EQ(turned, 1);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(kit::Device::current().orientation(), kit::DeviceOrientation::LandscapeLeft);
+  center.removeObserver(&announced);
+  center.removeObserver(&turned);
+  window->setHidden(true);
 }
 
 TEST(ControlGlue, TapRecognizerHandsItsDataToTheHandler) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// A frame inside the capture pipeline (for the session and its outputs only; brings in OpenCV).
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <opencv2/core.hpp>
+
+namespace kit {
+
+struct CaptureFrame {
+  cv::Mat rows;  // BGRA, the frame's size, over the session's padded pooled rows
+  uint64_t run = 0;
+  std::shared_ptr<const std::atomic<uint64_t>> currentRun;
+  // Whether the session still runs the run that produced this frame (not stopped since).
+  bool isCurrent() const { return currentRun && currentRun->load() == run; }
+};
+
+}  // namespace kit

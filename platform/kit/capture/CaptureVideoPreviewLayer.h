@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/capture/CaptureSession.h"
+#include "kit/views/Layer.h"
+
+namespace kit {
+
+inline constexpr const char* kLayerVideoGravityResize = "AVLayerVideoGravityResize";
+inline constexpr const char* kLayerVideoGravityResizeAspect = "AVLayerVideoGravityResizeAspect";
+inline constexpr const char* kLayerVideoGravityResizeAspectFill = "AVLayerVideoGravityResizeAspectFill";
+
+// The live picture of a session: the newest frame turned by the connection's orientation (portrait:
+// the frame's left edge on top) and placed by the gravity. With its connection disabled it keeps
+// its last frame. Converts between its points and the normalised sensor space (0…1, origin at the
+// landscape sensor's top left).
+class CaptureVideoPreviewLayer : public Layer {
+ public:
+  static std::shared_ptr<CaptureVideoPreviewLayer> layerWithSession(const std::shared_ptr<CaptureSession>& session);
+  ~CaptureVideoPreviewLayer() override;
+
+  std::shared_ptr<CaptureSession> session() const { return session_.lock(); }
+  const std::string& videoGravity() const { return gravity_; }
+  void setVideoGravity(const std::string& gravity);
+  std::shared_ptr<CaptureConnection> connection() const;
+
+  Point captureDevicePointOfInterestForPoint(Point layerPoint) const;
+  Point pointForCaptureDevicePointOfInterest(Point pointOfInterest) const;
+  Rect metadataOutputRectOfInterestForRect(const Rect& layerRect) const;
+  Rect rectForMetadataOutputRectOfInterest(const Rect& rectOfInterest) const;
+
+ private:
+  class Tap;
+  // Where the picture lies in the layer, and its orientation.
+  Rect pictureRect(int* orientation) const;
+  void showNewest();
+  std::weak_ptr<CaptureSession> session_;
+  std::shared_ptr<Tap> tap_;
+  std::string gravity_ = kLayerVideoGravityResizeAspect;
+};
+
+}  // namespace kit
