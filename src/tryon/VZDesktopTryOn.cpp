@@ -43,6 +43,8 @@ std::vector<VZDesktopTryOn::Nail> inPicture(const VZPictureFrame& pf, const std:
   for (size_t i = 0; i < std::min(tips.size(), angles.size()); ++i) {
     VZDesktopTryOn::Nail n;
     n.tip = pf.toPicture(tips[i]);
+    const kit::Size frameSize{double(pf.frame().width), double(pf.frame().height)};
+    n.centre = pf.toPicture(VZTryOnCompositor::paintedNailCentre(tips[i], angles[i], frameSize));
     n.base = i < bottoms.size() ? pf.toPicture(bottoms[i]) : n.tip;
     n.angle = pf.toPictureAngle(angles[i]);
     nails.push_back(n);

@@ -37,11 +37,11 @@ def smoothstep(e0, e1, x):
 # free end of the nail and its bottom row towards the nail's base. The painted nail therefore lies
 # in the lower half: its free edge just below the middle row (on the tip), its base about one nail
 # width further down. The upper half stays transparent.
-TEX_W, TEX_H = 128, 256
+TEX_W, TEX_H = 64, 128
 NAIL_W = TEX_W * 0.70          # across the nail, in texture pixels
-NAIL_TOP = TEX_H / 2 + 3       # the free edge
+NAIL_TOP = TEX_H / 2 + 1.5     # the free edge
 NAIL_LEN = NAIL_W * 1.05       # free edge to cuticle
-SUPERSAMPLE = 5                # samples per pixel and axis; the average is the pixel (area filter)
+SUPERSAMPLE = 8                # samples per pixel and axis; the average is the pixel (area filter)
 
 
 def nail_shape(u, v):

@@ -28,6 +28,7 @@
 #include "Manifest.h"
 #include "Scoring.h"
 #include "kit/core/Make.h"
+#include "tryon/VZTryOnCompositor.h"
 #include "vision/LQInterface.h"
 
 namespace {
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
         json nail = {{"tip", point(tip)}};
         nail["base"] = baseList && i < baseList->size() ? point(camera.toPicture((*baseList)[i])) : json(nullptr);
         nail["angle"] = angleList && i < angleList->size() ? json((*angleList)[i]) : json(nullptr);
+        // Where the try-on paints this nail (the design drawn centred on the tip, turned by the angle).
+        nail["centre"] =
+            angleList && i < angleList->size()
+                ? point(camera.toPicture(VZTryOnCompositor::paintedNailCentre(
+                      (*tipList)[i], (*angleList)[i], {double(camera.frame().width), double(camera.frame().height)})))
+                : json(nullptr);
         nails.push_back(nail);
         tips.push_back(tip);
       }
