@@ -79,17 +79,30 @@ kit::ImagePtr VZTryOnCompositor::compose(const kit::Image& cameraFrame) const {
   cv::Mat base = kit::uprightBGRA(cameraFrame).clone();
   auto drawn = view_->glLayer()->lastFrame();
   if (!drawn || drawn->isEmpty()) return kit::imageFromMat(base);
-  cv::Mat over = premultiplied(kit::matOf(*drawn));
-  if (over.size() != base.size()) cv::resize(over, over, base.size(), 0, 0, cv::INTER_AREA);
-  // Premultiplied: out = over + base * (1 - a).
-  for (int y = 0; y < base.rows; ++y) {
-    auto* b = base.ptr<cv::Vec4b>(y);
-    const auto* o = over.ptr<cv::Vec4b>(y);
-    for (int x = 0; x < base.cols; ++x) {
-      int a = o[x][3];
-      if (a == 0) continue;
-      for (int c = 0; c < 3; ++c) b[x][c] = cv::saturate_cast<uchar>(o[x][c] + (b[x][c] * (255 - a) + 127) / 255);
-    }
-  }
+  const cv::Mat frame = kit::matOf(*drawn);
+  // Only the rectangle that the nails cover is reduced and laid over the camera frame.
+  cv::Mat alpha;
+  cv::extractChannel(frame, alpha, 3);
+  const cv::Rect covered = cv::boundingRect(alpha);
+  if (covered.empty()) return kit::imageFromMat(base);
+  const double kx = double(frame.cols) / base.cols, ky = double(frame.rows) / base.rows;
+  const int x0 = static_cast<int>(covered.x / kx), y0 = static_cast<int>(covered.y / ky);
+  const int x1 = std::min(base.cols, static_cast<int>(std::ceil(covered.br().x / kx)));
+  const int y1 = std::min(base.rows, static_cast<int>(std::ceil(covered.br().y / ky)));
+  if (x1 <= x0 || y1 <= y0) return kit::imageFromMat(base);
+  const cv::Rect target(x0, y0, x1 - x0, y1 - y0);
+  const int sx0 = cvFloor(x0 * kx), sy0 = cvFloor(y0 * ky);
+  const cv::Rect source(sx0, sy0, std::min(frame.cols, cvCeil(x1 * kx)) - sx0,
+                        std::min(frame.rows, cvCeil(y1 * ky)) - sy0);
+  cv::Mat over = premultiplied(frame(source));
+  if (over.size() != target.size()) cv::resize(over, over, target.size(), 0, 0, cv::INTER_AREA);
+  // Premultiplied: out = over + base * (1 - a); the camera frame stays opaque.
+  cv::Mat a, rest, rest4, kept;
+  cv::extractChannel(over, a, 3);
+  cv::subtract(cv::Scalar::all(255), a, rest);
+  cv::merge(std::vector<cv::Mat>{rest, rest, rest, rest}, rest4);
+  cv::Mat region = base(target);
+  cv::multiply(region, rest4, kept, 1.0 / 255);
+  cv::add(kept, over, region);
   return kit::imageFromMat(base);
 }

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "kit/core/Expects.h"
 #include "kit/gl/GLES.h"
@@ -122,17 +123,9 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data);
     // GL rows run bottom-up; images run top-down. Swap R and B on the way.
-    cv::Mat bgra(h, w, CV_8UC4);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* src = rgba.ptr<uint8_t>(h - 1 - y);
-      uint8_t* dst = bgra.ptr<uint8_t>(y);
-      for (int x = 0; x < w; ++x, src += 4, dst += 4) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-        dst[3] = src[3];
-      }
-    }
+    cv::Mat upright, bgra;
+    cv::flip(rgba, upright, 0);
+    cv::cvtColor(upright, bgra, cv::COLOR_RGBA2BGRA);
     layer->deliverFrame(imageFromMat(bgra));
   });
   return ok;
