@@ -20,7 +20,7 @@ class VZTryOnCompositor {
   // The design pictures paint the nail in the half of their 22 x 44-point rectangle that is turned
   // towards the nail's base, the free edge on the nail point (the tip): the painted nail's centre
   // lies this many points from the tip towards the base.
-  static constexpr double kPaintedCentrePoints = 8.6;
+  static constexpr double kPaintedCentrePoints = 9.95;
 
   // The centre of the painted nail of a nail drawn at `tip` (frame pixels) with the nail angle
   // `angleDegrees`, in the pixels of a frame of `frameSize`.

@@ -38,9 +38,9 @@ def smoothstep(e0, e1, x):
 # in the lower half: its free edge just below the middle row (on the tip), its base about one nail
 # width further down. The upper half stays transparent.
 TEX_W, TEX_H = 64, 128
-NAIL_W = TEX_W * 0.70          # across the nail, in texture pixels
+NAIL_W = TEX_W * 0.78          # across the nail, in texture pixels
 NAIL_TOP = TEX_H / 2 + 1.5     # the free edge
-NAIL_LEN = NAIL_W * 1.05       # free edge to cuticle
+NAIL_LEN = NAIL_W * 1.1        # free edge to cuticle
 SUPERSAMPLE = 8                # samples per pixel and axis; the average is the pixel (area filter)
 
 
@@ -164,7 +164,7 @@ def nail_texture(painter, finger, shaded):
 def thumbnail(painter):
     size = 96
     length = size - 6
-    width = length / 1.05
+    width = length / 1.1
     return size, size, render_nail(size, size, size / 2, 3, width, length, painter, 1, False)
 
 

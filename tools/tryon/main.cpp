@@ -70,8 +70,9 @@ class Progress {
   explicit Progress(bool enabled) : enabled_(enabled) {}
   ~Progress() { clear(); }
 
-  void start(std::string what, int64_t total) {
-    what_ = std::move(what), total_ = total, done_ = 0, begun_ = Clock::now(), drawn_ = {};
+  // `what` names the items ("pictures"), `rate` their rate ("pictures/s", "fps").
+  void start(std::string what, int64_t total, std::string rate) {
+    what_ = std::move(what), rate_ = std::move(rate), total_ = total, done_ = 0, begun_ = Clock::now(), drawn_ = {};
   }
   void step() {
     ++done_;
@@ -83,7 +84,7 @@ class Progress {
     std::string line = what_ + " " + std::to_string(done_);
     if (total_ > 0) line += "/" + std::to_string(total_);
     char tail[96];
-    std::snprintf(tail, sizeof tail, "  %.1f/s", rate);
+    std::snprintf(tail, sizeof tail, "  %.1f %s", rate, rate_.c_str());
     line += tail;
     if (total_ > done_ && rate > 0) {
       std::snprintf(tail, sizeof tail, "  %.0f s left", (total_ - done_) / rate);
@@ -103,7 +104,7 @@ class Progress {
  private:
   bool enabled_;
   bool shown_ = false;
-  std::string what_;
+  std::string what_, rate_;
   int64_t total_ = 0, done_ = 0;
   Clock::time_point begun_, drawn_;
 };
@@ -219,7 +220,7 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
   cv::VideoWriter writer;
   VZDesktopTryOn tryOn(textures);
   const double frameCount = capture.get(cv::CAP_PROP_FRAME_COUNT);
-  progress.start(path.filename().string() + ": frame", frameCount > 0 ? static_cast<int64_t>(frameCount) : 0);
+  progress.start(path.filename().string() + ": frame", frameCount > 0 ? static_cast<int64_t>(frameCount) : 0, "fps");
   int index = 0, withNails = 0;
   cv::Size firstSize;
   cv::Mat bgr;
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
   const auto photoCount = std::count_if(paths.begin(), paths.end(), [](const fs::path& p) { return !isVideo(p); });
   Progress progress(!opt.json && isatty(STDERR_FILENO));
   Progress photoProgress(!opt.json && isatty(STDERR_FILENO) && photoCount > 1);
-  photoProgress.start("pictures", photoCount);
+  photoProgress.start("pictures", photoCount, "pictures/s");
   for (const auto& path : paths) {
     bool ok = true;
     if (isVideo(path)) {

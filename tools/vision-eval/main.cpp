@@ -5,8 +5,9 @@
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
-// as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips
-// and bases are printed in the picture's own pixels; the angle is the facade's own (frame axes).
+// as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips,
+// bases and the centres of the nails as the try-on paints them are printed in the picture's own
+// pixels; the angle is the facade's own (frame axes).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -158,7 +158,7 @@ TEST(DesktopTryOn, DefaultDesignLiesOnTheNailPlateWithSoftEdges) {
   // The nail size is fixed in points, so the test takes a 4:3 frame and the first hand whose
   // fingers are all wider than the design's nail.
   const double pixelsPerPoint = 1280.0 / VZTryOnCompositor::kViewLongSide;
-  const double nailWidth = 0.7 * 22 * pixelsPerPoint;  // the designs' nails are 0.7 of their picture wide
+  const double nailWidth = 0.78 * 22 * pixelsPerPoint;  // the designs' nails are 0.78 of their picture wide
   lqtest::SyntheticHand h;
   for (uint32_t seed = 1; seed < 50 && h.fingers.empty(); ++seed) {
     lqtest::SyntheticHand::Params p;
