@@ -77,19 +77,24 @@ cv::Mat premultiplied(const cv::Mat& drawn) {
 
 kit::ImagePtr VZTryOnCompositor::compose(const kit::Image& cameraFrame) const {
   cv::Mat base = kit::uprightBGRA(cameraFrame).clone();
+  composeInto(base);
+  return kit::imageFromMat(base);
+}
+
+void VZTryOnCompositor::composeInto(cv::Mat& base) const {
   auto drawn = view_->glLayer()->lastFrame();
-  if (!drawn || drawn->isEmpty()) return kit::imageFromMat(base);
+  if (!drawn || drawn->isEmpty()) return;
   const cv::Mat frame = kit::matOf(*drawn);
   // Only the rectangle that the nails cover is reduced and laid over the camera frame.
   cv::Mat alpha;
   cv::extractChannel(frame, alpha, 3);
   const cv::Rect covered = cv::boundingRect(alpha);
-  if (covered.empty()) return kit::imageFromMat(base);
+  if (covered.empty()) return;
   const double kx = double(frame.cols) / base.cols, ky = double(frame.rows) / base.rows;
   const int x0 = static_cast<int>(covered.x / kx), y0 = static_cast<int>(covered.y / ky);
   const int x1 = std::min(base.cols, static_cast<int>(std::ceil(covered.br().x / kx)));
   const int y1 = std::min(base.rows, static_cast<int>(std::ceil(covered.br().y / ky)));
-  if (x1 <= x0 || y1 <= y0) return kit::imageFromMat(base);
+  if (x1 <= x0 || y1 <= y0) return;
   const cv::Rect target(x0, y0, x1 - x0, y1 - y0);
   const int sx0 = cvFloor(x0 * kx), sy0 = cvFloor(y0 * ky);
   const cv::Rect source(sx0, sy0, std::min(frame.cols, cvCeil(x1 * kx)) - sx0,
@@ -104,5 +109,4 @@ kit::ImagePtr VZTryOnCompositor::compose(const kit::Image& cameraFrame) const {
   cv::Mat region = base(target);
   cv::multiply(region, rest4, kept, 1.0 / 255);
   cv::add(kept, over, region);
-  return kit::imageFromMat(base);
 }

@@ -7,6 +7,9 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
+namespace cv {
+class Mat;
+}
 class EAGLView;
 class OpenGLDrawARNail;
 
@@ -32,6 +35,8 @@ class VZTryOnCompositor {
   OpenGLDrawARNail& facade() { return *facade_; }
   // The last presented GL frame over the camera frame (both frame-sized, landscape).
   kit::ImagePtr compose(const kit::Image& cameraFrame) const;
+  // The same, drawn straight into the pixels of a frame (BGRA, landscape) that nothing else reads.
+  void composeInto(cv::Mat& frame) const;
 
  private:
   std::shared_ptr<EAGLView> view_;

@@ -119,13 +119,15 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_WIDTH_OES, &w);
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_HEIGHT_OES, &h);
     if (w <= 0 || h <= 0) return;
-    cv::Mat rgba(h, w, CV_8UC4);
+    // The read buffer is kept from frame to frame (all GL work runs on this one thread).
+    thread_local cv::Mat rgba;
+    rgba.create(h, w, CV_8UC4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data);
     // GL rows run bottom-up; images run top-down. Swap R and B on the way.
-    cv::Mat upright, bgra;
-    cv::flip(rgba, upright, 0);
-    cv::cvtColor(upright, bgra, cv::COLOR_RGBA2BGRA);
+    cv::cvtColor(rgba, rgba, cv::COLOR_RGBA2BGRA);
+    cv::Mat bgra;
+    cv::flip(rgba, bgra, 0);
     layer->deliverFrame(imageFromMat(bgra));
   });
   return ok;
