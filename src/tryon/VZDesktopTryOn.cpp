@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "kit/core/Make.h"
+#include "kit/graphics/ImageCV.h"
 #include "tryon/OpenGLDrawARNail.h"
 #include "tryon/VZPictureFrame.h"
 #include "tryon/VZTryOnCompositor.h"
@@ -43,11 +44,20 @@ std::vector<VZDesktopTryOn::Nail> inPicture(const VZPictureFrame& pf, const std:
   for (size_t i = 0; i < std::min(tips.size(), angles.size()); ++i) {
     VZDesktopTryOn::Nail n;
     n.tip = pf.toPicture(tips[i]);
+    const kit::Size frameSize{double(pf.frame().width), double(pf.frame().height)};
+    n.centre = pf.toPicture(VZTryOnCompositor::paintedNailCentre(tips[i], angles[i], frameSize));
     n.base = i < bottoms.size() ? pf.toPicture(bottoms[i]) : n.tip;
     n.angle = pf.toPictureAngle(angles[i]);
     nails.push_back(n);
   }
   return nails;
+}
+// The drawn nails over the frame, in the picture's orientation. The frame is this call's own copy
+// of the picture, so the nails are laid straight into its pixels.
+kit::ImagePtr composed(const VZPictureFrame& pf, const VZTryOnCompositor& compositor) {
+  cv::Mat frame = kit::matOf(*pf.frameImage());
+  compositor.composeInto(frame);
+  return pf.toPicture(*pf.frameImage());
 }
 }  // namespace
 
@@ -79,7 +89,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
     photoCompositor_->facade().pauseGL();  // clears what an earlier photo left drawn
   }
   auto t2 = Clock::now();
-  r.picture = pf->toPicture(*photoCompositor_->compose(*pf->frameImage()));
+  r.picture = composed(*pf, *photoCompositor_);
   auto t3 = Clock::now();
   r.detectMs = ms(t0, t1), r.drawMs = ms(t1, t2), r.composeMs = ms(t2, t3);
   return r;
@@ -120,7 +130,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   r.locked = loop_->frameLock();
   r.nails = inPicture(*pf, loop_->positionData(), loop_->anglesSourceData(), loop_->bottomData());
   r.found = !r.nails.empty();
-  r.picture = pf->toPicture(*videoCompositor_->compose(*pf->frameImage()));
+  r.picture = composed(*pf, *videoCompositor_);
   auto t2 = Clock::now();
   r.detectMs = ms(t0, t1), r.composeMs = ms(t1, t2);
   return r;

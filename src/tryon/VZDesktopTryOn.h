@@ -18,6 +18,7 @@ class VZDesktopTryOn {
  public:
   struct Nail {
     kit::Point tip, base;  // the picture's own pixels
+    kit::Point centre;     // the centre of the painted nail as drawn, in the picture's own pixels
     double angle = 0;      // degrees, in the picture's axes
   };
   struct Result {

@@ -7,6 +7,9 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
+namespace cv {
+class Mat;
+}
 class EAGLView;
 class OpenGLDrawARNail;
 
@@ -17,6 +20,14 @@ class VZTryOnCompositor {
  public:
   // The GL view's long side in points, as on a 375-point-wide phone (W x 4 / 3).
   static constexpr double kViewLongSide = 500;
+  // The design pictures paint the nail in the half of their 22 x 44-point rectangle that is turned
+  // towards the nail's base, the free edge on the nail point (the tip): the painted nail's centre
+  // lies this many points from the tip towards the base.
+  static constexpr double kPaintedCentrePoints = 9.95;
+
+  // The centre of the painted nail of a nail drawn at `tip` (frame pixels) with the nail angle
+  // `angleDegrees`, in the pixels of a frame of `frameSize`.
+  static kit::Point paintedNailCentre(kit::Point tip, double angleDegrees, kit::Size frameSize);
 
   VZTryOnCompositor(kit::Size frameSize, const std::vector<std::string>& designTextures);
   ~VZTryOnCompositor();
@@ -24,6 +35,8 @@ class VZTryOnCompositor {
   OpenGLDrawARNail& facade() { return *facade_; }
   // The last presented GL frame over the camera frame (both frame-sized, landscape).
   kit::ImagePtr compose(const kit::Image& cameraFrame) const;
+  // The same, drawn straight into the pixels of a frame (BGRA, landscape) that nothing else reads.
+  void composeInto(cv::Mat& frame) const;
 
  private:
   std::shared_ptr<EAGLView> view_;

@@ -9,8 +9,10 @@ Writes, below resources/:
   nailInfo_debug.json                               the JSON catalogue of the same designs
   images/waiting_camera@2x|@3x.png, images/waiting_animation@2x|@3x.png,
   images/edit_nail_border@2x|@3x.png, images/edit_nail_delete@2x|@3x.png
-Only the standard library is used (PNG through zlib), so the output is the same everywhere.
-Run: python3 tools/art/nails.py [resources-folder]
+Only the standard library is used (PNG through zlib), so the output is the same everywhere; the
+nails are drawn by supersampling (SUPERSAMPLE x SUPERSAMPLE samples per pixel, averaged: an area
+filter), so their edges, dots, tips and gradients come out smooth without a drawing library.
+Run: python3 tools/art/nails.py [resources-folder]   (about a minute)
 """
 import json
 import math
@@ -26,49 +28,81 @@ def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
 
 
-# A nail: a half ellipse at the top (the free edge), straight sides, softly rounded base.
-NAIL_W, NAIL_H = 64, 128
+def smoothstep(e0, e1, x):
+    t = max(0.0, min(1.0, (x - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
 
 
-def nail_inside(px, py, w=NAIL_W, h=NAIL_H):
-    rx = w / 2 - 1
-    cx = w / 2
-    top = rx * 1.1
-    if py < 1 or py > h - 1 or abs(px - cx) > rx:
-        return False
-    if py < top:
-        dy = (top - py) / (top - 1)
-        return ((px - cx) / rx) ** 2 + dy ** 2 <= 1
-    base = h - 1 - rx * 0.5
-    if py > base:
-        dy = (py - base) / (rx * 0.5)
-        return ((px - cx) / rx) ** 2 + dy ** 2 <= 1
-    return True
+# A nail texture is drawn centred on the fingertip and turned so that its top row points past the
+# free end of the nail and its bottom row towards the nail's base. The painted nail therefore lies
+# in the lower half: its free edge just below the middle row (on the tip), its base about one nail
+# width further down. The upper half stays transparent.
+TEX_W, TEX_H = 64, 128
+NAIL_W = TEX_W * 0.78          # across the nail, in texture pixels
+NAIL_TOP = TEX_H / 2 + 1.5     # the free edge
+NAIL_LEN = NAIL_W * 1.1        # free edge to cuticle
+SUPERSAMPLE = 8                # samples per pixel and axis; the average is the pixel (area filter)
 
 
-def sakura(x, y, finger):
-    return (255, 158, 190)
+def nail_shape(u, v):
+    """Coverage of the nail at nail coordinates u (across, -1..1 at the widest) and v (0 at the free
+    edge, 1 at the cuticle): 1 inside, 0 outside, a soft ramp at the cuticle end."""
+    if v < 0 or v > 1.0:
+        return 0.0
+    # Sides taper gently towards the cuticle.
+    half = 1.0 - 0.10 * v * v
+    cap = 0.46  # the rounded free edge, in v units (about half a nail width)
+    if v < cap:
+        d = (cap - v) / cap
+        half *= math.sqrt(max(0.0, 1 - d * d))
+    end = 0.82  # the cuticle end is rounded and fades out
+    if v > end:
+        d = (v - end) / (1 - end)
+        half *= math.sqrt(max(0.0, 1 - d * d))
+    if abs(u) > half:
+        return 0.0
+    return 1.0 - 0.55 * smoothstep(0.86, 1.0, v + 0.35 * (u * u))
 
 
-def lilac(x, y, finger):
-    return mix((196, 150, 255), (104, 52, 196), y / NAIL_H)
+def sakura(u, v, finger):
+    return (246, 150, 184)
 
 
-def french(x, y, finger):
-    smile = NAIL_H * 0.22 + 6 * math.cos((x - NAIL_W / 2) / NAIL_W * math.pi)
-    if finger == 3 and (x * 7 + y * 13) % 23 == 0:
-        return (255, 215, 120)  # a little glitter on the ring finger
-    return (252, 252, 250) if y < smile else (246, 214, 200)
+def lilac(u, v, finger):
+    return mix((204, 164, 255), (98, 50, 190), v)
 
 
-def dots(x, y, finger):
-    cx = (x % 16) - 8
-    cy = ((y + (8 if (x // 16) % 2 else 0)) % 16) - 8
-    return (255, 255, 255) if cx * cx + cy * cy < 14 else (36, 48, 112)
+def french(u, v, finger):
+    if v < 0.24 + 0.14 * u * u:  # the white tip's smile line
+        colour = (252, 251, 248)
+    else:
+        colour = (244, 206, 196)
+    if finger == 3:  # a little glitter on the ring finger
+        gx, gy = u * 9, v * 12
+        cx, cy = math.floor(gx), math.floor(gy)
+        h = (cx * 73 + cy * 151 + 7) % 97 / 97.0
+        ox, oy = 0.25 + 0.5 * h, 0.25 + 0.5 * ((h * 7) % 1)
+        if (gx - cx - ox) ** 2 + (gy - cy - oy) ** 2 < 0.03 and h > 0.72:
+            colour = (255, 214, 120)
+    return colour
 
 
-def stripes(x, y, finger):
-    return (226, 36, 60) if ((x + y) // 10) % 2 == 0 else (255, 244, 236)
+def dots(u, v, finger):
+    # Round dots on a staggered grid, in nail-width units so that they stay round.
+    x = u * 0.5 + 1.0
+    y = v * NAIL_LEN / NAIL_W
+    pitch = 0.25
+    row = math.floor(y / pitch)
+    shift = pitch / 2 if row % 2 else 0.0
+    dx = (x + shift) % pitch - pitch / 2
+    dy = y % pitch - pitch / 2
+    return (255, 255, 255) if dx * dx + dy * dy < (pitch * 0.3) ** 2 else (34, 46, 112)
+
+
+def stripes(u, v, finger):
+    x = u * 0.5
+    y = v * NAIL_LEN / NAIL_W
+    return (222, 34, 58) if math.floor((x + y) / 0.16) % 2 == 0 else (255, 244, 236)
 
 
 DESIGNS = [
@@ -81,47 +115,64 @@ DESIGNS = [
 ]
 
 
-def nail_texture(painter, finger, shaded):
+def lacquer(painter, finger, u, v, shaded):
+    """The design's colour with the lacquer's light: a gloss streak and shade along the sides."""
+    colour = painter(u, v, finger)
+    side = abs(u) / max(1e-6, 1.0 - 0.10 * v * v)
+    colour = mix(colour, (0, 0, 0), (0.30 if shaded else 0.20) * side ** 3)
+    gloss = (1 - smoothstep(0.0, 0.13, abs(u + 0.42))) * smoothstep(0.08, 0.22, v) * (1 - smoothstep(0.55, 0.8, v))
+    colour = mix(colour, (255, 255, 255), gloss * (0.6 if shaded else 0.5))
+    return colour
+
+
+def render_nail(w, h, cx, top, width, length, painter, finger, shaded):
+    """Pixels of a w x h picture with one nail, free edge up, centred at cx, from row top down to
+    top + length, `width` wide. Each pixel averages SUPERSAMPLE^2 samples of colour and coverage."""
+    n = SUPERSAMPLE
+    offsets = [(i + 0.5) / n for i in range(n)]
+    x0, x1 = int(cx - width / 2) - 1, int(cx + width / 2) + 2
+    y0, y1 = int(top) - 1, int(top + length) + 2
+    pixels = {}
+    for y in range(max(0, y0), min(h, y1)):
+        for x in range(max(0, x0), min(w, x1)):
+            cov = 0.0
+            acc = [0.0, 0.0, 0.0]
+            for oy in offsets:
+                v = (y + oy - top) / length
+                for ox in offsets:
+                    u = (x + ox - cx) / (width / 2)
+                    a = nail_shape(u, v)
+                    if a > 0:
+                        c = lacquer(painter, finger, u, v, shaded)
+                        cov += a
+                        acc[0] += c[0] * a
+                        acc[1] += c[1] * a
+                        acc[2] += c[2] * a
+            if cov > 0:
+                pixels[(x, y)] = (acc[0] / cov, acc[1] / cov, acc[2] / cov, 255 * cov / (n * n))
+
     def pixel(x, y):
-        a = coverage(nail_inside, x, y)
-        if a == 0:
-            return (0, 0, 0, 0)
-        colour = painter(x, y, finger)
-        # A soft highlight down the left third: the lacquer's gloss.
-        gloss = max(0.0, 1 - abs(x - NAIL_W * 0.3) / (NAIL_W * 0.12)) * (0.35 if shaded else 0.18)
-        colour = mix(colour, (255, 255, 255), gloss)
-        if shaded:
-            edge = abs(x - NAIL_W / 2) / (NAIL_W / 2)
-            colour = mix(colour, (0, 0, 0), 0.25 * edge ** 3)
-        return colour + (255 * a,)
+        return pixels.get((x, y), (0, 0, 0, 0))
 
     return pixel
 
 
+def nail_texture(painter, finger, shaded):
+    return render_nail(TEX_W, TEX_H, TEX_W / 2, NAIL_TOP, NAIL_W, NAIL_LEN, painter, finger, shaded)
+
+
 def thumbnail(painter):
     size = 96
-    k = size / NAIL_H  # the whole nail, as tall as the square, in its middle
-    left = (size - NAIL_W * k) / 2
-
-    def inside(px, py):
-        return nail_inside((px - left) / k, py / k)
-
-    def pixel(x, y):
-        a = coverage(inside, x, y)
-        if a == 0:
-            return (0, 0, 0, 0)
-        nx = max(0, min(NAIL_W - 1, int((x + 0.5 - left) / k)))
-        ny = max(0, min(NAIL_H - 1, int((y + 0.5) / k)))
-        return painter(nx, ny, 1) + (255 * a,)
-
-    return size, size, pixel
+    length = size - 6
+    width = length / 1.1
+    return size, size, render_nail(size, size, size / 2, 3, width, length, painter, 1, False)
 
 
 def background(painter):
     w, h = 120, 160
 
     def pixel(x, y):
-        base = painter((x * 2) % NAIL_W, (y * 2) % NAIL_H, 1)
+        base = painter(((x / 60.0) % 2) - 1, (y / 80.0) % 1, 1)
         return mix(base, (255, 255, 255), 0.7) + (255,)
 
     return w, h, pixel
@@ -193,10 +244,10 @@ def main():
     for key, _, kind, painter, _, _ in DESIGNS:
         for finger in range(5):
             if kind in (1, 2):
-                write_png(os.path.join(ROOT, "nails", "%s_2D_%d.png" % (key, finger)), NAIL_W, NAIL_H,
+                write_png(os.path.join(ROOT, "nails", "%s_2D_%d.png" % (key, finger)), TEX_W, TEX_H,
                           nail_texture(painter, finger, False))
             if kind in (1, 3):
-                write_png(os.path.join(ROOT, "nails", "%s_3D_%d.png" % (key, finger)), NAIL_W, NAIL_H,
+                write_png(os.path.join(ROOT, "nails", "%s_3D_%d.png" % (key, finger)), TEX_W, TEX_H,
                           nail_texture(painter, finger, True))
         w, h, px = thumbnail(painter)
         write_png(os.path.join(ROOT, "nails", key + ".png"), w, h, px)

@@ -3,6 +3,7 @@
 // live camera does with every frame.
 //
 //   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,52 @@ double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// A progress line on standard error while a long run goes: done of total, rate and time left. Only
+// on a terminal, so that piped output stays clean; cleared before other output and at the end.
+class Progress {
+ public:
+  explicit Progress(bool enabled) : enabled_(enabled) {}
+  ~Progress() { clear(); }
+
+  // `what` names the items ("pictures"), `rate` their rate ("pictures/s", "fps").
+  void start(std::string what, int64_t total, std::string rate) {
+    what_ = std::move(what), rate_ = std::move(rate), total_ = total, done_ = 0, begun_ = Clock::now(), drawn_ = {};
+  }
+  void step() {
+    ++done_;
+    auto now = Clock::now();
+    if (!enabled_ || (shown_ && now - drawn_ < std::chrono::milliseconds(100) && done_ != total_)) return;
+    drawn_ = now;
+    const double seconds = std::chrono::duration<double>(now - begun_).count();
+    const double rate = seconds > 0 ? done_ / seconds : 0;
+    std::string line = what_ + " " + std::to_string(done_);
+    if (total_ > 0) line += "/" + std::to_string(total_);
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "  %.1f %s", rate, rate_.c_str());
+    line += tail;
+    if (total_ > done_ && rate > 0) {
+      std::snprintf(tail, sizeof tail, "  %.0f s left", (total_ - done_) / rate);
+      line += tail;
+    }
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool enabled_;
+  bool shown_ = false;
+  std::string what_, rate_;
+  int64_t total_ = 0, done_ = 0;
+  Clock::time_point begun_, drawn_;
+};
+
 json point(kit::Point p) {
   return json::array({p.x, p.y});
 }
@@ -107,7 +154,8 @@ std::vector<fs::path> expand(const std::vector<std::string>& inputs) {
 
 json nailsJson(const std::vector<VZDesktopTryOn::Nail>& nails) {
   json out = json::array();
-  for (const auto& n : nails) out.push_back({{"tip", point(n.tip)}, {"base", point(n.base)}, {"angle", n.angle}});
+  for (const auto& n : nails)
+    out.push_back({{"tip", point(n.tip)}, {"base", point(n.base)}, {"angle", n.angle}, {"centre", point(n.centre)}});
   return out;
 }
 
@@ -117,8 +165,9 @@ bool writePicture(const kit::Image& picture, const fs::path& target, const std::
 }
 
 // One photo: one locked frame, without warm-up or smoothing.
-bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt) {
+bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt, Progress& progress) {
   auto t0 = Clock::now();
+  progress.clear();
   auto picture = kit::Image::imageWithContentsOfFile(path.string());
   if (!picture || picture->isEmpty()) {
     std::fprintf(stderr, "lacquer-tryon: %s: not a picture that can be read\n", path.string().c_str());
@@ -154,7 +203,8 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt)
 }
 
 // A video: every frame goes through the camera's frame loop (warm-up, lock, smoothing, reset).
-bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, const Options& opt) {
+bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, const Options& opt,
+                Progress& progress) {
   cv::VideoCapture capture;
   try {
     capture.open(path.string());
@@ -169,6 +219,8 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
   fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon.avi");
   cv::VideoWriter writer;
   VZDesktopTryOn tryOn(textures);
+  const double frameCount = capture.get(cv::CAP_PROP_FRAME_COUNT);
+  progress.start(path.filename().string() + ": frame", frameCount > 0 ? static_cast<int64_t>(frameCount) : 0, "fps");
   int index = 0, withNails = 0;
   cv::Size firstSize;
   cv::Mat bgr;
@@ -198,7 +250,9 @@ bool tryOnVideo(const fs::path& path, const std::vector<std::string>& textures, 
       std::cout << out.dump() << "\n";
     }
     ++index;
+    progress.step();
   }
+  progress.clear();
   if (index == 0) {
     std::fprintf(stderr, "lacquer-tryon: %s: the video has no frames\n", path.string().c_str());
     return false;
@@ -252,9 +306,22 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   VZDesktopTryOn photos(design->second);
-  for (const auto& path : expand(opt.inputs)) {
-    bool ok = isVideo(path) ? tryOnVideo(path, design->second, opt) : tryOnPhoto(path, photos, opt);
+  const auto paths = expand(opt.inputs);
+  const auto photoCount = std::count_if(paths.begin(), paths.end(), [](const fs::path& p) { return !isVideo(p); });
+  Progress progress(!opt.json && isatty(STDERR_FILENO));
+  Progress photoProgress(!opt.json && isatty(STDERR_FILENO) && photoCount > 1);
+  photoProgress.start("pictures", photoCount, "pictures/s");
+  for (const auto& path : paths) {
+    bool ok = true;
+    if (isVideo(path)) {
+      photoProgress.clear();
+      ok = tryOnVideo(path, design->second, opt, progress);
+    } else {
+      ok = tryOnPhoto(path, photos, opt, photoProgress);
+      photoProgress.step();
+    }
     if (!ok) ++failures;
   }
+  photoProgress.clear();
   return failures == 0 ? 0 : 1;
 }

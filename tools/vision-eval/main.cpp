@@ -5,8 +5,9 @@
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
-// as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips
-// and bases are printed in the picture's own pixels; the angle is the facade's own (frame axes).
+// as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips,
+// bases and the centres of the nails as the try-on paints them are printed in the picture's own
+// pixels; the angle is the facade's own (frame axes).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "Manifest.h"
 #include "Scoring.h"
 #include "kit/core/Make.h"
+#include "tryon/VZTryOnCompositor.h"
 #include "vision/LQInterface.h"
 
 namespace {
@@ -158,6 +160,12 @@ int main(int argc, char** argv) {
         json nail = {{"tip", point(tip)}};
         nail["base"] = baseList && i < baseList->size() ? point(camera.toPicture((*baseList)[i])) : json(nullptr);
         nail["angle"] = angleList && i < angleList->size() ? json((*angleList)[i]) : json(nullptr);
+        // Where the try-on paints this nail (the design drawn centred on the tip, turned by the angle).
+        nail["centre"] =
+            angleList && i < angleList->size()
+                ? point(camera.toPicture(VZTryOnCompositor::paintedNailCentre(
+                      (*tipList)[i], (*angleList)[i], {double(camera.frame().width), double(camera.frame().height)})))
+                : json(nullptr);
         nails.push_back(nail);
         tips.push_back(tip);
       }

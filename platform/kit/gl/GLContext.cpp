@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "kit/core/Expects.h"
 #include "kit/gl/GLES.h"
@@ -118,21 +119,15 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_WIDTH_OES, &w);
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_HEIGHT_OES, &h);
     if (w <= 0 || h <= 0) return;
-    cv::Mat rgba(h, w, CV_8UC4);
+    // The read buffer is kept from frame to frame (all GL work runs on this one thread).
+    thread_local cv::Mat rgba;
+    rgba.create(h, w, CV_8UC4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data);
     // GL rows run bottom-up; images run top-down. Swap R and B on the way.
-    cv::Mat bgra(h, w, CV_8UC4);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* src = rgba.ptr<uint8_t>(h - 1 - y);
-      uint8_t* dst = bgra.ptr<uint8_t>(y);
-      for (int x = 0; x < w; ++x, src += 4, dst += 4) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-        dst[3] = src[3];
-      }
-    }
+    cv::cvtColor(rgba, rgba, cv::COLOR_RGBA2BGRA);
+    cv::Mat bgra;
+    cv::flip(rgba, bgra, 0);
     layer->deliverFrame(imageFromMat(bgra));
   });
   return ok;

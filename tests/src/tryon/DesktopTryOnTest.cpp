@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "support/SyntheticHand.h"
+#include "tryon/OpenGLDrawARNail.h"
 #include "tryon/VZDesktopTryOn.h"
 #include "tryon/VZPictureFrame.h"
+#include "tryon/VZTryOnCompositor.h"
 
 namespace {
 
@@ -118,6 +122,132 @@ TEST(DesktopTryOn, VideoFramesWarmUpAtTheParkingPointThenLock) {
   ASSERT_TRUE(r.found);
   EXPECT_LE(r.nails.size(), 5u);
   expectNailsOnTruth(r.nails, h.fingers);
+}
+
+// The design the try-on uses when none is named: the library's first with 2D pictures.
+std::vector<std::string> defaultDesign() {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i)
+    paths.push_back(kit::fs::join(kit::Bundle::main().resourcePath(), "nails/dots_2D_" + std::to_string(i) + ".png"));
+  return paths;
+}
+
+// What the compositor lays over a frame: its coverage (0..255, read from the picture composed over
+// black and over white) and its premultiplied colour (the picture composed over black).
+struct Drawn {
+  cv::Mat alpha, colour;
+};
+Drawn drawnOver(const VZTryOnCompositor& compositor, cv::Size size) {
+  cv::Mat black = kit::matOf(*compositor.compose(*kit::imageFromMat(cv::Mat(size, CV_8UC4, cv::Scalar(0, 0, 0, 255)))));
+  cv::Mat white =
+      kit::matOf(*compositor.compose(*kit::imageFromMat(cv::Mat(size, CV_8UC4, cv::Scalar(255, 255, 255, 255)))));
+  Drawn d;
+  cv::Mat spread;
+  cv::extractChannel(white - black, spread, 1);
+  d.alpha = 255 - spread;
+  d.colour = black;
+  return d;
+}
+
+cv::Point along(kit::Point tip, double angleDegrees, double distance) {
+  const double a = angleDegrees * CV_PI / 180;
+  return {cvRound(tip.x + distance * std::sin(a)), cvRound(tip.y + distance * std::cos(a))};
+}
+
+TEST(DesktopTryOn, DefaultDesignLiesOnTheNailPlateWithSoftEdges) {
+  // The nail size is fixed in points, so the test takes a 4:3 frame and the first hand whose
+  // fingers are all wider than the design's nail.
+  const double pixelsPerPoint = 1280.0 / VZTryOnCompositor::kViewLongSide;
+  const double nailWidth = 0.78 * 22 * pixelsPerPoint;  // the designs' nails are 0.78 of their picture wide
+  lqtest::SyntheticHand h;
+  for (uint32_t seed = 1; seed < 50 && h.fingers.empty(); ++seed) {
+    lqtest::SyntheticHand::Params p;
+    p.width = 1280, p.height = 960, p.seed = seed;
+    h = lqtest::SyntheticHand::generate(p);
+    if (std::any_of(h.fingers.begin(), h.fingers.end(), [&](const auto& f) { return f.width < 1.1 * nailWidth; }))
+      h.fingers.clear();
+  }
+  ASSERT_FALSE(h.fingers.empty());
+  VZTryOnCompositor compositor({1280, 960}, defaultDesign());
+  std::vector<kit::Point> tips;
+  std::vector<float> angles;
+  for (const auto& f : h.fingers) tips.push_back({f.tip.x, f.tip.y}), angles.push_back(static_cast<float>(f.angle));
+  compositor.facade().drawWithPointArray(tips, angles);
+  const Drawn d = drawnOver(compositor, h.frame.size());
+
+  // The opaque part of the design lies inside the hand.
+  const cv::Mat opaque = d.alpha >= 250;
+  const int opaqueCount = cv::countNonZero(opaque);
+  EXPECT_GT(opaqueCount, 5 * 0.5 * nailWidth * nailWidth);
+  const cv::Mat outside = opaque & ~h.mask;
+  EXPECT_LE(cv::countNonZero(outside), opaqueCount / 200) << "opaque design pixels off the hand";
+  // It covers the middle of each nail plate, half a nail width from the tip towards the base.
+  for (size_t i = 0; i < tips.size(); ++i) {
+    const cv::Point middle = along(tips[i], angles[i], nailWidth / 2);
+    EXPECT_GE(d.alpha.at<uchar>(middle), 250) << "finger " << i;
+  }
+  // Its edges are soft: the pixels on the border of what is drawn are mostly partly covered.
+  int border = 0, soft = 0;
+  for (int y = 1; y + 1 < d.alpha.rows; ++y)
+    for (int x = 1; x + 1 < d.alpha.cols; ++x) {
+      const uchar a = d.alpha.at<uchar>(y, x);
+      if (a < 8) continue;
+      const bool edge = d.alpha.at<uchar>(y - 1, x) < 8 || d.alpha.at<uchar>(y + 1, x) < 8 ||
+                        d.alpha.at<uchar>(y, x - 1) < 8 || d.alpha.at<uchar>(y, x + 1) < 8;
+      if (!edge) continue;
+      ++border;
+      if (a < 200) ++soft;
+    }
+  ASSERT_GT(border, 0);
+  EXPECT_GT(soft, border * 9 / 10) << soft << " of " << border;
+
+  // The try-on reports where it painted each nail, and paints there.
+  VZDesktopTryOn tryOn(defaultDesign());
+  auto r = tryOn.tryOnPhoto(*kit::imageFromMat(h.frame.clone()));
+  ASSERT_TRUE(r.found);
+  const cv::Mat out = kit::matOf(*r.picture);
+  for (const auto& n : r.nails) {
+    const cv::Point expected = along(n.tip, n.angle, VZTryOnCompositor::kPaintedCentrePoints * pixelsPerPoint);
+    EXPECT_NEAR(n.centre.x, expected.x, 1);
+    EXPECT_NEAR(n.centre.y, expected.y, 1);
+    const cv::Point c(cvRound(n.centre.x), cvRound(n.centre.y));
+    EXPECT_GT(cv::norm(out.at<cv::Vec4b>(c), h.frame.at<cv::Vec4b>(c)), 60) << "nothing painted at " << c;
+  }
+}
+
+TEST(DesktopTryOn, DefaultDesignDotsStayRoundWhenDrawnLarge) {
+  // Four pixels to the point: the nail is 88 x 176 pixels.
+  const cv::Size size(2000, 1125);
+  VZTryOnCompositor compositor({double(size.width), double(size.height)}, defaultDesign());
+  const kit::Point tip{1000, 500};
+  compositor.facade().drawWithPointArray({tip, tip, tip, tip, tip}, {0, 0, 0, 0, 0});
+  const Drawn d = drawnOver(compositor, size);
+  // White dots on navy: a pixel belongs to a dot where its green is nearer white than navy.
+  cv::Mat green;
+  cv::extractChannel(d.colour, green, 1);
+  const cv::Mat dots = (green > 150) & (d.alpha >= 250);
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(dots, labels, stats, centroids, 8);
+  // The dot nearest the painted centre.
+  const cv::Point2d centre(tip.x, tip.y + VZTryOnCompositor::kPaintedCentrePoints * 4);
+  int best = -1;
+  for (int i = 1; i < n; ++i)
+    if (best < 0 || cv::norm(cv::Point2d(centroids.at<double>(i, 0), centroids.at<double>(i, 1)) - centre) <
+                        cv::norm(cv::Point2d(centroids.at<double>(best, 0), centroids.at<double>(best, 1)) - centre))
+      best = i;
+  ASSERT_GT(best, 0);
+  const cv::Point2d c(centroids.at<double>(best, 0), centroids.at<double>(best, 1));
+  const int area = stats.at<int>(best, cv::CC_STAT_AREA);
+  EXPECT_GT(area, 30);
+  // A disc fills the circle round its farthest pixel; a "+" fills well under half of it.
+  double reach = 0;
+  for (int y = 0; y < labels.rows; ++y)
+    for (int x = 0; x < labels.cols; ++x)
+      if (labels.at<int>(y, x) == best) reach = std::max(reach, cv::norm(cv::Point2d(x, y) - c));
+  EXPECT_GT(area / (CV_PI * (reach + 0.5) * (reach + 0.5)), 0.75) << "area " << area << ", reach " << reach;
+  // And it is as wide as it is tall.
+  const int w = stats.at<int>(best, cv::CC_STAT_WIDTH), hgt = stats.at<int>(best, cv::CC_STAT_HEIGHT);
+  EXPECT_NEAR(w, hgt, 2);
 }
 
 TEST(PictureFrame, PortraitPicturesTurnCounterClockwiseWithPaddedRows) {

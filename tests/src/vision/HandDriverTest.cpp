@@ -86,6 +86,50 @@ TEST(VisionHandDriver, NailModePairsTipsAndBottomsOnTheContour) {
   EXPECT_EQ(none.fingers[0]->points[0], cv::Point(0, 0));
 }
 
+// A skin-coloured blob that the contour search lists before the hand must not be taken for the
+// hand: the stages analyse the outline of largest area.
+TEST(VisionHandDriver, TheHandIsTheLargestOutlineNotTheFirst) {
+  SyntheticHand::Params p;
+  p.seed = 7;
+  const auto synthetic = SyntheticHand::generate(p);
+  cv::Mat image = detectionImage(synthetic, 3);
+  cv::Mat handMask;
+  cv::resize(synthetic.mask, handMask, image.size(), 0, 0, cv::INTER_NEAREST);
+  // The search lists the contours it meets last first: the blob goes in the last place, row by
+  // row from the top, where it fits clear of the hand.
+  const int r = 36;
+  cv::Mat clearance;
+  cv::dilate(handMask, clearance, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(4 * r, 4 * r)));
+  cv::Point blob(-1, -1);
+  for (int y = image.rows - r - 8; y > r + 8 && blob.x < 0; y -= 4)
+    for (int x = image.cols - r - 8; x > r + 8 && blob.x < 0; x -= 4)
+      if (clearance.at<uchar>(y, x) == 0) blob = {x, y};
+  ASSERT_GE(blob.x, 0);
+  // A wavy outline: its slanted runs give the contour the 100 stored points that the mask stage
+  // asks of a blob.
+  VisionPoints outline;
+  for (int i = 0; i < 72; ++i) {
+    const double t = 2 * CV_PI * i / 72, radius = r * (0.8 + 0.2 * std::sin(5 * t));
+    outline.emplace_back(blob.x + cvRound(radius * std::cos(t)), blob.y + cvRound(radius * std::sin(t)));
+  }
+  const cv::Vec3b skin = synthetic.skinBgr;
+  cv::fillPoly(image, std::vector<VisionPoints>{outline}, cv::Scalar(skin[0], skin[1], skin[2]));
+
+  Hand hand;
+  int count = 0;
+  EXPECT_TRUE(hand.detectHand(image, count, 1));
+  ASSERT_GE(hand.contours.size(), 2u);  // the blob survived the mask stage
+  VisionGroups listed;
+  cv::findContours(hand.mask, listed, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+  ASSERT_GT(cv::pointPolygonTest(listed.front(), cv::Point2f(blob), false), 0);  // the search lists it first
+  const cv::Point2f palm(synthetic.palmCenter.x / 3, synthetic.palmCenter.y / 3);
+  EXPECT_GT(cv::pointPolygonTest(hand.contours.front(), palm, false), 0);
+  EXPECT_LT(cv::pointPolygonTest(hand.contours.front(), cv::Point2f(blob), false), 0);
+  EXPECT_TRUE(hand.handBox.contains(cv::Point(palm)));
+  EXPECT_EQ(hand.getOrientation(), SyntheticHand::kEntersFromRight);  // the blob alone touches no border
+  EXPECT_GE(hand.fingerPairs.size(), 5u);
+}
+
 TEST(VisionNailSearch, CandidatesNearTheTopOrLeftEdgeAreDropped) {
   Hand hand;
   VisionPoints out;
