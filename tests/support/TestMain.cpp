@@ -28,6 +28,12 @@
 #endif
 #ifdef LACQUER_TEST_TSAN
 #include <opencv2/core/utility.hpp>
+
+// ThreadSanitizer's options for every run of a test program, by ctest or by hand (TSAN_OPTIONS in the
+// environment still adds to them): tools/tsan.supp names the system libraries' false reports.
+extern "C" __attribute__((no_sanitize("thread"))) const char* __tsan_default_options() {
+  return "second_deadlock_stack=1:suppressions=" LACQUER_SOURCE_DIR "/tools/tsan.supp";
+}
 #endif
 
 namespace lqtest {

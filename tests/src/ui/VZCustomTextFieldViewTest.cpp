@@ -18,7 +18,7 @@ std::vector<std::shared_ptr<T>> subviewsOf(const kit::View& v) {
   return out;
 }
 
-TEST(FormRow, TextFieldArrangements) {
+TEST(TextFieldFormRow, TextFieldArrangements) {
   struct Row {
     bool variant;  // the initialiser with showRed
     bool showRed;
@@ -63,7 +63,7 @@ TEST(FormRow, TextFieldArrangements) {
   }
 }
 
-TEST(FormRow, ButtonArrangementsAndImagesByScreen) {
+TEST(TextFieldFormRow, ButtonArrangementsAndImagesByScreen) {
   for (double width : {375.0, 414.0}) {
     kit::ScopedScreen screen({width, 736}, width > 375 ? 3 : 2);
     for (bool flags : {false, true}) {
