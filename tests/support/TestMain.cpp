@@ -19,6 +19,23 @@
 #include "kit/system/Reachability.h"
 #include "support/TestEnvironment.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define LACQUER_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LACQUER_TEST_TSAN 1
+#endif
+#endif
+#ifdef LACQUER_TEST_TSAN
+#include <opencv2/core/utility.hpp>
+
+// ThreadSanitizer's options for every run of a test program, by ctest or by hand (TSAN_OPTIONS in the
+// environment still adds to them): tools/tsan.supp names the system libraries' false reports.
+extern "C" __attribute__((no_sanitize("thread"))) const char* __tsan_default_options() {
+  return "second_deadlock_stack=1:suppressions=" LACQUER_SOURCE_DIR "/tools/tsan.supp";
+}
+#endif
+
 namespace lqtest {
 namespace {
 
@@ -87,6 +104,11 @@ std::string fixturePath(const std::string& relative) {
 }  // namespace lqtest
 
 int main(int argc, char** argv) {
+#ifdef LACQUER_TEST_TSAN
+  // OpenCV's parallel loops run on TBB workers that ThreadSanitizer cannot see into: their frees and
+  // stack reuse show as races on the main thread and hide real ones. One thread keeps the reports true.
+  cv::setNumThreads(0);
+#endif
   (void)kit::RunLoop::main();  // this thread is the main thread
   kit::Bundle::setResourcePathForTests(std::string(LACQUER_SOURCE_DIR) + "/resources");
   ::testing::InitGoogleTest(&argc, argv);

@@ -77,7 +77,8 @@ class TryonRendererTest : public ::testing::Test {
   cv::Mat frame() const {
     auto image = view->glLayer()->lastFrame();
     EXPECT_TRUE(image != nullptr);
-    return image ? kit::matOf(*image) : cv::Mat();
+    // A copy: the render thread frees the frame once the next one replaces it.
+    return image ? kit::matOf(*image).clone() : cv::Mat();
   }
 
   static int drawnPixels(const cv::Mat& m) {
@@ -349,7 +350,7 @@ namespace {
 TEST_F(TryonRendererTest, SnapshotShowsThePresentedFrameTurnedAQuarter) {
   auto f = facade(fiveSolid());
   f->drawWithPointArray({{100, 60}}, {0});  // a red nail near the top-left of the camera image
-  cv::Mat shown = frame().clone();
+  cv::Mat shown = frame();
   auto c = f->visualizationController();
   auto snap = c->mglToUIImage();
   ASSERT_TRUE(snap);

@@ -43,6 +43,15 @@ Rect inkBox(const kit::Image& image, bool (*ink)(const cv::Vec4b&) = nullptr) {
   return {x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s};
 }
 
+// The darkest value of the blue channel over the whole picture.
+int darkestBlue(const cv::Mat& bgra) {
+  cv::Mat blue;
+  cv::extractChannel(bgra, blue, 0);
+  double lowest = 255;
+  cv::minMaxLoc(blue, &lowest);
+  return int(lowest);
+}
+
 kit::ImagePtr solid(Color c, double w, double h, double scale = 1) {
   kit::GraphicsContext g({w, h}, false, scale);
   g.setFillColor(c);
@@ -137,18 +146,12 @@ TEST(ControlsRender, TextFieldShowsItsTextOrPlaceholder) {
   Rect grey = inkBox(*placeholder);
   ASSERT_FALSE(grey.isEmpty());
   EXPECT_LT(grey.minX(), 20);
-  cv::Mat m = kit::uprightBGRA(*placeholder);
-  int darkest = 255;
-  m.forEach<cv::Vec4b>([&](cv::Vec4b& p, const int*) { darkest = std::min<int>(darkest, p[0]); });
-  EXPECT_GT(darkest, 120);
+  EXPECT_GT(darkestBlue(kit::uprightBGRA(*placeholder)), 120);
 
   field->setText("13800138000");
   field->setTextColor(Color::blackColor());
   auto text = kit::Renderer::render(*root, 2);
-  cv::Mat t = kit::uprightBGRA(*text);
-  int darkText = 255;
-  t.forEach<cv::Vec4b>([&](cv::Vec4b& p, const int*) { darkText = std::min<int>(darkText, p[0]); });
-  EXPECT_LT(darkText, 60);
+  EXPECT_LT(darkestBlue(kit::uprightBGRA(*text)), 60);
 }
 
 TEST(ControlsRender, ScrollViewContentAtItsOffsetAndShadowPaths) {
