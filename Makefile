@@ -18,8 +18,12 @@ configure-test: deps $(TEST_DIR)/build.ninja
 build-test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# One process per test suite; ctest prints each failing suite's output (the failed tests with file
+# and line), then test-summary counts the tests that passed and failed.
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(TEST_DIR)/test-results && mkdir -p $(TEST_DIR)/test-results
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  cd $(CURDIR) && bash tools/test-summary $(TEST_DIR) && exit $$status
 
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_WERROR=OFF -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON

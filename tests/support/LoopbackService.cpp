@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,10 @@ struct LoopbackService::Impl {
   std::thread thread;
   int port = 0;
   mutable std::mutex mu;
+  // A delayed answer waits on this, so that stopping the service ends the delay at once: a client
+  // that timed out does not keep the test waiting for the rest of the delay.
+  std::condition_variable stopped;
+  bool stopping = false;
   std::map<std::string, std::vector<Response>> answers;
   std::map<std::string, size_t> served;
   std::vector<Request> requests;
@@ -74,8 +79,11 @@ LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
         answer = it->second[std::min(n, it->second.size() - 1)];
       }
     }
-    if (answer.delaySeconds > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+    if (answer.delaySeconds > 0) {
+      std::unique_lock lock(impl_->mu);
+      impl_->stopped.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds),
+                              [this] { return impl_->stopping; });
+    }
     res.status = answer.status;
     for (const auto& [k, v] : answer.headers) res.set_header(k, v);
     res.set_content(answer.body, answer.contentType);
@@ -91,6 +99,11 @@ LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
 }
 
 LoopbackService::~LoopbackService() {
+  {
+    std::lock_guard lock(impl_->mu);
+    impl_->stopping = true;
+  }
+  impl_->stopped.notify_all();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
