@@ -10,8 +10,12 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 deps:
 	@bash tools/install-deps
 
+# The test build uses Clang: it compiles our sanitizer-instrumented code in half the time GCC takes.
+# The Release build stays with GCC and compiles each file alone (no precompiled headers).
+TEST_COMPILERS := -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+
 $(TEST_DIR)/build.ninja:
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_SANITIZE=ON -DLACQUER_TESTS=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_SANITIZE=ON -DLACQUER_TESTS=ON
 
 configure-test: deps $(TEST_DIR)/build.ninja
 

@@ -44,13 +44,22 @@ if(LACQUER_SANITIZER_FLAGS)
 endif()
 
 function(lacquer_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  # -pthread everywhere: some outside packages' flags bring it, and a precompiled header shared
+  # between targets needs the same on every one.
+  target_compile_options(${target} PRIVATE -pthread -Wall -Wextra -Wno-missing-field-initializers)
   if(LACQUER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # GCC 12 reports false -Wrestrict positives inside std::string at -O2/-O3 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  # Clang's -Wall has warnings that GCC 12's has not: make_shared destroying a class with virtual
+  # functions but no virtual destructor (right: it destroys the exact type it made), an overload
+  # hiding a base class's virtual function, and a class marking some overrides but not all.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-delete-non-abstract-non-virtual-dtor -Wno-overloaded-virtual
+                           -Wno-inconsistent-missing-override)
   endif()
   # Programs load only the libraries they use: quicker starts for every test process.
   target_link_options(${target} PRIVATE -Wl,--as-needed)
@@ -60,11 +69,26 @@ function(lacquer_target_defaults target)
   endif()
 endfunction()
 
+# One precompiled header that our libraries and programs share (REUSE_FROM: built once), and the
+# one copy of the json templates that it declares.
 if(LACQUER_PCH)
   add_library(lacquer_json_instances STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/JsonInstances.cpp)
   target_link_libraries(lacquer_json_instances PUBLIC nlohmann_json::nlohmann_json)
   lacquer_target_defaults(lacquer_json_instances)
+  file(WRITE ${CMAKE_BINARY_DIR}/lacquer_pch.cpp "")
+  add_library(lacquer_pch STATIC ${CMAKE_BINARY_DIR}/lacquer_pch.cpp)
+  target_link_libraries(lacquer_pch PRIVATE Threads::Threads nlohmann_json::nlohmann_json)
+  lacquer_target_defaults(lacquer_pch)
+  target_precompile_headers(lacquer_pch PRIVATE ${LACQUER_PCH_HEADERS})
 endif()
+
+# lacquer_use_pch(target): our shared precompiled header, when they are on.
+function(lacquer_use_pch target)
+  if(LACQUER_PCH)
+    target_precompile_headers(${target} REUSE_FROM lacquer_pch)
+    target_link_libraries(${target} PUBLIC lacquer_json_instances)
+  endif()
+endfunction()
 
 # lacquer_add_library(name ROOT dir [DIRS sub...] [PUBLIC libs...] [PRIVATE libs...])
 # Collects every .cpp/.c below the given folders (new files are picked up at the next build).
@@ -85,15 +109,16 @@ function(lacquer_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${A_ROOT})
   target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
-  if(NOT A_PCH)
-    set(A_PCH ${LACQUER_PCH_HEADERS})
-  endif()
   lacquer_target_defaults(${name})
-  lacquer_precompile_headers(${name} ${A_PCH})
+  if(A_PCH)
+    lacquer_precompile_headers(${name} ${A_PCH})
+  else()
+    lacquer_use_pch(${name})
+  endif()
 endfunction()
 
-# lacquer_precompile_headers(target headers...): the target's precompiled header, when they are on.
-# A target with the json declarations links the one copy of the templates.
+# lacquer_precompile_headers(target headers...): a precompiled header of the target's own, when they
+# are on. The json declarations in it need the one copy of the templates.
 function(lacquer_precompile_headers target)
   if(LACQUER_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})
