@@ -10,16 +10,24 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 deps:
 	@bash tools/install-deps
 
+# The test build uses Clang: it compiles our sanitizer-instrumented code in half the time GCC takes.
+# The Release build stays with GCC and compiles each file alone (no precompiled headers).
+TEST_COMPILERS := -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+
 $(TEST_DIR)/build.ninja:
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_SANITIZE=ON -DLACQUER_TESTS=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_SANITIZE=ON -DLACQUER_TESTS=ON
 
 configure-test: deps $(TEST_DIR)/build.ninja
 
 build-test: configure-test
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# One process per test suite; ctest prints each failing suite's output (the failed tests with file
+# and line), then test-summary counts the tests that passed and failed.
 test: build-test
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(TEST_DIR)/test-results && mkdir -p $(TEST_DIR)/test-results
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  cd $(CURDIR) && bash tools/test-summary $(TEST_DIR) && exit $$status
 
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_WERROR=OFF -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON

@@ -7,8 +7,46 @@ elseif(LACQUER_SANITIZE)
   set(LACQUER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 
+# Build cost. The test build (Debug with sanitizers) is what developers and CI wait for, so it uses
+# precompiled headers; a Release build compiles every file on its own and so proves that each file
+# includes what it uses.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(lacquer_pch_default OFF)
+else()
+  set(lacquer_pch_default ON)
+endif()
+option(LACQUER_PCH "Precompiled headers for our libraries, programs and tests" ${lacquer_pch_default})
+if(NOT LACQUER_PCH)
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
+
+# The standard and outside headers that most of our files reach, parsed once per target; with
+# them, nlohmann::json's templates compiled once (cmake/pch/JsonInstances.h).
+set(LACQUER_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <deque> <functional> <map>
+  <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility>
+  <variant> <vector> ${CMAKE_CURRENT_LIST_DIR}/pch/JsonInstances.h)
+
+# A linker that is much quicker than ld.bfd on our large sanitizer-instrumented programs.
+find_program(LACQUER_MOLD mold)
+find_program(LACQUER_LLD ld.lld)
+if(LACQUER_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(LACQUER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Sanitizer reports and debuggers' backtraces need functions, files and lines; the full debug
+# information of the variables costs a sixth of the compile time for nothing the tests use.
+if(LACQUER_SANITIZER_FLAGS)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
+
 function(lacquer_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  # -pthread everywhere: some outside packages' flags bring it, and a precompiled header shared
+  # between targets needs the same on every one.
+  target_compile_options(${target} PRIVATE -pthread -Wall -Wextra -Wno-missing-field-initializers)
   if(LACQUER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -16,11 +54,39 @@ function(lacquer_target_defaults target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # Clang's -Wall has warnings that GCC 12's has not: make_shared destroying a class with virtual
+  # functions but no virtual destructor (right: it destroys the exact type it made), an overload
+  # hiding a base class's virtual function, and a class marking some overrides but not all.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-delete-non-abstract-non-virtual-dtor -Wno-overloaded-virtual
+                           -Wno-inconsistent-missing-override)
+  endif()
   # Programs load only the libraries they use: quicker starts for every test process.
   target_link_options(${target} PRIVATE -Wl,--as-needed)
   if(LACQUER_SANITIZER_FLAGS)
     target_compile_options(${target} PRIVATE ${LACQUER_SANITIZER_FLAGS})
     target_link_options(${target} PUBLIC ${LACQUER_SANITIZER_FLAGS})
+  endif()
+endfunction()
+
+# One precompiled header that our libraries and programs share (REUSE_FROM: built once), and the
+# one copy of the json templates that it declares.
+if(LACQUER_PCH)
+  add_library(lacquer_json_instances STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/JsonInstances.cpp)
+  target_link_libraries(lacquer_json_instances PUBLIC nlohmann_json::nlohmann_json)
+  lacquer_target_defaults(lacquer_json_instances)
+  file(WRITE ${CMAKE_BINARY_DIR}/lacquer_pch.cpp "")
+  add_library(lacquer_pch STATIC ${CMAKE_BINARY_DIR}/lacquer_pch.cpp)
+  target_link_libraries(lacquer_pch PRIVATE Threads::Threads nlohmann_json::nlohmann_json)
+  lacquer_target_defaults(lacquer_pch)
+  target_precompile_headers(lacquer_pch PRIVATE ${LACQUER_PCH_HEADERS})
+endif()
+
+# lacquer_use_pch(target): our shared precompiled header, when they are on.
+function(lacquer_use_pch target)
+  if(LACQUER_PCH)
+    target_precompile_headers(${target} REUSE_FROM lacquer_pch)
+    target_link_libraries(${target} PUBLIC lacquer_json_instances)
   endif()
 endfunction()
 
@@ -43,13 +109,25 @@ function(lacquer_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${A_ROOT})
   target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
-  if(A_PCH)
-    target_precompile_headers(${name} PRIVATE ${A_PCH})
-  endif()
   lacquer_target_defaults(${name})
+  if(A_PCH)
+    lacquer_precompile_headers(${name} ${A_PCH})
+  else()
+    lacquer_use_pch(${name})
+  endif()
 endfunction()
 
-# lacquer_add_test(name DIR dir LIBS libs...): one executable for a folder of tests.
+# lacquer_precompile_headers(target headers...): a precompiled header of the target's own, when they
+# are on. The json declarations in it need the one copy of the templates.
+function(lacquer_precompile_headers target)
+  if(LACQUER_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    target_link_libraries(${target} PUBLIC lacquer_json_instances)
+  endif()
+endfunction()
+
+# lacquer_add_test(name DIR dir LIBS libs...): one executable for a folder of tests, run by ctest as
+# one process per test suite (cmake/LacquerTestSuites.cmake lists the suites once it is linked).
 function(lacquer_add_test name)
   cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
@@ -57,10 +135,29 @@ function(lacquer_add_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} lacquer_test_support)
   target_precompile_headers(${name} REUSE_FROM lacquer_test_pch)
   lacquer_target_defaults(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp:second_deadlock_stack=1;LACQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      TIMEOUT 300)
+  set(results ${CMAKE_BINARY_DIR}/test-results)
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D RESULTS_DIR=${results} -D OUT=${suites}
+            -P ${PROJECT_SOURCE_DIR}/cmake/LacquerTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "set(LACQUER_TEST_ENV [==[${LACQUER_TEST_ENV}]==])\n"
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}.NOT_BUILT]==] [==[${name}.NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# What every test process runs with.
+set(LACQUER_TEST_ENV
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "UBSAN_OPTIONS=print_stacktrace=1"
+  "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp:second_deadlock_stack=1"
+  "LACQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

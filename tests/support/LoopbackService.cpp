@@ -40,6 +40,9 @@ struct LoopbackService::Impl {
   int port = 0;
   mutable std::mutex mu;
   std::condition_variable released;
+  // A delayed answer waits on this, so that stopping the service ends the delay at once: a client
+  // that timed out does not keep the test waiting for the rest of the delay.
+  std::condition_variable stopped;
   std::map<std::string, std::vector<Response>> answers;
   std::map<std::string, size_t> served;
   std::vector<Request> requests;
@@ -124,7 +127,11 @@ LoopbackService::LoopbackService() : impl_(std::make_unique<Impl>()) {
       auto held = impl_->waitIfHeld(req.path, lock);
       answer = held ? *held : impl_->nextAnswer(req.path);
     }
-    if (answer.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+    if (answer.delaySeconds > 0) {
+      std::unique_lock lock(impl_->mu);
+      impl_->stopped.wait_for(lock, std::chrono::duration<double>(answer.delaySeconds),
+                              [this] { return impl_->closing; });
+    }
     res.status = answer.status;
     for (const auto& [k, v] : answer.headers) res.set_header(k, v);
     res.set_content(answer.body, answer.contentType);
@@ -148,6 +155,7 @@ LoopbackService::~LoopbackService() {
     auto left = impl_->waiting;
     for (const auto& w : left) impl_->answer(w, Response{503, "", "text/plain"});
   }
+  impl_->stopped.notify_all();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }

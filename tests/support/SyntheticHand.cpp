@@ -147,7 +147,10 @@ std::array<double, 3> shadingLevels(double shading) {
 
 cv::Vec3d drawSkin(Draw& draw, double shading) {
   for (;;) {
-    cv::Vec3d bgr = bgrFromYCrCb(draw.uniform(100, 160), draw.uniform(143, 157), draw.uniform(103, 117));
+    // One draw per statement: the order in which a call's arguments are evaluated is unspecified
+    // (GCC goes from the last, Clang from the first), and every compiler must draw the same hands.
+    const double cb = draw.uniform(103, 117), cr = draw.uniform(143, 157), y = draw.uniform(100, 160);
+    cv::Vec3d bgr = bgrFromYCrCb(y, cr, cb);
     if (!inGamut(bgr, 0.2)) continue;
     bgr = cv::Vec3d(std::round(bgr[0]), std::round(bgr[1]), std::round(bgr[2]));
     bool inside = true;
@@ -161,7 +164,8 @@ cv::Vec3d drawSkin(Draw& draw, double shading) {
 
 cv::Vec3d drawBackground(Draw& draw, double shading) {
   for (;;) {
-    cv::Vec3d bgr = bgrFromYCrCb(draw.uniform(50, 200), draw.uniform(70, 186), draw.uniform(70, 186));
+    const double cb = draw.uniform(70, 186), cr = draw.uniform(70, 186), y = draw.uniform(50, 200);
+    cv::Vec3d bgr = bgrFromYCrCb(y, cr, cb);
     if (!inGamut(bgr, 0.2)) continue;
     bgr = cv::Vec3d(std::round(bgr[0]), std::round(bgr[1]), std::round(bgr[2]));
     bool outside = true;
@@ -240,8 +244,9 @@ bool placeBlob(Draw& draw, Layout& l, int width, int height, double margin, bool
   const double reach = std::max(a, b);
   if (width - 2 * (margin + reach) <= 0 || height - 2 * (margin + reach) <= 0) return false;
   for (int attempt = 0; attempt < kBlobAttempts; ++attempt) {
-    cv::Point2d c(draw.uniform(margin + reach, width - 1 - margin - reach),
-                  draw.uniform(margin + reach, height - 1 - margin - reach));
+    const double y = draw.uniform(margin + reach, height - 1 - margin - reach);
+    const double x = draw.uniform(margin + reach, width - 1 - margin - reach);
+    cv::Point2d c(x, y);
     if (beside && distanceTo(l.hand, c) < reach + 0.05 * height) continue;
     l.hasBlob = true;
     l.blob = {c, {a, b}, rotation};

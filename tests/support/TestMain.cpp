@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "kit/core/Locale.h"
 #include "kit/core/Notification.h"
@@ -66,8 +69,11 @@ void resetPlatform() {
 class PerCase : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     auto& s = current();
-    char tmpl[] = "/tmp/lacquer-test-XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
+    // A sandbox in memory where there is one: its files are thrown away, so the stores' fsync
+    // need not wait for a disk.
+    static const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string tmpl = std::string(base) + "/lacquer-test-XXXXXX";
+    const char* made = ::mkdtemp(tmpl.data());
     s.root = made ? made : "/tmp/lacquer-test";
     kit::Sandbox::setHomeForTests(s.root);
     s.clock = std::make_shared<kit::ManualClock>();
