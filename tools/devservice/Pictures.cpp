@@ -3,6 +3,9 @@
 #include <httplib.h>
 #include <openssl/rand.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -134,33 +137,41 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   return id;
 }
 
+namespace {
+// Serves a plain GET and logs it as the API requests are logged: method, path, status, time.
+httplib::Server::Handler logged(Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve) {
+  return [c, serve](const httplib::Request& req, httplib::Response& res) {
+    auto start = std::chrono::steady_clock::now();
+    serve(req, res);
+    char ms[32];
+    std::snprintf(ms, sizeof ms, " %.1f ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    c->print("GET " + req.path + " " + std::to_string(res.status) + ms);
+  };
+}
+}  // namespace
+
 void registerFiles(Context& ctx, httplib::Server& http) {
   Context* c = &ctx;
-  http.Get(R"(/image/getimage/([^/]+))", [c](const httplib::Request& req, httplib::Response& res) {
-    servePicture(*c, req.matches[1], res);
-    c->print("GET " + req.path + " " + std::to_string(res.status));
-  });
-  http.Get("/mapi/imagecode", [c](const httplib::Request& req, httplib::Response& res) {
-    std::string device = req.get_param_value("lq_dt");
-    if (device.empty()) return notFound(res, "no device id");
-    res.status = 200;
-    res.set_content(imageCode(*c, device), "image/png");
-    c->print("GET " + req.path + " 200");
-  });
-  http.Get(R"(/packages/([A-Za-z0-9_.-]+\.zip))", [c](const httplib::Request& req, httplib::Response& res) {
-    auto bytes = kit::fs::readFile(kit::fs::join(c->packagesDir, req.matches[1]));
-    if (!bytes) {
-      notFound(res, "no such package");
-    } else {
-      res.status = 200;
-      res.set_content(*bytes, "application/zip");
-    }
-    c->print("GET " + req.path + " " + std::to_string(res.status));
-  });
-  http.Get(R"(/(.*\.html))", [c](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(kPage, "text/html; charset=utf-8");
-    c->print("GET " + req.path + " 200");
-  });
+  http.Get(R"(/image/getimage/([^/]+))", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             servePicture(*c, req.matches[1], res);
+           }));
+  http.Get("/mapi/imagecode", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             std::string device = req.get_param_value("lq_dt");
+             if (device.empty()) return notFound(res, "no device id");
+             res.status = 200;
+             res.set_content(imageCode(*c, device), "image/png");
+           }));
+  http.Get(R"(/packages/([A-Za-z0-9_.-]+\.zip))", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             auto bytes = kit::fs::readFile(kit::fs::join(c->packagesDir, req.matches[1]));
+             if (!bytes) return notFound(res, "no such package");
+             res.status = 200;
+             res.set_content(*bytes, "application/zip");
+           }));
+  http.Get(R"(/(.*\.html))", logged(c, [](const httplib::Request&, httplib::Response& res) {
+             res.status = 200;
+             res.set_content(kPage, "text/html; charset=utf-8");
+           }));
 }
 
 namespace {

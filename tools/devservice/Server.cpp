@@ -50,9 +50,11 @@ std::string seedDirectory(const Options& options) {
   return LACQUER_DEVSERVICE_SEED;
 }
 
-// The session id of a "Cookie" header: the value of "sessionid", "" when there is none or it is
-// the text the application sends without a session.
+// The session id of a "Cookie" header: the value of "sessionid", "" when there is no header or
+// the value is the text the application sends without a session. A header that names no
+// session or whose value cannot be an id of ours is a fault.
 std::string sessionOf(const std::string& cookie) {
+  if (cookie.empty()) return {};
   size_t at = 0;
   while (at < cookie.size()) {
     size_t end = cookie.find(';', at);
@@ -62,11 +64,15 @@ std::string sessionOf(const std::string& cookie) {
     pair = start == std::string::npos ? "" : pair.substr(start);
     if (pair.rfind("sessionid=", 0) == 0) {
       std::string value = pair.substr(10);
-      return value == "(null)" ? "" : value;
+      if (value == "(null)" || value.empty()) return {};
+      bool plain = value.size() <= 64 &&
+                   std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+      if (!plain) break;
+      return value;
     }
     at = end + 1;
   }
-  return {};
+  throw Fault{code::kBadRequest, "the cookie names no session the service can read", "参数错误"};
 }
 
 bool isApiPath(const std::string& path) {
@@ -396,6 +402,33 @@ int Server::port() const {
 
 std::string Server::baseUrl() const {
   return impl_->ctx.baseUrl;
+}
+
+std::string Server::environmentJson() const {
+  const std::string base = baseUrl();
+  const std::string root = base.substr(0, base.size() - 1);
+  json env = {{"onLineApi", base},
+              {"onLineSecureApi", base},
+              {"architectApi", base},
+              {"onLineSearchApi", ""},
+              {"onLineAdApi", base + "adj/adactive"},
+              {"onLineImageApi", base + "image/getimage/"},
+              {"tagImageApi", root},
+              {"tagImageApiNew", base + "tipsite/theme/"},
+              {"tagNewImageApi", base + "tipsite/tags"},
+              {"onLineShare", base + "detail.html?from_share=1&id="},
+              {"onLineDetailShare", root},
+              {"onLineShareRed", base + "red/getred.html?root_id="},
+              {"onLineShareOrderList", base + "complete/index.html"},
+              {"onLineSignStore", base + "store/openstore_new.html"},
+              {"onLineSubscribeOrderList", base + "i-reservation/order.html"},
+              {"onLineRecommentAwardsShare", base + "red/index.html?"},
+              {"onLineCouponsDetailUrl", base + "GroupPurchase/groupdetails.html?id="},
+              {"h5WebShop", base + "_template/index.html"},
+              {"h5WebShopOrder", base + "_template/order/my_order.html"},
+              {"collectGoods", base + "_template/collect/goods.html"},
+              {"showMallRedEnvelope", base + "_template/red/list.html"}};
+  return env.dump();
 }
 
 std::string Server::dataDir() const {

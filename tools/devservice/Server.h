@@ -45,6 +45,9 @@ class Server {
   int port() const;
   // "http://127.0.0.1:PORT/"
   std::string baseUrl() const;
+  // The URL table environment (a JSON object of the 21 keys) that points every base and web page
+  // at this service: what the application's settings take as an environment to use it.
+  std::string environmentJson() const;
   // The data folder in use.
   std::string dataDir() const;
   // The sample account the service prints at start.

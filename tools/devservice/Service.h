@@ -159,7 +159,7 @@ json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer);
 json post(Context& ctx, const json& row, std::optional<int64_t> viewer);
 // Posts by a WHERE clause with bound values, newest first, one page.
 json posts(Context& ctx, const std::string& where, const std::vector<Store::Value>& values, const Call::Page& page,
-           std::optional<int64_t> viewer, const std::string& order = "p.create_time DESC, p.id DESC");
+           std::optional<int64_t> viewer, const std::string& order = "p.created DESC, p.id DESC");
 // An image record {"imageid", "width", "height"} of a stored picture.
 json image(Context& ctx, const std::string& imageId);
 }  // namespace rows

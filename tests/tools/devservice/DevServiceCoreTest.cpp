@@ -4,6 +4,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "devservice/Signature.h"
+#include "devservice/Store.h"
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "tools/devservice/DevServiceFixture.h"
@@ -175,6 +176,41 @@ TEST_F(DevServiceCore, PicturesAreServedAtTheSizeAsked) {
     EXPECT_EQ(picture.cols, c.width) << c.address;
     EXPECT_EQ(picture.rows, c.height) << c.address;
   }
+}
+
+TEST_F(DevServiceCore, PagesOfTheUrlTableAnswerAPlaceholderPage) {
+  json env = json::parse(server.environmentJson());
+  EXPECT_EQ(env.size(), 21u);
+  httplib::Client client("127.0.0.1", server.port());
+  for (const char* key :
+       {"onLineShare", "onLineShareRed", "onLineSignStore", "onLineCouponsDetailUrl", "collectGoods"}) {
+    std::string address = env[key].get<std::string>();
+    if (address.back() == '=') address += "7";
+    ASSERT_EQ(address.rfind(server.baseUrl(), 0), 0u) << key;
+    auto res = client.Get(("/" + address.substr(server.baseUrl().size())).c_str());
+    ASSERT_TRUE(res) << key;
+    EXPECT_EQ(res->status, 200) << key;
+    EXPECT_EQ(res->get_header_value("Content-Type").rfind("text/html", 0), 0u) << key;
+  }
+}
+
+TEST_F(DevServiceCore, AnOlderDataFileGainsTheNewTablesAndSeedRowsLosingNothing) {
+  login();
+  auto created = send("mapi/new_post", {{"post_content", "留下来"}, {"images", "p11"}});
+  ASSERT_EQ(created.successes, 1) << created.response.dump();
+  server.stop();
+  {
+    // A file from before the nail designs were served.
+    devservice::Store store;
+    ASSERT_TRUE(store.open(kit::fs::join(options().dataDir, "devservice.sqlite")));
+    store.exec("DROP TABLE styles; DELETE FROM seeded WHERE part = 'nails'");
+  }
+  ASSERT_TRUE(restart());
+  auto styles = send("mapi/get_style_list", {{"timestamp", 0}});
+  EXPECT_GE(styles.response["content"].size(), 5u) << styles.response.dump();
+  auto kept = send("mapi/get_post_info", {{"post_id", created.response["content"]["post_id"]}});
+  EXPECT_EQ(kept.response["content"]["post_content"], "留下来");
+  EXPECT_EQ(codeOf(send("mapi/check_account_info")), "1") << "the session outlived the restart";
 }
 
 }  // namespace

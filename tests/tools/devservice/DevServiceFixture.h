@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -54,11 +55,12 @@ class DevServiceTest : public ::testing::Test {
   }
   // Stops the service and starts it again on the same data folder and port (the application
   // builds its URL table once).
-  bool restart() {
+  bool restart(const std::function<void(devservice::Options&)>& change = {}) {
     int port = server.port();
     server.stop();
     auto o = options();
     o.port = port;
+    if (change) change(o);
     return start(o);
   }
 
