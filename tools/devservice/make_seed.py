@@ -87,7 +87,8 @@ def main():
             out = os.path.join(tmp, key)
             if args.tryon:
                 subprocess.run([args.tryon, "--design", name, "--out", out, "--format", "jpg"] +
-                               [os.path.join(args.hands, h) for h in HANDS], check=True, stdout=subprocess.DEVNULL)
+                               [os.path.join(args.hands, h) for h in HANDS], check=False, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)  # a photo without a hand found stays as it is
             for i, hand in enumerate(HANDS):
                 base = os.path.splitext(hand)[0]
                 made = [f for f in (os.listdir(out) if os.path.isdir(out) else []) if f.startswith(base)]
