@@ -155,11 +155,24 @@ json detail(Call& call) {
   return ok(p);
 }
 
+// Picture ids as a list of "a1,b2" or a JSON array of ids.
+std::vector<std::string> idList(const std::string& text) {
+  std::vector<std::string> ids;
+  json parsed = json::parse(text, nullptr, false);
+  if (!parsed.is_discarded() && parsed.is_array()) {
+    for (const auto& v : parsed) ids.push_back(lq::convert::describe(v));
+  } else {
+    std::stringstream s(text);
+    for (std::string id; std::getline(s, id, ',');)
+      if (!id.empty()) ids.push_back(id);
+  }
+  return ids;
+}
+
 json commentInfo(Context& ctx, const json& c) {
   json images = json::array();
-  std::stringstream ids(c["images"].is_string() ? c["images"].get<std::string>() : std::string());
-  for (std::string id; std::getline(ids, id, ',');)
-    if (!id.empty()) images.push_back(rows::image(ctx, id));
+  for (const auto& id : idList(c["images"].is_string() ? c["images"].get<std::string>() : std::string()))
+    images.push_back(rows::image(ctx, id));
   json post = ctx.store.row("SELECT user_id FROM posts WHERE id = ?", {c["post_id"].get<int64_t>()});
   return {{"id", c["id"]},
           {"post_id", c["post_id"]},
@@ -226,6 +239,9 @@ json like(Call& call, bool on) {
   return ok({{"like_num", call.ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ?", {postId})}});
 }
 
+std::vector<std::string> pictureList(Call& call, const std::string& key);
+std::string join(const std::vector<std::string>& ids);
+
 json createComment(Call& call) {
   int64_t postId = call.integer("post_id");
   json post = postRow(call.ctx, postId);
@@ -245,9 +261,15 @@ json createComment(Call& call) {
       "INSERT INTO comments (post_id, user_id, discuss_comment_id, discuss_user_id, main_comment_id, comment_type, "
       "position, content, images, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {postId, call.user(), parent, discussUser, main, call.integerOr("comment_type", parent == 0 ? 1 : 2),
-       parent == 0 ? position : int64_t{0}, content, call.textOr("images", ""), call.ctx.now()});
+       parent == 0 ? position : int64_t{0}, content, join(pictureList(call, "images")), call.ctx.now()});
   if (parent == 0) call.ctx.store.exec("UPDATE comments SET main_comment_id = id WHERE id = ?", {id});
   return ok({{"id", id}, {"comment_id", id}});
+}
+
+std::string join(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const auto& id : ids) out += (out.empty() ? "" : ",") + id;
+  return out;
 }
 
 json deletePost(Call& call) {
@@ -267,18 +289,9 @@ json report(Call& call) {
   return ok();
 }
 
-// Pictures named by id lists such as "a1,b2" or a JSON array.
+// Pictures of this service named by a field, each one checked.
 std::vector<std::string> pictureList(Call& call, const std::string& key) {
-  std::vector<std::string> ids;
-  std::string text = call.textOr(key, "");
-  json parsed = json::parse(text, nullptr, false);
-  if (!parsed.is_discarded() && parsed.is_array()) {
-    for (const auto& v : parsed) ids.push_back(lq::convert::describe(v));
-  } else {
-    std::stringstream s(text);
-    for (std::string id; std::getline(s, id, ',');)
-      if (!id.empty()) ids.push_back(id);
-  }
+  std::vector<std::string> ids = idList(call.textOr(key, ""));
   for (const auto& id : ids)
     if (!call.ctx.store.row("SELECT id FROM pictures WHERE id = ?", {id}).is_object())
       throw Fault{code::kBadRequest, "unknown picture " + id, "图片不存在"};

@@ -7,12 +7,11 @@ namespace devservice {
 
 namespace {
 
+// A binding names its user; only that user's own session may bind or unbind it.
 json bindPush(Call& call) {
   std::string token = call.textOr("device_token", "");
-  if (!call.has("user_id") && token.empty()) throw Fault{code::kBadRequest, "missing field user_id", "参数错误"};
   int64_t userId = call.has("user_id") ? call.integer("user_id") : call.user();
-  if (call.userId && *call.userId != userId)
-    throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
+  if (userId != call.user()) throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
   call.ctx.store.exec(
       "INSERT OR REPLACE INTO push_bindings (user_id, device_token, device_type, updated) VALUES (?, ?, ?, ?)",
       {userId, token, call.textOr("device_type", ""), call.ctx.now()});
@@ -21,8 +20,7 @@ json bindPush(Call& call) {
 
 json unbindPush(Call& call) {
   int64_t userId = call.integer("user_id");
-  if (call.userId && *call.userId != userId)
-    throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
+  if (userId != call.user()) throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
   call.ctx.store.exec("DELETE FROM push_bindings WHERE user_id = ?", {userId});
   return ok();
 }
@@ -78,8 +76,8 @@ const Part& shellPart() {
       "CREATE TABLE IF NOT EXISTS activations (id INTEGER PRIMARY KEY, openudid TEXT, idfa TEXT, device TEXT, "
       "created INTEGER)",
       seed, [](Context& ctx) {
-        ctx.add("mapi/push_binding", Access::Anyone, bindPush);
-        ctx.add("mapi/unbinding_push", Access::Anyone, unbindPush);
+        ctx.add("mapi/push_binding", Access::User, bindPush);
+        ctx.add("mapi/unbinding_push", Access::User, unbindPush);
         ctx.add("mapi/get_one_homepage_style", Access::Anyone, homeStyle);
         ctx.add("mapi/get_start_ad_img", Access::Anyone, startAd);
         ctx.add("adj/ad_switch", Access::Anyone, [](Call&) { return ok({{"is_show", 1}}); });

@@ -38,6 +38,10 @@ TEST_F(AppServices, UserServiceBindsPushChecksMessagesAndFetchesTheImToken) {
     s.sendBindingDeviceToken({{"user_id", id}, {"push_token", "<0a1b2c3d 4e5f6a7b>"}}, ok, fail);
   });
   EXPECT_EQ(bound.successes, 1) << bound.response.dump();
+  auto someoneElse = call<VZUserService>([&](VZUserService& s, auto ok, auto fail) {
+    s.sendBindingDeviceToken({{"user_id", "2"}, {"push_token", "<0a1b2c3d>"}}, ok, fail);
+  });
+  EXPECT_EQ(someoneElse.failures, 1) << "a session binds only its own user";
   auto unbound = call<VZUserService>([&](VZUserService& s, auto ok, auto fail) {
     s.sendReliverDeviceToken({{"user_id", id}}, ok, fail);
   });

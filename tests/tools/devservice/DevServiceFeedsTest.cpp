@@ -137,6 +137,16 @@ TEST_F(Feeds, PostsAreCreatedUpdatedFollowedReportedAndDeleted) {
     EXPECT_EQ(send("mapi/get_post_info", {{"post_id", 3}}).response["content"]["user_info"]["follow_type"], 1);
   }
 
+  auto withPicture =
+      send("mapi/create_comment",
+           {{"post_id", id}, {"discuss_comment_id", "0"}, {"comment_content", "看图"}, {"images", "p12"}});
+  ASSERT_EQ(withPicture.successes, 1) << withPicture.response.dump();
+  auto comments = send("mapi/get_comments", {{"post_id", id}, {"page_index", 0}, {"page_size", 11}});
+  ASSERT_EQ(comments.response["content"].size(), 1u);
+  EXPECT_EQ(comments.response["content"][0]["comment_info"]["image_list"][0]["imageid"], "p12");
+  EXPECT_EQ(codeOf(send("mapi/create_comment",
+                        {{"post_id", id}, {"discuss_comment_id", "0"}, {"comment_content", "x"}, {"images", "nope"}})),
+            "9505");
   EXPECT_EQ(codeOf(send("mapi/report_message", {{"report_id", id}, {"report_type", "1"}, {"report_content", "广告"}})),
             "1");
   EXPECT_EQ(codeOf(send("mapi/delete_post", {{"post_id", id}})), "1");
