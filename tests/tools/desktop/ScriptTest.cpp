@@ -10,7 +10,9 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Make.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/views/Window.h"
@@ -148,6 +150,15 @@ TEST_F(ScriptRunTest, StepsActOnWhatIsOnScreen) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->pixelWidth(), 750);
   EXPECT_EQ(shot->pixelHeight(), 1334);
+  // The system's keyboard panel is drawn in the keyboard's frame while the field is edited.
+  const cv::Mat& px = kit::matOf(*shot);
+  kit::Rect keyboard = kit::Keyboard::shared().frame();
+  ASSERT_FALSE(keyboard.isEmpty());
+  auto near = [](cv::Vec4b a, cv::Vec4b b) { return cv::norm(a, b, cv::NORM_INF) <= 1; };
+  auto grey = px.at<cv::Vec4b>(static_cast<int>((keyboard.y() + 3) * 2), 4);
+  EXPECT_TRUE(near(grey, {219, 214, 209, 255})) << grey;
+  auto above = px.at<cv::Vec4b>(static_cast<int>((keyboard.y() - 3) * 2), 4);
+  EXPECT_TRUE(near(above, {255, 255, 255, 255})) << "the screen's white above it: " << above;
 }
 
 TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
