@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "devservice/Server.h"
+#include "kit/core/Make.h"
+#include "kit/stores/FileSystem.h"
+#include "lq/Convert.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZBaseNetService.h"
+#include "support/ServiceEnvironment.h"
+#include "support/ServiceFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace devtest {
+
+using nlohmann::json;
+
+// The development service started in-process on a free port with a folder of the test's sandbox,
+// and every base of the URL table pointed at it.
+class DevServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lqtest::useSigningKey();
+    ASSERT_TRUE(start()) << server.error();
+  }
+  void TearDown() override { server.stop(); }
+
+  devservice::Options options() {
+    devservice::Options o;
+    o.dataDir = kit::fs::join(lqtest::sandboxRoot(), "devservice-data");
+    o.fixedCode = "246810";
+    o.log = [this](const std::string& line) {
+      std::lock_guard lock(mu);
+      lines.push_back(line);
+    };
+    return o;
+  }
+
+  bool start() { return start(options()); }
+  bool start(const devservice::Options& o) {
+    if (!server.start(o)) return false;
+    std::string base = server.baseUrl();
+    json env = json::object();
+    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = base;
+    env["onLineImageApi"] = base + "image/getimage/";
+    lqtest::useEnvironment(env);
+    return true;
+  }
+  // Stops the service and starts it again on the same data folder and port (the application
+  // builds its URL table once).
+  bool restart() {
+    int port = server.port();
+    server.stop();
+    auto o = options();
+    o.port = port;
+    return start(o);
+  }
+
+  std::vector<std::string> log() {
+    std::lock_guard lock(mu);
+    return lines;
+  }
+
+  // A form request through the application's request road.
+  svc::Outcome send(const std::string& path, const json& form = json::object()) {
+    auto service = kit::make<VZBaseNetService>();
+    service->init();
+    service->query()["requestMethod"] = path;
+    service->queryDictionary() = form;
+    svc::Outcome o;
+    service->sendToSeriviceWithSuccess(
+        [&o](const std::string& p, const json& r) {
+          ++o.successes;
+          o.path = p;
+          o.response = r;
+        },
+        [&o](const std::optional<kit::Error>& e, const json& r) {
+          ++o.failures;
+          o.error = e;
+          o.response = r;
+        });
+    EXPECT_TRUE(lqtest::runUntil([&] { return o.done(); }, 10)) << path;
+    return o;
+  }
+  static std::string codeOf(const svc::Outcome& o) {
+    return o.response.is_object() && o.response.contains("code") ? lq::convert::describe(o.response["code"]) : "";
+  }
+
+  // Logs the sample account in through the request road and keeps the session as the login page does.
+  json login() {
+    auto o = send("mapi/login", {{"username", devservice::Server::kSampleAccount},
+                                 {"password", devservice::Server::kSamplePassword},
+                                 {"app_id", 1}});
+    EXPECT_EQ(o.successes, 1) << o.response.dump();
+    json content = o.response.value("content", json::object());
+    auto& gdm = *GlobalDataModel::sharedInstance();
+    gdm.setUserId(lq::convert::describe(content.value("user_id", json())));
+    gdm.setUserSession(content.value("session_id", ""));
+    return content;
+  }
+
+  devservice::Server server;
+  std::mutex mu;
+  std::vector<std::string> lines;
+};
+
+}  // namespace devtest

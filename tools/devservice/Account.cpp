@@ -1,0 +1,300 @@
+// The account: users, sessions, registration, logins, codes and passwords.
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+#include "devservice/Service.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+constexpr int64_t kCodeLifetime = 10 * 60;
+
+std::string passwordHash(const std::string& salt, const std::string& password) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  std::string text = salt + ":" + password;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string out;
+  char hex[3];
+  for (unsigned i = 0; i < length; ++i) {
+    std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+    out += hex;
+  }
+  return out;
+}
+
+bool isMobile(const std::string& text) {
+  if (text.size() != 11 || text[0] != '1') return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+json userByAccount(Context& ctx, const std::string& account) {
+  return ctx.store.row("SELECT * FROM users WHERE mobile = ? OR email = ? OR user_name = ? ORDER BY id LIMIT 1",
+                       {account, account, account});
+}
+
+int64_t createUser(Context& ctx, const std::string& mobile, const std::string& email, const std::string& password,
+                   const std::string& nick) {
+  std::string salt = randomId();
+  int64_t id = ctx.store.insert(
+      "INSERT INTO users (mobile, email, salt, password, user_nick, user_type, sex, created) VALUES (?, ?, ?, ?, ?, 0, "
+      "0, ?)",
+      {mobile.empty() ? Store::Value(nullptr) : Store::Value(mobile),
+       email.empty() ? Store::Value(nullptr) : Store::Value(email), salt, passwordHash(salt, password), nick,
+       ctx.now()});
+  ctx.store.exec("UPDATE users SET user_name = ? WHERE id = ?", {"jqf" + std::to_string(100000 + id), id});
+  return id;
+}
+
+// A new session for the user, and the login answer's content.
+json loginContent(Context& ctx, int64_t userId) {
+  std::string session = randomId(16);
+  ctx.store.exec("INSERT INTO sessions (id, user_id, created) VALUES (?, ?, ?)", {session, userId, ctx.now()});
+  json user = ctx.store.row("SELECT * FROM users WHERE id = ?", {userId});
+  json content = {{"user_id", userId},
+                  {"user_name", user["user_name"]},
+                  {"session_id", session},
+                  {"user_type", lq::convert::describe(user["user_type"])},
+                  {"token", "im-" + randomId(8)}};
+  if (user["mobile"].is_string()) content["my_mobile_phone"] = user["mobile"];
+  return content;
+}
+
+// The image code the request carries, when the service asks for one.
+void checkImageCode(Call& call) {
+  if (!call.ctx.options.imageCode) return;
+  std::string device = call.textOr("lq_dt", "");
+  std::string given = call.textOr("image_vcode", "");
+  std::string expected;
+  {
+    std::lock_guard lock(call.ctx.codesMu);
+    auto it = call.ctx.imageCodes.find(device);
+    if (it != call.ctx.imageCodes.end()) expected = it->second;
+  }
+  std::transform(given.begin(), given.end(), given.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (expected.empty() || given != expected) throw Fault{code::kImageCode, "wrong image code", "图片验证码错误"};
+  std::lock_guard lock(call.ctx.codesMu);
+  call.ctx.imageCodes.erase(device);  // one try per picture
+}
+
+json sendCode(Call& call, const std::string& number, const char* kind) {
+  checkImageCode(call);
+  std::string code = call.ctx.options.fixedCode;
+  if (code.empty()) {
+    unsigned value = 0;
+    for (char c : randomId(4)) value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06u", value % 1000000);
+    code = digits;
+  }
+  call.ctx.store.exec("INSERT OR REPLACE INTO codes (target, code, expires) VALUES (?, ?, ?)",
+                      {number, code, call.ctx.now() + kCodeLifetime});
+  call.ctx.print(std::string(kind) + " code for " + number + ": " + code + " (valid 10 minutes)");
+  return ok();
+}
+
+void checkCode(Call& call, const std::string& number, const std::string& given) {
+  json row = call.ctx.store.row("SELECT code, expires FROM codes WHERE target = ?", {number});
+  if (!row.is_object() || row["code"] != given) throw Fault{code::kBadRequest, "wrong verification code", "验证码错误"};
+  if (row["expires"].get<int64_t>() < call.ctx.now())
+    throw Fault{code::kCodeExpired, "the code has expired", "激活码已过期"};
+  call.ctx.store.exec("DELETE FROM codes WHERE target = ?", {number});
+}
+
+json login(Call& call) {
+  json user = userByAccount(call.ctx, call.text("username"));
+  if (!user.is_object()) throw Fault{code::kNoAccount, "no such account", "您当前使用的账号不存在!"};
+  if (user["password"] != passwordHash(user["salt"], call.text("password")))
+    throw Fault{code::kWrongPassword, "wrong password", "密码错误"};
+  return ok(loginContent(call.ctx, user["id"]));
+}
+
+json logout(Call& call) {
+  if (!call.session.empty())
+    call.ctx.store.exec("UPDATE sessions SET ended = ? WHERE id = ? AND ended IS NULL", {call.ctx.now(), call.session});
+  return ok();
+}
+
+json registerUser(Call& call) {
+  std::string account = call.text("username");
+  std::string password = call.text("password1");
+  if (userByAccount(call.ctx, account).is_object())
+    throw Fault{code::kAccountExists, "the account exists", "账号已存在,请更换账号再注册"};
+  if (isMobile(account)) {
+    checkCode(call, account, call.text("vcode"));
+    createUser(call.ctx, account, "", password, "甲友" + account.substr(7));
+  } else if (account.find('@') != std::string::npos) {
+    createUser(call.ctx, "", account, password, account.substr(0, account.find('@')));
+  } else {
+    throw Fault{code::kBadRequest, "username is neither a mobile number nor an e-mail address", "请输入手机号或邮箱"};
+  }
+  return ok();
+}
+
+json thirdUser(Call& call) {
+  return call.ctx.store.row("SELECT user_id FROM third_accounts WHERE third_type = ? AND third_key = ?",
+                            {call.textOr("third_type", ""), call.textOr("third_key", "")});
+}
+
+json thirdLogin(Call& call) {
+  std::string type = call.text("third_type");
+  std::string key = call.text("third_key");
+  json row = thirdUser(call);
+  int64_t userId = 0;
+  if (row.is_object()) {
+    userId = row["user_id"];
+  } else {
+    userId = createUser(call.ctx, "", "", randomId(), call.textOr("user_nick", "甲友"));
+    call.ctx.store.exec("INSERT INTO third_accounts (third_type, third_key, user_id) VALUES (?, ?, ?)",
+                        {type, key, userId});
+  }
+  return ok(loginContent(call.ctx, userId));
+}
+
+json checkThird(Call& call) {
+  return ok(json::object(), {{"exist_code", thirdUser(call).is_object() ? 1 : -1}});
+}
+
+json activate(Call& call) {
+  std::string mobile = call.text("mobilephone");
+  checkCode(call, mobile, call.text("vcode"));
+  if (call.userId) call.ctx.store.exec("UPDATE users SET mobile = ? WHERE id = ?", {mobile, *call.userId});
+  return ok();
+}
+
+json resetPassword(Call& call) {
+  std::string account = call.text("user_name");
+  json user = userByAccount(call.ctx, account);
+  if (!user.is_object()) throw Fault{code::kNoAccount, "no such account", "您当前使用的账号不存在!"};
+  checkCode(call, account, call.text("vcode"));
+  std::string salt = randomId();
+  call.ctx.store.exec("UPDATE users SET salt = ?, password = ? WHERE id = ?",
+                      {salt, passwordHash(salt, call.text("password")), user["id"].get<int64_t>()});
+  return ok();
+}
+
+json changePassword(Call& call) {
+  json user = call.ctx.store.row("SELECT salt, password FROM users WHERE id = ?", {call.user()});
+  if (user["password"] != passwordHash(user["salt"], call.text("old_password")))
+    throw Fault{code::kWrongPassword, "wrong password", "密码错误"};
+  std::string salt = randomId();
+  call.ctx.store.exec("UPDATE users SET salt = ?, password = ? WHERE id = ?",
+                      {salt, passwordHash(salt, call.text("new_password")), call.user()});
+  return ok();
+}
+
+json accountInfo(Call& call) {
+  json user = call.ctx.store.row("SELECT mobile, email, user_name FROM users WHERE id = ?", {call.user()});
+  auto text = [](const json& v) { return v.is_string() ? v : json(""); };
+  return ok(
+      {{"mobilephone", text(user["mobile"])}, {"email", text(user["email"])}, {"user_name", text(user["user_name"])}},
+      {{"is_password", true}, {"mobile_phone", text(user["mobile"])}});
+}
+
+json gateLogin(Call& call) {
+  std::string mobile = call.text("username");
+  checkCode(call, mobile, call.text("password"));
+  json user = call.ctx.store.row("SELECT id FROM users WHERE mobile = ?", {mobile});
+  bool first = !user.is_object();
+  int64_t userId = first ? createUser(call.ctx, mobile, "", randomId(),
+                                      "甲友" + mobile.substr(mobile.size() > 4 ? mobile.size() - 4 : 0))
+                         : user["id"].get<int64_t>();
+  json content = loginContent(call.ctx, userId);
+  content["is_first"] = first ? 1 : 0;
+  return ok(content);
+}
+
+json mobileBindStatus(Call& call) {
+  std::string mobile = call.textOr("mobilephone", "");
+  bool known = !mobile.empty() && call.ctx.store.row("SELECT id FROM users WHERE mobile = ?", {mobile}).is_object();
+  return ok(json::object(), {{"is_login", known ? 1 : 0}, {"mobile_phone", mobile}});
+}
+
+json checkUserMobile(Call& call) {
+  std::string mobile = call.text("mobilephone");
+  if (call.has("vcode")) checkCode(call, mobile, call.text("vcode"));
+  json owner = call.ctx.store.row("SELECT id FROM users WHERE mobile = ?", {mobile});
+  std::string status = !owner.is_object() ? "2" : (call.userId && owner["id"] == *call.userId ? "1" : "3");
+  return ok({{"bind_status", status}});
+}
+
+json appConfig(Call& call) {
+  return ok({{"imagecode", {{"is_image_code", call.ctx.options.imageCode ? "1" : "0"}}},
+             {"subscribe", {{"subscribe_time_control", "30"}}}});
+}
+
+json updateUserName(Call& call) {
+  std::string name = call.text("user_name");
+  json user = call.ctx.store.row("SELECT name_changed FROM users WHERE id = ?", {call.user()});
+  if (lq::convert::integerOf(user["name_changed"]).value_or(0) != 0)
+    throw Fault{code::kAccountNumberSetOnce, "the account number was set already",
+                "甲漆坊号只能修改一次,请不要重复修改"};
+  json other = call.ctx.store.row("SELECT id FROM users WHERE user_name = ? AND id <> ?", {name, call.user()});
+  if (other.is_object())
+    throw Fault{code::kAccountNumberTaken, "the account number is taken", "您修改的甲漆坊号已被占用,请重新修改"};
+  call.ctx.store.exec("UPDATE users SET user_name = ?, name_changed = 1 WHERE id = ?", {name, call.user()});
+  return ok();
+}
+
+void seed(Context& ctx, const json& data) {
+  for (const auto& u : data.value("users", json::array())) {
+    std::string salt = randomId();
+    std::string password = u.value("password", randomId());
+    ctx.store.exec(
+        "INSERT INTO users (id, user_name, mobile, email, salt, password, user_nick, user_image, cover, signature, "
+        "sex, "
+        "user_type, city, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {u.at("id").get<int64_t>(), u.value("user_name", ""),
+         u.contains("mobile") ? Store::Value(u["mobile"].get<std::string>()) : Store::Value(nullptr), nullptr, salt,
+         passwordHash(salt, password), u.value("user_nick", ""), u.value("user_image", ""), u.value("cover", ""),
+         u.value("signature", ""), u.value("sex", int64_t{2}), u.value("user_type", int64_t{0}), u.value("city", ""),
+         ctx.epoch - u.value("age", int64_t{0})});
+  }
+}
+
+}  // namespace
+
+const Part& accountPart() {
+  static const Part part{
+      "account",
+      "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, user_name TEXT, mobile TEXT, email TEXT, "
+      "salt TEXT, password TEXT, user_nick TEXT, user_image TEXT, cover TEXT, signature TEXT, sex INTEGER, "
+      "user_type INTEGER, city TEXT, name_changed INTEGER DEFAULT 0, created INTEGER);"
+      "CREATE TABLE IF NOT EXISTS sessions (id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created INTEGER, "
+      "ended INTEGER);"
+      "CREATE TABLE IF NOT EXISTS codes (target TEXT PRIMARY KEY, code TEXT, expires INTEGER);"
+      "CREATE TABLE IF NOT EXISTS third_accounts (third_type TEXT, third_key TEXT, user_id INTEGER, "
+      "PRIMARY KEY (third_type, third_key))",
+      seed, [](Context& ctx) {
+        ctx.add("mapi/login", Access::Anyone, login);
+        ctx.add("mapi/logout", Access::Anyone, logout);
+        ctx.add("mapi/register", Access::Anyone, registerUser);
+        ctx.add("mapi/third_user_login", Access::Anyone, thirdLogin);
+        ctx.add("mapi/check_third_user_is_exist", Access::Anyone, checkThird);
+        ctx.add("mapi/send_act_code", Access::Anyone,
+                [](Call& c) { return sendCode(c, c.text("mobilephone"), "SMS"); });
+        ctx.add("mapi/active_by_vcode", Access::Anyone, activate);
+        ctx.add("mapi/send_reset_vcode", Access::Anyone,
+                [](Call& c) { return sendCode(c, c.text("user_name"), "SMS"); });
+        ctx.add("mapi/reset_password_by_vcode", Access::Anyone, resetPassword);
+        ctx.add("mapi/send_reg_code", Access::Anyone,
+                [](Call& c) { return sendCode(c, c.text("mobilephone"), "SMS"); });
+        ctx.add("mapi/change_password", Access::User, changePassword);
+        ctx.add("mapi/check_account_info", Access::User, accountInfo);
+        ctx.add("mapi/send_gate_code", Access::Anyone,
+                [](Call& c) { return sendCode(c, c.text("mobilephone"), "SMS"); });
+        ctx.add("mapi/login_from_gate", Access::Anyone, gateLogin);
+        ctx.add("mapi/mobile_bind_status", Access::Anyone, mobileBindStatus);
+        ctx.add("mapi/check_user_mobile", Access::Anyone, checkUserMobile);
+        ctx.add("mapi/send_sms_voice", Access::Anyone,
+                [](Call& c) { return sendCode(c, c.text("telephone"), "Voice"); });
+        ctx.add("mapi/app_config", Access::Anyone, appConfig);
+        ctx.add("mapi/update_user_name", Access::User, updateUserName);
+      }};
+  return part;
+}
+
+}  // namespace devservice

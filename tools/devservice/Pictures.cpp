@@ -1,0 +1,217 @@
+// Pictures (the image address and uploads), the image code, the design packages and the
+// placeholder web pages.
+#include <httplib.h>
+#include <openssl/rand.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "devservice/Service.h"
+#include "kit/core/Limits.h"
+#include "kit/graphics/Image.h"
+#include "kit/stores/FileSystem.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+constexpr int kLargestSide = 4096;
+
+std::optional<int> sideOf(const std::string& text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  int v = std::stoi(text);
+  if (v < 1 || v > kLargestSide) return std::nullopt;
+  return v;
+}
+
+void notFound(httplib::Response& res, const std::string& why) {
+  res.status = 404;
+  res.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+
+// The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect.
+std::optional<std::string> sized(const std::string& file, int w, int h) {
+  cv::Mat picture = cv::imread(file, cv::IMREAD_COLOR);
+  if (picture.empty()) return std::nullopt;
+  double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
+  int sw = std::max(w, static_cast<int>(std::ceil(picture.cols * scale)));
+  int sh = std::max(h, static_cast<int>(std::ceil(picture.rows * scale)));
+  cv::Mat scaled;
+  cv::resize(picture, scaled, cv::Size(sw, sh), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+  cv::Mat cut = scaled(cv::Rect((sw - w) / 2, (sh - h) / 2, w, h));
+  std::vector<uchar> bytes;
+  if (!cv::imencode(".jpg", cut, bytes, {cv::IMWRITE_JPEG_QUALITY, 82})) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void servePicture(Context& ctx, const std::string& name, httplib::Response& res) {
+  // <id>_<width>_<height>
+  size_t second = name.rfind('_');
+  size_t first = second == std::string::npos || second == 0 ? std::string::npos : name.rfind('_', second - 1);
+  if (first == std::string::npos) return notFound(res, "no such picture");
+  std::string id = name.substr(0, first);
+  auto w = sideOf(name.substr(first + 1, second - first - 1));
+  auto h = sideOf(name.substr(second + 1));
+  if (!w || !h) return notFound(res, "the size must be 1 to 4096 pixels");
+  json row = ctx.store.row("SELECT file FROM pictures WHERE id = ?", {id});
+  if (!row.is_object()) return notFound(res, "no such picture");
+  std::string cached = kit::fs::join(ctx.sizesDir, id + "_" + std::to_string(*w) + "_" + std::to_string(*h) + ".jpg");
+  auto bytes = kit::fs::readFile(cached);
+  if (!bytes) {
+    bytes = sized(kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), *w, *h);
+    if (!bytes) return notFound(res, "the picture cannot be read");
+    kit::fs::writeFileAtomic(cached, *bytes);
+  }
+  res.status = 200;
+  res.set_content(*bytes, "image/jpeg");
+}
+
+// The image code: four characters on a noisy ground, remembered for the device.
+std::string imageCode(Context& ctx, const std::string& device) {
+  static const char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  unsigned char random[8];
+  RAND_bytes(random, sizeof random);
+  std::string code;
+  for (int i = 0; i < 4; ++i) code += kLetters[random[i] % (sizeof kLetters - 1)];
+  {
+    std::lock_guard lock(ctx.codesMu);
+    ctx.imageCodes[device] = code;
+  }
+  cv::Mat picture(40, 120, CV_8UC3, cv::Scalar(245, 238, 250));
+  for (int i = 0; i < 6; ++i) {
+    cv::line(picture, cv::Point(random[i % 8] % 120, (random[(i + 1) % 8] % 40)),
+             cv::Point((random[(i + 2) % 8] * 3) % 120, (random[(i + 3) % 8] * 7) % 40), cv::Scalar(200, 170, 220), 1,
+             cv::LINE_AA);
+  }
+  for (int i = 0; i < 4; ++i) {
+    cv::putText(picture, std::string(1, code[static_cast<size_t>(i)]),
+                cv::Point(10 + i * 27, 30 + (random[i + 4] % 5) - 2), cv::FONT_HERSHEY_SIMPLEX, 0.9,
+                cv::Scalar(120, 40, 160), 2, cv::LINE_AA);
+  }
+  std::vector<uchar> bytes;
+  cv::imencode(".png", picture, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const char* kPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+    "content=\"width=device-width\"><title>甲漆坊</title></head><body style=\"font-family:sans-serif;"
+    "text-align:center;color:#666;padding-top:40px\"><p>甲漆坊</p><p>这是开发服务的示例页面。</p></body></html>";
+
+}  // namespace
+
+std::string randomId(size_t bytes) {
+  std::vector<unsigned char> random(bytes);
+  RAND_bytes(random.data(), static_cast<int>(random.size()));
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : random) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename) {
+  auto size = kit::encodedPixelSize(bytes);
+  if (!size || size->width <= 0 || size->height <= 0 ||
+      static_cast<int64_t>(size->width) * size->height > kit::limits::kImagePixels)
+    return std::nullopt;
+  cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
+                                 cv::IMREAD_COLOR);
+  if (picture.empty()) return std::nullopt;
+  std::string id = randomId();
+  std::string file = "up-" + id + ".jpg";
+  std::vector<uchar> jpeg;
+  if (!cv::imencode(".jpg", picture, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90})) return std::nullopt;
+  if (!kit::fs::writeFileAtomic(kit::fs::join(ctx.picturesDir, file), std::string(jpeg.begin(), jpeg.end())))
+    throw std::runtime_error("cannot write the picture");
+  ctx.store.exec("INSERT INTO pictures (id, file, width, height, filename, created) VALUES (?, ?, ?, ?, ?, ?)",
+                 {id, file, int64_t{picture.cols}, int64_t{picture.rows}, filename, ctx.now()});
+  return id;
+}
+
+void registerFiles(Context& ctx, httplib::Server& http) {
+  Context* c = &ctx;
+  http.Get(R"(/image/getimage/([^/]+))", [c](const httplib::Request& req, httplib::Response& res) {
+    servePicture(*c, req.matches[1], res);
+    c->print("GET " + req.path + " " + std::to_string(res.status));
+  });
+  http.Get("/mapi/imagecode", [c](const httplib::Request& req, httplib::Response& res) {
+    std::string device = req.get_param_value("lq_dt");
+    if (device.empty()) return notFound(res, "no device id");
+    res.status = 200;
+    res.set_content(imageCode(*c, device), "image/png");
+    c->print("GET " + req.path + " 200");
+  });
+  http.Get(R"(/packages/([A-Za-z0-9_.-]+\.zip))", [c](const httplib::Request& req, httplib::Response& res) {
+    auto bytes = kit::fs::readFile(kit::fs::join(c->packagesDir, req.matches[1]));
+    if (!bytes) {
+      notFound(res, "no such package");
+    } else {
+      res.status = 200;
+      res.set_content(*bytes, "application/zip");
+    }
+    c->print("GET " + req.path + " " + std::to_string(res.status));
+  });
+  http.Get(R"(/(.*\.html))", [c](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(kPage, "text/html; charset=utf-8");
+    c->print("GET " + req.path + " 200");
+  });
+}
+
+namespace {
+
+json upload(Call& call) {
+  const Upload* image = nullptr;
+  for (const auto& f : call.files)
+    if (f.name == "image") image = &f;
+  if (!image) throw Fault{code::kBadRequest, "no file part \"image\"", "请选择图片"};
+  if (image->content.size() > size_t{20} * 1024 * 1024)
+    throw Fault{code::kBadRequest, "the picture is over 20 MB", "上传的图片太大了"};
+  auto id = storePicture(call.ctx, image->content, image->filename);
+  if (!id) throw Fault{code::kBadRequest, "the file is no picture", "图片格式不对"};
+  json row = call.ctx.store.row("SELECT width, height FROM pictures WHERE id = ?", {*id});
+  return ok({{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}});
+}
+
+void seed(Context& ctx, const json& data) {
+  std::string dir = data.value("_dir", "");
+  for (const auto& p : data.value("pictures", json::array())) {
+    std::string id = p.at("id");
+    std::string file = p.at("file");
+    std::string name = kit::fs::lastPathComponent(file);
+    kit::fs::copy(kit::fs::join(dir, file), kit::fs::join(ctx.picturesDir, name), true);
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO pictures (id, file, width, height, filename, created) VALUES (?, ?, ?, ?, ?, ?)",
+        {id, name, p.value("width", int64_t{0}), p.value("height", int64_t{0}), name, ctx.epoch});
+  }
+}
+
+}  // namespace
+
+namespace rows {
+json image(Context& ctx, const std::string& imageId) {
+  json row = ctx.store.row("SELECT width, height FROM pictures WHERE id = ?", {imageId});
+  json out = {{"imageid", imageId}, {"file_id", imageId}, {"width", 0}, {"height", 0}};
+  if (row.is_object()) {
+    out["width"] = row["width"];
+    out["height"] = row["height"];
+  }
+  return out;
+}
+}  // namespace rows
+
+const Part& picturesPart() {
+  static const Part part{
+      "pictures",
+      "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, file TEXT NOT NULL, width INTEGER, height INTEGER, "
+      "filename TEXT, created INTEGER)",
+      seed, [](Context& ctx) { ctx.add("mapi/postimage", Access::Anyone, upload); }};
+  return part;
+}
+
+}  // namespace devservice

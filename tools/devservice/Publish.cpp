@@ -1,0 +1,101 @@
+// Publishing: the tag catalogue and the shops near a place.
+#include <cmath>
+
+#include "devservice/Service.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+json tagCatalogue(Call& call) {
+  call.text("version");
+  json row = call.ctx.store.row("SELECT value FROM meta WHERE key = 'tag_catalogue'");
+  json catalogue = row.is_object() ? json::parse(row["value"].get<std::string>(), nullptr, false) : json::object();
+  if (catalogue.is_discarded()) catalogue = json::object();
+  catalogue["icon_base"] = call.ctx.imageBase();
+  return ok(catalogue);
+}
+
+double distanceMetres(double lat1, double lon1, double lat2, double lon2) {
+  constexpr double kRadius = 6371000.0;
+  constexpr double kRad = M_PI / 180.0;
+  double dLat = (lat2 - lat1) * kRad, dLon = (lon2 - lon1) * kRad;
+  double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+             std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * kRadius * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+double coordinate(Call& call, const std::string& key, double fallback) {
+  if (!call.has(key)) return fallback;
+  std::string text = call.textOr(key, "");
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 180)
+    throw Fault{code::kBadRequest, "field " + key + " is not a coordinate", "参数错误"};
+  return v;
+}
+
+json shops(Call& call) {
+  auto page = call.page(12);
+  double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
+  std::string name = call.textOr("store_name", call.textOr("search_key", ""));
+  std::vector<Store::Value> values;
+  std::string where = "1 = 1";
+  if (call.has("store_type")) {
+    where += " AND store_type = ?";
+    values.emplace_back(call.integer("store_type"));
+  }
+  if (!name.empty()) {
+    where += " AND instr(store_name, ?) > 0";
+    values.emplace_back(name);
+  }
+  json list = json::array();
+  for (auto s : call.ctx.store.rows("SELECT * FROM stores WHERE " + where, values)) {
+    double d = distanceMetres(lat, lon, s["latitude"], s["longitude"]);
+    json image = rows::image(call.ctx, s["picture"]);
+    list.push_back({{"id", s["id"]},
+                    {"store_id", s["id"]},
+                    {"store_name", s["store_name"]},
+                    {"store_type", s["store_type"]},
+                    {"latitude", s["latitude"]},
+                    {"longitude", s["longitude"]},
+                    {"address", s["address"]},
+                    {"province", s["province"]},
+                    {"city", s["city"]},
+                    {"distance", std::round(d)},
+                    {"post_num", call.ctx.store.integer("SELECT COUNT(*) FROM posts WHERE store_id = ? AND deleted = 0",
+                                                        {s["id"].get<int64_t>()})},
+                    {"subscribe_num", 0},
+                    {"image_info", image}});
+  }
+  std::sort(list.begin(), list.end(), [](const json& a, const json& b) { return a["distance"] < b["distance"]; });
+  json out = json::array();
+  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
+    out.push_back(list[static_cast<size_t>(i)]);
+  return ok(out);
+}
+
+void seed(Context& ctx, const json& data) {
+  if (!data.contains("tag_catalogue")) return;
+  ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('tag_catalogue', ?)",
+                 {data["tag_catalogue"].dump()});
+  for (const auto& facet : data["tag_catalogue"].value("facets", json::array()))
+    for (const auto& child : facet.value("childFacets", json::array()))
+      for (const auto& tag : child.value("tags", json::array()))
+        ctx.store.exec("INSERT OR IGNORE INTO tags (id, tag_name, facet, child, icon) VALUES (?, ?, ?, ?, ?)",
+                       {lq::convert::integerValue(tag.value("tag_id", "0")), tag.value("tag_name", ""),
+                        facet.value("facet_name", ""), child.value("facet_name", ""), tag.value("tag_icon", "")});
+}
+
+}  // namespace
+
+const Part& publishPart() {
+  static const Part part{"publish", "SELECT 1", seed, [](Context& ctx) {
+                           ctx.add("mapi/check_tag_update", Access::Anyone, tagCatalogue);
+                           ctx.add("mapi/get_store_distance", Access::Anyone, shops);
+                         }};
+  return part;
+}
+
+}  // namespace devservice

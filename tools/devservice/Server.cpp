@@ -1,0 +1,405 @@
+#include "devservice/Server.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "devservice/Service.h"
+#include "devservice/Signature.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/stores/Settings.h"
+#include "lq/Convert.h"
+
+#ifndef LACQUER_DEVSERVICE_SEED
+#define LACQUER_DEVSERVICE_SEED ""
+#endif
+
+namespace devservice {
+
+namespace {
+
+constexpr size_t kUploadLimit = size_t{20} * 1024 * 1024;
+// Bodies up to this size are read, so that an upload over the limit still gets an envelope.
+constexpr size_t kBodyLimit = kUploadLimit + size_t{8} * 1024 * 1024;
+
+const std::vector<const Part*>& parts() {
+  static const std::vector<const Part*> all = {&accountPart(), &shellPart(), &picturesPart(), &feedsPart(),
+                                               &postsPart(),   &nailsPart(), &publishPart()};
+  return all;
+}
+
+std::string seedDirectory(const Options& options) {
+  if (!options.seedDir.empty()) return options.seedDir;
+  // Installed: <prefix>/bin/lacquer-devservice beside <prefix>/share/lacquer/devservice.
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = '\0';
+    std::string installed = kit::fs::join(kit::fs::deletingLastPathComponent(kit::fs::deletingLastPathComponent(exe)),
+                                          "share/lacquer/devservice");
+    if (kit::fs::exists(kit::fs::join(installed, "seed.json"))) return installed;
+  }
+  return LACQUER_DEVSERVICE_SEED;
+}
+
+// The session id of a "Cookie" header: the value of "sessionid", "" when there is none or it is
+// the text the application sends without a session.
+std::string sessionOf(const std::string& cookie) {
+  size_t at = 0;
+  while (at < cookie.size()) {
+    size_t end = cookie.find(';', at);
+    if (end == std::string::npos) end = cookie.size();
+    std::string pair = cookie.substr(at, end - at);
+    size_t start = pair.find_first_not_of(' ');
+    pair = start == std::string::npos ? "" : pair.substr(start);
+    if (pair.rfind("sessionid=", 0) == 0) {
+      std::string value = pair.substr(10);
+      return value == "(null)" ? "" : value;
+    }
+    at = end + 1;
+  }
+  return {};
+}
+
+bool isApiPath(const std::string& path) {
+  return path.rfind("mapi/", 0) == 0 || path.rfind("api/", 0) == 0 || path.rfind("adj/", 0) == 0;
+}
+
+}  // namespace
+
+json ok(json content, json top) {
+  json answer = {{"code", "1"}, {"msg", "ok"}, {"message", ""}, {"content", std::move(content)}};
+  for (auto& [k, v] : top.items()) answer[k] = v;
+  return answer;
+}
+
+json failure(const Fault& fault) {
+  return {{"code", std::to_string(fault.code)},
+          {"msg", fault.msg},
+          {"message", fault.message.empty() ? fault.msg : fault.message},
+          {"content", json::object()}};
+}
+
+void Context::print(const std::string& line) const {
+  if (options.log) {
+    options.log(line);
+  } else {
+    std::cout << line << std::endl;
+  }
+}
+
+int64_t Context::now() const {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string Context::timeText(int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string Context::expand(const std::string& address) const {
+  static const std::string kBase = "{base}";
+  return address.rfind(kBase, 0) == 0 ? baseUrl + address.substr(kBase.size()) : address;
+}
+
+// ---- Call ----
+
+bool Call::has(const std::string& key) const {
+  return form.count(key) != 0;
+}
+
+std::string Call::text(const std::string& key) const {
+  auto it = form.find(key);
+  if (it == form.end() || it->second.empty()) throw Fault{code::kBadRequest, "missing field " + key, "参数错误"};
+  return it->second;
+}
+
+std::string Call::textOr(const std::string& key, const std::string& fallback) const {
+  auto it = form.find(key);
+  return it == form.end() ? fallback : it->second;
+}
+
+namespace {
+std::optional<int64_t> wholeNumber(const std::string& text) {
+  if (text.size() > 19) return std::nullopt;  // beyond int64_t: no id or count of ours
+  return lq::convert::integerFromText(text);
+}
+}  // namespace
+
+int64_t Call::integer(const std::string& key) const {
+  auto value = wholeNumber(text(key));
+  if (!value) throw Fault{code::kBadRequest, "field " + key + " is not a whole number", "参数错误"};
+  return *value;
+}
+
+int64_t Call::integerOr(const std::string& key, int64_t fallback) const {
+  auto it = form.find(key);
+  if (it == form.end() || it->second.empty()) return fallback;
+  return integer(key);
+}
+
+int64_t Call::user() const {
+  if (!userId) throw Fault{code::kNotLoggedIn, "no session", "您还没有登录!"};
+  return *userId;
+}
+
+Call::Page Call::page(int64_t fallbackSize) const {
+  Page p;
+  p.index = std::max<int64_t>(0, integerOr("page_index", 0));
+  p.size = std::clamp<int64_t>(integerOr("page_size", fallbackSize), 1, 100);
+  if (p.index > 100000) p.index = 100000;
+  return p;
+}
+
+// ---- Server ----
+
+struct Server::Impl {
+  Context ctx;
+  httplib::Server http;
+  std::thread thread;
+  std::string error;
+  std::string dataDir;
+  int port = 0;
+  std::atomic<bool> running{false};
+
+  bool prepare(const Options& options);
+  void serve(const httplib::Request& req, httplib::Response& res);
+  json dispatch(const httplib::Request& req, const std::string& path, std::string& status);
+};
+
+bool Server::Impl::prepare(const Options& options) {
+  ctx.options = options;
+  auto key = kit::Settings::shared().string("signing_key");
+  if (!key || key->empty()) {
+    error = "no signing key: set \"signing_key\" in " + kit::fs::join(kit::Sandbox::home(), "settings.json") +
+            " or the environment variable LACQUER_SIGNING_KEY (the value the application signs with)";
+    return false;
+  }
+  ctx.signingKey = *key;
+
+  dataDir = options.dataDir.empty() ? kit::fs::join(kit::Sandbox::home(), "devservice") : options.dataDir;
+  if (options.reset) kit::fs::remove(dataDir);
+  ctx.picturesDir = kit::fs::join(dataDir, "pictures");
+  ctx.sizesDir = kit::fs::join(dataDir, "sizes");
+  ctx.packagesDir = kit::fs::join(dataDir, "packages");
+  for (const auto& dir : {dataDir, ctx.picturesDir, ctx.sizesDir, ctx.packagesDir}) {
+    if (!kit::fs::createDirectory(dir)) {
+      error = "cannot make the folder " + dir;
+      return false;
+    }
+  }
+  if (!ctx.store.open(kit::fs::join(dataDir, "devservice.sqlite"))) {
+    error = "cannot open the data file: " + ctx.store.error();
+    return false;
+  }
+
+  std::string seedDir = seedDirectory(options);
+  json seed = json::object();
+  if (auto text = kit::fs::readFile(kit::fs::join(seedDir, "seed.json"))) {
+    seed = json::parse(*text, nullptr, false);
+    if (seed.is_discarded() || !seed.is_object()) {
+      error = "the sample data " + kit::fs::join(seedDir, "seed.json") + " is not a JSON object";
+      return false;
+    }
+  } else {
+    error = "no sample data in " + seedDir;
+    return false;
+  }
+  seed["_dir"] = seedDir;
+
+  try {
+    ctx.store.exec(
+        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE IF NOT EXISTS seeded (part TEXT PRIMARY KEY, at INTEGER)");
+    json epoch = ctx.store.row("SELECT value FROM meta WHERE key = 'epoch'");
+    if (epoch.is_object()) {
+      ctx.epoch = lq::convert::integerOf(epoch["value"]).value_or(ctx.now());
+    } else {
+      ctx.epoch = ctx.now();
+      ctx.store.exec("INSERT INTO meta (key, value) VALUES ('epoch', ?)", {std::to_string(ctx.epoch)});
+    }
+    for (const Part* part : parts()) {
+      ctx.store.exec(part->schema);
+      if (ctx.store.integer("SELECT COUNT(*) FROM seeded WHERE part = ?", {std::string(part->name)}) == 0) {
+        ctx.store.transaction([&] {
+          if (part->seed) part->seed(ctx, seed);
+          ctx.store.exec("INSERT INTO seeded (part, at) VALUES (?, ?)", {std::string(part->name), ctx.now()});
+        });
+      }
+      part->routes(ctx);
+    }
+  } catch (const std::exception& e) {
+    error = std::string("cannot prepare the data file: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+json Server::Impl::dispatch(const httplib::Request& req, const std::string& path, std::string& status) {
+  Call call{ctx, req.method, path, {}, {}, {}, std::nullopt};
+  const bool multipart = req.is_multipart_form_data();
+  const std::string contentType = req.get_header_value("Content-Type");
+  if (req.method == "POST") {
+    if (multipart) {
+      for (const auto& [name, file] : req.files) {
+        if (file.filename.empty()) {
+          call.form[name] = file.content;
+        } else {
+          call.files.push_back(Upload{name, file.filename, file.content_type, file.content});
+        }
+      }
+    } else if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+      httplib::Params params;
+      httplib::detail::parse_query_text(req.body, params);
+      for (const auto& [k, v] : params) call.form.emplace(k, v);
+    } else if (!req.body.empty()) {
+      throw Fault{code::kBadRequest, "the body is no form (Content-Type " + contentType + ")", "参数错误"};
+    }
+  }
+  if (req.body.size() > kUploadLimit) throw Fault{code::kBadRequest, "the body is over 20 MB", "上传的图片太大了"};
+
+  // The signature: a form is signed over its own keys; the GET variant over the keys the road
+  // adds and does not send; an upload over the empty form dictionary.
+  std::vector<std::vector<std::string>> accepted;
+  if (req.method == "GET") {
+    accepted = {{"api_ver", "lq_dt"}, {"api_ver", "geoID", "lq_dt"}};
+  } else if (multipart) {
+    accepted = {{}};
+  } else {
+    accepted = {signature::formKeys(call.form)};
+  }
+  std::string given = req.get_header_value("signature");
+  if (!signature::matchesAny(given, ctx.signingKey, accepted))
+    throw Fault{code::kBadSignature, given.empty() ? "no signature header" : "the signature does not match",
+                "签名错误"};
+
+  auto route = ctx.routes.find(path);
+  if (route == ctx.routes.end()) throw Fault{code::kUnknownPath, "unknown path " + path, "没有这个接口"};
+
+  call.session = sessionOf(req.get_header_value("Cookie"));
+  if (!call.session.empty()) {
+    json row = ctx.store.row("SELECT user_id, ended FROM sessions WHERE id = ?", {call.session});
+    if (row.is_object() && row["ended"].is_null()) call.userId = row["user_id"].get<int64_t>();
+  }
+  if (route->second.access == Access::User && !call.userId) {
+    if (call.session.empty()) throw Fault{code::kNotLoggedIn, "no session", "您还没有登录!"};
+    throw Fault{code::kSessionEnded, "the session is unknown or has ended", "您还未登录,请您重新登录!"};
+  }
+  json answer = route->second.handler(call);
+  status = answer.is_object() && answer.contains("code") ? lq::convert::describe(answer["code"]) : "?";
+  return answer;
+}
+
+void Server::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+  auto start = std::chrono::steady_clock::now();
+  std::string path = req.path.empty() || req.path[0] != '/' ? req.path : req.path.substr(1);
+  std::string status;
+  json answer;
+  try {
+    answer = dispatch(req, path, status);
+  } catch (const Fault& f) {
+    answer = failure(f);
+    status = std::to_string(f.code);
+  } catch (const std::exception& e) {
+    answer = failure(Fault{code::kServerFault, std::string("service fault: ") + e.what(), "系统繁忙,请稍侯再试!"});
+    status = "500";
+  }
+  res.status = 200;
+  res.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
+  auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  char line[64];
+  std::snprintf(line, sizeof line, "%.1f ms", ms);
+  ctx.print(req.method + " /" + path + " " + status + " " + line);
+}
+
+Server::Server() : impl_(std::make_unique<Impl>()) {}
+
+Server::~Server() {
+  stop();
+}
+
+bool Server::start(const Options& options) {
+  if (impl_->running) {
+    impl_->error = "the service is running already";
+    return false;
+  }
+  impl_ = std::make_unique<Impl>();
+  if (!impl_->prepare(options)) return false;
+  Impl* impl = impl_.get();
+  auto& http = impl->http;
+  http.set_payload_max_length(kBodyLimit);
+  http.new_task_queue = [] { return new httplib::ThreadPool(8); };
+  registerFiles(impl->ctx, http);
+  http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
+  http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
+  // Bodies httplib refuses before a handler runs (a broken multipart, one too large) still get
+  // the envelope, so that the application shows a message instead of a transport failure.
+  http.set_error_handler(
+      httplib::Server::HandlerWithResponse([impl](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string path = req.path.empty() || req.path[0] != '/' ? req.path : req.path.substr(1);
+        if (!isApiPath(path)) return httplib::Server::HandlerResponse::Unhandled;
+        std::string why = res.status == 413 ? "the body is too large"
+                                            : "the body cannot be read (" + std::to_string(res.status) + ")";
+        res.status = 200;
+        res.set_content(failure(Fault{code::kBadRequest, why, "参数错误"}).dump(), "application/json; charset=utf-8");
+        impl->ctx.print(req.method + " /" + path + " " + std::to_string(code::kBadRequest) + " 0.0 ms");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  int port = options.port > 0 ? (http.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
+                              : http.bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    impl->error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
+    return false;
+  }
+  impl->port = port;
+  impl->ctx.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+  impl->thread = std::thread([impl] { impl->http.listen_after_bind(); });
+  for (int i = 0; i < 5000 && !impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl->running = true;
+  impl->ctx.print("listening on " + impl->ctx.baseUrl);
+  impl->ctx.print(std::string("sample account ") + kSampleAccount + ", password " + kSamplePassword);
+  return true;
+}
+
+void Server::stop() {
+  if (!impl_) return;
+  impl_->http.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->running = false;
+  impl_->ctx.store.close();
+}
+
+bool Server::running() const {
+  return impl_->running;
+}
+
+const std::string& Server::error() const {
+  return impl_->error;
+}
+
+int Server::port() const {
+  return impl_->port;
+}
+
+std::string Server::baseUrl() const {
+  return impl_->ctx.baseUrl;
+}
+
+std::string Server::dataDir() const {
+  return impl_->dataDir;
+}
+
+}  // namespace devservice

@@ -1,0 +1,167 @@
+#pragma once
+
+// What the service's parts share: the request as a handler sees it, the answer envelope, the
+// route table and the state of a running service. Internal to the service.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devservice/Server.h"
+#include "devservice/Store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace devservice {
+
+using json = nlohmann::json;
+
+// Codes of the answers the service gives for faults of its own making. None of them is one the
+// application turns into a login prompt or a screen of its own.
+namespace code {
+inline constexpr int64_t kOk = 1;
+inline constexpr int64_t kNotLoggedIn = 1000;   // no session in the cookie
+inline constexpr int64_t kSessionEnded = 1001;  // an unknown or ended session
+inline constexpr int64_t kNoAccount = 1003;
+inline constexpr int64_t kCodeExpired = 1008;
+inline constexpr int64_t kWrongPassword = 1010;
+inline constexpr int64_t kAccountExists = 1012;
+inline constexpr int64_t kAccountNumberTaken = 2052;
+inline constexpr int64_t kAccountNumberSetOnce = 2053;
+inline constexpr int64_t kBadRequest = 9505;  // a missing, malformed or wrongly typed field
+inline constexpr int64_t kUnknownPath = 404;
+inline constexpr int64_t kBadSignature = 403;
+inline constexpr int64_t kNotFound = 9404;  // a post, comment or user that does not exist
+inline constexpr int64_t kImageCode = 400001;
+inline constexpr int64_t kServerFault = 500;
+}  // namespace code
+
+// A fault a handler reports: it becomes the error envelope.
+struct Fault {
+  int64_t code;
+  std::string msg;      // names the fault, for developers
+  std::string message;  // what a person reads
+};
+
+// The envelope of a successful answer: "code" "1", "msg", "message", "content", then the
+// top-level fields `top` adds.
+json ok(json content = json::object(), json top = json::object());
+json failure(const Fault& fault);
+
+struct Upload {
+  std::string name, filename, contentType, content;
+};
+
+struct Context;
+
+// One request as a handler sees it.
+struct Call {
+  Context& ctx;
+  std::string method, path;
+  std::map<std::string, std::string> form;  // form fields (url-encoded body or multipart text parts)
+  std::vector<Upload> files;
+  std::string session;            // the cookie's session id, "" when none
+  std::optional<int64_t> userId;  // the user the session names
+
+  bool has(const std::string& key) const;
+  // A field that must be there and not empty.
+  std::string text(const std::string& key) const;
+  std::string textOr(const std::string& key, const std::string& fallback) const;
+  // A field that must be a whole number (a text of digits, optionally signed).
+  int64_t integer(const std::string& key) const;
+  int64_t integerOr(const std::string& key, int64_t fallback) const;
+  // The signed-in user; the route table has checked the session for routes that need one.
+  int64_t user() const;
+  // A page of a list: "page_index" from 0, "page_size" (or the fallback), bounded.
+  struct Page {
+    int64_t index = 0, size = 12;
+    int64_t offset() const { return index * size; }
+  };
+  Page page(int64_t fallbackSize) const;
+};
+
+using Handler = std::function<json(Call&)>;
+
+// Who may call a path.
+enum class Access { Anyone, User };
+
+struct Route {
+  Access access = Access::Anyone;
+  Handler handler;
+};
+
+// The state of a running service.
+struct Context {
+  Options options;
+  Store store;
+  std::string picturesDir, sizesDir, packagesDir, uploadsDir;
+  std::string baseUrl;  // "http://127.0.0.1:PORT/"
+  std::string signingKey;
+  int64_t epoch = 0;  // the data file's first start, Unix seconds
+  std::map<std::string, Route> routes;
+
+  std::mutex codesMu;
+  std::map<std::string, std::string> imageCodes;  // device id → characters of its last image code
+
+  void add(const std::string& path, Access access, Handler handler) {
+    routes[path] = Route{access, std::move(handler)};
+  }
+  void print(const std::string& line) const;
+
+  int64_t now() const;
+  // A stored time (Unix seconds) as the service writes times: "yyyy-MM-dd HH:mm:ss", UTC.
+  static std::string timeText(int64_t seconds);
+  // A sample address with "{base}" in front made absolute at this service.
+  std::string expand(const std::string& address) const;
+  // The image base: "<base>image/getimage/".
+  std::string imageBase() const { return baseUrl + "image/getimage/"; }
+};
+
+// What a registering part adds: its tables (CREATE TABLE IF NOT EXISTS …, so an older data file
+// gains them), its seed rows (run once per part, recorded in the table `seeded`) and its paths.
+struct Part {
+  const char* name;
+  const char* schema;
+  std::function<void(Context&, const json& seed)> seed;
+  std::function<void(Context&)> routes;
+};
+
+// The service's parts, one per area of the application.
+const Part& accountPart();
+const Part& shellPart();
+const Part& picturesPart();
+const Part& feedsPart();
+const Part& postsPart();
+const Part& nailsPart();
+const Part& publishPart();
+
+// The plain GETs that are no API requests and are not signed: pictures, the image code, design
+// packages and the web pages of the URL table.
+void registerFiles(Context& ctx, httplib::Server& http);
+// Stores picture bytes under a new id; nullopt when they are no picture.
+std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename);
+// A random id of 16 hexadecimal digits (sessions, pictures).
+std::string randomId(size_t bytes = 8);
+
+// Shared readers of the sample data, used by more than one part.
+namespace rows {
+// A user as the lists show an author.
+json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer);
+// A post in the form the lists and the feeds read.
+json post(Context& ctx, const json& row, std::optional<int64_t> viewer);
+// Posts by a WHERE clause with bound values, newest first, one page.
+json posts(Context& ctx, const std::string& where, const std::vector<Store::Value>& values, const Call::Page& page,
+           std::optional<int64_t> viewer, const std::string& order = "p.create_time DESC, p.id DESC");
+// An image record {"imageid", "width", "height"} of a stored picture.
+json image(Context& ctx, const std::string& imageId);
+}  // namespace rows
+
+}  // namespace devservice

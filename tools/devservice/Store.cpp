@@ -1,0 +1,153 @@
+#include "devservice/Store.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace devservice {
+
+namespace {
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+void bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Store::Value>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    int at = static_cast<int>(i + 1);
+    int rc = std::visit(
+        [&](const auto& v) -> int {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            return sqlite3_bind_null(stmt, at);
+          } else if constexpr (std::is_same_v<T, int64_t>) {
+            return sqlite3_bind_int64(stmt, at, v);
+          } else if constexpr (std::is_same_v<T, double>) {
+            return sqlite3_bind_double(stmt, at, v);
+          } else {
+            return sqlite3_bind_text(stmt, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+          }
+        },
+        values[i]);
+    if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  }
+}
+}  // namespace
+
+Store::~Store() {
+  close();
+}
+
+bool Store::open(const std::string& path) {
+  std::lock_guard lock(mu_);
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    error_ = db_ ? sqlite3_errmsg(db_) : "cannot open " + path;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  try {
+    execLocked("PRAGMA journal_mode=WAL");
+    execLocked("PRAGMA foreign_keys=ON");
+  } catch (const std::exception& e) {
+    error_ = e.what();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void Store::close() {
+  std::lock_guard lock(mu_);
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void Store::execLocked(const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : "SQL failure";
+    sqlite3_free(message);
+    throw std::runtime_error(text);
+  }
+}
+
+void Store::exec(const std::string& sql, const std::vector<Value>& values) {
+  std::lock_guard lock(mu_);
+  if (values.empty()) {
+    execLocked(sql);
+    return;
+  }
+  query(sql, values, false);
+}
+
+nlohmann::json Store::query(const std::string& sql, const std::vector<Value>& values, bool firstOnly) {
+  std::lock_guard lock(mu_);
+  if (!db_) throw std::runtime_error("the data file is closed");
+  Statement s;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+  bind(db_, s.stmt, values);
+  nlohmann::json out = nlohmann::json::array();
+  for (;;) {
+    int rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
+    nlohmann::json row = nlohmann::json::object();
+    int n = sqlite3_column_count(s.stmt);
+    for (int c = 0; c < n; ++c) {
+      const char* name = sqlite3_column_name(s.stmt, c);
+      switch (sqlite3_column_type(s.stmt, c)) {
+        case SQLITE_INTEGER:
+          row[name] = static_cast<int64_t>(sqlite3_column_int64(s.stmt, c));
+          break;
+        case SQLITE_FLOAT:
+          row[name] = sqlite3_column_double(s.stmt, c);
+          break;
+        case SQLITE_NULL:
+          row[name] = nullptr;
+          break;
+        default: {
+          auto text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c));
+          row[name] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.stmt, c)));
+        }
+      }
+    }
+    out.push_back(std::move(row));
+    if (firstOnly) break;
+  }
+  return out;
+}
+
+nlohmann::json Store::rows(const std::string& sql, const std::vector<Value>& values) {
+  return query(sql, values, false);
+}
+
+nlohmann::json Store::row(const std::string& sql, const std::vector<Value>& values) {
+  auto r = query(sql, values, true);
+  return r.empty() ? nlohmann::json() : r[0];
+}
+
+int64_t Store::integer(const std::string& sql, const std::vector<Value>& values) {
+  auto r = row(sql, values);
+  if (!r.is_object() || r.empty()) return 0;
+  const auto& v = r.begin().value();
+  return v.is_number() ? v.get<int64_t>() : 0;
+}
+
+int64_t Store::insert(const std::string& sql, const std::vector<Value>& values) {
+  std::lock_guard lock(mu_);
+  query(sql, values, false);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+int64_t Store::change(const std::string& sql, const std::vector<Value>& values) {
+  std::lock_guard lock(mu_);
+  query(sql, values, false);
+  return sqlite3_changes(db_);
+}
+
+}  // namespace devservice

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the development service's sample data: seed/seed.json and the pictures in seed/pictures/.
+
+Post pictures are the try-on's results on the CC0 hand photographs (each design drawn on each
+hand by the built `lacquer-tryon`); avatars, banners, channels, topic icons and the start
+advertisement are patterns painted with the nail designs of tools/art. Times are ages in seconds
+before the service's first start, so that relative times read fresh whenever it starts.
+Only the standard library is used.
+
+Run: python3 tools/devservice/make_seed.py --tryon build/tools/tryon/lacquer-tryon \
+         --hands ../shared/fixtures/hands
+"""
+import argparse
+import json
+import math
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "art"))
+import nails  # noqa: E402  (the design painters)
+from png import write_png  # noqa: E402
+
+SEED = os.path.join(HERE, "seed")
+PICTURES = os.path.join(SEED, "pictures")
+# CC0 photographs of hands held up or flat, small enough to keep as they are.
+HANDS = ["hand-002.jpg", "hand-004.jpg", "hand-006.jpg", "hand-018.jpg", "hand-022.jpg"]
+DAY = 86400
+
+NICKS = ["小甲酱", "糖果指尖", "晴天美甲", "莓莓", "指尖小确幸", "阿狸的甲", "橘子汽水", "樱桃小丸子", "薄荷绿",
+         "月光宝盒", "奶茶不加糖", "兔兔美甲师", "海盐芝士", "小鹿斑比", "星空紫", "焦糖玛奇朵", "栀子花开",
+         "蜜桃乌龙", "一颗柠檬", "喵小姐"]
+SIGNATURES = ["每天换一款美甲", "爱生活爱美甲", "手残党的自救", "指尖上的艺术", "", "只做简约款",
+              "周末去做指甲", "收集一切好看的颜色"]
+CITIES = ["上海", "北京", "杭州", "广州", "成都", "南京"]
+TEXTS = ["今天做了{d}，特别显白", "{d}配夏天刚刚好", "第一次尝试{d}，姐妹们觉得怎么样？", "{d}真的百看不厌",
+         "周末的{d}，心情都变好了", "店里新出的{d}，推荐给大家", "自己在家做的{d}，手残党也能学会",
+         "{d}和新裙子很配", "闺蜜说这款{d}很温柔", "上班族也能做的{d}"]
+COMMENTS = ["好好看！", "求店铺地址", "这个颜色太美了", "显手白吗？", "同款已做", "收藏了", "手好漂亮",
+            "想要同款", "这个多少钱呀", "下周就去做"]
+REPLIES = ["谢谢喜欢～", "在徐汇那家店做的", "超级显白！", "大概一百多", "一起美美哒"]
+
+
+def painted(path, w, h, painter, tint=0.0):
+    """A pattern picture: the design painted in tiles, lightened by tint."""
+    def pixel(x, y):
+        c = painter(((x / (w / 4.0)) % 2) - 1, (y / (h / 2.0)) % 1, 1)
+        return nails.mix(c, (255, 255, 255), tint) + (255,)
+    write_png(path, w, h, pixel)
+
+
+def avatar(path, painter, size=120):
+    def pixel(x, y):
+        d = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) / (size / 2)
+        c = painter(((x / 30.0) % 2) - 1, (y / 60.0) % 1, 1)
+        if d > 0.62:
+            c = nails.mix(c, (255, 255, 255), 0.55)
+        return c + (255,)
+    write_png(path, size, size, pixel)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tryon", help="the built lacquer-tryon; without it the photographs are used as they are")
+    ap.add_argument("--hands", default=os.path.join(HERE, "..", "..", "..", "shared", "fixtures", "hands"))
+    args = ap.parse_args()
+    rnd = random.Random(20261217)
+
+    if os.path.exists(PICTURES):
+        shutil.rmtree(PICTURES)
+    os.makedirs(PICTURES)
+    pictures = []
+
+    def add_picture(pid, file, w, h):
+        pictures.append({"id": pid, "file": "pictures/" + file, "width": w, "height": h})
+        return pid
+
+    # Post pictures: every design on every hand.
+    designs = nails.DESIGNS
+    post_pictures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for n, (key, name, _, _, _, _) in enumerate(designs):
+            out = os.path.join(tmp, key)
+            if args.tryon:
+                subprocess.run([args.tryon, "--design", name, "--out", out, "--format", "jpg"] +
+                               [os.path.join(args.hands, h) for h in HANDS], check=True, stdout=subprocess.DEVNULL)
+            for i, hand in enumerate(HANDS):
+                base = os.path.splitext(hand)[0]
+                made = [f for f in (os.listdir(out) if os.path.isdir(out) else []) if f.startswith(base)]
+                source = os.path.join(out, made[0]) if made else os.path.join(args.hands, hand)
+                file = "%s-%s.jpg" % (key, base)
+                shutil.copyfile(source, os.path.join(PICTURES, file))
+                post_pictures.append(add_picture("p%d%d" % (n + 1, i + 1), file, 384, 512))
+    shutil.copyfile(os.path.join(args.hands, "README.md"), os.path.join(PICTURES, "HANDS-README.md"))
+    manifest = json.load(open(os.path.join(args.hands, "manifest.json")))
+    with open(os.path.join(PICTURES, "LICENCE.md"), "w") as f:
+        f.write("# Where the post pictures come from\n\n"
+                "The post pictures are the try-on's results on these photographs of hands "
+                "(the nails drawn by lacquer-tryon with the designs of tools/art):\n\n")
+        for e in manifest:
+            if e["file"] in HANDS:
+                f.write("- %s: %s, %s\n" % (e["file"], e["licence"], e["source_repo_or_package"]))
+        f.write("\nThe other pictures are painted by tools/devservice/make_seed.py.\n")
+
+    painters = [d[3] for d in designs]
+    # Avatars and covers.
+    users = []
+    for u in range(20):
+        painter = painters[u % len(painters)]
+        avatar(os.path.join(PICTURES, "avatar-%02d.png" % (u + 1)), painter)
+        add_picture("u%02d" % (u + 1), "avatar-%02d.png" % (u + 1), 120, 120)
+        user = {"id": u + 1, "user_name": "jqf%d" % (100001 + u), "user_nick": NICKS[u],
+                "user_image": "u%02d" % (u + 1), "signature": SIGNATURES[u % len(SIGNATURES)],
+                "sex": 2, "user_type": 1 if u in (3, 9) else 0, "city": CITIES[u % len(CITIES)],
+                "age": (200 - u * 7) * DAY}
+        if u == 0:
+            user.update({"mobile": "13800138000", "password": "lacquer123"})
+        users.append(user)
+
+    # Tags: the catalogue the publishing screens offer; posts carry its tag texts.
+    facets = [("颜色", ["粉色", "紫色", "裸色", "红色", "蓝色"]), ("款式", ["法式", "渐变", "波点", "条纹", "纯色"]),
+              ("场景", ["日常", "约会", "婚礼", "职场"]), ("工艺", ["手绘", "贴钻", "猫眼", "光疗"])]
+    catalogue = {"version": "1", "facets": []}
+    tag_id = 1
+    all_tags = []
+    for fi, (facet, tags) in enumerate(facets):
+        child = {"facet_name": facet, "facet_id": "f%d1" % (fi + 1), "tags": []}
+        for t in tags:
+            child["tags"].append({"tag_id": str(tag_id), "tag_name": t, "tag_icon": "t%d" % (fi + 1)})
+            all_tags.append(t)
+            tag_id += 1
+        catalogue["facets"].append({"facet_name": facet, "facet_id": "f%d" % (fi + 1), "childFacets": [child]})
+    for fi in range(len(facets)):
+        painted(os.path.join(PICTURES, "tag-%d.png" % (fi + 1)), 64, 64, painters[fi % len(painters)], 0.2)
+        add_picture("t%d" % (fi + 1), "tag-%d.png" % (fi + 1), 64, 64)
+
+    # Topics with icons.
+    topic_names = [("春日樱花季", "晒出你的樱花色美甲"), ("法式永不过时", "经典法式白边"), ("波点复古风", "复古波点大集合"),
+                   ("婚礼美甲", "新娘的指尖"), ("夏日清凉", "清爽一夏"), ("职场简约", "低调又精致")]
+    topics = []
+    for i, (name, alert) in enumerate(topic_names):
+        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[i % len(painters)], 0.1)
+        add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
+        topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
+                       "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": "ch%d" % (i % 4 + 1)})
+
+    # Shops.
+    shops = [("甲漆坊旗舰店", 31.2304, 121.4737, "黄浦区南京东路100号"), ("指尖花园美甲", 31.2200, 121.4450, "徐汇区衡山路12号"),
+             ("小樱美甲工作室", 31.2397, 121.4998, "浦东新区陆家嘴环路8号"), ("糖果色美甲", 31.2571, 121.4530, "静安区延平路66号"),
+             ("半岛美甲沙龙", 31.1950, 121.4370, "徐汇区漕溪北路18号"), ("星光美甲", 31.2820, 121.5040, "杨浦区五角场3号"),
+             ("上门美甲小铺", 31.2000, 121.5500, "浦东新区世纪大道1号"), ("蜜桃美甲", 31.1500, 121.4200, "闵行区莘庄5号")]
+    stores = []
+    for i, (name, lat, lon, address) in enumerate(shops):
+        painted(os.path.join(PICTURES, "shop-%d.png" % (i + 1)), 200, 150, painters[(i + 2) % len(painters)], 0.3)
+        add_picture("s%d" % (i + 1), "shop-%d.png" % (i + 1), 200, 150)
+        stores.append({"id": i + 1, "store_name": name, "store_type": 1 if i == 6 else 0, "latitude": lat,
+                       "longitude": lon, "address": address, "province": "上海", "city": "上海", "picture": "s%d" % (i + 1)})
+
+    # Posts: 66, with 1 to 6 pictures, spread over the last 40 days.
+    posts = []
+    for i in range(66):
+        n = rnd.choice([1, 1, 2, 3, 4, 6])
+        d = rnd.randrange(len(designs))
+        pics = [post_pictures[d * len(HANDS) + (i + k) % len(HANDS)] for k in range(n)]
+        post = {"id": i + 1, "user": 1 + rnd.randrange(20), "content": rnd.choice(TEXTS).format(d=designs[d][1]),
+                "pictures": pics, "tags": rnd.sample(all_tags, 2), "age": (66 - i) * 14 * 3600 + rnd.randrange(3600)}
+        if i % 5 == 0:
+            post["store"] = 1 + rnd.randrange(len(stores))
+        if i % 4 == 0:
+            post["topic"] = 1 + (i // 4) % len(topics)
+        posts.append(post)
+    posts[-1]["user"] = 2  # the newest post is by someone the sample account follows
+
+    # Comments on two levels, likes and follows.
+    comments = []
+    cid = 1
+    for p in posts:
+        for k in range(rnd.randrange(0, 5)):
+            floor = cid
+            comments.append({"id": cid, "post": p["id"], "user": 1 + rnd.randrange(20), "content": rnd.choice(COMMENTS),
+                             "position": k + 1, "age": max(60, p["age"] - 600 * (k + 1))})
+            cid += 1
+            if rnd.random() < 0.4:
+                comments.append({"id": cid, "post": p["id"], "user": p["user"], "reply_to": floor,
+                                 "content": rnd.choice(REPLIES), "age": max(30, p["age"] - 600 * (k + 1) - 300)})
+                cid += 1
+    likes = []
+    for p in posts:
+        for u in rnd.sample(range(1, 21), rnd.randrange(0, 12)):
+            likes.append([p["id"], u, max(10, p["age"] - rnd.randrange(3600))])
+    follows = [[1, u, 5 * DAY] for u in range(2, 10)]
+    for u in range(2, 21):
+        for t in rnd.sample(range(1, 21), 4):
+            if t != u:
+                follows.append([u, t, rnd.randrange(30) * DAY])
+
+    # Banners, channels, camera banners and the start advertisement.
+    banners = []
+    for i, (title, detail) in enumerate([("春季新品", "{base}detail.html?id=1"), ("法式专题", "{base}detail.html?id=2"),
+                                         ("约会美甲", "{base}detail.html?id=3"), ("新人礼包", "{base}red/index.html?")]):
+        painted(os.path.join(PICTURES, "banner-%d.png" % (i + 1)), 640, 260, painters[i % len(painters)], 0.15)
+        add_picture("b%d" % (i + 1), "banner-%d.png" % (i + 1), 640, 260)
+        banners.append({"id": i + 1, "banner_type": "link_1", "title": title, "detail": detail, "picture": "b%d" % (i + 1),
+                        "jump_id": 0})
+    channels = []
+    for i, title in enumerate(["每日精选", "美甲教程", "明星同款", "季节流行"]):
+        painted(os.path.join(PICTURES, "channel-%d.png" % (i + 1)), 320, 200, painters[(i + 1) % len(painters)], 0.05)
+        add_picture("c%d" % (i + 1), "channel-%d.png" % (i + 1), 320, 200)
+        channels.append({"channel": "ch%d" % (i + 1), "channel_title": title, "picture": "c%d" % (i + 1)})
+        for k in range(6):
+            post = posts[(i * 6 + k) % len(posts)]
+            banners.append({"id": 100 + i * 10 + k, "channel": "ch%d" % (i + 1), "banner_type": "slide",
+                            "title": post["content"], "detail": "post_id=%d" % post["id"], "picture": post["pictures"][0],
+                            "jump_id": post["id"]})
+    for i in range(3):
+        banners.append({"id": 200 + i, "banner_type": "camera", "title": designs[i][1], "detail": "",
+                        "picture": "b%d" % (i + 1), "jump_id": 0})
+    painted(os.path.join(PICTURES, "start-ad.png"), 375, 667, nails.lilac, 0.1)
+    add_picture("ad1", "start-ad.png", 375, 667)
+    start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
+
+    seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
+            "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
+            "start_ad": start_ad, "tag_catalogue": catalogue,
+            "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
+                         "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
+    with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
+        json.dump(seed, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
