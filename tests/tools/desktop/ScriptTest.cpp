@@ -7,10 +7,10 @@
 
 #include "app/ScriptRunner.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Make.h"
-#include "kit/controls/Keyboard.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/screens/NavigationController.h"

@@ -1,12 +1,13 @@
-// The tour of the application's screens, run headless as `make run` runs it without a display.
+// The tour of the application's screens, run headless against the development service (fresh
+// data, a free port), as `make run` runs it without a display.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
 #include "app/ScriptRunner.h"
+#include "devservice/Server.h"
 #include "kit/stores/FileSystem.h"
-#include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 
@@ -15,8 +16,15 @@ namespace {
 class TourTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
     lqtest::useSigningKey();
+    devservice::Options o;
+    o.dataDir = kit::fs::join(lqtest::sandboxRoot(), "devservice-data");
+    o.log = [](const std::string&) {};
+    ASSERT_TRUE(server.start(o)) << server.error();
+    nlohmann::json env = nlohmann::json::object();
+    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = server.baseUrl();
+    env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
+    lqtest::useEnvironment(env);
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
@@ -26,7 +34,10 @@ class TourTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(session->launch(&error)) << error;
   }
-  void TearDown() override { session.reset(); }
+  void TearDown() override {
+    session.reset();
+    server.stop();
+  }
 
   std::optional<std::vector<apphost::ScriptStep>> read(const std::string& text) {
     std::string error;
@@ -35,7 +46,7 @@ class TourTest : public ::testing::Test {
     return steps;
   }
 
-  lqtest::LoopbackService service;
+  devservice::Server server;
   std::string out;
   std::unique_ptr<apphost::AppSession> session;
 };
