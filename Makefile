@@ -32,12 +32,13 @@ test: build-test
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DLACQUER_WERROR=OFF -DLACQUER_TESTS=OFF -DLACQUER_BENCH=ON
 
-# The main job: the try-on on the sample photos, results in out/.
+# The application on the desktop against the development service (tools/run-app): with a display
+# its window; without one the tour's screenshots in out/tour/, then the main job, the try-on on
+# the sample photos, results in out/.
+RUN_TARGETS := lacquer-tryon lacquer-app $(if $(wildcard tools/devservice/main.cpp),lacquer-devservice)
 run: deps $(RELEASE_DIR)/build.ninja
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target lacquer-tryon
-	@mkdir -p out
-	$(RELEASE_DIR)/tools/lacquer-tryon --out out resources/samples
-	@echo "try-on pictures are in $(CURDIR)/out/"
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
+	@bash tools/run-app $(RELEASE_DIR)
 
 release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

@@ -126,10 +126,11 @@ function(lacquer_precompile_headers target)
   endif()
 endfunction()
 
-# lacquer_add_test(name DIR dir LIBS libs...): one executable for a folder of tests, run by ctest as
-# one process per test suite (cmake/LacquerTestSuites.cmake lists the suites once it is linked).
+# lacquer_add_test(name DIR dir LIBS libs... [LAUNCHER program SUITES regex]): one executable for a
+# folder of tests, run by ctest as one process per test suite (cmake/LacquerTestSuites.cmake lists
+# the suites once it is linked); the suites whose names match SUITES run through LAUNCHER.
 function(lacquer_add_test name)
-  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;LAUNCHER;SUITES" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${A_LIBS} lacquer_test_support)
@@ -139,7 +140,7 @@ function(lacquer_add_test name)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
-            -D RESULTS_DIR=${results} -D OUT=${suites}
+            -D RESULTS_DIR=${results} -D OUT=${suites} -D LAUNCHER=${A_LAUNCHER} -D LAUNCHER_SUITES=${A_SUITES}
             -P ${PROJECT_SOURCE_DIR}/cmake/LacquerTestSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)

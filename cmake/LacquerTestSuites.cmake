@@ -4,7 +4,8 @@
 # fraction of the start-ups. Each process writes gtest's XML report, from which
 # tools/test-summary counts the tests that passed and failed.
 #
-# Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write).
+# Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write); LAUNCHER, a
+# program that runs the suites whose names match LAUNCHER_SUITES (a display for a window's tests).
 
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
@@ -32,8 +33,12 @@ foreach(line IN LISTS lines)
     set(name "${TEST_TARGET}.${suite}")
     string(REPLACE "/" "_" report "${name}")
     set(report "${RESULTS_DIR}/${report}.xml")
+    set(launch "")
+    if(LAUNCHER AND LAUNCHER_SUITES AND suite MATCHES "${LAUNCHER_SUITES}")
+      set(launch "\"${LAUNCHER}\" ")
+    endif()
     string(APPEND script
-      "add_test([==[${name}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==] "
+      "add_test([==[${name}]==] ${launch}\"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==] "
       "[==[--gtest_output=xml:${report}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT \"\${LACQUER_TEST_ENV}\" "
       "TIMEOUT 300 LABELS ${TEST_TARGET})\n")

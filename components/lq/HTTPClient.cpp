@@ -17,6 +17,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Settings.h"
 #include "kit/web/URLRequest.h"
+#include "lq/Requests.h"
 
 namespace lq {
 
@@ -283,12 +284,13 @@ struct HTTPClient::State {
     auto op = std::make_shared<Operation>();
     std::lock_guard lock(mu);
     live.insert(op);
+    requests::began();
     return op;
   }
   // On the main thread, just before the completion runs: false when the operation was cancelled.
   bool finish(const std::shared_ptr<Operation>& op) {
     std::lock_guard lock(mu);
-    live.erase(op);
+    if (live.erase(op)) requests::ended();
     return !op->cancelled.load();
   }
 };
@@ -311,6 +313,7 @@ size_t HTTPClient::operationCount() const {
 void HTTPClient::cancel() {
   std::lock_guard lock(state_->mu);
   for (const auto& op : state_->live) op->cancelled = true;
+  requests::ended(state_->live.size());
   state_->live.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
 #include "lq/ImageCache.h"
+#include "lq/Requests.h"
 
 namespace lq {
 namespace {
@@ -138,6 +139,7 @@ struct ImageDownloader::State : std::enable_shared_from_this<ImageDownloader::St
     auto callbacks = std::move(it->second.callbacks);
     auto client = std::move(it->second.client);
     jobs.erase(it);
+    requests::ended();
     --running;
     // The client finished its one request; it is released after this turn.
     kit::RunLoop::main().post([client = std::shared_ptr<HTTPClient>(std::move(client))] {});
@@ -166,6 +168,7 @@ std::shared_ptr<ImageDownloader::Token> ImageDownloader::downloadImageWithURL(co
   auto [it, isNew] = state_->jobs.try_emplace(url);
   State::Job& job = it->second;
   if (isNew) {
+    requests::began();
     job.priority = priority;
     job.order = ++state_->nextOrder;
   } else {
@@ -190,6 +193,7 @@ void ImageDownloader::cancel(const std::shared_ptr<Token>& token) {
   // The cancelled client is released on a later turn (its own tasks may still be unwinding).
   kit::RunLoop::main().post([client = std::shared_ptr<HTTPClient>(std::move(it->second.client))] {});
   state_->jobs.erase(it);
+  requests::ended();
   state_->startWaiting();
 }
 
@@ -197,6 +201,7 @@ void ImageDownloader::cancelAllDownloads() {
   for (auto& [url, job] : state_->jobs) {
     if (job.client) job.client->cancel();
   }
+  requests::ended(state_->jobs.size());
   state_->jobs.clear();
   state_->running = 0;
 }

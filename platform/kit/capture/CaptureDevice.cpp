@@ -44,7 +44,7 @@ CaptureDevice::Config CaptureDevice::backWebcamConfig() {
   return c;
 }
 
-void CaptureDevice::setDevicesForTests(const std::vector<Config>& configs) {
+void CaptureDevice::setDevices(const std::vector<Config>& configs) {
   registerSingletonReset(&resetDevices);
   auto& l = deviceList();
   std::lock_guard lock(l.mu);
@@ -65,7 +65,7 @@ std::vector<std::shared_ptr<CaptureDevice>> CaptureDevice::devicesWithMediaType(
     std::lock_guard lock(l.mu);
     if (l.configured) return l.devices;
   }
-  setDevicesForTests({backWebcamConfig()});
+  setDevices({backWebcamConfig()});
   std::lock_guard lock(l.mu);
   return l.devices;
 }

@@ -47,9 +47,10 @@ class CaptureDevice : public Object {
   static std::vector<std::shared_ptr<CaptureDevice>> devicesWithMediaType(const std::string& mediaType);
   static std::shared_ptr<CaptureDevice> defaultDeviceWithMediaType(const std::string& mediaType);
   static std::shared_ptr<CaptureDevice> deviceWithPosition(CaptureDevicePosition position);
-  // The devices for tests (none, back, back and front …); the desktop default is one back
-  // camera reading the first webcam.
-  static void setDevicesForTests(const std::vector<Config>& configs);
+  // The phone's cameras (none, back, back and front …), as a host or a test describes them; the
+  // desktop default is one back camera reading the first webcam.
+  static void setDevices(const std::vector<Config>& configs);
+  static void setDevicesForTests(const std::vector<Config>& configs) { setDevices(configs); }
   static Config backWebcamConfig();
 
   // Camera permission.

@@ -231,4 +231,10 @@ Size Button::sizeThatFits(Size) const {
   return {w, h};
 }
 
+std::string Button::defaultAccessibilityLabel() const {
+  if (auto t = currentTitle()) return *t;
+  if (auto a = currentAttributedTitle()) return a->string();
+  return {};
+}
+
 }  // namespace kit

@@ -70,6 +70,7 @@ class Button : public Control {
   Size sizeThatFits(Size size) const override;
 
  protected:
+  std::string defaultAccessibilityLabel() const override;
   void stateDidChange() override;
 
  private:

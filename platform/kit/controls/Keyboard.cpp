@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Changes.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
@@ -56,6 +57,7 @@ void Keyboard::show(Rect frame) {
   Rect begin = visible_ ? frame_ : Rect{0, s.height(), frame.width(), frame.height()};
   frame_ = frame;
   visible_ = true;
+  changes::note();
   auto info = userInfo(begin, frame);
   auto& nc = NotificationCenter::defaultCenter();
   nc.post(kKeyboardWillChangeFrameNotification, {}, info);
@@ -70,6 +72,7 @@ void Keyboard::hide() {
   Rect end{0, s.height(), frame_.width(), frame_.height()};
   auto info = userInfo(frame_, end);
   visible_ = false;
+  changes::note();
   auto& nc = NotificationCenter::defaultCenter();
   nc.post(kKeyboardWillChangeFrameNotification, {}, info);
   nc.post(kKeyboardWillHideNotification, {}, info);

@@ -77,6 +77,9 @@ class Label : public View {
   std::optional<int64_t> characterIndexAtPoint(Point p) const;
   std::vector<Rect> rectsForCharacterRange(Range range) const;
 
+ protected:
+  std::string defaultAccessibilityLabel() const override { return text(); }
+
  private:
   // What drawing the text in a rectangle lays out, and where.
   struct TextDrawing {

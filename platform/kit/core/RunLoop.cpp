@@ -31,6 +31,16 @@ struct RunLoop::Impl {
   std::unordered_map<TaskId, Key> byId;
   uint64_t seq = 0;
   bool stopped = false;
+  std::shared_ptr<const std::function<void()>> wakeUp;
+
+  void wake() {
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+      std::lock_guard lock(mu);
+      hook = wakeUp;
+    }
+    if (hook) (*hook)();
+  }
 
   // Pops the earliest delayed call due at or before `limit`.
   bool popDue(double limit, Task& out, double* due = nullptr) {
@@ -66,6 +76,7 @@ void RunLoop::post(Task task) {
     impl_->posted.push_back(std::move(task));
   }
   impl_->cv.notify_all();
+  impl_->wake();
 }
 
 void RunLoop::performAndWait(const Task& task) {
@@ -97,6 +108,7 @@ RunLoop::TaskId RunLoop::performAfter(double delay, Task task, const void* targe
     impl_->byId.emplace(id, key);
   }
   impl_->cv.notify_all();
+  impl_->wake();
   return id;
 }
 
@@ -225,6 +237,17 @@ void RunLoop::stop() {
     impl_->stopped = true;
   }
   impl_->cv.notify_all();
+  impl_->wake();
+}
+
+void RunLoop::setWakeUpHook(std::function<void()> hook) {
+  std::lock_guard lock(impl_->mu);
+  impl_->wakeUp = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+}
+
+bool RunLoop::hasPosted() const {
+  std::lock_guard lock(impl_->mu);
+  return !impl_->posted.empty();
 }
 
 void RunLoop::resetForTests() {
@@ -236,6 +259,7 @@ void RunLoop::resetForTests() {
     delayed.swap(impl_->delayed);
     impl_->byId.clear();
     impl_->stopped = false;
+    impl_->wakeUp.reset();
   }
 }
 

@@ -33,6 +33,12 @@ class RunLoop {
   void cancelPerforms(const void* target, const std::string& action = {});
   // When the earliest pending delayed call is due, on the clock (infinity when none).
   double nextDueTime() const;
+  // Whether a posted task waits to run.
+  bool hasPosted() const;
+
+  // Called, on the posting thread, after every post, new delayed call and stop: a host that
+  // waits for its own events (a window's) ends its wait there. Null removes it.
+  void setWakeUpHook(std::function<void()> hook);
 
   // Runs the posted tasks and the delayed calls that are due now; returns how many ran.
   int runPending();

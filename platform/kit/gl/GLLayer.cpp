@@ -1,5 +1,7 @@
 #include "kit/gl/GLLayer.h"
 
+#include "kit/core/Changes.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -33,6 +35,7 @@ void GLLayer::deliverFrame(const ImagePtr& frame) {
     lastFrame_ = frame;
     sink = sink_;
   }
+  changes::note();
   if (sink) sink(frame);
 }
 ImagePtr GLLayer::lastFrame() const {

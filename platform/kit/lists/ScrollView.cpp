@@ -427,7 +427,7 @@ void ScrollView::handlePinch() {
   }
 }
 
-void ScrollView::dragForTests(Point translation, Point velocity, int steps) {
+void ScrollView::drag(Point translation, Point velocity, int steps) {
   if (!scrollEnabled_ || steps < 1) return;
   beginDrag();
   for (int i = 0; i < steps; ++i) moveDrag({translation.x / steps, translation.y / steps});

@@ -144,8 +144,10 @@ class ScrollView : public View {
 
   // A finger dragging the content by `translation` (content moves with the finger: the offset
   // changes by minus the translation) in `steps` moves, then lifting with `velocity` in points
-  // per second (the finger's). Nothing happens when scrolling is off.
-  void dragForTests(Point translation, Point velocity = {}, int steps = 10);
+  // per second (the finger's); the delegate hears the drag. Nothing happens when scrolling is off.
+  // A desktop host scrolls with the mouse wheel through it.
+  void drag(Point translation, Point velocity = {}, int steps = 10);
+  void dragForTests(Point translation, Point velocity = {}, int steps = 10) { drag(translation, velocity, steps); }
   // A tap on the status bar.
   bool scrollToTopForTests();
 

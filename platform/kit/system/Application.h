@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Changes.h"
 #include "kit/core/Error.h"
 
 namespace kit {
@@ -99,11 +100,11 @@ class Application {
   int64_t applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int64_t n) { badge_ = n; }
   bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
-  void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
+  void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v, changes::note(); }
   bool isStatusBarHidden() const { return statusBarHidden_; }
-  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden, changes::note(); }
   int64_t statusBarStyle() const { return statusBarStyle_; }
-  void setStatusBarStyle(int64_t style) { statusBarStyle_ = style; }
+  void setStatusBarStyle(int64_t style) { statusBarStyle_ = style, changes::note(); }
   // The interface's orientation as the status bar shows it (portrait: 1; the platform's numbers).
   int64_t statusBarOrientation() const { return statusBarOrientation_; }
   void setStatusBarOrientationForTests(int64_t o) { statusBarOrientation_ = o; }

@@ -62,7 +62,9 @@ class Screen {
     return px.width == width && px.height == height;
   }
 
-  void setForTests(Size points, double scale) { size_ = points, scale_ = scale; }
+  // The phone's screen, in points and pixels per point: a host sets it before launch.
+  void setMode(Size points, double scale) { size_ = points, scale_ = scale; }
+  void setForTests(Size points, double scale) { setMode(points, scale); }
   void resetForTests() { size_ = {375, 667}, scale_ = 2; }
 
  private:

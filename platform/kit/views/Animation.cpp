@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/core/Changes.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Guard.h"
 #include "kit/views/Layer.h"
@@ -136,10 +137,15 @@ void Animation::copySettingsTo(Animation& o) const {
   o.delegate_ = delegate_, o.completion_ = completion_, o.stopHooks_ = stopHooks_;
 }
 
+Animation::~Animation() {
+  if (running_) changes::animationStopped();
+}
+
 void Animation::startOn(Layer& layer) {
   double now = Clock::current().now();
   layer_ = layer.weakSelf<Layer>();
   start_ = beginTime_ > 0 ? beginTime_ : now;
+  if (!running_) changes::animationStarted();
   running_ = true;
   captureModel(layer);
   if (delegate_) delegate_->animationDidStart(*this);
@@ -161,6 +167,7 @@ void Animation::stop(bool finished) {
   if (!running_) return;
   auto keep = weak_from_this().lock();
   running_ = false;
+  changes::animationStopped();
   finished_ = finished;
   if (timer_) RunLoop::main().cancel(timer_), timer_ = 0;
   if (delegate_) delegate_->animationDidStop(*this, finished);

@@ -56,6 +56,7 @@ class AnimationDelegate {
 // presentation (what the renderer draws) follows it.
 class Animation : public Object {
  public:
+  ~Animation() override;
   double duration() const { return duration_; }
   void setDuration(double d) { duration_ = d; }
   // On the clock; 0 means "when added".

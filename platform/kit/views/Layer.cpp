@@ -17,6 +17,7 @@ void Layer::setBounds(const Rect& bounds) {
   if (old == bounds) return;
   if (view_) View::recordAnimatableChange(*this, "bounds", old);
   bounds_ = bounds;
+  changes::note();
   geometryChanged(old);
 }
 
@@ -24,22 +25,26 @@ void Layer::setPosition(Point position) {
   if (position == position_) return;
   if (view_) View::recordAnimatableChange(*this, "position", position_);
   position_ = position;
+  changes::note();
 }
 
 void Layer::setAnchorPoint(Point anchor) {
   anchorPoint_ = anchor;
+  changes::note();
 }
 
 void Layer::setTransform(const Transform3D& t) {
   if (t == transform_) return;
   if (view_) View::recordAnimatableChange(*this, "transform", transform_);
   transform_ = t;
+  changes::note();
 }
 
 void Layer::setOpacity(double o) {
   if (o == opacity_) return;
   if (view_) View::recordAnimatableChange(*this, "opacity", opacity_);
   opacity_ = o;
+  changes::note();
 }
 
 void Layer::setBackgroundColor(std::optional<Color> c) {
@@ -47,6 +52,7 @@ void Layer::setBackgroundColor(std::optional<Color> c) {
   if (view_)
     View::recordAnimatableChange(*this, "backgroundColor", backgroundColor_ ? Value(*backgroundColor_) : Value{});
   backgroundColor_ = c;
+  changes::note();
 }
 
 Rect Layer::frame() const {
@@ -87,6 +93,7 @@ void Layer::detachChild(Layer* child) {
   if (it != sublayers_.end()) {
     (*it)->superlayer_.reset();
     sublayers_.erase(it);
+    changes::note();
   }
 }
 
@@ -101,6 +108,7 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
   index = std::min(index, sublayers_.size());
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
   layer->superlayer_ = weakSelf<Layer>();
+  changes::note();
 }
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Changes.h"
 #include "kit/core/Geometry.h"
 #include "kit/core/Make.h"
 #include "kit/core/Transform3D.h"
@@ -35,13 +36,13 @@ class Layer : public Object {
   Point anchorPoint() const { return anchorPoint_; }
   void setAnchorPoint(Point anchor);
   double zPosition() const { return zPosition_; }
-  void setZPosition(double z) { zPosition_ = z; }
+  void setZPosition(double z) { zPosition_ = z, changes::note(); }
   const Transform3D& transform() const { return transform_; }
   void setTransform(const Transform3D& t);
   AffineTransform affineTransform() const { return transform_.affine(); }
   void setAffineTransform(const AffineTransform& t) { setTransform(Transform3D::fromAffine(t)); }
   const Transform3D& sublayerTransform() const { return sublayerTransform_; }
-  void setSublayerTransform(const Transform3D& t) { sublayerTransform_ = t; }
+  void setSublayerTransform(const Transform3D& t) { sublayerTransform_ = t, changes::note(); }
   // The bounding box of the transformed bounds in the superlayer's space.
   Rect frame() const;
   void setFrame(const Rect& frame);
@@ -52,42 +53,42 @@ class Layer : public Object {
 
   // Looks.
   bool isHidden() const { return hidden_; }
-  void setHidden(bool h) { hidden_ = h; }
+  void setHidden(bool h) { hidden_ = h, changes::note(); }
   double opacity() const { return opacity_; }
   void setOpacity(double o);
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::optional<Color> c);
   double cornerRadius() const { return cornerRadius_; }
-  void setCornerRadius(double r) { cornerRadius_ = r; }
+  void setCornerRadius(double r) { cornerRadius_ = r, changes::note(); }
   double borderWidth() const { return borderWidth_; }
-  void setBorderWidth(double w) { borderWidth_ = w; }
+  void setBorderWidth(double w) { borderWidth_ = w, changes::note(); }
   Color borderColor() const { return borderColor_; }
-  void setBorderColor(Color c) { borderColor_ = c; }
+  void setBorderColor(Color c) { borderColor_ = c, changes::note(); }
   bool masksToBounds() const { return masksToBounds_; }
-  void setMasksToBounds(bool m) { masksToBounds_ = m; }
+  void setMasksToBounds(bool m) { masksToBounds_ = m, changes::note(); }
   Color shadowColor() const { return shadowColor_; }
-  void setShadowColor(Color c) { shadowColor_ = c; }
+  void setShadowColor(Color c) { shadowColor_ = c, changes::note(); }
   double shadowOpacity() const { return shadowOpacity_; }
-  void setShadowOpacity(double o) { shadowOpacity_ = o; }
+  void setShadowOpacity(double o) { shadowOpacity_ = o, changes::note(); }
   Size shadowOffset() const { return shadowOffset_; }
-  void setShadowOffset(Size s) { shadowOffset_ = s; }
+  void setShadowOffset(Size s) { shadowOffset_ = s, changes::note(); }
   double shadowRadius() const { return shadowRadius_; }
-  void setShadowRadius(double r) { shadowRadius_ = r; }
+  void setShadowRadius(double r) { shadowRadius_ = r, changes::note(); }
   const std::optional<Path>& shadowPath() const { return shadowPath_; }
-  void setShadowPath(std::optional<Path> p) { shadowPath_ = std::move(p); }
+  void setShadowPath(std::optional<Path> p) { shadowPath_ = std::move(p), changes::note(); }
   const ImagePtr& contents() const { return contents_; }
-  void setContents(ImagePtr image) { contents_ = std::move(image); }
+  void setContents(ImagePtr image) { contents_ = std::move(image), changes::note(); }
   const std::string& contentsGravity() const { return contentsGravity_; }
-  void setContentsGravity(std::string g) { contentsGravity_ = std::move(g); }
+  void setContentsGravity(std::string g) { contentsGravity_ = std::move(g), changes::note(); }
   double contentsScale() const { return contentsScale_; }
-  void setContentsScale(double s) { contentsScale_ = s; }
+  void setContentsScale(double s) { contentsScale_ = s, changes::note(); }
   bool shouldRasterize() const { return shouldRasterize_; }
   void setShouldRasterize(bool r) { shouldRasterize_ = r; }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   // A layer whose alpha masks this one (stored for the renderer).
   const std::shared_ptr<Layer>& mask() const { return mask_; }
-  void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+  void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask), changes::note(); }
 
   // The layer tree.
   const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
@@ -105,7 +106,7 @@ class Layer : public Object {
   View* delegateView() const { return view_; }
 
   // Drawing.
-  void setNeedsDisplay() { needsDisplay_ = true; }
+  void setNeedsDisplay() { needsDisplay_ = true, changes::note(); }
   bool needsDisplay() const { return needsDisplay_; }
   void clearNeedsDisplay() { needsDisplay_ = false; }
 

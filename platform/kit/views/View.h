@@ -122,6 +122,13 @@ class View : public Responder {
   bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
   void setMultipleTouchEnabled(bool e) { multipleTouchEnabled_ = e; }
 
+  // What a screen reader says of the view: the stored label, else the view's own default (a
+  // label's text, a button's title; nothing for a plain view).
+  std::string accessibilityLabel() const {
+    return accessibilityLabel_ ? *accessibilityLabel_ : defaultAccessibilityLabel();
+  }
+  void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+
   // Tags.
   long tag() const { return tag_; }
   void setTag(long t) { tag_ = t; }
@@ -231,6 +238,7 @@ class View : public Responder {
  protected:
   // The layer class of this view (override for shape-layer-backed views).
   virtual std::shared_ptr<Layer> makeLayer() const { return make<Layer>(); }
+  virtual std::string defaultAccessibilityLabel() const { return {}; }
   // Called when the bounds size changes (after autoresizing the subviews).
   virtual void boundsSizeDidChange(const Size& old) { (void)old; }
 
@@ -260,6 +268,7 @@ class View : public Responder {
   bool exclusiveTouch_ = false;
   bool multipleTouchEnabled_ = false;
   long tag_ = 0;
+  std::optional<std::string> accessibilityLabel_;
   bool needsLayout_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/core/Changes.h"
 #include "kit/core/Singleton.h"
 #include "kit/system/Device.h"
 
@@ -44,6 +45,7 @@ void Window::registerVisible() {
   v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& w) { return w.expired() || w.lock().get() == this; }),
           v.end());
   v.push_back(weakSelf<Window>());
+  changes::note();
 }
 
 void Window::unregister() {
@@ -52,6 +54,7 @@ void Window::unregister() {
   auto& v = l->visible;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& w) { return w.expired() || w.lock().get() == this; }),
           v.end());
+  changes::note();
   if (l->key.lock().get() == this) {
     l->key.reset();
     resignKeyWindowNotice();

@@ -9,6 +9,7 @@
 #include "kit/system/Application.h"
 #include "lq/ImageCache.h"
 #include "lq/ImageDownloader.h"
+#include "lq/Requests.h"
 #include "lq/WebImageManager.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
@@ -205,6 +206,30 @@ TEST(ImageCacheStore, MemoryIsBoundedByPixelBytes) {
   EXPECT_TRUE(cache.imageFromMemoryCacheForKey("b"));
   EXPECT_TRUE(cache.imageFromMemoryCacheForKey("c"));
   EXPECT_LE(cache.memoryCost(), cache.maxMemoryCost());
+}
+
+}  // namespace
+
+namespace {
+
+// A host calls the screen settled only when no request is left in the whole process.
+TEST_F(WebImage, DownloadsCountAsInFlightUntilDecodedOrCancelled) {
+  ASSERT_EQ(lq::requests::inFlight(), 0u);
+  bool done = false;
+  downloader->downloadImageWithURL(service.baseUrl() + "a.png", 0, nullptr,
+                                   [&](kit::ImagePtr, const std::string&, std::optional<kit::Error>, bool) {
+                                     EXPECT_EQ(lq::requests::inFlight(), 0u) << "counted out before its callbacks";
+                                     done = true;
+                                   });
+  EXPECT_EQ(lq::requests::inFlight(), 2u) << "the download and its HTTP request";
+  ASSERT_TRUE(lqtest::runUntil([&] { return done; }, 10));
+  EXPECT_EQ(lq::requests::inFlight(), 0u);
+
+  service.on("/slow.png", {200, pngOf(2, 2, {0, 255, 0, 255}), "image/png", {}, 0.5});
+  auto token = downloader->downloadImageWithURL(service.baseUrl() + "slow.png", 0, nullptr, nullptr);
+  EXPECT_EQ(lq::requests::inFlight(), 2u);
+  downloader->cancel(token);
+  EXPECT_EQ(lq::requests::inFlight(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/core/Clock.h"
@@ -164,6 +165,27 @@ TEST(Singleton, CreatedOnceAndFreshAfterReset) {
   EXPECT_EQ(kit::Singleton<Counter>::get()->n, 5);
   kit::resetSingletonsForTests();
   EXPECT_EQ(kit::Singleton<Counter>::get()->n, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunLoop, WakeUpHookHearsPostsFromOtherThreadsUntilRemoved) {
+  auto& loop = kit::RunLoop::main();
+  std::atomic<int> wakes{0};
+  loop.setWakeUpHook([&] { ++wakes; });
+  std::thread([&] { loop.post([] {}); }).join();
+  EXPECT_EQ(wakes.load(), 1);
+  EXPECT_TRUE(loop.hasPosted());
+  loop.performAfter(2, [] {});
+  EXPECT_EQ(wakes.load(), 2) << "a new delayed call may move the next due time";
+  EXPECT_DOUBLE_EQ(loop.nextDueTime(), lqtest::clock().now() + 2);
+  loop.runPending();
+  EXPECT_FALSE(loop.hasPosted());
+  loop.setWakeUpHook(nullptr);
+  loop.post([] {});
+  EXPECT_EQ(wakes.load(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+namespace lq {
+
+// How many requests are in flight in the whole process: every HTTP client's queued and running
+// requests and every image download until its picture is decoded. A host waits for zero before
+// it calls the screen settled. Safe from any thread.
+namespace requests {
+
+size_t inFlight();
+void began(size_t count = 1);
+void ended(size_t count = 1);
+
+}  // namespace requests
+}  // namespace lq

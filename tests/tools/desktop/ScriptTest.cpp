@@ -1,0 +1,212 @@
+// The headless script mode: reading scripts, finding what a person sees, running the steps and
+// settling between them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
+#include "kit/controls/Label.h"
+#include "kit/controls/TextField.h"
+#include "kit/core/Make.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/views/Window.h"
+#include "lq/HTTPClient.h"
+#include "lq/Requests.h"
+#include "support/LoopbackService.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+using apphost::parseScript;
+using apphost::ScriptRunner;
+
+TEST(ScriptParseTest, StepsCommentsAndTags) {
+  std::string error;
+  auto steps = parseScript(
+      "# the tour\n"
+      "\n"
+      "tap 确定   # the button\n"
+      "tap #12\n"
+      "tap 10, 20\n"
+      "swipe left 100,200\n"
+      "wait 0.5\n"
+      "type 13800138000\n"
+      "screenshot home-1\n",
+      &error);
+  ASSERT_TRUE(steps) << error;
+  ASSERT_EQ(steps->size(), 7u);
+  EXPECT_EQ((*steps)[0].line, 3);
+  EXPECT_EQ((*steps)[0].argument, "确定");
+  EXPECT_EQ((*steps)[1].argument, "#12");
+  EXPECT_EQ((*steps)[2].argument, "10, 20");
+  EXPECT_EQ((*steps)[3].verb, "swipe");
+  EXPECT_EQ((*steps)[6].line, 9);
+}
+
+TEST(ScriptParseTest, MalformedStepsNameTheirLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"jump 3", "line 1: unknown step \"jump\""},
+      {"tap 1\n\nwait soon", "line 3: wait takes seconds"},
+      {"wait -1", "line 1: wait takes seconds"},
+      {"swipe sideways", "line 1: swipe takes up, down, left or right"},
+      {"swipe up 12", "line 1: swipe's start is X,Y in points"},
+      {"screenshot ../escape", "line 1: screenshot takes a name"},
+      {"screenshot a/b", "line 1: screenshot takes a name"},
+      {"expect", "line 1: expect needs a text"},
+      {"back now", "line 1: back takes nothing"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseScript(c.script, &error)) << c.script;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " gave: " << error;
+  }
+}
+
+// A navigation screen with a few controls, shown in the key window.
+class ScriptRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out = kit::fs::join(lqtest::sandboxRoot(), "shots");
+    auto root = kit::make<kit::ViewController>();
+    root->init();
+    root->setTitle("首页");
+    auto view = root->view();
+    view->setBackgroundColor(kit::Color::whiteColor());
+    ok = button("确定", {20, 100, 120, 44});
+    ok->setTag(7);
+    ok->addTarget(
+        this, [this] { ++okTaps; }, kit::ControlEventTouchUpInside);
+    view->addSubview(ok);
+    view->addSubview(button("重复", {20, 160, 120, 44}));
+    view->addSubview(button("重复", {200, 160, 120, 44}));
+    auto hidden = button("藏起来", {200, 100, 120, 44});
+    hidden->setHidden(true);
+    view->addSubview(hidden);
+    auto label = kit::make<kit::Label>();
+    label->initWithFrame({20, 220, 200, 30});
+    label->setText("你好");
+    view->addSubview(label);
+    field = kit::make<kit::TextField>();
+    field->initWithFrame({20, 270, 335, 40});
+    field->setPlaceholder("手机号");
+    view->addSubview(field);
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(root);
+    window = lqtest::keyWindow(nav);
+  }
+  void TearDown() override { window->setHidden(true); }
+
+  std::shared_ptr<kit::Button> button(const std::string& title, kit::Rect frame) {
+    auto b = kit::make<kit::Button>();
+    b->initWithFrame(frame);
+    b->setTitle(title, kit::ControlStateNormal);
+    b->setTitleColor(kit::Color::blackColor(), kit::ControlStateNormal);
+    return b;
+  }
+
+  bool run(const std::string& script) {
+    std::string error;
+    auto steps = parseScript(script, &error);
+    EXPECT_TRUE(steps) << error;
+    if (!steps) return false;
+    runner = std::make_unique<ScriptRunner>(lqtest::clock(), out);
+    return runner->run(*steps);
+  }
+
+  std::string out;
+  int okTaps = 0;
+  std::shared_ptr<kit::Button> ok;
+  std::shared_ptr<kit::TextField> field;
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+  std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(ScriptRunTest, StepsActOnWhatIsOnScreen) {
+  ASSERT_TRUE(
+      run("expect 首页\n"
+          "expect 你好\n"
+          "tap 确定\n"
+          "tap #7\n"
+          "tap 80,122\n"
+          "tap 手机号\n"
+          "type 138\n"
+          "expect 138\n"
+          "screenshot typed\n"))
+      << runner->failure();
+  EXPECT_EQ(okTaps, 3);
+  EXPECT_EQ(field->text(), "138");
+  auto shot = kit::Image::imageWithContentsOfFile(kit::fs::join(out, "typed.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->pixelWidth(), 750);
+  EXPECT_EQ(shot->pixelHeight(), 1334);
+  // The system's keyboard panel is drawn in the keyboard's frame while the field is edited.
+  const cv::Mat& px = kit::matOf(*shot);
+  kit::Rect keyboard = kit::Keyboard::shared().frame();
+  ASSERT_FALSE(keyboard.isEmpty());
+  auto near = [](cv::Vec4b a, cv::Vec4b b) { return cv::norm(a, b, cv::NORM_INF) <= 1; };
+  auto grey = px.at<cv::Vec4b>(static_cast<int>((keyboard.y() + 3) * 2), 4);
+  EXPECT_TRUE(near(grey, {219, 214, 209, 255})) << grey;
+  auto above = px.at<cv::Vec4b>(static_cast<int>((keyboard.y() - 3) * 2), 4);
+  EXPECT_TRUE(near(above, {255, 255, 255, 255})) << "the screen's white above it: " << above;
+}
+
+TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
+  auto pushed = kit::make<kit::ViewController>();
+  pushed->init();
+  pushed->setTitle("详情");
+  nav->pushViewController(pushed, true);
+  ASSERT_TRUE(run("expect 详情\nback\nexpect 你好\n")) << runner->failure();
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  EXPECT_FALSE(run("back\n")) << "the root screen has nowhere to go back to";
+  EXPECT_EQ(runner->failure().rfind("line 1 (back): ", 0), 0u) << runner->failure();
+}
+
+TEST_F(ScriptRunTest, AFailingStepStopsAtItsLineWithItsPicture) {
+  struct Case {
+    const char* step;
+    const char* reason;
+  } cases[] = {
+      {"tap 不存在", "nothing on the screen shows \"不存在\""},
+      {"tap 藏起来", "nothing on the screen shows \"藏起来\""},
+      {"tap 重复", "2 views show \"重复\""},
+      {"tap #99", "no visible view has the tag #99"},
+      {"expect 再见", "nothing on the screen shows \"再见\""},
+      {"type 你", "no text field is being edited"},
+  };
+  for (const auto& c : cases) {
+    okTaps = 0;
+    EXPECT_FALSE(run(std::string("tap 确定\n# then\n") + c.step + "\ntap 确定\n")) << c.step;
+    EXPECT_EQ(runner->failure(), std::string("line 3 (") + c.step + "): " + c.reason);
+    EXPECT_EQ(okTaps, 1) << "the steps after the failing one do not run";
+    EXPECT_TRUE(kit::fs::exists(kit::fs::join(out, "failed-3.png"))) << c.step;
+    kit::fs::remove(kit::fs::join(out, "failed-3.png"));
+  }
+}
+
+TEST_F(ScriptRunTest, SettlingWaitsForRequestsInFlight) {
+  lqtest::LoopbackService service;
+  service.on("slow", {200, R"({"code":"1"})", "application/json", {}, 0.2});
+  lq::HTTPClient client;
+  bool answered = false;
+  lq::HTTPRequest request;
+  request.url = service.baseUrl() + "slow";
+  client.send(request, lq::ResponseReader::json(), [&](const lq::HTTPResult&) { answered = true; });
+  EXPECT_GE(lq::requests::inFlight(), 1u);
+  ScriptRunner settleOnly(lqtest::clock(), out);
+  ASSERT_TRUE(settleOnly.settle());
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(lq::requests::inFlight(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "app/AppSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include "amap/AMapSearchAPI.h"
+#include "app/AppDelegate.h"
+#include "kit/core/Json.h"
+#include "kit/core/Make.h"
+#include "kit/location/LocationManager.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/system/Application.h"
+#include "kit/system/Device.h"
+#include "kit/views/Input.h"
+
+namespace apphost {
+
+AppSession::AppSession(HostOptions options) : options_(std::move(options)) {}
+
+AppSession::~AppSession() {
+  terminate();
+  if (delegate_) kit::Application::sharedApplication().setDelegate(nullptr);
+}
+
+std::optional<nlohmann::json> AppSession::readPushPayload(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<nlohmann::json> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (path.empty()) return fail("no push payload: start with --push FILE");
+  auto text = kit::fs::readFile(path);
+  if (!text) return fail("cannot read the push payload " + path);
+  std::string why;
+  auto payload = kit::parseJsonLimited(*text, kit::limits::kJsonDepth, &why);
+  if (payload.is_discarded()) return fail("the push payload " + path + " is not JSON: " + why);
+  if (!payload.is_object()) return fail("the push payload " + path + " is not a JSON object");
+  return payload;
+}
+
+bool AppSession::launch(std::string* error) {
+  nlohmann::json launchOptions = nlohmann::json::object();
+  if (options_.pushAtLaunch) {
+    auto payload = readPushPayload(options_.pushFile, error);
+    if (!payload) return false;
+    launchOptions[kit::kApplicationLaunchOptionsRemoteNotificationKey] = *payload;
+  }
+  // The device's position and its place names come from the settings ("location").
+  kit::LocationDevice::configureFromSettings();
+  AMapSearchAPI::useSettingsAnswers();
+
+  auto& application = kit::Application::sharedApplication();
+  delegate_ = kit::make<AppDelegate>();
+  application.setDelegate(delegate_);
+  if (!application.injectLaunch(launchOptions)) {
+    if (error) *error = "the application did not launch";
+    return false;
+  }
+  launched_ = true;
+  application.injectDidBecomeActive();
+  return true;
+}
+
+void AppSession::memoryWarning() {
+  kit::input::memoryWarning();
+}
+
+bool AppSession::sendPush(std::string* error) {
+  auto payload = readPushPayload(options_.pushFile, error);
+  if (!payload) return false;
+  kit::Application::sharedApplication().injectRemoteNotification(*payload);
+  return true;
+}
+
+void AppSession::shake() {
+  kit::Device::current().shake();
+}
+
+void AppSession::turnDevice() {
+  using O = kit::DeviceOrientation;
+  auto& device = kit::Device::current();
+  O next = O::Portrait;
+  switch (device.orientation()) {
+    case O::Portrait:
+      next = O::LandscapeLeft;
+      break;
+    case O::LandscapeLeft:
+      next = O::PortraitUpsideDown;
+      break;
+    case O::PortraitUpsideDown:
+      next = O::LandscapeRight;
+      break;
+    default:
+      next = O::Portrait;
+      break;
+  }
+  device.setOrientation(next);
+}
+
+void AppSession::enterBackground() {
+  if (!launched_ || background_) return;
+  background_ = true;
+  auto& application = kit::Application::sharedApplication();
+  application.injectWillResignActive();
+  application.injectDidEnterBackground();
+}
+
+void AppSession::enterForeground() {
+  if (!launched_ || !background_) return;
+  background_ = false;
+  auto& application = kit::Application::sharedApplication();
+  application.injectWillEnterForeground();
+  application.injectDidBecomeActive();
+}
+
+void AppSession::terminate() {
+  if (!launched_ || terminated_) return;
+  terminated_ = true;
+  auto& application = kit::Application::sharedApplication();
+  application.injectWillTerminate();
+}
+
+}  // namespace apphost

@@ -1,0 +1,96 @@
+#include "app/HostActions.h"
+
+#include <functional>
+
+#include "app/FrameComposer.h"
+#include "kit/controls/Button.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/views/Input.h"
+#include "kit/views/PanGestureRecognizer.h"
+#include "kit/views/Window.h"
+
+namespace apphost {
+namespace {
+
+// Whether a person can see the view: it and its ancestors shown, in a shown window.
+bool isShown(const std::shared_ptr<kit::View>& view) {
+  if (!view || !view->window()) return false;
+  for (auto v = view; v; v = v->superview())
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+  return true;
+}
+
+// The navigation controller of the screen in front: the frontmost shown view, in the topmost
+// window, that belongs to one (whatever kind of container holds it).
+std::shared_ptr<kit::NavigationController> frontNavigation() {
+  std::shared_ptr<kit::NavigationController> found;
+  std::function<bool(const std::shared_ptr<kit::View>&)> walk = [&](const std::shared_ptr<kit::View>& v) {
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+    const auto& subs = v->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+      if (walk(*it)) return true;
+    found = std::dynamic_pointer_cast<kit::NavigationController>(v->viewDelegate());
+    return found != nullptr;
+  };
+  auto windows = kit::Window::windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (walk(*it)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<kit::Window> windowForTouch(kit::Point p) {
+  auto windows = kit::Window::windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const auto& w = *it;
+    kit::Rect f = w->frame();
+    if (!f.contains(p)) continue;
+    if (w->hitTest({p.x - f.x(), p.y - f.y()}, nullptr)) return w;
+  }
+  return windows.empty() ? nullptr : windows.back();
+}
+
+bool goBack() {
+  auto nav = frontNavigation();
+  if (!nav) return false;
+  if (!nav->isNavigationBarHidden()) {
+    auto bar = nav->navigationBar();
+    std::shared_ptr<kit::View> target;
+    if (bar->showsBackButton()) {
+      target = bar->backButton();
+    } else if (auto item = bar->topItem(); item && item->leftBarButtonItem()) {
+      target = bar->viewForItem(*item->leftBarButtonItem());
+    }
+    if (isShown(target)) {
+      kit::input::tap(target);
+      return true;
+    }
+  }
+  const auto& pop = nav->interactivePopGestureRecognizer();
+  if (nav->viewControllers().size() < 2 || !pop || !pop->isEnabled() || !isShown(nav->view())) return false;
+  auto window = nav->view()->window();
+  kit::Rect r = nav->view()->convertRect(nav->view()->bounds(), nullptr);
+  double y = r.y() + r.height() / 2;
+  kit::input::drag({r.x() + 2, y}, {r.x() + r.width() * 0.8, y}, 10, 0.3, window);
+  return true;
+}
+
+bool writeScreenshot(const std::string& path) {
+  auto frame = composeFrame();
+  if (!frame) return false;
+  kit::fs::createDirectory(kit::fs::deletingLastPathComponent(path));
+  return kit::writePNG(*frame, path);
+}
+
+std::string nextScreenshotPath(const std::string& dir, const std::string& stem) {
+  for (int n = 1;; ++n) {
+    std::string path = kit::fs::join(dir, stem + "-" + std::to_string(n) + ".png");
+    if (!kit::fs::exists(path)) return path;
+  }
+}
+
+}  // namespace apphost

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+class ManualClock;
+}
+
+namespace apphost {
+
+// One step of a script: its line, the verb and the rest of the line.
+struct ScriptStep {
+  int line = 0;
+  std::string verb;
+  std::string argument;
+};
+
+// Reads a script: one step a line, `#` starts a comment. The steps:
+//   tap TEXT | tap #TAG | tap X,Y     the frontmost visible view showing TEXT, with the tag, or a point
+//   type TEXT | return | back
+//   swipe up|down|left|right [X,Y]    a quick drag from the point (default: the screen's centre)
+//   wait N                            N seconds on the clock
+//   expect TEXT                       a visible view shows TEXT
+//   screenshot NAME                   NAME.png in the output folder
+// Nothing, with "line N: why" in `error`, for a step it does not know or a malformed argument.
+std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std::string* error);
+
+// Runs the steps on the launched application without a window, on a manual clock. After each step
+// the loop runs until it settles: no request in flight, nothing posted, short animations done
+// (within 10 s of real time). The first step that finds nothing, finds two candidates or does not
+// settle ends the run: its line and reason are in failure() and failed-LINE.png is written.
+class ScriptRunner {
+ public:
+  ScriptRunner(kit::ManualClock& clock, std::string outDir);
+
+  bool run(const std::vector<ScriptStep>& steps);
+  const std::string& failure() const { return failure_; }
+  // The screenshots written, in order.
+  const std::vector<std::string>& written() const { return written_; }
+
+  // Runs the loop until it settles; false when it does not within the real-time bound.
+  bool settle(double realSeconds = 10);
+
+ private:
+  bool step(const ScriptStep& s, std::string& why);
+  kit::ManualClock& clock_;
+  std::string outDir_;
+  std::string failure_;
+  std::vector<std::string> written_;
+};
+
+}  // namespace apphost
