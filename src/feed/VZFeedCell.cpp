@@ -136,7 +136,8 @@ void VZFeedCell::fillBottomView(const std::shared_ptr<kit::Object>& object) {
         resourceImage(post->isSelected ? "3tagSelectedShowHit@2x" : "3tagSelectedShowNormal@2x", "png"));
   }
   if (post->user) {
-    if (VZStringUtil::shareInstance()->isNONil(post->user->user_nick())) lblUserName_->setText(*post->user->user_nick());
+    if (VZStringUtil::shareInstance()->isNONil(post->user->user_nick()))
+      lblUserName_->setText(*post->user->user_nick());
     imageWithUrlStr(headImageView_, post->user->headerUrl, resourceImage("3tagBaseHeader@2x", "png"));
   }
 }

@@ -1,12 +1,12 @@
 #include "feed/VZFindCollectionCell.h"
 
-#include "foundation/UIColor+Hex.h"
 #include "feed/VZFeedViews.h"
-#include "kit/controls/ImageView.h"
-#include "kit/controls/Label.h"
 #include "feed/VZTopicEntranceItem.h"
+#include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/VZImageItem.h"
 

@@ -87,8 +87,8 @@ void VZFindInfoCell::prepareForReuse() {
 
 double VZFindInfoCell::getCoureCellHeight(const std::shared_ptr<VZBannerItem>& item) {
   const double s = kit::Screen::main().bounds().size.width;
-  const double t = std::ceil(
-      VZStringUtil::getSizeWith(measuredTitle(item), vzfeed::appFont(15), {s - 16 - 15, FLT_MAX}).height);
+  const double t =
+      std::ceil(VZStringUtil::getSizeWith(measuredTitle(item), vzfeed::appFont(15), {s - 16 - 15, FLT_MAX}).height);
   return t + 5 + pictureHeight(item, s - 16) + 5 + 25 + 10;
 }
 

@@ -1,7 +1,7 @@
 #include "feed/VZFindSectionHeaderView.h"
 
-#include "foundation/UIColor+Hex.h"
 #include "feed/VZFeedViews.h"
+#include "foundation/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 

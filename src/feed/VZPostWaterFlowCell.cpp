@@ -64,8 +64,8 @@ void VZPostWaterFlowCell::setup() {
   bottomView_ = makeView<kit::View>(content);
   bottomView_->setUserInteractionEnabled(true);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZPostWaterFlowCell>(),
-                                       [this](kit::GestureRecognizer&) { onBottomTapped(); }));
+  tap->initWithTarget(
+      this, kit::guard(weakSelf<VZPostWaterFlowCell>(), [this](kit::GestureRecognizer&) { onBottomTapped(); }));
   bottomView_->addGestureRecognizer(tap);
   headImageView_ = makeView<kit::ImageView>(bottomView_);
   headImageView_->setClipsToBounds(true);

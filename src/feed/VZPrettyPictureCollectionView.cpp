@@ -125,15 +125,16 @@ void VZPrettyPictureCollectionView::request(bool first) {
     else
       loadMoreDataFinished(posts);
   });
-  auto failure = kit::guard(weak, [this, first](const std::optional<kit::Error>& error, const nlohmann::json& response) {
-    if (first) {
-      if (header_) header_->endRefreshing();
-    } else if (footer_) {
-      footer_->endRefreshing();
-    }
-    showNetWrokError(error, response);
-    loadDataFinished();
-  });
+  auto failure =
+      kit::guard(weak, [this, first](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        if (first) {
+          if (header_) header_->endRefreshing();
+        } else if (footer_) {
+          footer_->endRefreshing();
+        }
+        showNetWrokError(error, response);
+        loadDataFinished();
+      });
   const nlohmann::json none;
   switch (type_) {
     case 1:
@@ -187,7 +188,8 @@ int64_t VZPrettyPictureCollectionView::numberOfItemsInSection(kit::CollectionVie
 
 std::shared_ptr<kit::CollectionViewCell> VZPrettyPictureCollectionView::cellForItemAtIndexPath(
     kit::CollectionView& cv, const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZPostWaterFlowCell>(cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
+  auto cell =
+      std::dynamic_pointer_cast<VZPostWaterFlowCell>(cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
   if (!cell || ip.row >= static_cast<int64_t>(dataArray_.size())) return cell;
   cell->setDelegate(weakSelf<VZPrettyPictureCollectionView>());
   cell->fillPostWaterFlowData(dataArray_[static_cast<std::size_t>(ip.row)]);
@@ -216,8 +218,9 @@ void VZPrettyPictureCollectionView::onWaterFlowBottomViewClick(const std::shared
 std::shared_ptr<kit::Button> VZPrettyPictureCollectionView::toTopBtn() {
   if (!toTopBtn_) {
     const auto b = view()->bounds().size;
-    toTopBtn_ = vzlist::makeToTopButton({b.width - 50, b.height - 99}, vzlist::PictureSource::ByName,
-                                        kit::guard(weakSelf<VZPrettyPictureCollectionView>(), [this] { scrollToTop(); }));
+    toTopBtn_ =
+        vzlist::makeToTopButton({b.width - 50, b.height - 99}, vzlist::PictureSource::ByName,
+                                kit::guard(weakSelf<VZPrettyPictureCollectionView>(), [this] { scrollToTop(); }));
     view()->addSubview(toTopBtn_);
   }
   return toTopBtn_;

@@ -139,10 +139,17 @@ std::shared_ptr<kit::View> VZPrettyPicturesVC::viewForItemAtIndex(lq::SwipeView&
                                                                   std::shared_ptr<kit::View>) {
   std::shared_ptr<VZPrettyPictureCollectionView>* page = nullptr;
   switch (index) {
-    case 0: page = &hot_; break;
-    case 1: page = &newest_; break;
-    case 2: page = &fashion_; break;
-    default: return nullptr;
+    case 0:
+      page = &hot_;
+      break;
+    case 1:
+      page = &newest_;
+      break;
+    case 2:
+      page = &fashion_;
+      break;
+    default:
+      return nullptr;
   }
   if (!*page) {
     *page = kit::make<VZPrettyPictureCollectionView>();
@@ -181,8 +188,9 @@ std::shared_ptr<kit::Button> VZPrettyPicturesVC::filterBtn() {
     filterBtn_->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
     filterBtn_->setTitleColor(colorWithHex(0xFF4770), kit::ControlStateSelected);
     filterBtn_->setBackgroundColor(kit::Color::clearColor());
-    filterBtn_->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZPrettyPicturesVC>(), [this] { onFilterClick(); })),
-                          kit::ControlEventTouchUpInside);
+    filterBtn_->addTarget(
+        this, std::function<void()>(kit::guard(weakSelf<VZPrettyPicturesVC>(), [this] { onFilterClick(); })),
+        kit::ControlEventTouchUpInside);
   }
   return filterBtn_;
 }
@@ -193,8 +201,8 @@ std::shared_ptr<VZPopFilterView> VZPrettyPicturesVC::filterView() {
     filterView_->initWithFrame(view()->bounds(), false, false);
     filterView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
     filterView_->setSelectionObserver(kit::guard(
-        weakSelf<VZPrettyPicturesVC>(),
-        [this](const VZPopFilterView::Selection& now, const VZPopFilterView::Selection&) { filterSelectionChanged(now); }));
+        weakSelf<VZPrettyPicturesVC>(), [this](const VZPopFilterView::Selection& now,
+                                               const VZPopFilterView::Selection&) { filterSelectionChanged(now); }));
     if (auto window = kit::Window::keyWindow()) window->addSubview(filterView_);
   }
   return filterView_;

@@ -109,14 +109,15 @@ int64_t VZReferResultVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::shared_ptr<kit::TableViewCell> VZReferResultVC::cellForRowAtIndexPath(kit::TableView& table,
-                                                                          const kit::IndexPath& ip) {
+                                                                           const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZFindInfoCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
     cell = kit::make<VZFindInfoCell>();
     cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
   }
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  if (ip.row < static_cast<int64_t>(dataArray_.size())) cell->fillCoureCell(dataArray_[static_cast<std::size_t>(ip.row)]);
+  if (ip.row < static_cast<int64_t>(dataArray_.size()))
+    cell->fillCoureCell(dataArray_[static_cast<std::size_t>(ip.row)]);
   return cell;
 }
 

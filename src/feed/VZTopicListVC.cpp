@@ -168,7 +168,7 @@ int64_t VZTopicListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::shared_ptr<kit::TableViewCell> VZTopicListVC::cellForRowAtIndexPath(kit::TableView& table,
-                                                                        const kit::IndexPath& ip) {
+                                                                         const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZTopicListCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
   if (!cell) {
     cell = kit::make<VZTopicListCell>();
@@ -234,6 +234,6 @@ void VZTopicListVC::postTopic() {
   publish->setPostArray({});
   publish->setIsTopical(true);
   publish->setTopicalFlags(item_ && item_->tag_name ? std::vector<std::string>{*item_->tag_name}
-                                                   : std::vector<std::string>{});
+                                                    : std::vector<std::string>{});
   if (auto nav = navigationController()) nav->pushViewController(publish, true);
 }

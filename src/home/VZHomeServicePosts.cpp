@@ -3,8 +3,8 @@
 #include "home/VZHomeService.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
-#include "service/VZBannerItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
@@ -75,10 +75,17 @@ void VZHomeService::getHomeBanner(const json& parameters, bool loadMore, Banners
   query()["requestMethod"] = "mapi/get_banners";
   queryDictionary()["page_index"] = page;
   switch (type_) {
-    case 0: queryDictionary()["page_size"] = 5; break;
-    case 1: queryDictionary()["page_size"] = 10; break;
-    case 2: queryDictionary()["page_size"] = 1; break;
-    default: break;
+    case 0:
+      queryDictionary()["page_size"] = 5;
+      break;
+    case 1:
+      queryDictionary()["page_size"] = 10;
+      break;
+    case 2:
+      queryDictionary()["page_size"] = 1;
+      break;
+    default:
+      break;
   }
   for (const char* key : {"banner_type", "channel"})
     if (parameters.contains(key)) queryDictionary()[key] = parameters[key];

@@ -26,7 +26,8 @@ void VZBaseSearchHeaderView::initWithFrame(const kit::Rect& frame, const std::st
   addSubview(titleLabel_);
   setUserInteractionEnabled(true);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZBaseSearchHeaderView>(), [this](kit::GestureRecognizer&) { onTap(); }));
+  tap->initWithTarget(this,
+                      kit::guard(weakSelf<VZBaseSearchHeaderView>(), [this](kit::GestureRecognizer&) { onTap(); }));
   addGestureRecognizer(tap);
 }
 

@@ -10,8 +10,7 @@
 
 using json = nlohmann::json;
 
-void VZSearchService::searchFromService(const json& dictionary, bool loadMore, PostsSuccess success,
-                                        Failure failure) {
+void VZSearchService::searchFromService(const json& dictionary, bool loadMore, PostsSuccess success, Failure failure) {
   if (!dictionary.is_object() || dictionary.empty()) return;
   const int64_t page = loadMore ? postIndex_ + 1 : 0;
   query()["requestMethod"] = "mapi/search";
