@@ -78,7 +78,8 @@ TEST(WaterfallLayout, ItemsGoToTheShortestColumnLeftmostOnATieAtEveryScreenWidth
   const bool left[] = {true, false, false, true, true};
   for (const Row& row : {Row{320, 151, 163}, Row{375, 178, 190}, Row{414, 198, 210}}) {
     Laid laid(row.width);
-    laid.data->sections = {{{{row.column, 100}, {row.column, 50}, {row.column, 80}, {row.column, 30}, {row.column, 60}}}};
+    laid.data->sections = {
+        {{{row.column, 100}, {row.column, 50}, {row.column, 80}, {row.column, 30}, {row.column, 60}}}};
     laid.prepare();
     EXPECT_DOUBLE_EQ(laid.layout->itemWidthInSectionAtIndex(0), row.column) << row.width;
     for (int64_t i = 0; i < 5; ++i) {
@@ -110,19 +111,23 @@ TEST(WaterfallLayout, SectionsOfOneAndTwoColumnsStackWithTheirHeadersAndFooters)
       {{{178.5, 200}, {178.5, 100}, {178.5, 50}}, 2, kit::EdgeInsets{6, 6, 6, 6}, 30.0, 44.0},
   };
   laid.prepare();
-  auto header0 = laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionHeader, {0, 0});
+  auto header0 =
+      laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionHeader, {0, 0});
   ASSERT_TRUE(header0);
   EXPECT_EQ(header0->frame, (kit::Rect{0, 0, 375, 40}));
   EXPECT_EQ(laid.item(0, 0), (kit::Rect{6, 40, 363, 150}));
   EXPECT_EQ(laid.item(0, 1), (kit::Rect{6, 196, 363, 90}));
-  EXPECT_FALSE(laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionFooter, {0, 0}));
+  EXPECT_FALSE(
+      laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionFooter, {0, 0}));
   // Section 0 ends at 286 + 6; section 1's header, inset, items.
-  auto header1 = laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionHeader, {1, 0});
+  auto header1 =
+      laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionHeader, {1, 0});
   EXPECT_EQ(header1->frame, (kit::Rect{0, 292, 375, 30}));
   EXPECT_EQ(laid.item(1, 0), (kit::Rect{6, 328, 178.5, 200}));
   EXPECT_EQ(laid.item(1, 1), (kit::Rect{190.5, 328, 178.5, 100}));
   EXPECT_EQ(laid.item(1, 2), (kit::Rect{190.5, 434, 178.5, 50}));
-  auto footer1 = laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionFooter, {1, 0});
+  auto footer1 =
+      laid.layout->layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionFooter, {1, 0});
   EXPECT_EQ(footer1->frame, (kit::Rect{0, 534, 375, 44}));
   EXPECT_DOUBLE_EQ(laid.layout->collectionViewContentSize().height, 578);
 }
@@ -140,8 +145,9 @@ TEST(WaterfallLayout, RectangleQueriesEqualAPlainScan) {
   laid.data->sections = {one, two};
   laid.prepare();
   const double total = laid.layout->collectionViewContentSize().height;
-  for (kit::Rect rect : {kit::Rect{0, 0, 375, 667}, kit::Rect{0, total / 2, 375, 667}, kit::Rect{0, total - 300, 375, 667},
-                         kit::Rect{200, 5000, 10, 3}, kit::Rect{0, -100, 375, 50}, kit::Rect{0, 0, 375, total}}) {
+  for (kit::Rect rect :
+       {kit::Rect{0, 0, 375, 667}, kit::Rect{0, total / 2, 375, 667}, kit::Rect{0, total - 300, 375, 667},
+        kit::Rect{200, 5000, 10, 3}, kit::Rect{0, -100, 375, 50}, kit::Rect{0, 0, 375, total}}) {
     std::vector<std::pair<int, kit::IndexPath>> fast, scan;
     for (const auto& a : laid.layout->layoutAttributesForElementsInRect(rect))
       fast.push_back({static_cast<int>(a.representedElementCategory), a.indexPath});

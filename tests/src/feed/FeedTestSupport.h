@@ -15,8 +15,7 @@ namespace feedtest {
 inline std::shared_ptr<VZPostDetailItem> post(int64_t id, int64_t width = 600, int64_t height = 900,
                                               std::optional<std::string> text = "指甲",
                                               std::optional<std::string> nick = "小美",
-                                              std::optional<std::string> imageid = "img1",
-                                              std::string type = "post") {
+                                              std::optional<std::string> imageid = "img1", std::string type = "post") {
   auto p = kit::make<VZPostDetailItem>();
   p->post_id = id;
   p->post_type = type;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "FeedTestSupport.h"
 #include "feed/VZFeedCell.h"
 #include "feed/VZFeedView.h"
 #include "kit/controls/Button.h"
@@ -9,7 +10,6 @@
 #include "kit/stores/Settings.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "FeedTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -56,10 +56,10 @@ TEST(FeedView, PagingFollowsTheOwnersAnswers) {
     size_t count;
   };
   const std::vector<Row> rows = {
-      {"empty first page, empty view asked for",
-       [](Feed& f) { f.view->didLoadDataFinish({}, true); }, lq::RefreshState::Idle, true, true, 0},
-      {"empty first page, no empty view",
-       [](Feed& f) { f.view->didLoadDataFinish({}, false); }, lq::RefreshState::Idle, true, false, 0},
+      {"empty first page, empty view asked for", [](Feed& f) { f.view->didLoadDataFinish({}, true); },
+       lq::RefreshState::Idle, true, true, 0},
+      {"empty first page, no empty view", [](Feed& f) { f.view->didLoadDataFinish({}, false); }, lq::RefreshState::Idle,
+       true, false, 0},
       {"3 items after a page of 12 go on paging",
        [](Feed& f) {
          f.view->didLoadDataFinish(posts(12), true);
@@ -207,8 +207,8 @@ TEST(FeedView, TheTechnicianPlaceholderStaysLastAndAnEmptyPageHidesTheFooter) {
   EXPECT_TRUE(f.view->footer()->isHidden());
   EXPECT_EQ(f.footerState(), lq::RefreshState::Idle) << "hidden, not in no-more-data";
   lqtest::clock().advance(0.2);
-  EXPECT_DOUBLE_EQ(f.view->collectionView()->waterfallLayout()->layoutAttributesForItemAtIndexPath({0, 4})->frame.size.height,
-                   150);
+  EXPECT_DOUBLE_EQ(
+      f.view->collectionView()->waterfallLayout()->layoutAttributesForItemAtIndexPath({0, 4})->frame.size.height, 150);
 }
 
 TEST(FeedView, RowHeightsComeFromTheCellClassOfTheLayout) {
@@ -222,8 +222,8 @@ TEST(FeedView, RowHeightsComeFromTheCellClassOfTheLayout) {
     double height;
   };
   for (const Row& row : {Row{1, false, 146}, Row{1, true, 156}, Row{2, false, 156}, Row{3, false, 101},
-                         Row{4, false, (375.0 - 18) / 2 + 66}, Row{5, false, 150}, Row{6, false, (375.0 - 18) / 2 + 110},
-                         Row{7, false, (375.0 - 18) / 2 + 66}}) {
+                         Row{4, false, (375.0 - 18) / 2 + 66}, Row{5, false, 150},
+                         Row{6, false, (375.0 - 18) / 2 + 110}, Row{7, false, (375.0 - 18) / 2 + 66}}) {
     f.view->setViewType(row.type);
     f.view->setIsShowOtherUserInfo(row.otherUser);
     EXPECT_DOUBLE_EQ(f.view->heightForRowAtIndex(*f.view->collectionView(), 0), row.height) << row.type;

@@ -63,7 +63,7 @@ TEST_F(TagPage, SearchesTheTagPageByPageAndShowsTheEmptyText) {
 
 TEST_F(TagPage, TappedPostsOpenTheirPagesByKind) {
   service.onJson("mapi/search", searchAnswer({postJson(1, "slide"), postJson(2, "post"), postJson(3, "slide"),
-                                             postJson(4, "plot"), postJson(5, "topic")})
+                                              postJson(4, "plot"), postJson(5, "topic")})
                                     .dump());
   auto page = open();
   auto feed = page->feedView();
