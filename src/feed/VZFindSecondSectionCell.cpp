@@ -23,7 +23,8 @@ void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {
 void VZFindSecondSectionCell::assignmentSecondCellWith(const std::shared_ptr<VZBannerItem>& channel,
                                                        const std::optional<std::string>& defaultIamgeName) {
   const kit::ImagePtr placeholder = defaultIamgeName ? resourceImage(*defaultIamgeName, "png") : nullptr;
-  const std::string id = channel && channel->bannerImage ? channel->bannerImage->imageid().value_or("(null)") : "(null)";
+  const std::string id =
+      channel && channel->bannerImage ? channel->bannerImage->imageid().value_or("(null)") : "(null)";
   const std::string url =
       VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)") + id + "_888_456";
   imageWithUrlStr(backImageView_, url, placeholder);

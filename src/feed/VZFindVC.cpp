@@ -110,10 +110,10 @@ void VZFindVC::createModel() {
   if (!homeService_) homeService_ = kit::make<VZHomeService>(), homeService_->init();
   if (!userService_) userService_ = kit::make<VZUserService>(), userService_->init();
   if (nailFashionDefaultArray_.empty())
-    nailFashionDefaultArray_ = {"3-1tag_fashion@2x",       "3-1tag_nailCourse@2x",        "3-1tag_starNailer@2x",
-                                "3-1tag_goodShop@2x",      "3-1tag_wonderfulActivity@2x", "3-1tag_nailBaby@2x"};
+    nailFashionDefaultArray_ = {"3-1tag_fashion@2x",  "3-1tag_nailCourse@2x",        "3-1tag_starNailer@2x",
+                                "3-1tag_goodShop@2x", "3-1tag_wonderfulActivity@2x", "3-1tag_nailBaby@2x"};
   if (topicDefaultArray_.empty())
-    topicDefaultArray_ = {"3-1tag_job@2x",      "3-1tag_used@2x",           "3-1tag_nailTech@2x",
+    topicDefaultArray_ = {"3-1tag_job@2x",     "3-1tag_used@2x",           "3-1tag_nailTech@2x",
                           "3-1tag_shopRun@2x", "3-1tag_productMessage@2x", "3-1tag_exchange@2x"};
 }
 
@@ -168,45 +168,44 @@ void VZFindVC::loadData() {
                    [this](const std::string&, const VZUserService::FeedList& entries) {
                      firstFeedItem_ = entries.empty() ? nullptr : entries.front();
                      const auto seen = session()->user_time_stamp();
-                     if (firstFeedItem_ && isPresent(seen) && firstFeedItem_->time_stamp == seen) firstFeedItem_.reset();
+                     if (firstFeedItem_ && isPresent(seen) && firstFeedItem_->time_stamp == seen)
+                       firstFeedItem_.reset();
                      collectionView()->reloadData();
                    }),
         kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
           showError(error, response);
         }));
   }
-  homeService_->getReferBanner(
-      json(),
-      kit::guard(weak,
-                 [this](const std::string&, const VZHomeService::BannerList& channels) {
-                   nailFashionArray_ = channels;
-                   collectionView()->reloadData();
-                   featchTopicData();
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        loadDataFinishWithHeader(true, nullptr);
-        if (footer()) footer()->setHidden(true);
-        featchTopicData();
-        showError(error, response);
-      }));
+  homeService_->getReferBanner(json(),
+                               kit::guard(weak,
+                                          [this](const std::string&, const VZHomeService::BannerList& channels) {
+                                            nailFashionArray_ = channels;
+                                            collectionView()->reloadData();
+                                            featchTopicData();
+                                          }),
+                               kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+                                 loadDataFinishWithHeader(true, nullptr);
+                                 if (footer()) footer()->setHidden(true);
+                                 featchTopicData();
+                                 showError(error, response);
+                               }));
 }
 
 void VZFindVC::featchTopicData() {
   auto weak = weakSelf<VZFindVC>();
-  postService_->getTopicEntrance(
-      json(), false,
-      kit::guard(weak,
-                 [this](const std::string&, const VZPostService::TopicList& topics) {
-                   topicArray_ = topics;
-                   collectionView()->reloadData();
-                   loadDataFinishWithHeader(true, topics);
-                   if (footer()) footer()->setHidden(true);
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        loadDataFinishWithHeader(true, nullptr);
-        if (footer()) footer()->setHidden(true);
-        showError(error, response);
-      }));
+  postService_->getTopicEntrance(json(), false,
+                                 kit::guard(weak,
+                                            [this](const std::string&, const VZPostService::TopicList& topics) {
+                                              topicArray_ = topics;
+                                              collectionView()->reloadData();
+                                              loadDataFinishWithHeader(true, topics);
+                                              if (footer()) footer()->setHidden(true);
+                                            }),
+                                 kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+                                   loadDataFinishWithHeader(true, nullptr);
+                                   if (footer()) footer()->setHidden(true);
+                                   showError(error, response);
+                                 }));
 }
 
 void VZFindVC::onUserLoginSuccess() {
@@ -254,24 +253,29 @@ void VZFindVC::getUserLocalFeeds() {
 
 int64_t VZFindVC::numberOfItemsInSection(kit::CollectionView&, int64_t section) {
   switch (section) {
-    case 0: return static_cast<int64_t>(numberOfFirstSection_);
-    case 1: return static_cast<int64_t>(nailFashionArray_.size());
-    case 2: return static_cast<int64_t>(topicArray_.size());
-    default: return 0;
+    case 0:
+      return static_cast<int64_t>(numberOfFirstSection_);
+    case 1:
+      return static_cast<int64_t>(nailFashionArray_.size());
+    case 2:
+      return static_cast<int64_t>(topicArray_.size());
+    default:
+      return 0;
   }
 }
 
 std::shared_ptr<kit::CollectionViewCell> VZFindVC::cellForItemAtIndexPath(kit::CollectionView& cv,
-                                                                         const kit::IndexPath& ip) {
+                                                                          const kit::IndexPath& ip) {
   const auto row = static_cast<std::size_t>(ip.row);
   if (ip.section == 0) {
-    auto cell = std::dynamic_pointer_cast<VZFindFirstSectionCell>(cv.dequeueReusableCellWithReuseIdentifier(kFirstSection, ip));
+    auto cell =
+        std::dynamic_pointer_cast<VZFindFirstSectionCell>(cv.dequeueReusableCellWithReuseIdentifier(kFirstSection, ip));
     if (cell) cell->assignmentFirstCellWithItem(firstFeedItem_);
     return cell;
   }
   if (ip.section == 1) {
-    auto cell =
-        std::dynamic_pointer_cast<VZFindSecondSectionCell>(cv.dequeueReusableCellWithReuseIdentifier(kSecondSection, ip));
+    auto cell = std::dynamic_pointer_cast<VZFindSecondSectionCell>(
+        cv.dequeueReusableCellWithReuseIdentifier(kSecondSection, ip));
     if (cell && row < nailFashionArray_.size()) {
       cell->backImageView()->setBackgroundColor(kit::Color::clearColor());
       cell->assignmentSecondCellWith(nailFashionArray_[row],
@@ -279,7 +283,8 @@ std::shared_ptr<kit::CollectionViewCell> VZFindVC::cellForItemAtIndexPath(kit::C
     }
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<VZFindCollectionCell>(cv.dequeueReusableCellWithReuseIdentifier(kThirdSection, ip));
+  auto cell =
+      std::dynamic_pointer_cast<VZFindCollectionCell>(cv.dequeueReusableCellWithReuseIdentifier(kThirdSection, ip));
   if (cell && row < topicArray_.size())
     cell->assignmentFindCellWith(topicArray_[row], placeholderFor(topicDefaultArray_, row, topicArray_.size()));
   return cell;
@@ -289,8 +294,8 @@ std::shared_ptr<kit::CollectionReusableView> VZFindVC::viewForSupplementaryEleme
                                                                                          const std::string& kind,
                                                                                          const kit::IndexPath& ip) {
   if (kind != kit::kCollectionElementKindSectionHeader || ip.section == 0) return nullptr;
-  auto header =
-      std::dynamic_pointer_cast<VZFindSectionHeaderView>(cv.dequeueReusableSupplementaryViewOfKind(kind, kSectionHeader, ip));
+  auto header = std::dynamic_pointer_cast<VZFindSectionHeaderView>(
+      cv.dequeueReusableSupplementaryViewOfKind(kind, kSectionHeader, ip));
   if (!header) return header;
   if (ip.section == 1)
     header->assignmentHeaderWithImageName("3-1tagTopicIcon", "美甲风尚");

@@ -54,7 +54,8 @@ TEST(FindCells, TheFollowEntryShowsTheAvatarAndDotOnlyForSomeoneElsesNews) {
 }
 
 TEST(FindCells, TopicTilesMarkOnlyHotTopicsAndPlaceThePictureByScreenHeight) {
-  for (auto [hot, shown] : {std::pair{std::optional<int64_t>(1), true}, {std::optional<int64_t>(0), false},
+  for (auto [hot, shown] : {std::pair{std::optional<int64_t>(1), true},
+                            {std::optional<int64_t>(0), false},
                             {std::optional<int64_t>(), false}}) {
     auto topic = kit::make<VZTopicEntranceItem>();
     topic->topic_name = "法式";
@@ -114,14 +115,14 @@ std::shared_ptr<VZBannerItem> card(std::optional<int64_t> likes, int64_t width, 
 }
 
 TEST(ChannelCard, LikesAbbreviateFromSixDigitsAndHeightsFollowThePicture) {
-  for (auto [likes, shown] : {std::pair<int64_t, std::string>{99999, "99999"}, {123456, "12.3万"}, {1234567, "123.4万"}})
+  for (auto [likes, shown] :
+       {std::pair<int64_t, std::string>{99999, "99999"}, {123456, "12.3万"}, {1234567, "123.4万"}})
     EXPECT_EQ(VZFindInfoCell::likeText(card(likes, 1, 1, "")), shown);
 
   lqtest::FixedTextMeasuring measuring;
   auto item = card(5, 600, 300, "标题");
-  const double title = std::ceil(VZStringUtil::getSizeWith("标题", kit::Font::named("FZLanTingHeiS-EL-GB", 15),
-                                                           {375 - 31, 1e9})
-                                     .height);
+  const double title =
+      std::ceil(VZStringUtil::getSizeWith("标题", kit::Font::named("FZLanTingHeiS-EL-GB", 15), {375 - 31, 1e9}).height);
   EXPECT_DOUBLE_EQ(VZFindInfoCell::getCoureCellHeight(item), 179.5 + 45 + title);
   auto noPicture = card(5, 0, 300, "标题");
   EXPECT_DOUBLE_EQ(VZFindInfoCell::getCoureCellHeight(noPicture), 45 + title);

@@ -16,7 +16,11 @@ namespace feedtest {
 namespace {
 
 json feedEntry(const std::string& stamp, int64_t posterId) {
-  json info = {{"id", 1}, {"create_time", "t"}, {"like_num", 1}, {"post_type", "post"}, {"post_content", "x"},
+  json info = {{"id", 1},
+               {"create_time", "t"},
+               {"like_num", 1},
+               {"post_type", "post"},
+               {"post_content", "x"},
                {"image_info", {{"imageid", "i"}, {"width", 1}, {"height", 1}}}};
   return {{"feed_type", "post"},
           {"time_stamp", stamp},
@@ -37,8 +41,11 @@ json channels(int n) {
 json topics(int n) {
   json list = json::array();
   for (int i = 0; i < n; ++i)
-    list.push_back({{"id", 10 + i}, {"topic_name", "话题" + std::to_string(i)}, {"is_hot", i == 0 ? 1 : 0},
-                    {"topic_image", json::object()}, {"topic_tag", {{"tag_name", "标签"}, {"creat_time", "c"}}},
+    list.push_back({{"id", 10 + i},
+                    {"topic_name", "话题" + std::to_string(i)},
+                    {"is_hot", i == 0 ? 1 : 0},
+                    {"topic_image", json::object()},
+                    {"topic_tag", {{"tag_name", "标签"}, {"creat_time", "c"}}},
                     {"extinfo", {{"topic_channel_id", "ch"}}}});
   return list;
 }
@@ -150,8 +157,8 @@ TEST_F(FindTab, TheCachedFollowFeedIsReadUnderTheStoredKeyAndDroppedAtLogout) {
   user->init();
   user->setFollowOrientation(1);
   bool stored = false;
-  user->sendFeedsListWithParameters({{"time_stamp", "0"}}, [&](const std::string&, const auto&) { stored = true; },
-                                    nullptr);
+  user->sendFeedsListWithParameters(
+      {{"time_stamp", "0"}}, [&](const std::string&, const auto&) { stored = true; }, nullptr);
   ASSERT_TRUE(lqtest::runUntil([&] { return stored; }));
 
   auto tab = open();

@@ -20,8 +20,12 @@ json userSource() {
 
 // A feed_info with more than five keys.
 json info(json extra) {
-  json base = {{"create_time", "2026-12-01 10:00:00"}, {"like_num", 3}, {"post_type", "x"},
-               {"user_info", userSource()},           {"a", 1},        {"b", 2}};
+  json base = {{"create_time", "2026-12-01 10:00:00"},
+               {"like_num", 3},
+               {"post_type", "x"},
+               {"user_info", userSource()},
+               {"a", 1},
+               {"b", 2}};
   if (extra.is_object()) base.update(extra);
   return base;
 }
@@ -40,10 +44,9 @@ TEST(FollowFeed, ConverterKeepsPlotsAndShopGoodsAndDropsThinOrSourcelessEntries)
       {{"feed_type", "goods"},
        {"time_stamp", "99"},
        {"source_type", "store"},
-       {"feed_info",
-        info({{"id", 123},
-              {"goods_info", {{"description", "手部护理"}, {"image_list", {"g1"}}}},
-              {"image_info_list", {{{"imageid", "i1"}, {"width", 1}, {"height", 2}}}}})},
+       {"feed_info", info({{"id", 123},
+                           {"goods_info", {{"description", "手部护理"}, {"image_list", {"g1"}}}},
+                           {"image_info_list", {{{"imageid", "i1"}, {"width", 1}, {"height", 2}}}}})},
        {"source_info", {{"store_id", 5}, {"store_name", "小店"}, {"extinfo", "text"}, {"store_logo", "own"}}}},
       {{"feed_type", "post"},
        {"time_stamp", "98"},
@@ -85,11 +88,19 @@ TEST(FollowFeed, ConverterKeepsPlotsAndShopGoodsAndDropsThinOrSourcelessEntries)
 
 TEST(FollowFeed, OtherKindsKeepTheirSourceAndSlidesWithoutTagsHaveNone) {
   json content = json::array({
-      {{"feed_type", "video"}, {"time_stamp", "1"}, {"source_type", "user"}, {"feed_info", info({})},
+      {{"feed_type", "video"},
+       {"time_stamp", "1"},
+       {"source_type", "user"},
+       {"feed_info", info({})},
        {"source_info", userSource()}},
-      {{"feed_type", "slide"}, {"time_stamp", "2"}, {"source_type", "user"},
-       {"feed_info", info({{"id", 4}, {"tagline", nullptr}, {"comment_num", 9}})}, {"source_info", userSource()}},
-      {{"feed_type", "coupons"}, {"time_stamp", "3"}, {"source_type", "user"},
+      {{"feed_type", "slide"},
+       {"time_stamp", "2"},
+       {"source_type", "user"},
+       {"feed_info", info({{"id", 4}, {"tagline", nullptr}, {"comment_num", 9}})},
+       {"source_info", userSource()}},
+      {{"feed_type", "coupons"},
+       {"time_stamp", "3"},
+       {"source_type", "user"},
        {"feed_info", info({{"id", 8}, {"coupons_stock", 20}, {"extinfo", {{"remark", "周末可用"}}}})},
        {"source_info", userSource()}},
   });
@@ -129,9 +140,15 @@ TEST_F(FollowRequests, PageFieldsFollowTheOrientationAndThePlace) {
   const std::vector<Row> rows = {
       {1,
        {{"city", "深圳市"}, {"province", "广东省"}, {"latitude", 22.54}, {"longitude", 113.9}, {"time_stamp", "0"}},
-       {{"city", "广东-深圳"}, {"latitude", "22"}, {"longitude", "113"}, {"num", "15"}, {"need_news", "1"}, {"time_stamp", "0"}},
+       {{"city", "广东-深圳"},
+        {"latitude", "22"},
+        {"longitude", "113"},
+        {"num", "15"},
+        {"need_news", "1"},
+        {"time_stamp", "0"}},
        {}},
-      {2, {{"city", "上海"}, {"province", "上海市"}, {"latitude", 31}, {"longitude", 121}, {"time_stamp", "55"}},
+      {2,
+       {{"city", "上海"}, {"province", "上海市"}, {"latitude", 31}, {"longitude", 121}, {"time_stamp", "55"}},
        {{"city", "上海-上海"}, {"need_news", "0"}, {"time_stamp", "55"}},
        {}},
       {0, {{"time_stamp", "0"}}, {{"num", "15"}}, {"need_news", "city", "latitude"}},
