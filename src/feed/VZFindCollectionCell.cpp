@@ -12,22 +12,33 @@
 
 void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
-  const double w = frame.size.width, h = frame.size.height;
-  const double screenHeight = kit::Screen::main().bounds().size.height;
-  const double k = screenHeight <= 480 ? 1 : screenHeight / 568;
   const auto& content = contentView();
-  backImageView_ = vzfeed::child<kit::ImageView>(content, {0, 0, w, h});
+  backImageView_ = vzfeed::child<kit::ImageView>(content);
   backImageView_->setImage(kit::Image::imageNamed("3-1tag_findTopicBack.png"));
-  topicImageView_ = vzfeed::child<kit::ImageView>(content, {(w - 62) / 2, (k * 75 - 65) / 2, 65, 65});
+  topicImageView_ = vzfeed::child<kit::ImageView>(content);
   topicImageView_->setContentMode(kit::ContentMode::ScaleToFill);
   topicImageView_->setBackgroundColor(kit::Color::clearColor());
-  hotImageView_ = vzfeed::child<kit::ImageView>(content, {0, 0, 33, 33});
+  hotImageView_ = vzfeed::child<kit::ImageView>(content);
   hotImageView_->setImage(vzfeed::scaledResource("topic_hot"));
   hotImageView_->setBackgroundColor(kit::Color::clearColor());
-  titleLabel_ = vzfeed::child<kit::Label>(content, {0, h - 30, w, 20});
+  titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   titleLabel_->setTextColor(colorWithHex(0x666666));
   titleLabel_->setFont(vzfeed::appFont(13));
+  layoutSubviews();
+}
+
+// The cell is made before the list gives it its size: everything is placed for the current one.
+void VZFindCollectionCell::layoutSubviews() {
+  kit::CollectionViewCell::layoutSubviews();
+  if (!titleLabel_) return;
+  const double w = bounds().size.width, h = bounds().size.height;
+  const double screenHeight = kit::Screen::main().bounds().size.height;
+  const double k = screenHeight <= 480 ? 1 : screenHeight / 568;
+  backImageView_->setFrame({0, 0, w, h});
+  topicImageView_->setFrame({(w - 62) / 2, (k * 75 - 65) / 2, 65, 65});
+  hotImageView_->setFrame({0, 0, 33, 33});
+  titleLabel_->setFrame({0, h - 30, w, 20});
 }
 
 void VZFindCollectionCell::assignmentFindCellWith(const std::shared_ptr<VZTopicEntranceItem>& topic,

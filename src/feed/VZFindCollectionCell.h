@@ -18,6 +18,7 @@ class VZFindCollectionCell : public kit::CollectionViewCell {
   void initWithFrame(const kit::Rect& frame) override;
   void assignmentFindCellWith(const std::shared_ptr<VZTopicEntranceItem>& topic,
                               const std::optional<std::string>& defaultIamgeName);
+  void layoutSubviews() override;
 
   const std::shared_ptr<kit::ImageView>& backImageView() const { return backImageView_; }
   const std::shared_ptr<kit::ImageView>& topicImageView() const { return topicImageView_; }

@@ -14,30 +14,45 @@
 void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
   setClipsToBounds(true);
-  const double w = frame.size.width, h = frame.size.height;
-  const double s = kit::Screen::main().bounds().size.width;
-  auto centred = [h](double height) { return (h - 12 - height) / 2 + 12; };
   const auto& content = contentView();
-  vzfeed::strip(content, {0, 0, w, 12}, 0xF2F2F2);
-  vzfeed::strip(content, {0, 12, s, 0.5}, 0xE9E9E9);
-  vzfeed::strip(content, {0, h - 0.5, s, 0.5}, 0xE9E9E9);
-  leftImageView_ = vzfeed::child<kit::ImageView>(content, {10, centred(25), 25, 25});
+  gap_ = vzfeed::strip(content, {}, 0xF2F2F2);
+  topLine_ = vzfeed::strip(content, {}, 0xE9E9E9);
+  bottomLine_ = vzfeed::strip(content, {}, 0xE9E9E9);
+  leftImageView_ = vzfeed::child<kit::ImageView>(content);
   leftImageView_->setImage(kit::Image::imageNamed("3-1tag_findIcon.png"));
-  titleLabel_ = vzfeed::child<kit::Label>(content, {42, centred(20), 100, 20});
+  titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
   titleLabel_->setFont(vzfeed::appFont(14));
   titleLabel_->setTextColor(colorWithHex(0x666666));
-  rightIcon_ = vzfeed::child<kit::ImageView>(content, {w - 64, centred(34), 34, 34});
+  rightIcon_ = vzfeed::child<kit::ImageView>(content);
   rightIcon_->layer()->setCornerRadius(17);
   rightIcon_->layer()->setMasksToBounds(true);
   rightIcon_->layer()->setBorderWidth(0.5);
   rightIcon_->layer()->setBorderColor(kit::Color::whiteColor());
-  redPointImageView_ = vzfeed::child<kit::ImageView>(content, {w - 40, centred(34), 10, 10});
+  redPointImageView_ = vzfeed::child<kit::ImageView>(content);
   redPointImageView_->setBackgroundColor(colorWithHex(0xE50202));
   redPointImageView_->layer()->setCornerRadius(5);
   redPointImageView_->setClipsToBounds(true);
-  arrowIcon_ = vzfeed::child<kit::ImageView>(content, {w - 30, centred(20), 20, 20});
+  arrowIcon_ = vzfeed::child<kit::ImageView>(content);
   arrowIcon_->setImage(kit::Image::imageNamed("3tagMeRightArrow.png"));
+  layoutSubviews();
+}
+
+// The cell is made before the list gives it its size: everything is placed for the current one.
+void VZFindFirstSectionCell::layoutSubviews() {
+  kit::CollectionViewCell::layoutSubviews();
+  if (!titleLabel_) return;
+  const double w = bounds().size.width, h = bounds().size.height;
+  const double s = kit::Screen::main().bounds().size.width;
+  auto centred = [h](double height) { return (h - 12 - height) / 2 + 12; };
+  gap_->setFrame({0, 0, w, 12});
+  topLine_->setFrame({0, 12, s, 0.5});
+  bottomLine_->setFrame({0, h - 0.5, s, 0.5});
+  leftImageView_->setFrame({10, centred(25), 25, 25});
+  titleLabel_->setFrame({42, centred(20), 100, 20});
+  rightIcon_->setFrame({w - 64, centred(34), 34, 34});
+  redPointImageView_->setFrame({w - 40, centred(34), 10, 10});
+  arrowIcon_->setFrame({w - 30, centred(20), 20, 20});
 }
 
 void VZFindFirstSectionCell::assignmentFirstCellWithItem(const std::shared_ptr<VZFeedItem>& item) {

@@ -16,6 +16,7 @@ class VZFindFirstSectionCell : public kit::CollectionViewCell {
  public:
   void initWithFrame(const kit::Rect& frame) override;
   void assignmentFirstCellWithItem(const std::shared_ptr<VZFeedItem>& item);
+  void layoutSubviews() override;
 
   const std::shared_ptr<kit::ImageView>& leftImageView() const { return leftImageView_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
@@ -26,4 +27,5 @@ class VZFindFirstSectionCell : public kit::CollectionViewCell {
  private:
   std::shared_ptr<kit::ImageView> leftImageView_, rightIcon_, redPointImageView_, arrowIcon_;
   std::shared_ptr<kit::Label> titleLabel_;
+  std::shared_ptr<kit::View> gap_, topLine_, bottomLine_;
 };

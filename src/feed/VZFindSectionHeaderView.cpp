@@ -7,14 +7,24 @@
 
 void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
   kit::CollectionReusableView::initWithFrame(frame);
-  const double w = frame.size.width, h = frame.size.height;
   auto self = this->self<kit::View>();
-  vzfeed::strip(self, {0, 0, w, 16}, 0xF2F2F2);
-  leftIcon_ = vzfeed::child<kit::ImageView>(self, {10, (h - 16 - 14) / 2 + 17, 14, 14});
-  titleLabel_ = vzfeed::child<kit::Label>(self, {27, (h - 16 - 20) / 2 + 17, 100, 20});
+  gap_ = vzfeed::strip(self, {}, 0xF2F2F2);
+  leftIcon_ = vzfeed::child<kit::ImageView>(self);
+  titleLabel_ = vzfeed::child<kit::Label>(self);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
   titleLabel_->setFont(vzfeed::appFont(12));
   titleLabel_->setTextColor(colorWithHex(0x666666));
+  layoutSubviews();
+}
+
+// The view is made before the list gives it its size: everything is placed for the current one.
+void VZFindSectionHeaderView::layoutSubviews() {
+  kit::CollectionReusableView::layoutSubviews();
+  if (!titleLabel_) return;
+  const double w = bounds().size.width, h = bounds().size.height;
+  gap_->setFrame({0, 0, w, 16});
+  leftIcon_->setFrame({10, (h - 16 - 14) / 2 + 17, 14, 14});
+  titleLabel_->setFrame({27, (h - 16 - 20) / 2 + 17, 100, 20});
 }
 
 void VZFindSectionHeaderView::assignmentHeaderWithImageName(const std::string& imageName,

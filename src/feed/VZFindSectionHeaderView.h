@@ -15,6 +15,7 @@ class VZFindSectionHeaderView : public kit::CollectionReusableView {
  public:
   void initWithFrame(const kit::Rect& frame) override;
   void assignmentHeaderWithImageName(const std::string& imageName, const std::string& headerTitle);
+  void layoutSubviews() override;
 
   const std::shared_ptr<kit::ImageView>& leftIcon() const { return leftIcon_; }
   const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
@@ -22,4 +23,5 @@ class VZFindSectionHeaderView : public kit::CollectionReusableView {
  private:
   std::shared_ptr<kit::ImageView> leftIcon_;
   std::shared_ptr<kit::Label> titleLabel_;
+  std::shared_ptr<kit::View> gap_;
 };

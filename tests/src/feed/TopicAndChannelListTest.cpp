@@ -88,17 +88,20 @@ TEST_F(TopicList, LoadsThePostsAndBannersOfTheTopicAndRoutesBanners) {
   };
   auto nothing = [&](const std::shared_ptr<kit::ViewController>& top) { return top == list; };
   const std::vector<Row> rows = {
-      {0, [](auto top) {
+      {0,
+       [](auto top) {
          auto shop = std::dynamic_pointer_cast<VZStoreDetailController>(top);
          return shop && shop->distanceItem() && shop->distanceItem()->store_id == 42;
        }},
       {1, nothing},
       {2, nothing},
-      {3, [](auto top) {
+      {3,
+       [](auto top) {
          auto page = std::dynamic_pointer_cast<VZDetailImageTextViewController>(top);
          return page && page->jumpId() == "9";
        }},
-      {4, [](auto top) {
+      {4,
+       [](auto top) {
          auto album = std::dynamic_pointer_cast<VZUserCollectVC>(top);
          return album && album->collectId() == "77";
        }},
