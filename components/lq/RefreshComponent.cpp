@@ -53,7 +53,7 @@ void RefreshComponent::detach() {
 
 void RefreshComponent::setState(RefreshState state) {
   state_ = state;
-  if (stateLabel_) stateLabel_->setText(textForState(state));
+  if (stateLabel_) stateLabel_->setText(stateText());
   if (indicator_) {
     if (state == RefreshState::Refreshing) {
       indicator_->startAnimating();
@@ -63,7 +63,14 @@ void RefreshComponent::setState(RefreshState state) {
   }
 }
 
+void RefreshComponent::setTitle(const std::string& title, RefreshState state) {
+  titles_[state] = title;
+  if (stateLabel_) stateLabel_->setText(stateText());
+}
+
 std::string RefreshComponent::stateText() const {
+  auto it = titles_.find(state_);
+  if (it != titles_.end()) return it->second;
   return textForState(state_);
 }
 

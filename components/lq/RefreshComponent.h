@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,8 @@ class RefreshComponent : public kit::View {
   std::shared_ptr<kit::ScrollView> scrollView() const { return scrollView_.lock(); }
   // The text shown for the current state ("" when there is none).
   std::string stateText() const;
+  // Replaces the control's own text for one state.
+  void setTitle(const std::string& title, RefreshState state);
   const std::shared_ptr<kit::Label>& stateLabel() const { return stateLabel_; }
 
  protected:
@@ -63,6 +66,7 @@ class RefreshComponent : public kit::View {
   Action action_;
   std::weak_ptr<kit::ScrollView> scrollView_;
   std::shared_ptr<kit::Label> stateLabel_;
+  std::map<RefreshState, std::string> titles_;
   std::shared_ptr<kit::ActivityIndicatorView> indicator_;
 };
 

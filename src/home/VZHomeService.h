@@ -5,15 +5,49 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/VZBaseNetService.h"
 
 class VZAdInfoItem;
+class VZBannerItem;
+class VZPostDetailItem;
 
 // The home page's network service.
 class VZHomeService : public VZBaseNetService {
  public:
   using AdInfoSuccess = std::function<void(const std::string& path, std::shared_ptr<VZAdInfoItem> item)>;
+  using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
+  using BannerList = std::vector<std::shared_ptr<VZBannerItem>>;
+  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  using BannersSuccess = std::function<void(const std::string& path, const BannerList& banners)>;
+
+  // The picture lists. A first page (`loadMore` false) asks for page 0; a next page for the page
+  // after the last one that arrived (a failed page is asked for again).
+  void getHomeHot(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  void getNewest(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  // "mapi/lotto", with "top" 1 for the first load only; no page counter.
+  void getHomeMeet(const nlohmann::json& parameters, bool isFirst, PostsSuccess success, Failure failure);
+  // "mapi/get_banners" with the caller's "banner_type" and "channel"; the page size by `type`
+  // (0: 5, 1: 10, 2: 1, others none). Nothing is sent for an empty dictionary.
+  void getHomeBanner(const nlohmann::json& parameters, bool loadMore, BannersSuccess success, Failure failure);
+  // "mapi/get_channels_image": the Find tab's channels.
+  void getReferBanner(const nlohmann::json& parameters, BannersSuccess success, Failure failure);
+
+  // The reply's posts of the kinds "post", "slide", "plot" and "topic", with their heights at
+  // colWidth.
+  PostList convertToPostResult(const nlohmann::json& content) const;
+  static BannerList converToBannerArray(const nlohmann::json& content);
+  static BannerList converToRefer(const nlohmann::json& content);
+
+  double colWidth() const { return colWidth_; }
+  void setColWidth(double w) { colWidth_ = w; }
+  int32_t type() const { return type_; }
+  void setType(int32_t t) { type_ = t; }
+  // The last page of each list that arrived (-1 before any).
+  int64_t hotIndex() const { return hotIndex_; }
+  int64_t newestIndex() const { return newestIndex_; }
+  int64_t bannerIndex() const { return bannerIndex_; }
 
   // "mapi/get_one_homepage_style" with the given form; the whole reply goes to `success`.
   void getHomePageStyle(const nlohmann::json& parameters, Success success, Failure failure);
@@ -23,4 +57,11 @@ class VZHomeService : public VZBaseNetService {
   // "mapi/get_start_ad_img" as a GET; the record is mapped from the reply's "content" (nothing
   // when it is not an object). The first argument is not read.
   void getStartAdInfo(const nlohmann::json& unused, AdInfoSuccess success, Failure failure);
+
+ private:
+  void sendPosts(const char* path, int64_t* counter, bool loadMore, PostsSuccess success, Failure failure);
+
+  double colWidth_ = 0;
+  int32_t type_ = 0;
+  int64_t hotIndex_ = -1, newestIndex_ = -1, bannerIndex_ = -1;
 };

@@ -10,4 +10,11 @@ const nlohmann::json* contentObject(const nlohmann::json& response) {
   return it != response.end() && it->is_object() ? &*it : nullptr;
 }
 
+const nlohmann::json& member(const nlohmann::json& object, const char* key) {
+  static const nlohmann::json none;
+  if (!object.is_object()) return none;
+  auto it = object.find(key);
+  return it == object.end() ? none : *it;
+}
+
 }  // namespace vzanswer

@@ -14,6 +14,10 @@ namespace vzanswer {
 // otherwise.
 const nlohmann::json* contentObject(const nlohmann::json& response);
 
+// The value under `key` of an object; a JSON null when the value is not an object or has no such
+// key (so nested reads need no checks).
+const nlohmann::json& member(const nlohmann::json& object, const char* key);
+
 // A new model filled from the answer's content object by the mapper; nullptr when there is none.
 template <class Model>
 std::shared_ptr<Model> contentModel(const nlohmann::json& response) {

@@ -92,6 +92,27 @@ struct VZBaseNetService::Prepared {
   std::string cacheKey;
 };
 
+namespace {
+
+// The common parameters every request carries: "geoID" (the selected city's, unless the caller
+// gave one), "api_ver" (the path's API version) and "lq_dt" (the device identifier).
+void completeForm(json& form, const std::string& path) {
+  auto gdm = session();
+  if (!form.contains("geoID") && gdm->user_selected_city()) {
+    auto city = VZCityParse::sharedInstance()->getItemWithCityName(gdm->user_selected_city());
+    if (city && VZStringUtil::shareInstance()->isNONil(city->geo_id)) form["geoID"] = *city->geo_id;
+  }
+  form["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(path);
+  form["lq_dt"] = lq::DeviceIdentifier::value();
+}
+
+// The offline cache's key: the MD5 of the address and the form's pairs in ascending key order.
+std::string cacheKeyOf(const std::string& address, const json& form) {
+  return md5(address + (form.empty() ? std::string() : VZBaseNetService::appendDictionaryParam(form)));
+}
+
+}  // namespace
+
 VZBaseNetService::VZBaseNetService()
     : query_(std::make_unique<json>(json::object())),
       queryDictionary_(std::make_unique<json>(json::object())),
@@ -185,13 +206,7 @@ VZBaseNetService::Prepared VZBaseNetService::prepare(Variant variant) {
   *query_ = json::object();
   *queryDictionary_ = json::object();
 
-  auto gdm = session();
-  if (!p.form.contains("geoID") && gdm->user_selected_city()) {
-    auto city = VZCityParse::sharedInstance()->getItemWithCityName(gdm->user_selected_city());
-    if (city && VZStringUtil::shareInstance()->isNONil(city->geo_id)) p.form["geoID"] = *city->geo_id;
-  }
-  p.form["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(p.path);
-  p.form["lq_dt"] = lq::DeviceIdentifier::value();
+  completeForm(p.form, p.path);
 
   const char* baseKey = variant == Variant::Secure      ? "onLineSecureApi"
                         : variant == Variant::Architect ? "architectApi"
@@ -206,8 +221,14 @@ VZBaseNetService::Prepared VZBaseNetService::prepare(Variant variant) {
   p.writer = createCustomSerializer();
   *queryDictionary_ = json::object();
 
-  p.cacheKey = md5(p.address + (p.form.empty() ? std::string() : appendDictionaryParam(p.form)));
+  p.cacheKey = cacheKeyOf(p.address, p.form);
   return p;
+}
+
+std::string VZBaseNetService::offlineCacheKey(const std::string& path, const json& form) {
+  json completed = form.is_object() ? form : json::object();
+  completeForm(completed, path);
+  return cacheKeyOf(VZInterface::sharedInstance()->getAPIWithKey("onLineApi").value_or("(null)") + path, completed);
 }
 
 void VZBaseNetService::formSend(Variant variant, Success success, Failure failure) {

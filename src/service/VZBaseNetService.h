@@ -66,6 +66,9 @@ class VZBaseNetService : public kit::Object {
   // "key=value&" for every entry, in ascending key order (the offline-cache key's pair text), with
   // "%", "&" and "=" inside a key or value percent-escaped.
   static std::string appendDictionaryParam(const nlohmann::json& dictionary);
+  // The offline-cache key under which a standard send of `path` with the caller's `form` stores
+  // its answer (the form completed with the common parameters first).
+  static std::string offlineCacheKey(const std::string& path, const nlohmann::json& form);
   // A request carrying the common headers and the time-out.
   lq::HTTPRequest createCustomSerializer() const;
   // The POST of a form (address escaped), the multipart POST and the GET (addresses as they are).

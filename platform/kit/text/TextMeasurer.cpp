@@ -67,7 +67,9 @@ TextMeasurement FixedTextMeasurer::measure(const AttributedString& text, const F
   widest = std::max(widest, line);
   int allowed = lines;
   if (options.numberOfLines > 0) allowed = std::min(allowed, options.numberOfLines);
-  if (options.maxSize.height > 0) allowed = std::min(allowed, std::max(1, int(options.maxSize.height / lineH)));
+  // An unbounded height (FLT_MAX) allows every line; only a height below them cuts lines.
+  if (options.maxSize.height > 0 && options.maxSize.height / lineH < allowed)
+    allowed = std::max(1, int(options.maxSize.height / lineH));
   m.truncated = allowed < lines;
   m.lineCount = allowed;
   m.size = {std::min(widest, maxW), allowed * lineH};

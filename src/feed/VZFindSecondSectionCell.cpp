@@ -1,0 +1,31 @@
+#include "feed/VZFindSecondSectionCell.h"
+
+#include "feed/VZFeedViews.h"
+#include "foundation/UIColor+Hex.h"
+#include "foundation/UIImage+Extend.h"
+#include "foundation/UIImageView+WebImage.h"
+#include "kit/controls/ImageView.h"
+#include "service/VZBannerItem.h"
+#include "service/VZImageItem.h"
+#include "service/VZInterface.h"
+
+void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {
+  kit::CollectionViewCell::initWithFrame(frame);
+  setBackgroundColor(kit::Color::whiteColor());
+  layer()->setBorderWidth(0.5);
+  layer()->setBorderColor(colorWithHex(0xE9E9E9));
+  layer()->setCornerRadius(2);
+  setClipsToBounds(true);
+  backImageView_ = vzfeed::child<kit::ImageView>(contentView(), bounds());
+  backImageView_->setContentMode(kit::ContentMode::ScaleToFill);
+}
+
+void VZFindSecondSectionCell::assignmentSecondCellWith(const std::shared_ptr<VZBannerItem>& channel,
+                                                       const std::optional<std::string>& defaultIamgeName) {
+  const kit::ImagePtr placeholder = defaultIamgeName ? resourceImage(*defaultIamgeName, "png") : nullptr;
+  const std::string id =
+      channel && channel->bannerImage ? channel->bannerImage->imageid().value_or("(null)") : "(null)";
+  const std::string url =
+      VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)") + id + "_888_456";
+  imageWithUrlStr(backImageView_, url, placeholder);
+}

@@ -1,0 +1,34 @@
+#include "feed/VZFindSectionHeaderView.h"
+
+#include "feed/VZFeedViews.h"
+#include "foundation/UIColor+Hex.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+
+void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
+  kit::CollectionReusableView::initWithFrame(frame);
+  auto self = this->self<kit::View>();
+  gap_ = vzfeed::strip(self, {}, 0xF2F2F2);
+  leftIcon_ = vzfeed::child<kit::ImageView>(self);
+  titleLabel_ = vzfeed::child<kit::Label>(self);
+  titleLabel_->setTextAlignment(kit::TextAlignment::Left);
+  titleLabel_->setFont(vzfeed::appFont(12));
+  titleLabel_->setTextColor(colorWithHex(0x666666));
+  layoutSubviews();
+}
+
+// The view is made before the list gives it its size: everything is placed for the current one.
+void VZFindSectionHeaderView::layoutSubviews() {
+  kit::CollectionReusableView::layoutSubviews();
+  if (!titleLabel_) return;
+  const double w = bounds().size.width, h = bounds().size.height;
+  gap_->setFrame({0, 0, w, 16});
+  leftIcon_->setFrame({10, (h - 16 - 14) / 2 + 17, 14, 14});
+  titleLabel_->setFrame({27, (h - 16 - 20) / 2 + 17, 100, 20});
+}
+
+void VZFindSectionHeaderView::assignmentHeaderWithImageName(const std::string& imageName,
+                                                            const std::string& headerTitle) {
+  leftIcon_->setImage(vzfeed::scaledResource(imageName));
+  titleLabel_->setText(headerTitle);
+}

@@ -1,0 +1,235 @@
+#include "feed/VZPrettyPicturesVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "feed/VZPrettyPictureCollectionView.h"
+#include "foundation/UIColor+Hex.h"
+#include "foundation/VZStringUtil.h"
+#include "kit/controls/Button.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "kit/system/Device.h"
+#include "kit/text/Font.h"
+#include "kit/views/Window.h"
+#include "lq/Convert.h"
+#include "search/VZBaseSearchHeaderView.h"
+#include "search/VZPopFilterView.h"
+#include "search/VZPrettySearchVC.h"
+#include "search/VZSearchPostResultController.h"
+#include "search/VZSearchService.h"
+#include "service/GlobalDataModel.h"
+#include "ui/VZRoutes.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kClickTagInPicture = "ClickTagInPicture";
+
+std::string catalogPath() {
+  return kit::fs::join(kit::Sandbox::documents(), "JsonFile.json");
+}
+
+}  // namespace
+
+VZPrettyPicturesVC::~VZPrettyPicturesVC() {
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  if (filterView_) filterView_->setSelectionObserver({});
+}
+
+void VZPrettyPicturesVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  createModel();
+  checkTagJsonFile();
+  const double screenWidth = kit::Screen::main().bounds().size.width;
+  searchHeaderView_ = kit::make<VZBaseSearchHeaderView>();
+  searchHeaderView_->initWithFrame({17, 8, screenWidth - 73, 28}, "搜索美图");
+  searchHeaderView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
+  if (auto nav = navigationController()) nav->navigationBar()->addSubview(searchHeaderView_);
+  filterString_.clear();
+  if (auto nav = navigationController()) nav->navigationBar()->addSubview(filterBtn());
+  pageIndex_ = 0;
+  createHeaderView();
+  createSwipeView();
+  kit::NotificationCenter::defaultCenter().addObserver(
+      this, kClickTagInPicture,
+      kit::guard(weakSelf<VZPrettyPicturesVC>(), [this](const kit::Notification& n) { toSearchPost(n); }));
+}
+
+void VZPrettyPicturesVC::createModel() {
+  if (!searchService_) {
+    searchService_ = kit::make<VZSearchService>();
+    searchService_->init();
+  }
+}
+
+void VZPrettyPicturesVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  if (searchHeaderView_) searchHeaderView_->setHidden(false);
+  if (filterBtn_) filterBtn_->setHidden(false);
+  VZRoutes::hidesTabBar(false, true);
+}
+
+void VZPrettyPicturesVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  if (searchHeaderView_) searchHeaderView_->setHidden(true);
+  if (filterBtn_) filterBtn_->setHidden(true);
+}
+
+void VZPrettyPicturesVC::checkTagJsonFile() {
+  auto session = gdm() ? gdm() : GlobalDataModel::sharedInstance();
+  json parameters;
+  parameters["version"] = session->tag_version().value_or("-1");
+  parameters["need_old"] = "0";
+  auto weak = weakSelf<VZPrettyPicturesVC>();
+  searchService_->checkTagVersion(
+      parameters,
+      kit::guard(weak,
+                 [session](const std::string&, const json& response) {
+                   const json content = response.is_object() ? response.value("content", json()) : json();
+                   const auto version =
+                       content.is_object() ? lq::convert::textOf(content.value("version", json())) : std::nullopt;
+                   if (version == session->tag_version()) return;
+                   // The catalogue is written before its version is recorded; a failed write
+                   // keeps the old file and the old version.
+                   if (content.is_object() && !kit::fs::writeFileAtomic(catalogPath(), content.dump())) return;
+                   session->setTag_version(version);
+                   session->archive();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZPrettyPicturesVC::createHeaderView() {
+  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 37;
+  headerView_ = kit::make<VZMyVoucherSelectHeader>();
+  headerView_->initWithFrame({0, y, view()->bounds().size.width, 37}, {"热门", "最新", "流行"});
+  headerView_->layer()->setBorderColor(kit::Color::clearColor());
+  headerView_->layer()->setBorderWidth(0);
+  headerView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
+  headerView_->setZoomCurrentSelectedTitle(true);
+  headerView_->setIsNeedLineView(true);
+  view()->addSubview(headerView_);
+  auto line = kit::make<kit::View>();
+  line->initWithFrame({0, 37 - 0.5, kit::Screen::main().bounds().size.width, 0.5});
+  line->setBackgroundColor(colorWithHex(0xCDCDCD));
+  headerView_->addSubview(line);
+}
+
+void VZPrettyPicturesVC::createSwipeView() {
+  swipeView_ = kit::make<lq::SwipeView>();
+  swipeView_->initWithFrame(kit::Screen::main().bounds());
+  swipeView_->setAlignment(lq::SwipeViewAlignment::Center);
+  swipeView_->setPagingEnabled(true);
+  swipeView_->setTruncateFinalPage(true);
+  swipeView_->setBounces(true);
+  view()->insertSubviewBelow(swipeView_, headerView_);
+  swipeView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
+  swipeView_->setDataSource(weakSelf<VZPrettyPicturesVC>());
+  swipeView_->scrollToPage(pageIndex_, 0);
+}
+
+std::shared_ptr<kit::View> VZPrettyPicturesVC::viewForItemAtIndex(lq::SwipeView& swipeView, int64_t index,
+                                                                  std::shared_ptr<kit::View>) {
+  std::shared_ptr<VZPrettyPictureCollectionView>* page = nullptr;
+  switch (index) {
+    case 0:
+      page = &hot_;
+      break;
+    case 1:
+      page = &newest_;
+      break;
+    case 2:
+      page = &fashion_;
+      break;
+    default:
+      return nullptr;
+  }
+  if (!*page) {
+    *page = kit::make<VZPrettyPictureCollectionView>();
+    (*page)->initWithPrettyCollectionViewType(index);
+    (*page)->view()->setFrame({0, 0, swipeView.bounds().size.width, swipeView.bounds().size.height});
+    (*page)->setParentVC(self<VZPrettyPicturesVC>());
+  }
+  return (*page)->view();
+}
+
+void VZPrettyPicturesVC::swipeViewDidEndDecelerating(lq::SwipeView& swipeView) {
+  pageIndex_ = static_cast<long>(swipeView.currentPage());
+  headerView_->setSelectIndex(pageIndex_);
+}
+
+void VZPrettyPicturesVC::didSelectedItemIndex(long index) {
+  pageIndex_ = index;
+  swipeView_->scrollToPage(index, 0);
+}
+
+void VZPrettyPicturesVC::searchHeaderTap() {
+  auto search = kit::make<VZPrettySearchVC>();
+  search->initWithShowBackButton(false);
+  search->navigationItem()->setHidesBackButton(true);
+  search->navigationItem()->setLeftBarButtonItem(nullptr);
+  search->setType(0);
+  pushVC(search);
+}
+
+std::shared_ptr<kit::Button> VZPrettyPicturesVC::filterBtn() {
+  if (!filterBtn_) {
+    filterBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+    filterBtn_->setFrame({view()->bounds().size.width - 50, 7, 40, 30});
+    filterBtn_->setTitle("筛选", kit::ControlStateNormal);
+    filterBtn_->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 16));
+    filterBtn_->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
+    filterBtn_->setTitleColor(colorWithHex(0xFF4770), kit::ControlStateSelected);
+    filterBtn_->setBackgroundColor(kit::Color::clearColor());
+    filterBtn_->addTarget(
+        this, std::function<void()>(kit::guard(weakSelf<VZPrettyPicturesVC>(), [this] { onFilterClick(); })),
+        kit::ControlEventTouchUpInside);
+  }
+  return filterBtn_;
+}
+
+std::shared_ptr<VZPopFilterView> VZPrettyPicturesVC::filterView() {
+  if (!filterView_) {
+    filterView_ = kit::make<VZPopFilterView>();
+    filterView_->initWithFrame(view()->bounds(), false, false);
+    filterView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
+    filterView_->setSelectionObserver(kit::guard(
+        weakSelf<VZPrettyPicturesVC>(), [this](const VZPopFilterView::Selection& now,
+                                               const VZPopFilterView::Selection&) { filterSelectionChanged(now); }));
+    if (auto window = kit::Window::keyWindow()) window->addSubview(filterView_);
+  }
+  return filterView_;
+}
+
+void VZPrettyPicturesVC::filterSelectionChanged(const std::vector<std::string>& tags) {
+  filterString_.clear();
+  for (const auto& tag : tags) filterString_ += tag + " ";
+  filterBtn()->setSelected(VZStringUtil::shareInstance()->isNONil(filterString_));
+}
+
+void VZPrettyPicturesVC::onFilterClick() {
+  filterView()->show();
+}
+
+void VZPrettyPicturesVC::openPostResults(const std::string& text) {
+  auto results = kit::make<VZSearchPostResultController>();
+  results->initWithShowBackButton(true);
+  results->setSearchText(text);
+  results->setShowText(1);
+  if (auto nav = navigationController()) nav->pushViewController(results, false);
+}
+
+void VZPrettyPicturesVC::sureButtonClicked(VZPopFilterView&) {
+  openPostResults(filterString_);
+}
+
+void VZPrettyPicturesVC::toSearchPost(const kit::Notification& notification) {
+  if (const auto* tag = notification.objectAs<std::string>()) openPostResults(*tag);
+}

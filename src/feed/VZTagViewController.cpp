@@ -1,0 +1,144 @@
+#include "feed/VZTagViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "feed/VZFeedView.h"
+#include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
+#include "kit/core/Guard.h"
+#include "kit/system/Device.h"
+#include "lq/RefreshHeader.h"
+#include "people/VZOtherNewestViewController.h"
+#include "search/VZSearchService.h"
+#include "service/VZPostDetailItem.h"
+#include "tutorial/VZDetailImageTextViewController.h"
+#include "umeng/MobClick.h"
+
+using json = nlohmann::json;
+
+void VZTagViewController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle(tagName_.value_or(""));
+  createModel();
+  setupFeedView();
+}
+
+void VZTagViewController::createModel() {
+  if (!searchService_) {
+    searchService_ = kit::make<VZSearchService>();
+    searchService_->init();
+  }
+}
+
+void VZTagViewController::setupFeedView() {
+  if (feedView_) return;
+  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const double width = view()->bounds().size.width;
+  const double screenHeight = kit::Screen::main().bounds().size.height;
+  const kit::Rect frame = modern ? kit::Rect{0, 0, width, screenHeight} : kit::Rect{0, 64, width, screenHeight - 44};
+  feedView_ = kit::make<VZFeedView>();
+  feedView_->initWithFrame(frame, true, true);
+  view()->addSubview(feedView_);
+  feedView_->setDelegate(weakSelf<VZTagViewController>());
+  if (modern) feedView_->collectionView()->setContentInset({64, 0, 0, 0});
+  feedView_->loadData();
+}
+
+void VZTagViewController::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入标签列表页面");
+}
+
+void VZTagViewController::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开标签列表页面");
+}
+
+bool VZTagViewController::isVisibleScreen() {
+  auto nav = navigationController();
+  return nav && std::dynamic_pointer_cast<VZTagViewController>(nav->visibleViewController()) != nullptr;
+}
+
+void VZTagViewController::search(bool loadMore) {
+  searchService_->setSearchType(0);
+  searchService_->setSearchRule(0);
+  searchService_->setSearchUser(0);
+  json dictionary;
+  dictionary["search_key"] = tagName_.value_or("");
+  auto weak = weakSelf<VZTagViewController>();
+  searchService_->searchFromService(
+      dictionary, loadMore,
+      kit::guard(weak,
+                 [this, loadMore](const std::string&, const VZSearchService::PostList& posts) {
+                   VZFeedView::Items items(posts.begin(), posts.end());
+                   if (loadMore)
+                     feedView_->didLoadMoreDataFinish(items);
+                   else
+                     feedView_->didLoadDataFinish(items, true);
+                 }),
+      kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
+        if (loadMore) {
+          feedView_->didLoadMoreDataFail();
+          if (isVisibleScreen()) showNetWrokError(error, response);
+          return;
+        }
+        if (isVisibleScreen()) showNetWrokError(error, response);
+        feedView_->didLoadDataFail();
+      }));
+}
+
+void VZTagViewController::onFeedViewLoadData() {
+  if (!checkNetWork()) {
+    showErrorTip(*this, "您当前没有网络,请检查您的网络");
+    if (feedView_->header()) feedView_->header()->endRefreshing();
+    return;
+  }
+  if (!VZStringUtil::shareInstance()->isNONil(tagName_)) {
+    // Nothing to search for: the header must not keep spinning.
+    if (feedView_->header()) feedView_->header()->endRefreshing();
+    return;
+  }
+  search(false);
+}
+
+void VZTagViewController::onFeedViewLoadMoreData() {
+  search(true);
+}
+
+void VZTagViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, int64_t index) {
+  const auto& items = feedView.dataArray();
+  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<std::size_t>(index)]);
+  if (!post) return;
+  const std::string type = post->post_type.value_or("");
+  if (type == "slide" || type == "video") {
+    auto page = kit::make<VZDetailImageTextViewController>();
+    page->initWithShowBackButton(true);
+    page->setJumpId(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"));
+    page->setIsShowTabbar(false);
+    pushVC(page);
+    return;
+  }
+  PostList pageable;
+  std::optional<uint64_t> position;
+  for (const auto& item : items) {
+    auto p = std::dynamic_pointer_cast<VZPostDetailItem>(item);
+    if (!p) continue;
+    const std::string t = p->post_type.value_or("");
+    if (t != "post" && t != "plot" && t != "topic") continue;
+    if (p == post) position = pageable.size();
+    pageable.push_back(p);
+  }
+  // A post of any other kind has no place in the pager: nothing opens.
+  if (!position) return;
+  showDetailVC(pageable, *position, false);
+}
+
+void VZTagViewController::onFeedViewBottomClick(const std::shared_ptr<kit::Object>& item) {
+  auto post = std::dynamic_pointer_cast<VZPostDetailItem>(item);
+  if (!post) return;
+  auto page = kit::make<VZOtherNewestViewController>();
+  page->initWithShowBackButton(true);
+  page->setOtherUserInforItem(post->user);
+  pushVC(page);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kit/screens/NavigationController.h"
+#include "kit/views/Window.h"
+#include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+
+namespace feedtest {
+
+using nlohmann::json;
+
+// A post as the lists' answers carry it.
+inline json postJson(int64_t id, const std::string& type = "post", int64_t width = 600, int64_t height = 900) {
+  return {{"post_id", id},
+          {"post_type", type},
+          {"post_content", "美甲" + std::to_string(id)},
+          {"create_time", "2026-12-17 08:00:00"},
+          {"like_num", id * 3},
+          {"comment_num", 2},
+          {"image_info", {{"imageid", "img" + std::to_string(id)}, {"width", width}, {"height", height}}},
+          {"user_info", {{"user_id", 500 + id}, {"user_nick", "作者" + std::to_string(id)}, {"user_image", "av"}}}};
+}
+
+inline std::string answer(const json& content) {
+  return json{{"code", "1"}, {"msg", ""}, {"content", content}}.dump();
+}
+
+inline std::string page(int64_t first, int count, const std::string& type = "post") {
+  json list = json::array();
+  for (int i = 0; i < count; ++i) list.push_back(postJson(first + i, type));
+  return answer(list);
+}
+
+// The loopback service as every base, a key window and a navigation controller to show a
+// screen in.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lqtest::useSigningKey();
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
+  }
+  void TearDown() override {
+    if (window) window->setHidden(true);
+  }
+  // Shows the screen as the root of a navigation controller in a key window.
+  std::shared_ptr<kit::NavigationController> show(const std::shared_ptr<kit::ViewController>& screen) {
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(screen);
+    window = lqtest::keyWindow(nav);
+    return nav;
+  }
+  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
+    std::vector<lqtest::LoopbackService::Request> out;
+    for (const auto& r : service.requests())
+      if (r.path == "/" + path) out.push_back(r);
+    return out;
+  }
+  bool waitFor(const std::string& path, size_t count) {
+    return lqtest::runUntil([&] { return service.requestCount("/" + path) >= count; }, 10);
+  }
+
+  lqtest::LoopbackService service;
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+};
+
+}  // namespace feedtest

@@ -1,0 +1,155 @@
+#include <nlohmann/json.hpp>
+
+#include "FeedScreenFixture.h"
+#include "feed/VZPrettyPictureCollectionView.h"
+#include "feed/VZPrettyPicturesVC.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "lq/RefreshFooter.h"
+#include "search/VZBaseSearchHeaderView.h"
+#include "search/VZPopFilterView.h"
+#include "search/VZSearchPostResultController.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZPostDetailItem.h"
+
+namespace feedtest {
+namespace {
+
+class PicturesTab : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"tags", {"a"}}}));
+    service.onJson("mapi/get_hot_post_list", page(1, 12));
+    service.onJson("mapi/get_hot_shows", page(100, 5));
+    service.onJson("mapi/lotto", page(200, 4));
+  }
+  std::shared_ptr<VZPrettyPicturesVC> open() {
+    auto tab = kit::make<VZPrettyPicturesVC>();
+    tab->initWithShowBackButton(false);
+    show(tab);
+    return tab;
+  }
+  static std::string catalogue() {
+    return kit::fs::readFile(kit::fs::join(kit::Sandbox::documents(), "JsonFile.json")).value_or("");
+  }
+};
+
+TEST_F(PicturesTab, TheCatalogueIsAskedForFromMinusOneAndNotRewrittenOnAnEqualVersion) {
+  auto tab = open();
+  ASSERT_TRUE(waitFor("mapi/check_tag_update", 1));
+  auto first = requestsTo("mapi/check_tag_update")[0];
+  EXPECT_EQ(first.field("version"), "-1");
+  EXPECT_EQ(first.field("need_old"), "0");
+  ASSERT_TRUE(lqtest::runUntil([] { return GlobalDataModel::sharedInstance()->tag_version() == "12"; }));
+  EXPECT_EQ(json::parse(catalogue())["tags"], json({"a"})) << "the catalogue is written before its version";
+
+  // The next launch asks with 12; an answer of the same version leaves the file as it was.
+  service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"tags", {"b"}}}));
+  auto again = kit::make<VZPrettyPicturesVC>();
+  again->initWithShowBackButton(false);
+  again->view();
+  ASSERT_TRUE(waitFor("mapi/check_tag_update", 2));
+  EXPECT_EQ(requestsTo("mapi/check_tag_update")[1].field("version"), "12");
+  lqtest::runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(json::parse(catalogue())["tags"], json({"a"}));
+}
+
+TEST_F(PicturesTab, PagesAreMadeWhenFirstShownAndTheHeaderFollowsFinishedSwipes) {
+  auto tab = open();
+  ASSERT_TRUE(tab->hotCollectionView());
+  EXPECT_FALSE(tab->newestCollectionView());
+  EXPECT_FALSE(tab->fashionCollectionView());
+  ASSERT_TRUE(lqtest::runUntil([&] { return tab->hotCollectionView()->dataArray().size() == 12; }));
+  EXPECT_EQ(requestsTo("mapi/get_hot_post_list")[0].field("page_index"), "0");
+  EXPECT_EQ(requestsTo("mapi/get_hot_post_list")[0].field("page_size"), "12");
+
+  tab->didSelectedItemIndex(2);  // "流行" tapped: a jump without animation
+  EXPECT_EQ(tab->swipeView()->currentPage(), 2);
+  ASSERT_TRUE(tab->fashionCollectionView());
+  EXPECT_FALSE(tab->newestCollectionView()) << "a jump does not make the page in between";
+
+  tab->swipeView()->scrollView()->dragForTests({250, 0}, {900, 0});
+  lqtest::clock().advance(1);
+  EXPECT_EQ(tab->pageIndex(), 1);
+  EXPECT_EQ(tab->headerView()->selectIndex(), 1);
+  ASSERT_TRUE(tab->newestCollectionView());
+  ASSERT_TRUE(waitFor("mapi/get_hot_shows", 1));
+  EXPECT_EQ(requestsTo("mapi/get_hot_shows")[0].field("theme_id"), "0");
+}
+
+TEST_F(PicturesTab, ThePopularListAsksForTopOnlyOnItsFirstPage) {
+  auto tab = open();
+  tab->didSelectedItemIndex(2);
+  auto popular = tab->fashionCollectionView();
+  ASSERT_TRUE(lqtest::runUntil([&] { return popular->dataArray().size() == 4; }));
+  popular->footer()->beginRefreshing();
+  ASSERT_TRUE(lqtest::runUntil([&] { return popular->dataArray().size() == 8; }));
+  auto requests = requestsTo("mapi/lotto");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].field("top"), "1");
+  EXPECT_FALSE(requests[1].hasField("top"));
+  EXPECT_FALSE(requests[1].hasField("page_index")) << "this list has no page counter";
+}
+
+TEST_F(PicturesTab, AnEmptyNextPageEndsPagingAndAFailedOneIsAskedForAgain) {
+  auto tab = open();
+  auto hot = tab->hotCollectionView();
+  ASSERT_TRUE(lqtest::runUntil([&] { return hot->dataArray().size() == 12; }));
+  service.onJson("mapi/get_hot_post_list", R"({"code":"0","msg":"busy"})");
+  hot->footer()->beginRefreshing();
+  ASSERT_TRUE(lqtest::runUntil([&] { return !hot->footer()->isRefreshing(); }));
+  EXPECT_EQ(hot->footer()->state(), lq::RefreshState::Idle);
+  service.onJson("mapi/get_hot_post_list", answer(json::array()));
+  hot->footer()->beginRefreshing();
+  ASSERT_TRUE(lqtest::runUntil([&] { return !hot->footer()->isRefreshing(); }));
+  auto requests = requestsTo("mapi/get_hot_post_list");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].field("page_index"), "1");
+  EXPECT_EQ(requests[2].field("page_index"), "1") << "the failed page is asked for again";
+  EXPECT_EQ(hot->footer()->stateText(), "没有更多了哦");
+}
+
+TEST_F(PicturesTab, AnEmptyFirstPageShowsTheListsEmptyText) {
+  service.onJson("mapi/get_hot_post_list", answer(json::array()));
+  auto tab = open();
+  auto hot = tab->hotCollectionView();
+  ASSERT_TRUE(lqtest::runUntil([&] { return hot->emptyLabel() && hot->emptyLabel()->text() == "未获取到热门美图~"; }));
+}
+
+TEST_F(PicturesTab, TheFilterSelectionMarksTheButtonAndConfirmingOpensThePostResults) {
+  auto tab = open();
+  auto filter = tab->filterView();
+  filter->setSelectArray({"法式", "渐变"});
+  EXPECT_EQ(tab->FilterString(), "法式 渐变 ");
+  EXPECT_TRUE(tab->filterBtn()->isSelected());
+  filter->setSelectArray({});
+  EXPECT_FALSE(tab->filterBtn()->isSelected());
+  filter->setSelectArray({"法式"});
+  filter->sureButtonClicked();
+  auto results = std::dynamic_pointer_cast<VZSearchPostResultController>(nav->topViewController());
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->searchText(), "法式 ");
+  EXPECT_EQ(results->showText(), 1);
+
+  kit::NotificationCenter::defaultCenter().post("ClickTagInPicture", std::string("猫眼"));
+  results = std::dynamic_pointer_cast<VZSearchPostResultController>(nav->topViewController());
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->searchText(), "猫眼");
+}
+
+TEST_F(PicturesTab, TheSearchFieldAndFilterHideWhileAnotherScreenIsOnTop) {
+  auto tab = open();
+  EXPECT_FALSE(tab->searchHeaderView()->isHidden());
+  tab->viewWillDisappear(false);
+  EXPECT_TRUE(tab->searchHeaderView()->isHidden());
+  EXPECT_TRUE(tab->filterBtn()->isHidden());
+  tab->viewWillAppear(false);
+  EXPECT_FALSE(tab->filterBtn()->isHidden());
+}
+
+}  // namespace
+}  // namespace feedtest
