@@ -12,6 +12,7 @@
 #include "photo/ImageProcessingBEEPS.h"
 #include "photo/TableViewImageFilter.h"
 #include "photo/TableViewImageFilterDelegate.h"
+#include "photofx/PhotoFXEngine.h"
 
 namespace {
 
@@ -64,6 +65,32 @@ void BilateralBlur(benchmark::State& state) {
   state.SetLabel("per megapixel");
 }
 BENCHMARK(BilateralBlur)->Args({3, 40})->Args({1, 17})->Args({1, 20})->Unit(benchmark::kMillisecond);
+
+// The nine effects of the photo-effect engine, as the effect strip asks for them.
+const char* const kEffects[] = {"Effect=FX_Normal",
+                                "Effect=FX_Skin_Soft",
+                                "Effect=FX_Skin_DepthClean",
+                                "Effect=FX_Skin_SoftWhitening",
+                                "Effect=FX_LightColor_SweetRed",
+                                "Effect=FX_LightColor_Beauty",
+                                "Effect=FX_LOMO_Recall",
+                                "Effect=FX_Enhance_Auto",
+                                "Effect=FX_Dream_Stand"};
+
+void EngineEffect(benchmark::State& state) {
+  auto image = kit::imageFromMat(megapixel());
+  PhotoFXEngine engine;
+  const char* effect = kEffects[state.range(0)];
+  for (auto _ : state) {
+    engine.setSourceImage(image, 0);
+    engine.setEffect(effect);
+    engine.makeEffect();
+    benchmark::DoNotOptimize(engine.getMadeImage());
+    engine.clearMadeImage(2);
+  }
+  state.SetLabel(std::string(effect) + " per megapixel");
+}
+BENCHMARK(EngineEffect)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 struct PassDone : TableViewImageFilterDelegate {
   bool done = false;
