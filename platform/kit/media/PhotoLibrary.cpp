@@ -88,7 +88,9 @@ std::string PhotoAsset::url() const {
   return std::string(kURLPrefix) + ext + "?id=" + id + "&ext=" + ext;
 }
 
-ImagePtr PhotoAsset::fullResolutionImage() const { return isVideo ? nullptr : PhotoLibrary::loadImage(path); }
+ImagePtr PhotoAsset::fullResolutionImage() const {
+  return isVideo ? nullptr : PhotoLibrary::loadImage(path);
+}
 
 ImagePtr PhotoAsset::thumbnail() const {
   auto image = fullResolutionImage();

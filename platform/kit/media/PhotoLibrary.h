@@ -72,8 +72,9 @@ class PhotoLibrary {
   std::optional<PhotoAsset> assetForURL(const std::string& url) const;
   // Writes encoded bytes (a GIF …) as they are into the saved-photos album off the main thread;
   // the completion runs on the main loop with the new asset's URL, or the error.
-  void writeImageDataToSavedPhotosAlbum(std::string data, const std::string& extension,
-                                        std::function<void(std::optional<std::string> url, std::optional<Error>)> completion);
+  void writeImageDataToSavedPhotosAlbum(
+      std::string data, const std::string& extension,
+      std::function<void(std::optional<std::string> url, std::optional<Error>)> completion);
 
   // The pictures' files, oldest first.
   std::vector<std::string> assetPaths() const;

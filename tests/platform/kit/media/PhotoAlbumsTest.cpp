@@ -86,11 +86,11 @@ TEST(PhotoAlbums, AssetPicturesAndLookupByURL) {
     EXPECT_EQ(found->path, asset->path);
   }
   EXPECT_EQ(small.url().rfind("assets-library://asset/asset.PNG?id=", 0), 0u) << small.url();
-  for (const std::string& bad : {std::string("assets-library://asset/asset.PNG?id=../secret.png&ext=PNG"),
-                                 std::string("assets-library://asset/asset.PNG?id=/etc/passwd&ext=PNG"),
-                                 std::string("assets-library://asset/asset.PNG?id=a/b/c.png&ext=PNG"),
-                                 std::string("assets-library://asset/asset.PNG?id=none.png&ext=PNG"),
-                                 std::string("http://example.com/a.png")}) {
+  for (const std::string& bad :
+       {std::string("assets-library://asset/asset.PNG?id=../secret.png&ext=PNG"),
+        std::string("assets-library://asset/asset.PNG?id=/etc/passwd&ext=PNG"),
+        std::string("assets-library://asset/asset.PNG?id=a/b/c.png&ext=PNG"),
+        std::string("assets-library://asset/asset.PNG?id=none.png&ext=PNG"), std::string("http://example.com/a.png")}) {
     EXPECT_FALSE(library.assetForURL(bad)) << bad;
   }
 }
