@@ -91,6 +91,7 @@ TEST_F(AlbumList, ListsEveryAlbumWithItsPhotoCountReadably) {
   ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
   EXPECT_EQ(list->title(), "图片库");
   EXPECT_EQ(list->tableView()->contentInset().top, 64);
+  EXPECT_EQ(list->tableView()->contentOffset().y, -64) << "the first row starts below the bar";
 
   auto saved = row(0), videos = row(1), named = row(2);
   ASSERT_TRUE(saved && videos && named);
