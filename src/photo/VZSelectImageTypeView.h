@@ -9,25 +9,41 @@ namespace kit {
 class Button;
 }
 
-// The photo-source sheet: "拍照", "从手机相册选择" and "取消" over a dimmed background. Each
-// choice closes the sheet, then tells the delegate.
+// The photo-source sheet: a dimmed screen and a panel sliding up from the bottom with "拍照",
+// "从手机相册选择" and "取消". A choice is checked against the camera or photo-library permission:
+// denied access shows an alert and the sheet stays; otherwise the sheet slides out, leaves the
+// window and only then tells its delegate. Dismissing tells the delegate at once.
 class VZSelectImageTypeView : public kit::View {
  public:
+  static constexpr double kPanelHeight = 198;
+  static constexpr double kSlideDuration = 0.3;
+
   void initWithFrame(const kit::Rect& frame) override;
 
   std::shared_ptr<VZSelectImageTypeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate> d) { delegate_ = std::move(d); }
 
-  // Adds the sheet over the key window.
+  // Adds the sheet to the key window and slides the panel in.
   void show();
+  // Slides the panel out and removes the sheet.
+  void hide();
+  void backAnimator();
+  // The buttons' actions.
+  void camera();
+  void album();
+  void tapRemoveView();
+
   const std::shared_ptr<kit::Button>& cameraButton() const { return cameraButton_; }
   const std::shared_ptr<kit::Button>& albumButton() const { return albumButton_; }
-  const std::shared_ptr<kit::Button>& cancelButton() const { return cancelButton_; }
+  const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }
+  const std::shared_ptr<kit::View>& blackBackView() const { return blackBackView_; }
+  const std::shared_ptr<kit::View>& whiteBackView() const { return whiteBackView_; }
 
  private:
-  enum class Choice { Camera, Album, Remove };
-  void choose(Choice choice);
+  // Slides out; `then` runs after both views have left.
+  void slideOut(std::function<void()> then);
 
   std::weak_ptr<VZSelectImageTypeViewDelegate> delegate_;
-  std::shared_ptr<kit::Button> cameraButton_, albumButton_, cancelButton_;
+  std::shared_ptr<kit::Button> cameraButton_, albumButton_, cancleButton_;
+  std::shared_ptr<kit::View> blackBackView_, whiteBackView_;
 };

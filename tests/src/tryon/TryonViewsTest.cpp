@@ -137,7 +137,8 @@ TEST(VZEditNailView, GeometryAtCreation) {
   EXPECT_EQ(v->deleteImageView()->frame(), (kit::Rect{51, 71, 19, 19}));
   EXPECT_EQ(v->gifView()->frame(), (kit::Rect{0, 0, 40, 60}));
   EXPECT_EQ(v->gifView()->superview(), v->contentImageView());
-  EXPECT_TRUE(v->gifView()->frames().empty()) << "an unreadable GIF plays nothing";
+  EXPECT_EQ(v->gifView()->count(), 0u) << "an unreadable GIF plays nothing";
+  EXPECT_FALSE(v->gifView()->layer()->contents());
   ASSERT_EQ(v->subviews().size(), 3u);
   EXPECT_EQ(v->subviews()[2], v->deleteImageView());
   EXPECT_TRUE(v->bgImageView()->image() && v->bgImageView()->image()->isResizable());
@@ -253,19 +254,26 @@ TEST(GifView, PlaysTheFramesOfTheFileInALoop) {
   auto parent = kit::make<kit::View>();
   parent->initWithFrame({0, 0, 100, 100});
   auto gif = kit::make<GifView>();
-  gif->initWithFrame({0, 0, 40, 60}, lqtest::fixturePath("tryon/two_frames.gif"), 0.15);
+  const std::string path = lqtest::fixturePath("tryon/two_frames.gif");
+  gif->initWithFrame({0, 0, 40, 60}, path, 0.15);
   parent->addSubview(gif);
-  ASSERT_EQ(gif->frames().size(), 2u);
-  EXPECT_EQ(kit::matOf(*gif->frames()[0]).at<cv::Vec4b>(0, 0), cv::Vec4b(0, 0, 255, 255));
-  EXPECT_EQ(kit::matOf(*gif->frames()[1]).at<cv::Vec4b>(1, 1), cv::Vec4b(255, 0, 0, 255));
-  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]) << "the first frame shows at once";
+  const auto frames = GifView::framesOfFile(path);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(gif->count(), 2u);
+  EXPECT_EQ(kit::matOf(*frames[0]).at<cv::Vec4b>(0, 0), cv::Vec4b(0, 0, 255, 255));
+  EXPECT_EQ(kit::matOf(*frames[1]).at<cv::Vec4b>(1, 1), cv::Vec4b(255, 0, 0, 255));
+  auto shows = [&](size_t frame) {
+    const auto& contents = gif->layer()->contents();
+    return contents && cv::norm(kit::matOf(*contents), kit::matOf(*frames[frame]), cv::NORM_INF) == 0;
+  };
+  EXPECT_TRUE(shows(1)) << "the timer fires once at creation: frame 1 shows at once";
   lqtest::clock().advance(0.15 + 1e-6);
-  EXPECT_EQ(gif->layer()->contents(), gif->frames()[1]);
+  EXPECT_TRUE(shows(0)) << "after the last frame comes the first";
   lqtest::clock().advance(0.15 + 1e-6);
-  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]) << "after the last frame comes the first";
+  EXPECT_TRUE(shows(1));
   gif->removeFromSuperview();
   lqtest::clock().advance(0.15 + 1e-6);
-  EXPECT_EQ(gif->layer()->contents(), gif->frames()[0]);
+  EXPECT_TRUE(shows(1));
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "photo/IFHudsonFilter.h"
+
+#include "photo/IFLookPrograms.h"
+
+IFHudsonFilter::IFHudsonFilter() : IFImageFilter(iflooks::rise) {}

@@ -1,0 +1,5 @@
+#include "photo/IFLomofiFilter.h"
+
+#include "photo/IFLookPrograms.h"
+
+IFLomofiFilter::IFLomofiFilter() : IFImageFilter(iflooks::lomofi) {}

@@ -1,0 +1,5 @@
+#include "photo/IFSutroFilter.h"
+
+#include "photo/IFLookPrograms.h"
+
+IFSutroFilter::IFSutroFilter() : IFImageFilter(iflooks::sutro) {}

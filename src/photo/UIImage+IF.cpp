@@ -1,0 +1,93 @@
+#include "photo/UIImage+IF.h"
+
+#include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/ImageCV.h"
+
+namespace {
+
+int interpolationOf(int quality) {
+  switch (static_cast<kit::InterpolationQuality>(quality)) {
+    case kit::InterpolationQuality::None:
+      return cv::INTER_NEAREST;
+    case kit::InterpolationQuality::Low:
+      return cv::INTER_LINEAR;
+    case kit::InterpolationQuality::High:
+      return cv::INTER_AREA;
+    default:
+      return cv::INTER_LINEAR;
+  }
+}
+
+// A canvas side for a computed length: up to the next pixel, forgiving rounding noise.
+int canvasSide(double length) {
+  return std::max(1, static_cast<int>(std::ceil(length - 1e-6)));
+}
+
+}  // namespace
+
+kit::ImagePtr resizedImage(const kit::Image& receiver, kit::Size newSize, int quality) {
+  const int width = static_cast<int>(std::lround(newSize.width));
+  const int height = static_cast<int>(std::lround(newSize.height));
+  if (receiver.isEmpty() || width < 1 || height < 1) return nullptr;
+  cv::Mat upright = kit::uprightBGRA(receiver);
+  int interpolation = interpolationOf(quality);
+  // Area averaging only shrinks well; enlarging at high quality is cubic.
+  if (interpolation == cv::INTER_AREA && (width > upright.cols || height > upright.rows)) {
+    interpolation = cv::INTER_CUBIC;
+  }
+  cv::Mat out;
+  if (width == upright.cols && height == upright.rows) {
+    out = upright.clone();
+  } else {
+    cv::resize(upright, out, cv::Size(width, height), 0, 0, interpolation);
+  }
+  return kit::imageFromMat(out);
+}
+
+kit::ImagePtr imageRotatedByDegrees(const kit::Image& receiver, double degrees) {
+  if (receiver.isEmpty()) return nullptr;
+  // Drawn at the picture's size in points into a canvas of scale 1.
+  const kit::Size size = receiver.size();
+  cv::Mat upright = kit::uprightBGRA(receiver);
+  const int width = canvasSide(size.width), height = canvasSide(size.height);
+  if (upright.cols != width || upright.rows != height) {
+    cv::resize(upright, upright, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+  }
+  const double turns = degrees / 90;
+  if (std::abs(turns - std::round(turns)) < 1e-9) {
+    // Quarter turns move pixels exactly.
+    const int quarter = ((static_cast<int>(std::lround(turns)) % 4) + 4) % 4;
+    cv::Mat out;
+    switch (quarter) {
+      case 0:
+        out = upright.clone();
+        break;
+      case 1:
+        cv::rotate(upright, out, cv::ROTATE_90_CLOCKWISE);
+        break;
+      case 2:
+        cv::rotate(upright, out, cv::ROTATE_180);
+        break;
+      default:
+        cv::rotate(upright, out, cv::ROTATE_90_COUNTERCLOCKWISE);
+        break;
+    }
+    return kit::imageFromMat(out);
+  }
+  const double radians = degrees * M_PI / 180;
+  const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+  const int outWidth = canvasSide(size.width * c + size.height * s);
+  const int outHeight = canvasSide(size.width * s + size.height * c);
+  // OpenCV turns counter-clockwise for a positive angle with y growing downward.
+  cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(upright.cols / 2.0f, upright.rows / 2.0f), -degrees, 1.0);
+  turn.at<double>(0, 2) += (outWidth - upright.cols) / 2.0;
+  turn.at<double>(1, 2) += (outHeight - upright.rows) / 2.0;
+  cv::Mat out;
+  cv::warpAffine(upright, out, turn, cv::Size(outWidth, outHeight), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                 cv::Scalar(0, 0, 0, 0));
+  return kit::imageFromMat(out);
+}
