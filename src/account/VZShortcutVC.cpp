@@ -52,7 +52,9 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
     return button;
   };
   wxBtn_ = next([this] { wxBtnClick(); });
-  wxBtn_->setBackgroundImage(kit::Image::imageNamed(withQQ ? "wxIcon" : "wxIcon.png"), kit::ControlStateNormal);
+  // The four-button row names the files with their scale, the three-button row plainly; both
+  // come from the same pictures.
+  wxBtn_->setBackgroundImage(kit::Image::imageNamed("wxIcon"), kit::ControlStateNormal);
   wxBtn_->setHidden(!WXApi::isWXAppInstalled());
   if (withQQ) {
     qqBtn_ = next([this] { loginWithTencent(); });
@@ -61,7 +63,7 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
   wbBtn_ = next([this] { loginWithSina(); });
   wbBtn_->setBackgroundImage(vzaccount::resourceImage("sinaIcon" + scale), kit::ControlStateNormal);
   fbBtn_ = next([this] { loginWithFB(); });
-  fbBtn_->setImage(kit::Image::imageNamed(withQQ ? "facebookIcon@2x.png" : "facebookIcon.png"),
+  fbBtn_->setImage(withQQ ? vzaccount::resourceImage("facebookIcon@2x") : kit::Image::imageNamed("facebookIcon"),
                    kit::ControlStateNormal);
 }
 

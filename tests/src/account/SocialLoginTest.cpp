@@ -6,6 +6,7 @@
 #include "common/SDKCallLog.h"
 #include "facebook/FBSDKLoginKit.h"
 #include "kit/core/Notification.h"
+#include "kit/stores/Settings.h"
 #include "me/VZPersonialInfoController.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
