@@ -153,17 +153,36 @@ void takeIMToken(VZBaseVC& screen, const nlohmann::json& content) {
   }
 }
 
-void bindPushToken(VZBaseVC& screen, const nlohmann::json& content) {
-  auto app = AppDelegate::App();
-  if (!app || app->deviceToken().empty()) return;
+std::shared_ptr<VZUserService> ensureUserService(VZBaseVC& screen) {
   if (!screen.userService()) {
     auto service = kit::make<VZUserService>();
     service->init();
     screen.setUserService(service);
   }
+  return screen.userService();
+}
+
+void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& loginName,
+                       const std::string& password) {
+  auto session = screen.gdm();
+  session->setUserId(sessionText(content, "user_id"));
+  session->setUserName(sessionText(content, "user_name"));
+  session->setPassWord(password);
+  session->setUserLoginName(loginName);
+  session->setUserSession(sessionText(content, "session_id"));
+  session->setIsShowMessage(true);
+  session->setUser_type(sessionText(content, "user_type"));
+  if (content.contains("my_mobile_phone")) session->setUser_moible_phone(sessionText(content, "my_mobile_phone"));
+  takeIMToken(screen, content);
+  session->archive();
+}
+
+void bindPushToken(VZBaseVC& screen, const nlohmann::json& content) {
+  auto app = AppDelegate::App();
+  if (!app || app->deviceToken().empty()) return;
   nlohmann::json parameters = {{"push_token", app->deviceToken()}};
   if (content.contains("user_id")) parameters["user_id"] = content["user_id"];
-  screen.userService()->sendBindingDeviceToken(
+  ensureUserService(screen)->sendBindingDeviceToken(
       parameters, [](const std::string&, const nlohmann::json&) {},
       [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }

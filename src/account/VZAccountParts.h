@@ -20,6 +20,7 @@ class View;
 class ViewController;
 }  // namespace kit
 class VZBaseVC;
+class VZUserService;
 
 // What the account screens share: their look (font, action colours, hairlines, icons), the
 // agreement page, and the steps every login takes once the service has answered.
@@ -77,6 +78,13 @@ bool boolValue(const nlohmann::json& value);
 void contentMissing(VZBaseVC& screen);
 // The IM token of a login answer: stored and connected when it is usable, else fetched.
 void takeIMToken(VZBaseVC& screen, const nlohmann::json& content);
+// The screen's user service, made when it has none.
+std::shared_ptr<VZUserService> ensureUserService(VZBaseVC& screen);
+// The session of an account-and-password login (the password page and both registrations): the
+// answer's user, the account and password as sent, the bound number when the answer has the key,
+// the IM token; then the session is written back.
+void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& loginName,
+                       const std::string& password);
 // The push token bound to the user when the application holds one; the outcome is ignored.
 void bindPushToken(VZBaseVC& screen, const nlohmann::json& content);
 // Whether an answer's "content" → "imagecode" → "is_image_code" printed as text is "1".

@@ -33,13 +33,7 @@ VZCodeRequestFlow::~VZCodeRequestFlow() {
 
 std::shared_ptr<VZUserService> VZCodeRequestFlow::service() {
   auto page = page_.lock();
-  if (!page) return nullptr;
-  if (!page->userService()) {
-    auto s = kit::make<VZUserService>();
-    s->init();
-    page->setUserService(s);
-  }
-  return page->userService();
+  return page ? vzaccount::ensureUserService(*page) : nullptr;
 }
 
 void VZCodeRequestFlow::getCode(int64_t kind) {

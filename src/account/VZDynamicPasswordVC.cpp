@@ -25,11 +25,7 @@ VZDynamicPasswordVC::~VZDynamicPasswordVC() {
 }
 
 void VZDynamicPasswordVC::createModel() {
-  if (!userService()) {
-    auto service = kit::make<VZUserService>();
-    service->init();
-    setUserService(service);
-  }
+  vzaccount::ensureUserService(*this);
 }
 
 void VZDynamicPasswordVC::viewDidLoad() {

@@ -14,11 +14,7 @@
 #include "ui/VZRoutes.h"
 
 void VZLoginBaseController::createModel() {
-  if (!userService()) {
-    auto service = kit::make<VZUserService>();
-    service->init();
-    setUserService(service);
-  }
+  vzaccount::ensureUserService(*this);
 }
 
 void VZLoginBaseController::viewDidLoad() {

@@ -230,18 +230,7 @@ void VZLoginViewController::commitUserName(const std::string& account, const std
                      contentMissing();
                      return;
                    }
-                   auto session = gdm();
-                   session->setUserId(vzaccount::sessionText(*content, "user_id"));
-                   session->setUserName(vzaccount::sessionText(*content, "user_name"));
-                   session->setPassWord(password);
-                   session->setUserLoginName(account);
-                   session->setUserSession(vzaccount::sessionText(*content, "session_id"));
-                   session->setIsShowMessage(true);
-                   session->setUser_type(vzaccount::sessionText(*content, "user_type"));
-                   if (content->contains("my_mobile_phone"))
-                     session->setUser_moible_phone(vzaccount::sessionText(*content, "my_mobile_phone"));
-                   vzaccount::takeIMToken(*this, *content);
-                   session->archive();
+                   vzaccount::storeAccountLogin(*this, *content, account, password);
                    const nlohmann::json kept = *content;
                    auto& center = kit::NotificationCenter::defaultCenter();
                    center.post(vzaccount::kLoginSuccess);

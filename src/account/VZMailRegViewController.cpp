@@ -166,18 +166,7 @@ void VZMailRegViewController::loginAnswered(const nlohmann::json& response, cons
     contentMissing();
     return;
   }
-  auto session = gdm();
-  session->setUser_type(vzaccount::sessionText(*content, "user_type"));
-  session->setUserId(vzaccount::sessionText(*content, "user_id"));
-  session->setUserName(vzaccount::sessionText(*content, "user_name"));
-  session->setUserLoginName(address);
-  session->setPassWord(password);
-  session->setUserSession(vzaccount::sessionText(*content, "session_id"));
-  if (content->contains("my_mobile_phone"))
-    session->setUser_moible_phone(vzaccount::sessionText(*content, "my_mobile_phone"));
-  vzaccount::takeIMToken(*this, *content);
-  session->setIsShowMessage(true);
-  session->archive();
+  vzaccount::storeAccountLogin(*this, *content, address, password);
   hidLoadingView(*this);
   if (auto d = delegate()) d->didFinishedRegisterBymail();
 }

@@ -159,18 +159,7 @@ void VZRegistViewController::loginAnswered(const nlohmann::json& response, const
                                            const std::string& password) {
   const nlohmann::json* content = vzaccount::loginContent(response);
   if (!content) return;
-  auto session = gdm();
-  session->setUserId(vzaccount::sessionText(*content, "user_id"));
-  session->setUserName(vzaccount::sessionText(*content, "user_name"));
-  session->setUserLoginName(phone);
-  session->setPassWord(password);
-  session->setUserSession(vzaccount::sessionText(*content, "session_id"));
-  session->setIsShowMessage(true);
-  session->setUser_type(vzaccount::sessionText(*content, "user_type"));
-  if (content->contains("my_mobile_phone"))
-    session->setUser_moible_phone(vzaccount::sessionText(*content, "my_mobile_phone"));
-  vzaccount::takeIMToken(*this, *content);
-  session->archive();
+  vzaccount::storeAccountLogin(*this, *content, phone, password);
   if (auto d = delegate()) d->registerSuccessed(phone, password);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AccountFixture.h"
 #include "account/VZAccountParts.h"
+#include "account/VZGetVerCodeView.h"
 #include "account/VZImageAuthCodeView.h"
 #include "account/VZProtocolView.h"
 #include "account/VZSetPasswordView.h"
@@ -75,6 +76,35 @@ TEST_F(Forms, TheReturnKeyWalksPhoneCodePassword) {
   EXPECT_TRUE(form->PasswordField()->isFirstResponder());
   kit::input::pressReturn();
   EXPECT_FALSE(form->PasswordField()->isFirstResponder());
+}
+
+struct CodeOwner : VZGetVerCodeViewDelegate {
+  std::vector<int64_t> kinds;
+  std::vector<std::string> codes;
+  void clickGetVerifiCodeWithType(int64_t kind) override { kinds.push_back(kind); }
+  void clickVerifiButtonWith(const std::string& code) override { codes.push_back(code); }
+};
+
+TEST_F(Forms, ThePhoneAndCodeFormEnablesConfirmOnlyByCodeEditsWhileAPhoneIsThere) {
+  auto owner = std::make_shared<CodeOwner>();
+  auto codeForm = kit::make<VZGetVerCodeView>();
+  codeForm->initWithFrame({0, 20, 375, 250});
+  codeForm->setDelegate(owner);
+  window->addSubview(codeForm);
+  auto confirm = codeForm->verifiButton();
+  typeInto(codeForm->verCodeTextField(), "1");
+  typeInto(codeForm->phoneTextField(), "138");
+  EXPECT_FALSE(vzaccount::isActionEnabled(*confirm)) << "the phone typed after the code does not enable it";
+  typeInto(codeForm->verCodeTextField(), "2");
+  EXPECT_TRUE(vzaccount::isActionEnabled(*confirm));
+  replaceText(codeForm->phoneTextField(), "");
+  EXPECT_TRUE(vzaccount::isActionEnabled(*confirm)) << "emptying the phone leaves it";
+  EXPECT_FALSE(vzaccount::isActionEnabled(*codeForm->verificationCodeButton()));
+  codeForm->voiceAction();
+  tap(confirm);
+  EXPECT_EQ(owner->kinds, (std::vector<int64_t>{1})) << "the voice line reports even with the button off";
+  EXPECT_EQ(owner->codes, (std::vector<std::string>{"12"}));
+  EXPECT_FALSE(codeForm->verCodeTextField()->isFirstResponder());
 }
 
 class Dialog : public accounttest::AccountFixture {

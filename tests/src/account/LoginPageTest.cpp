@@ -7,9 +7,9 @@
 #include "account/VZLoginViewController.h"
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "app/TesselTabBar.h"
+#include "common/SDKCallLog.h"
 #include "foundation/UIColor+Hex.h"
 #include "kit/core/Notification.h"
-#include "rongcloud/RCIMClient.h"
 
 namespace {
 
@@ -109,6 +109,10 @@ TEST_F(LoginPage, ASuccessfulLoginFillsTheSessionAnnouncesItAndClosesThePage) {
   EXPECT_EQ(last("/mapi/push_binding").field("device_token"), "aaaaaaaabbbbbbbb");
   EXPECT_EQ(last("/mapi/push_binding").field("user_id"), "42");
   EXPECT_EQ(service.requestCount("/mapi/get_user_token"), 0u) << "the answer's token is used";
+  auto connects = SDKCallLog::shared().callsOf("RCIM");
+  ASSERT_FALSE(connects.empty());
+  EXPECT_EQ(connects.back().operation, "connectWithToken");
+  EXPECT_EQ(connects.back().arguments.at(0), "im-token");
   settle();
   EXPECT_TRUE(closed());
   EXPECT_FALSE(session().isShowingLogin());

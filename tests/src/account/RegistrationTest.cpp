@@ -184,7 +184,7 @@ TEST_F(Registration, TheSwitchFollowsSwipesAndTitleTapsScrollOverAThirdOfASecond
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 0);
   EXPECT_FALSE(container->barHeaderView()->isHidden());
   auto pages = container->swipeView();
-  pages->setContentOffset({375, 0});
+  pages->setContentOffset({375, 0});  // where a swipe to the second page comes to rest
   EXPECT_EQ(container->currentItemIndex(), 1);
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 1);
 
