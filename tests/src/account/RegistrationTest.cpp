@@ -7,7 +7,9 @@
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "account/VZRegistViewController.h"
 #include "account/VZSetPasswordView.h"
+#include "app/VZWeiBoViewController.h"
 #include "kit/core/Notification.h"
+#include "kit/stores/Settings.h"
 #include "me/VZPersonialInfoController.h"
 
 namespace {
@@ -192,6 +194,29 @@ TEST_F(Registration, TheSwitchFollowsSwipesAndTitleTapsScrollOverAThirdOfASecond
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 0);
   settle(0.3);
   EXPECT_DOUBLE_EQ(pages->contentOffset().x, 0);
+}
+
+TEST_F(Registration, BothPagesOpenTheAgreementOverTheContainer) {
+  kit::Settings::shared().setForTests("web_site", "http://www.lacquer.example");
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  } rows[] = {{"phone", [&] { phone->clickProtocol(); }}, {"mail", [&] { mail->showProtocols(); }}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.open();
+    settle();
+    auto presented = std::dynamic_pointer_cast<kit::NavigationController>(
+        container->navigationController()->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto agreement = std::dynamic_pointer_cast<VZWeiBoViewController>(presented->viewControllers().front());
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->url(), "http://www.lacquer.example/agreement.html");
+    EXPECT_EQ(agreement->title(), "隐私协议");
+    agreement->goBack();
+    settle();
+    EXPECT_FALSE(container->navigationController()->presentedViewController()) << "its back button dismisses it";
+  }
 }
 
 TEST_F(Registration, AnyReportedLoginDismissesTheFlow) {
