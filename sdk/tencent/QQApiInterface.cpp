@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/SDKCallLog.h"
+#include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
 #include "tencent/TencentOAuth.h"
 
@@ -16,6 +17,9 @@ struct QQState {
   std::shared_ptr<QQBaseResp> response;
   int sendResult = EQQAPISENDSUCESS;
   std::vector<std::shared_ptr<QQBaseReq>> sent;
+  TencentOAuth::Authorization authorization = TencentOAuth::Authorization::LoggedIn;
+  std::string openId = "qq-open-id";
+  std::optional<std::string> userInfo;
 };
 
 QQState& state() {
@@ -118,12 +122,53 @@ void TencentOAuth::initWithAppId(const std::string& appId, std::weak_ptr<Tencent
 bool TencentOAuth::authorize(const std::vector<std::string>& permissions) {
   std::vector<std::string> args = permissions;
   rec("TencentOAuth", "authorize", std::move(args));
+  Authorization outcome;
+  std::string openId;
+  {
+    std::lock_guard lock(state().mu);
+    outcome = state().authorization;
+    openId = state().openId;
+  }
+  auto self = this->self<TencentOAuth>();
+  kit::RunLoop::main().post([self, outcome, openId] {
+    auto delegate = self->delegate_.lock();
+    if (!delegate) return;
+    if (outcome == Authorization::LoggedIn) {
+      self->openId = openId;
+      self->accessToken = "qq-access-token";
+      self->expirationDate = 7776000;
+      delegate->tencentDidLogin();
+    } else {
+      delegate->tencentDidNotLogin(outcome == Authorization::Cancelled);
+    }
+  });
   return true;
 }
 
 bool TencentOAuth::getUserInfo() {
   rec("TencentOAuth", "getUserInfo");
+  std::optional<std::string> info;
+  {
+    std::lock_guard lock(state().mu);
+    info = state().userInfo;
+  }
+  if (!info) return true;
+  auto self = this->self<TencentOAuth>();
+  kit::RunLoop::main().post([self, info] {
+    if (auto delegate = self->delegate_.lock()) delegate->getUserInfoResponse(*info);
+  });
   return true;
+}
+
+void TencentOAuth::setAuthorizationForTests(Authorization outcome, const std::string& openId) {
+  std::lock_guard lock(state().mu);
+  state().authorization = outcome;
+  state().openId = openId;
+}
+
+void TencentOAuth::setUserInfoForTests(std::optional<std::string> jsonResponse) {
+  std::lock_guard lock(state().mu);
+  state().userInfo = std::move(jsonResponse);
 }
 
 void TencentOAuth::logout(const std::shared_ptr<TencentSessionDelegate>&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,20 @@ class TencentOAuth : public kit::Object {
   static void setHandlesURLsForTests(bool accepts);
 
   virtual void initWithAppId(const std::string& appId, std::weak_ptr<TencentSessionDelegate> delegate);
+  // Asks for the scripted authorization; its outcome reaches the session delegate on the next
+  // turn of the main loop (a login sets openId and accessToken first).
   bool authorize(const std::vector<std::string>& permissions);
+  // Asks for the profile; the scripted answer reaches getUserInfoResponse the same way.
   bool getUserInfo();
+  bool isSessionValid() const { return !accessToken.empty(); }
+  const std::string& redirectURI() const { return redirectURI_; }
+  void setRedirectURI(const std::string& uri) { redirectURI_ = uri; }
+
+  enum class Authorization { LoggedIn, Cancelled, Failed };
+  // What the next authorizations yield (default: a login with the open id "qq-open-id") and the
+  // profile text getUserInfo answers (default: none, nothing is delivered).
+  static void setAuthorizationForTests(Authorization outcome, const std::string& openId = "qq-open-id");
+  static void setUserInfoForTests(std::optional<std::string> jsonResponse);
   void logout(const std::shared_ptr<TencentSessionDelegate>& delegate);
 
   const std::string& appId() const { return appId_; }
@@ -35,5 +48,6 @@ class TencentOAuth : public kit::Object {
 
  private:
   std::string appId_;
+  std::string redirectURI_;
   std::weak_ptr<TencentSessionDelegate> delegate_;
 };

@@ -1,8 +1,10 @@
 #include "weibo/WeiboSDK.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "common/SDKCallLog.h"
+#include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
 
 namespace {
@@ -13,6 +15,7 @@ struct WeiboState {
   bool acceptsURLs = false;
   std::shared_ptr<WBBaseResponse> response;
   std::vector<std::shared_ptr<WBBaseRequest>> sent;
+  std::optional<std::string> httpResult;
 };
 
 WeiboState& state() {
@@ -90,4 +93,35 @@ void WeiboSDK::setHandlesURLsForTests(bool accepts, std::shared_ptr<WBBaseRespon
 std::vector<std::shared_ptr<WBBaseRequest>> WeiboSDK::sentRequestsForTests() {
   std::lock_guard lock(state().mu);
   return state().sent;
+}
+
+std::shared_ptr<WBHttpRequest> WBHttpRequest::requestWithAccessToken(
+    const std::string& accessToken, const std::string& url, const std::string& httpMethod, const nlohmann::json& params,
+    std::weak_ptr<WBHttpRequestDelegate> delegate, const std::string& tag) {
+  SDKCallLog::shared().record(
+      "WBHttpRequest", "requestWithAccessToken",
+      {accessToken, url, httpMethod, params.is_null() ? std::string("(null)") : params.dump(), tag});
+  auto request = kit::make<WBHttpRequest>();
+  request->tag_ = tag;
+  request->url_ = url;
+  std::optional<std::string> body;
+  {
+    std::lock_guard lock(state().mu);
+    body = state().httpResult;
+  }
+  kit::RunLoop::main().post([request, delegate = std::move(delegate), body] {
+    auto d = delegate.lock();
+    if (!d) return;
+    if (body) {
+      d->request(*request, *body);
+    } else {
+      d->request(*request, kit::Error{"com.sina.weibo.sdk", -1});
+    }
+  });
+  return request;
+}
+
+void WBHttpRequest::setResultForTests(std::optional<std::string> body) {
+  std::lock_guard lock(state().mu);
+  state().httpResult = std::move(body);
 }

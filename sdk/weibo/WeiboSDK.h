@@ -1,8 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "kit/core/Error.h"
+#include "kit/core/Make.h"
 
 // Records of the Weibo SDK stand-in.
 class WBBaseRequest {
@@ -70,4 +75,34 @@ class WeiboSDK {
   static void setInstalledForTests(bool installed);
   static void setHandlesURLsForTests(bool accepts, std::shared_ptr<WBBaseResponse> response = nullptr);
   static std::vector<std::shared_ptr<WBBaseRequest>> sentRequestsForTests();
+};
+
+class WBHttpRequest;
+
+// What a Weibo API request tells its delegate: the answer's body, or the failure.
+class WBHttpRequestDelegate {
+ public:
+  virtual ~WBHttpRequestDelegate() = default;
+  virtual void request(WBHttpRequest& /*request*/, const std::string& /*dataResult*/) {}
+  virtual void request(WBHttpRequest& /*request*/, const kit::Error& /*error*/) {}
+};
+
+// Stand-in for a request to Weibo's open API. Records its calls (class "WBHttpRequest"); the
+// answer is what a test scripts (a body, or a failure when none is set), delivered to the
+// delegate on the next turn of the main loop.
+class WBHttpRequest : public kit::Object {
+ public:
+  static std::shared_ptr<WBHttpRequest> requestWithAccessToken(const std::string& accessToken, const std::string& url,
+                                                               const std::string& httpMethod,
+                                                               const nlohmann::json& params,
+                                                               std::weak_ptr<WBHttpRequestDelegate> delegate,
+                                                               const std::string& tag);
+  const std::string& tag() const { return tag_; }
+  const std::string& url() const { return url_; }
+
+  static void setResultForTests(std::optional<std::string> body);
+
+ private:
+  std::string tag_;
+  std::string url_;
 };

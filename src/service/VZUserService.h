@@ -10,9 +10,53 @@
 
 class VZFeedItem;
 
-// The user network service: the account requests and the push-token binding.
+// The user network service: the account requests, the push-token binding, the message check,
+// the IM token and the advertisement switch.
+//
+// Account requests take the caller's dictionary and two blocks. When a required key is missing
+// (for the two social-login requests: when the dictionary is empty) nothing is sent and neither
+// block runs. Keys are copied under their own names unless said otherwise; "unionid" travels as
+// "third_unionid"; "app_id" is 1 whatever the caller gives.
 class VZUserService : public VZBaseNetService {
  public:
+  // "mapi/login": "username", "password" (required); "app_id" 1.
+  void getLogin(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/logout": "device_token" (bare) when given; "device_type" "iOS".
+  void getLoginOut(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/register": "password1", "username" (required); "vcode", "device_token" when given.
+  void getRegister(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/third_user_login": "third_key", "third_type", "device_token" when given; "app_id" 1.
+  void getThirdLogin(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/check_third_user_is_exist": "third_key", "third_type", "user_nick", "device_token",
+  // "sex" when given.
+  void getCheckFirstLogin(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/send_act_code": "ccode", "mobilephone" (required); "device_token", "image_vcode".
+  void getVercityCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/active_by_vcode": "mobilephone", "ccode", "vcode" (required).
+  void getVercityActivity(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/send_reset_vcode": "user_name" (required); "image_vcode" when given.
+  void getUpdateUserPasswordVCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/reset_password_by_vcode": "user_name", "password", "vcode" (required).
+  void getUpdateUserPasswordServiceVCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/send_reg_code": "ccode", "mobilephone" (required); "image_vcode", "device_token".
+  void getUserRegesiterVCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/change_password": "new_password", "old_password" (required).
+  void getUSerChangePassword(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/check_account_info"; the dictionary is not read.
+  void getChectUserBind(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/send_gate_code": "mobilephone" always; "image_vcode" when given.
+  void sendGateCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/login_from_gate": "username", "password" always.
+  void loginFromGate(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/mobile_bind_status": "mobilephone" when given.
+  void checkMobileBindStatus(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/check_user_mobile": "mobilephone", "vcode" when given.
+  void checkUserMobile(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/send_sms_voice": "telephone", "image_vcode" when given.
+  void getVoiceCode(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/app_config"; the dictionary is not read.
+  void checkAuthImage(const nlohmann::json& parameters, Success success, Failure failure);
+
   // Tells the service which push token belongs to a user ("mapi/push_binding"). Reads "baidu_id",
   // "user_id", "channel_id" and "push_token" (sent bare: without blanks and angle brackets) from
   // the parameters; an empty dictionary sends nothing.
@@ -49,7 +93,11 @@ class VZUserService : public VZBaseNetService {
   int64_t followOrientation() const { return followOrientation_; }
   void setFollowOrientation(int64_t o) { followOrientation_ = o; }
 
+  // The table row of one account request (defined in the source).
+  struct AccountRequest;
+
  private:
+  void sendAccount(const AccountRequest& request, const nlohmann::json& parameters, Success success, Failure failure);
   void sendFeeds(FeedsSuccess success, Failure failure);
   int64_t followOrientation_ = 0;
 };

@@ -1,0 +1,199 @@
+#include "account/VZAccountParts.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppDelegate.h"
+#include "app/VZWeiBoViewController.h"
+#include "foundation/UIColor+Hex.h"
+#include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/TextField.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/Settings.h"
+#include "kit/system/Device.h"
+#include "lq/Convert.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZUserService.h"
+#include "ui/VZBaseVC.h"
+
+namespace vzaccount {
+
+kit::Font font(double size) {
+  return kit::Font::named(kFontName, size);
+}
+
+double screenWidth() {
+  return kit::Screen::main().bounds().size.width;
+}
+
+double screenHeight() {
+  return kit::Screen::main().bounds().size.height;
+}
+
+void setActionEnabled(kit::Button& button, bool enabled) {
+  button.setBackgroundColor(colorWithHex(enabled ? kActionOn : kActionOff));
+  button.setUserInteractionEnabled(true);
+  button.setEnabled(enabled);
+}
+
+bool isActionEnabled(const kit::Button& button) {
+  return button.isUserInteractionEnabled() && button.isEnabled();
+}
+
+void observeTextChanges(const void* observer, const std::shared_ptr<kit::TextField>& field,
+                        std::function<void(kit::TextField&)> changed) {
+  std::weak_ptr<kit::TextField> weak = field;
+  kit::NotificationCenter::defaultCenter().addObserver(
+      observer, kit::kTextFieldTextDidChangeNotification,
+      [weak, changed = std::move(changed)](const kit::Notification&) {
+        if (auto f = weak.lock()) changed(*f);
+      },
+      field.get());
+}
+
+std::shared_ptr<kit::View> addLine(kit::View& parent, const kit::Rect& frame, uint32_t rgb) {
+  auto line = kit::make<kit::View>();
+  line->initWithFrame(frame);
+  line->setBackgroundColor(colorWithHex(rgb));
+  parent.addSubview(line);
+  return line;
+}
+
+kit::ImagePtr resourceImage(const std::string& name) {
+  auto path = kit::Bundle::main().pathForResource(name, "png");
+  return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
+}
+
+void addIcon(kit::View& parent, const std::string& name, const kit::Rect& frame) {
+  auto icon = kit::make<kit::ImageView>();
+  icon->initWithFrame(frame);
+  icon->setImage(resourceImage(name));
+  parent.addSubview(icon);
+}
+
+std::shared_ptr<kit::View> keyboardBar(std::function<void()> done, uint32_t background, uint32_t titleColor) {
+  const double w = screenWidth();
+  auto bar = kit::make<kit::View>();
+  bar->initWithFrame({0, 0, w, 30});
+  bar->setBackgroundColor(colorWithHex(background));
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->initWithFrame({w - 50, 0, 50, 30});
+  button->setTitle(std::string("完成"), kit::ControlStateNormal);
+  button->setTitleColor(colorWithHex(titleColor), kit::ControlStateNormal);
+  button->titleLabel()->setFont(font(15));
+  button->addTarget(bar.get(), std::move(done), kit::ControlEventTouchUpInside);
+  bar->addSubview(button);
+  return bar;
+}
+
+std::string textOf(const std::shared_ptr<kit::TextField>& field) {
+  return field ? field->text() : std::string();
+}
+
+std::string agreementURL() {
+  return kit::Settings::shared().string("web_site").value_or("") + "/agreement.html";
+}
+
+std::shared_ptr<kit::ViewController> agreementPage() {
+  auto page = kit::make<VZWeiBoViewController>();
+  page->initWithShowBackButton(true);
+  page->setBaseTitle(std::string("隐私协议"));
+  page->setUrl(agreementURL());
+  page->setIsPresent(true);
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(page);
+  return nav;
+}
+
+const nlohmann::json* loginContent(const nlohmann::json& response) {
+  if (!response.is_object()) return nullptr;
+  auto it = response.find("content");
+  if (it == response.end() || !it->is_object() || it->empty()) return nullptr;
+  return &*it;
+}
+
+std::optional<std::string> sessionText(const nlohmann::json& content, const char* key) {
+  if (!content.is_object()) return std::nullopt;
+  auto it = content.find(key);
+  if (it == content.end()) return std::nullopt;
+  return lq::convert::textOf(*it);
+}
+
+bool boolValue(const nlohmann::json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return value.get<double>() != 0;
+  if (!value.is_string()) return false;
+  const std::string& text = value.get_ref<const std::string&>();
+  auto start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  char c = text[start];
+  if (c == '+' || c == '-') {
+    if (start + 1 >= text.size()) return false;
+    c = text[start + 1];
+  }
+  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+void contentMissing(VZBaseVC& screen) {
+  hidLoadingView(screen);
+  screen.didNetworkError(std::optional<std::string>());
+}
+
+void takeIMToken(VZBaseVC& screen, const nlohmann::json& content) {
+  auto token = content.is_object() && content.contains("token") ? content["token"] : nlohmann::json();
+  if (VZStringUtil::shareInstance()->isNONil(token)) {
+    screen.gdm()->setUser_token(token.get<std::string>());
+    screen.connectIMToken();
+  } else {
+    screen.getUserToken();
+  }
+}
+
+std::shared_ptr<VZUserService> ensureUserService(VZBaseVC& screen) {
+  if (!screen.userService()) {
+    auto service = kit::make<VZUserService>();
+    service->init();
+    screen.setUserService(service);
+  }
+  return screen.userService();
+}
+
+void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& loginName,
+                       const std::string& password) {
+  auto session = screen.gdm();
+  session->setUserId(sessionText(content, "user_id"));
+  session->setUserName(sessionText(content, "user_name"));
+  session->setPassWord(password);
+  session->setUserLoginName(loginName);
+  session->setUserSession(sessionText(content, "session_id"));
+  session->setIsShowMessage(true);
+  session->setUser_type(sessionText(content, "user_type"));
+  if (content.contains("my_mobile_phone")) session->setUser_moible_phone(sessionText(content, "my_mobile_phone"));
+  takeIMToken(screen, content);
+  session->archive();
+}
+
+void bindPushToken(VZBaseVC& screen, const nlohmann::json& content) {
+  auto app = AppDelegate::App();
+  if (!app || app->deviceToken().empty()) return;
+  nlohmann::json parameters = {{"push_token", app->deviceToken()}};
+  if (content.contains("user_id")) parameters["user_id"] = content["user_id"];
+  ensureUserService(screen)->sendBindingDeviceToken(
+      parameters, [](const std::string&, const nlohmann::json&) {},
+      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+}
+
+bool needsImageCode(const nlohmann::json& response) {
+  const nlohmann::json* value = &response;
+  for (const char* key : {"content", "imagecode", "is_image_code"}) {
+    if (!value->is_object() || !value->contains(key)) return false;
+    value = &(*value)[key];
+  }
+  return lq::convert::describe(*value) == "1";
+}
+
+}  // namespace vzaccount

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/text/Font.h"
+
+namespace kit {
+class Button;
+class Image;
+using ImagePtr = std::shared_ptr<const Image>;
+class TextField;
+class View;
+class ViewController;
+}  // namespace kit
+class VZBaseVC;
+class VZUserService;
+
+// What the account screens share: their look (font, action colours, hairlines, icons), the
+// agreement page, and the steps every login takes once the service has answered.
+namespace vzaccount {
+
+inline constexpr const char* kLoginSuccess = "UserLoginSuccessNotificationName";
+inline constexpr const char* kLoginInCustom = "UserLoginInCustomNotificationName";
+inline constexpr const char* kFirstUpdate = "UserFirstUpdateInfomationSuccessName";
+inline constexpr const char* kLogOut = "UserLogOutSuccessNotificationName";
+inline constexpr const char* kPasswordUpdated = "UserUpdatePassWordSuccessName";
+
+inline constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
+inline constexpr uint32_t kActionOn = 0xFF4770;
+inline constexpr uint32_t kActionOff = 0xFBAEBF;
+inline constexpr uint32_t kHairline = 0xDFDFDF;
+
+kit::Font font(double size);
+double screenWidth();
+double screenHeight();
+// A usable action button is 0xFF4770 and takes touches; otherwise 0xFBAEBF and none.
+void setActionEnabled(kit::Button& button, bool enabled);
+bool isActionEnabled(const kit::Button& button);
+// Observes the field's text changes under the observer (removed with removeObserver(observer)).
+void observeTextChanges(const void* observer, const std::shared_ptr<kit::TextField>& field,
+                        std::function<void(kit::TextField&)> changed);
+// A view of the colour with the frame, added to the parent.
+std::shared_ptr<kit::View> addLine(kit::View& parent, const kit::Rect& frame, uint32_t rgb = kHairline);
+// The picture of a resource file of type "png" (none when it is missing).
+kit::ImagePtr resourceImage(const std::string& name);
+// An image view of a resource picture, added to the parent.
+void addIcon(kit::View& parent, const std::string& name, const kit::Rect& frame);
+// The bar above the keyboard of a form's fields: screen wide, 30 high, with "完成" at its right
+// end calling `done`.
+std::shared_ptr<kit::View> keyboardBar(std::function<void()> done, uint32_t background = 0xF8F8F8,
+                                       uint32_t titleColor = 0x000000);
+// The text of a field with the trailing nothing of an empty field.
+std::string textOf(const std::shared_ptr<kit::TextField>& field);
+
+// The user agreement on the service's web site.
+std::string agreementURL();
+// The agreement page ("隐私协议") as the root of a plain navigation controller, its back button
+// dismissing it.
+std::shared_ptr<kit::ViewController> agreementPage();
+
+// The answer's "content" when it is a dictionary with at least one entry.
+const nlohmann::json* loginContent(const nlohmann::json& response);
+// A value of the answer as the session stores it: a text as it is, a number printed, nothing
+// for a missing value or null.
+std::optional<std::string> sessionText(const nlohmann::json& content, const char* key);
+// Truth of a service flag as the platform reads it: true, a non-zero number, or a text starting
+// with "Y", "y", "T", "t" or a digit 1 to 9.
+bool boolValue(const nlohmann::json& value);
+// A code-"1" login answer without a usable content: the loading view comes down and the screen's
+// fallback message shows; nothing is stored or posted.
+void contentMissing(VZBaseVC& screen);
+// The IM token of a login answer: stored and connected when it is usable, else fetched.
+void takeIMToken(VZBaseVC& screen, const nlohmann::json& content);
+// The screen's user service, made when it has none.
+std::shared_ptr<VZUserService> ensureUserService(VZBaseVC& screen);
+// The session of an account-and-password login (the password page and both registrations): the
+// answer's user, the account and password as sent, the bound number when the answer has the key,
+// the IM token; then the session is written back.
+void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& loginName,
+                       const std::string& password);
+// The push token bound to the user when the application holds one; the outcome is ignored.
+void bindPushToken(VZBaseVC& screen, const nlohmann::json& content);
+// Whether an answer's "content" → "imagecode" → "is_image_code" printed as text is "1".
+bool needsImageCode(const nlohmann::json& response);
+
+}  // namespace vzaccount

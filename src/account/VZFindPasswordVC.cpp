@@ -1,0 +1,6 @@
+#include "account/VZFindPasswordVC.h"
+
+void VZFindPasswordVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("找回密码");
+}

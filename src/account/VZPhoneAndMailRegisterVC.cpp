@@ -1,0 +1,135 @@
+#include "account/VZPhoneAndMailRegisterVC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "account/VZAccountParts.h"
+#include "account/VZMailRegViewController.h"
+#include "account/VZRegistViewController.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "me/VZPersonialInfoController.h"
+#include "ui/VZRoutes.h"
+
+VZPhoneAndMailRegisterVC::~VZPhoneAndMailRegisterVC() {
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VZPhoneAndMailRegisterVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  auto me = self<VZPhoneAndMailRegisterVC>();
+  phnRegisterVC_ = kit::make<VZRegistViewController>();
+  phnRegisterVC_->init();
+  phnRegisterVC_->setParentVC(me);
+  phnRegisterVC_->setDelegate(std::static_pointer_cast<RegSuccessed>(me));
+  mailRegisterVC_ = kit::make<VZMailRegViewController>();
+  mailRegisterVC_->init();
+  mailRegisterVC_->setParentVC(me);
+  mailRegisterVC_->setDelegate(std::static_pointer_cast<VZMailRegViewControllerDelegate>(me));
+  setupNavigationbar();
+  setupSwipeView();
+  kit::NotificationCenter::defaultCenter().addObserver(
+      this, vzaccount::kLoginSuccess,
+      kit::guard(weakSelf<VZPhoneAndMailRegisterVC>(), [this](const kit::Notification&) { onLoginSuccess(); }));
+}
+
+void VZPhoneAndMailRegisterVC::setupNavigationbar() {
+  if (!barHeaderView_) {
+    const double w = vzaccount::screenWidth();
+    barHeaderView_ = kit::make<VZMyVoucherSelectHeader>();
+    barHeaderView_->initWithFrame({(w - 200) / 2, 0, 200, 44}, {"手机注册", "邮箱注册"});
+    barHeaderView_->setBackgroundColor(kit::Color::clearColor());
+    barHeaderView_->setZoomCurrentSelectedTitle(true);
+    if (barHeaderView_->floatView()) barHeaderView_->floatView()->setHidden(false);
+    barHeaderView_->layer()->setBorderColor(kit::Color::clearColor());
+    barHeaderView_->setDelegate(std::static_pointer_cast<selectedHeaderDelegate>(self<VZPhoneAndMailRegisterVC>()));
+  }
+  if (auto nav = navigationController()) nav->navigationBar()->addSubview(barHeaderView_);
+}
+
+void VZPhoneAndMailRegisterVC::setupSwipeView() {
+  const double w = vzaccount::screenWidth();
+  const double h = vzaccount::screenHeight();
+  swipeView_ = kit::make<kit::ScrollView>();
+  swipeView_->initWithFrame({0, 0, w, h});
+  swipeView_->setPagingEnabled(true);
+  swipeView_->setShowsHorizontalScrollIndicator(false);
+  swipeView_->setBounces(false);
+  swipeView_->setDelegate(std::static_pointer_cast<kit::ScrollViewDelegate>(self<VZPhoneAndMailRegisterVC>()));
+  swipeView_->setContentSize({w * numberOfItemsInSwipeView(), h});
+  for (long i = 0; i < numberOfItemsInSwipeView(); ++i) {
+    auto page = viewForItemAtIndex(i);
+    page->setFrame({w * i, 0, w, h});
+    swipeView_->addSubview(page);
+  }
+  view()->addSubview(swipeView_);
+}
+
+std::shared_ptr<kit::View> VZPhoneAndMailRegisterVC::viewForItemAtIndex(long index) {
+  if (index == 0) return phnRegisterVC_->view();
+  if (index == 1) return mailRegisterVC_->view();
+  return nullptr;
+}
+
+long VZPhoneAndMailRegisterVC::currentItemIndex() const {
+  const double w = swipeView_->bounds().size.width;
+  if (w <= 0) return 0;
+  const long index = std::lround(swipeView_->contentOffset().x / w);
+  return std::clamp(index, 0L, numberOfItemsInSwipeView() - 1);
+}
+
+void VZPhoneAndMailRegisterVC::scrollViewDidScroll(kit::ScrollView&) {
+  const long index = currentItemIndex();
+  if (index == shownIndex_) return;
+  shownIndex_ = index;
+  swipeViewCurrentItemIndexDidChange();
+}
+
+void VZPhoneAndMailRegisterVC::swipeViewCurrentItemIndexDidChange() {
+  barHeaderView_->setSelectIndex(currentItemIndex());
+}
+
+void VZPhoneAndMailRegisterVC::scrollToPage(long index, double duration) {
+  const double w = swipeView_->bounds().size.width;
+  kit::View::animateWithDuration(duration, [this, index, w] { swipeView_->setContentOffset({w * index, 0}); });
+}
+
+void VZPhoneAndMailRegisterVC::didSelectedItemIndex(long index) {
+  scrollToPage(index, kPageScrollDuration);
+}
+
+void VZPhoneAndMailRegisterVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  if (barHeaderView_) barHeaderView_->setHidden(false);
+  VZRoutes::hidesTabBar(true, true);
+}
+
+void VZPhoneAndMailRegisterVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  if (barHeaderView_) barHeaderView_->setHidden(true);
+}
+
+void VZPhoneAndMailRegisterVC::registerSuccessed(const std::string&, const std::string&) {
+  openProfileStep();
+}
+
+void VZPhoneAndMailRegisterVC::didFinishedRegisterBymail() {
+  openProfileStep();
+}
+
+void VZPhoneAndMailRegisterVC::openProfileStep() {
+  auto profile = kit::make<VZPersonialInfoController>();
+  profile->init();
+  profile->setType(0);
+  if (auto nav = navigationController()) nav->pushViewController(profile, true);
+}
+
+void VZPhoneAndMailRegisterVC::goBack() {
+  dismissViewControllerAnimated(true);
+}
+
+void VZPhoneAndMailRegisterVC::onLoginSuccess() {
+  dismissViewControllerAnimated(true);
+}

@@ -1,0 +1,225 @@
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "account/VZWXLoginService.h"
+#include "kit/stores/Settings.h"
+#include "lq/Convert.h"
+#include "service/GlobalDataModel.h"
+#include "share/VZSnsModel.h"
+#include "umeng/MobClick.h"
+#include "wechat/WXApi.h"
+#include "wechat/WXApiObject.h"
+#include "weibo/WeiboSDK.h"
+
+namespace {
+
+constexpr int64_t kSiteWeibo = 2;
+constexpr int64_t kSiteQQ = 8;
+constexpr int64_t kSiteWeChat = 64;
+constexpr const char* kWeiboProfileTag = "sinaGetUserInfo";
+
+// A fresh value for the state of a WeChat authorization request.
+std::string freshState() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 16; ++i) out += digits[random() % 16];
+  return out;
+}
+
+// The entries of `from` under `keys` that are present.
+nlohmann::json pick(const nlohmann::json& from, std::initializer_list<const char*> keys) {
+  nlohmann::json out = nlohmann::json::object();
+  if (!from.is_object()) return out;
+  for (const char* key : keys) {
+    if (from.contains(key)) out[key] = from[key];
+  }
+  return out;
+}
+
+// A user record of the login screens: the values present of the site's profile under the
+// record's own names.
+nlohmann::json userRecord(const nlohmann::json& profile, const char* nameKey, const char* headerKey,
+                          const std::string& uid) {
+  nlohmann::json record = nlohmann::json::object();
+  if (profile.contains(nameKey)) record["name"] = profile[nameKey];
+  if (profile.contains("gender")) record["gender"] = profile["gender"];
+  if (profile.contains(headerKey)) record["header"] = profile[headerKey];
+  record["uid"] = uid;
+  return record;
+}
+
+std::string webSite() {
+  return kit::Settings::shared().string("web_site").value_or("");
+}
+
+}  // namespace
+
+std::shared_ptr<VZWXLoginService> VZSnsModel::wxLoginService() {
+  if (!wxLoginService_) {
+    wxLoginService_ = kit::make<VZWXLoginService>();
+    wxLoginService_->init();
+  }
+  return wxLoginService_;
+}
+
+void VZSnsModel::reportLoginFailed(int64_t site, const nlohmann::json& object) {
+  if (auto d = delegate()) d->onLoginInFailed(site, object);
+}
+
+// ---- WeChat ----
+
+void VZSnsModel::onWXLogin() {
+  auto request = std::make_shared<SendAuthReq>();
+  request->scope = "snsapi_userinfo";
+  wxState_ = freshState();
+  request->state = wxState_;
+  WXApi::sendReq(request);
+}
+
+void VZSnsModel::onResp(const BaseResp& resp) {
+  const auto* auth = dynamic_cast<const SendAuthResp*>(&resp);
+  if (!auth) return;
+  if (auth->errCode != WXSuccess || wxState_.empty() || auth->state != wxState_) {
+    reportLoginFailed(kSiteWeChat, nullptr);
+    return;
+  }
+  wxState_.clear();
+  if (auth->code.size() < 2) return;
+  auto self = weakSelf<VZSnsModel>();
+  wxLoginService()->getWXAccessToken(
+      {{"code", auth->code}},
+      [self](const std::string&, const nlohmann::json& answer) {
+        auto model = self.lock();
+        if (!model) return;
+        if (answer.is_object() && answer.size() > 1 && answer.contains("access_token") && answer.contains("openid"))
+          model->checkWXAccesstoken(answer);
+      },
+      [self](const std::optional<kit::Error>&, const nlohmann::json&) {
+        if (auto model = self.lock()) model->reportLoginFailed(kSiteWeChat, nullptr);
+      });
+}
+
+void VZSnsModel::checkWXAccesstoken(const nlohmann::json& tokenAnswer) {
+  auto self = weakSelf<VZSnsModel>();
+  wxLoginService()->getCheckWXAccessToken(
+      pick(tokenAnswer, {"access_token", "openid"}),
+      [self, tokenAnswer](const std::string&, const nlohmann::json& answer) {
+        auto model = self.lock();
+        if (!model) return;
+        std::optional<std::string> code;
+        if (answer.is_object() && answer.contains("errcode")) code = lq::convert::textOf(answer["errcode"]);
+        if (code == "0") {
+          model->WXLogin(tokenAnswer);
+        } else {
+          model->refreshWXToken(tokenAnswer);
+        }
+      },
+      [self](const std::optional<kit::Error>&, const nlohmann::json&) {
+        if (auto model = self.lock()) model->reportLoginFailed(kSiteWeChat, nullptr);
+      });
+}
+
+void VZSnsModel::refreshWXToken(const nlohmann::json& tokenAnswer) {
+  if (!tokenAnswer.contains("refresh_token")) return;
+  auto self = weakSelf<VZSnsModel>();
+  wxLoginService()->getWXRefreshAccessToken(
+      {{"refresh_token", tokenAnswer["refresh_token"]}},
+      [self](const std::string&, const nlohmann::json&) {
+        if (auto model = self.lock()) model->onWXLogin();
+      },
+      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+}
+
+void VZSnsModel::WXLogin(const nlohmann::json& tokenAnswer) {
+  auto self = weakSelf<VZSnsModel>();
+  wxLoginService()->getWXUserInfo(
+      pick(tokenAnswer, {"openid", "access_token"}),
+      [self](const std::string&, const nlohmann::json& answer) {
+        auto model = self.lock();
+        if (!model) return;
+        if (auto d = model->delegate()) d->onGetUserInfo(answer);
+      },
+      [self](const std::optional<kit::Error>&, const nlohmann::json&) {
+        if (auto model = self.lock()) model->reportLoginFailed(kSiteWeChat, nullptr);
+      });
+}
+
+// ---- QQ and Weibo ----
+
+void VZSnsModel::initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuthPage) {
+  if (site == kSiteQQ) {
+    if (!tencentOAuth_) {
+      tencentOAuth_ = kit::make<TencentOAuth>();
+      tencentOAuth_->initWithAppId(kit::Settings::shared().string("qq_app_id").value_or(""),
+                                   std::dynamic_pointer_cast<TencentSessionDelegate>(self<VZSnsModel>()));
+      tencentOAuth_->setRedirectURI("www.qq.com");
+    }
+    if (whetherOpenAuthPage) openAuthPage(kSiteQQ);
+    return;
+  }
+  if (site != kSiteWeibo) return;
+  auto session = GlobalDataModel::sharedInstance();
+  if (session->isShareToSina()) {
+    WeiboSDK::logOutWithToken(session->weiboToken().value_or(""),
+                              std::dynamic_pointer_cast<WeiboSDKDelegate>(self<VZSnsModel>()), "sinaLoginOut");
+    session->setWeiboToken(std::nullopt);
+    session->setThirdUserId(std::nullopt);
+    session->setIsShareToSina(false);
+    session->archive();
+  }
+  auto request = std::make_shared<WBAuthorizeRequest>();
+  request->redirectURI = webSite() + "/adj/callback";
+  request->scope = "all";
+  WeiboSDK::sendRequest(request);
+}
+
+void VZSnsModel::openAuthPage(int64_t site) {
+  if (site == kSiteQQ && tencentOAuth_) tencentOAuth_->authorize({"get_info", "get_user_info", "get_simple_userinfo"});
+}
+
+void VZSnsModel::tencentDidLogin() {
+  GlobalDataModel::sharedInstance()->setIsShareToQQ(true);
+  MobClick::event("qqLogin");
+  if (tencentOAuth_ && tencentOAuth_->isSessionValid() && !isOauthSina_) tencentOAuth_->getUserInfo();
+}
+
+void VZSnsModel::tencentDidNotLogin(bool cancelled) {
+  if (cancelled) return;
+  reportLoginFailed(kSiteQQ, "登录失败，请重新登录");
+}
+
+void VZSnsModel::getUserInfoResponse(const std::string& jsonResponse) {
+  auto answer = nlohmann::json::parse(jsonResponse, nullptr, false);
+  if (!answer.is_object() || answer.size() < 2 || !tencentOAuth_) return;
+  if (auto d = delegate())
+    d->onLoginInSuccess(kSiteQQ, userRecord(answer, "nickname", "figureurl_qq_2", tencentOAuth_->openId));
+}
+
+void VZSnsModel::didReceiveWeiboResponse(const WBBaseResponse& response) {
+  const auto* auth = dynamic_cast<const WBAuthorizeResponse*>(&response);
+  if (!auth || auth->userID.empty() || auth->accessToken.empty()) return;
+  auto session = GlobalDataModel::sharedInstance();
+  session->setIsShareToSina(true);
+  session->setWeiboToken(auth->accessToken);
+  session->setThirdUserId(auth->userID);
+  session->archive();
+  const std::string host = kit::Settings::shared().string("weibo_api_host").value_or("");
+  WBHttpRequest::requestWithAccessToken(auth->accessToken, host + "2/users/show.json", "GET",
+                                        {{"access_token", auth->accessToken}, {"uid", auth->userID}},
+                                        std::dynamic_pointer_cast<WBHttpRequestDelegate>(self<VZSnsModel>()),
+                                        kWeiboProfileTag);
+}
+
+void VZSnsModel::request(WBHttpRequest& request, const std::string& dataResult) {
+  if (request.tag() != kWeiboProfileTag) return;
+  auto session = GlobalDataModel::sharedInstance();
+  if (session->isLogin()) return;
+  auto answer = nlohmann::json::parse(dataResult, nullptr, false);
+  if (!answer.is_object()) return;
+  if (auto d = delegate())
+    d->onLoginInSuccess(kSiteWeibo,
+                        userRecord(answer, "name", "profile_image_url", session->thirdUserId().value_or("")));
+}
+
+void VZSnsModel::request(WBHttpRequest&, const kit::Error&) {}
