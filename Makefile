@@ -3,9 +3,12 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 TSAN_DIR := build/tsan
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGET ?=
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: test deps configure-test build-test run release bench tsan format format-check check-layers clean
+.PHONY: test deps fuzz fuzz-build configure-test build-test run release bench tsan format format-check check-layers clean
 
 deps:
 	@bash tools/install-deps
@@ -52,6 +55,20 @@ $(TSAN_DIR)/build.ninja:
 tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (fuzz/): libFuzzer programs built with Clang, each run for FUZZ_SECONDS (FUZZ_TARGET
+# picks one); findings land in fuzz/findings/<target>/, the corpus is merged into fuzz/corpus/<target>/.
+$(FUZZ_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) $(TEST_COMPILERS) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DLACQUER_FUZZ=ON -DLACQUER_TESTS=OFF
+
+fuzz-build:
+	@bash tools/install-deps fuzz
+	@$(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	bash tools/fuzz-run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGET)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,7 +1,11 @@
 # Helpers for our own targets: warnings as errors and sanitizers apply to these only.
 
 set(LACQUER_SANITIZER_FLAGS "")
-if(LACQUER_TSAN)
+if(LACQUER_FUZZ)
+  # Coverage for libFuzzer everywhere; the fuzz programs add -fsanitize=fuzzer (libFuzzer's main).
+  set(LACQUER_SANITIZER_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                              -fno-omit-frame-pointer)
+elseif(LACQUER_TSAN)
   set(LACQUER_SANITIZER_FLAGS -fsanitize=thread)
 elseif(LACQUER_SANITIZE)
   set(LACQUER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -79,10 +79,13 @@ class VZThemeManager : public kit::Object {
   void downloadFileWithOption(const nlohmann::json& parameters, const std::string& address,
                               const std::string& savedPath, Success success, Failure failure);
 
- private:
-  std::optional<std::string> readConfigValue(const char* key);
+  // Unpacks a downloaded package file (its "ios_configFile/" folder only) into the Library folder:
+  // the step after the download, reachable on its own for the tests and the fuzz target.
   void unpackPackage(const std::string& archive, const lq::HTTPResponse& response, const Success& success,
                      const Failure& failure);
+
+ private:
+  std::optional<std::string> readConfigValue(const char* key);
 
   std::unique_ptr<lq::HTTPClient> client_;
 

@@ -59,12 +59,6 @@ std::string keyEscaped(const std::string& text) {
   return out;
 }
 
-// The error of an answer whose code is not "1": the domain and the code's integer value (0 when
-// the answer has no code).
-kit::Error answerError(const std::string& domain, const std::optional<std::string>& code) {
-  return kit::Error{domain, code ? integerValue(*code) : 0};
-}
-
 std::string pathOf(const json& query) {
   return describeMember(query, "requestMethod");
 }
@@ -231,6 +225,14 @@ std::string VZBaseNetService::offlineCacheKey(const std::string& path, const jso
   return cacheKeyOf(VZInterface::sharedInstance()->getAPIWithKey("onLineApi").value_or("(null)") + path, completed);
 }
 
+std::optional<kit::Error> VZBaseNetService::answerError(const nlohmann::json& response, const std::string& path,
+                                                        bool withMessage) {
+  auto code = codeText(response);
+  if (code == "1") return std::nullopt;
+  std::string domain = withMessage ? path + describeMember(response, "msg") : path;
+  return kit::Error{domain, code ? integerValue(*code) : 0};
+}
+
 void VZBaseNetService::formSend(Variant variant, Success success, Failure failure) {
   Prepared p = prepare(variant);
   const bool secure = variant == Variant::Secure || p.path.rfind("api/", 0) == 0;
@@ -262,14 +264,13 @@ void VZBaseNetService::formSend(Variant variant, Success success, Failure failur
       return;
     }
     const json& response = *r.object;
-    auto code = codeText(response);
+    auto error = answerError(response, path, variant != Variant::Get);
     // Only a successful answer is kept: an error answer never replaces a good one.
-    if (store && code == "1") lq::DiskCache::globalCache()->setObject(response, key);
-    if (code == "1") {
+    if (store && !error) lq::DiskCache::globalCache()->setObject(response, key);
+    if (!error) {
       if (success) success(path, response);
     } else if (failure) {
-      std::string domain = variant == Variant::Get ? path : path + describeMember(response, "msg");
-      failure(answerError(domain, code), response);
+      failure(error, response);
     }
   };
   kit::Application::sharedApplication().setNetworkActivityIndicatorVisible(true);
@@ -353,11 +354,11 @@ std::function<void(const lq::HTTPResult&)> uploadDone(std::shared_ptr<VZBaseNetS
       if (failure) failure(r.error, json());
       return;
     }
-    auto code = codeText(*r.object);
-    if (code == "1") {
+    auto error = VZBaseNetService::answerError(*r.object, path, false);
+    if (!error) {
       if (success) success(path, *r.object);
     } else if (failure) {
-      failure(answerError(path, code), *r.object);
+      failure(error, *r.object);
     }
   };
 }
@@ -392,13 +393,13 @@ void VZBaseNetService::uploadAttempt(const std::string& path, Success success, F
          [self, path, success, failure, attemptsLeft](const lq::HTTPResult& r) {
            if (r.ok()) {
              self->responseObject_ = r.object;
-             auto code = codeText(*r.object);
-             if (code == "1") {
+             auto error = answerError(*r.object, path, false);
+             if (!error) {
                if (success) success(path, *r.object);
                return;
              }
              if (!failure) return;
-             self->error_ = answerError(path, code);
+             self->error_ = error;
            } else {
              if (!failure) return;
              self->error_ = r.error;

@@ -77,6 +77,12 @@ class VZBaseNetService : public kit::Object {
   void customGet(const std::string& address, const nlohmann::json& parameters, lq::HTTPRequest writer,
                  const lq::ResponseReader& reader, lq::HTTPClient::Completion completion);
 
+  // The envelope rule: nothing for an answer whose "code" (a number or a text) reads "1"; any other
+  // answer gives the error whose domain is the path, followed by the answer's "msg" when asked,
+  // and whose code is the code's integer value (0 when the answer has none).
+  static std::optional<kit::Error> answerError(const nlohmann::json& response, const std::string& path,
+                                               bool withMessage);
+
   // Settings the road reads.
   static double requestTimeout();
   static std::string signingKey();

@@ -220,6 +220,10 @@ void VZNailManager::downloadImageWithURLString(const std::string& url, const std
       directoryName.find('/') != std::string::npos)
     return;
   std::string folder = kit::fs::join(*nailsDirectoryPath_, directoryName);
+  // And the image one file directly inside that folder: a catalogue name such as "../x.png" would
+  // write elsewhere.
+  const std::string file = kit::fs::lastPathComponent(savedPath);
+  if (file.empty() || file == "." || file == ".." || kit::fs::join(folder, file) != savedPath) return;
   if (!kit::fs::isDirectory(folder) && !kit::fs::createDirectory(folder, true)) return;
   downloadImageWithURLString(url, savedPath);
 }

@@ -110,6 +110,13 @@ class VZNailsDataBaseManager : public kit::Object {
   // baseURL and a package name with exactly one "/" between them.
   static std::string packageAddress(const std::string& baseURL, const std::string& zipName);
 
+  // Unpacks a fetched package and records its design; the message of the failing step, or the item.
+  // The step after a package download, reachable on its own for the tests and the fuzz target.
+  std::variant<std::shared_ptr<VZNailItem>, std::string> installPackage(const std::string& packageFile,
+                                                                        const nlohmann::json& dictionary,
+                                                                        const std::optional<std::string>& basePath,
+                                                                        bool queued);
+
   const std::optional<std::string>& pathForNailsDB() const { return pathForNailsDB_; }
   void setPathForNailsDB(std::optional<std::string> p) { pathForNailsDB_ = std::move(p); }
   const std::string& pathForBundle() const { return pathForBundle_; }
@@ -124,11 +131,6 @@ class VZNailsDataBaseManager : public kit::Object {
   bool openDB();
   void closeDB();
   bool insertItem(const VZNailItem& item);
-  // Unpacks a fetched package and records its design; the message of the failing step, or the item.
-  std::variant<std::shared_ptr<VZNailItem>, std::string> installPackage(const std::string& packageFile,
-                                                                        const nlohmann::json& dictionary,
-                                                                        const std::optional<std::string>& basePath,
-                                                                        bool queued);
   void install(std::shared_ptr<VZNailItem> item, const DownloadResult& result, const InstallComplete& completeBlock,
                const InstallFailed& failedBlock);
 

@@ -79,8 +79,32 @@ std::string VZNailsDataBaseManager::packageAddress(const std::string& baseURL, c
   return base + "/" + zipName.substr(start);
 }
 
+namespace {
+
+// True when the design's folder and every file name it records stay below the nails folder: each
+// is empty or a relative path without ".." or "." parts and without backslashes.
+bool namesStayInside(const VZNailItem& item) {
+  auto safe = [](const std::optional<std::string>& name) {
+    return !name || name->empty() || lq::ZipArchive::safeRelativePath(*name) == *name;
+  };
+  if (!safe(item.serviceID) || !safe(item.thumb) || !safe(item.fileBackground) || !safe(item.fileGifBackground))
+    return false;
+  for (const auto* names : {&item.pathArray_2D, &item.pathArray_3D, &item.pathArray_GIF}) {
+    if (!*names) continue;
+    for (const auto& name : **names)
+      if (!safe(name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::variant<std::shared_ptr<VZNailItem>, std::string> VZNailsDataBaseManager::installPackage(
     const std::string& packageFile, const json& dictionary, const std::optional<std::string>& basePath, bool queued) {
+  auto item = VZNailItem::vzNailItemWithDictionary(dictionary, basePath);
+  // The design is recorded by names below its folder; one that leaves it refuses the package
+  // before anything is written.
+  if (!namesStayInside(*item)) return std::string("解压zip文件失败！");
   lq::ZipArchive archive;
   if (!archive.unzipOpenFile(packageFile)) {
     archive.unzipCloseFile();
@@ -91,7 +115,6 @@ std::variant<std::shared_ptr<VZNailItem>, std::string> VZNailsDataBaseManager::i
   if (!unpacked) return std::string("解压zip文件失败！");
   // The package has served its purpose once its files are in place.
   kit::fs::remove(packageFile);
-  auto item = VZNailItem::vzNailItemWithDictionary(dictionary, basePath);
   if (!writeToDataBaseWithItem(*item)) return std::string(queued ? "甲型写入数据库失败!" : "插入数据库失败！");
   return item;
 }

@@ -7,19 +7,11 @@
 
 #include <unistd.h>
 
-#include "kit/core/Locale.h"
-#include "kit/core/Notification.h"
-#include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
-#include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
-#include "kit/stores/Keychain.h"
 #include "kit/stores/Sandbox.h"
-#include "kit/stores/Settings.h"
-#include "kit/stores/UserDefaults.h"
-#include "kit/system/Device.h"
-#include "kit/system/Reachability.h"
+#include "support/PlatformReset.h"
 #include "support/TestEnvironment.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -49,21 +41,6 @@ struct CaseState {
 CaseState& current() {
   static CaseState s;
   return s;
-}
-
-void resetPlatform() {
-  kit::Queue::drainAll(10);
-  kit::RunLoop::main().resetForTests();
-  kit::resetSingletonsForTests();
-  kit::NotificationCenter::defaultCenter().resetForTests();
-  kit::Reachability::shared().resetForTests();
-  kit::Device::current().resetForTests();
-  kit::Screen::main().resetForTests();
-  kit::TimeZone::set("Asia/Shanghai");
-  kit::Locale::set("zh_CN");
-  kit::UserDefaults::standard().reloadForTests();
-  kit::Keychain::shared().reloadForTests();
-  kit::Settings::shared().reload();
 }
 
 class PerCase : public ::testing::EmptyTestEventListener {

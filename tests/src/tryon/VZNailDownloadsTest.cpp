@@ -172,6 +172,39 @@ TEST_F(NailDownloadsTest, QueuedInstallFailures) {
   EXPECT_TRUE(lib->getAllServiceID()->empty());
 }
 
+// The design is recorded by the style's names: one that leaves the nails folder refuses the
+// package before anything of it is written.
+TEST_F(NailDownloadsTest, DesignNamesLeavingTheNailsFolderRefuseThePackage) {
+  const std::pair<const char*, json> rows[] = {
+      {"style_id", "../12"},
+      {"style_id", "/tmp/12"},
+      {"thumb", "../../t.png"},
+      {"thumb", "..\\t.png"},
+      {"background", "./../bg.png"},
+      {"GifBackground", "/etc/x.gif"},
+      {"2D_images", {"a.png", "b.png", "../c.png", "d.png", "e.png"}},
+  };
+  const std::string package = kit::fs::join(lib->pathForZipCacheDir(), "12.zip");
+  for (const auto& [key, value] : rows) {
+    ASSERT_TRUE(lq::ZipArchive::createZipFile(package, {{"12/a.png", "a"}, {"12/t.png", "t"}}));
+    json style = entry(12);
+    style[key] = value;
+    auto outcome = lib->installPackage(package, style, lib->pathForNailsDir(), true);
+    ASSERT_TRUE(std::holds_alternative<std::string>(outcome)) << key << " " << value;
+    EXPECT_EQ(std::get<std::string>(outcome), "解压zip文件失败！");
+    EXPECT_FALSE(kit::fs::exists(kit::fs::join(nails(), "12/a.png"))) << key << " " << value;
+  }
+  EXPECT_TRUE(lib->getAllServiceID()->empty());
+  // Names in sub-folders of the design, and no names at all, are fine.
+  json style = entry(12);
+  style["GIF_images"] = {"gif/1.gif", "gif/2.gif", "gif/3.gif", "gif/4.gif", "gif/5.gif"};
+  style["background"] = "";
+  auto outcome = lib->installPackage(package, style, lib->pathForNailsDir(), true);
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<VZNailItem>>(outcome));
+  EXPECT_EQ((*std::get<std::shared_ptr<VZNailItem>>(outcome)->fullPathForGIF())[0],
+            kit::fs::join(nails(), "12/gif/1.gif"));
+}
+
 TEST_F(NailDownloadsTest, BackgroundInstallCompletesOnMainAndFailsOnTheBackground) {
   serveZip("/pkg/12.zip", zipOf({{"12/a.png", "a"}, {"12/t.png", "t"}}));
   json dictionary = entry(12);

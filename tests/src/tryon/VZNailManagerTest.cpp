@@ -107,6 +107,29 @@ TEST_F(NailManagerTest, MissingImagesAreFetchedIntoTheDesignFolder) {
   EXPECT_EQ(names(manager->getNailsArrayWithCount(10, "c1", 0)), std::vector<std::string>{"sd"});
 }
 
+TEST_F(NailManagerTest, ImageNamesLeavingTheDesignFolderAreNeverFetched) {
+  json e = design("e");
+  e["e"]["thumb"] = "../../../escaped_t.png";
+  e["e"]["2D_images"][1] = "../e/../../escaped_2d.png";
+  e["e"]["2D_images"][2] = "sub/../..";
+  json catalogue = manager->nailsDictionary();
+  catalogue["content"]["c3"] = {{"styles", {e}}};
+  manager->setNailsDictionary(catalogue);
+  service.on("/img/e_2d0.png", Response{200, "2d", "image/png"});
+  EXPECT_TRUE(names(manager->getNailsArrayWithCount(10, "c3")).empty());
+  // The good names are fetched into the design's folder; the others are not asked for at all.
+  const std::string folder = kit::fs::join(*manager->nailsDirectoryPath(), "e");
+  ASSERT_TRUE(lqtest::runUntil([&] { return kit::fs::exists(kit::fs::join(folder, "e_2d0.png")); }, 10));
+  ASSERT_TRUE(service.waitForRequests(8));
+  EXPECT_EQ(service.requestCount(), 8u);  // the 11 missing names less the 3 that leave the folder
+  for (const auto& request : service.requests()) EXPECT_EQ(request.path.find(".."), std::string::npos) << request.path;
+  for (const auto& path :
+       {kit::fs::join(kit::Sandbox::home(), "escaped_t.png"), kit::fs::join(kit::Sandbox::documents(), "escaped_t.png"),
+        kit::fs::join(kit::Sandbox::documents(), "escaped_2d.png")}) {
+    EXPECT_FALSE(kit::fs::exists(path)) << path;
+  }
+}
+
 TEST_F(NailManagerTest, CategoriesAndCleanUp) {
   EXPECT_EQ(manager->getAllCategory(), (json{{"c1", "纯色"}}));
   place("a");

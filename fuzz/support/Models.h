@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <tuple>
+
+#include "app/VZAdInfoItem.h"
+#include "goods/VZGoodsInfoItem.h"
+#include "goods/VZSubscribeListItem.h"
+#include "service/VZApiParser.h"
+#include "service/VZImageItem.h"
+#include "service/VZUserInfoItem.h"
+
+// The classes that outside data fills: a model that is mapped from the service's answers or
+// read from an archive joins its list here, and every fuzz target that reads such data reaches it.
+namespace lqfuzz {
+
+// Every class with a model schema.
+using MappedModels = std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem,
+                                VZAdInfoItem, VZGoodsInfoItem, VZSubscribeListItem>;
+// Every archivable class.
+using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem>;
+
+// Calls f.template operator()<M>() for every class M of the list.
+template <class List, class F>
+void forEachModel(F&& f) {
+  [&]<class... M>(std::tuple<M...>*) { (f.template operator()<M>(), ...); }(static_cast<List*>(nullptr));
+}
+
+}  // namespace lqfuzz
