@@ -33,6 +33,8 @@ void BM_TryOnFrame(benchmark::State& state) {
   auto hand = lqtest::SyntheticHand::generate(p);
   auto frame = kit::imageFromMat(hand.frame.clone());
   VZDesktopTryOn tryOn(design());
+  // The first frame sets up GL (context, framebuffer, textures) and is not a frame of a running video.
+  benchmark::DoNotOptimize(tryOn.tryOnPhoto(*frame).picture);
   size_t nails = 0;
   double detect = 0, draw = 0, compose = 0;
   for (auto _ : state) {

@@ -84,7 +84,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
     photoSize_ = size;
   }
   if (r.found) {
-    photoCompositor_->facade().drawWithPointArray(d.detection.tips, d.detection.angles);
+    photoCompositor_->drawNails(d.detection.tips, d.detection.angles);
   } else {
     photoCompositor_->facade().pauseGL();  // clears what an earlier photo left drawn
   }
@@ -104,7 +104,8 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     videoCompositor_ = std::make_unique<VZTryOnCompositor>(size, textures_);
     smoother_ = kit::make<KM2DNailBridge>();
     smoother_->init();
-    auto* facade = &videoCompositor_->facade();
+    auto* compositor = videoCompositor_.get();
+    auto* facade = &compositor->facade();
     auto smoother = smoother_;
     VZTryOnFrameLoop::Hooks hooks;
     hooks.smooth = [smoother](const std::vector<kit::Point>& five, double delay) {
@@ -112,8 +113,8 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     };
     hooks.pauseGL = [facade] { facade->pauseGL(); };
     hooks.switchDraw = [facade](int mode) { facade->switchDraw(mode); };
-    hooks.draw = [facade](std::vector<kit::Point> points, std::vector<float> angles) {
-      facade->drawWithPointArray(points, angles);
+    hooks.draw = [compositor](std::vector<kit::Point> points, std::vector<float> angles) {
+      compositor->drawNails(points, angles);
     };
     loop_ = std::make_unique<VZTryOnFrameLoop>(hooks);
   }

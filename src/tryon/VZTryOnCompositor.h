@@ -33,12 +33,19 @@ class VZTryOnCompositor {
   ~VZTryOnCompositor();
 
   OpenGLDrawARNail& facade() { return *facade_; }
+  // The facade's drawing of nails at `tips` (frame pixels) turned by `angles`, clearing and drawing
+  // only round them: what composing reads back.
+  void drawNails(const std::vector<kit::Point>& tips, const std::vector<float>& angles);
   // The last presented GL frame over the camera frame (both frame-sized, landscape).
   kit::ImagePtr compose(const kit::Image& cameraFrame) const;
   // The same, drawn straight into the pixels of a frame (BGRA, landscape) that nothing else reads.
+  // Only the squares round the nails last drawn are read back from GL and laid over the frame.
   void composeInto(cv::Mat& frame) const;
 
  private:
+  struct Buffers;  // read-back and blending buffers, kept from frame to frame
   std::shared_ptr<EAGLView> view_;
   std::shared_ptr<OpenGLDrawARNail> facade_;
+  std::unique_ptr<Buffers> buffers_;
+  kit::Size frameSize_;
 };

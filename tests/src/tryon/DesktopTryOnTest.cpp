@@ -250,6 +250,136 @@ TEST(DesktopTryOn, DefaultDesignDotsStayRoundWhenDrawnLarge) {
   EXPECT_NEAR(w, hgt, 2);
 }
 
+TEST(DesktopTryOn, NailsAreReadBackWholeAtEveryAngleAndAtTheFramesEdges) {
+  // Opaque 22 x 44-point nails over black: what is laid over the frame is each nail's turned
+  // rectangle, whole where it lies in the frame, also where two nails overlap.
+  const cv::Size size(1280, 720);
+  const double ppp = 1280 / VZTryOnCompositor::kViewLongSide;
+  struct Case {
+    const char* name;
+    std::vector<kit::Point> tips;
+    std::vector<float> angles;
+  } cases[] = {
+      {"spread, turned", {{300, 300}, {500, 200}, {700, 400}, {900, 300}, {1100, 500}}, {0, 45, 90, 135, -60}},
+      {"at the edges", {{5, 5}, {1275, 10}, {640, 715}, {0, 400}, {1279, 719}}, {30, -30, 180, 90, 10}},
+      {"overlapping", {{600, 300}, {615, 310}, {630, 320}, {900, 300}, {905, 300}}, {0, 20, 40, 0, 90}},
+  };
+  VZTryOnCompositor compositor({double(size.width), double(size.height)}, solidDesign({255, 0, 0, 255}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    compositor.drawNails(c.tips, c.angles);
+    cv::Mat out = kit::matOf(*compositor.compose(*kit::imageFromMat(cv::Mat(size, CV_8UC4, cv::Scalar(0, 0, 0, 255)))));
+    cv::Mat blue;
+    cv::extractChannel(out, blue, 0);
+    const cv::Mat drawn = blue >= 128;
+    cv::Mat expected = cv::Mat::zeros(size, CV_8UC1);
+    for (size_t i = 0; i < c.tips.size(); ++i) {
+      // The rectangle's long side runs along the nail angle's direction (sin a, cos a).
+      // GL's pixel i spans [i, i + 1], so the tip is half a pixel before the centre of pixel i.
+      const cv::RotatedRect r(cv::Point2f(float(c.tips[i].x - 0.5), float(c.tips[i].y - 0.5)),
+                              cv::Size2f(float(22 * ppp), float(44 * ppp)), -c.angles[i]);
+      cv::Point2f corners[4];
+      r.points(corners);
+      std::vector<cv::Point> polygon;
+      // Four bits of sub-pixel precision.
+      for (const auto& p : corners) polygon.emplace_back(cvRound(p.x * 16), cvRound(p.y * 16));
+      cv::fillConvexPoly(expected, polygon, 255, cv::LINE_8, 4);
+    }
+    const double both = cv::countNonZero(drawn & expected), either = cv::countNonZero(drawn | expected);
+    ASSERT_GT(either, 0);
+    EXPECT_GT(both / either, 0.95) << both << " of " << either;
+  }
+}
+
+// Five copies of a 64 x 128 nail picture: navy, opaque, with one white shape round (32, 96) (near
+// the painted centre) drawn
+// at eight samples a texel; `inside` tells whether a texel point belongs to the shape.
+template <class Inside>
+std::vector<std::string> oneDotDesign(const std::string& name, Inside inside) {
+  cv::Mat texture(128, 64, CV_8UC4, cv::Scalar(112, 46, 34, 255));
+  for (int y = 86; y < 106; ++y)
+    for (int x = 22; x < 42; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 8; ++sy)
+        for (int sx = 0; sx < 8; ++sx) hits += inside(x + (sx + 0.5) / 8 - 32, y + (sy + 0.5) / 8 - 96);
+      const double t = hits / 64.0;
+      auto& px = texture.at<cv::Vec4b>(y, x);
+      for (int c = 0; c < 3; ++c) px[c] = cv::saturate_cast<uchar>(px[c] + (255 - px[c]) * t);
+    }
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) {
+    paths.push_back(kit::fs::join(kit::Sandbox::tmp(), name + std::to_string(i) + ".png"));
+    EXPECT_TRUE(cv::imwrite(paths.back(), texture));
+  }
+  return paths;
+}
+
+// How round the white dot nearest `near` is, as drawn: its half-white radius measured from its
+// centre in sixteen directions, the shortest over the longest (1 for a disc; a "+" reaches far
+// along its arms and little along the diagonals).
+double dotRoundness(const Drawn& d, cv::Point2d near) {
+  cv::Mat green, white;
+  cv::extractChannel(d.colour, green, 1);
+  green.convertTo(white, CV_32F, 1 / (255.0 - 46), -46 / (255.0 - 46));  // navy's green is 46
+  white.setTo(0, d.alpha < 250);
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(white > 0.5f, labels, stats, centroids, 8);
+  int best = -1;
+  double bestDistance = 1e9;
+  for (int i = 1; i < n; ++i) {
+    const double distance = cv::norm(cv::Point2d(centroids.at<double>(i, 0), centroids.at<double>(i, 1)) - near);
+    if (distance < bestDistance) best = i, bestDistance = distance;
+  }
+  if (best < 0 || stats.at<int>(best, cv::CC_STAT_AREA) < 20) return 0;
+  const cv::Point2d c(centroids.at<double>(best, 0), centroids.at<double>(best, 1));
+  auto at = [&](cv::Point2d p) {
+    cv::Mat patch;
+    cv::getRectSubPix(white, {1, 1}, cv::Point2f(float(p.x), float(p.y)), patch);
+    return patch.at<float>(0, 0);
+  };
+  double shortest = 1e9, longest = 0;
+  for (int k = 0; k < 16; ++k) {
+    const cv::Point2d step(std::cos(k * CV_PI / 8) * 0.05, std::sin(k * CV_PI / 8) * 0.05);
+    double r = 0;
+    while (r < 40 && at(c + step * (r / 0.05 + 1)) >= 0.5f) r += 0.05;
+    shortest = std::min(shortest, r), longest = std::max(longest, r);
+  }
+  return longest > 0 ? shortest / longest : 0;
+}
+
+TEST(DesktopTryOn, DotsDrawnAtFourPixelsAPointAreRoundNotCrosses) {
+  // The cross is the control: the measure must tell it from a disc of the same size.
+  struct Case {
+    const char* name;
+    std::vector<std::string> design;
+    bool round;
+  } cases[] = {
+      {"default design", defaultDesign(), true},
+      {"disc", oneDotDesign("disc", [](double x, double y) { return x * x + y * y < 3.75 * 3.75; }), true},
+      {"cross",
+       oneDotDesign("cross",
+                    [](double x, double y) {
+                      return (std::abs(x) < 1.25 && std::abs(y) < 3.75) || (std::abs(y) < 1.25 && std::abs(x) < 3.75);
+                    }),
+       false},
+  };
+  const cv::Size size(2000, 1125);  // four pixels to the point: the nail is 88 x 176 pixels
+  const kit::Point tip{1000, 500};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VZTryOnCompositor compositor({double(size.width), double(size.height)}, c.design);
+    compositor.facade().drawWithPointArray({tip, tip, tip, tip, tip}, {0, 0, 0, 0, 0});
+    const Drawn d = drawnOver(compositor, size);
+    // The dot nearest the painted centre (the controls have only one).
+    const cv::Point2d near(tip.x, tip.y + VZTryOnCompositor::kPaintedCentrePoints * 4);
+    const double roundness = dotRoundness(d, near);
+    if (c.round)
+      EXPECT_GT(roundness, 0.85);
+    else
+      EXPECT_LT(roundness, 0.7);
+  }
+}
+
 TEST(PictureFrame, PortraitPicturesTurnCounterClockwiseWithPaddedRows) {
   cv::Mat portrait(40, 30, CV_8UC4, cv::Scalar(0, 0, 0, 255));
   portrait.at<cv::Vec4b>(0, 29) = {1, 2, 3, 255};  // top right

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/FileSystem.h"
+#include "support/SyntheticHand.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::vector<nlohmann::json> lines;  // one JSON object per line of standard output
+};
+
+// The built lacquer-tryon with --json on the pictures, in the test's own sandbox.
+ToolRun runTryOn(const std::vector<std::string>& pictures, const std::string& outDir) {
+  auto quoted = [](const std::string& s) { return "'" + s + "'"; };
+  std::string command = "LACQUER_HOME=" + quoted(lqtest::sandboxRoot()) + " " + quoted(LACQUER_TRYON_TOOL) +
+                        " --json --out " + quoted(outDir);
+  for (const auto& p : pictures) command += " " + quoted(p);
+  command += " 2>/dev/null";
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string out;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  return run;
+}
+
+TEST(TryOnTool, JsonGivesEachNailThePaintedCentreOnItsFingerInThePicturesOwnPixels) {
+  lqtest::SyntheticHand::Params params;
+  params.seed = 6;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  ASSERT_FALSE(hand.fingers.empty());
+  struct Case {
+    const char* name;
+    bool portrait;  // the landscape frame turned a quarter clockwise, as a phone held upright takes it
+  } cases[] = {{"landscape", false}, {"portrait", true}};
+  const std::string outDir = kit::fs::join(lqtest::sandboxRoot(), "out");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat picture = hand.frame.clone(), mask = hand.mask.clone();
+    std::vector<cv::Point2d> tips;
+    for (const auto& f : hand.fingers) tips.push_back(f.tip);
+    if (c.portrait) {
+      cv::rotate(picture, picture, cv::ROTATE_90_CLOCKWISE);
+      cv::rotate(mask, mask, cv::ROTATE_90_CLOCKWISE);
+      for (auto& t : tips) t = {hand.frame.rows - 1 - t.y, t.x};
+    }
+    const std::string path = kit::fs::join(lqtest::sandboxRoot(), std::string(c.name) + ".png");
+    ASSERT_TRUE(cv::imwrite(path, picture));
+
+    const ToolRun run = runTryOn({path}, outDir);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    const auto& out = run.lines[0];
+    ASSERT_TRUE(out.is_object());
+    ASSERT_TRUE(out.contains("nails") && out["nails"].is_array());
+    EXPECT_EQ(out["nails"].size(), 5u);
+    const cv::Mat painted = cv::imread(out.value("output", ""), cv::IMREAD_COLOR);
+    ASSERT_EQ(painted.size(), picture.size());
+    cv::Mat original;
+    cv::cvtColor(picture, original, cv::COLOR_BGRA2BGR);
+
+    for (const auto& nail : out["nails"]) {
+      ASSERT_TRUE(nail.contains("centre") && nail["centre"].is_array() && nail["centre"].size() == 2) << nail.dump();
+      const cv::Point2d centre(nail["centre"][0].get<double>(), nail["centre"][1].get<double>());
+      const cv::Point px(cvRound(centre.x), cvRound(centre.y));
+      ASSERT_TRUE(cv::Rect(0, 0, picture.cols, picture.rows).contains(px)) << nail.dump();
+      // On the hand, within a finger width of a true fingertip, and painted there.
+      EXPECT_EQ(mask.at<uchar>(px), 255) << nail.dump();
+      size_t nearest = 0;
+      for (size_t i = 1; i < tips.size(); ++i)
+        if (cv::norm(tips[i] - centre) < cv::norm(tips[nearest] - centre)) nearest = i;
+      EXPECT_LE(cv::norm(tips[nearest] - centre), hand.fingers[nearest].width) << nail.dump();
+      EXPECT_GT(cv::norm(painted.at<cv::Vec3b>(px), original.at<cv::Vec3b>(px)), 40) << nail.dump();
+      // The centre lies from the tip towards the base, along the reported angle.
+      const double a = nail["angle"].get<double>() * CV_PI / 180;
+      const cv::Point2d tip(nail["tip"][0].get<double>(), nail["tip"][1].get<double>());
+      const cv::Point2d along = centre - tip;
+      EXPECT_GT(along.x * std::sin(a) + along.y * std::cos(a), 0.9 * cv::norm(along)) << nail.dump();
+    }
+  }
+}
+
+}  // namespace
