@@ -32,13 +32,13 @@ void SwipeView::initWithFrame(const kit::Rect& frame) {
   addSubview(scrollView_);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(self<SwipeView>(), [this](kit::GestureRecognizer& g) {
-    SwipeView& sv = *this;
-    const auto p = g.locationInView(sv.scrollView_.get());
-    if (sv.itemSize_.width <= 0) return;
-    const auto index = static_cast<int64_t>(std::floor(p.x / sv.itemSize_.width));
-    if (index < 0 || index >= sv.numberOfItems_) return;
-    if (auto d = sv.delegate()) d->didSelectItemAtIndex(sv, index);
-  }));
+                        SwipeView& sv = *this;
+                        const auto p = g.locationInView(sv.scrollView_.get());
+                        if (sv.itemSize_.width <= 0) return;
+                        const auto index = static_cast<int64_t>(std::floor(p.x / sv.itemSize_.width));
+                        if (index < 0 || index >= sv.numberOfItems_) return;
+                        if (auto d = sv.delegate()) d->didSelectItemAtIndex(sv, index);
+                      }));
   tap->setCancelsTouchesInView(false);
   scrollView_->addGestureRecognizer(tap);
 }

@@ -111,8 +111,7 @@ void WaterfallGridView::didSelectItemAtIndexPath(kit::CollectionView&, const kit
   if (auto d = gridDelegate(); d && cell) d->didSelectCell(*this, *cell, ip.row);
 }
 
-kit::Size WaterfallGridView::sizeForItemAtIndexPath(kit::CollectionView&, WaterfallLayout&,
-                                                    const kit::IndexPath& ip) {
+kit::Size WaterfallGridView::sizeForItemAtIndexPath(kit::CollectionView&, WaterfallLayout&, const kit::IndexPath& ip) {
   auto ds = gridDataSource();
   return {colWidth(), ds ? ds->heightForRowAtIndex(*this, ip.row) : 0};
 }

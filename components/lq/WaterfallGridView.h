@@ -19,8 +19,7 @@ class WaterfallGridView;
 // every height before any cell exists: a subclass hides the base's with its own.
 class WaterfallGridCell : public kit::CollectionViewCell {
  public:
-  virtual void fillCellWithObject(WaterfallGridView& grid, const std::shared_ptr<kit::Object>& object,
-                                  int64_t index);
+  virtual void fillCellWithObject(WaterfallGridView& grid, const std::shared_ptr<kit::Object>& object, int64_t index);
   static double rowHeightForObject(const std::shared_ptr<kit::Object>& object, double columnWidth) {
     (void)object, (void)columnWidth;
     return 0;

@@ -5,7 +5,7 @@ card's play mark and the search field's magnifier.
 
 Writes, below resources/images/ (@2x, and @3x where the screen-scale rule asks for it):
   3tagCustomLike 12 x 11, 3tag_comment 11 x 12, baseBask 28 x 22, collected / un_collected 8 x 8,
-  3tagSelectedShowNormal / 3tagSelectedShowHit 28 x 28, 3tagBaseHeader 40 x 40, 3tag_shop_default 34 x 34,
+  3tagSelectedShowNormal / 3tagSelectedShowHit 28 x 28 (the first also by its plain name), 3tagBaseHeader 40 x 40, 3tag_shop_default 34 x 34,
   3-1tag_findIcon 25 x 25, 3-1tagTopicIcon / 3-1tagFashionIcon 14 x 14, topic_hot 33 x 33,
   3-1tag_findTopicBack 111 x 131, 3tagDetailVideo 47 x 47, 3tag_search 14 x 14,
   the six channel placeholders (176 x 89) and the six topic placeholders (65 x 65).
@@ -126,6 +126,9 @@ def main():
                  layered(28, 28, [(PINK, disc(14, 14, 13.5)), ((255, 255, 255), ring(14, 14, 13.5, 1.5)),
                                   ((255, 255, 255), lambda x, y: abs((y - 18) + (x - 12)) < 1.3 and 8 <= x <= 12
                                    or abs((y - 18) - (x - 12) * 1.4) < 1.6 and 12 <= x <= 20)]), (2,))
+    # The selection mode's first mark is read by its plain name as well.
+    normal = layered(28, 28, [((0, 0, 0), disc(14, 14, 13.5)), ((255, 255, 255), ring(14, 14, 13.5, 1.5))])
+    write_png(os.path.join(ROOT, "images", "3tagSelectedShowNormal.png"), 28, 28, normal(1))
     head = [((221, 221, 221), disc(20, 20, 20)), ((255, 255, 255), disc(20, 15, 7)),
             ((255, 255, 255), lambda x, y: (x - 20) ** 2 / 144 + (y - 34) ** 2 / 100 <= 1)]
     write_scaled(ROOT, "3tagBaseHeader", 40, 40, layered(40, 40, head), (2,))

@@ -31,14 +31,19 @@ class DrawnScreens : public ScreenTest {
     service.onJson("mapi/search", answer({{"pool", "post"}, {"sqs", posts}}));
     json channels = json::array(), topics = json::array(), slides = json::array(), topicPosts = json::array();
     for (int i = 0; i < 4; ++i) {
-      channels.push_back({{"channel", "c" + std::to_string(i)}, {"channel_title", "频道"}, {"image_info", {{"imageid", "x"}}}});
+      channels.push_back(
+          {{"channel", "c" + std::to_string(i)}, {"channel_title", "频道"}, {"image_info", {{"imageid", "x"}}}});
       topics.push_back({{"id", i}, {"topic_name", "话题" + std::to_string(i)}, {"is_hot", i == 0 ? 1 : 0}});
-      slides.push_back({{"banner_type", "slide_3"}, {"title", "秋冬流行色" + std::to_string(i)}, {"jump_id", i},
+      slides.push_back({{"banner_type", "slide_3"},
+                        {"title", "秋冬流行色" + std::to_string(i)},
+                        {"jump_id", i},
                         {"create_time", "2026-12-16 08:00:00"},
                         {"ext_info", {{"belike_num", 123456}, {"comment_num", 8}}},
                         {"image_list", json::array({{{"imageid", "s"}, {"width", 600}, {"height", 300}}})}});
-      topicPosts.push_back({{"post_id", i + 1}, {"post_content", "今天的美甲" + std::to_string(i)},
-                            {"create_time", "2026-12-17 06:00:00"}, {"comment_num", i},
+      topicPosts.push_back({{"post_id", i + 1},
+                            {"post_content", "今天的美甲" + std::to_string(i)},
+                            {"create_time", "2026-12-17 06:00:00"},
+                            {"comment_num", i},
                             {"user_info", {{"user_id", 70 + i}, {"user_nick", "小美" + std::to_string(i)}}}});
     }
     service.onJson("mapi/get_channels_image", answer(channels));
