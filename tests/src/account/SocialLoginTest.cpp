@@ -7,6 +7,7 @@
 #include "facebook/FBSDKLoginKit.h"
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
+#include "lq/Convert.h"
 #include "me/VZPersonialInfoController.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
@@ -206,6 +207,35 @@ TEST_F(SocialLogin, FacebookPostsLikeTheOtherSitesAndFillsNickAndGenderOnAFirstL
   kit::RunLoop::main().runPending();
   EXPECT_EQ(success.count, 1);
   EXPECT_TRUE(SDKCallLog::shared().callsOf("FBSDKLoginManager").empty());
+}
+
+TEST_F(SocialLogin, TheFacebookRecordJoinsTheNamesAndMapsOnlyMaleToOne) {
+  struct Row {
+    const char* name;
+    json profile;
+    const char* nick;
+    int gender;
+  } rows[] = {
+      {"first name only, male", {{"id", 1}, {"first_name", "Ann"}, {"gender", "male"}}, "Ann", 1},
+      {"no names, no gender", {{"id", "2"}}, "", 2},
+      {"other gender", {{"id", "3"}, {"last_name", "Lee"}, {"gender", "custom"}}, "Lee", 2},
+  };
+  FBSDKAccessToken::setCurrentAccessToken(std::make_shared<FBSDKAccessToken>());
+  answerCheck(-1);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    FBSDKGraphRequest::setResultForTests(row.profile);
+    const size_t before = service.requestCount("/mapi/third_user_login");
+    tap(page->shortCut()->fbBtn());
+    waitFor("/mapi/third_user_login", before + 1);
+    until([&] { return profilePage() != nullptr; });
+    EXPECT_EQ(last("/mapi/check_third_user_is_exist").field("user_nick"), row.nick);
+    EXPECT_EQ(last("/mapi/third_user_login").field("third_key"), lq::convert::describe(row.profile["id"]));
+    EXPECT_EQ(profilePage()->nickName(), row.nick);
+    EXPECT_EQ(profilePage()->gender(), row.gender);
+    page->navigationController()->popToRootViewControllerAnimated(false);
+    clearTip();
+  }
 }
 
 TEST_F(SocialLogin, CancelsFailuresAndMissingIdsShowTheSiteTipAndSendNothing) {
