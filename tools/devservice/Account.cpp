@@ -1,6 +1,8 @@
 // The account: users, sessions, registration, logins, codes and passwords.
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "devservice/Service.h"

@@ -1,5 +1,7 @@
 // The picture feeds: hot, newest and popular lists, search, the follow feed, banners and
 // channels.
+#include <algorithm>
+
 #include "devservice/Service.h"
 #include "lq/Convert.h"
 

@@ -1,5 +1,7 @@
 // Nail designs: the style catalogue, its checks, the camera banners and the design packages,
 // zipped at the first start from the designs among the application's resources.
+#include <stdexcept>
+
 #include "devservice/Service.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"

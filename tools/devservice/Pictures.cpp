@@ -4,7 +4,9 @@
 #include <openssl/rand.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>

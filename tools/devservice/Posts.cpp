@@ -1,5 +1,6 @@
 // Posts and what hangs on them: details, pictures, tags, comments, likes, follows, reports,
 // topics, and post creation, update and deletion.
+#include <algorithm>
 #include <sstream>
 
 #include "devservice/Service.h"

@@ -1,5 +1,7 @@
 // Publishing: the tag catalogue and the shops near a place.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "devservice/Service.h"
 #include "lq/Convert.h"

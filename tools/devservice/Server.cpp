@@ -4,7 +4,9 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -196,7 +198,12 @@ bool Server::Impl::prepare(const Options& options) {
   ctx.signingKey = *key;
 
   dataDir = options.dataDir.empty() ? kit::fs::join(kit::Sandbox::home(), "devservice") : options.dataDir;
-  if (options.reset) kit::fs::remove(dataDir);
+  if (options.reset) {
+    // Only what the service made there: the folder may hold other things.
+    for (const char* name :
+         {"devservice.sqlite", "devservice.sqlite-wal", "devservice.sqlite-shm", "pictures", "sizes", "packages"})
+      kit::fs::remove(kit::fs::join(dataDir, name));
+  }
   ctx.picturesDir = kit::fs::join(dataDir, "pictures");
   ctx.sizesDir = kit::fs::join(dataDir, "sizes");
   ctx.packagesDir = kit::fs::join(dataDir, "packages");

@@ -6,7 +6,10 @@
 #include "app/VZAdInfoItem.h"
 #include "home/VZHomeService.h"
 #include "kit/stores/FileSystem.h"
+#include "lq/Model.h"
 #include "post/VZPostService.h"
+#include "service/VZImageItem.h"
+#include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "tools/devservice/DevServiceFixture.h"
 #include "tryon/VZNailItem.h"
@@ -169,6 +172,41 @@ TEST_F(AppServices, NailServiceAnswersTheStyleRequestsAndTheInstallerInstallsARe
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 5u);
   for (const auto& f : *names) EXPECT_TRUE(kit::fs::exists(kit::fs::join(folder, f))) << f;
+}
+
+TEST_F(AppServices, AuthorAndPictureMapIntoTheModelsWhoseAddressesTheServiceServes) {
+  auto detail = send("mapi/get_post_info", {{"post_id", 2}});
+  ASSERT_EQ(detail.successes, 1) << detail.response.dump();
+  const json& c = detail.response["content"];
+  auto user = kit::make<VZUserInfoItem>();
+  ASSERT_TRUE(lq::mapInto(*user, c["user_info"]));
+  EXPECT_EQ(user->user_id, c["user_id"].get<int64_t>());
+  EXPECT_FALSE(user->user_nick()->empty());
+  ASSERT_TRUE(user->headerUrl);
+  auto image = kit::make<VZImageItem>();
+  ASSERT_TRUE(lq::mapInto(*image, c["image_info"]));
+  EXPECT_GT(image->width.value_or(0), 0);
+  ASSERT_TRUE(image->littleImageUrl);
+
+  struct Address {
+    std::string url;
+    int side;  // as the model asks for it
+  } addresses[] = {{*user->headerUrl, 150}, {*image->littleImageUrl, 300}};
+  for (const auto& a : addresses) {
+    std::string suffix = "_" + std::to_string(a.side) + "_" + std::to_string(a.side);
+    EXPECT_EQ(a.url.substr(a.url.size() - suffix.size()), suffix) << a.url;
+  }
+  httplib::Client client("127.0.0.1", server.port());
+  for (const auto& a : addresses) {
+    ASSERT_EQ(a.url.rfind(server.baseUrl(), 0), 0u) << a.url;
+    auto res = client.Get(("/" + a.url.substr(server.baseUrl().size())).c_str());
+    ASSERT_TRUE(res) << a.url;
+    ASSERT_EQ(res->status, 200) << a.url;
+    cv::Mat picture =
+        cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_COLOR);
+    EXPECT_EQ(picture.cols, a.side) << a.url;
+    EXPECT_EQ(picture.rows, a.side) << a.url;
+  }
 }
 
 }  // namespace

@@ -213,5 +213,20 @@ TEST_F(DevServiceCore, AnOlderDataFileGainsTheNewTablesAndSeedRowsLosingNothing)
   EXPECT_EQ(codeOf(send("mapi/check_account_info")), "1") << "the session outlived the restart";
 }
 
+TEST_F(DevServiceCore, ResetStartsAfreshAndLeavesOtherFilesAlone) {
+  login();
+  auto created = send("mapi/new_post", {{"post_content", "会被清掉"}, {"images", "p11"}});
+  ASSERT_EQ(created.successes, 1) << created.response.dump();
+  std::string other = kit::fs::join(options().dataDir, "notes.txt");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(other, "mine"));
+  ASSERT_TRUE(restart([](devservice::Options& o) { o.reset = true; }));
+  EXPECT_EQ(codeOf(send("mapi/get_post_info", {{"post_id", created.response["content"]["post_id"]}})), "9404");
+  EXPECT_EQ(codeOf(send("mapi/check_account_info")), "1001") << "sessions went with the data";
+  EXPECT_EQ(kit::fs::readFile(other), "mine");
+  EXPECT_EQ(
+      send("mapi/get_hot_shows", {{"theme_id", 0}, {"page_index", 0}, {"page_size", 12}}).response["content"].size(),
+      12u);
+}
+
 }  // namespace
 }  // namespace devtest
