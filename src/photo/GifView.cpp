@@ -92,7 +92,8 @@ std::vector<kit::ImagePtr> GifView::framesOfFile(const std::string& path, int64_
     return {};
   }
   std::vector<kit::ImagePtr> frames;
-  cv::Mat canvas(gif->SHeight, gif->SWidth, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+  // Made with the first frame: a file that declares a large canvas and holds no frame costs nothing.
+  cv::Mat canvas;
   GraphicsControlBlock gcb{};
   gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   std::vector<GifPixelType> raster;
@@ -118,6 +119,7 @@ std::vector<kit::ImagePtr> GifView::framesOfFile(const std::string& path, int64_
       kit::logWarning("gif refused: its frames are past the animation limit");
       return {};
     }
+    if (canvas.empty()) canvas = cv::Mat(gif->SHeight, gif->SWidth, CV_8UC4, cv::Scalar(0, 0, 0, 0));
     raster.assign(static_cast<size_t>(d.Width) * d.Height, 0);
     auto line = [&](int y) {
       return DGifGetLine(gif.get(), raster.data() + static_cast<size_t>(y) * d.Width, d.Width);
