@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
@@ -15,6 +16,9 @@
 #include "photofx/PhotoFXEngine.h"
 
 namespace {
+
+// Single thread: OpenCV's own thread pool stays out of the figures.
+const bool kSingleThread = (cv::setNumThreads(1), true);
 
 // A one-megapixel photo-like picture: smooth gradients with noise.
 cv::Mat megapixel() {
