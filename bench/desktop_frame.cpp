@@ -2,6 +2,7 @@
 // status bar) and composed into the picture the window shows, at the phone's pixel size.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/CustomNavigationCtlViewController.h"
@@ -58,3 +59,13 @@ void BM_PicturesTabFrame(benchmark::State& state) {
 BENCHMARK(BM_PicturesTabFrame)->Args({375, 667, 2})->Args({414, 736, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// Like the application, the program ends without tearing kit's singletons down.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  std::_Exit(0);
+}

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <signal.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
@@ -30,6 +33,13 @@ namespace apphost {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;
+// How often a waiting window looks whether a stop signal came.
+constexpr double kSignalCheck = 0.25;
+
+volatile std::sig_atomic_t stopSignalled = 0;
+void onStopSignal(int) {
+  stopSignalled = 1;
+}
 // How far one notch of the wheel scrolls, in points, and how much it pinches with Ctrl.
 constexpr double kWheelPoints = 40;
 constexpr double kWheelPinch = 1.1;
@@ -338,6 +348,7 @@ struct DesktopWindow::Impl {
   }
 
   void pump() {
+    if (stopSignalled) stopRequested = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     kit::RunLoop::main().runPending();
@@ -363,6 +374,14 @@ bool DesktopWindow::open(std::string* error) {
     if (error) *error = why + ": " + SDL_GetError();
     return false;
   };
+  // SIGINT and SIGTERM close the window as a person does (also for a program started in the
+  // background, which starts with SIGINT ignored); system calls they interrupt are restarted.
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -405,13 +424,9 @@ void DesktopWindow::run() {
   while (!d.stopRequested) {
     d.pump();
     if (d.stopRequested) break;
-    double t = d.timeout();
+    double t = std::min(d.timeout(), kSignalCheck);
     if (t <= 0) continue;
-    if (std::isinf(t)) {
-      SDL_WaitEvent(nullptr);
-    } else {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(t, 3600.0) * 1000)));
-    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(t * 1000)));
   }
   d.session.terminate();
 }
