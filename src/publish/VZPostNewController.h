@@ -20,8 +20,8 @@ class VZPostNewController : public VZBaseVC {
   // 0: the album (or none yet); 1: the camera.
   int64_t imageFrom() const { return imageFrom_; }
   void setImageFrom(int64_t from) { imageFrom_ = from; }
-  const std::vector<std::shared_ptr<kit::Image>>& postArray() const { return postArray_; }
-  void setPostArray(std::vector<std::shared_ptr<kit::Image>> images) { postArray_ = std::move(images); }
+  const std::vector<std::shared_ptr<const kit::Image>>& postArray() const { return postArray_; }
+  void setPostArray(std::vector<std::shared_ptr<const kit::Image>> images) { postArray_ = std::move(images); }
   bool isTopical() const { return isTopical_; }
   void setIsTopical(bool v) { isTopical_ = v; }
   const std::vector<std::string>& topicalFlags() const { return topicalFlags_; }
@@ -33,7 +33,7 @@ class VZPostNewController : public VZBaseVC {
 
  private:
   int64_t imageFrom_ = 0;
-  std::vector<std::shared_ptr<kit::Image>> postArray_;
+  std::vector<std::shared_ptr<const kit::Image>> postArray_;
   bool isTopical_ = false;
   std::vector<std::string> topicalFlags_;
   std::optional<std::string> store_id_, store_name_;
