@@ -118,6 +118,14 @@ Label::TextDrawing Label::textDrawing(const Rect& rect) const {
                 font_.withSize(displayedFontSize()),
                 layoutOptions({rect.width(), rect.height()}, numberOfLines_),
                 {rect.x(), tr.y(), rect.width(), tr.height()}};
+  // One line taller than the rectangle stays centred on it and overflows evenly above and below,
+  // rather than hanging from its top edge with its lower part cut.
+  if (!text_.empty() && tr.height() >= rect.height()) {
+    auto m = TextMeasurer::current().measure(d.text, font_, d.options);
+    double full = std::ceil(m.size.height);
+    if (m.lineCount == 1 && full > rect.height())
+      d.box = {rect.x(), rect.y() + (rect.height() - full) / 2, rect.width(), full};
+  }
   if (!attributedText_ && d.font.pointSize != font_.pointSize) {
     TextAttributes a;
     a.font = d.font;
