@@ -86,7 +86,9 @@ TEST(TableViewImageFilter, OnePassDeliversTheEighteenLooksInOrderThenTheArray) {
   EXPECT_EQ(cv::countNonZero(planes[3] != 255), 0);
   for (int k = 0; k < 18; ++k) {
     EXPECT_EQ(isGrey(*delegate->previews[k]), k == 11) << "look " << k;
-    if (k > 0) EXPECT_GT(difference(*delegate->previews[k], *delegate->previews[k - 1]), 0) << "look " << k;
+    if (k > 0) {
+      EXPECT_GT(difference(*delegate->previews[k], *delegate->previews[k - 1]), 0) << "look " << k;
+    }
   }
   EXPECT_FALSE(r->gpuImageView_HD()->isHidden());
 
