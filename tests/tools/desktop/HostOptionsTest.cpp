@@ -88,12 +88,16 @@ TEST(HostPushTest, OnlyAReadableJsonObjectIsSent) {
   for (const auto& c : cases) {
     HostOptions options;
     options.pushFile = kit::fs::join(dir, c.name);
-    if (c.content) ASSERT_TRUE(kit::fs::writeFileAtomic(options.pushFile, c.content));
+    if (c.content) {
+      ASSERT_TRUE(kit::fs::writeFileAtomic(options.pushFile, c.content));
+    }
     apphost::AppSession session(options);
     std::string error;
     bool sent = session.sendPush(&error);
     EXPECT_EQ(sent, c.error == nullptr) << c.name;
-    if (c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    if (c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
   }
   ASSERT_EQ(recorder->pushes.size(), 1u) << "nothing is sent for a payload that cannot be read";
   EXPECT_EQ(recorder->pushes[0]["type"], "3");
