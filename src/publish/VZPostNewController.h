@@ -4,24 +4,56 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "kit/controls/TextView.h"
+#include "lq/GridView.h"
+#include "photo/VZSelectImageTypeViewDelegate.h"
+#include "publish/VZPostFlagSelectedDelegate.h"
+#include "publish/VZPostSearchDelegate.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {
+class Button;
 class Image;
-}
+class Label;
+class NavigationController;
+struct Notification;
+}  // namespace kit
+class VScrollView;
+class VZBasetTextView;
+class VZPostFlagController;
+class VZPostSearchVC;
+class VZSelectImageTypeView;
 
-// The publish page of a new post: where its pictures came from, the pictures in grid order and
-// the post's shop. The publishing area completes it; in topic mode (`isTopical`) the new post
-// carries the topic's tags (`topicalFlags`).
-class VZPostNewController : public VZBaseVC {
+// The publish page of a new post: up to nine pictures in a grid, a title, a body (kept as a
+// draft between visits), tags and the sync row. Opened from the album, the camera or a topic
+// page (`isTopical`: the topic's fixed tags, `topicalFlags`).
+class VZPostNewController : public VZBaseVC,
+                            public kit::TextViewDelegate,
+                            public lq::GridViewDataSource,
+                            public lq::GridViewActionDelegate,
+                            public lq::GridViewSortingDelegate,
+                            public VZSelectImageTypeViewDelegate,
+                            public VZPostFlagSelectedDelegate,
+                            public VZPostSearchDelegate {
  public:
+  using ImageList = std::vector<std::shared_ptr<const kit::Image>>;
+  // A tag as the chips take it: a text, or a button standing for its current title.
+  using Flag = std::variant<std::string, std::shared_ptr<kit::Button>>;
+
+  static constexpr int64_t kTitleLimit = 40;
+  static constexpr int64_t kBodyLimit = 1000;
+  static constexpr int64_t kMaxPictures = 9;
+
+  ~VZPostNewController() override;
+
   // 0: the album (or none yet); 1: the camera.
   int64_t imageFrom() const { return imageFrom_; }
   void setImageFrom(int64_t from) { imageFrom_ = from; }
-  const std::vector<std::shared_ptr<const kit::Image>>& postArray() const { return postArray_; }
-  void setPostArray(std::vector<std::shared_ptr<const kit::Image>> images) { postArray_ = std::move(images); }
+  const ImageList& postArray() const { return postArray_; }
+  void setPostArray(ImageList images) { postArray_ = std::move(images); }
   bool isTopical() const { return isTopical_; }
   void setIsTopical(bool v) { isTopical_ = v; }
   const std::vector<std::string>& topicalFlags() const { return topicalFlags_; }
@@ -30,11 +62,109 @@ class VZPostNewController : public VZBaseVC {
   void setStore_id(std::optional<std::string> id) { store_id_ = std::move(id); }
   const std::optional<std::string>& store_name() const { return store_name_; }
   void setStore_name(std::optional<std::string> name) { store_name_ = std::move(name); }
+  bool isCancel() const { return isCancel_; }
+  bool isCanAddImage() const { return isCanAddImage_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void didReceiveMemoryWarning() override;
+  void goBack() override;
+
+  // The tags row.
+  void selectFlags();
+  void createFlags(const std::vector<Flag>& flags);
+  void confirmToback(bool confirmed) override;
+  // The shop picker (no control of the page opens it).
+  void selectStoreArea();
+  void onTableViewCellSelected(const std::shared_ptr<VZShopProfileItem>& shop) override;
+  void clearStoreName() override;
+  // Writes the body as the draft under the name (nothing for no text).
+  void saveDescribe(const std::optional<std::string>& text, const std::string& name);
+  // The login page, without signing the session out first.
+  void showLoginVC(bool isChangeTab) override;
+  void dismissKeyBoard();
+
+  // The picture grid.
+  void setupGrideView();
+  void reloadInputImages();
+  void updateLayout();
+  void addImage();
+  void clickAlbum() override;
+  void goToLibrary();
+  void addPhotos(const kit::Notification& notification);
+  // The photo editor's result replaces the pictures.
+  void completeEdit(const ImageList& images);
+
+  // Text rules of the title and the body.
+  bool shouldChangeTextInRange(kit::TextView& textView, kit::Range range, const std::string& replacement) override;
+  void textViewDidChange(kit::TextView& textView) override;
+  void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+
+  // Grid data source and delegates.
+  int64_t numberOfItemsInGridView(lq::GridView& grid) override;
+  kit::Size sizeForItemsInGridView(lq::GridView& grid) override;
+  std::shared_ptr<lq::GridViewCell> cellForItemAtIndex(lq::GridView& grid, int64_t index) override;
+  bool canDeleteItemAtIndex(lq::GridView& grid, int64_t index) override;
+  void didTapOnItemAtIndex(lq::GridView& grid, int64_t index) override;
+  void processDeleteActionForItemAtIndex(lq::GridView& grid, int64_t index) override;
+  void didStartMovingCell(lq::GridView& grid, lq::GridViewCell& cell) override;
+  void didEndMovingCell(lq::GridView& grid, lq::GridViewCell& cell) override;
+  void exchangeItemAtIndex(lq::GridView& grid, int64_t index, int64_t withIndex) override;
+  void gridViewStartScroll(lq::GridView& grid) override;
+  void gridViewEndScroll(lq::GridView& grid) override;
+
+  // The views, for the screen's tests.
+  const std::shared_ptr<VScrollView>& baseScro() const { return baseScro_; }
+  const std::shared_ptr<VZBasetTextView>& titleTextView() const { return titleTextView_; }
+  const std::shared_ptr<VZBasetTextView>& inputTextView() const { return inputTextView_; }
+  const std::shared_ptr<kit::Label>& inputCountLabel() const { return inputCountLabel_; }
+  const std::shared_ptr<kit::View>& flagView() const { return flagView_; }
+  const std::shared_ptr<VScrollView>& flagScroll() const { return flagScroll_; }
+  const std::shared_ptr<kit::Label>& flagTipLabel();
+  const std::shared_ptr<kit::View>& shareView() const { return shareView_; }
+  const std::shared_ptr<lq::GridView>& gridView() const { return gridView_; }
+  const std::shared_ptr<kit::Label>& tipLabel();
+  const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
+  const std::shared_ptr<VZPostFlagController>& flagVC() const { return flagVC_; }
+  const std::shared_ptr<VZPostSearchVC>& searchShopVC() const { return searchShopVC_; }
+  const std::shared_ptr<VZSelectImageTypeView>& selectImageTypeView() const { return selectImageTypeView_; }
+  // Where the draft of the body lives.
+  static std::string draftPath(const std::string& name);
 
  private:
+  void buildPage();
+  void updateBodyCounter();
+  int64_t limitOf(const kit::TextView& textView) const;
+  void dropViews();
+  double scale() const;
+
   int64_t imageFrom_ = 0;
-  std::vector<std::shared_ptr<const kit::Image>> postArray_;
+  ImageList postArray_;
   bool isTopical_ = false;
   std::vector<std::string> topicalFlags_;
   std::optional<std::string> store_id_, store_name_;
+  bool isCancel_ = false;
+  bool isCanAddImage_ = true;
+  bool observing_ = false;
+
+  std::shared_ptr<VScrollView> baseScro_;
+  std::shared_ptr<kit::View> postTitleView_;
+  std::shared_ptr<kit::ImageView> titleHeader_;
+  std::shared_ptr<VZBasetTextView> titleTextView_;
+  std::shared_ptr<VZBasetTextView> inputTextView_;
+  std::shared_ptr<kit::Label> inputCountLabel_;
+  std::shared_ptr<kit::View> flagView_;
+  std::shared_ptr<VScrollView> flagScroll_;
+  std::shared_ptr<kit::Label> flagTipLabel_;
+  std::shared_ptr<kit::View> shareView_;
+  std::shared_ptr<lq::GridView> gridView_;
+  std::shared_ptr<kit::Label> tipLabel_;
+  std::shared_ptr<kit::Button> rightBtn_;
+  std::shared_ptr<kit::View> toolView_;
+  std::shared_ptr<VZSelectImageTypeView> selectImageTypeView_;
+  std::shared_ptr<VZPostFlagController> flagVC_;
+  std::shared_ptr<kit::NavigationController> flagNVC_;
+  std::shared_ptr<VZPostSearchVC> searchShopVC_;
+  std::shared_ptr<kit::NavigationController> shopNav_;
 };

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
+#include <string>
+#include <vector>
+
+#include "foundation/UIColor+Hex.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "kit/text/Text.h"
+#include "kit/views/Input.h"
+#include "kit/views/Window.h"
+#include "publish/VZPostFlagController.h"
+#include "publish/VZPostNewController.h"
+#include "service/GlobalDataModel.h"
+#include "shop/VZShopProfileItem.h"
+#include "support/ScreenCheck.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+#include "ui/VScrollView.h"
+#include "ui/VZBasetTextView.h"
+
+namespace {
+
+kit::ImagePtr picture(int shade) {
+  return kit::imageFromMat(cv::Mat(400, 300, CV_8UC4, cv::Scalar(shade, 120, 200, 255)));
+}
+
+VZPostNewController::ImageList pictures(int n) {
+  VZPostNewController::ImageList list;
+  for (int i = 0; i < n; ++i) list.push_back(picture(20 * i));
+  return list;
+}
+
+std::vector<std::string> chipTexts(const VZPostNewController& page) {
+  std::vector<std::string> texts;
+  for (const auto& sub : page.flagScroll()->subviews())
+    if (auto label = std::dynamic_pointer_cast<kit::Label>(sub)) texts.push_back(label->text());
+  return texts;
+}
+
+std::shared_ptr<kit::Button> chip(const std::string& title) {
+  auto b = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  b->setTitle(title, kit::ControlStateNormal);
+  return b;
+}
+
+class PublishPage : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    kit::input::resetTouches();
+    if (window) window->setHidden(true);
+  }
+  // Opens the page as its openers do, pushed over a root screen, and lets the grid appear.
+  std::shared_ptr<VZPostNewController> open(VZPostNewController::ImageList images, bool topical = false) {
+    auto page = kit::make<VZPostNewController>();
+    page->initWithShowBackButton(true);
+    page->setPostArray(std::move(images));
+    page->setIsTopical(topical);
+    if (topical) page->setTopicalFlags({"圣诞美甲"});
+    auto home = kit::make<VZBaseVC>();
+    home->initWithShowBackButton(false);
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(home);
+    window = lqtest::keyWindow(nav);
+    nav->pushViewController(page, false);
+    lqtest::clock().advance(1);
+    return page;
+  }
+  double scale() const { return 375.0 / 320; }
+
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+};
+
+TEST_F(PublishPage, ANewPostAndATopicPostDifferInTitleIconAndTags) {
+  auto page = open(pictures(1));
+  EXPECT_EQ(page->title(), "发新帖");
+  EXPECT_EQ(page->flagTipLabel()->superview(), page->flagView());
+  EXPECT_FALSE(page->flagTipLabel()->isHidden());
+  kit::input::tap(page->flagView());
+  EXPECT_TRUE(page->flagVC()) << "a tap on the tags row opens the tag picker";
+
+  auto topic = open({}, true);
+  EXPECT_EQ(topic->title(), "话题");
+  EXPECT_EQ(topic->titleTextView()->frame().origin.x, 40) << "room for the title icon";
+  EXPECT_EQ(chipTexts(*topic), std::vector<std::string>{"圣诞美甲"});
+  EXPECT_FALSE(topic->flagTipLabel()->superview()) << "no prompt in topic mode";
+  kit::input::tap(topic->flagView());
+  EXPECT_FALSE(topic->flagVC()) << "the fixed tags take no taps";
+  EXPECT_EQ(topic->inputTextView()->realText(), " 填写内容正文（不少于十个字）");
+}
+
+TEST_F(PublishPage, ChipsFollowThePickersChoiceWhicheverWayItCloses) {
+  auto page = open(pictures(2));
+  page->selectFlags();
+  page->flagVC()->setSelectedflags({chip("法式"), chip("渐变色")});
+  page->flagVC()->goBack();
+  EXPECT_EQ(chipTexts(*page), (std::vector<std::string>{"法式", "渐变色"})) << "back redraws too";
+  EXPECT_TRUE(page->flagTipLabel()->isHidden());
+  std::vector<kit::Rect> frames;
+  for (const auto& sub : page->flagScroll()->subviews())
+    if (std::dynamic_pointer_cast<kit::Label>(sub)) frames.push_back(sub->frame());
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].origin.x, 5);
+  EXPECT_EQ(frames[1].origin.x, frames[0].maxX() + 5);
+  EXPECT_EQ(page->flagScroll()->contentSize().width, frames[1].maxX() + 5);
+
+  page->flagVC()->setSelectedflags({});
+  page->flagVC()->confirmFlags();
+  EXPECT_TRUE(chipTexts(*page).empty());
+  EXPECT_FALSE(page->flagTipLabel()->isHidden()) << "an empty choice brings the prompt back";
+}
+
+TEST_F(PublishPage, TitleAndBodyKeepToTheirLimits) {
+  auto page = open(pictures(1));
+  auto title = page->titleTextView();
+  ASSERT_TRUE(title->becomeFirstResponder());
+  ASSERT_TRUE(kit::input::type("标"));
+  kit::input::pressReturn();
+  EXPECT_EQ(title->text(), "标") << "a newline inserts nothing";
+  EXPECT_FALSE(title->isFirstResponder()) << "and closes the keyboard";
+
+  title->setText(std::string(30, 'a'));
+  ASSERT_TRUE(title->becomeFirstResponder());
+  title->setSelectedRange({30, 0});
+  kit::input::paste(std::string(50, 'b'));
+  EXPECT_EQ(title->text(), std::string(30, 'a') + std::string(10, 'b')) << "only the room left is pasted";
+  EXPECT_FALSE(title->isFirstResponder());
+  EXPECT_EQ(title->selectedRange(), (kit::Range{40, 0}));
+
+  auto body = page->inputTextView();
+  auto counter = page->inputCountLabel();
+  ASSERT_TRUE(counter->attributedText());
+  EXPECT_EQ(counter->attributedText()->string(), "(0/1000)");
+  EXPECT_EQ(counter->attributedText()->attributesAt(1).foregroundColor, colorWithHex(0xFF4770));
+  EXPECT_EQ(counter->attributedText()->attributesAt(2).foregroundColor, colorWithHex(0xCCCCCC));
+  ASSERT_TRUE(body->becomeFirstResponder());
+  kit::input::paste(std::string(1000, 'c'));
+  EXPECT_EQ(counter->attributedText()->string(), "(1000/1000)");
+  EXPECT_EQ(counter->attributedText()->attributesAt(4).foregroundColor, colorWithHex(0xFF4770));
+  EXPECT_EQ(counter->attributedText()->attributesAt(5).foregroundColor, colorWithHex(0xCCCCCC));
+}
+
+TEST_F(PublishPage, TheBodyComesBackFromTheDraftButTheTitleDoesNot) {
+  auto page = open(pictures(1));
+  page->titleTextView()->setText(std::string("标题"));
+  page->inputTextView()->setText(std::string("先涂底油再画花"));
+  page->goBack();
+  lqtest::clock().advance(1);
+
+  auto again = open(pictures(1));
+  EXPECT_EQ(again->inputTextView()->text(), "先涂底油再画花");
+  EXPECT_EQ(again->titleTextView()->text(), "");
+
+  // Off screen, a memory warning drops the view; it comes back whole, the body from the draft.
+  again->inputTextView()->setText(std::string("改过的正文"));
+  auto other = kit::make<VZBaseVC>();
+  other->initWithShowBackButton(true);
+  nav->pushViewController(other, false);
+  lqtest::clock().advance(1);
+  kit::input::memoryWarning();
+  EXPECT_FALSE(again->isViewLoaded());
+  EXPECT_FALSE(again->gridView());
+  nav->popViewControllerAnimated(false);
+  lqtest::clock().advance(1);
+  ASSERT_TRUE(again->inputTextView());
+  EXPECT_EQ(again->inputTextView()->text(), "改过的正文");
+  EXPECT_TRUE(again->gridView());
+}
+
+TEST_F(PublishPage, TheGridHasAnAddTileWhileThereIsRoomAndGrowsByRows) {
+  struct Case {
+    int pictures;
+    int64_t items;
+    int rows;
+  };
+  for (const Case& c : {Case{0, 1, 1}, Case{3, 4, 1}, Case{4, 5, 2}, Case{9, 9, 3}}) {
+    SCOPED_TRACE(c.pictures);
+    auto page = open(pictures(c.pictures));
+    auto grid = page->gridView();
+    ASSERT_TRUE(grid) << "the grid is there after 0.45 s";
+    EXPECT_EQ(grid->numberOfItems(), c.items);
+    EXPECT_EQ(grid->itemsPerRow(), 4);
+    EXPECT_NEAR(grid->frame().size.height, c.rows * (70 * scale() + 10) + 10, 1e-9);
+    EXPECT_EQ(grid->frame().origin.y, page->shareView()->frame().maxY() + 10);
+    EXPECT_EQ(page->tipLabel()->frame().origin.y, grid->frame().maxY() + 11);
+    EXPECT_EQ(page->baseScro()->contentSize().height, page->tipLabel()->frame().maxY() + 5);
+    EXPECT_EQ(grid->lastTileSwappable(), c.pictures == 9);
+    EXPECT_EQ(page->isCanAddImage(), c.pictures < 9);
+  }
+}
+
+TEST_F(PublishPage, PicturesAreSwappedAddedAndReplacedButTheAddTileStays) {
+  auto page = open(pictures(5));
+  auto before = page->postArray();
+  auto grid = page->gridView();
+  auto centre = [&](int64_t i) {
+    const auto f = grid->frameForItemAtIndex(i);
+    return grid->convertPoint({f.midX(), f.midY()}, nullptr);
+  };
+  auto dragOnto = [&](int64_t from, int64_t to) {
+    const auto id = kit::input::touchDown(centre(from));
+    lqtest::clock().advance(0.5);
+    kit::input::touchMove(id, centre(to));
+    kit::input::touchUp(id);
+    lqtest::clock().advance(0.5);
+  };
+  dragOnto(0, 2);
+  EXPECT_EQ(page->postArray()[0], before[2]);
+  EXPECT_EQ(page->postArray()[2], before[0]);
+  EXPECT_TRUE(page->baseScro()->isScrollEnabled()) << "the page scrolls again after the drag";
+  const auto swapped = page->postArray();
+  dragOnto(1, 5);
+  EXPECT_EQ(page->postArray(), swapped) << "nothing is dropped on the add tile";
+
+  kit::NotificationCenter::defaultCenter().post("TakePhotoFromAlbumSucceed", pictures(2));
+  EXPECT_EQ(page->postArray().size(), 7u);
+  kit::NotificationCenter::defaultCenter().post("TakePhotoFromAlbumSucceed", std::string("not pictures"));
+  kit::NotificationCenter::defaultCenter().post("TakePhotoFromAlbumSucceed", VZPostNewController::ImageList{});
+  EXPECT_EQ(page->postArray().size(), 7u);
+
+  page->completeEdit(pictures(9));
+  EXPECT_EQ(grid->numberOfItems(), 9) << "nine pictures leave no add tile";
+  page->completeEdit(pictures(7));
+  EXPECT_EQ(grid->numberOfItems(), 8) << "removing two in the editor brings the add tile back";
+
+  kit::input::tap(centre(7));
+  EXPECT_TRUE(page->selectImageTypeView()) << "the add tile offers the picture sources";
+}
+
+TEST_F(PublishPage, APickedShopIsRememberedAndAnUnpickForgetsIt) {
+  auto page = open(pictures(1));
+  auto shop = std::make_shared<VZShopProfileItem>();
+  shop->store_id = 42;
+  shop->store_name = "甲漆坊一号店";
+  shop->post_image_id1 = "p1";
+  page->onTableViewCellSelected(shop);
+  EXPECT_EQ(page->store_id(), "42");
+  EXPECT_EQ(page->store_name(), "甲漆坊一号店");
+  auto remembered = GlobalDataModel::sharedInstance()->last_storeDic();
+  ASSERT_TRUE(remembered);
+  EXPECT_EQ((*remembered)["store_id"], 42);
+  EXPECT_EQ((*remembered)["store_name"], "甲漆坊一号店");
+
+  page->onTableViewCellSelected(nullptr);
+  EXPECT_FALSE(page->store_id());
+  EXPECT_FALSE(page->store_name());
+  EXPECT_FALSE(GlobalDataModel::sharedInstance()->last_storeDic());
+}
+
+TEST_F(PublishPage, IsDrawnReadably) {
+  auto page = open(pictures(3));
+  page->selectFlags();
+  lqtest::clock().advance(1);
+  page->flagVC()->setSelectedflags({chip("法式"), chip("猫眼")});
+  page->flagVC()->confirmFlags();
+  lqtest::clock().advance(1);
+  EXPECT_TRUE(lqtest::showsReadably(
+      *window, {"发新帖", "确认", "同步到", "法式", "猫眼", "(0/1000)", "点击缩略图，可以编辑美化图片哦~"}));
+  if (const char* folder = std::getenv("LACQUER_SHOTS"))
+    kit::Renderer::writePNG(*window, 1, std::string(folder) + "/publish.png");
+
+  auto fresh = open({});
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"发新帖", "添加标签(会有助于别人找到您的帖子哦)"}));
+}
+
+}  // namespace
