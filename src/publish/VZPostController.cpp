@@ -1,36 +1,198 @@
 #include "publish/VZPostController.h"
 
+#include <algorithm>
+
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
+#include "app/VZWebViewController.h"
+#include "foundation/NSDate+Extend.h"
+#include "foundation/UIColor+Hex.h"
+#include "foundation/UIImage+Extend.h"
+#include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
+#include "kit/capture/CaptureDevice.h"
+#include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Clock.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
-#include "kit/views/View.h"
+#include "kit/core/RunLoop.h"
+#include "kit/media/PhotoLibrary.h"
+#include "kit/system/Application.h"
+#include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
+#include "lq/ImageBlur.h"
+#include "lq/SpringAnimation.h"
+#include "photo/VZLibraryPostController.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZInterface.h"
+#include "ui/VZRoutes.h"
+#include "umeng/MobClick.h"
+
+namespace {
+
+constexpr double kFall = 0.2;
+constexpr double kStagger = 0.05;
+constexpr double kBlurRadius = 10;
+constexpr double kBounciness = 7;
+constexpr double kSpeed = 10;
+
+kit::Size screenSize() {
+  return kit::Screen::main().bounds().size;
+}
+
+bool isSystem7OrLater() {
+  return kit::Device::current().systemVersionNumber() >= 7;
+}
+
+void showRefusal(const std::string& title, const std::string& message) {
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle(title, message, {}, std::string("确定"), {});
+  alert->show();
+}
+
+std::shared_ptr<kit::Label> dateLabel(const kit::Rect& frame, uint32_t colour, double size) {
+  auto label = kit::make<kit::Label>();
+  label->initWithFrame(frame);
+  label->setBackgroundColor(kit::Color::clearColor());
+  label->setTextColor(colorWithHex(colour));
+  label->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", size));
+  return label;
+}
+
+kit::Rect lowered(const kit::Rect& f) {
+  return {f.origin.x, screenSize().height + 20, VZPostController::kButtonWidth, VZPostController::kButtonHeight};
+}
+
+}  // namespace
 
 VZPostController::~VZPostController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
+  if (backView_) backView_->removeFromSuperview();
+}
+
+double VZPostController::gap() {
+  return (screenSize().width - 2 * kMargin - 3 * kButtonWidth) / 2;
+}
+
+kit::ImagePtr VZPostController::sheetImage(const std::string& name) {
+  return resourceImage(name + (screenSize().width > 375 ? "@3x" : "@2x"), "png");
 }
 
 void VZPostController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
-  backdrop_ = kit::make<kit::ImageView>();
-  backdrop_->initWithFrame(view()->bounds());
-  backdrop_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
-  backdrop_->setImage(blurImage_);
-  view()->insertSubview(backdrop_, 0);
-
+  const kit::Size s = screenSize();
+  auto weak = weakSelf<VZPostController>();
+  kit::Application::sharedApplication().setStatusBarHidden(true);
   auto& center = kit::NotificationCenter::defaultCenter();
   center.removeObserver(this);
-  auto weak = weakSelf<VZPostController>();
-  center.addObserver(this, "ChangeTabNotificationName",
-                     kit::guard(weak, [this](const kit::Notification&) { changeTab(); }));
   center.addObserver(this, "ApplicationOpenExternal",
                      kit::guard(weak, [this](const kit::Notification&) { tapRemoveView(); }));
+
+  blurImageView_ = kit::make<kit::ImageView>();
+  blurImageView_->initWithFrame({0, 0, s.width, s.height});
+  blurImageView_->setBackgroundColor(kit::Color::clearColor());
+  blurImageView_->setUserInteractionEnabled(true);
+  if (blurImage_) blurImageView_->setImage(lq::applyBlur(*blurImage_, kBlurRadius, kit::Color::clearColor(), 1));
+  blurImageView_->setAlpha(0);
+  view()->addSubview(blurImageView_);
+
+  backView_ = kit::make<kit::View>();
+  backView_->initWithFrame({0, 0, s.width, s.height});
+  backView_->setBackgroundColor(kit::Color::white(0.9453125, 0.7));
+  backView_->setAlpha(0);
+  if (auto window = kit::Window::keyWindow()) window->addSubview(backView_);
+
+  createDateView();
+  getDate();
+  kit::View::animateWithDuration(kFadeIn, [this] {
+    backView_->setAlpha(1);
+    blurImageView_->setAlpha(1);
+  });
+
+  tap_ = kit::make<kit::TapGestureRecognizer>();
+  tap_->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { tapRemoveView(); }));
+  tap_->setEnabled(false);
+  backView_->addGestureRecognizer(tap_);
+
+  auto entry = [&](double x, const char* image, void (VZPostController::*action)()) {
+    auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+    button->setFrame({x, s.height + 20, kButtonWidth, kButtonHeight});
+    button->setImage(sheetImage(image), kit::ControlStateNormal);
+    button->addTarget(this, std::function<void()>(kit::guard(weak, [this, action] { (this->*action)(); })),
+                      kit::ControlEventTouchUpInside);
+    backView_->addSubview(button);
+    return button;
+  };
+  albumButton_ = entry(kMargin, "3_1tagAlbum", &VZPostController::onClickFromAlbum);
+  cameraButton_ = entry(albumButton_->frame().maxX() + gap(), "3_1tagCamera", &VZPostController::onClickTakePhoto);
+  shareButton_ = entry(cameraButton_->frame().maxX() + gap(), "3_1tagOrderShare", &VZPostController::gotoOrderShare);
+
+  auto bar = kit::make<kit::View>();
+  bar->initWithFrame({0, s.height - kBarHeight, s.width, kBarHeight});
+  bar->setBackgroundColor(colorWithHex(0xFFFFFF));
+  backView_->insertSubview(bar, 0);
+  cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  cancleButton_->setFrame({(s.width - 16) / 2, (kBarHeight - 16) / 2, 16, 16});
+  cancleButton_->setImage(sheetImage("3_1tagPostCancle"), kit::ControlStateNormal);
+  cancleButton_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { tapRemoveView(); })),
+                           kit::ControlEventTouchUpInside);
+  cancleButton_->setEnabled(false);
+  bar->addSubview(cancleButton_);
+
+  // The entries spring up one after another; the layer takes taps once the last has started.
+  auto springUp = [](const std::shared_ptr<kit::Button>& button, const char* key) {
+    auto spring = lq::SpringAnimation::animationWithPropertyNamed("center");
+    spring->setToValue(kit::Point{button->center().x, screenSize().height - kRestFromBottom + kButtonHeight / 2});
+    spring->setSpringBounciness(kBounciness);
+    spring->setSpringSpeed(kSpeed);
+    lq::addAnimation(*button, spring, key);
+  };
+  springUp(albumButton_, "changeAlbumFrame");
+  auto self = this->self<VZPostController>();
+  kit::RunLoop::main().performAfter(kStagger, [self, springUp] { springUp(self->cameraButton_, "changePhotoFrame"); });
+  kit::RunLoop::main().performAfter(2 * kStagger, [self, springUp] {
+    springUp(self->shareButton_, "changeShareFrame");
+    self->tap_->setEnabled(true);
+    self->cancleButton_->setEnabled(true);
+  });
+
+  center.addObserver(this, "ChangeTabNotificationName",
+                     kit::guard(weak, [this](const kit::Notification&) { changeTab(); }));
 }
 
-void VZPostController::setBlurImage(kit::ImagePtr image) {
-  blurImage_ = std::move(image);
-  if (backdrop_) backdrop_->setImage(blurImage_);
+void VZPostController::createDateView() {
+  monthLabel_ = dateLabel({kMargin, 65, 40, 15}, 0x999999, 14);
+  const kit::Rect month = monthLabel_->frame();
+  yearLabel_ = dateLabel({month.origin.x, month.maxY() + 1, 40, 15}, 0x999999, 12);
+  dayLabel_ = dateLabel({month.maxX() - 8, month.origin.y, 60, 30}, 0x666666, 32);
+  const kit::Rect year = yearLabel_->frame();
+  auto slogan = dateLabel({year.origin.x, year.maxY() + 5, screenSize().width - 30, 20}, 0x777777, 13);
+  slogan->setText("甲漆坊 · 指尖生花");
+  for (const auto& label : {monthLabel_, yearLabel_, dayLabel_, slogan}) backView_->addSubview(label);
+}
+
+void VZPostController::getDate() {
+  const DateComponents today = components(kit::Clock::current().date());
+  monthLabel_->setText(VZStringUtil::getEnglishMonthWithNumberMonth(today.month));
+  yearLabel_->setText(std::to_string(today.year));
+  dayLabel_->setText(std::to_string(today.day));
+}
+
+void VZPostController::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入发帖页面");
+  MobClick::event("add_showbutton");
+}
+
+void VZPostController::viewDidDisappear(bool animated) {
+  VZBaseVC::viewDidDisappear(animated);
+  MobClick::endLogPageView("离开发帖页面");
 }
 
 void VZPostController::goBack() {
@@ -39,24 +201,159 @@ void VZPostController::goBack() {
 
 void VZPostController::changeTab() {
   auto root = tesselTabBarController(*this);
+  if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
   if (!root || !root->tabBar()) return;
   root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
 }
 
 void VZPostController::tapRemoveView() {
-  backAnimator(kit::guard(weakSelf<VZPostController>(), [this] { changeTab(); }));
+  backAnimator();
 }
 
-void VZPostController::backAnimator(std::function<void()> completion) {
-  auto v = viewIfLoaded();
-  if (!v) {
-    if (completion) completion();
+void VZPostController::stopSprings() {
+  for (const auto& button : {albumButton_, cameraButton_, shareButton_})
+    if (button) lq::removeAllAnimations(*button);
+}
+
+void VZPostController::backAnimator() {
+  kit::Application::sharedApplication().setStatusBarHidden(false);
+  if (!backView_) {
+    changeTab();
     return;
   }
+  stopSprings();
+  auto self = this->self<VZPostController>();
   kit::View::animateWithDuration(
-      kCloseDuration, [v] { v->setAlpha(0); },
-      [v, completion = std::move(completion)](bool) {
-        v->setAlpha(1);
-        if (completion) completion();
+      kFall, 0, 0,
+      [self] {
+        self->shareButton_->setFrame(lowered({self->cameraButton_->frame().maxX() + gap(), 0, 0, 0}));
+      },
+      nullptr);
+  kit::View::animateWithDuration(
+      kFall, kStagger, 0,
+      [self] {
+        self->cameraButton_->setFrame(lowered({self->albumButton_->frame().maxX() + gap(), 0, 0, 0}));
+        self->cancleButton_->setAlpha(0);
+      },
+      nullptr);
+  // The closing goes on when the last fall has run to its end (at once when the entries were
+  // already down); a fall cut short by a newer closing leaves it to that one. The run loop keeps
+  // the moment too, so that the previous tab is selected exactly kCloseDuration after the
+  // closing began, whatever the rounding of the animation's own end; it also keeps the sheet
+  // alive until then. Animation completions hold the sheet weakly: the animations live on the
+  // sheet's own views.
+  const uint64_t closing = ++closings_;
+  closingDone_ = false;
+  std::weak_ptr<VZPostController> weak = self;
+  kit::View::animateWithDuration(
+      kFall, kCloseDuration - kFall, 0,
+      [self] {
+        self->albumButton_->setFrame(lowered({kMargin, 0, 0, 0}));
+      },
+      [weak, closing](bool finished) {
+        auto sheet = weak.lock();
+        if (!sheet) return;
+        if (finished) {
+          sheet->finishClosing(closing);
+        } else if (sheet->closings_ == closing) {
+          sheet->closingDone_ = true;  // cut short: this closing ends here
+        }
       });
+  kit::RunLoop::main().performAfter(kCloseDuration, [self, closing] { self->finishClosing(closing); });
+}
+
+void VZPostController::finishClosing(uint64_t closing) {
+  if (closings_ != closing || closingDone_) return;
+  closingDone_ = true;
+  changeTab();
+  std::weak_ptr<kit::View> back = backView_, blur = blurImageView_;
+  kit::View::animateWithDuration(
+      kLayerFade,
+      [back, blur] {
+        if (auto v = blur.lock()) v->setAlpha(0);
+        if (auto v = back.lock()) v->setAlpha(0);
+      },
+      [back](bool) {
+        if (auto v = back.lock()) v->removeFromSuperview();
+      });
+}
+
+void VZPostController::fadeOut(std::function<void()> then, bool holdWeakly) {
+  kit::Application::sharedApplication().setStatusBarHidden(false);
+  stopSprings();
+  std::weak_ptr<kit::View> back = backView_, blur = blurImageView_;
+  kit::View::animateWithDuration(
+      kFadeOut,
+      [back, blur] {
+        if (auto v = back.lock()) v->setAlpha(0);
+        if (auto v = blur.lock()) v->setAlpha(0);
+      },
+      [back, blur, then = std::move(then)](bool) {
+        if (auto v = back.lock()) v->removeFromSuperview();
+        if (auto v = blur.lock()) v->removeFromSuperview();
+        if (then) then();
+      });
+  // Unless the route asks otherwise, the sheet lives until its fade has ended.
+  if (!holdWeakly) kit::RunLoop::main().performAfter(kFadeOut, [keep = self<VZPostController>()] {});
+}
+
+void VZPostController::onClickFromAlbum() {
+  if (kit::PhotoLibrary::shared().authorizationStatus() == kit::PhotoAuthorizationStatus::Denied) {
+    showRefusal("访问失败", isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
+    return;
+  }
+  std::weak_ptr<VZPostController> weak = self<VZPostController>();
+  fadeOut(
+      [weak] {
+        kit::RunLoop::main().post([weak] {
+          if (auto sheet = weak.lock()) sheet->goToLibrary();
+        });
+      },
+      false);
+}
+
+void VZPostController::goToLibrary() {
+  auto library = kit::make<VZLibraryPostController>();
+  library->initWithShowBackButton(false, false, false);
+  library->setIsRootController(true);
+  auto nav = kit::make<CustomNavigationCtlViewController>();
+  nav->initWithRootViewController(library);
+  if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true);
+}
+
+void VZPostController::onClickTakePhoto() {
+  if (kit::CaptureDevice::devicesWithMediaType(kit::kMediaTypeVideo).empty()) {
+    showErrorTip(*this, "设备没有摄像头");
+    return;
+  }
+  if (isSystem7OrLater() &&
+      kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) == kit::AuthorizationStatus::Denied) {
+    showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
+    return;
+  }
+  fadeOut(nullptr, false);
+}
+
+void VZPostController::gotoOrderShare() {
+  if (!GlobalDataModel::sharedInstance()->isLogin()) {
+    kit::Application::sharedApplication().setStatusBarHidden(false);
+    tapRemoveView();
+    showLoginVC(true);
+    return;
+  }
+  std::weak_ptr<VZPostController> weak = self<VZPostController>();
+  fadeOut(
+      [weak] {
+        auto sheet = weak.lock();
+        if (!sheet) return;
+        auto page = kit::make<VZWebViewController>();
+        page->initWithShowBackButton(true);
+        page->setUrl(VZInterface::sharedInstance()->getAPIWithKey("onLineShareOrderList"));
+        page->setIsPresent(true);
+        page->setIsFromLq(true);
+        auto nav = kit::make<CustomNavigationCtlViewController>();
+        nav->initWithRootViewController(page);
+        if (auto root = tesselTabBarController(*sheet)) root->presentViewController(nav, true);
+      },
+      true);
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the artwork of the publish page: the picture grid's add tile, the tags row's tag mark and
-the title mark of a topic post.
+"""Draws the artwork of publishing: the picture grid's add tile, the tags row's tag mark, the title
+mark of a topic post, and the entry sheet's three round entries (album, camera, order sharing)
+and its cancel cross.
 
 Writes, below resources/images/ (@2x and @3x):
-  3tag_addimage 70 x 70, flag_icon 20 x 20, title_header 20 x 20.
+  3tag_addimage 70 x 70, flag_icon 20 x 20, title_header 20 x 20,
+  3_1tagAlbum / 3_1tagCamera / 3_1tagOrderShare 73 x 98, 3_1tagPostCancle 16 x 16.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/publish.py [resources-folder]
 """
@@ -67,10 +69,65 @@ def title_mark(s):
     return pixel
 
 
+def entry(colour, glyph):
+    """A round entry of the sheet: a coloured disc 73 across at the top with a white glyph."""
+
+    def make(s):
+        def pixel(x, y):
+            disc = coverage(lambda px, py: (px / s - 36.5) ** 2 + (py / s - 36.5) ** 2 <= 36 ** 2, x, y)
+            mark = coverage(lambda px, py: glyph(px / s - 36.5, py / s - 36.5), x, y)
+            c = tuple(round(v + (255 - v) * mark) for v in colour)
+            return c + (255 * disc,)
+
+        return pixel
+
+    return make
+
+
+def album_glyph(x, y):
+    """A framed picture with a mountain and a sun."""
+    frame = abs(x) <= 16 and abs(y) <= 12 and not (abs(x) <= 13.5 and abs(y) <= 9.5)
+    mountain = y <= 9.5 and abs(y) <= 12 and y >= 9.5 - (11 - abs(x + 3)) and abs(x) <= 13.5
+    sun = (x - 7) ** 2 + (y + 3) ** 2 <= 9
+    return frame or mountain or sun
+
+
+def camera_glyph(x, y):
+    """A camera body with a lens and a viewfinder bump."""
+    body = abs(x) <= 17 and -9 <= y <= 13
+    bump = abs(x) <= 7 and -14 <= y < -9
+    lens = x ** 2 + (y - 2) ** 2 <= 64
+    hole = x ** 2 + (y - 2) ** 2 <= 25
+    return (body or bump) and not (lens and not hole)
+
+
+def order_glyph(x, y):
+    """A receipt with three lines and an arrow out of its corner."""
+    paper = abs(x + 3) <= 11 and abs(y) <= 15
+    lines = any(abs(y - k) <= 1 and abs(x + 3) <= 7 for k in (-8, -2, 4))
+    arrow = (abs(x - 11 - (y + 11)) <= 1.6 and -11 <= y <= -2) or (12 <= x <= 20 and abs(y + 11) <= 1.5) or (
+        abs(x - 20) <= 1.5 and -11 <= y <= -3)
+    return (paper and not lines) or arrow
+
+
+def cross(s):
+    def inside(x, y):
+        return (abs(x - y) <= 1.3 or abs(x + y - 16) <= 1.3) and 1 <= x <= 15 and 1 <= y <= 15
+
+    def pixel(x, y):
+        return (102, 102, 102) + (255 * coverage(lambda px, py: inside(px / s, py / s), x, y),)
+
+    return pixel
+
+
 def main():
     write_scaled(ROOT, "3tag_addimage", 70, 70, add_tile)
     write_scaled(ROOT, "flag_icon", 20, 20, tag_mark)
     write_scaled(ROOT, "title_header", 20, 20, title_mark)
+    write_scaled(ROOT, "3_1tagAlbum", 73, 98, entry((255, 112, 140), album_glyph))
+    write_scaled(ROOT, "3_1tagCamera", 73, 98, entry((255, 170, 60), camera_glyph))
+    write_scaled(ROOT, "3_1tagOrderShare", 73, 98, entry((90, 170, 240), order_glyph))
+    write_scaled(ROOT, "3_1tagPostCancle", 16, 16, cross)
 
 
 if __name__ == "__main__":
