@@ -148,6 +148,12 @@ TEST_F(EditingPage, ThreePhotosAtIndexTwoShowTheThirdLaidOut) {
   EXPECT_LT(std::find(subviews.begin(), subviews.end(), page->filterView()),
             std::find(subviews.begin(), subviews.end(), page->bottomBar()));
   EXPECT_EQ(page->supportedInterfaceOrientations(), kit::InterfaceOrientationMaskPortrait);
+  // An index outside the list is ignored.
+  for (int64_t outside : {3, -1}) {
+    page->setCurrentIndex(outside);
+    EXPECT_EQ(page->currentIndex(), 2);
+    EXPECT_EQ(page->countLabel()->text(), "3/3");
+  }
 }
 
 TEST_F(EditingPage, DrawnWithTheStripOpenReadsWell) {
@@ -529,4 +535,18 @@ TEST_F(EditingPage, TheEngineIsSharedAndACancelledCaptureReturnsToTheRoot) {
   root->dismissViewControllerAnimated(false);
   openThree(0);
   EXPECT_EQ(VZPhotoEditingController::engine(), engine);
+
+  // A memory warning after the page has closed drops its views and the engine; the next page
+  // makes a new one and becomes its delegate.
+  page->nextButtonPressed();
+  lqtest::clock().advance(1);
+  kit::input::memoryWarning();
+  EXPECT_FALSE(page->isViewLoaded());
+  EXPECT_FALSE(VZPhotoEditingController::engine());
+  EXPECT_FALSE(page->imageScrollView());
+  EXPECT_FALSE(page->filterView());
+  openThree(0);
+  ASSERT_TRUE(VZPhotoEditingController::engine());
+  EXPECT_NE(VZPhotoEditingController::engine(), engine);
+  EXPECT_EQ(VZPhotoEditingController::engine()->delegate().get(), static_cast<PhotoFXEngineDelegate*>(page.get()));
 }
