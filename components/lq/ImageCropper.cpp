@@ -141,8 +141,13 @@ void ImageCropper::updateOverlay() {
 }
 
 kit::ImagePtr ImageCropper::croppedImage() const {
-  if (!image_ || image_->isEmpty() || bounds().size.width <= 0) return nullptr;
-  cv::Mat upright = kit::uprightBGRA(*image_);
+  if (!image_) return nullptr;
+  return croppedImage(*image_);
+}
+
+kit::ImagePtr ImageCropper::croppedImage(const kit::Image& picture) const {
+  if (picture.isEmpty() || bounds().size.width <= 0) return nullptr;
+  cv::Mat upright = kit::uprightBGRA(picture);
   const double k = upright.cols / bounds().size.width;
   cv::Rect area(static_cast<int>(std::lround(cropRect_.origin.x * k)),
                 static_cast<int>(std::lround(cropRect_.origin.y * k)),

@@ -41,6 +41,9 @@ class ImageCropper : public kit::View {
   // The part of the picture under the rectangle, upright, at the picture's resolution (scale 1);
   // nullptr without a picture.
   kit::ImagePtr croppedImage() const;
+  // The same part of another picture of the picture's proportions (the picture before an effect
+  // was drawn on it), at that picture's resolution; nullptr for an empty one.
+  kit::ImagePtr croppedImage(const kit::Image& picture) const;
 
  private:
   void handlePan(kit::PanGestureRecognizer& pan);
