@@ -6,10 +6,10 @@
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZGetVerCodeView.h"
 #include "account/VZSafetyVerificationVC.h"
+#include "common/SDKCallLog.h"
 #include "kit/controls/Alert.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
-#include "rongcloud/RCIM.h"
 #include "service/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "tencent/TencentOAuth.h"
@@ -295,6 +295,14 @@ TEST_F(Safety, ANumberOwnedByAnotherAccountSignsOutThenLogsInAndClosesOnlyOnOK) 
   lqtest::NotificationCounter loggedIn("UserLoginSuccessNotificationName");
   openCheck(0);
   check->setSnsModel(sns);
+  std::vector<std::string> order;
+  SDKCallLog::shared().setObserverForTests([&](const SDKCall& call) {
+    if (call.name() == "TencentOAuth.logout") order.push_back(session().userId() ? "QQ signed in" : "QQ");
+    if (call.name() == "RCIM.disconnect") order.push_back("IM " + call.arguments.at(0));
+  });
+  kit::NotificationCenter::defaultCenter().addObserver(this, "CleanPost", [&](const kit::Notification&) {
+    order.push_back(session().isLogin() ? "clean signed in" : "clean");
+  });
   verify("5555");
   ASSERT_TRUE(service.waitForHeld("mapi/login_from_gate", 1));
   EXPECT_FALSE(session().isLogin()) << "signed out before the new login";
@@ -302,7 +310,9 @@ TEST_F(Safety, ANumberOwnedByAnotherAccountSignsOutThenLogsInAndClosesOnlyOnOK) 
   EXPECT_FALSE(sns->tencentOAuth()) << "signed out of QQ";
   EXPECT_EQ(removed.count, 1);
   EXPECT_EQ(clean.count, 1);
-  EXPECT_FALSE(RCIM::sharedRCIM()->isConnectedForTests());
+  EXPECT_EQ(order, (std::vector<std::string>{"QQ", "IM NO", "clean"})) << "the session goes first";
+  SDKCallLog::shared().setObserverForTests(nullptr);
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
   waitFor("/mapi/logout");
   EXPECT_EQ(last("/mapi/login_from_gate").field("password"), "5555");
   EXPECT_FALSE(kit::Alert::top()) << "no alert before the new login";

@@ -133,6 +133,8 @@ TEST_F(FindPassword, TheCountdownLocksTheNumberFor120SecondsAndAVoiceCodeStartsN
   page->getCodeButtonClickWith(1);
   waitFor("/mapi/send_sms_voice");
   EXPECT_EQ(last("/mapi/send_sms_voice").field("telephone"), "13800000000");
+  until([&] { return !form->voiceVodeLabel()->isUserInteractionEnabled(); });
+  EXPECT_FALSE(loadingShown());
   settle(1);
   EXPECT_EQ(tipText(), "") << "a voice code shows no tip";
   EXPECT_EQ(codeTitle(), "获取验证码");
