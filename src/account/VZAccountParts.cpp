@@ -11,10 +11,12 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Notification.h"
+#include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
+#include "kit/text/Text.h"
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
@@ -194,6 +196,43 @@ bool needsImageCode(const nlohmann::json& response) {
     value = &(*value)[key];
   }
   return lq::convert::describe(*value) == "1";
+}
+
+void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone) {
+  auto session = screen.gdm();
+  session->setIsQuickLogin(true);
+  session->setUserId(sessionText(content, "user_id"));
+  session->setUserName(sessionText(content, "user_name"));
+  session->setUserSession(sessionText(content, "session_id"));
+  session->setIsShowMessage(true);
+  session->setUser_moible_phone(phone);
+  session->setUser_type(sessionText(content, "user_type"));
+  if (auto mobile = sessionText(content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
+  takeIMToken(screen, content);
+  session->archive();
+  screen.checkUserMessage();
+}
+
+int64_t unicodeLengthOfString(const std::string& text) {
+  int64_t units = 0;
+  for (char16_t c : kit::text::toUtf16(text)) units += c < 0x80 ? 1 : 2;
+  return (units + 1) / 2;
+}
+
+bool acceptsCardInput(const kit::TextField& field, const kit::Range& range) {
+  constexpr int64_t kCardInputLimit = 16;
+  return range.length > 0 || unicodeLengthOfString(field.text()) < kCardInputLimit;
+}
+
+std::shared_ptr<kit::Button> addSaveButton(kit::View& parent, double y, std::function<void()> action) {
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->initWithFrame({10, y, screenWidth() - 20, 41});
+  button->setBackgroundImage(kit::Image::imageNamed("3tagBtnBackGround"), kit::ControlStateNormal);
+  button->setTitle(std::string("保存"), kit::ControlStateNormal);
+  button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
+  button->addTarget(&parent, std::move(action), kit::ControlEventTouchUpInside);
+  parent.addSubview(button);
+  return button;
 }
 
 }  // namespace vzaccount

@@ -17,6 +17,7 @@ class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 class TextField;
 class View;
+struct Range;
 class ViewController;
 }  // namespace kit
 class VZBaseVC;
@@ -85,9 +86,22 @@ std::shared_ptr<VZUserService> ensureUserService(VZBaseVC& screen);
 // the IM token; then the session is written back.
 void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& loginName,
                        const std::string& password);
+// The session of a code login ("mapi/login_from_gate"): a quick login, the answer's user, the
+// number the code went to (or the answer's own bound number when it has one), the IM token; then
+// the session is written back and the unread messages are asked for.
+void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone);
 // The push token bound to the user when the application holds one; the outcome is ignored.
 void bindPushToken(VZBaseVC& screen, const nlohmann::json& content);
 // Whether an answer's "content" → "imagecode" → "is_image_code" printed as text is "1".
 bool needsImageCode(const nlohmann::json& response);
 
+// The display length of a text: 1 unit for each ASCII character and 2 for any other, halved and
+// rounded up.
+int64_t unicodeLengthOfString(const std::string& text);
+// The input limit of the account cards' fields: a change that replaces or deletes is taken; an
+// insertion only while the field's text is shorter than 16 display units.
+bool acceptsCardInput(const kit::TextField& field, const kit::Range& range);
+// The save button "保存" of the account cards: (10, y, screen width - 20, 41) on the pink face,
+// added to the parent.
+std::shared_ptr<kit::Button> addSaveButton(kit::View& parent, double y, std::function<void()> action);
 }  // namespace vzaccount

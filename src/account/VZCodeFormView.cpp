@@ -94,6 +94,7 @@ void VZCodeFormView::showVoiceMessageTips() {
   kit::Rect b = button->frame();
   b.origin.y = tipY + 30 + 30;
   button->setFrame(b);
+  if (!protocolView_) return;
   kit::Rect p = protocolView_->frame();
   p.origin.y = b.origin.y + b.size.height + 5;
   protocolView_->setFrame(p);

@@ -89,24 +89,38 @@ void VZCodeRequestFlow::getAuthCodeWithCodeStr(const std::optional<std::string>&
   if (codeType_ == 0) {
     nlohmann::json parameters = config_.smsParameters(phone);
     if (imageCode) parameters["image_vcode"] = *imageCode;
+    showLoading(config_.smsLoadingText);
     config_.sendSMS(*service(), parameters, success(weakSelf<VZCodeRequestFlow>(), true), failure);
   } else if (codeType_ == 1) {
     nlohmann::json parameters = {{"telephone", phone}};
     if (imageCode) parameters["image_vcode"] = *imageCode;
+    showLoading(config_.voiceLoadingText);
     service()->getVoiceCode(parameters, success(weakSelf<VZCodeRequestFlow>(), false), failure);
   }
+}
+
+void VZCodeRequestFlow::showLoading(const std::string& text) {
+  loadingShown_ = !text.empty();
+  auto page = page_.lock();
+  if (page && loadingShown_) showLoadingView(*page, text);
+}
+
+void VZCodeRequestFlow::hideLoading(VZBaseVC& page) {
+  if (loadingShown_) hidLoadingView(page);
+  loadingShown_ = false;
 }
 
 void VZCodeRequestFlow::codeSent(bool sms) {
   auto page = page_.lock();
   auto form = form_.lock();
   if (!page || !form) return;
+  hideLoading(*page);
   if (sms) {
     if (config_.smsHidesLoadingView) hidLoadingView(*page);
     showErrorTip(*page, config_.smsTip);
     if (timer_) resumeTimer(*timer_);
     if (imageAuthCodeView_) imageAuthCodeView_->hideImageAuthCodeView();
-    form->codeField()->becomeFirstResponder();
+    if (config_.smsFocusesCode) form->codeField()->becomeFirstResponder();
     return;
   }
   if (config_.voiceFocusesCode) form->codeField()->becomeFirstResponder();
@@ -115,6 +129,7 @@ void VZCodeRequestFlow::codeSent(bool sms) {
 }
 
 void VZCodeRequestFlow::codeFailed(const std::optional<kit::Error>& error, const nlohmann::json& response) {
+  if (auto page = page_.lock()) hideLoading(*page);
   if (imageAuthCodeView_) imageAuthCodeView_->setOkButtonEnable();
   if (error && std::to_string(error->code) == "400001") {
     if (imageAuthCodeView_) imageAuthCodeView_->showAuthFailTip();

@@ -44,6 +44,11 @@ class VZCodeRequestFlow : public kit::Object, public VZImageAuthCodeViewDelegate
     // to the code field.
     bool smsHidesLoadingView = false;
     bool voiceFocusesCode = false;
+    // Whether a sent SMS code moves the keyboard to the code field.
+    bool smsFocusesCode = true;
+    // The loading view shown while the SMS (or voice) request runs; none when empty.
+    std::string smsLoadingText;
+    std::string voiceLoadingText;
   };
 
   static constexpr int64_t kCountdownSeconds = 120;
@@ -73,6 +78,8 @@ class VZCodeRequestFlow : public kit::Object, public VZImageAuthCodeViewDelegate
   std::shared_ptr<VZUserService> service();
   void codeSent(bool sms);
   void codeFailed(const std::optional<kit::Error>& error, const nlohmann::json& response);
+  void showLoading(const std::string& text);
+  void hideLoading(VZBaseVC& page);
 
   std::weak_ptr<VZBaseVC> page_;
   std::weak_ptr<VZCodeFormView> form_;
@@ -80,5 +87,6 @@ class VZCodeRequestFlow : public kit::Object, public VZImageAuthCodeViewDelegate
   std::shared_ptr<kit::Timer> timer_;
   int64_t timeNumber_ = kCountdownSeconds;
   int64_t codeType_ = 0;
+  bool loadingShown_ = false;
   std::shared_ptr<VZImageAuthCodeView> imageAuthCodeView_;
 };

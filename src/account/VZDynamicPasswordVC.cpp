@@ -138,18 +138,7 @@ void VZDynamicPasswordVC::loginAnswered(const nlohmann::json& response, const st
   }
   hidLoadingView(*this);
   const bool isFirst = content->contains("is_first") && vzaccount::boolValue((*content)["is_first"]);
-  auto session = gdm();
-  session->setIsQuickLogin(true);
-  session->setUserId(vzaccount::sessionText(*content, "user_id"));
-  session->setUserName(vzaccount::sessionText(*content, "user_name"));
-  session->setUserSession(vzaccount::sessionText(*content, "session_id"));
-  session->setIsShowMessage(true);
-  session->setUser_moible_phone(phone);
-  session->setUser_type(vzaccount::sessionText(*content, "user_type"));
-  if (auto mobile = vzaccount::sessionText(*content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
-  vzaccount::takeIMToken(*this, *content);
-  session->archive();
-  checkUserMessage();
+  vzaccount::storeGateLogin(*this, *content, phone);
   if (isFirst) {
     goEditView();
     return;

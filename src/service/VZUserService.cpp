@@ -136,6 +136,7 @@ LQ_ACCOUNT_REQUEST(getUSerChangePassword,
                    {"mapi/change_password",
                     {"new_password", "old_password"},
                     {{"new_password", "new_password", C::Always}, {"old_password", "old_password", C::Always}}})
+LQ_ACCOUNT_REQUEST(getChangeUserNick, {"mapi/update_user_name", {"user_name"}, {{"user_name", "user_name", C::Always}}})
 LQ_ACCOUNT_REQUEST(getChectUserBind, {"mapi/check_account_info", {}, {}})
 LQ_ACCOUNT_REQUEST(sendGateCode,
                    {"mapi/send_gate_code",

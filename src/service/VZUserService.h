@@ -42,6 +42,8 @@ class VZUserService : public VZBaseNetService {
   void getUserRegesiterVCode(const nlohmann::json& parameters, Success success, Failure failure);
   // "mapi/change_password": "new_password", "old_password" (required).
   void getUSerChangePassword(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/update_user_name": "user_name" (required), the new public account number.
+  void getChangeUserNick(const nlohmann::json& parameters, Success success, Failure failure);
   // "mapi/check_account_info"; the dictionary is not read.
   void getChectUserBind(const nlohmann::json& parameters, Success success, Failure failure);
   // "mapi/send_gate_code": "mobilephone" always; "image_vcode" when given.

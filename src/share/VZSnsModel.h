@@ -51,6 +51,9 @@ class VZSnsModel : public kit::Object,
   // Weibo (2) or QQ (8) sign-in; the user read goes to onLoginInSuccess with the site.
   void initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuthPage);
   void openAuthPage(int64_t site);
+  // Signs out of Weibo (2, with the stored token when there is one) or QQ (8, dropping the QQ
+  // session object); other sites: nothing.
+  void loginOut(int64_t site);
 
   // The WeChat login service the sign-in uses (made on first use).
   std::shared_ptr<VZWXLoginService> wxLoginService();

@@ -223,3 +223,14 @@ void VZSnsModel::request(WBHttpRequest& request, const std::string& dataResult) 
 }
 
 void VZSnsModel::request(WBHttpRequest&, const kit::Error&) {}
+
+void VZSnsModel::loginOut(int64_t site) {
+  if (site == kSiteWeibo) {
+    const auto token = GlobalDataModel::sharedInstance()->weiboToken();
+    if (token && !token->empty())
+      WeiboSDK::logOutWithToken(*token, std::dynamic_pointer_cast<WeiboSDKDelegate>(self<VZSnsModel>()), "Sina");
+  } else if (site == kSiteQQ && tencentOAuth_) {
+    tencentOAuth_->logout(std::dynamic_pointer_cast<TencentSessionDelegate>(self<VZSnsModel>()));
+    tencentOAuth_.reset();
+  }
+}

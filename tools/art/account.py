@@ -8,6 +8,8 @@ Writes, below resources/images/:
   qqIcon              50 x 50 pt  QQ button of the social row: a blue disc with a white ring (@2x, @3x)
   sinaIcon            50 x 50 pt  Weibo button: a red disc with a white eye (@2x, @3x)
   facebookIcon        50 x 50 pt  Facebook button: a blue disc with a white "f" (@2x, @3x)
+  verify_pull_down    14 x 14 pt  white arrow of the get-code button, pointing right at rest
+  3tagBtnBackGround   300 x 41 pt pink rounded face of the save buttons
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/account.py [resources-folder]
 """
@@ -80,6 +82,25 @@ def letter_f(u, v):
     return stem or top or bar
 
 
+def arrow_right(u, v):
+    return 0.35 <= u <= 0.7 and abs(v - 0.5) <= (0.7 - u) * 0.9
+
+
+def rounded_face(w, h, radius):
+    def inside(u, v):
+        x, y = u * w, v * h
+        cx = min(max(x, radius), w - radius)
+        cy = min(max(y, radius), h - radius)
+        return math.hypot(x - cx, y - cy) <= radius
+    return inside
+
+
+def stretched(s, w, h, inside, rgb):
+    def pixel(x, y):
+        return (*rgb, 255 * coverage(lambda a, b: inside(a / (w * s), b / (h * s)), x, y))
+    return pixel
+
+
 if __name__ == "__main__":
     write_scaled(ROOT, "3tag_user_name", 22, 22, lambda s: shape(s, 22, person, GREY), scales=(2,))
     write_scaled(ROOT, "3tag_password", 22, 22, lambda s: shape(s, 22, padlock, GREY), scales=(2,))
@@ -87,3 +108,6 @@ if __name__ == "__main__":
     write_scaled(ROOT, "qqIcon", 50, 50, lambda s: disc(s, (18, 150, 219), ring))
     write_scaled(ROOT, "sinaIcon", 50, 50, lambda s: disc(s, (230, 22, 45), eye))
     write_scaled(ROOT, "facebookIcon", 50, 50, lambda s: disc(s, (59, 89, 152), letter_f))
+    write_scaled(ROOT, "verify_pull_down", 14, 14, lambda s: shape(s, 14, arrow_right, (255, 255, 255)), scales=(2,))
+    write_scaled(ROOT, "3tagBtnBackGround", 300, 41,
+                 lambda s: stretched(s, 300, 41, rounded_face(300, 41, 2), (255, 71, 112)), scales=(2,))

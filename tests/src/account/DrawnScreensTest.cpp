@@ -3,11 +3,17 @@
 #include <cstdlib>
 
 #include "AccountFixture.h"
+#include "account/VZActViewController.h"
+#include "account/VZBindingCountVC.h"
+#include "account/VZChangeNickVC.h"
 #include "account/VZDynamicPasswordVC.h"
+#include "account/VZFindPasswordVC.h"
 #include "account/VZImageAuthCodeView.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "account/VZRegistViewController.h"
+#include "account/VZSafetyVerificationVC.h"
+#include "account/VZSecFindPasswordVC.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
 #include "tencent/QQApiInterface.h"
@@ -75,6 +81,70 @@ TEST_F(DrawnScreens, TheImageCodeDialog) {
   dialog->showAuthFailTip();
   settle(3);
   expectDrawn("image-code", {"请输入验证码", "输入的验证码错误！", "取消", "确定"});
+}
+
+TEST_F(DrawnScreens, TheFindPasswordPage) {
+  auto page = kit::make<VZFindPasswordVC>();
+  page->initWithShowBackButton(true);
+  present(page);
+  expectDrawn("find-password", {"找回密码", "请输入手机号", "获取验证码", "请输入验证码", "设置新密码(6-20位字符)",
+                                "收不到短信？试一试语音验证码", "确定"});
+}
+
+TEST_F(DrawnScreens, BothModesOfThePasswordPage) {
+  for (int64_t type : {0, 1}) {
+    auto page = kit::make<VZSecFindPasswordVC>();
+    page->initWithShowBackButton(true);
+    page->setType(type);
+    present(page);
+    if (type == 0) {
+      expectDrawn("password-change", {"修改密码", "请输入当前密码", "请输入新密码", "保存"});
+    } else {
+      expectDrawn("password-add", {"添加密码", "请输入密码", "请确认密码", "保存"});
+    }
+    root->dismissViewControllerAnimated(false);
+  }
+}
+
+TEST_F(DrawnScreens, TheAccountNumberPage) {
+  auto page = kit::make<VZChangeNickVC>();
+  page->initWithShowBackButton(true);
+  present(page);
+  expectDrawn("account-number", {"修改甲漆坊号", "请设定您的甲漆坊号", "甲漆坊号是账号的唯一凭证，只能修改一次!",
+                                 "甲漆坊号需3-12位", "保存"});
+}
+
+TEST_F(DrawnScreens, TheBindingPage) {
+  auto page = kit::make<VZActViewController>();
+  page->initWithShowBackButton(true);
+  page->setIsBinding(true);
+  present(page);
+  page->phoneText()->resignFirstResponder();
+  expectDrawn("binding",
+              {"绑定手机号", "请输入手机号", "获取验证码", "请输入验证码", "收不到短信？试一试语音验证码", "验 证"});
+}
+
+TEST_F(DrawnScreens, TheMyAccountPage) {
+  service.onJson("mapi/check_account_info", R"({"code": 1, "is_password": true})");
+  session().setUserName(std::string("lacquer_01"));
+  session().setUser_moible_phone(std::string("13800000000"));
+  session().setUserEmail(std::nullopt);
+  auto page = kit::make<VZBindingCountVC>();
+  page->initWithShowBackButton(true);
+  present(page);
+  waitFor("/mapi/check_account_info");
+  expectDrawn("my-account",
+              {"我的账号", "甲ID", "lacquer_01", "手机号", "13800000000", "邮箱地址", "未绑定", "修改密码"});
+}
+
+TEST_F(DrawnScreens, TheSecurityPage) {
+  auto page = kit::make<VZSafetyVerificationVC>();
+  page->initWithShowBackButton(true);
+  page->setSafetyType(0);
+  page->setPhoneNumber("13800000000");
+  present(page);
+  expectDrawn("security", {"安全验证", "还没绑定手机号，马上验证绑定手机", "13800000000", "获取验证码", "请输入验证码",
+                           "收不到短信？试一试语音验证码", "验 证"});
 }
 
 }  // namespace
