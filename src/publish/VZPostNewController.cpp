@@ -25,6 +25,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "photo/VZLibraryPostController.h"
+#include "photo/VZPhotoEditingController.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostSearchVC.h"
@@ -547,7 +548,23 @@ bool VZPostNewController::canDeleteItemAtIndex(lq::GridView&, int64_t index) {
 }
 
 void VZPostNewController::didTapOnItemAtIndex(lq::GridView&, int64_t index) {
-  if (isCanAddImage_ && index == static_cast<int64_t>(postArray_.size())) addImage();
+  const auto n = static_cast<int64_t>(postArray_.size());
+  if (isCanAddImage_ && index == n) {
+    addImage();
+  } else if (index >= 0 && index < n) {
+    editImageAtIndex(index);
+  }
+}
+
+void VZPostNewController::editImageAtIndex(int64_t index) {
+  auto editor = kit::make<VZPhotoEditingController>();
+  editor->initWithShowBackButton(true);
+  editor->setDelegate(std::weak_ptr<photoEditingDelegate>(self<VZPostNewController>()));
+  editor->setPhotoArray(postArray_);
+  editor->setCurrentIndex(index);
+  auto stack = kit::make<kit::NavigationController>();
+  stack->initWithRootViewController(editor);
+  if (auto nav = navigationController()) nav->presentViewController(stack, true);
 }
 
 void VZPostNewController::processDeleteActionForItemAtIndex(lq::GridView& grid, int64_t index) {

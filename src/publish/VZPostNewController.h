@@ -10,6 +10,7 @@
 #include "kit/controls/TextView.h"
 #include "lq/GridView.h"
 #include "photo/VZSelectImageTypeViewDelegate.h"
+#include "photo/photoEditingDelegate.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
 #include "ui/VZBaseVC.h"
@@ -36,6 +37,7 @@ class VZPostNewController : public VZBaseVC,
                             public lq::GridViewActionDelegate,
                             public lq::GridViewSortingDelegate,
                             public VZSelectImageTypeViewDelegate,
+                            public photoEditingDelegate,
                             public VZPostFlagSelectedDelegate,
                             public VZPostSearchDelegate {
  public:
@@ -94,7 +96,9 @@ class VZPostNewController : public VZBaseVC,
   void goToLibrary();
   void addPhotos(const kit::Notification& notification);
   // The photo editor's result replaces the pictures.
-  void completeEdit(const ImageList& images);
+  void completeEdit(const ImageList& images) override;
+  // Opens the photo editor on all pictures at the index.
+  void editImageAtIndex(int64_t index);
 
   // Text rules of the title and the body.
   bool shouldChangeTextInRange(kit::TextView& textView, kit::Range range, const std::string& replacement) override;

@@ -18,6 +18,8 @@
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
+#include "photo/VZPhotoEditingController.h"
+#include "photo/VZSelectImageTypeView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "service/GlobalDataModel.h"
@@ -235,6 +237,15 @@ TEST_F(PublishPage, PicturesAreSwappedAddedAndReplacedButTheAddTileStays) {
 
   kit::input::tap(centre(7));
   EXPECT_TRUE(page->selectImageTypeView()) << "the add tile offers the picture sources";
+  page->selectImageTypeView()->removeFromSuperview();
+
+  kit::input::tap(centre(2));
+  lqtest::clock().advance(1);
+  auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(stack) << "a picture opens the photo editor";
+  auto editor = std::dynamic_pointer_cast<VZPhotoEditingController>(stack->viewControllers().front());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->currentIndex(), 2);
 }
 
 TEST_F(PublishPage, APickedShopIsRememberedAndAnUnpickForgetsIt) {
