@@ -13,6 +13,7 @@ std::shared_ptr<RefreshHeader> RefreshHeader::attachTo(const std::shared_ptr<kit
   auto frame = header->frame();
   frame.origin.y = -kHeight;
   header->setFrame(frame);
+  header->updateVisibility(*scrollView);
   return header;
 }
 
@@ -32,7 +33,12 @@ double RefreshHeader::pulledDistance(const kit::ScrollView& scrollView) const {
   return -(scrollView.contentOffset().y + restingTop);
 }
 
+void RefreshHeader::updateVisibility(const kit::ScrollView& scrollView) {
+  setHidden(!isRefreshing() && !(scrollView.isDragging() && pulledDistance(scrollView) > 0));
+}
+
 void RefreshHeader::scrollViewOffsetChanged(kit::ScrollView& scrollView) {
+  updateVisibility(scrollView);
   if (isRefreshing()) return;
   if (scrollView.isDragging()) {
     setState(pulledDistance(scrollView) > kHeight ? RefreshState::Pulling : RefreshState::Idle);
@@ -46,11 +52,13 @@ void RefreshHeader::scrollViewDragChanged(kit::ScrollView& scrollView) {
   auto gesture = scrollView.panGestureRecognizer()->state();
   if (gesture != kit::GestureRecognizerState::Ended && gesture != kit::GestureRecognizerState::Cancelled) return;
   if (state() == RefreshState::Pulling) beginRefreshing();
+  updateVisibility(scrollView);
 }
 
 void RefreshHeader::beginRefreshing() {
   if (isRefreshing()) return;
   setState(RefreshState::Refreshing);
+  setHidden(false);
   if (auto sv = scrollView()) {
     auto inset = sv->contentInset();
     inset.top += kHeight;
@@ -66,6 +74,7 @@ void RefreshHeader::endRefreshing() {
   setState(RefreshState::Idle);
   auto sv = scrollView();
   if (!sv) return;
+  updateVisibility(*sv);
   auto inset = sv->contentInset();
   inset.top -= insetAdded_;
   insetAdded_ = 0;

@@ -6,7 +6,9 @@ namespace lq {
 
 // The pull-to-refresh header: a strip above the content. Pulled down past its height it reads
 // "松开立即刷新"; let go there, it stays open (the top inset grows by its height), reads
-// "正在刷新数据" and runs the action. endRefreshing closes it again.
+// "正在刷新数据" and runs the action. endRefreshing closes it again. It shows only while it is
+// pulled into view or refreshing: at rest it stays hidden, also behind a translucent bar over the
+// list's top and while the list springs back after a refresh.
 class RefreshHeader : public RefreshComponent {
  public:
   // Makes a header, places it on the scroll view and returns it.
@@ -22,6 +24,7 @@ class RefreshHeader : public RefreshComponent {
 
  private:
   double pulledDistance(const kit::ScrollView& scrollView) const;
+  void updateVisibility(const kit::ScrollView& scrollView);
   double insetAdded_ = 0;
 };
 

@@ -1,8 +1,5 @@
 #include "account/VZPhoneAndMailRegisterVC.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "account/VZAccountParts.h"
 #include "account/VZMailRegViewController.h"
 #include "account/VZRegistViewController.h"
@@ -50,54 +47,31 @@ void VZPhoneAndMailRegisterVC::setupNavigationbar() {
 }
 
 void VZPhoneAndMailRegisterVC::setupSwipeView() {
-  const double w = vzaccount::screenWidth();
-  const double h = vzaccount::screenHeight();
-  swipeView_ = kit::make<kit::ScrollView>();
-  swipeView_->initWithFrame({0, 0, w, h});
-  swipeView_->setPagingEnabled(true);
-  swipeView_->setShowsHorizontalScrollIndicator(false);
-  swipeView_->setBounces(false);
-  swipeView_->setDelegate(std::static_pointer_cast<kit::ScrollViewDelegate>(self<VZPhoneAndMailRegisterVC>()));
-  swipeView_->setContentSize({w * numberOfItemsInSwipeView(), h});
-  for (long i = 0; i < numberOfItemsInSwipeView(); ++i) {
-    auto page = viewForItemAtIndex(i);
-    page->setFrame({w * i, 0, w, h});
-    swipeView_->addSubview(page);
-  }
+  auto me = self<VZPhoneAndMailRegisterVC>();
+  swipeView_ = kit::make<lq::SwipeView>();
+  swipeView_->initWithFrame({0, 0, vzaccount::screenWidth(), vzaccount::screenHeight()});
+  swipeView_->setDelegate(std::static_pointer_cast<lq::SwipeViewDelegate>(me));
+  swipeView_->setDataSource(std::static_pointer_cast<lq::SwipeViewDataSource>(me));
   view()->addSubview(swipeView_);
 }
 
-std::shared_ptr<kit::View> VZPhoneAndMailRegisterVC::viewForItemAtIndex(long index) {
+std::shared_ptr<kit::View> VZPhoneAndMailRegisterVC::viewForItemAtIndex(lq::SwipeView&, int64_t index,
+                                                                        std::shared_ptr<kit::View>) {
   if (index == 0) return phnRegisterVC_->view();
   if (index == 1) return mailRegisterVC_->view();
   return nullptr;
 }
 
-long VZPhoneAndMailRegisterVC::currentItemIndex() const {
-  const double w = swipeView_->bounds().size.width;
-  if (w <= 0) return 0;
-  const long index = std::lround(swipeView_->contentOffset().x / w);
-  return std::clamp(index, 0L, numberOfItemsInSwipeView() - 1);
+std::optional<kit::Size> VZPhoneAndMailRegisterVC::swipeViewItemSize(lq::SwipeView&) {
+  return kit::Size{vzaccount::screenWidth(), vzaccount::screenHeight()};
 }
 
-void VZPhoneAndMailRegisterVC::scrollViewDidScroll(kit::ScrollView&) {
-  const long index = currentItemIndex();
-  if (index == shownIndex_) return;
-  shownIndex_ = index;
-  swipeViewCurrentItemIndexDidChange();
-}
-
-void VZPhoneAndMailRegisterVC::swipeViewCurrentItemIndexDidChange() {
-  barHeaderView_->setSelectIndex(currentItemIndex());
-}
-
-void VZPhoneAndMailRegisterVC::scrollToPage(long index, double duration) {
-  const double w = swipeView_->bounds().size.width;
-  kit::View::animateWithDuration(duration, [this, index, w] { swipeView_->setContentOffset({w * index, 0}); });
+void VZPhoneAndMailRegisterVC::swipeViewCurrentItemIndexDidChange(lq::SwipeView& swipeView) {
+  barHeaderView_->setSelectIndex(swipeView.currentItemIndex());
 }
 
 void VZPhoneAndMailRegisterVC::didSelectedItemIndex(long index) {
-  scrollToPage(index, kPageScrollDuration);
+  swipeView_->scrollToPage(index, kPageScrollDuration);
 }
 
 void VZPhoneAndMailRegisterVC::viewWillAppear(bool animated) {

@@ -6,7 +6,7 @@
 
 #include "account/RegSuccessed.h"
 #include "account/VZMailRegViewControllerDelegate.h"
-#include "kit/lists/ScrollView.h"
+#include "lq/SwipeView.h"
 #include "ui/VZBaseVC.h"
 #include "ui/VZMyVoucherSelectHeader.h"
 
@@ -14,13 +14,14 @@ class VZMailRegViewController;
 class VZRegistViewController;
 
 // The registration container: the switch "手机注册" / "邮箱注册" in the navigation bar over a
-// horizontally paging view of the phone and the e-mail registration pages. After either page has
+// horizontally paging swipe view of the phone and the e-mail registration pages. After either page has
 // registered and logged in, it opens the profile step; a reported login ends the whole flow.
 class VZPhoneAndMailRegisterVC : public VZBaseVC,
                                  public RegSuccessed,
                                  public VZMailRegViewControllerDelegate,
                                  public selectedHeaderDelegate,
-                                 public kit::ScrollViewDelegate {
+                                 public lq::SwipeViewDataSource,
+                                 public lq::SwipeViewDelegate {
  public:
   static constexpr double kPageScrollDuration = 0.3;
 
@@ -33,20 +34,18 @@ class VZPhoneAndMailRegisterVC : public VZBaseVC,
   void setupNavigationbar();
   void setupSwipeView();
   // The paging view's data: two pages of the screen's size.
-  long numberOfItemsInSwipeView() const { return 2; }
-  std::shared_ptr<kit::View> viewForItemAtIndex(long index);
-  long currentItemIndex() const;
-  void swipeViewCurrentItemIndexDidChange();
-  // Scrolls to the page over the duration.
-  void scrollToPage(long index, double duration);
+  int64_t numberOfItemsInSwipeView(lq::SwipeView&) override { return 2; }
+  std::shared_ptr<kit::View> viewForItemAtIndex(lq::SwipeView&, int64_t index,
+                                                std::shared_ptr<kit::View> reusingView) override;
+  std::optional<kit::Size> swipeViewItemSize(lq::SwipeView&) override;
+  void swipeViewCurrentItemIndexDidChange(lq::SwipeView& swipeView) override;
 
   void didSelectedItemIndex(long index) override;
   void registerSuccessed(const std::string& phone, const std::string& password) override;
   void didFinishedRegisterBymail() override;
   void onLoginSuccess();
-  void scrollViewDidScroll(kit::ScrollView& scrollView) override;
 
-  const std::shared_ptr<kit::ScrollView>& swipeView() const { return swipeView_; }
+  const std::shared_ptr<lq::SwipeView>& swipeView() const { return swipeView_; }
   const std::shared_ptr<VZMyVoucherSelectHeader>& barHeaderView() const { return barHeaderView_; }
   const std::shared_ptr<VZRegistViewController>& phnRegisterVC() const { return phnRegisterVC_; }
   const std::shared_ptr<VZMailRegViewController>& mailRegisterVC() const { return mailRegisterVC_; }
@@ -54,9 +53,8 @@ class VZPhoneAndMailRegisterVC : public VZBaseVC,
  private:
   void openProfileStep();
 
-  std::shared_ptr<kit::ScrollView> swipeView_;
+  std::shared_ptr<lq::SwipeView> swipeView_;
   std::shared_ptr<VZMyVoucherSelectHeader> barHeaderView_;
   std::shared_ptr<VZRegistViewController> phnRegisterVC_;
   std::shared_ptr<VZMailRegViewController> mailRegisterVC_;
-  long shownIndex_ = 0;
 };

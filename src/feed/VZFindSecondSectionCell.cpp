@@ -18,6 +18,8 @@ void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {
   setClipsToBounds(true);
   backImageView_ = vzfeed::child<kit::ImageView>(contentView(), bounds());
   backImageView_->setContentMode(kit::ContentMode::ScaleToFill);
+  // The cell is made before the list gives it its size: the picture follows the tile's.
+  backImageView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
 }
 
 void VZFindSecondSectionCell::assignmentSecondCellWith(const std::shared_ptr<VZBannerItem>& channel,

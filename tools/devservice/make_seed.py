@@ -45,10 +45,10 @@ COMMENTS = ["好好看！", "求店铺地址", "这个颜色太美了", "显手�
 REPLIES = ["谢谢喜欢～", "在徐汇那家店做的", "超级显白！", "大概一百多", "一起美美哒"]
 
 
-def painted(path, w, h, painter, tint=0.0):
-    """A pattern picture: the design painted in tiles, lightened by tint."""
+def painted(path, w, h, painter, tint=0.0, tiles=2):
+    """A pattern picture: the design painted in tiles by tiles, lightened by tint."""
     def pixel(x, y):
-        c = painter(((x / (w / 4.0)) % 2) - 1, (y / (h / 2.0)) % 1, 1)
+        c = painter(((x / (w / (2.0 * tiles))) % 2) - 1, (y / (h / float(tiles))) % 1, 1)
         return nails.mix(c, (255, 255, 255), tint) + (255,)
     write_png(path, w, h, pixel)
 
@@ -144,7 +144,8 @@ def main():
                    ("婚礼美甲", "新娘的指尖"), ("夏日清凉", "清爽一夏"), ("职场简约", "低调又精致")]
     topics = []
     for i, (name, alert) in enumerate(topic_names):
-        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[i % len(painters)], 0.1)
+        # An icon: the design once.
+        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[i % len(painters)], 0.1, 1)
         add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
         topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
                        "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": "ch%d" % (i % 4 + 1)})

@@ -158,6 +158,21 @@ bool ScrollView::scrollsVertically() const {
   return alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
 }
 
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (&recognizer != pan_.get()) return View::gestureRecognizerShouldBegin(recognizer);
+  Point t = pan_->translationInView(this);
+  bool sideways = std::abs(t.x) > std::abs(t.y);
+  auto scrollsAlong = [sideways](const ScrollView& sv) {
+    return sideways ? sv.scrollsHorizontally() : sv.scrollsVertically();
+  };
+  if (scrollsAlong(*this)) return true;
+  for (auto v = superview(); v; v = v->superview()) {
+    auto* outer = dynamic_cast<ScrollView*>(v.get());
+    if (outer && outer->isScrollEnabled() && scrollsAlong(*outer)) return false;
+  }
+  return true;
+}
+
 bool ScrollView::touchesShouldCancelInContentView(View* view) {
   return dynamic_cast<Control*>(view) == nullptr;
 }

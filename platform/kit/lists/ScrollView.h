@@ -133,6 +133,11 @@ class ScrollView : public View {
   void addContentOffsetObserver(const void* owner, OffsetObserver observer);
   void removeContentOffsetObserver(const void* owner);
 
+  // The drag begins unless it runs mostly along an axis this view does not scroll while an
+  // ancestor scroll view does: the nearest such ancestor takes it (a vertical list on a page of a
+  // horizontal pager leaves sideways drags to the pager).
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+
   // Whether a drag that starts on a content view cancels its touches: yes, except on controls.
   virtual bool touchesShouldCancelInContentView(View* view);
 

@@ -737,6 +737,16 @@ void TableView::commitSwipe(const TableViewCell* cell) {
   if (auto ds = dataSource()) ds->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *ip);
 }
 
+bool TableView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (&recognizer == panGestureRecognizer().get() && !isEditing()) {
+    Point t = panGestureRecognizer()->translationInView(this);
+    Point at = panGestureRecognizer()->locationInView(this);
+    auto ip = indexPathForRowAtPoint({at.x - t.x, at.y - t.y});
+    if (std::abs(t.x) > std::abs(t.y) && ip && (swipedRow_ || (t.x < 0 && canSwipe(*ip)))) return true;
+  }
+  return ScrollView::gestureRecognizerShouldBegin(recognizer);
+}
+
 bool TableView::consumesPan(PanGestureRecognizer& pan) {
   Point t = pan.translationInView(this);
   switch (pan.state()) {

@@ -218,6 +218,9 @@ class TableView : public ScrollView {
 
   void layoutSubviews() override;
   void touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches, const Event* event) override;
+  // A sideways drag that a row's swipe would take (or that hides a shown button) stays with the
+  // table.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  protected:
   void contentOffsetDidChange() override;

@@ -141,8 +141,10 @@ void GestureRecognizer::setState(State s) {
       waitingForRequirement_ = true;
       return;
     }
-    bool allowed = true;
-    if (auto d = delegate()) allowed = d->gestureRecognizerShouldBegin(*this);
+    auto attached = view();
+    bool allowed = !attached || attached->gestureRecognizerShouldBegin(*this);
+    if (allowed)
+      if (auto d = delegate()) allowed = d->gestureRecognizerShouldBegin(*this);
     if (allowed) {
       for (const auto& t : gestureTouches_) {
         auto hit = t->view();

@@ -202,6 +202,12 @@ class View : public Responder {
     (void)recognizer;
     return true;
   }
+  // Asked before a recogniser attached to this view begins (after its own requirements, before
+  // its delegate): false makes it fail.
+  virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    (void)recognizer;
+    return true;
+  }
   // Gesture recognisers, in the order added.
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
   void removeGestureRecognizer(const GestureRecognizer* recognizer);

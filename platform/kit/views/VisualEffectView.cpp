@@ -1,5 +1,7 @@
 #include "kit/views/VisualEffectView.h"
 
+#include "kit/graphics/GraphicsContext.h"
+
 namespace kit {
 
 void VisualEffectView::initWithEffect(std::optional<BlurEffect> effect) {
@@ -20,6 +22,27 @@ const std::shared_ptr<View>& VisualEffectView::contentView() {
     addSubview(contentView_);
   }
   return contentView_;
+}
+
+std::optional<Color> VisualEffectView::tintColor() const {
+  if (!effect_) return std::nullopt;
+  switch (effect_->style) {
+    case BlurEffectStyle::ExtraLight:
+      return Color::white(0.98, 0.9);
+    case BlurEffectStyle::Light:
+      return Color::white(0.97, 0.85);
+    case BlurEffectStyle::Dark:
+      return Color::white(0.11, 0.75);
+  }
+  return std::nullopt;
+}
+
+void VisualEffectView::drawRect(const Rect& rect) {
+  auto tint = tintColor();
+  auto* g = GraphicsContext::current();
+  if (!tint || !g) return;
+  g->setFillColor(*tint);
+  g->fillRect(rect);
 }
 
 }  // namespace kit

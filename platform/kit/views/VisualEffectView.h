@@ -15,8 +15,8 @@ struct BlurEffect {
   static BlurEffect effectWithStyle(BlurEffectStyle s) { return {s}; }
 };
 
-// A view that blurs what lies behind it (the renderer approximates the effect by its style);
-// content goes into its content view.
+// A view that blurs what lies behind it; content goes into its content view. The renderer
+// approximates the blur by its style's frosted tint over what lies behind (none without an effect).
 class VisualEffectView : public View {
  public:
   virtual void initWithEffect(std::optional<BlurEffect> effect);
@@ -24,6 +24,11 @@ class VisualEffectView : public View {
   const std::optional<BlurEffect>& effect() const { return effect_; }
   void setEffect(std::optional<BlurEffect> e) { effect_ = e, setNeedsDisplay(); }
   const std::shared_ptr<View>& contentView();
+
+  // The tint the renderer lays over what lies behind; none without an effect.
+  std::optional<Color> tintColor() const;
+  bool drawsContent() const override { return effect_.has_value(); }
+  void drawRect(const Rect& rect) override;
 
  private:
   std::optional<BlurEffect> effect_;

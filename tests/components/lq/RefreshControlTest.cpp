@@ -2,9 +2,11 @@
 
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
+#include "kit/views/Input.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -47,6 +49,36 @@ TEST_F(RefreshControls, HeaderPulledPastItsHeightRefreshesOnceAndEndsClosed) {
   EXPECT_EQ(header->state(), lq::RefreshState::Idle);
   EXPECT_DOUBLE_EQ(list->contentInset().top, 0);
   EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+}
+
+// Under a 64-point bar: at rest the header (above the content, behind the bar) is hidden; it shows
+// while a finger pulls it into view and while refreshing, not while the list springs back.
+TEST_F(RefreshControls, HeaderShowsOnlyWhilePulledIntoViewOrRefreshing) {
+  auto window = lqtest::keyWindow();
+  window->addSubview(list);
+  list->setContentInset({64, 0, 0, 0});
+  list->setContentOffset({0, -64});
+  auto header = lq::RefreshHeader::attachTo(list, [this] { ++headerRuns; });
+  EXPECT_TRUE(header->isHidden()) << "at rest";
+
+  auto finger = kit::input::touchDown({160, 200});
+  kit::input::touchMove(finger, {160, 215});
+  kit::input::touchMove(finger, {160, 230});
+  EXPECT_FALSE(header->isHidden()) << "pulled 30 points into view";
+  kit::input::touchUp(finger);
+  EXPECT_TRUE(header->isHidden()) << "let go short of refreshing: it springs back hidden";
+  lqtest::clock().advance(1);
+  EXPECT_EQ(headerRuns, 0);
+
+  header->beginRefreshing();
+  EXPECT_FALSE(header->isHidden());
+  EXPECT_EQ(header->stateLabel()->text(), "正在刷新数据");
+  header->endRefreshing();
+  EXPECT_TRUE(header->isHidden()) << "ended: not shown while the list closes over it";
+  lqtest::clock().advance(1);
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, -64);
+  EXPECT_TRUE(header->isHidden());
+  window->setHidden(true);
 }
 
 TEST_F(RefreshControls, FooterLoadsAtTheEndOnlyWhileIdleAndVisible) {

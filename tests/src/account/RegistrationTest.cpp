@@ -11,6 +11,7 @@
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "me/VZPersonialInfoController.h"
+#include "ui/VScrollView.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ class Registration : public accounttest::AccountFixture {
     form->NumberField()->setText(number);
     form->codeNumField()->setText(code);
     form->PasswordField()->setText(password);
+  }
+  // The e-mail page, made when it first comes into view.
+  void showMailPage() {
+    container->didSelectedItemIndex(1);
+    settle(1);
+    ASSERT_TRUE(mail->isViewLoaded());
   }
   std::shared_ptr<VZPersonialInfoController> profilePage() const {
     return std::dynamic_pointer_cast<VZPersonialInfoController>(container->navigationController()->topViewController());
@@ -134,6 +141,7 @@ TEST_F(Registration, AFailedAutomaticLoginShowsItsErrorThroughTheContainerAndLea
 }
 
 TEST_F(Registration, TheEmailPageChecksTrimsAndRegisters) {
+  showMailPage();
   struct Row {
     const char* address;
     const char* password;
@@ -169,6 +177,7 @@ TEST_F(Registration, TheEmailPageChecksTrimsAndRegisters) {
 }
 
 TEST_F(Registration, TheEmailButtonFollowsBothFields) {
+  showMailPage();
   auto button = mail->registerButton();
   ASSERT_TRUE(button);
   typeInto(mail->mailText(), "a");
@@ -186,17 +195,31 @@ TEST_F(Registration, TheSwitchFollowsSwipesAndTitleTapsScrollOverAThirdOfASecond
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 0);
   EXPECT_FALSE(container->barHeaderView()->isHidden());
   auto pages = container->swipeView();
-  pages->setContentOffset({375, 0});  // where a swipe to the second page comes to rest
-  EXPECT_EQ(container->currentItemIndex(), 1);
+  EXPECT_FALSE(mail->isViewLoaded()) << "the e-mail page is made when it first comes into view";
+  // Sideways across the phone page, over its own vertically scrolling form.
+  const double top = phone->loginScroll()->contentOffset().y;
+  kit::input::drag({340, 500}, {60, 520});
+  settle(1);
+  EXPECT_EQ(pages->currentItemIndex(), 1);
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 1);
-
-  container->didSelectedItemIndex(0);
+  EXPECT_EQ(phone->loginScroll()->contentOffset().y, top) << "the form did not scroll";
+  EXPECT_TRUE(mail->isViewLoaded());
+  kit::input::drag({40, 500}, {320, 500});
+  settle(1);
+  EXPECT_EQ(pages->currentItemIndex(), 0);
   EXPECT_EQ(container->barHeaderView()->selectIndex(), 0);
-  settle(0.3);
-  EXPECT_DOUBLE_EQ(pages->contentOffset().x, 0);
+
+  container->didSelectedItemIndex(1);
+  settle(0.1);
+  EXPECT_GT(pages->scrollView()->contentOffset().x, 0);
+  EXPECT_LT(pages->scrollView()->contentOffset().x, 375);
+  settle(0.25);
+  EXPECT_DOUBLE_EQ(pages->scrollView()->contentOffset().x, 375);
+  EXPECT_EQ(container->barHeaderView()->selectIndex(), 1);
 }
 
 TEST_F(Registration, BothPagesOpenTheAgreementOverTheContainer) {
+  showMailPage();
   kit::Settings::shared().setForTests("web_site", "http://www.lacquer.example");
   struct Row {
     const char* name;

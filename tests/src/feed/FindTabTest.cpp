@@ -2,8 +2,10 @@
 
 #include "FeedScreenFixture.h"
 #include "feed/VZFeedItem.h"
+#include "feed/VZFindSecondSectionCell.h"
 #include "feed/VZFindVC.h"
 #include "feed/VZTopicEntranceItem.h"
+#include "kit/controls/ImageView.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
@@ -108,6 +110,38 @@ TEST_F(FindTab, TheNewsMarkFollowsTheStoredStampAndThePoster) {
     EXPECT_EQ(tab->numberOfItemsInSection(*tab->collectionView(), 0), 1);
     EXPECT_EQ(requestsTo("mapi/get_feeds")[0].field("time_stamp"), row.sent);
     EXPECT_EQ(tab->firstFeedItem() != nullptr, row.news) << row.stamp.value_or("none");
+    window->setHidden(true);
+  }
+}
+
+// The first refresh ends after the channels and topics arrived: the list closes over the header and
+// keeps every section's tiles (signed in and out).
+TEST_F(FindTab, TheSectionsOutlastTheEndOfTheFirstRefresh) {
+  for (bool signedIn : {false, true}) {
+    SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+    if (signedIn) signIn("7", "300");
+    auto tab = open();
+    waitLoaded(tab);
+    if (signedIn) ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("mapi/get_feeds") > 0; }));
+    auto grid = tab->collectionView();
+    auto tiles = [&](int64_t section) {
+      int64_t n = 0;
+      for (const auto& ip : grid->indexPathsForVisibleItems()) n += ip.section == section;
+      return n;
+    };
+    EXPECT_GT(tiles(1), 0);
+    lqtest::clock().advance(1);  // the list springs back over the closed header
+    lqtest::runUntil([] { return false; }, 0.2);
+    EXPECT_DOUBLE_EQ(grid->contentOffset().y, -64);
+    EXPECT_TRUE(tab->header()->isHidden());
+    EXPECT_EQ(tab->numberOfItemsInSection(*grid, 1), 7);
+    EXPECT_EQ(tab->numberOfItemsInSection(*grid, 2), 7);
+    EXPECT_EQ(tab->numberOfItemsInSection(*grid, 0), signedIn ? 1 : 0);
+    EXPECT_EQ(tiles(1), 7);
+    EXPECT_GT(tiles(2), 0);
+    auto channel = std::dynamic_pointer_cast<VZFindSecondSectionCell>(grid->cellForItemAtIndexPath({1, 0}));
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->backImageView()->frame(), channel->bounds()) << "the picture covers the tile";
     window->setHidden(true);
   }
 }

@@ -6,6 +6,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
+#include "kit/views/VisualEffectView.h"
 #include "kit/views/Window.h"
 #include "support/TestEnvironment.h"
 
@@ -190,6 +191,36 @@ TEST(Renderer, DrawRectContentsAndLayout) {
   auto back = kit::Image::imageWithContentsOfFile(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixelWidth(), 200);
+}
+
+// A blur over dark content is frosted by its style; its content is drawn on top; no effect, no tint.
+TEST(Renderer, VisualEffectViewsFrostWhatLiesBehindByTheirStyle) {
+  struct Case {
+    std::optional<kit::BlurEffectStyle> style;
+    int lowest, highest;  // the grey level behind the bar
+  } cases[] = {{kit::BlurEffectStyle::ExtraLight, 220, 255},
+               {kit::BlurEffectStyle::Light, 200, 255},
+               {kit::BlurEffectStyle::Dark, 10, 60},
+               {std::nullopt, 0, 0}};
+  for (const auto& c : cases) {
+    auto ground = view({0, 0, 100, 60}, Color::blackColor());
+    auto blur = make<kit::VisualEffectView>();
+    if (c.style)
+      blur->initWithEffect(kit::BlurEffect::effectWithStyle(*c.style));
+    else
+      blur->initWithEffect(std::nullopt);
+    blur->setFrame({0, 10, 100, 40});
+    ground->addSubview(blur);
+    view({0, 0, 20, 20}, kRed, blur->contentView());
+    auto image = kit::Renderer::render(*ground, 1);
+    auto behind = at(*image, 60, 30);
+    SCOPED_TRACE(int(behind[1]));
+    EXPECT_GE(behind[1], c.lowest);
+    EXPECT_LE(behind[1], c.highest);
+    EXPECT_EQ(behind[0], behind[2]) << "a grey";
+    EXPECT_TRUE(near(at(*image, 10, 20), kRed));
+    EXPECT_TRUE(near(at(*image, 50, 5), Color::blackColor())) << "nothing outside the view";
+  }
 }
 
 TEST(Renderer, ContentModes) {

@@ -145,6 +145,40 @@ TEST(ScrollView, ScrollsOnlyAlongAxesWithRoomAndTakesRealDrags) {
   EXPECT_EQ(s->contentOffset().y, before);
 }
 
+// A page of a horizontal pager that scrolls its own content: a drag goes to the nearest of the
+// two that scrolls along the drag's main direction.
+TEST(ScrollView, NestedScrollViewsHandADragToTheOneThatScrollsItsWay) {
+  struct Case {
+    const char* name;
+    kit::Size pageContent;
+    kit::Point from, to;
+    kit::Point pagerOffset, pageOffset;
+  } cases[] = {
+      {"sideways over a vertical list", {320, 2000}, {300, 240}, {60, 240}, {560, 0}, {0, 0}},
+      {"mostly sideways", {320, 2000}, {300, 240}, {60, 180}, {560, 0}, {0, 0}},
+      {"back towards the first page", {320, 2000}, {60, 240}, {300, 240}, {80, 0}, {0, 0}},
+      {"down the list", {320, 2000}, {160, 400}, {160, 200}, {320, 0}, {0, 200}},
+      {"mostly down the list", {320, 2000}, {160, 400}, {100, 200}, {320, 0}, {0, 200}},
+      {"sideways over a page too short to scroll", {320, 480}, {300, 240}, {60, 240}, {560, 0}, {0, 0}},
+      {"sideways over a page that scrolls both ways", {640, 2000}, {300, 240}, {60, 240}, {320, 0}, {240, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = lqtest::keyWindow();
+    auto pager = makeScrollView({0, 0, 320, 480}, {3 * 320, 480});
+    pager->setPagingEnabled(true);
+    pager->setContentOffset({320, 0});
+    window->addSubview(pager);
+    auto page = makeScrollView({320, 0, 320, 480}, c.pageContent);
+    pager->addSubview(page);
+    // Where the finger lifts: the content has followed it from touch-down.
+    kit::input::drag(c.from, c.to);
+    EXPECT_EQ(pager->contentOffset(), c.pagerOffset);
+    EXPECT_EQ(page->contentOffset(), c.pageOffset);
+    window->setHidden(true);
+  }
+}
+
 TEST(ScrollView, ScrollRectToVisibleAndStatusBarTap) {
   auto s = makeScrollView({0, 0, 320, 480}, {320, 2000});
   auto r = std::make_shared<Recorder>();

@@ -2,6 +2,7 @@
 
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/lists/TableView.h"
 #include "kit/lists/TableViewIndex.h"
 #include "kit/system/Application.h"
@@ -181,6 +182,24 @@ TEST_F(TableViewSurfaceTest, SwipeRevealsOneDeleteButtonThatCommitsOnce) {
   ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
   EXPECT_EQ(cell->deleteConfirmationButton()->titleForState(kit::ControlStateNormal), "删除这一条记录");
   EXPECT_GT(cell->deleteConfirmationButton()->frame().width(), width);
+}
+
+TEST_F(TableViewSurfaceTest, OnAPageOfAPagerRowsKeepTheirSwipesAndOtherSidewaysDragsPage) {
+  show(kit::TableViewStyle::Plain);
+  auto pager = kit::make<kit::ScrollView>();
+  pager->initWithFrame({0, 0, 320, 480});
+  pager->setContentSize({640, 480});
+  pager->setPagingEnabled(true);
+  window->addSubview(pager);
+  pager->addSubview(table);
+  double rowMid = 22 + 44 * 2 + 22;  // row {0, 2}
+  kit::input::drag({300, rowMid}, {100, rowMid});
+  EXPECT_EQ(table->indexPathForSwipedRowForTests(), (IndexPath{0, 2}));
+  EXPECT_EQ(pager->contentOffset().x, 0);
+  kit::input::tap({160, 22 + 44 * 6});                         // hides the button
+  kit::input::drag({300, 22 + 44 + 22}, {100, 22 + 44 + 22});  // row {0, 1} cannot be edited
+  EXPECT_EQ(table->indexPathForSwipedRowForTests(), std::nullopt);
+  EXPECT_EQ(pager->contentOffset().x, 200);
 }
 
 TEST_F(TableViewSurfaceTest, SectionIndexBringsTheChosenSectionUnderTheInset) {
