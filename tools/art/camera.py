@@ -13,6 +13,8 @@ Writes, below resources/images/ (each at @2x and @3x):
   main_camera_unselected, main_camera_selected  65 x 65 pt  the shutter: a ring around a disc
   main_nails     46 x 46 pt  a nail outline: opens the design bar
   返回           46 x 46 pt  a left chevron in a ring: leaves the camera
+  automaticBtn   24 x 19 pt  the mode button in automatic recognition: an "A" in a rounded frame
+  manualBtn      24 x 19 pt  the mode button in manual recognition: a fingertip touching a dot
 The shutter halves are stretched over the whole page; together they cover it.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/camera.py [resources-folder]
@@ -102,6 +104,22 @@ def back_ring(s):
     return pixel
 
 
+def mode_frame(s, inner):
+    w, h = 24 * s, 19 * s
+    frame = [(1 * s, 1 * s, w - s, 1 * s), (w - s, 1 * s, w - s, h - s), (w - s, h - s, s, h - s), (s, h - s, s, s)]
+    return strokes(frame + inner, 1.4 * s)
+
+
+def auto_icon(s):
+    return mode_frame(s, [(7 * s, 15 * s, 12 * s, 4 * s), (12 * s, 4 * s, 17 * s, 15 * s), (9 * s, 11 * s, 15 * s, 11 * s)])
+
+
+def manual_icon(s):
+    dot = [(12 * s, 13 * s, 12 * s, 13.5 * s)]
+    finger = [(10 * s, 11 * s, 10 * s, 4 * s), (14 * s, 11 * s, 14 * s, 4 * s), (10 * s, 4 * s, 14 * s, 4 * s)]
+    return mode_frame(s, dot + finger)
+
+
 ART = [
     ("tool_back", 50, 44, back_arrow),
     ("alpha_cross", 44, 44, cross),
@@ -115,6 +133,8 @@ ART = [
     ("main_camera_selected", 65, 65, lambda s: shutter_button(s, True)),
     ("main_nails", 46, 46, nail_outline),
     ("返回", 46, 46, back_ring),
+    ("automaticBtn", 24, 19, auto_icon),
+    ("manualBtn", 24, 19, manual_icon),
 ]
 
 # Resources the pages read by file path under their plain name.
