@@ -50,8 +50,9 @@ void VZCameraMainViewController::slideBar(const std::shared_ptr<kit::View>& bar,
         f.origin.y += dy;
         bar->setFrame(f);
       },
-      [bar, hideAtEnd](bool) {
-        if (hideAtEnd) bar->setHidden(true);
+      [weak = std::weak_ptr<kit::View>(bar), hideAtEnd](bool) {
+        auto shown = weak.lock();
+        if (shown && hideAtEnd) shown->setHidden(true);
       });
 }
 
