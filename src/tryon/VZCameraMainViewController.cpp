@@ -94,16 +94,10 @@ void VZCameraMainViewController::viewDidLoad() {
 
   auto weak = weakSelf<VZCameraMainViewController>();
   kit::NotificationCenter::defaultCenter().addObserver(this, "stopCamera", [weak](const kit::Notification&) {
-    auto screen = weak.lock();
-    auto nav = screen ? screen->navigationController() : nullptr;
-    if (!screen || !nav || nav->visibleViewController() != screen) return;
-    if (screen->cameraController_) screen->cameraController_->stop();
+    if (auto screen = weak.lock()) screen->stopCamera();
   });
   kit::NotificationCenter::defaultCenter().addObserver(this, "startCamera", [weak](const kit::Notification&) {
-    auto screen = weak.lock();
-    auto nav = screen ? screen->navigationController() : nullptr;
-    if (!screen || !nav || nav->visibleViewController() != screen) return;
-    if (screen->cameraController_) screen->cameraController_->start();
+    if (auto screen = weak.lock()) screen->startCamera();
   });
 
   nailItemNumber_ = 0;

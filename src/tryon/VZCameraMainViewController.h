@@ -78,6 +78,10 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void onCameraBackButtonClick();
   void snapButtonPressed();
   void snapShot();
+  // The latest frame, blurred and turned upright, over the camera area while the camera is stopped.
+  const std::shared_ptr<kit::View>& mkblurView();
+  void stopCamera();
+  void startCamera();
   void motionBegan(kit::EventSubtype motion, const kit::Event* event) override;
   void motionEnded(kit::EventSubtype motion, const kit::Event* event) override;
   // The mode panel.
@@ -111,6 +115,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   const std::shared_ptr<kit::View>& switchAutoView() const { return switchAutoView_; }
   const std::shared_ptr<kit::AlertView>& showAlertView() const { return showAlertView_; }
   const std::shared_ptr<kit::ImageView>& gifBackView() const { return gifBackView_; }
+  const std::shared_ptr<kit::View>& blurView() const { return blurView_; }
   const std::shared_ptr<kit::ImageView>& maskView() const { return maskView_; }
   const std::shared_ptr<CameraStartView>& cameraStartAnimationView() const { return cameraStartAnimationView_; }
   const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const { return frameLoop_; }
@@ -155,6 +160,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   std::shared_ptr<kit::ImageView> maskView_, gifBackView_;
   std::shared_ptr<kit::Button> switchAutoBtn_, openBtn_, closeBtn_;
   std::shared_ptr<kit::View> switchAutoView_;
+  std::shared_ptr<kit::View> blurView_;
   bool isSwitch_ = true;
   std::shared_ptr<kit::AlertView> showAlertView_;
   std::atomic<bool> isAuto_{true};

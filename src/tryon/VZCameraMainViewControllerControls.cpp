@@ -6,6 +6,9 @@
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/media/SystemSound.h"
+#include "kit/screens/NavigationController.h"
+#include "photo/GaussianFilter.h"
+#include "photo/UIImage+IF.h"
 #include "tryon/VZCameraDesignLists.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
@@ -122,4 +125,52 @@ void VZCameraMainViewController::motionEnded(kit::EventSubtype motion, const kit
   std::uniform_int_distribution<uint32_t> random;
   nailItemNumber_ = random(device) % n;
   onCameraFilterClick(nailItemNumber_);
+}
+
+const std::shared_ptr<kit::View>& VZCameraMainViewController::mkblurView() {
+  if (blurView_) return blurView_;
+  std::shared_ptr<const kit::Image> frame;
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    frame = cameraImage_;
+  }
+  const kit::Rect area = cameraArea();
+  blurView_ = kit::make<kit::View>();
+  blurView_->initWithFrame(area);
+  blurView_->setBackgroundColor(kit::Color::blackColor());
+  auto picture = kit::make<kit::ImageView>();
+  picture->initWithFrame({0, 0, area.size.width, area.size.height});
+  if (frame && !frame->isEmpty()) {
+    auto filter = kit::make<GaussianFilter>();
+    filter->initWithImage(frame);
+    if (auto blurred = filter->getImageWithFilterSpaceParameter(3, 40))
+      picture->setImage(imageRotatedByDegrees(*blurred, 90));
+  }
+  blurView_->addSubview(picture);
+  return blurView_;
+}
+
+void VZCameraMainViewController::stopCamera() {
+  auto nav = navigationController();
+  if (!nav || nav->visibleViewController().get() != this) return;
+  view()->insertSubviewBelow(mkblurView(), nailsSelectView_);
+  if (cameraController_) cameraController_->stop();
+}
+
+void VZCameraMainViewController::startCamera() {
+  auto nav = navigationController();
+  if (!nav || nav->visibleViewController().get() != this) return;
+  if (auto blur = blurView_) {
+    auto weak = weakSelf<VZCameraMainViewController>();
+    kit::View::animateWithDuration(
+        1.0, [blur] { blur->setAlpha(0); },
+        [weak, fading = std::weak_ptr<kit::View>(blur)](bool) {
+          auto screen = weak.lock();
+          auto b = fading.lock();
+          if (b) b->removeFromSuperview();
+          // The next stop blurs a fresh frame.
+          if (screen && screen->blurView_ == b) screen->blurView_ = nullptr;
+        });
+  }
+  if (cameraController_) cameraController_->start();
 }

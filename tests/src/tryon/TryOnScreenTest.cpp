@@ -10,6 +10,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/media/SystemSound.h"
 #include "kit/screens/NavigationController.h"
@@ -229,6 +230,38 @@ TEST_F(TryOnScreenTest, FailedShotGivesTouchesBackAndGoodShotStopsTheCamera) {
   ASSERT_TRUE(lqtest::runUntil([&] { return screen->view()->isUserInteractionEnabled(); }));
   EXPECT_TRUE(screen->sourceImage());
   EXPECT_FALSE(camera->session()->isRunning()) << "stopped before the adjustment page";
+}
+
+TEST_F(TryOnScreenTest, StopCameraCoversThePreviewWithTheBlurredFrameUntilStart) {
+  open();
+  auto camera = screen->cameraController();
+  kit::NotificationCenter::defaultCenter().post("stopCamera");
+  ASSERT_TRUE(screen->blurView());
+  EXPECT_EQ(screen->blurView()->frame(), (kit::Rect{0, 44, 375, 500}));
+  auto& views = screen->view()->subviews();
+  auto at = [&](const std::shared_ptr<kit::View>& v) {
+    return std::find(views.begin(), views.end(), v) - views.begin();
+  };
+  EXPECT_EQ(at(screen->blurView()) + 1, at(screen->nailsSelectView())) << "just below the picker";
+  auto picture = std::dynamic_pointer_cast<kit::ImageView>(screen->blurView()->subviews().front());
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->image()) << "no frame yet: plain black";
+  EXPECT_FALSE(camera->session()->isRunning());
+
+  kit::NotificationCenter::defaultCenter().post("startCamera");
+  EXPECT_TRUE(camera->session()->isRunning()) << "at once, without waiting for the fade";
+  auto blur = screen->blurView();
+  lqtest::clock().advance(1.01);
+  EXPECT_FALSE(blur->superview());
+  EXPECT_FALSE(screen->blurView());
+
+  // With a frame, the next stop shows it blurred and turned upright.
+  ASSERT_TRUE(push(lqtest::SyntheticHand::generate({}).frame));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !screen->textLbl()->text().empty(); }));
+  kit::NotificationCenter::defaultCenter().post("stopCamera");
+  picture = std::dynamic_pointer_cast<kit::ImageView>(screen->blurView()->subviews().front());
+  ASSERT_TRUE(picture && picture->image());
+  EXPECT_EQ(picture->image()->size(), (kit::Size{720, 1280}));
 }
 
 }  // namespace
