@@ -1,4 +1,5 @@
-// Five nails drawn into a 960 x 1280 framebuffer and read back, as the camera screen draws a frame.
+// Five nails drawn into a 960 x 1280 framebuffer and read back, as the camera screen draws a frame;
+// and the screen's whole work on one camera frame.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -6,9 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "kit/capture/CaptureSource.h"
+#include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
+#include "support/SyntheticHand.h"
 #include "tryon/EAGLView.h"
 #include "tryon/OpenGLDrawARNail.h"
+#include "tryon/VZCameraMainViewController.h"
+#include "tryon/VZCameraViewController.h"
+#include "tryon/VZTryOnFrameLoop.h"
 
 static void BM_TryonFiveNailsFrameWithReadBack(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "lacquer-bench-tryon";
@@ -35,3 +42,40 @@ static void BM_TryonFiveNailsFrameWithReadBack(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TryonFiveNailsFrameWithReadBack)->Unit(benchmark::kMillisecond);
+
+// The try-on screen's work on one camera frame: from the call on the frame queue (detection, the
+// loop, the smoother) to the drawing block it posts to the main queue, run there. The synthetic
+// hand is in view, so after the warm-up every frame draws its nails at the tips.
+static void BM_TryonScreenFrame(benchmark::State& state) {
+  ::setenv("LACQUER_HOME", "/tmp/lacquer-bench/home", 0);
+  cv::setNumThreads(1);
+  kit::CaptureDevice::Config camera;
+  camera.position = kit::CaptureDevicePosition::Back;
+  const kit::Size size{static_cast<double>(state.range(0)), static_cast<double>(state.range(1))};
+  camera.makeSource = [size](kit::Size, kit::Error*) { return std::make_shared<kit::TestCaptureSource>(size); };
+  kit::CaptureDevice::setDevices({camera});
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  auto screen = kit::make<VZCameraMainViewController>();
+  screen->init();
+  screen->view();
+  lqtest::SyntheticHand::Params p;
+  p.width = static_cast<int>(size.width);
+  p.height = static_cast<int>(size.height);
+  p.seed = 2;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  const BGRAVideoFrame frame{static_cast<uint64_t>(p.width), static_cast<uint64_t>(p.height), hand.frame.step[0],
+                             hand.frame.data};
+  auto image = kit::imageFromMat(hand.frame);
+  auto glDraw = screen->cameraController() ? screen->cameraController()->m_glDraw() : nullptr;
+  for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 1; ++i) {
+    screen->processImage(frame, glDraw, image);
+    kit::RunLoop::main().runPending();
+  }
+  for (auto _ : state) {
+    screen->processImage(frame, glDraw, image);
+    kit::RunLoop::main().runPending();
+  }
+  state.counters["locked"] = screen->frameLoop()->frameLock();
+  if (screen->cameraController()) screen->cameraController()->stop();
+}
+BENCHMARK(BM_TryonScreenFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

@@ -4,11 +4,24 @@
 
 VZTryOnFrameLoop::VZTryOnFrameLoop(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-kit::Point VZTryOnFrameLoop::parkingPoint(double frameHeight) {
+kit::Point VZTryOnFrameLoop::parkingPoint(double frameWidth, double frameHeight) {
   double x = 1000;
   if (frameHeight == 750) x = 1300;
   if (frameHeight == 1080) x = 1500;
+  // A parked nail must stay out of the picture, wherever the height-chosen place would fall in it.
+  if (x < frameWidth) x = frameWidth + 100;
   return {x, 100};
+}
+
+VZTryOnFrameLoop::Snapshot VZTryOnFrameLoop::snapshot() const {
+  std::lock_guard<std::mutex> lock(listsMutex_);
+  return {positionData_, anglesSourceData_};
+}
+
+void VZTryOnFrameLoop::setLists(std::vector<kit::Point> tips, std::vector<float> angles) {
+  std::lock_guard<std::mutex> lock(listsMutex_);
+  positionData_ = std::move(tips);
+  anglesSourceData_ = std::move(angles);
 }
 
 void VZTryOnFrameLoop::resetWarmUp() {
@@ -18,7 +31,7 @@ void VZTryOnFrameLoop::resetWarmUp() {
 }
 
 void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const std::function<Detection()>& detect) {
-  const kit::Point park = parkingPoint(frameHeight);
+  const kit::Point park = parkingPoint(frameWidth, frameHeight);
   const std::vector<kit::Point> parked(5, park);
 
   if (ispageIndex0_) {
@@ -40,15 +53,13 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
   if (!d.ok) {
     if (hooks_.detectionFailed) hooks_.detectionFailed();
     if (hooks_.pauseGL) hooks_.pauseGL();
-    positionData_.clear();
-    anglesSourceData_.clear();
+    setLists({}, {});
     if (++cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset) resetWarmUp();
     if (hooks_.smooth) hooks_.smooth(parked, kSmootherDelay);
     return;
   }
 
-  positionData_ = std::move(d.tips);
-  anglesSourceData_ = std::move(d.angles);
+  setLists(std::move(d.tips), std::move(d.angles));
   bottomData_ = std::move(d.bottoms);
   const size_t n = positionData_.size();
 
@@ -80,7 +91,7 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
   if (cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset) resetWarmUp();
 }
 
-void VZTryOnFrameLoop::processPageOneFrame(double frameHeight) {
+void VZTryOnFrameLoop::processPageOneFrame(double frameWidth, double frameHeight) {
   if (ispageIndex1_) {
     if (hooks_.pauseGL) hooks_.pauseGL();
     ispageIndex1_ = false;
@@ -88,5 +99,5 @@ void VZTryOnFrameLoop::processPageOneFrame(double frameHeight) {
     if (hooks_.switchDraw) hooks_.switchDraw(1);
   }
   resetWarmUp();
-  if (hooks_.smooth) hooks_.smooth(std::vector<kit::Point>(5, parkingPoint(frameHeight)), kSmootherDelay);
+  if (hooks_.smooth) hooks_.smooth(std::vector<kit::Point>(5, parkingPoint(frameWidth, frameHeight)), kSmootherDelay);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "kit/core/Geometry.h"
@@ -42,15 +43,24 @@ class VZTryOnFrameLoop {
 
   explicit VZTryOnFrameLoop(Hooks hooks);
 
-  // Where nails that are not drawn at a detected tip are parked, by the frame's height.
-  static kit::Point parkingPoint(double frameHeight);
+  // Where nails that are not drawn at a detected tip are parked: chosen by the frame's height,
+  // and moved 100 pixels past the right edge when that place lies inside the frame.
+  static kit::Point parkingPoint(double frameWidth, double frameHeight);
 
   // The detection page (page 0): `detect` runs the facade on this frame.
   void processFrame(double frameWidth, double frameHeight, const std::function<Detection()>& detect);
   // The 3D page (page 1): no detection; the loop goes back to warm-up.
-  void processPageOneFrame(double frameHeight);
+  void processPageOneFrame(double frameWidth, double frameHeight);
 
-  // State, as the camera page reads it.
+  // The tips and angles of the last processed frame, taken together under the loop's own lock: what
+  // the main queue hands over while the frame queue goes on replacing the lists.
+  struct Snapshot {
+    std::vector<kit::Point> tips;
+    std::vector<float> angles;
+  };
+  Snapshot snapshot() const;
+
+  // State, as the camera page reads it (on the frame queue).
   int frameCnt() const { return frameCnt_; }
   bool frameLock() const { return frameLock_; }
   bool kmEnable() const { return kmEnable_; }
@@ -64,7 +74,10 @@ class VZTryOnFrameLoop {
 
  private:
   void resetWarmUp();
+  // Replaces the lists under the snapshot lock.
+  void setLists(std::vector<kit::Point> tips, std::vector<float> angles);
   Hooks hooks_;
+  mutable std::mutex listsMutex_;
   int frameCnt_ = 0;
   bool frameLock_ = false;
   bool kmEnable_ = true;

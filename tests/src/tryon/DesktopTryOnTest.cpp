@@ -114,10 +114,8 @@ TEST(DesktopTryOn, VideoFramesWarmUpAtTheParkingPointThenLock) {
   for (int i = 0; i < 20; ++i) r = tryOn.tryOnVideoFrame(*frame);
   ASSERT_TRUE(r.found);
   EXPECT_TRUE(r.locked);  // locked on the 20th frame with nails, drawn at the tips from the next
-  // During the warm-up the nails are drawn at the parking point of a 720-row frame, (1000, 100).
-  cv::Vec4b parked = kit::matOf(*r.picture).at<cv::Vec4b>(100, 1000);
-  EXPECT_GT(parked[0], 200);
-  EXPECT_LT(parked[2], 60);
+  // During the warm-up the nails are parked past the frame's right edge: nothing is drawn.
+  EXPECT_EQ(cv::norm(kit::matOf(*r.picture), h.frame, cv::NORM_INF), 0);
   r = tryOn.tryOnVideoFrame(*frame);
   ASSERT_TRUE(r.found);
   EXPECT_LE(r.nails.size(), 5u);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tryon/VZTryOnFrameLoop.h"
@@ -54,18 +56,20 @@ void run(VZTryOnFrameLoop& loop, const Detection& d, int times = 1, double heigh
   for (int i = 0; i < times; ++i) loop.processFrame(1280, height, [&] { return d; });
 }
 
-TEST(TryOnFrameLoop, ParkingPointFollowsTheFrameHeight) {
+TEST(TryOnFrameLoop, ParkingPointStaysOutOfThePicture) {
   struct Row {
-    double height;
+    double width, height;
     kit::Point park;
-  } rows[] = {{750, {1300, 100}}, {1080, {1500, 100}}, {720, {1000, 100}}, {0, {1000, 100}}};
-  for (const auto& r : rows) EXPECT_EQ(VZTryOnFrameLoop::parkingPoint(r.height), r.park) << r.height;
+  } rows[] = {{1334, 750, {1434, 100}}, {1920, 1080, {2020, 100}}, {1280, 720, {1380, 100}}, {1440, 1080, {1500, 100}},
+              {960, 720, {1000, 100}},  {640, 480, {1000, 100}},   {0, 0, {1000, 100}}};
+  for (const auto& r : rows)
+    EXPECT_EQ(VZTryOnFrameLoop::parkingPoint(r.width, r.height), r.park) << r.width << " x " << r.height;
 }
 
 TEST(TryOnFrameLoop, TwentiethFrameIsStillParkedAndTheTwentyFirstDrawsTheTips) {
   Recorder rec;
   VZTryOnFrameLoop loop(rec.hooks());
-  const kit::Point park{1000, 100};
+  const kit::Point park{1380, 100};
   run(loop, nails(5), 20);
   EXPECT_TRUE(loop.frameLock());
   EXPECT_EQ(rec.drawnPoints.back(), std::vector<kit::Point>(5, park));
@@ -84,8 +88,8 @@ TEST(TryOnFrameLoop, ThreeNailsLockedSendFivePointsToTheSmootherAndDrawThree) {
   run(loop, nails(3));
   const auto& five = rec.smoothed.back();
   ASSERT_EQ(five.size(), 5u);
-  EXPECT_EQ(five[3], (kit::Point{1000, 100}));
-  EXPECT_EQ(five[4], (kit::Point{1000, 100}));
+  EXPECT_EQ(five[3], (kit::Point{1380, 100}));
+  EXPECT_EQ(five[4], (kit::Point{1380, 100}));
   EXPECT_EQ(rec.drawnAngles.back().size(), 3u);  // the angles limit the nails drawn
 }
 
@@ -111,7 +115,7 @@ TEST(TryOnFrameLoop, TwentyEmptyFramesKeepTheLockAndTheTwentyFirstResets) {
   EXPECT_EQ(loop.frameCnt(), 0);
   // Warm-up again: 20 parked frames, then the 21st with nails draws the tips.
   run(loop, nails(4), 20);
-  EXPECT_EQ(rec.drawnPoints.back(), std::vector<kit::Point>(5, kit::Point{1000, 100}));
+  EXPECT_EQ(rec.drawnPoints.back(), std::vector<kit::Point>(5, kit::Point{1380, 100}));
   run(loop, nails(4));
   EXPECT_EQ(rec.drawnPoints.back()[0], nails(4).tips[0]);
 }
@@ -143,7 +147,7 @@ TEST(TryOnFrameLoop, OnTheHundredAndFirstFrameTheRawTipsAreDrawn) {
   run(loop, d);
   EXPECT_FALSE(loop.kmEnable());
   EXPECT_EQ(rec.drawnPoints.back()[0], (kit::Point{123, 456}));
-  EXPECT_EQ(rec.smoothed.back(), std::vector<kit::Point>(5, kit::Point{1000, 100}));
+  EXPECT_EQ(rec.smoothed.back(), std::vector<kit::Point>(5, kit::Point{1380, 100}));
 }
 
 TEST(TryOnFrameLoop, ConditionIsReportedOnlyWhenItChanges) {
@@ -159,8 +163,8 @@ TEST(TryOnFrameLoop, PageOneRunsNoDetectionAndLeavesWarmUp) {
   Recorder rec;
   VZTryOnFrameLoop loop(rec.hooks());
   run(loop, nails(5), 30);
-  loop.processPageOneFrame(720);
-  loop.processPageOneFrame(720);
+  loop.processPageOneFrame(1280, 720);
+  loop.processPageOneFrame(1280, 720);
   EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "switch1"), 1);
   EXPECT_FALSE(loop.frameLock());
   EXPECT_EQ(loop.frameCnt(), 0);
@@ -168,6 +172,34 @@ TEST(TryOnFrameLoop, PageOneRunsNoDetectionAndLeavesWarmUp) {
   // Back on page 0 the renderer is switched to 2D again.
   run(loop, nails(5));
   EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "switch0"), 2);
+}
+
+TEST(TryOnFrameLoop, SnapshotTakesTipsAndAnglesOfOneFrame) {
+  VZTryOnFrameLoop loop({});
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, reads{0};
+  // The main queue reads while the frame queue replaces the lists with 0 to 5 nails.
+  std::thread reader([&] {
+    while (!done) {
+      auto s = loop.snapshot();
+      if (s.tips.size() != s.angles.size()) ++torn;
+      ++reads;
+    }
+  });
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 7 == 3)
+      run(loop, noHand());
+    else
+      run(loop, nails(i % 6));
+  }
+  while (reads < 10) std::this_thread::yield();
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn, 0);
+  run(loop, nails(3));
+  EXPECT_EQ(loop.snapshot().tips.size(), 3u);
+  run(loop, noHand());
+  EXPECT_TRUE(loop.snapshot().tips.empty());
 }
 
 }  // namespace
