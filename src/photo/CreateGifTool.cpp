@@ -112,7 +112,10 @@ bool writeGif(const std::vector<kit::ImagePtr>& images, const std::string& path,
   return false;
 }
 
+// A file of the documents folder, which is made when missing.
 std::string documentsFile(const std::string& name) {
+  std::error_code ignored;
+  fs::create_directories(kit::Sandbox::documents(), ignored);
   return (fs::path(kit::Sandbox::documents()) / name).string();
 }
 
@@ -160,8 +163,6 @@ std::optional<std::string> CreateGifTool::createGifWithImageArray(const std::vec
 }
 
 std::optional<std::string> CreateGifTool::makeAnimatedGif(const std::vector<kit::ImagePtr>& images) {
-  std::error_code ignored;
-  fs::create_directories(kit::Sandbox::documents(), ignored);
   const std::string path = documentsFile("animated.gif");
   if (!writeGif(redrawn(images), path, 0.1, kEndless)) {
     kit::logWarning("failed to finalize image destination");

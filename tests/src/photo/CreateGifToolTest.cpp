@@ -124,4 +124,10 @@ TEST(CreateGifTool, AFileThatCannotBeWrittenGivesNothingAndLeavesNothing) {
   auto animated = tool->makeAnimatedGif({frame, tool->frameImage({40, 40}, 1)});
   ASSERT_TRUE(animated);
   EXPECT_EQ(readGif(*animated).delays, (std::vector<int>{10, 10}));
+  // The two resource pictures, 0.3 s each.
+  auto sample = tool->createGif();
+  ASSERT_EQ(sample, kit::Sandbox::documents() + "/gifNail.gif");
+  const ReadBack s = readGif(*sample);
+  EXPECT_EQ(s.width, 100);
+  EXPECT_EQ(s.delays, (std::vector<int>{30, 30}));
 }
