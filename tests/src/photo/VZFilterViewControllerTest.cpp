@@ -8,6 +8,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Slider.h"
+#include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/screens/NavigationController.h"
@@ -206,4 +207,26 @@ TEST_F(BeautifyPage, NextHandsOverAndBackResets) {
   EXPECT_EQ(nav->topViewController(), opener);
   EXPECT_EQ(page->currentLevel(), 0);
   EXPECT_EQ(page->previewCounter(), 0);
+}
+
+TEST_F(BeautifyPage, FullResolutionRenderIsPostedAndTheThumbnailComesBack) {
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->colorValueDictionary().count("0") == 1; }, 30));
+  page->sliderValueDidChangedWithValue(0.5f);
+  kit::ImagePtr target;
+  int posts = 0;
+  kit::NotificationCenter::defaultCenter().addObserver(this, VZFilterViewController::kTargetImageNotification,
+                                                       [&](const kit::Notification& n) {
+                                                         ++posts;
+                                                         if (auto image = n.objectAs<kit::ImagePtr>()) target = *image;
+                                                       });
+  const auto shown = page->filterImageView()->image();
+  page->get2DImage();
+  EXPECT_TRUE(page->togetTargetImage());
+  ASSERT_TRUE(lqtest::runUntil([&] { return posts == 1; }, 30));
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(kit::matOf(*target).size(), cv::Size(180, 240)) << "the source's resolution";
+  EXPECT_FALSE(page->togetTargetImage());
+  EXPECT_EQ(page->filterImageView()->image(), shown) << "the photo area is untouched";
+  EXPECT_EQ(page->imageFilterEngine()->rawImage(), page->thumbnailImage());
 }
