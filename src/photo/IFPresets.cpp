@@ -1,5 +1,6 @@
 #include "photo/IFPresets.h"
 
+#include "foundation/UIImage+Extend.h"
 #include "photo/IF1977Filter.h"
 #include "photo/IFAmaroFilter.h"
 #include "photo/IFBrannanFilter.h"
@@ -120,6 +121,12 @@ const std::vector<Preset>& all() {
 const Preset* at(int index) {
   if (index < 0 || index >= kCount) return nullptr;
   return &all()[static_cast<size_t>(index)];
+}
+
+kit::ImagePtr loadMap(int index, const std::string& name) {
+  constexpr int kNamedMapsLook = 11;
+  if (index == kNamedMapsLook) return kit::Image::imageNamed(name);
+  return resourceImage(name, "png");
 }
 
 }  // namespace ifpresets

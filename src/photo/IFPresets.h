@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/graphics/Image.h"
+
 class IFImageFilter;
 
 // The eighteen photo looks: index, class, the label shown for it, its maps in input order (inputs
@@ -23,5 +25,8 @@ constexpr int kCount = 18;
 const std::vector<Preset>& all();
 // The preset of an index, nullptr outside 0–17.
 const Preset* at(int index);
+// Map `name` of look `index`, decoded anew from its resource file; black and white take theirs by
+// full file name through the named-image cache. nullptr when the resource is missing.
+kit::ImagePtr loadMap(int index, const std::string& name);
 
 }  // namespace ifpresets

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "foundation/UIImage+Extend.h"
 #include "kit/core/Log.h"
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
@@ -16,15 +15,8 @@
 
 namespace {
 
-// The look whose maps are taken by full file name through the named-image cache.
-constexpr int kNamedMapsLook = 11;
 // The look whose maps are bound before they are rendered.
 constexpr int kBindFirstLook = 7;
-
-kit::ImagePtr loadMap(int look, const std::string& name) {
-  if (look == kNamedMapsLook) return kit::Image::imageNamed(name);
-  return resourceImage(name, "png");
-}
 
 }  // namespace
 
@@ -102,7 +94,7 @@ void TableViewImageFilter::buildLook(int index, uint64_t pass) {
     internalFilter_ = preset->make();
     internalMapCount_ = static_cast<int>(preset->maps.size());
     for (int k = 0; k < internalMapCount_; ++k) {
-      internalSourcePictures_[k] = std::make_shared<lq::Picture>(loadMap(index, preset->maps[k]));
+      internalSourcePictures_[k] = std::make_shared<lq::Picture>(ifpresets::loadMap(index, preset->maps[k]));
     }
   }
   kit::RunLoop::main().post([self = weakSelf<TableViewImageFilter>(), pass] {

@@ -29,9 +29,59 @@ int canvasSide(double length) {
 
 }  // namespace
 
+kit::AffineTransform transformForOrientation(const kit::Image& receiver, kit::Size newSize) {
+  using O = kit::ImageOrientation;
+  const double w = newSize.width, h = newSize.height;
+  kit::AffineTransform t = kit::AffineTransform::identity();
+  switch (receiver.imageOrientation()) {
+    case O::Down:
+    case O::DownMirrored:
+      t = t.translated(w, h).rotated(M_PI);
+      break;
+    case O::Left:
+    case O::LeftMirrored:
+      t = t.translated(w, 0).rotated(M_PI_2);
+      break;
+    case O::Right:
+    case O::RightMirrored:
+      t = t.translated(0, h).rotated(-M_PI_2);
+      break;
+    default:
+      break;
+  }
+  switch (receiver.imageOrientation()) {
+    case O::UpMirrored:
+    case O::DownMirrored:
+      t = t.translated(w, 0).scaled(-1, 1);
+      break;
+    case O::LeftMirrored:
+    case O::RightMirrored:
+      t = t.translated(h, 0).scaled(-1, 1);
+      break;
+    default:
+      break;
+  }
+  return t;
+}
+
+kit::ImagePtr resizedImage(const kit::Image& receiver, kit::Size newSize, const kit::AffineTransform& transform,
+                           bool drawTransposed, int quality) {
+  const kit::Rect target = kit::Rect{0, 0, newSize.width, newSize.height}.integral();
+  const int width = static_cast<int>(target.size.width), height = static_cast<int>(target.size.height);
+  if (receiver.isEmpty() || width < 1 || height < 1) return nullptr;
+  auto canvas = kit::GraphicsContext::bitmap(width, height);
+  canvas->concat(transform);
+  canvas->setInterpolationQuality(static_cast<kit::InterpolationQuality>(quality));
+  const kit::Rect transposed{0, 0, target.size.height, target.size.width};
+  canvas->drawRawImage(receiver, drawTransposed ? transposed : target);
+  return canvas->makeImage();
+}
+
 kit::ImagePtr resizedImage(const kit::Image& receiver, kit::Size newSize, int quality) {
-  const int width = static_cast<int>(std::lround(newSize.width));
-  const int height = static_cast<int>(std::lround(newSize.height));
+  // The same pixels as drawing through transformForOrientation, computed directly.
+  const kit::Rect target = kit::Rect{0, 0, newSize.width, newSize.height}.integral();
+  const int width = static_cast<int>(target.size.width);
+  const int height = static_cast<int>(target.size.height);
   if (receiver.isEmpty() || width < 1 || height < 1) return nullptr;
   cv::Mat upright = kit::uprightBGRA(receiver);
   int interpolation = interpolationOf(quality);
@@ -46,6 +96,37 @@ kit::ImagePtr resizedImage(const kit::Image& receiver, kit::Size newSize, int qu
     cv::resize(upright, out, cv::Size(width, height), 0, 0, interpolation);
   }
   return kit::imageFromMat(out);
+}
+
+kit::ImagePtr cropImageWithBounds(const kit::Image& receiver, const kit::Rect& bounds) {
+  if (receiver.isEmpty()) return nullptr;
+  using O = kit::ImageOrientation;
+  auto stored = kit::imageFromMat(kit::matOf(receiver));
+  double degrees = 0;
+  switch (receiver.imageOrientation()) {
+    case O::Left:
+    case O::LeftMirrored:
+      degrees = -90;
+      break;
+    case O::Right:
+    case O::RightMirrored:
+      degrees = 90;
+      break;
+    case O::Down:
+    case O::DownMirrored:
+      degrees = 180;
+      break;
+    default:
+      break;
+  }
+  auto turned = degrees == 0 ? stored : imageRotatedByDegrees(*stored, degrees);
+  const cv::Mat& m = kit::matOf(*turned);
+  const kit::Rect r = bounds.integral();
+  const cv::Rect cut = cv::Rect(static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                                static_cast<int>(r.size.width), static_cast<int>(r.size.height)) &
+                       cv::Rect(0, 0, m.cols, m.rows);
+  if (cut.empty()) return nullptr;
+  return kit::imageFromMat(m(cut).clone());
 }
 
 kit::ImagePtr imageRotatedByDegrees(const kit::Image& receiver, double degrees) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/lists/CollectionViewCell.h"
+
+namespace kit {
+class Label;
+}
+
+// The header of one catalogue section of the camera tag picker: a thin line across with the
+// section's title centred over it.
+class SectionHeaderView : public kit::CollectionReusableView {
+ public:
+  void initWithFrame(const kit::Rect& frame) override;
+  void layoutSubviews() override;
+  bool drawsContent() const override { return true; }
+  void drawRect(const kit::Rect& rect) override;
+
+  const std::string& sectionTitle() const { return sectionTitle_; }
+  void setSectionTitle(const std::string& title);
+  const std::shared_ptr<kit::Label>& tagTypeLbl() const { return tagTypeLbl_; }
+
+ private:
+  void createTagTypeLblWithFrame(const kit::Rect& frame);
+
+  std::string sectionTitle_;
+  std::shared_ptr<kit::Label> tagTypeLbl_;
+};
