@@ -103,6 +103,7 @@ void VZHeaderView::setupLeftBtnWithFrame(const kit::Rect& frame) {
 
 void VZHeaderView::setupLeftImageBtnWithFrame(const kit::Rect& frame, const std::string& imageName) {
   auto button = addButton(frame, &VZHeaderView::handleLeftBtnAction);
+  leftBtn_ = button;
   button->setImage(kit::Image::imageNamed(imageName), kit::ControlStateNormal);
   button->setImage(kit::Image::imageNamed(imageName), kit::ControlStateHighlighted);
   button->setImageEdgeInsets({0, 0, 0, 42});
