@@ -20,11 +20,7 @@ void VZUserCommonLikeVC::viewDidLoad() {
   const auto size = view()->bounds().size;
   if (kit::Device::current().systemVersionNumber() >= 7) {
     tableView()->setFrame({0, 0, size.width, size.height});
-    if (header()) {
-      auto f = header()->frame();
-      header()->setFrame({f.origin.x, f.origin.y - 64, f.size.width, f.size.height});
-    }
-    tableView()->setContentInset({64, 0, 0, 0});
+    // The base insets the table by the 64 points of the status and navigation bars.
   } else {
     tableView()->setFrame({0, 44, size.width, size.height - 44});
   }
