@@ -168,7 +168,8 @@ void VZContentViewController::newCheckUserInfo() {
   if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
   const auto page = currentPage();
   const auto detail = page ? page->detailObject() : nullptr;
-  userInfo_ = detail ? detail->user_info : nullptr;
+  // The opened post keeps the author the opener gave until its page has loaded.
+  if (detail || lastIndex_ != static_cast<int64_t>(currentIndex_)) userInfo_ = detail ? detail->user_info : nullptr;
   setTitle(shortNick(userInfo_ ? userInfo_->user_nick() : std::nullopt));
   if (!gdm()->isLogin() || !page || !tabBar_) return;
   setLikeIcon(page->isLiked());

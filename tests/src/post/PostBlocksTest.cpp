@@ -20,6 +20,7 @@
 #include "people/VZFansItem.h"
 #include "post/VZContentLikeView.h"
 #include "post/VZContentPostView.h"
+#include "post/VZContentTabBar.h"
 #include "post/VZContentTagView.h"
 #include "post/VZContentUserInfoView.h"
 #include "post/VZDetailContentView.h"
@@ -317,6 +318,37 @@ TEST(PostLikersStrip, RingsAndEllipsis) {
     EXPECT_EQ(views[4]->frame().origin.x, 7 + 50 * 4);
     if (c.count > 5) EXPECT_EQ(views[5]->frame(), (kit::Rect{375 - 39, 18, 22, 4}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class BarRecorder : public VZContentTabBarDelegate {
+ public:
+  void onContentLikeClick() override { taps.push_back("like"); }
+  void onContentShareClick() override { taps.push_back("share"); }
+  std::vector<std::string> taps;
+};
+
+TEST(PostActionBar, FourButtonsOf93PointsWithCentredIcons) {
+  auto bar = makeView<VZContentTabBar>({0, 618, 375, 49});
+  std::vector<std::shared_ptr<kit::Button>> buttons;
+  for (const auto& v : bar->subviews())
+    if (auto b = std::dynamic_pointer_cast<kit::Button>(v)) buttons.push_back(b);
+  ASSERT_EQ(buttons.size(), 4u);
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(buttons[i]->frame(), (kit::Rect{93.0 * static_cast<double>(i), 0, 93, i == 0 ? 49.0 : 40.0}));
+  EXPECT_EQ(buttons[0], bar->likeBtn());
+  for (const auto& icon : {bar->likeBtnImage(), bar->commentBtnImage(), bar->collectBtnImage(), bar->shareBtnImage()})
+    EXPECT_EQ(icon->frame(), (kit::Rect{36, 7, 21, 35}));
+
+  buttons[0]->sendActionsForControlEvents(kit::ControlEventTouchUpInside);  // no delegate: nothing
+  auto recorder = std::make_shared<BarRecorder>();
+  bar->setDelegate(recorder);
+  for (const auto& b : buttons) b->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  EXPECT_EQ(recorder->taps, (std::vector<std::string>{"like", "share"}))
+      << "a delegate without an operation ignores it";
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ TEST_F(PostPager, OpensAtKWithItsNeighboursAndTitlesByTheNickCutTo12) {
   EXPECT_TRUE(pages[0] && pages[1] && pages[2]);
   EXPECT_EQ(pager->lastIndex(), 1);
   EXPECT_EQ(pages[1]->currentIndex(), 1);
-  EXPECT_EQ(requestsTo("mapi/get_post_info").at(0).field("post_id"), "11") << "the header of post k";
+  bool askedForK = false;  // requests travel on several connections: their order is not fixed
+  for (const auto& r : requestsTo("mapi/get_post_info")) askedForK |= r.field("post_id") == "11";
+  EXPECT_TRUE(askedForK);
 }
 
 TEST_F(PostPager, LikeAndUnlikeChangeThePageOnlyAfterTheAnswer) {
