@@ -169,7 +169,12 @@ void VZContentViewController::newCheckUserInfo() {
   const auto page = currentPage();
   const auto detail = page ? page->detailObject() : nullptr;
   // The opened post keeps the author the opener gave until its page has loaded.
-  if (detail || lastIndex_ != static_cast<int64_t>(currentIndex_)) userInfo_ = detail ? detail->user_info : nullptr;
+  if (detail)
+    userInfo_ = detail->user_info;
+  else if (lastIndex_ == static_cast<int64_t>(currentIndex_) && dataArray_[currentIndex_])
+    userInfo_ = dataArray_[currentIndex_]->user;
+  else
+    userInfo_ = nullptr;
   setTitle(shortNick(userInfo_ ? userInfo_->user_nick() : std::nullopt));
   if (!gdm()->isLogin() || !page || !tabBar_) return;
   setLikeIcon(page->isLiked());
