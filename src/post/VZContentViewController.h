@@ -6,14 +6,55 @@
 #include <string>
 #include <vector>
 
+#include "post/VZContentTabBarDelegate.h"
+#include "post/VZNewDetailViewControllerDelegate.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZLazyScrollView.h"
 
+class VZContentTabBar;
+class VZNewDetailVC;
 class VZPostDetailItem;
+class VZPostService;
 class VZUserInfoItem;
+class VZUserService;
 
-// The paged post detail: one page per post of `dataArray`, starting at `currentIndex`.
-class VZContentViewController : public VZBaseVC {
+// The paged post detail: one page per post of `dataArray`, made when the user first comes near
+// it, starting at `currentIndex`, with the action bar over the pages. It owns every action on
+// the current post and writes the results back into that post's page.
+class VZContentViewController : public VZBaseVC,
+                                public VZLazyScrollViewDelegate,
+                                public VZContentTabBarDelegate,
+                                public VZNewDetailViewControllerDelegate {
  public:
+  ~VZContentViewController() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void createModel() override;
+
+  // The page of post i, made on first use; nothing outside the list.
+  std::shared_ptr<VZNewDetailVC> controllerAtIndex(int64_t index);
+  void startCheckUserInfo();
+  void setControllerTitle(const std::shared_ptr<kit::Object>& post);
+  void newCheckUserInfo();
+  void changeLikeState(bool liked, const std::string& postId);
+  // A nick cut to its first 12 characters.
+  static std::string shortNick(const std::optional<std::string>& nick);
+
+  // Pager events.
+  void lazyScrollView(VZLazyScrollView& view, uint64_t currentPageChanged) override;
+  void lazyScrollViewDidEndDecelerating(VZLazyScrollView& view, uint64_t atPageIndex) override;
+  // Action bar.
+  void onContentLikeClick() override;
+  // Page taps.
+  void onDetailViewControllerUserHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) override;
+  void onDetailViewControllerLikeViewHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) override;
+  void onDetailViewControllerCommentHeaderClick(const std::shared_ptr<VZNewCommentItem>& comment) override;
+  void onDetailViewcontrollerLikeViewListClick() override;
+  void onDetailViewControllerTagClick(const std::string& tag) override;
+  void onDetailViewControllerStoreClick(const std::shared_ptr<VZShopProfileItem>& shop) override;
+
+  // Inputs.
   uint64_t currentIndex() const { return currentIndex_; }
   void setCurrentIndex(uint64_t value) { currentIndex_ = value; }
   bool isShowTabbar() const { return isShowTabbar_; }
@@ -24,11 +65,36 @@ class VZContentViewController : public VZBaseVC {
   void setDataArray(std::vector<std::shared_ptr<VZPostDetailItem>> value) { dataArray_ = std::move(value); }
   const std::shared_ptr<VZUserInfoItem>& userInfo() const { return userInfo_; }
   void setUserInfo(std::shared_ptr<VZUserInfoItem> value) { userInfo_ = std::move(value); }
+  // State.
+  const std::vector<std::shared_ptr<VZNewDetailVC>>& viewControllerArray() const { return viewControllerArray_; }
+  int64_t lastIndex() const { return lastIndex_; }
+  const std::shared_ptr<VZLazyScrollView>& lazyScrollView() const { return lazyScrollView_; }
+  const std::shared_ptr<VZContentTabBar>& tabBar() const { return tabBar_; }
+  const std::shared_ptr<VZPostService>& postService() const { return postService_; }
 
  private:
+  // The page of the current post, or nothing.
+  std::shared_ptr<VZNewDetailVC> currentPage() const;
+  std::optional<std::string> currentPostId() const;
+  // A failure shown only while the pager is the visible screen of its navigation controller.
+  void reportWhenVisible(const std::optional<kit::Error>& error, const nlohmann::json& response);
+  // Network first, then the session: false (with the tip, and the login screen for the session)
+  // when a check fails.
+  bool gate(const char* offlineTip, const char* loggedOutTip);
+  void setLikeIcon(bool liked);
+  void setCollectIcon(bool collected);
+  void enableLikeFor(const std::shared_ptr<VZUserInfoItem>& author);
+  void addImageViewAnimation();
+
   uint64_t currentIndex_ = 0;
   bool isShowTabbar_ = false;
   std::optional<std::string> nick_name_;
   std::vector<std::shared_ptr<VZPostDetailItem>> dataArray_;
   std::shared_ptr<VZUserInfoItem> userInfo_;
+  std::vector<std::shared_ptr<VZNewDetailVC>> viewControllerArray_;
+  int64_t lastIndex_ = 0;
+  std::shared_ptr<VZLazyScrollView> lazyScrollView_;
+  std::shared_ptr<VZContentTabBar> tabBar_;
+  std::shared_ptr<VZPostService> postService_;
+  std::shared_ptr<VZUserService> userService_;
 };

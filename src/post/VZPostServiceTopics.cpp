@@ -61,33 +61,27 @@ std::shared_ptr<VZPostDetailItem> topicPost(const json& entry) {
 }  // namespace
 
 void VZPostService::getTopicPostWith(const json& parameters, bool loadMore, PostsSuccess success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
-  const int64_t page = loadMore ? topicPostPage_ + 1 : 0;
-  query()["requestMethod"] = "mapi/get_topic_post";
-  if (parameters.contains("topic_id")) queryDictionary()["topic_id"] = parameters["topic_id"];
-  queryDictionary()["page_index"] = page;
-  auto self = this->self<VZPostService>();
-  sendToSeriviceWithSuccess(
-      [self, page, success = std::move(success)](const std::string& path, const json& response) {
-        self->topicPostPage_ = page;
+  if (!fill({"mapi/get_topic_post", {}, {}, {"topic_id"}, true}, parameters)) return;
+  sendPage(
+      loadMore ? topicPostPage_ + 1 : 0, &VZPostService::topicPostPage_,
+      [success = std::move(success)](const std::string& path, const json& response) {
         PostList posts;
         if (const auto& list = member(member(response, "content"), "post_list"); list.is_array())
-          for (const auto& entry : list) posts.push_back(topicPost(entry));
-        if (success) success(path, posts);
+          for (const auto& entry : list)
+            if (entry.is_object()) posts.push_back(topicPost(entry));
+        success(path, posts);
       },
       std::move(failure));
 }
 
 void VZPostService::getTopicEntrance(const json&, bool loadMore, TopicsSuccess success, Failure failure) {
-  const int64_t page = loadMore ? topEntrancePage_ + 1 : 0;
   query()["requestMethod"] = "mapi/get_topic_list";
-  queryDictionary()["page_index"] = page;
   queryDictionary()["page_size"] = 12;
   auto self = this->self<VZPostService>();
-  sendToSeriviceWithSuccess(
-      [self, page, success = std::move(success)](const std::string& path, const json& response) {
-        self->topEntrancePage_ = page;
-        if (success) success(path, self->convertToTopicItem(member(response, "content")));
+  sendPage(
+      loadMore ? topEntrancePage_ + 1 : 0, &VZPostService::topEntrancePage_,
+      [self, success = std::move(success)](const std::string& path, const json& response) {
+        success(path, self->convertToTopicItem(member(response, "content")));
       },
       std::move(failure));
 }
@@ -96,6 +90,7 @@ VZPostService::TopicList VZPostService::convertToTopicItem(const json& content) 
   TopicList topics;
   if (!content.is_array()) return topics;
   for (const auto& element : content) {
+    if (!element.is_object()) continue;
     auto topic = kit::make<VZTopicEntranceItem>();
     topic->alert = text(element, "alert");
     topic->start_time = integerOf(member(element, "start_time"));

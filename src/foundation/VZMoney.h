@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Amounts of money in whole fen, read from the decimal texts the service sends.
+namespace vzmoney {
+
+// "68" → 6800, "12.5" → 1250, "0.125" → 13 (half away from zero at the cent), "-3.1" → −310;
+// nothing for a text that is not a decimal number.
+std::optional<int64_t> fenFromText(std::string_view text);
+// Fen as yuan with two decimals: 6800 → "68.00", −5 → "-0.05".
+std::string yuanText(int64_t fen);
+
+}  // namespace vzmoney

@@ -1,0 +1,299 @@
+#include "post/VZContentViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "feed/VZFeedViews.h"
+#include "feed/VZTagViewController.h"
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/core/Guard.h"
+#include "kit/core/RunLoop.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "kit/text/Text.h"
+#include "people/VZOtherNewestViewController.h"
+#include "post/VZContentTabBar.h"
+#include "post/VZNewCommentItem.h"
+#include "post/VZNewDetailVC.h"
+#include "post/VZNewPostDetail1Item.h"
+#include "post/VZPostService.h"
+#include "post/VZUserCommonLikeVC.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZPostDetailItem.h"
+#include "service/VZUserInfoItem.h"
+#include "service/VZUserService.h"
+#include "shop/VZStoreDetailController.h"
+#include "ui/VZRoutes.h"
+#include "umeng/MobClick.h"
+
+using json = nlohmann::json;
+
+VZContentViewController::~VZContentViewController() {
+  if (lazyScrollView_) lazyScrollView_->setControlDelegate({});
+}
+
+void VZContentViewController::createModel() {
+  if (!postService_) {
+    postService_ = kit::make<VZPostService>();
+    postService_->init();
+  }
+  if (!userService_) {
+    userService_ = kit::make<VZUserService>();
+    userService_->init();
+  }
+  if (viewControllerArray_.empty()) viewControllerArray_.assign(dataArray_.size(), nullptr);
+}
+
+void VZContentViewController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  showLoadingView(*this, std::string("加载中..."));
+  const auto size = view()->bounds().size;
+  tabBar_ = vzfeed::child<VZContentTabBar>(view(), {0, size.height - 49, size.width, 49});
+  tabBar_->setDelegate(weakSelf<VZContentViewController>());
+  lazyScrollView_ = kit::make<VZLazyScrollView>();
+  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  lazyScrollView_->initWithFrame({0, 0, size.width, modern ? size.height - 40 : size.height});
+  lazyScrollView_->setControlDelegate(weakSelf<VZContentViewController>());
+  std::weak_ptr<VZContentViewController> weak = weakSelf<VZContentViewController>();
+  lazyScrollView_->setDataSource([weak](uint64_t index) -> std::shared_ptr<kit::ViewController> {
+    auto self = weak.lock();
+    return self ? self->controllerAtIndex(static_cast<int64_t>(index)) : nullptr;
+  });
+  lazyScrollView_->setNumberOfPages(dataArray_.size());
+  lastIndex_ = static_cast<int64_t>(currentIndex_);
+  lazyScrollView_->moveByPages(static_cast<int64_t>(currentIndex_), false);
+  view()->insertSubviewBelow(lazyScrollView_, tabBar_);
+  startCheckUserInfo();
+}
+
+void VZContentViewController::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  newCheckUserInfo();
+  VZRoutes::hidesTabBar(true, true);
+  MobClick::beginLogPageView("进入详情页");
+  MobClick::event("inpost");
+}
+
+void VZContentViewController::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开详情页");
+}
+
+std::shared_ptr<VZNewDetailVC> VZContentViewController::controllerAtIndex(int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(viewControllerArray_.size())) return nullptr;
+  auto& slot = viewControllerArray_[static_cast<size_t>(index)];
+  if (slot) return slot;
+  auto page = kit::make<VZNewDetailVC>();
+  page->initWithShowBackButton(true);
+  if (index < static_cast<int64_t>(dataArray_.size())) page->setItem(dataArray_[static_cast<size_t>(index)]);
+  page->setDelegate(weakSelf<VZContentViewController>());
+  page->setCurrentIndex(index);
+  slot = page;
+  return page;
+}
+
+std::shared_ptr<VZNewDetailVC> VZContentViewController::currentPage() const {
+  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(viewControllerArray_.size())) return nullptr;
+  return viewControllerArray_[static_cast<size_t>(lastIndex_)];
+}
+
+std::optional<std::string> VZContentViewController::currentPostId() const {
+  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return std::nullopt;
+  const auto& post = dataArray_[static_cast<size_t>(lastIndex_)];
+  if (!post || !post->post_id) return std::nullopt;
+  return std::to_string(*post->post_id);
+}
+
+std::string VZContentViewController::shortNick(const std::optional<std::string>& nick) {
+  const std::string text = nick.value_or("");
+  return kit::text::length(text) > 12 ? kit::text::prefix(text, 12) : text;
+}
+
+void VZContentViewController::reportWhenVisible(const std::optional<kit::Error>& error, const json& response) {
+  auto nav = navigationController();
+  if (nav && std::dynamic_pointer_cast<VZContentViewController>(nav->visibleViewController()))
+    showNetWrokError(error, response);
+}
+
+void VZContentViewController::startCheckUserInfo() {
+  if (currentIndex_ >= dataArray_.size() || !dataArray_[currentIndex_] || !dataArray_[currentIndex_]->post_id) return;
+  auto weak = weakSelf<VZContentViewController>();
+  postService_->sendGetPostDetailWithDictionary(
+      {{"post_id", std::to_string(*dataArray_[currentIndex_]->post_id)}},
+      kit::guard(weak, [this](const std::string&,
+                              const std::shared_ptr<VZNewPostDetail1Item>& post) { setControllerTitle(post); }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        reportWhenVisible(error, response);
+      }));
+}
+
+void VZContentViewController::setLikeIcon(bool liked) {
+  tabBar_->likeBtnImage()->setImage(vzfeed::scaledResource(liked ? "3tagDetailLikeHit" : "3tagDetailLike"));
+}
+
+void VZContentViewController::setCollectIcon(bool collected) {
+  tabBar_->collectBtnImage()->setImage(
+      vzfeed::scaledResource(collected ? "3tagDetailCollectHit" : "3tagDetailCollect"));
+}
+
+void VZContentViewController::enableLikeFor(const std::shared_ptr<VZUserInfoItem>& author) {
+  const auto authorId =
+      author && author->user_id ? std::optional<std::string>(std::to_string(*author->user_id)) : std::nullopt;
+  tabBar_->likeBtn()->setEnabled(authorId != gdm()->userId());
+}
+
+void VZContentViewController::setControllerTitle(const std::shared_ptr<kit::Object>& post) {
+  std::shared_ptr<VZUserInfoItem> author;
+  bool liked = false, collected = false;
+  if (auto item = std::dynamic_pointer_cast<VZNewPostDetail1Item>(post)) {
+    author = item->user_info;
+    liked = item->isLiked.value_or(0) != 0;
+    collected = item->has_collected;
+  } else if (auto entry = std::dynamic_pointer_cast<VZPostDetailItem>(post)) {
+    author = entry->user;
+    liked = entry->isLiked;
+    collected = entry->has_collected;
+  }
+  if (!author) author = kit::make<VZUserInfoItem>();
+  userInfo_ = author;
+  setTitle(shortNick(author->user_nick()));
+  if (!gdm()->isLogin()) return;
+  enableLikeFor(author);
+  setLikeIcon(liked);
+  setCollectIcon(collected);
+}
+
+void VZContentViewController::newCheckUserInfo() {
+  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+  const auto page = currentPage();
+  const auto detail = page ? page->detailObject() : nullptr;
+  // The opened post keeps the author the opener gave until its page has loaded.
+  if (detail)
+    userInfo_ = detail->user_info;
+  else if (lastIndex_ == static_cast<int64_t>(currentIndex_) && dataArray_[currentIndex_])
+    userInfo_ = dataArray_[currentIndex_]->user;
+  else
+    userInfo_ = nullptr;
+  setTitle(shortNick(userInfo_ ? userInfo_->user_nick() : std::nullopt));
+  if (!gdm()->isLogin() || !page || !tabBar_) return;
+  setLikeIcon(page->isLiked());
+  setCollectIcon(page->isCollected());
+  enableLikeFor(userInfo_);
+}
+
+void VZContentViewController::lazyScrollView(VZLazyScrollView&, uint64_t currentPageChanged) {
+  lastIndex_ = static_cast<int64_t>(currentPageChanged);
+  newCheckUserInfo();
+}
+
+void VZContentViewController::lazyScrollViewDidEndDecelerating(VZLazyScrollView&, uint64_t) {
+  newCheckUserInfo();
+}
+
+bool VZContentViewController::gate(const char* offlineTip, const char* loggedOutTip) {
+  if (!checkNetWork()) {
+    showErrorTip(*this, offlineTip);
+    return false;
+  }
+  if (!gdm()->isLogin()) {
+    showErrorTip(*this, loggedOutTip);
+    showLoginVC(false);
+    return false;
+  }
+  return true;
+}
+
+void VZContentViewController::onContentLikeClick() {
+  if (!gate("您当前没有网络", "您还没有登录,请登录.")) return;
+  const auto page = currentPage();
+  const auto id = currentPostId();
+  if (!page || !id) return;
+  changeLikeState(page->isLiked(), *id);
+}
+
+void VZContentViewController::changeLikeState(bool liked, const std::string& postId) {
+  const json parameters = {{"post_id", postId}, {"user_id", gdm()->userId().value_or("")}};
+  // The page that was current at the tap takes the new state, even after a swipe.
+  const auto page = currentPage();
+  auto weak = weakSelf<VZContentViewController>();
+  auto failure = kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+    reportWhenVisible(error, response);
+  });
+  if (liked) {
+    MobClick::event("add_like");
+    MobClick::event("add_like_success");
+    postService_->sendPostUnLikeWithDictionary(parameters,
+                                               kit::guard(weak,
+                                                          [this, page](const std::string&, const json&) {
+                                                            page->setUserLikeAction();
+                                                            page->setIsLiked(false);
+                                                            page->setLikeNum(page->likeNum() - 1);
+                                                            setLikeIcon(false);
+                                                          }),
+                                               failure);
+  } else {
+    MobClick::event("add_like_fail");
+    addImageViewAnimation();
+    postService_->sendPostLikeWithDictionary(parameters,
+                                             kit::guard(weak,
+                                                        [this, page](const std::string&, const json&) {
+                                                          page->setUserLikeAction();
+                                                          page->setIsLiked(true);
+                                                          page->setLikeNum(page->likeNum() + 1);
+                                                          setLikeIcon(true);
+                                                        }),
+                                             failure);
+  }
+}
+
+void VZContentViewController::addImageViewAnimation() {
+  const auto size = view()->bounds().size;
+  auto heart =
+      vzfeed::child<kit::ImageView>(view(), {size.width / 2 - 37.5, (size.height - 36 - 80) / 2 - 37.5, 75, 75});
+  heart->setImage(kit::Image::imageNamed("likehongxinpop@2x.png"));
+  std::weak_ptr<kit::ImageView> weakHeart = heart;
+  kit::RunLoop::main().performAfter(1.8, [weakHeart] {
+    if (auto h = weakHeart.lock()) h->removeFromSuperview();
+  });
+}
+
+// Page taps.
+
+void VZContentViewController::onDetailViewControllerUserHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
+  auto page = kit::make<VZOtherNewestViewController>();
+  page->initWithShowBackButton(true);
+  page->setOtherUserInforItem(user);
+  pushVC(page);
+}
+
+void VZContentViewController::onDetailViewControllerLikeViewHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
+  onDetailViewControllerUserHeaderClick(user);
+}
+
+void VZContentViewController::onDetailViewControllerCommentHeaderClick(
+    const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (comment) onDetailViewControllerUserHeaderClick(comment->user_info);
+}
+
+void VZContentViewController::onDetailViewcontrollerLikeViewListClick() {
+  auto list = kit::make<VZUserCommonLikeVC>();
+  list->initWithShowBackButton(true, true, true);
+  list->setPostId(currentPostId());
+  pushVC(list);
+}
+
+void VZContentViewController::onDetailViewControllerTagClick(const std::string& tag) {
+  auto page = kit::make<VZTagViewController>();
+  page->initWithShowBackButton(true);
+  page->setTagName(tag);
+  pushVC(page);
+}
+
+void VZContentViewController::onDetailViewControllerStoreClick(const std::shared_ptr<VZShopProfileItem>& shop) {
+  if (!shop) return;
+  auto page = kit::make<VZStoreDetailController>();
+  page->initWithShowBackButton(true);
+  page->setDistanceItem(shop);
+  pushVC(page);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kit/screens/NavigationController.h"
+#include "kit/views/Window.h"
+#include "service/GlobalDataModel.h"
+#include "support/LoopbackService.h"
+#include "support/ServiceEnvironment.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+
+namespace posttest {
+
+using nlohmann::json;
+
+inline std::string answer(const json& content) {
+  return json{{"code", "1"}, {"msg", ""}, {"content", content}}.dump();
+}
+
+// A "plot" post with two 1080 × 1440 pictures, two tags, a shop and a price.
+inline json plotPost(int64_t id = 7) {
+  return {
+      {"post_id", id},
+      {"post_type", "plot"},
+      {"post_content",
+       {{"title", "秋冬法式美甲分享"},
+        {"slide",
+         {{{"file_id", "p1"}, {"width", 1080}, {"height", 1440}},
+          {{"file_id", "p2"}, {"width", 1080}, {"height", 1440}}}}}},
+      {"tagline", {{"法式", 1}, {"红色", 2}}},
+      {"store_info", {{"id", 5}, {"store_name", "小美美甲"}}},
+      {"price", 68},
+      {"like_num", 3},
+      {"comment_num", 11},
+      {"isLiked", 0},
+      {"create_time", "2026-12-17 08:00:00"},
+      {"user_info", {{"user_id", 500}, {"user_nick", "花花的美甲小屋"}, {"follow_type", 1}, {"signature", "爱美甲"}}}};
+}
+
+inline json likersJson(int n) {
+  json list = json::array();
+  for (int i = 0; i < n; ++i)
+    list.push_back(
+        {{"user_id", 600 + i}, {"user_nick", "喜欢的人" + std::to_string(i)}, {"fans_num", i}, {"user_type", 1}});
+  return list;
+}
+
+// n floors; a status other than 0 marks a deleted floor.
+inline json commentsJson(int n, int status = 0) {
+  json list = json::array();
+  for (int i = 0; i < n; ++i)
+    list.push_back({{"comment_info",
+                     {{"id", 900 + i},
+                      {"position", i + 1},
+                      {"comment_status", status},
+                      {"comment_content", "好看" + std::to_string(i)},
+                      {"update_time", "2026-12-17 07:00:00"}}},
+                    {"user_info", {{"user_id", 700 + i}, {"user_nick", "评论者" + std::to_string(i)}}}});
+  return list;
+}
+
+// The loopback service as every base and a key window to show a screen in.
+class PostScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lqtest::useSigningKey();
+    lqtest::useEnvironment(lqtest::loopbackBases(service));
+  }
+  void TearDown() override {
+    if (window) window->setHidden(true);
+  }
+  std::shared_ptr<kit::NavigationController> show(const std::shared_ptr<kit::ViewController>& screen) {
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(screen);
+    window = lqtest::keyWindow(nav);
+    return nav;
+  }
+  static void logIn(const std::string& userId) {
+    GlobalDataModel::sharedInstance()->setUserId(userId);
+    GlobalDataModel::sharedInstance()->setUserSession(std::string("s"));
+  }
+  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
+    std::vector<lqtest::LoopbackService::Request> out;
+    for (const auto& r : service.requests())
+      if (r.path == "/" + path) out.push_back(r);
+    return out;
+  }
+
+  lqtest::LoopbackService service;
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+};
+
+}  // namespace posttest
