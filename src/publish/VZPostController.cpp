@@ -331,7 +331,7 @@ void VZPostController::onClickTakePhoto() {
     showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
     return;
   }
-  fadeOut(nullptr, false);
+  // The still camera that this entry opens is not part of the application yet: the sheet stays.
 }
 
 void VZPostController::gotoOrderShare() {
