@@ -46,7 +46,9 @@ class VZToolView : public kit::View,
   void setSelectedIndex(int64_t i) { selectedIndex_ = i; }
   int64_t type() const { return type_; }
   // A tap on item `index`, as the user makes it: selects it and tells the delegate.
-  void selectItem(int64_t index) { didSelectItemAtIndexPath(*collectionView_, kit::IndexPath::indexPathForItem(index, 0)); }
+  void selectItem(int64_t index) {
+    didSelectItemAtIndexPath(*collectionView_, kit::IndexPath::indexPathForItem(index, 0));
+  }
   const std::shared_ptr<kit::CollectionView>& collectionView() const { return collectionView_; }
   const std::shared_ptr<kit::CollectionViewFlowLayout>& flowLayout() const { return flowLayout_; }
   const std::vector<Item>& dataSourceArray() const { return dataSourceArray_; }
