@@ -4,6 +4,7 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "service/GlobalDataModel.h"
+#include "ui/VZRoutes.h"
 
 VZMeVC::~VZMeVC() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
@@ -15,6 +16,11 @@ void VZMeVC::initWithNibName(const std::string& nibName, const std::string& bund
   center.removeObserver(this);
   center.addObserver(this, "UserClickMemberCenterSuccessName",
                      kit::guard(weakSelf<VZMeVC>(), [this](const kit::Notification&) { checkLoginStatus(); }));
+}
+
+void VZMeVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  VZRoutes::hidesTabBar(false, true);
 }
 
 void VZMeVC::checkLoginStatus() {

@@ -9,6 +9,8 @@ class VZMeVC : public VZBaseVC {
  public:
   ~VZMeVC() override;
   void initWithNibName(const std::string& nibName, const std::string& bundle) override;
+  // The Me tab shows the root tab bar again each time it appears (after a login page, say).
+  void viewWillAppear(bool animated) override;
 
   virtual void checkLoginStatus();
   // The user's information; the Me page completes it.

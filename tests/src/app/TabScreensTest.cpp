@@ -57,6 +57,26 @@ TEST_F(TabScreensTest, MeTabAsksForALoginWhenNobodyIsSignedIn) {
   EXPECT_NE(controller->presentedViewController(), nullptr);
 }
 
+TEST_F(TabScreensTest, MeTabShowsTheTabBarAgainWhenALoginPageCloses) {
+  auto me = kit::make<VZMeVC>();
+  me->init();
+  navs[4]->setViewControllers({me});
+  showWindow();
+  bar()->setButtonsInteractionEnabled(true);
+  tapTab(4);
+  lqtest::clock().advance(1);
+  // A login page over the root hides the bar; a login closes it.
+  auto login = kit::make<kit::ViewController>();
+  login->init();
+  controller->presentViewController(login, false);
+  controller->hidesTabBar(true, false);
+  lqtest::clock().advance(1);
+  ASSERT_TRUE(controller->tabBarHidden());
+  controller->dismissViewControllerAnimated(false);
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(controller->tabBarHidden());
+}
+
 TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   lqtest::LoopbackService service;
   lqtest::useEnvironment({{"onLineApi", service.baseUrl()}, {"onLineImageApi", service.baseUrl() + "img/"}});
