@@ -97,6 +97,7 @@ std::shared_ptr<kit::Button> VZHeaderView::addButton(const kit::Rect& frame, voi
 
 void VZHeaderView::setupLeftBtnWithFrame(const kit::Rect& frame) {
   auto button = addButton(frame, &VZHeaderView::handleLeftBtnAction);
+  leftBtn_ = button;
   button->setImage(kit::Image::imageNamed("tool_back"), kit::ControlStateNormal);
   button->setImageEdgeInsets({0, 0, 0, 38});
 }
@@ -123,6 +124,7 @@ void VZHeaderView::setupConfirmBtnWithFrame(const kit::Rect& frame) {
 
 void VZHeaderView::setupCancelBtnWithFrame(const kit::Rect& frame) {
   auto button = addButton(frame, &VZHeaderView::handleLeftBtnAction);
+  leftBtn_ = button;
   button->setTitle(std::string("取消"), kit::ControlStateNormal);
 }
 

@@ -5,7 +5,9 @@ and its cancel cross.
 
 Writes, below resources/images/ (@2x and @3x):
   3tag_addimage 70 x 70, flag_icon 20 x 20, title_header 20 x 20,
-  3_1tagAlbum / 3_1tagCamera / 3_1tagOrderShare 73 x 98, 3_1tagPostCancle 16 x 16.
+  3_1tagAlbum / 3_1tagCamera / 3_1tagOrderShare 73 x 98, 3_1tagPostCancle 16 x 16,
+  and the save-and-share page's check mark share_saved 39 x 39, its button share_continue 139 x 44
+  and the button marks share_camera / share_back 20 x 20.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/publish.py [resources-folder]
 """
@@ -120,6 +122,49 @@ def cross(s):
     return pixel
 
 
+def white(inside):
+    def make(s):
+        def pixel(x, y):
+            return (255, 255, 255) + (255 * coverage(lambda px, py: inside(px / s, py / s), x, y),)
+
+        return pixel
+
+    return make
+
+
+def saved_mark(x, y):
+    ring = 17 ** 2 <= (x - 19.5) ** 2 + (y - 19.5) ** 2 <= 19.5 ** 2
+    tick = (abs((y - 20) - (x - 10)) <= 1.6 and 10 <= x <= 17) or (abs((y - 27) + (x - 17)) <= 1.6 and 17 <= x <= 29)
+    return ring or tick
+
+
+def button_back(s):
+    def inside(x, y):
+        r = 6
+        cx = min(max(x, r), 139 - r)
+        cy = min(max(y, r), 44 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+    def pixel(x, y):
+        return PINK + (255 * coverage(lambda px, py: inside(px / s, py / s), x, y),)
+
+    return pixel
+
+
+def small_camera(x, y):
+    body = 1 <= x <= 19 and 5 <= y <= 17
+    bump = 7 <= x <= 13 and 2 <= y < 5
+    lens = (x - 10) ** 2 + (y - 11) ** 2 <= 16
+    hole = (x - 10) ** 2 + (y - 11) ** 2 <= 6
+    return (body or bump) and not (lens and not hole)
+
+
+def back_arrow(x, y):
+    head = abs(y - 10) <= (x - 2) * 0.9 and x <= 10
+    shaft = 8 <= x <= 18 and abs(y - 10) <= 1.6
+    return head or shaft
+
+
 def main():
     write_scaled(ROOT, "3tag_addimage", 70, 70, add_tile)
     write_scaled(ROOT, "flag_icon", 20, 20, tag_mark)
@@ -128,6 +173,10 @@ def main():
     write_scaled(ROOT, "3_1tagCamera", 73, 98, entry((255, 170, 60), camera_glyph))
     write_scaled(ROOT, "3_1tagOrderShare", 73, 98, entry((90, 170, 240), order_glyph))
     write_scaled(ROOT, "3_1tagPostCancle", 16, 16, cross)
+    write_scaled(ROOT, "share_saved", 39, 39, white(saved_mark))
+    write_scaled(ROOT, "share_continue", 139, 44, button_back)
+    write_scaled(ROOT, "share_camera", 20, 20, white(small_camera))
+    write_scaled(ROOT, "share_back", 20, 20, white(back_arrow))
 
 
 if __name__ == "__main__":
