@@ -120,22 +120,29 @@ void VZSelectImageTypeView::hide() {
   backAnimator();
 }
 
+bool VZSelectImageTypeView::refusesCamera() {
+  if (!isSystem7OrLater() ||
+      kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) != kit::AuthorizationStatus::Denied)
+    return false;
+  showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
+  return true;
+}
+
+bool VZSelectImageTypeView::refusesPhotos() {
+  if (kit::PhotoLibrary::shared().authorizationStatus() != kit::PhotoAuthorizationStatus::Denied) return false;
+  showRefusal("访问失败", isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
+  return true;
+}
+
 void VZSelectImageTypeView::camera() {
-  if (isSystem7OrLater() &&
-      kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) == kit::AuthorizationStatus::Denied) {
-    showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
-    return;
-  }
+  if (refusesCamera()) return;
   slideOut([weak = delegate_] {
     if (auto d = weak.lock()) d->clickCamera();
   });
 }
 
 void VZSelectImageTypeView::album() {
-  if (kit::PhotoLibrary::shared().authorizationStatus() == kit::PhotoAuthorizationStatus::Denied) {
-    showRefusal("访问失败", isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
-    return;
-  }
+  if (refusesPhotos()) return;
   slideOut([weak = delegate_] {
     if (auto d = weak.lock()) d->clickAlbum();
   });

@@ -24,6 +24,11 @@ class VZSelectImageTypeView : public kit::View {
   void setDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate> d) { delegate_ = std::move(d); }
 
   // Adds the sheet to the key window and slides the panel in.
+  // The permission checks of the picture sources: when access is denied, the refusal alert shows
+  // and the answer is true (the camera's permission is read from system 7 on).
+  static bool refusesCamera();
+  static bool refusesPhotos();
+
   void show();
   // Slides the panel out and removes the sheet.
   void hide();

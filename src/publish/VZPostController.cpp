@@ -13,7 +13,6 @@
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/capture/CaptureDevice.h"
-#include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -21,7 +20,6 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
-#include "kit/media/PhotoLibrary.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -29,6 +27,7 @@
 #include "lq/ImageBlur.h"
 #include "lq/SpringAnimation.h"
 #include "photo/VZLibraryPostController.h"
+#include "photo/VZSelectImageTypeView.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
 #include "ui/VZRoutes.h"
@@ -44,16 +43,6 @@ constexpr double kSpeed = 10;
 
 kit::Size screenSize() {
   return kit::Screen::main().bounds().size;
-}
-
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
-void showRefusal(const std::string& title, const std::string& message) {
-  auto alert = kit::make<kit::AlertView>();
-  alert->initWithTitle(title, message, {}, std::string("确定"), {});
-  alert->show();
 }
 
 std::shared_ptr<kit::Label> dateLabel(const kit::Rect& frame, uint32_t colour, double size) {
@@ -298,10 +287,7 @@ void VZPostController::fadeOut(std::function<void()> then, bool holdWeakly) {
 }
 
 void VZPostController::onClickFromAlbum() {
-  if (kit::PhotoLibrary::shared().authorizationStatus() == kit::PhotoAuthorizationStatus::Denied) {
-    showRefusal("访问失败", isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
-    return;
-  }
+  if (VZSelectImageTypeView::refusesPhotos()) return;
   std::weak_ptr<VZPostController> weak = self<VZPostController>();
   fadeOut(
       [weak] {
@@ -326,11 +312,7 @@ void VZPostController::onClickTakePhoto() {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
-  if (isSystem7OrLater() &&
-      kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) == kit::AuthorizationStatus::Denied) {
-    showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
-    return;
-  }
+  if (VZSelectImageTypeView::refusesCamera()) return;
   // The still camera that this entry opens is not part of the application yet: the sheet stays.
 }
 
