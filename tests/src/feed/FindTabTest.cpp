@@ -181,7 +181,11 @@ TEST_F(FindTab, AnOfflineRefreshEndsTheHeaderAndSendsNothing) {
   tab->header()->beginRefreshing();
   EXPECT_FALSE(tab->header()->isRefreshing());
   lqtest::runUntil([] { return false; }, 0.2);
-  EXPECT_EQ(service.requestCount(), 0u);
+  // Pictures of the first load may still be arriving; the refresh itself asks the service nothing.
+  size_t asked = 0;
+  for (const auto& r : service.requests())
+    if (r.path.rfind("/mapi/", 0) == 0) ++asked;
+  EXPECT_EQ(asked, 0u);
 }
 
 TEST_F(FindTab, TheCachedFollowFeedIsReadUnderTheStoredKeyAndDroppedAtLogout) {
