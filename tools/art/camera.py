@@ -15,7 +15,9 @@ Writes, below resources/images/ (each at @2x and @3x):
   返回           46 x 46 pt  a left chevron in a ring: leaves the camera
   automaticBtn   24 x 19 pt  the mode button in automatic recognition: an "A" in a rounded frame
   manualBtn      24 x 19 pt  the mode button in manual recognition: a fingertip touching a dot
-The shutter halves are stretched over the whole page; together they cover it.
+The shutter halves are stretched over the whole page; together they cover it. The pages read
+tool_nailCells and the two shutter halves by file path, so these are also written under their
+plain names (camera_left.png …, at @2x size).
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/camera.py [resources-folder]
 """
@@ -138,7 +140,11 @@ ART = [
 ]
 
 # Resources the pages read by file path under their plain name.
-PLAIN = [("tool_nailCells", 88, 86, lambda s: panel(88 * s, 86 * s, (28, 22, 29), 255))]
+PLAIN = [
+    ("tool_nailCells", 88, 86, lambda s: panel(88 * s, 86 * s, (28, 22, 29), 255)),
+    ("camera_left", 90, 160, lambda s: shutter(s, True)),
+    ("camera_right", 90, 160, lambda s: shutter(s, False)),
+]
 
 if __name__ == "__main__":
     for name, w, h, make in ART:
