@@ -476,10 +476,20 @@ TEST_F(AdjustmentPage, NextHandsTheRecordsAndEachRecordsOwnGifToTheBeautifyPage)
   EXPECT_EQ(beautify->thumbnailImage()->pixelWidth(), 348);
   EXPECT_EQ(beautify->thumbnailImage()->pixelHeight(), 464);
 
-  // The buttons come back at the end of the slide; back on the page, the bars slide in again.
+  // The buttons come back at the end of the slide.
   lqtest::clock().advance(0.5);
   EXPECT_TRUE(page->toolView()->nextStepBtn()->isUserInteractionEnabled());
-  nav->popViewControllerAnimated(false);
+
+  // The beautify page hands the same records and GIFs on to the post page.
+  beautify->didClickNextStep(*beautify->filterSelectView(), 2);
+  lqtest::clock().advance(VZFilterViewController::kBarAnimation + 0.01);
+  auto post = std::dynamic_pointer_cast<VZPostVC>(nav->topViewController());
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->nailsInfoArray(), records);
+  EXPECT_EQ(post->gifNailArray(), beautify->gifNailArray());
+
+  // Back on the adjustment page, the bars slide in again.
+  nav->popToViewController(page, false);
   lqtest::clock().advance(0.41);
   EXPECT_EQ(page->headerView()->frame().origin.y, 0);
   EXPECT_EQ(page->stickers().size(), 5u) << "the stickers as they were left";
