@@ -15,11 +15,12 @@ Writes, below resources/images/ (each at @2x and @3x):
   返回           46 x 46 pt  a left chevron in a ring: leaves the camera
   automaticBtn   24 x 19 pt  the mode button in automatic recognition: an "A" in a rounded frame
   manualBtn      24 x 19 pt  the mode button in manual recognition: a fingertip touching a dot
-The shutter halves are stretched over the whole page; together they cover it. The pages read
-tool_nailCells and the two shutter halves by file path, so these are also written under their
-plain names (camera_left.png …, at @2x size).
+The shutter halves are stretched over the whole page; together they cover it.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/camera.py [resources-folder]
+
+The pages read tool_nailCells and the two shutter halves by file path, so these are also written
+under their plain names (camera_left.png …, at @2x size).
 """
 import os
 
