@@ -25,6 +25,7 @@ struct VZNailItem;
 class CameraStartView;
 class HandModel;
 class KM2DNailBridge;
+class VZCameraEditViewController;
 class VZCameraViewController;
 class VZHeaderView;
 class VZMenuView;
@@ -79,6 +80,9 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void onCameraBackButtonClick();
   void snapButtonPressed();
   void snapShot();
+  // Pushes the adjustment page with the shot in sourceImage, the chosen design, the catalogue and
+  // the last processed frame's detections.
+  void onCameraComplete();
   // The latest frame, blurred and turned upright, over the camera area while the camera is stopped.
   const std::shared_ptr<kit::View>& mkblurView();
   void stopCamera();
@@ -121,6 +125,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   const std::shared_ptr<CameraStartView>& cameraStartAnimationView() const { return cameraStartAnimationView_; }
   const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const { return frameLoop_; }
   std::shared_ptr<const kit::Image> sourceImage() const { return sourceImage_; }
+  const std::shared_ptr<VZCameraEditViewController>& editView() const { return editView_; }
   bool isAuto() const { return isAuto_; }
   int64_t nailIndex_2d() const { return nailIndex_2d_; }
   int64_t nailItemNumber() const { return nailItemNumber_; }
@@ -146,6 +151,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   std::shared_ptr<VZMenuView> menuView_;
   std::shared_ptr<VZCameraViewController> cameraController_;
   std::shared_ptr<const kit::Image> sourceImage_;
+  std::shared_ptr<VZCameraEditViewController> editView_;
   std::shared_ptr<VZHeaderView> topView_;
   int64_t pageIndex_ = 0;
   std::shared_ptr<VZToolView> nailsSelectView_;

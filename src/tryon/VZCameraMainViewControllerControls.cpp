@@ -108,6 +108,7 @@ void VZCameraMainViewController::snapShot() {
             return;
           }
           screen->sourceImage_ = image;
+          screen->onCameraComplete();
         });
       },
       true);

@@ -15,13 +15,14 @@ kit::Point VZTryOnFrameLoop::parkingPoint(double frameWidth, double frameHeight)
 
 VZTryOnFrameLoop::Snapshot VZTryOnFrameLoop::snapshot() const {
   std::lock_guard<std::mutex> lock(listsMutex_);
-  return {positionData_, anglesSourceData_};
+  return {positionData_, anglesSourceData_, listsFrameSize_};
 }
 
 void VZTryOnFrameLoop::setLists(std::vector<kit::Point> tips, std::vector<float> angles) {
   std::lock_guard<std::mutex> lock(listsMutex_);
   positionData_ = std::move(tips);
   anglesSourceData_ = std::move(angles);
+  listsFrameSize_ = {imageWidth_, imageHeight_};
 }
 
 void VZTryOnFrameLoop::resetWarmUp() {

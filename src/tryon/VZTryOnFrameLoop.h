@@ -52,11 +52,13 @@ class VZTryOnFrameLoop {
   // The 3D page (page 1): no detection; the loop goes back to warm-up.
   void processPageOneFrame(double frameWidth, double frameHeight);
 
-  // The tips and angles of the last processed frame, taken together under the loop's own lock: what
-  // the main queue hands over while the frame queue goes on replacing the lists.
+  // The tips and angles of the last processed frame and that frame's pixel size, taken together
+  // under the loop's own lock: what the main queue hands over while the frame queue goes on
+  // replacing the lists.
   struct Snapshot {
     std::vector<kit::Point> tips;
     std::vector<float> angles;
+    kit::Size frameSize;
   };
   Snapshot snapshot() const;
 
@@ -86,6 +88,7 @@ class VZTryOnFrameLoop {
   bool ispageIndex1_ = true;
   int64_t condition_ = -2;  // no code yet: the first one reported always differs
   double imageWidth_ = 0, imageHeight_ = 0;
+  kit::Size listsFrameSize_;  // the frame the lists belong to, under the snapshot lock
   std::vector<kit::Point> positionData_;
   std::vector<float> anglesSourceData_;
   std::vector<kit::Point> bottomData_;

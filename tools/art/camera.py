@@ -18,6 +18,9 @@ Writes, below resources/images/ (each at @2x and @3x):
 The shutter halves are stretched over the whole page; together they cover it.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/camera.py [resources-folder]
+
+The pages read tool_nailCells and the two shutter halves by file path, so these are also written
+under their plain names (camera_left.png …, at @2x size).
 """
 import os
 
@@ -138,7 +141,11 @@ ART = [
 ]
 
 # Resources the pages read by file path under their plain name.
-PLAIN = [("tool_nailCells", 88, 86, lambda s: panel(88 * s, 86 * s, (28, 22, 29), 255))]
+PLAIN = [
+    ("tool_nailCells", 88, 86, lambda s: panel(88 * s, 86 * s, (28, 22, 29), 255)),
+    ("camera_left", 90, 160, lambda s: shutter(s, True)),
+    ("camera_right", 90, 160, lambda s: shutter(s, False)),
+]
 
 if __name__ == "__main__":
     for name, w, h, make in ART:
