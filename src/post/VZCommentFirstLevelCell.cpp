@@ -71,6 +71,7 @@ std::shared_ptr<kit::ViewController> VZCommentFirstLevelCell::viewControllerOfSu
 
 void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::white(1));
   const auto& content = contentView();
   auto weak = weakSelf<VZCommentFirstLevelCell>();
   fengeImageView_ = vzfeed::child<kit::ImageView>(content);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
-#include "app/TesselTabBarController.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Keyboard.h"
@@ -29,6 +27,7 @@
 #include "post/VZPostService.h"
 #include "post/YcKeyBoardView.h"
 #include "service/GlobalDataModel.h"
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -126,8 +125,7 @@ void VZCustomKeyBoardVC::focusText() {
 }
 
 void VZCustomKeyBoardVC::hideRootTabBar() {
-  auto app = AppDelegate::App();
-  if (auto tabs = app ? app->tesseltabBarController() : nullptr) tabs->hidesTabBar(true, true);
+  VZRoutes::hidesTabBar(true, true);
 }
 
 // Closing: the view leaves the window and the composer lets itself go (after the caller's turn).
@@ -212,9 +210,7 @@ void VZCustomKeyBoardVC::clickAlbum() {
   library->setType(1);
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(library);
-  auto app = AppDelegate::App();
-  auto tabs = app ? app->tesseltabBarController() : nullptr;
-  if (tabs) {
+  if (auto tabs = VZRoutes::rootTabBarController()) {
     tabs->presentViewController(stack, true);
   } else {
     presentViewController(stack, true);

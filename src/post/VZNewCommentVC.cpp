@@ -28,8 +28,10 @@ void VZNewCommentVC::viewDidLoad() {
   tableView()->setBackgroundColor(colorWithHex(0xEBEBEB));
   createModel();
   setTitle("评论列表");
-  // The base already insets the table by the 64 points of the status and navigation bars.
+  // The table runs under the translucent status and navigation bars, its content 64 points down.
   const auto size = view()->bounds().size;
+  tableView()->setContentInset({64, 0, 0, 0});
+  tableView()->setContentOffset({0, -64});
   tableView()->setFrame({0, 0, size.width, size.height});
   startRefresh();
 }

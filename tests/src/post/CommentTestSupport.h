@@ -47,3 +47,44 @@ inline std::shared_ptr<VZNewCommentItem> floorItem(const nlohmann::json& floor) 
 }
 
 }  // namespace posttest
+
+#include "PostTestSupport.h"
+#include "app/CustomNavigationCtlViewController.h"
+#include "app/TesselTabBarController.h"
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
+#include "ui/VZBaseVC.h"
+
+namespace posttest {
+
+// The application's frame for screens that prompt for a login: the key window's root is the tab
+// bar controller, its first tab a navigation controller the screen is pushed on.
+class TabbedScreenTest : public PostScreenTest {
+ protected:
+  std::shared_ptr<kit::NavigationController> showInTabs(const std::shared_ptr<kit::ViewController>& screen) {
+    auto home = kit::make<VZBaseVC>();
+    home->initWithShowBackButton(false);
+    auto tabNav = kit::make<CustomNavigationCtlViewController>();
+    tabNav->initWithRootViewController(home);
+    root = kit::make<TesselTabBarController>();
+    root->initWithViewControllers({tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
+                                              {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+    window = lqtest::keyWindow(root);
+    nav = tabNav;
+    lqtest::clock().advance(1);
+    nav->pushViewController(screen, false);
+    lqtest::clock().advance(1);
+    return nav;
+  }
+  std::string tipText() const {
+    auto tip = window->viewWithTag(kTipViewTag);
+    auto label = tip ? std::dynamic_pointer_cast<kit::Label>(tip->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
+  }
+  // Lets a shown tip go.
+  static void clearTip() { lqtest::clock().advance(3); }
+  std::shared_ptr<TesselTabBarController> root;
+};
+
+}  // namespace posttest
