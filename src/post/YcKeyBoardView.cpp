@@ -2,7 +2,6 @@
 
 #include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
@@ -19,7 +18,7 @@ void YcKeyBoardView::initTextView(const kit::Rect& frame) {
   const double screenWidth = kit::Screen::main().bounds().size.width;
   cameraButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   cameraButton_->setFrame({15, 17, 26, 21});
-  cameraButton_->setImage(resourceImage("3tagCommentCamera", "png"), kit::ControlStateNormal);
+  cameraButton_->setImage(kit::Image::imageNamed("3tagCommentCamera"), kit::ControlStateNormal);
   cameraButton_->addTarget(this,
                            std::function<void()>(kit::guard(weakSelf<YcKeyBoardView>(), [this] { selectImageType(); })),
                            kit::ControlEventTouchUpInside);
