@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -47,6 +48,12 @@ void PhotoBrowser::viewDidLoad() {
   pagingView_->setBackgroundColor(kit::Color::clearColor());
   pagingView_->setDelegate(weakSelf<PhotoBrowser>());
   view()->addSubview(pagingView_);
+  captionLabel_ = kit::make<kit::Label>();
+  captionLabel_->initWithFrame({15, bounds.size.height - 40, bounds.size.width - 30, 20});
+  captionLabel_->setTextColor(kit::Color::white(1));
+  captionLabel_->setFont(kit::Font::system(14));
+  captionLabel_->setTextAlignment(kit::TextAlignment::Center);
+  view()->addSubview(captionLabel_);
 
   // A double tap zooms the page; a single tap (once no double tap can follow) closes.
   auto weak = weakSelf<PhotoBrowser>();
@@ -81,7 +88,16 @@ void PhotoBrowser::layoutPages() {
     if (pages_[i]) pages_[i]->setFrame({{pageWidth * double(i) + kPageGap / 2, 0}, bounds.size});
   }
   pagingView_->setContentOffset({pageWidth * double(currentIndex_), 0});
+  captionLabel_->setFrame({15, bounds.size.height - 40, bounds.size.width - 30, 20});
   loadPagesAround(currentIndex_);
+  showCaption();
+}
+
+void PhotoBrowser::showCaption() {
+  if (!captionLabel_) return;
+  const std::string caption = currentIndex_ < photos_.size() ? photos_[currentIndex_].caption : "";
+  captionLabel_->setText(caption);
+  captionLabel_->setHidden(caption.empty());
 }
 
 void PhotoBrowser::setCurrentIndex(size_t index, bool animated) {
@@ -91,6 +107,7 @@ void PhotoBrowser::setCurrentIndex(size_t index, bool animated) {
     pagingView_->setContentOffset({pagingView_->bounds().size.width * double(currentIndex_), 0}, animated);
   }
   loadPagesAround(currentIndex_);
+  showCaption();
 }
 
 // The page shown and its neighbours exist; farther pages are dropped.
@@ -133,6 +150,7 @@ void PhotoBrowser::scrollViewDidScroll(kit::ScrollView& scrollView) {
   if (index != currentIndex_) {
     currentIndex_ = index;
     loadPagesAround(index);
+    showCaption();
   }
 }
 

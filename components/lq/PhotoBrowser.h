@@ -12,6 +12,7 @@
 
 namespace kit {
 class ImageView;
+class Label;
 class View;
 }  // namespace kit
 
@@ -71,6 +72,8 @@ class PhotoBrowser : public kit::ViewController, public kit::ScrollViewDelegate 
   const std::shared_ptr<kit::ScrollView>& pagingView() const { return pagingView_; }
   // The view animating between a source view and the page while presenting or closing.
   const std::shared_ptr<kit::ImageView>& transitionView() const { return transitionView_; }
+  // The current picture's caption along the bottom (hidden without one).
+  const std::shared_ptr<kit::Label>& captionLabel() const { return captionLabel_; }
 
   void scrollViewDidScroll(kit::ScrollView& scrollView) override;
   void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
@@ -81,6 +84,7 @@ class PhotoBrowser : public kit::ViewController, public kit::ScrollViewDelegate 
   std::shared_ptr<PhotoBrowserPage> makePage(size_t index);
   kit::Rect sourceRectInView(size_t index) const;
   void finishClose();
+  void showCaption();
 
   PhotoSupplier supplier_;
   std::vector<BrowserPhoto> photos_;
@@ -93,6 +97,7 @@ class PhotoBrowser : public kit::ViewController, public kit::ScrollViewDelegate 
   std::shared_ptr<PhotoBrowser> keepAlive_;
   std::shared_ptr<kit::ScrollView> pagingView_;
   std::shared_ptr<kit::ImageView> transitionView_;
+  std::shared_ptr<kit::Label> captionLabel_;
   std::vector<std::shared_ptr<PhotoBrowserPage>> pages_;
 };
 

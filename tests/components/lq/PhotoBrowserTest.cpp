@@ -14,6 +14,7 @@
 #include "lq/PhotoBrowser.h"
 #include "lq/PhotoBrowserPage.h"
 #include "support/LoopbackService.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -212,6 +213,7 @@ TEST_F(PhotoBrowserTest, DrawsThePictureOnBlack) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(pixelAt(*picture, 187, 333), (cv::Vec4b{0, 0, 255, 255})) << "the picture in the middle";
   EXPECT_EQ(pixelAt(*picture, 187, 100), (cv::Vec4b{0, 0, 0, 255})) << "black around it";
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"小美美甲"})) << "with its caption";
 }
 
 }  // namespace
