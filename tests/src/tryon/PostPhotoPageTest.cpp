@@ -6,11 +6,14 @@
 #include <numbers>
 #include <opencv2/core.hpp>
 
+#include "app/TesselTabBar.h"
+#include "app/TesselTabBarController.h"
 #include "kit/capture/CaptureSession.h"
 #include "kit/capture/CaptureSource.h"
 #include "kit/capture/CaptureStillImageOutput.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
+#include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
@@ -316,6 +319,40 @@ TEST_F(PostPhotoPageTest, BackClosesThePage) {
   lqtest::clock().advance(0.6);
   EXPECT_FALSE(root->presentedViewController());
   EXPECT_FALSE(page->captureManager()->session()->isRunning()) << "stopped on leaving";
+}
+
+TEST_F(PostPhotoPageTest, BackFromTheCentreTabReturnsToTheTabBefore) {
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  kit::CaptureDevice::setDevicesForTests(backAndFront());
+  std::vector<std::shared_ptr<kit::ViewController>> tabs;
+  std::vector<TesselTabImages> images;
+  for (int i = 0; i < 5; ++i) {
+    auto tab = kit::make<kit::ViewController>();
+    tab->init();
+    auto tabNav = kit::make<kit::NavigationController>();
+    tabNav->initWithRootViewController(tab);
+    tabs.push_back(tabNav);
+    images.push_back({});
+  }
+  auto tabBar = kit::make<TesselTabBarController>();
+  tabBar->initWithViewControllers(tabs, images);
+  window = lqtest::keyWindow(tabBar);
+  kit::RunLoop::main().runPending();
+  tabBar->tabBar()->setOldSelectedIndex(3);
+  tabBar->hidesTabBar(true, false);
+
+  page = kit::make<PWTakePictureViewController>();
+  page->init();
+  page->setIsRootController(true);
+  nav = kit::make<VZTPNVController>();
+  nav->initWithRootViewController(page);
+  tabBar->presentViewController(nav, false);
+  lqtest::clock().advance(1);
+  kit::input::tap(page->backButton());
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(tabBar->presentedViewController());
+  EXPECT_FALSE(tabBar->tabBarHidden());
+  EXPECT_EQ(tabBar->selectedIndex(), 3u);
 }
 
 TEST_F(PostPhotoPageTest, DrawnPageShowsBothBarsAndTheirButtons) {
