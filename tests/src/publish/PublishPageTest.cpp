@@ -9,11 +9,13 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
@@ -27,8 +29,11 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "tencent/QQApiInterface.h"
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
+#include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 namespace {
 
@@ -268,6 +273,86 @@ TEST_F(PublishPage, APickedShopIsRememberedAndAnUnpickForgetsIt) {
   EXPECT_FALSE(GlobalDataModel::sharedInstance()->last_storeDic());
 }
 
+// The SDKs' apps as a device has them.
+void installApps(bool qq, bool wechat, bool weibo) {
+  QQApiInterface::setInstalledForTests(qq);
+  WXApi::setInstalledForTests(wechat);
+  WXApi::setSupportsApiForTests(wechat);
+  WeiboSDK::setInstalledForTests(weibo);
+}
+
+TEST_F(PublishPage, SyncTogglesExistForTheInstalledAppsAndLineUpFromTheRight) {
+  struct Row {
+    bool qq, wechat;
+    double weiboFromRight;
+  } rows[] = {{true, true, 143}, {false, true, 92}, {true, false, 143}, {false, false, 92}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.qq) + std::to_string(row.wechat));
+    installApps(row.qq, row.wechat, true);
+    auto page = open(pictures(1));
+    const double w = page->shareView()->frame().size.width;
+    EXPECT_EQ(page->shareToFBButton()->frame(), (kit::Rect{w - 41, 7, 31, 31}));
+    EXPECT_EQ(static_cast<bool>(page->shareToQQButton()), row.qq);
+    if (row.qq) EXPECT_EQ(page->shareToQQButton()->frame().origin.x, w - 92);
+    EXPECT_EQ(page->shareToSinaButton()->frame().origin.x, w - row.weiboFromRight);
+    EXPECT_EQ(static_cast<bool>(page->shareToWXButton()), row.wechat);
+    if (row.wechat) EXPECT_EQ(page->shareToWXButton()->frame().origin.x, w - row.weiboFromRight - 51);
+  }
+}
+
+TEST_F(PublishPage, AtMostOneSyncToggleIsOnAndTheMarkerFollowsIt) {
+  installApps(true, true, true);
+  auto page = open(pictures(1));
+  auto tap = [](const std::shared_ptr<kit::Button>& b) {
+    b->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  };
+  tap(page->shareToSinaButton());
+  tap(page->shareToFBButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected());
+  EXPECT_TRUE(page->shareToFBButton()->isSelected());
+  ASSERT_TRUE(page->shareSelectView());
+  EXPECT_FALSE(page->shareSelectView()->isHidden());
+  EXPECT_EQ(page->shareSelectView()->frame(), (kit::Rect{page->shareToFBButton()->frame().origin.x + 20, 27, 14, 14}));
+  tap(page->shareToFBButton());
+  EXPECT_FALSE(page->shareToFBButton()->isSelected());
+  EXPECT_TRUE(page->shareSelectView()->isHidden());
+
+  tap(page->shareToSinaButton());
+  tap(page->shareToQQButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected());
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  EXPECT_EQ(kit::UserDefaults::standard().objectForKey("Sns_Sync_Status_Key_2"), "false")
+      << "QQ zone turns the stored Weibo sync off";
+
+  WeiboSDK::setInstalledForTests(false);
+  tap(page->shareToSinaButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected()) << "no Weibo without its app";
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  EXPECT_FALSE(page->shareSelectView()->isHidden());
+}
+
+TEST_F(PublishPage, TheNetworkSignedInWithIsPreselected) {
+  auto session = GlobalDataModel::sharedInstance();
+  session->setThirdSiteType(std::string("8"));
+  session->setThirdUserId(std::string("qq-open-id"));
+  installApps(true, true, true);
+  auto page = open(pictures(1));
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  ASSERT_TRUE(page->shareSelectView());
+  EXPECT_EQ(page->shareSelectView()->frame().origin.x, page->shareToQQButton()->frame().origin.x + 20);
+
+  installApps(false, true, true);
+  auto withoutQQ = open(pictures(1));
+  for (const auto& b : {withoutQQ->shareToSinaButton(), withoutQQ->shareToFBButton(), withoutQQ->shareToWXButton()})
+    EXPECT_FALSE(b->isSelected());
+
+  // Signed in later with WeChat while nothing is chosen: its toggle is chosen, the marker stays.
+  session->setThirdSiteType(std::string("64"));
+  kit::NotificationCenter::defaultCenter().post("UserLoginSuccessNotificationName");
+  EXPECT_TRUE(withoutQQ->shareToWXButton()->isSelected());
+  EXPECT_FALSE(withoutQQ->shareSelectView());
+}
+
 TEST_F(PublishPage, IsDrawnReadably) {
   auto page = open(pictures(3));
   page->selectFlags();
@@ -277,6 +362,7 @@ TEST_F(PublishPage, IsDrawnReadably) {
   lqtest::clock().advance(1);
   EXPECT_TRUE(lqtest::showsReadably(
       *window, {"发新帖", "确认", "同步到", "法式", "猫眼", "(0/1000)", "点击缩略图，可以编辑美化图片哦~"}));
+  EXPECT_TRUE(page->shareToFBButton()->window() && page->shareToSinaButton()->window()) << "the toggles show";
   if (const char* folder = std::getenv("LACQUER_SHOTS"))
     kit::Renderer::writePNG(*window, 1, std::string(folder) + "/publish.png");
 
