@@ -144,6 +144,13 @@ TEST_F(PublishPage, TitleAndBodyKeepToTheirLimits) {
   EXPECT_FALSE(title->isFirstResponder());
   EXPECT_EQ(title->selectedRange(), (kit::Range{40, 0}));
 
+  // One unit of room left: an emoji (two units) is not split, it is left out whole.
+  title->setText(std::string(39, 'a'));
+  ASSERT_TRUE(title->becomeFirstResponder());
+  title->setSelectedRange({39, 0});
+  kit::input::paste("\U0001F485");
+  EXPECT_EQ(title->text(), std::string(39, 'a'));
+
   auto body = page->inputTextView();
   auto counter = page->inputCountLabel();
   ASSERT_TRUE(counter->attributedText());
