@@ -36,6 +36,9 @@
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostSearchVC.h"
 #include "service/GlobalDataModel.h"
+#include "share/VZShareData.h"
+#include "share/VZSnsData.h"
+#include "share/VZSnsModel.h"
 #include "shop/VZShopProfileItem.h"
 #include "tencent/QQApiInterface.h"
 #include "ui/VScrollView.h"
@@ -140,6 +143,8 @@ double VZPostNewController::scale() const {
 
 void VZPostNewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
+  snsModel_ = VZSnsModel::shareInstance();
+  snsModel_->setDelegate(std::weak_ptr<VZResultDelegate>(self<VZPostNewController>()));
   if (!observing_) {
     observing_ = true;
     auto& center = kit::NotificationCenter::defaultCenter();
@@ -859,18 +864,20 @@ void VZPostNewController::sendPost(const std::vector<Slot>& slots) {
   const auto weak = weakSelf<VZPostNewController>();
   postService_->sendNewPostWithDictionary(
       parameters,
-      [weak](const std::string&, const json&) {
-        if (auto page = weak.lock()) page->postSucceeded();
+      [weak](const std::string&, const json& response) {
+        if (auto page = weak.lock()) page->postSucceeded(response);
       },
       [weak](const std::optional<kit::Error>& error, const json& response) {
         if (auto page = weak.lock()) page->postFailed(error, response);
       });
 }
 
-void VZPostNewController::postSucceeded() {
+void VZPostNewController::postSucceeded(const json& response) {
   isCreating_ = false;
   hidLoadingView(*this);
   MobClick::event("publishSucc");
+  const auto created = response.is_object() ? response.find("content") : response.end();
+  shareNewPost(created != response.end() && created->is_object() ? *created : json::object());
   showErrorTip(*this, isTopical_ ? "话题发表成功,正在等待审核" : "帖子发表成功,正在等待审核");
   kit::NotificationCenter::defaultCenter().post("PostSuccessNotificationName");
   for (const char* name : {kDraftName, "money"}) {
@@ -1003,7 +1010,8 @@ bool VZPostNewController::isOn(const std::shared_ptr<kit::Button>& toggle) {
 }
 
 void VZPostNewController::turnOffWeiboSync() {
-  GlobalDataModel::setObjectToUserDefaults("false", "Sns_Sync_Status_Key_2");
+  if (!snsModel_) snsModel_ = VZSnsModel::shareInstance();
+  if (auto weibo = snsModel_->getSnsData(VZSupportSiteSina)) weibo->updateSyncStatus(false);
 }
 
 void VZPostNewController::changeSelectViewInBtn(const std::shared_ptr<kit::Button>& button) {
@@ -1025,4 +1033,99 @@ void VZPostNewController::onUserLoginSuccess() {
   const auto session = GlobalDataModel::sharedInstance();
   if (!session->thirdSiteType() || !session->thirdUserId()) return;
   if (auto toggle = toggleOfSite(std::atoll(session->thirdSiteType()->c_str()))) toggle->setSelected(true);
+}
+
+void VZPostNewController::updateShareButtonStatus() {
+  if (!shareToSinaButton_) return;
+  if (!snsModel_) snsModel_ = VZSnsModel::shareInstance();
+  const auto weibo = snsModel_->getSnsData(VZSupportSiteSina);
+  shareToSinaButton_->setSelected(weibo && weibo->accessToken && !weibo->isExpired() && weibo->isSync);
+}
+
+bool VZPostNewController::onCancel(int64_t) {
+  updateShareButtonStatus();
+  return true;
+}
+
+bool VZPostNewController::onPublishFailed(int64_t, const std::string&) {
+  showErrorTip(*this, "分享失败");
+  return true;
+}
+
+bool VZPostNewController::onPublishFinished(int64_t site) {
+  const auto weak = weakSelf<VZPostNewController>();
+  kit::RunLoop::main().post([weak, site] {
+    auto page = weak.lock();
+    if (!page) return;
+    showErrorTip(*page, "成功分享到" + VZSnsData::parseSiteNameBySupportSite(site) + "！");
+    page->postedToSite(site);
+  });
+  return true;
+}
+
+void VZPostNewController::postedToSite(int64_t) {
+  if (snsModel_) snsModel_->releaseDelegate();
+}
+
+namespace {
+
+std::string trimBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+void VZPostNewController::shareNewPost(const json& created) {
+  const auto util = VZStringUtil::shareInstance();
+  const std::string title = titleTextView_ ? titleTextView_->text() : std::string();
+  const std::string body = inputTextView_ ? inputTextView_->text() : postText_;
+  auto data = std::make_shared<VZShareData>();
+  data->postId = slotText(created, "id");
+  const auto& userName = GlobalDataModel::sharedInstance()->userName();
+  data->userName = userName.value_or("(null)");
+  data->imageId = slotText(created, "post_image");
+  data->content = trimBlanks(body);
+  data->imageWidth = 300;
+  data->imageHeight = 300;
+  data->contentImage.assign(postArray_.begin(), postArray_.end());
+  if (!postArray_.empty()) data->shareImage = postArray_.front();
+  lastShareData_ = data;
+  if (!snsModel_) snsModel_ = VZSnsModel::shareInstance();
+
+  const std::string acceptedTitle = util->isNONil(title) ? title : std::string();
+  if (isOn(shareToQQButton_)) {
+    if (isTopical_) {
+      data->postTitle = util->isNONil(title) ? title : std::string("我正在使用“甲漆坊APP”甲漆坊，亲一起来Show吧！");
+      data->content = util->isNONil(body) ? body : std::string("美的空间需要用心构建，甲漆坊让你的空间美起来！");
+    }
+    snsModel_->shareToQQZonePost(data, std::nullopt);
+    MobClick::event("syntoqq");
+    return;
+  }
+  if (isOn(shareToSinaButton_)) {
+    if (isTopical_) {
+      const std::string text = acceptedTitle + " " + body;
+      if (!util->isNONil(text)) {
+        data->content =
+            "来看看我的#甲漆坊# #指尖生花# #美甲# #时尚美甲# #创意美甲# #最粉丝# #空降粉丝群# #美拍# (来自#甲漆坊APP#)";
+      } else if (kit::text::length(text) < 52) {
+        data->content = text + "#甲漆坊# #指尖生花# #美甲#(来自#甲漆坊APP#)";
+      } else {
+        data->content = kit::text::prefix(text, 50) + "...#甲漆坊# #指尖生花# #美甲#(来自#甲漆坊APP#)";
+      }
+    }
+    snsModel_->shareToSinaPost(data);
+    MobClick::event("syntosina");
+  }
+  if (isOn(shareToFBButton_)) snsModel_->shareTOFaceBook(data);
+  if (isOn(shareToWXButton_)) {
+    if (isTopical_) {
+      const std::string text = acceptedTitle + " " + (util->isNONil(body) ? body : std::string());
+      data->content =
+          util->isNONil(text) ? text : std::string("甲漆坊让“美”飞起来，做朋友朋友除了需要两肋插刀，还要一起做美甲！");
+    }
+    snsModel_->sentToWX(data, true);
+  }
 }

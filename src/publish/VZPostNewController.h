@@ -14,6 +14,7 @@
 #include "photo/photoEditingDelegate.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
+#include "share/VZResultDelegate.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {
@@ -27,6 +28,8 @@ struct Notification;
 class VScrollView;
 class VZBasetTextView;
 class VZPostService;
+class VZShareData;
+class VZSnsModel;
 class VZPostFlagController;
 class VZPostSearchVC;
 class VZSelectImageTypeView;
@@ -42,7 +45,8 @@ class VZPostNewController : public VZBaseVC,
                             public VZSelectImageTypeViewDelegate,
                             public photoEditingDelegate,
                             public VZPostFlagSelectedDelegate,
-                            public VZPostSearchDelegate {
+                            public VZPostSearchDelegate,
+                            public VZResultDelegate {
  public:
   using ImageList = std::vector<std::shared_ptr<const kit::Image>>;
   // A tag as the chips take it: a text, or a button standing for its current title.
@@ -145,6 +149,17 @@ class VZPostNewController : public VZBaseVC,
   void setShareButtonState(const std::shared_ptr<kit::Button>& button);
   void changeSelectViewInBtn(const std::shared_ptr<kit::Button>& button);
   void onUserLoginSuccess();
+  // The Weibo toggle from the stored Weibo binding (token, not expired, sync on).
+  void updateShareButtonStatus();
+  // The social model's reports.
+  bool onCancel(int64_t site) override;
+  bool onPublishFailed(int64_t site, const std::string& errorMessage) override;
+  bool onPublishFinished(int64_t site) override;
+  void postedToSite(int64_t site);
+  // Shares the new post (the creation answer's "content") to the selected network.
+  void shareNewPost(const nlohmann::json& created);
+  // The payload of the last share, for the tests.
+  const std::shared_ptr<VZShareData>& lastShareData() const { return lastShareData_; }
   const std::shared_ptr<kit::Button>& shareToSinaButton() const { return shareToSinaButton_; }
   const std::shared_ptr<kit::Button>& shareToQQButton() const { return shareToQQButton_; }
   const std::shared_ptr<kit::Button>& shareToFBButton() const { return shareToFBButton_; }
@@ -180,7 +195,7 @@ class VZPostNewController : public VZBaseVC,
   void uploadAnswered(const std::shared_ptr<Round>& round, const std::shared_ptr<const kit::Image>& image,
                       const nlohmann::json* content);
   void roundEnded();
-  void postSucceeded();
+  void postSucceeded(const nlohmann::json& response);
   void postFailed(const std::optional<kit::Error>& error, const nlohmann::json& response);
   void closeAfterPost();
   std::vector<std::string> postTags() const;
@@ -220,6 +235,8 @@ class VZPostNewController : public VZBaseVC,
   std::shared_ptr<kit::View> shareView_;
   std::shared_ptr<kit::Button> shareToSinaButton_, shareToQQButton_, shareToFBButton_, shareToWXButton_;
   std::shared_ptr<kit::ImageView> shareSelectView_;
+  std::shared_ptr<VZSnsModel> snsModel_;
+  std::shared_ptr<VZShareData> lastShareData_;
   std::shared_ptr<lq::GridView> gridView_;
   std::shared_ptr<kit::Label> tipLabel_;
   std::shared_ptr<kit::Button> rightBtn_;

@@ -25,12 +25,17 @@
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "service/GlobalDataModel.h"
+#include "share/VZShareData.h"
+#include "share/VZSnsModel.h"
 #include "support/LoopbackService.h"
 #include "support/NotificationCounter.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "tencent/QQApiInterface.h"
 #include "ui/VZBasetTextView.h"
+#include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 namespace {
 
@@ -378,6 +383,83 @@ TEST_F(PublishUpload, APostFromTheCentreTabsAlbumClosesItAndSelectsThePreviousTa
   lqtest::clock().advance(1);
   EXPECT_FALSE(root->presentedViewController()) << "the album stack is closed";
   EXPECT_EQ(root->selectedIndex(), 3u);
+}
+
+void tap(const std::shared_ptr<kit::Button>& toggle) {
+  toggle->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+}
+
+TEST_F(PublishUpload, ANewPostIsSharedToTheChosenNetworkWithItsTrimmedBody) {
+  WXApi::setInstalledForTests(true);
+  open(images);
+  tap(page->shareToWXButton());
+  page->inputTextView()->setText(std::string(" \t好看 "));
+  const size_t before = WXApi::sentRequestsForTests().size();
+  confirm();
+  ASSERT_TRUE(waitForCreation(1));
+  ASSERT_TRUE(page->lastShareData());
+  const auto& data = *page->lastShareData();
+  EXPECT_EQ(data.content, "好看");
+  EXPECT_EQ(data.postId, "9");
+  EXPECT_EQ(data.imageId, "f0");
+  EXPECT_EQ(data.imageWidth, 300);
+  EXPECT_EQ(data.contentImage.size(), 3u);
+  EXPECT_EQ(data.shareImage, images[0]);
+  EXPECT_FALSE(data.postTitle);
+  EXPECT_EQ(WXApi::sentRequestsForTests().size(), before + 1) << "one WeChat moments message";
+
+  page->onPublishFailed(8, "x");
+  EXPECT_EQ(tip(), "分享失败");
+  lqtest::clock().advance(2);
+  page->onPublishFinished(2);
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(tip(), "成功分享到微博！");
+  EXPECT_FALSE(VZSnsModel::shareInstance()->delegate()) << "the page lets the social model go";
+}
+
+TEST_F(PublishUpload, TopicSharesBuildTheirTextsPerNetwork) {
+  QQApiInterface::setInstalledForTests(true);
+  WXApi::setInstalledForTests(true);
+  WeiboSDK::setInstalledForTests(true);
+  const std::string tail = "#甲漆坊# #指尖生花# #美甲#(来自#甲漆坊APP#)";
+  const std::string sixty = std::string(30, 't') + " " + std::string(29, 'b');
+  struct Row {
+    const char* name;
+    int network;  // 0 Weibo, 1 WeChat moments, 2 QQ zone
+    std::string title, body, content;
+    std::optional<std::string> postTitle;
+  } rows[] = {
+      {"Weibo, a short title and no body", 0, "abc", "", "abc " + tail, std::nullopt},
+      {"Weibo, nothing written", 0, " ", "",
+       "来看看我的#甲漆坊# #指尖生花# #美甲# #时尚美甲# #创意美甲# #最粉丝# #空降粉丝群# #美拍# (来自#甲漆坊APP#)",
+       std::nullopt},
+      {"Weibo, sixty characters", 0, std::string(30, 't'), std::string(29, 'b'), sixty.substr(0, 50) + "..." + tail,
+       std::nullopt},
+      {"WeChat, title and body", 1, "冬日", "红色法式", "冬日 红色法式", std::nullopt},
+      {"WeChat, nothing written", 1, "", "", "甲漆坊让“美”飞起来，做朋友朋友除了需要两肋插刀，还要一起做美甲！",
+       std::nullopt},
+      {"QQ zone, nothing written", 2, "", "", "美的空间需要用心构建，甲漆坊让你的空间美起来！",
+       "我正在使用“甲漆坊APP”甲漆坊，亲一起来Show吧！"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    open({images[0]}, true);
+    tap(row.network == 0   ? page->shareToSinaButton()
+        : row.network == 1 ? page->shareToWXButton()
+                           : page->shareToQQButton());
+    page->titleTextView()->setText(row.title);
+    page->inputTextView()->setText(row.body);
+    const size_t weibo = WeiboSDK::sentRequestsForTests().size();
+    const size_t wechat = WXApi::sentRequestsForTests().size();
+    const size_t qq = QQApiInterface::sentRequestsForTests().size();
+    page->shareNewPost({{"id", 9}, {"post_image", "f0"}});
+    ASSERT_TRUE(page->lastShareData());
+    EXPECT_EQ(page->lastShareData()->content, row.content);
+    EXPECT_EQ(page->lastShareData()->postTitle, row.postTitle);
+    EXPECT_EQ(WeiboSDK::sentRequestsForTests().size(), weibo + (row.network == 0));
+    EXPECT_EQ(WXApi::sentRequestsForTests().size(), wechat + (row.network == 1));
+    EXPECT_EQ(QQApiInterface::sentRequestsForTests().size(), qq + (row.network == 2));
+  }
 }
 
 }  // namespace
