@@ -14,6 +14,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
+#include "kit/views/SwipeGestureRecognizer.h"
 #include "tryon/CameraStartView.h"
 #include "tryon/EAGLView.h"
 #include "tryon/VZCameraDesignLists.h"
@@ -131,7 +132,15 @@ void VZCameraMainViewController::createCamera() {
   if (infoNoticeView_) infoNoticeView_->setHidden(true);
   cameraController_ = kit::make<VZCameraViewController>();
   cameraController_->initWithQuality(3, 0);
-  cameraController_->view();
+  auto weak = weakSelf<VZCameraMainViewController>();
+  for (unsigned direction : {kit::SwipeDirectionRight, kit::SwipeDirectionLeft}) {
+    auto swipe = kit::make<kit::SwipeGestureRecognizer>();
+    swipe->initWithTarget(this, [weak](kit::GestureRecognizer& r) {
+      if (auto screen = weak.lock()) screen->onSwipeGesture(r);
+    });
+    swipe->setDirection(direction);
+    cameraController_->view()->addGestureRecognizer(swipe);
+  }
   cameraController_->setDelegate(self<VZCameraMainViewController>());
   cameraController_->setFixOrientationAfterCapture(false);
   cameraController_->attachToViewController(self<VZCameraMainViewController>(), cameraArea());
@@ -377,6 +386,7 @@ void VZCameraMainViewController::viewWillAppear(bool animated) {
   view()->addSubview(cameraStartAnimationView_);
   cameraStartAnimationView_->startAnimation();
   if (cameraController_) cameraController_->start();
+  handleHander(pageIndex_ != 0);
   if (nailsSelectView_->getNailsCountInToolView() != static_cast<int64_t>(designLists_->NameArray_2d.size())) {
     nailsSelectView_->setDataSource(designLists_->NameArray_2d, 0);
     onCameraFilterClick(0);

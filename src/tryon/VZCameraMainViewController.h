@@ -16,6 +16,7 @@
 namespace kit {
 class AlertView;
 class Button;
+class GestureRecognizer;
 class ImageView;
 class Label;
 class Timer;
@@ -42,6 +43,10 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   static constexpr double kHintSeconds = 3.0;
   static constexpr double kAlertSeconds = 3.0;
   static constexpr double kSlideDuration = 0.3;
+  static constexpr double kHanderDelay = 1.0;
+  static constexpr double kHanderFadeSeconds = 1.0;
+  static constexpr double kHanderFadedAlpha = 0.3;
+  static constexpr int kHanderFades = 3;
 
   ~VZCameraMainViewController() override;
   void init() override;
@@ -83,6 +88,13 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   const std::shared_ptr<kit::View>& mkblurView();
   void stopCamera();
   void startCamera();
+  // The hand outline over the camera area: shown under the picker (NO), or taken away (YES) so
+  // that the next showing builds a new one that pulses again.
+  void handleHander(bool hide);
+  // The outline, built on first read: visible for 1 s, then three 1-s fades towards 0.3, then hidden.
+  const std::shared_ptr<kit::ImageView>& handerImageView();
+  // The swipes on the camera change nothing.
+  void onSwipeGesture(kit::GestureRecognizer& recognizer);
   void motionBegan(kit::EventSubtype motion, const kit::Event* event) override;
   void motionEnded(kit::EventSubtype motion, const kit::Event* event) override;
   // The mode panel.
@@ -136,6 +148,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void buildFrameLoop();
   void showHint(const std::string& text);
   void slideBar(const std::shared_ptr<kit::View>& bar, double dy, bool hideAtEnd);
+  void pulseHander(int fadesLeft);
   void markMode();
 
   std::shared_ptr<VZCameraDesignLists> designLists_;
@@ -159,6 +172,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   std::shared_ptr<KM2DNailBridge> kmnail_;
   std::shared_ptr<VZTryOnFrameLoop> frameLoop_;
   std::shared_ptr<kit::ImageView> maskView_, gifBackView_;
+  std::shared_ptr<kit::ImageView> handerImageView_;
   std::shared_ptr<kit::Button> switchAutoBtn_, openBtn_, closeBtn_;
   std::shared_ptr<kit::View> switchAutoView_;
   std::shared_ptr<kit::View> blurView_;

@@ -127,6 +127,53 @@ void VZCameraMainViewController::motionEnded(kit::EventSubtype motion, const kit
   onCameraFilterClick(nailItemNumber_);
 }
 
+void VZCameraMainViewController::handleHander(bool hide) {
+  if (hide) {
+    if (handerImageView_) handerImageView_->removeFromSuperview();
+    handerImageView_ = nullptr;
+    return;
+  }
+  auto outline = handerImageView();
+  if (nailsSelectView_ && nailsSelectView_->superview() == view())
+    view()->insertSubviewBelow(outline, nailsSelectView_);
+  else
+    view()->addSubview(outline);
+}
+
+const std::shared_ptr<kit::ImageView>& VZCameraMainViewController::handerImageView() {
+  if (!handerImageView_) {
+    handerImageView_ = kit::make<kit::ImageView>();
+    handerImageView_->initWithFrame(cameraArea());
+    handerImageView_->setImage(kit::Image::imageNamed("handModel"));
+    handerImageView_->setHidden(false);
+    handerImageView_->setAlpha(1);
+    pulseHander(kHanderFades);
+  }
+  return handerImageView_;
+}
+
+// Each fade starts again from full alpha; after the last one the outline is hidden for good.
+void VZCameraMainViewController::pulseHander(int fadesLeft) {
+  std::weak_ptr<kit::ImageView> weak = handerImageView_;
+  auto outline = handerImageView_;
+  if (!outline) return;
+  if (fadesLeft == 0) {
+    outline->setHidden(true);
+    return;
+  }
+  auto screen = weakSelf<VZCameraMainViewController>();
+  outline->setAlpha(1);
+  kit::View::animateWithDuration(
+      kHanderFadeSeconds, fadesLeft == kHanderFades ? kHanderDelay : 0, 0,
+      [outline] { outline->setAlpha(kHanderFadedAlpha); },
+      [screen, weak, fadesLeft](bool) {
+        auto self = screen.lock();
+        if (self && weak.lock() && self->handerImageView_ == weak.lock()) self->pulseHander(fadesLeft - 1);
+      });
+}
+
+void VZCameraMainViewController::onSwipeGesture(kit::GestureRecognizer&) {}
+
 const std::shared_ptr<kit::View>& VZCameraMainViewController::mkblurView() {
   if (blurView_) return blurView_;
   std::shared_ptr<const kit::Image> frame;

@@ -15,6 +15,8 @@ Writes, below resources/images/ (each at @2x and @3x):
   返回           46 x 46 pt  a left chevron in a ring: leaves the camera
   automaticBtn   24 x 19 pt  the mode button in automatic recognition: an "A" in a rounded frame
   manualBtn      24 x 19 pt  the mode button in manual recognition: a fingertip touching a dot
+  handModel      375 x 500 pt (@2x only) the hand outline guide over the camera area: a white
+                 outline of an open hand, fingers up, filling the lower two thirds
 The shutter halves are stretched over the whole page; together they cover it.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/camera.py [resources-folder]
@@ -120,6 +122,29 @@ def manual_icon(s):
     return mode_frame(s, dot + finger)
 
 
+def capsule_distance(px, py, ax, ay, bx, by, r):
+    return segment_distance(px, py, ax, ay, bx, by) - r
+
+
+def hand_outline(s):
+    # An open left hand seen from the back, in points: four fingers and a thumb (capsules) on a palm.
+    fingers = [(118, 250, 104, 150, 21), (170, 235, 166, 112, 22), (222, 238, 230, 122, 21), (268, 262, 286, 180, 19),
+               (110, 360, 62, 282, 24)]
+    palm = (190, 340, 190, 400, 92)
+    shapes = [tuple(v * s for v in f) for f in fingers + [palm]]
+    half = 1.6 * s
+
+    def inside(x, y):
+        d = min(capsule_distance(x, y, *c) for c in shapes)
+        return abs(d) <= half
+
+    def pixel(x, y):
+        if y < 90 * s or y > 500 * s:
+            return (0, 0, 0, 0)
+        return (255, 255, 255, 230 * coverage(inside, x, y, 2))
+    return pixel
+
+
 ART = [
     ("tool_back", 50, 44, back_arrow),
     ("alpha_cross", 44, 44, cross),
@@ -143,5 +168,6 @@ PLAIN = [("tool_nailCells", 88, 86, lambda s: panel(88 * s, 86 * s, (28, 22, 29)
 if __name__ == "__main__":
     for name, w, h, make in ART:
         write_scaled(ROOT, name, w, h, make)
+    write_scaled(ROOT, "handModel", 375, 500, hand_outline, scales=(2,))
     for name, w, h, make in PLAIN:
         write_png(os.path.join(ROOT, "images", name + ".png"), w * 2, h * 2, make(2))

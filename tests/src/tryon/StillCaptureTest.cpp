@@ -106,7 +106,9 @@ TEST_F(StillCaptureTest, FlashButtonStepsTheDefaultCamerasFlash) {
   for (const auto& s : steps) {
     m->switchFlashMode(button);
     EXPECT_EQ(back->flashMode(), s.mode) << s.picture;
-    EXPECT_EQ(button->imageForState(kit::ControlStateNormal), kit::Image::imageNamed(s.picture)) << s.picture;
+    auto shown = button->imageForState(kit::ControlStateNormal), expected = kit::Image::imageNamed(s.picture);
+    ASSERT_TRUE(shown && expected) << s.picture;
+    EXPECT_EQ(kit::pngRepresentation(*shown), kit::pngRepresentation(*expected)) << s.picture;
   }
   // A failed lock changes neither the mode nor the picture.
   back->setLockErrorForTests(kit::Error{"lock", 1});
