@@ -12,6 +12,7 @@
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
+#include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -41,9 +42,11 @@
 #include "share/VZSnsModel.h"
 #include "shop/VZShopProfileItem.h"
 #include "tencent/QQApiInterface.h"
+#include "tryon/PWTakePictureViewController.h"
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
 #include "ui/VZRoutes.h"
+#include "ui/VZTPNVController.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -653,6 +656,58 @@ void VZPostNewController::clickAlbum() {
   if (selectImageTypeView_) selectImageTypeView_->hide();
 }
 
+void VZPostNewController::clickCamera() {
+  if (auto nav = navigationController()) {
+    nav->navigationBar()->setUserInteractionEnabled(true);
+    if (auto item = navigationItem()->leftBarButtonItem()) item->setEnabled(true);
+  }
+  if (!PWTakePictureViewController::hasCamera()) {
+    showErrorTip(*this, "设备没有摄像头");
+    return;
+  }
+  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  if (modern && kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) ==
+                    kit::AuthorizationStatus::NotDetermined) {
+    kit::CaptureDevice::requestAccessForMediaType(kit::kMediaTypeVideo,
+                                                  [weak = weakSelf<VZPostNewController>()](bool granted) {
+                                                    auto page = weak.lock();
+                                                    if (!page) return;
+                                                    if (granted) {
+                                                      page->openCamera();
+                                                    } else {
+                                                      VZSelectImageTypeView::refusesCamera();
+                                                    }
+                                                  });
+    return;
+  }
+  if (VZSelectImageTypeView::refusesCamera()) return;
+  openCamera();
+}
+
+void VZPostNewController::openCamera() {
+  auto camera = kit::make<PWTakePictureViewController>();
+  camera->init();
+  camera->setIsRootController(false);
+  camera->setDelegate(std::weak_ptr<takePictureDelegate>(self<VZPostNewController>()));
+  camera->setIsAdd(true);
+  auto stack = kit::make<VZTPNVController>();
+  stack->initWithRootViewController(camera);
+  std::weak_ptr<VZSelectImageTypeView> sheet = selectImageTypeView_;
+  presentViewController(stack, true, [sheet] {
+    if (auto s = sheet.lock()) s->hide();
+  });
+}
+
+bool VZPostNewController::didTokenPickure(const std::shared_ptr<const kit::Image>& image) {
+  if (static_cast<int64_t>(postArray_.size()) >= kMaxPictures) {
+    showErrorTip(*this, "图片已经够了哦~");
+    return true;
+  }
+  if (image) postArray_.push_back(image);
+  reloadInputImages();
+  return true;
+}
+
 void VZPostNewController::goToLibrary() {
   auto library = kit::make<VZLibraryPostController>();
   library->initWithShowBackButton(false, false, false);
@@ -894,8 +949,9 @@ void VZPostNewController::closeAfterPost() {
   const auto stack = nav->viewControllers();
   for (const auto& screen : stack) {
     auto library = std::dynamic_pointer_cast<VZLibraryPostController>(screen);
-    if (!library) continue;
-    if (library->isRootController()) {
+    auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(screen);
+    if (!library && !camera) continue;
+    if (library ? library->isRootController() : camera->isRootController()) {
       auto root = tesselTabBarController(*this);
       if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
       if (!root) continue;
@@ -903,7 +959,7 @@ void VZPostNewController::closeAfterPost() {
       if (root->tabBar())
         root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
     } else {
-      if (auto own = library->navigationController()) own->dismissViewControllerAnimated(true);
+      if (auto own = screen->navigationController()) own->dismissViewControllerAnimated(true);
       VZRoutes::hidesTabBar(true, true);
     }
   }

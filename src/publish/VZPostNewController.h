@@ -15,6 +15,7 @@
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
 #include "share/VZResultDelegate.h"
+#include "tryon/takePictureDelegate.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {
@@ -46,7 +47,8 @@ class VZPostNewController : public VZBaseVC,
                             public photoEditingDelegate,
                             public VZPostFlagSelectedDelegate,
                             public VZPostSearchDelegate,
-                            public VZResultDelegate {
+                            public VZResultDelegate,
+                            public takePictureDelegate {
  public:
   using ImageList = std::vector<std::shared_ptr<const kit::Image>>;
   // A tag as the chips take it: a text, or a button standing for its current title.
@@ -100,6 +102,10 @@ class VZPostNewController : public VZBaseVC,
   void updateLayout();
   void addImage();
   void clickAlbum() override;
+  // The camera: asks for the permission while it is undecided and opens once it is granted.
+  void clickCamera() override;
+  void openCamera();
+  bool didTokenPickure(const std::shared_ptr<const kit::Image>& image) override;
   void goToLibrary();
   void addPhotos(const kit::Notification& notification);
   // The photo editor's result replaces the pictures.

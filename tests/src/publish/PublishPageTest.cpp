@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/UIViewController+HUD.h"
+#include "kit/capture/CaptureDevice.h"
+#include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -30,6 +33,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "tencent/QQApiInterface.h"
+#include "tryon/PWTakePictureViewController.h"
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
 #include "wechat/WXApi.h"
@@ -358,6 +362,60 @@ TEST_F(PublishPage, TheNetworkSignedInWithIsPreselected) {
   kit::NotificationCenter::defaultCenter().post("UserLoginSuccessNotificationName");
   EXPECT_TRUE(withoutQQ->shareToWXButton()->isSelected());
   EXPECT_FALSE(withoutQQ->shareSelectView());
+}
+
+TEST_F(PublishPage, TheCameraAsksForItsPermissionAndAddsThePictureItTakes) {
+  const std::string refusal = "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊";
+  struct Row {
+    const char* name;
+    bool hasCamera;
+    kit::AuthorizationStatus status;
+    bool granted;
+    bool opens;
+    std::string alert;
+  } rows[] = {
+      {"undecided, granted", true, kit::AuthorizationStatus::NotDetermined, true, true, ""},
+      {"undecided, refused", true, kit::AuthorizationStatus::NotDetermined, false, false, refusal},
+      {"denied", true, kit::AuthorizationStatus::Denied, false, false, refusal},
+      {"allowed", true, kit::AuthorizationStatus::Authorized, true, true, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    kit::CaptureDevice::setDevicesForTests({kit::CaptureDevice::Config{}});
+    kit::CaptureDevice::setAuthorizationStatusForTests(row.status);
+    kit::CaptureDevice::setAccessAnswerForTests(row.granted);
+    auto page = open(pictures(2));
+    page->clickCamera();
+    lqtest::clock().advance(1);
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+    EXPECT_EQ(static_cast<bool>(stack), row.opens);
+    auto alert = kit::Alert::top();
+    EXPECT_EQ(alert ? alert->message() : "", row.alert) << "no alert about the album";
+    if (alert) alert->clickButtonAtIndex(0);
+    if (!stack) continue;
+    auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isAdd());
+    EXPECT_FALSE(camera->isRootController());
+    EXPECT_EQ(camera->delegate(), page);
+    EXPECT_TRUE(camera->delegate()->didTokenPickure(picture(200)));
+    EXPECT_EQ(page->postArray().size(), 3u);
+  }
+
+  kit::CaptureDevice::setDevicesForTests({});
+  auto page = open(pictures(9));
+  page->clickCamera();
+  EXPECT_FALSE(nav->presentedViewController());
+  auto tipText = [&] {
+    auto view = window->viewWithTag(kTipViewTag);
+    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
+  };
+  EXPECT_EQ(tipText(), "设备没有摄像头");
+  lqtest::clock().advance(2);
+  page->didTokenPickure(picture(200));
+  EXPECT_EQ(tipText(), "图片已经够了哦~");
+  EXPECT_EQ(page->postArray().size(), 9u) << "a tenth picture is not added";
 }
 
 TEST_F(PublishPage, IsDrawnReadably) {

@@ -11,6 +11,7 @@
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "foundation/UIViewController+HUD.h"
+#include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -33,6 +34,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "tencent/QQApiInterface.h"
+#include "tryon/PWTakePictureViewController.h"
 #include "ui/VZBasetTextView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -347,42 +349,59 @@ TEST_F(PublishUpload, ATopicPostTellsOfReviewAndPopsBackToTheTopic) {
   EXPECT_EQ(nav->viewControllers().size(), 1u) << "back on the topic page";
 }
 
-TEST_F(PublishUpload, APostFromTheCentreTabsAlbumClosesItAndSelectsThePreviousTab) {
-  std::vector<std::shared_ptr<kit::ViewController>> tabs;
-  std::vector<TesselTabImages> tabImages;
-  for (int i = 0; i < 5; ++i) {
-    auto screen = kit::make<VZBaseVC>();
-    screen->initWithShowBackButton(false);
-    auto tabNav = kit::make<CustomNavigationCtlViewController>();
-    tabNav->initWithRootViewController(screen);
-    tabs.push_back(tabNav);
-    tabImages.push_back(
-        {{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
-  }
-  auto root = kit::make<TesselTabBarController>();
-  root->initWithViewControllers(tabs, tabImages);
-  window = lqtest::keyWindow(root);
-  root->setSelectedIndex(2);
-  root->tabBar()->setOldSelectedIndex(3);
-  auto library = kit::make<VZLibraryPostController>();
-  library->initWithShowBackButton(false, false, false);
-  library->setIsRootController(true);
-  nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(library);
-  root->presentViewController(nav, false);
-  lqtest::clock().advance(1);
-  page = kit::make<VZPostNewController>();
-  page->initWithShowBackButton(true);
-  page->setPostArray({images[0]});
-  nav->pushViewController(page, false);
-  lqtest::clock().advance(1);
+TEST_F(PublishUpload, APostFromTheCentreTabsAlbumOrCameraClosesItAndSelectsThePreviousTab) {
+  kit::CaptureDevice::setDevicesForTests({kit::CaptureDevice::Config{}});
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  for (bool fromCamera : {false, true}) {
+    SCOPED_TRACE(fromCamera ? "camera" : "album");
+    std::vector<std::shared_ptr<kit::ViewController>> tabs;
+    std::vector<TesselTabImages> tabImages;
+    for (int i = 0; i < 5; ++i) {
+      auto screen = kit::make<VZBaseVC>();
+      screen->initWithShowBackButton(false);
+      auto tabNav = kit::make<CustomNavigationCtlViewController>();
+      tabNav->initWithRootViewController(screen);
+      tabs.push_back(tabNav);
+      tabImages.push_back(
+          {{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}});
+    }
+    auto root = kit::make<TesselTabBarController>();
+    root->initWithViewControllers(tabs, tabImages);
+    window = lqtest::keyWindow(root);
+    root->setSelectedIndex(2);
+    root->tabBar()->setOldSelectedIndex(3);
+    std::shared_ptr<kit::ViewController> opener;
+    if (fromCamera) {
+      auto camera = kit::make<PWTakePictureViewController>();
+      camera->init();
+      camera->setIsRootController(true);
+      opener = camera;
+    } else {
+      auto library = kit::make<VZLibraryPostController>();
+      library->initWithShowBackButton(false, false, false);
+      library->setIsRootController(true);
+      opener = library;
+    }
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(opener);
+    root->presentViewController(nav, false);
+    lqtest::clock().advance(1);
+    page = kit::make<VZPostNewController>();
+    page->initWithShowBackButton(true);
+    page->setPostArray({images[0]});
+    nav->pushViewController(page, false);
+    lqtest::clock().advance(1);
 
-  confirm();
-  ASSERT_TRUE(waitForCreation(1));
-  EXPECT_EQ(tip(), "帖子发表成功,正在等待审核");
-  lqtest::clock().advance(1);
-  EXPECT_FALSE(root->presentedViewController()) << "the album stack is closed";
-  EXPECT_EQ(root->selectedIndex(), 3u);
+    const size_t creations = requestsTo(kCreate).size();
+    confirm();
+    ASSERT_TRUE(waitForCreation(creations + 1));
+    EXPECT_EQ(tip(), "帖子发表成功,正在等待审核");
+    lqtest::clock().advance(1);
+    EXPECT_FALSE(root->presentedViewController()) << "the stack is closed";
+    EXPECT_EQ(root->selectedIndex(), 3u);
+    lqtest::clock().advance(2);
+    window->setHidden(true);
+  }
 }
 
 void tap(const std::shared_ptr<kit::Button>& toggle) {
