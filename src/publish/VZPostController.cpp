@@ -20,6 +20,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -30,7 +31,9 @@
 #include "photo/VZSelectImageTypeView.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
+#include "tryon/PWTakePictureViewController.h"
 #include "ui/VZRoutes.h"
+#include "ui/VZTPNVController.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -308,12 +311,25 @@ void VZPostController::goToLibrary() {
 }
 
 void VZPostController::onClickTakePhoto() {
-  if (kit::CaptureDevice::devicesWithMediaType(kit::kMediaTypeVideo).empty()) {
+  if (!PWTakePictureViewController::hasCamera()) {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
   if (VZSelectImageTypeView::refusesCamera()) return;
-  // The still camera that this entry opens is not part of the application yet: the sheet stays.
+  fadeOut({}, false);
+  auto camera = kit::make<PWTakePictureViewController>();
+  camera->init();
+  camera->setIsRootController(true);
+  auto nav = kit::make<VZTPNVController>();
+  nav->initWithRootViewController(camera);
+  if (kit::Device::current().systemVersionNumber() > 6.1) {
+    nav->navigationBar()->setBarTintColor(colorWithHex(0xF8F8F8));
+  } else {
+    nav->navigationBar()->setTintColor(colorWithHex(0xF8F8F8));
+  }
+  auto root = tesselTabBarController(*this);
+  if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
+  if (root) root->presentViewController(nav, true);
 }
 
 void VZPostController::gotoOrderShare() {

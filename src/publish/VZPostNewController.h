@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,10 +14,13 @@
 #include "photo/photoEditingDelegate.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
+#include "share/VZResultDelegate.h"
+#include "tryon/takePictureDelegate.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {
 class Button;
+class ImageView;
 class Image;
 class Label;
 class NavigationController;
@@ -24,6 +28,9 @@ struct Notification;
 }  // namespace kit
 class VScrollView;
 class VZBasetTextView;
+class VZPostService;
+class VZShareData;
+class VZSnsModel;
 class VZPostFlagController;
 class VZPostSearchVC;
 class VZSelectImageTypeView;
@@ -39,7 +46,9 @@ class VZPostNewController : public VZBaseVC,
                             public VZSelectImageTypeViewDelegate,
                             public photoEditingDelegate,
                             public VZPostFlagSelectedDelegate,
-                            public VZPostSearchDelegate {
+                            public VZPostSearchDelegate,
+                            public VZResultDelegate,
+                            public takePictureDelegate {
  public:
   using ImageList = std::vector<std::shared_ptr<const kit::Image>>;
   // A tag as the chips take it: a text, or a button standing for its current title.
@@ -93,6 +102,10 @@ class VZPostNewController : public VZBaseVC,
   void updateLayout();
   void addImage();
   void clickAlbum() override;
+  // The camera: asks for the permission while it is undecided and opens once it is granted.
+  void clickCamera() override;
+  void openCamera();
+  bool didTokenPickure(const std::shared_ptr<const kit::Image>& image) override;
   void goToLibrary();
   void addPhotos(const kit::Notification& notification);
   // The photo editor's result replaces the pictures.
@@ -118,6 +131,47 @@ class VZPostNewController : public VZBaseVC,
   void gridViewStartScroll(lq::GridView& grid) override;
   void gridViewEndScroll(lq::GridView& grid) override;
 
+  // Publishing: the checks of "确认", then upload rounds and the creation of the post. A round
+  // starts every pending upload at once and ends when its last answer is counted; while a round
+  // or the creation runs, neither "确认" nor the retry starts anything.
+  using Slot = std::shared_ptr<const nlohmann::json>;
+  void doNextStep();
+  void startPost();
+  void resetPhotoIds();
+  void postImageFailed(const std::string& count);
+  void sendPost(const std::vector<Slot>& slots);
+  void createPostModel();
+  void loadingViewCancle() override;
+  void cancelPostImage();
+  // The upload slots (one per picture, null until uploaded) and the pictures still to upload.
+  const std::vector<Slot>& photoIDs() const { return photoIDs_; }
+  const ImageList& errorArray() const { return errorArray_; }
+  bool isPublishing() const { return round_ != nullptr || isCreating_; }
+  bool isUploading() const { return round_ != nullptr; }
+  const std::shared_ptr<VZPostService>& postService() const { return postService_; }
+
+  // The sync toggles (Weibo 2, QQ zone 8, Facebook 32, WeChat moments 64): at most one is
+  // selected; a toggle whose app is missing is not made and counts as not selected.
+  void setShareButtonState(const std::shared_ptr<kit::Button>& button);
+  void changeSelectViewInBtn(const std::shared_ptr<kit::Button>& button);
+  void onUserLoginSuccess();
+  // The Weibo toggle from the stored Weibo binding (token, not expired, sync on).
+  void updateShareButtonStatus();
+  // The social model's reports.
+  bool onCancel(int64_t site) override;
+  bool onPublishFailed(int64_t site, const std::string& errorMessage) override;
+  bool onPublishFinished(int64_t site) override;
+  void postedToSite(int64_t site);
+  // Shares the new post (the creation answer's "content") to the selected network.
+  void shareNewPost(const nlohmann::json& created);
+  // The payload of the last share, for the tests.
+  const std::shared_ptr<VZShareData>& lastShareData() const { return lastShareData_; }
+  const std::shared_ptr<kit::Button>& shareToSinaButton() const { return shareToSinaButton_; }
+  const std::shared_ptr<kit::Button>& shareToQQButton() const { return shareToQQButton_; }
+  const std::shared_ptr<kit::Button>& shareToFBButton() const { return shareToFBButton_; }
+  const std::shared_ptr<kit::Button>& shareToWXButton() const { return shareToWXButton_; }
+  const std::shared_ptr<kit::ImageView>& shareSelectView() const { return shareSelectView_; }
+
   // The views, for the screen's tests.
   const std::shared_ptr<VScrollView>& baseScro() const { return baseScro_; }
   const std::shared_ptr<VZBasetTextView>& titleTextView() const { return titleTextView_; }
@@ -142,6 +196,21 @@ class VZPostNewController : public VZBaseVC,
   int64_t limitOf(const kit::TextView& textView) const;
   void dropViews();
   double scale() const;
+  struct Round;
+  // One upload's answer: its result (the answer's "content"), or null for a failure.
+  void uploadAnswered(const std::shared_ptr<Round>& round, const std::shared_ptr<const kit::Image>& image,
+                      const nlohmann::json* content);
+  void roundEnded();
+  void postSucceeded(const nlohmann::json& response);
+  void postFailed(const std::optional<kit::Error>& error, const nlohmann::json& response);
+  void closeAfterPost();
+  std::vector<std::string> postTags() const;
+  void buildShareToggles();
+  // Stores the Weibo sync switch as off.
+  void turnOffWeiboSync();
+  // The toggle of a site code, or null (none made for it).
+  std::shared_ptr<kit::Button> toggleOfSite(int64_t site) const;
+  static bool isOn(const std::shared_ptr<kit::Button>& toggle);
 
   int64_t imageFrom_ = 0;
   ImageList postArray_;
@@ -151,6 +220,14 @@ class VZPostNewController : public VZBaseVC,
   bool isCancel_ = false;
   bool isCanAddImage_ = true;
   bool observing_ = false;
+  std::vector<Slot> photoIDs_;
+  bool hasPhotoIDs_ = false;
+  ImageList errorArray_;
+  std::shared_ptr<VZPostService> postService_;
+  std::shared_ptr<Round> round_;
+  bool isCreating_ = false;
+  // The body as sent with the post, for its share.
+  std::string postText_;
 
   std::shared_ptr<VScrollView> baseScro_;
   std::shared_ptr<kit::View> postTitleView_;
@@ -162,6 +239,10 @@ class VZPostNewController : public VZBaseVC,
   std::shared_ptr<VScrollView> flagScroll_;
   std::shared_ptr<kit::Label> flagTipLabel_;
   std::shared_ptr<kit::View> shareView_;
+  std::shared_ptr<kit::Button> shareToSinaButton_, shareToQQButton_, shareToFBButton_, shareToWXButton_;
+  std::shared_ptr<kit::ImageView> shareSelectView_;
+  std::shared_ptr<VZSnsModel> snsModel_;
+  std::shared_ptr<VZShareData> lastShareData_;
   std::shared_ptr<lq::GridView> gridView_;
   std::shared_ptr<kit::Label> tipLabel_;
   std::shared_ptr<kit::Button> rightBtn_;

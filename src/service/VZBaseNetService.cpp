@@ -315,14 +315,14 @@ void VZBaseNetService::sendWXLogin(Success success, Failure failure) {
   });
 }
 
-void VZBaseNetService::upload(const std::string& path, const json& fields,
+void VZBaseNetService::upload(const std::string& path, const json& fields, const std::string& image,
                               std::function<void(const lq::HTTPResult&)> done) {
   lq::HTTPRequest writer = createCustomSerializer();  // signed over the form as it stands
   *query_ = json::object();
   *queryDictionary_ = json::object();
   lq::MultipartWriter multipart;
   for (auto it = fields.begin(); it != fields.end(); ++it) multipart.appendPart(it.key(), describe(it.value()));
-  multipart.appendFilePart("image", fileNameForUpload(), "image/jpeg", imageDataForUpLoading_);
+  multipart.appendFilePart("image", fileNameForUpload(), "image/jpeg", image);
   writer.method = "POST";
   writer.url = VZInterface::sharedInstance()->getAPIWithKey("onLineApi").value_or("(null)") + path;
   writer.setHeader("Content-Type", multipart.contentType());
@@ -368,17 +368,22 @@ std::function<void(const lq::HTTPResult&)> uploadDone(std::shared_ptr<VZBaseNetS
 void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure) {
   const std::string path = pathOf(*query_);
   auto self = this->self<VZBaseNetService>();
-  upload(path, uploadFields(path, imageDataForUpLoading_), uploadDone(self, path, success, failure));
+  upload(path, uploadFields(path, imageDataForUpLoading_), imageDataForUpLoading_,
+         uploadDone(self, path, success, failure));
 }
 
 void VZBaseNetService::sendImageRequestWithSuccess(Success success, Failure failure, uint64_t retryTimes) {
   // Each upload starts with nothing recorded, so its failure reports its own last attempt.
   error_.reset();
   responseObject_.reset();
-  uploadAttempt(pathOf(*query_), std::move(success), std::move(failure), retryTimes);
+  // Each attempt sends the picture set for this upload, even when another upload of the same
+  // service has set its own since.
+  auto image = std::make_shared<const std::string>(imageDataForUpLoading_);
+  uploadAttempt(pathOf(*query_), std::move(image), std::move(success), std::move(failure), retryTimes);
 }
 
-void VZBaseNetService::uploadAttempt(const std::string& path, Success success, Failure failure, uint64_t attemptsLeft) {
+void VZBaseNetService::uploadAttempt(const std::string& path, std::shared_ptr<const std::string> image, Success success,
+                                     Failure failure, uint64_t attemptsLeft) {
   if (attemptsLeft == 0) {
     *query_ = json::object();
     *queryDictionary_ = json::object();
@@ -389,8 +394,8 @@ void VZBaseNetService::uploadAttempt(const std::string& path, Success success, F
     return;
   }
   auto self = this->self<VZBaseNetService>();
-  upload(path, uploadFields(path, imageDataForUpLoading_),
-         [self, path, success, failure, attemptsLeft](const lq::HTTPResult& r) {
+  upload(path, uploadFields(path, *image), *image,
+         [self, path, image, success, failure, attemptsLeft](const lq::HTTPResult& r) {
            if (r.ok()) {
              self->responseObject_ = r.object;
              auto error = answerError(*r.object, path, false);
@@ -406,7 +411,7 @@ void VZBaseNetService::uploadAttempt(const std::string& path, Success success, F
              self->responseObject_.reset();
            }
            if (attemptsLeft > 1) {
-             self->uploadAttempt(path, success, failure, attemptsLeft - 1);
+             self->uploadAttempt(path, image, success, failure, attemptsLeft - 1);
            } else {
              failure(self->error_, self->responseObject_ ? *self->responseObject_ : json());
            }
@@ -420,5 +425,5 @@ void VZBaseNetService::sendPostRequestWithSuccess(Success success, Failure failu
   fields["api_ver"] = VZApiParser::sharedInstance()->getApiVersionWithAppName(path);
   fields["lq_dt"] = lq::DeviceIdentifier::value();
   auto self = this->self<VZBaseNetService>();
-  upload(path, fields, uploadDone(self, path, success, failure));
+  upload(path, fields, imageDataForUpLoading_, uploadDone(self, path, success, failure));
 }

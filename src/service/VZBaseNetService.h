@@ -93,8 +93,10 @@ class VZBaseNetService : public kit::Object {
   struct Prepared;
   Prepared prepare(Variant variant);
   void formSend(Variant variant, Success success, Failure failure);
-  void upload(const std::string& path, const nlohmann::json& fields, std::function<void(const lq::HTTPResult&)> done);
-  void uploadAttempt(const std::string& path, Success success, Failure failure, uint64_t attemptsLeft);
+  void upload(const std::string& path, const nlohmann::json& fields, const std::string& image,
+              std::function<void(const lq::HTTPResult&)> done);
+  void uploadAttempt(const std::string& path, std::shared_ptr<const std::string> image, Success success,
+                     Failure failure, uint64_t attemptsLeft);
 
   std::unique_ptr<nlohmann::json> query_;
   std::unique_ptr<nlohmann::json> queryDictionary_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/VZWebViewController.h"
+#include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Alert.h"
@@ -15,6 +16,7 @@
 #include "kit/core/Notification.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/media/PhotoLibrary.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "photo/VZLibraryPostController.h"
@@ -22,6 +24,8 @@
 #include "service/GlobalDataModel.h"
 #include "src/app/ShellFixture.h"
 #include "support/ScreenCheck.h"
+#include "tryon/PWTakePictureViewController.h"
+#include "ui/VZTPNVController.h"
 
 namespace {
 
@@ -133,6 +137,21 @@ TEST_F(EntrySheet, TheCameraNeedsACameraAndItsPermission) {
   EXPECT_EQ(alert->message(), "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
   alert->clickButtonAtIndex(0);
   EXPECT_TRUE(sheet->backView()->superview());
+}
+
+TEST_F(EntrySheet, TheCameraOpensOverTheTabsAsTheCentreTabsCamera) {
+  open();
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  press(sheet->cameraButton());
+  lqtest::clock().advance(1);
+  auto nav = std::dynamic_pointer_cast<VZTPNVController>(controller->presentedViewController());
+  ASSERT_TRUE(nav);
+  auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(nav->viewControllers().front());
+  ASSERT_TRUE(camera);
+  EXPECT_TRUE(camera->isRootController());
+  EXPECT_FALSE(camera->isAdd());
+  EXPECT_EQ(nav->navigationBar()->barTintColor(), colorWithHex(0xF8F8F8));
+  EXPECT_FALSE(sheet->backView()->superview()) << "the sheet has faded out";
 }
 
 TEST_F(EntrySheet, SharingAnOrderNeedsASession) {

@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/UIViewController+HUD.h"
+#include "kit/capture/CaptureDevice.h"
+#include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
@@ -27,8 +32,12 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "tencent/QQApiInterface.h"
+#include "tryon/PWTakePictureViewController.h"
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
+#include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 namespace {
 
@@ -138,6 +147,13 @@ TEST_F(PublishPage, TitleAndBodyKeepToTheirLimits) {
   EXPECT_EQ(title->text(), std::string(30, 'a') + std::string(10, 'b')) << "only the room left is pasted";
   EXPECT_FALSE(title->isFirstResponder());
   EXPECT_EQ(title->selectedRange(), (kit::Range{40, 0}));
+
+  // One unit of room left: an emoji (two units) is not split, it is left out whole.
+  title->setText(std::string(39, 'a'));
+  ASSERT_TRUE(title->becomeFirstResponder());
+  title->setSelectedRange({39, 0});
+  kit::input::paste("\U0001F485");
+  EXPECT_EQ(title->text(), std::string(39, 'a'));
 
   auto body = page->inputTextView();
   auto counter = page->inputCountLabel();
@@ -268,6 +284,140 @@ TEST_F(PublishPage, APickedShopIsRememberedAndAnUnpickForgetsIt) {
   EXPECT_FALSE(GlobalDataModel::sharedInstance()->last_storeDic());
 }
 
+// The SDKs' apps as a device has them.
+void installApps(bool qq, bool wechat, bool weibo) {
+  QQApiInterface::setInstalledForTests(qq);
+  WXApi::setInstalledForTests(wechat);
+  WXApi::setSupportsApiForTests(wechat);
+  WeiboSDK::setInstalledForTests(weibo);
+}
+
+TEST_F(PublishPage, SyncTogglesExistForTheInstalledAppsAndLineUpFromTheRight) {
+  struct Row {
+    bool qq, wechat;
+    double weiboFromRight;
+  } rows[] = {{true, true, 143}, {false, true, 92}, {true, false, 143}, {false, false, 92}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.qq) + std::to_string(row.wechat));
+    installApps(row.qq, row.wechat, true);
+    auto page = open(pictures(1));
+    const double w = page->shareView()->frame().size.width;
+    EXPECT_EQ(page->shareToFBButton()->frame(), (kit::Rect{w - 41, 7, 31, 31}));
+    EXPECT_EQ(static_cast<bool>(page->shareToQQButton()), row.qq);
+    if (row.qq) EXPECT_EQ(page->shareToQQButton()->frame().origin.x, w - 92);
+    EXPECT_EQ(page->shareToSinaButton()->frame().origin.x, w - row.weiboFromRight);
+    EXPECT_EQ(static_cast<bool>(page->shareToWXButton()), row.wechat);
+    if (row.wechat) EXPECT_EQ(page->shareToWXButton()->frame().origin.x, w - row.weiboFromRight - 51);
+  }
+}
+
+TEST_F(PublishPage, AtMostOneSyncToggleIsOnAndTheMarkerFollowsIt) {
+  installApps(true, true, true);
+  auto page = open(pictures(1));
+  auto tap = [](const std::shared_ptr<kit::Button>& b) {
+    b->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  };
+  tap(page->shareToSinaButton());
+  tap(page->shareToFBButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected());
+  EXPECT_TRUE(page->shareToFBButton()->isSelected());
+  ASSERT_TRUE(page->shareSelectView());
+  EXPECT_FALSE(page->shareSelectView()->isHidden());
+  EXPECT_EQ(page->shareSelectView()->frame(), (kit::Rect{page->shareToFBButton()->frame().origin.x + 20, 27, 14, 14}));
+  tap(page->shareToFBButton());
+  EXPECT_FALSE(page->shareToFBButton()->isSelected());
+  EXPECT_TRUE(page->shareSelectView()->isHidden());
+
+  tap(page->shareToSinaButton());
+  tap(page->shareToQQButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected());
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  EXPECT_EQ(kit::UserDefaults::standard().objectForKey("Sns_Sync_Status_Key_2"), "false")
+      << "QQ zone turns the stored Weibo sync off";
+
+  WeiboSDK::setInstalledForTests(false);
+  tap(page->shareToSinaButton());
+  EXPECT_FALSE(page->shareToSinaButton()->isSelected()) << "no Weibo without its app";
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  EXPECT_FALSE(page->shareSelectView()->isHidden());
+}
+
+TEST_F(PublishPage, TheNetworkSignedInWithIsPreselected) {
+  auto session = GlobalDataModel::sharedInstance();
+  session->setThirdSiteType(std::string("8"));
+  session->setThirdUserId(std::string("qq-open-id"));
+  installApps(true, true, true);
+  auto page = open(pictures(1));
+  EXPECT_TRUE(page->shareToQQButton()->isSelected());
+  ASSERT_TRUE(page->shareSelectView());
+  EXPECT_EQ(page->shareSelectView()->frame().origin.x, page->shareToQQButton()->frame().origin.x + 20);
+
+  installApps(false, true, true);
+  auto withoutQQ = open(pictures(1));
+  for (const auto& b : {withoutQQ->shareToSinaButton(), withoutQQ->shareToFBButton(), withoutQQ->shareToWXButton()})
+    EXPECT_FALSE(b->isSelected());
+
+  // Signed in later with WeChat while nothing is chosen: its toggle is chosen, the marker stays.
+  session->setThirdSiteType(std::string("64"));
+  kit::NotificationCenter::defaultCenter().post("UserLoginSuccessNotificationName");
+  EXPECT_TRUE(withoutQQ->shareToWXButton()->isSelected());
+  EXPECT_FALSE(withoutQQ->shareSelectView());
+}
+
+TEST_F(PublishPage, TheCameraAsksForItsPermissionAndAddsThePictureItTakes) {
+  const std::string refusal = "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊";
+  struct Row {
+    const char* name;
+    bool hasCamera;
+    kit::AuthorizationStatus status;
+    bool granted;
+    bool opens;
+    std::string alert;
+  } rows[] = {
+      {"undecided, granted", true, kit::AuthorizationStatus::NotDetermined, true, true, ""},
+      {"undecided, refused", true, kit::AuthorizationStatus::NotDetermined, false, false, refusal},
+      {"denied", true, kit::AuthorizationStatus::Denied, false, false, refusal},
+      {"allowed", true, kit::AuthorizationStatus::Authorized, true, true, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    kit::CaptureDevice::setDevicesForTests({kit::CaptureDevice::Config{}});
+    kit::CaptureDevice::setAuthorizationStatusForTests(row.status);
+    kit::CaptureDevice::setAccessAnswerForTests(row.granted);
+    auto page = open(pictures(2));
+    page->clickCamera();
+    lqtest::clock().advance(1);
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+    EXPECT_EQ(static_cast<bool>(stack), row.opens);
+    auto alert = kit::Alert::top();
+    EXPECT_EQ(alert ? alert->message() : "", row.alert) << "no alert about the album";
+    if (alert) alert->clickButtonAtIndex(0);
+    if (!stack) continue;
+    auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isAdd());
+    EXPECT_FALSE(camera->isRootController());
+    EXPECT_EQ(camera->delegate(), page);
+    EXPECT_TRUE(camera->delegate()->didTokenPickure(picture(200)));
+    EXPECT_EQ(page->postArray().size(), 3u);
+  }
+
+  kit::CaptureDevice::setDevicesForTests({});
+  auto page = open(pictures(9));
+  page->clickCamera();
+  EXPECT_FALSE(nav->presentedViewController());
+  auto tipText = [&] {
+    auto view = window->viewWithTag(kTipViewTag);
+    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
+  };
+  EXPECT_EQ(tipText(), "设备没有摄像头");
+  lqtest::clock().advance(2);
+  page->didTokenPickure(picture(200));
+  EXPECT_EQ(tipText(), "图片已经够了哦~");
+  EXPECT_EQ(page->postArray().size(), 9u) << "a tenth picture is not added";
+}
+
 TEST_F(PublishPage, IsDrawnReadably) {
   auto page = open(pictures(3));
   page->selectFlags();
@@ -277,6 +427,7 @@ TEST_F(PublishPage, IsDrawnReadably) {
   lqtest::clock().advance(1);
   EXPECT_TRUE(lqtest::showsReadably(
       *window, {"发新帖", "确认", "同步到", "法式", "猫眼", "(0/1000)", "点击缩略图，可以编辑美化图片哦~"}));
+  EXPECT_TRUE(page->shareToFBButton()->window() && page->shareToSinaButton()->window()) << "the toggles show";
   if (const char* folder = std::getenv("LACQUER_SHOTS"))
     kit::Renderer::writePNG(*window, 1, std::string(folder) + "/publish.png");
 

@@ -216,5 +216,36 @@ TEST_F(UploadTest, EachUploadReportsItsOwnLastError) {
   EXPECT_TRUE(second.response.is_null());
 }
 
+TEST_F(UploadTest, EveryAttemptSendsThePictureItsUploadStartedWith) {
+  // Two uploads on one service: the first one's retry must not pick up the second's picture.
+  const lqtest::LoopbackService::Response fail{200, R"({"code":"2001"})"};
+  service.onSequence("mapi/postimage", {fail, {200, R"({"code":"1"})"}});
+  auto s = uploader();
+  s->setImageDataForUpLoading("first");
+  Outcome first, second;
+  s->sendImageRequestWithSuccess(onSuccess(first), onFailure(first), 2);
+  s->query()["requestMethod"] = "mapi/postimage";
+  s->setImageDataForUpLoading("second");
+  s->sendImageRequestWithSuccess(onSuccess(second), onFailure(second), 2);
+  ASSERT_TRUE(lqtest::runUntil([&] { return first.done() && second.done(); }, 10));
+  auto imageOf = [](const lqtest::LoopbackService::Request& r) {
+    for (const auto& part : r.parts)
+      if (part.name == "image") return part.content;
+    return std::string();
+  };
+  const auto requests = service.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  // The first request to arrive was refused; its upload's retry carries the same picture.
+  const std::string refused = imageOf(requests[0]);
+  int sent = 0;
+  for (const auto& r : requests)
+    if (imageOf(r) == refused) {
+      ++sent;
+      EXPECT_EQ(r.field("md5"), referenceMd5(refused));
+    }
+  EXPECT_EQ(sent, 2);
+  EXPECT_EQ(first.successes + second.successes, 2);
+}
+
 }  // namespace
 }  // namespace svc
