@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include "PublishScreenFixture.h"
 #include "foundation/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -27,7 +28,6 @@
 #include "service/VZHotCityItem.h"
 #include "shop/VZShopProfileItem.h"
 #include "shop/VZShopTableCell.h"
-#include "support/LoopbackService.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -53,17 +53,12 @@ std::string shops(int first, int count) {
   return json{{"code", "1"}, {"msg", ""}, {"content", list}}.dump();
 }
 
-class ShopPicker : public ::testing::Test {
+class ShopPicker : public publishtest::PublishScreenTest {
  protected:
   void SetUp() override {
-    lqtest::useSigningKey();
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
+    PublishScreenTest::SetUp();
     kit::LocationDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::AuthorizedWhenInUse);
     service.onJson("mapi/get_store_distance", shops(1, 12));
-  }
-  void TearDown() override {
-    kit::input::resetTouches();
-    if (window) window->setHidden(true);
   }
   static void knowPosition() {
     auto model = VZLocationModel::shareIntance();
@@ -73,21 +68,6 @@ class ShopPicker : public ::testing::Test {
     model->setCity("上海");
     model->setProvince("上海");
   }
-  // The publish page pushed over a root screen, carrying the shop (none: no shop).
-  void openPage(std::optional<std::string> storeId = std::nullopt) {
-    page = kit::make<VZPostNewController>();
-    page->initWithShowBackButton(true);
-    page->setPostArray({kit::imageFromMat(cv::Mat(400, 300, CV_8UC4, cv::Scalar(90, 120, 200, 255)))});
-    page->setStore_id(storeId);
-    if (storeId) page->setStore_name("老店");
-    auto home = kit::make<VZBaseVC>();
-    home->initWithShowBackButton(false);
-    nav = kit::make<kit::NavigationController>();
-    nav->initWithRootViewController(home);
-    window = lqtest::keyWindow(nav);
-    nav->pushViewController(page, false);
-    lqtest::clock().advance(1);
-  }
   // Opens the picker from the page and waits for `rows` rows.
   void openPicker(size_t rows = 12) {
     page->selectStoreArea();
@@ -95,12 +75,6 @@ class ShopPicker : public ::testing::Test {
     picker = page->searchShopVC();
     ASSERT_TRUE(picker);
     if (rows) ASSERT_TRUE(lqtest::runUntil([&] { return picker->dataArray().size() == rows; }, 10));
-  }
-  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
-    std::vector<lqtest::LoopbackService::Request> out;
-    for (const auto& r : service.requests())
-      if (r.path == "/" + path) out.push_back(r);
-    return out;
   }
   std::vector<int64_t> ids() const {
     std::vector<int64_t> out;
@@ -118,11 +92,6 @@ class ShopPicker : public ::testing::Test {
     EXPECT_NE(cell->okImageView()->isHidden(), cell->arrowImageView()->isHidden()) << "row " << r;
     return !cell->okImageView()->isHidden();
   }
-  std::string tip() const {
-    auto view = window->viewWithTag(kTipViewTag);
-    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
-    return label ? label->text() : "";
-  }
   static std::string geoOf(const std::string& city) {
     auto item = VZCityParse::sharedInstance()->getItemWithCityName(city);
     return item && item->geo_id ? *item->geo_id : "";
@@ -132,16 +101,12 @@ class ShopPicker : public ::testing::Test {
     lqtest::runUntil([] { return false; }, 0.2);
   }
 
-  lqtest::LoopbackService service;
-  std::shared_ptr<VZPostNewController> page;
   std::shared_ptr<VZPostSearchVC> picker;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
 };
 
 TEST_F(ShopPicker, AKnownPositionAsksForNearbyShopsAtOnceWithThePostsShopFirst) {
   knowPosition();
-  openPage("6");
+  openPage("6", "老店");
   openPicker();
   auto sent = requestsTo("mapi/get_store_distance");
   ASSERT_EQ(sent.size(), 1u);
@@ -162,7 +127,7 @@ TEST_F(ShopPicker, TheRememberedShopIsInsertedWhenTheListLacksIt) {
   knowPosition();
   GlobalDataModel::sharedInstance()->setLast_storeDic(
       std::make_shared<const json>(json{{"store_id", 99}, {"store_name", "老店"}}));
-  openPage("99");
+  openPage("99", "老店");
   openPicker(13);
   EXPECT_EQ(ids().front(), 99);
   EXPECT_EQ(row(0)->nameLabel()->text(), "老店");
@@ -202,7 +167,7 @@ TEST_F(ShopPicker, PickingReportsTheShopAndAReopenedPickerShowsItFirstWithoutAsk
 
 TEST_F(ShopPicker, BackWithoutPickingKeepsThePostsShop) {
   knowPosition();
-  openPage("6");
+  openPage("6", "老店");
   openPicker();
   picker->goBack();
   lqtest::clock().advance(1);
@@ -272,7 +237,7 @@ TEST_F(ShopPicker, LocationFailuresTellThePersonOnlyWhenThePickerIsOnTop) {
 
 TEST_F(ShopPicker, DrawnPickerReadsWell) {
   knowPosition();
-  openPage("6");
+  openPage("6", "老店");
   openPicker();
   lqtest::clock().advance(1);
   window->layoutIfNeeded();

@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
-#include "TagCatalogueFixture.h"
+#include "PublishScreenFixture.h"
 #include "publish/VZFlagItem.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
 
-namespace tagtest {
+namespace publishtest {
 namespace {
 
-class TagCatalogue : public CatalogueTest {
+class TagCatalogue : public PublishScreenTest {
  protected:
   // One refresh through a fresh service; returns whether the check succeeded.
   bool refresh() {
@@ -149,4 +149,4 @@ TEST_F(TagCatalogue, TheModelReportsExactlyOneOutcome) {
 }
 
 }  // namespace
-}  // namespace tagtest
+}  // namespace publishtest

@@ -4,7 +4,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "TagCatalogueFixture.h"
+#include "PublishScreenFixture.h"
 #include "foundation/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -24,31 +24,18 @@
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
 
-namespace tagtest {
+namespace publishtest {
 namespace {
 
-class TagPicker : public CatalogueTest {
+class TagPicker : public PublishScreenTest {
  protected:
   void SetUp() override {
-    CatalogueTest::SetUp();
+    PublishScreenTest::SetUp();
     service.onJson("mapi/check_tag_update", reply("2", standardFacets()).dump());
   }
-  void TearDown() override {
-    kit::input::resetTouches();
-    if (window) window->setHidden(true);
-  }
-  // The publish page pushed over a root screen, then its tag picker opened with the catalogue.
+  // The publish page, then its tag picker opened with the catalogue.
   void open() {
-    page = kit::make<VZPostNewController>();
-    page->initWithShowBackButton(true);
-    page->setPostArray({kit::imageFromMat(cv::Mat(400, 300, CV_8UC4, cv::Scalar(90, 120, 200, 255)))});
-    auto home = kit::make<VZBaseVC>();
-    home->initWithShowBackButton(false);
-    nav = kit::make<kit::NavigationController>();
-    nav->initWithRootViewController(home);
-    window = lqtest::keyWindow(nav);
-    nav->pushViewController(page, false);
-    lqtest::clock().advance(1);
+    openPage();
     reopen();
     picker = page->flagVC();
     ASSERT_TRUE(picker);
@@ -75,11 +62,6 @@ class TagPicker : public CatalogueTest {
     for (const auto& chip : picker->selectedflags()) titles.push_back(chip->currentTitle().value_or(""));
     return titles;
   }
-  std::string tip() const {
-    auto view = window->viewWithTag(kTipViewTag);
-    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
-    return label ? label->text() : "";
-  }
   void settleTip() { lqtest::clock().advance(2); }
   // What the publish page shows in its tags row.
   std::vector<std::string> pageTags() const {
@@ -99,10 +81,7 @@ class TagPicker : public CatalogueTest {
     lqtest::clock().advance(0.35);
   }
 
-  std::shared_ptr<VZPostNewController> page;
   std::shared_ptr<VZPostFlagController> picker;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
 };
 
 TEST_F(TagPicker, TickedTagsFlyIntoTheBarInOrderAndUntickingTakesThemOut) {
@@ -262,4 +241,4 @@ TEST_F(TagPicker, DrawnPickerAndPanelReadWell) {
 }
 
 }  // namespace
-}  // namespace tagtest
+}  // namespace publishtest

@@ -6,13 +6,23 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
+
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/views/Input.h"
+#include "kit/views/Window.h"
+#include "publish/VZPostNewController.h"
 #include "publish/VZTagModel.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 
-namespace tagtest {
+namespace publishtest {
 
 using nlohmann::json;
 
@@ -40,12 +50,38 @@ inline json standardFacets() {
                       facet("场景", "3", {"约会", "婚礼", "日常"})});
 }
 
-// The loopback service as every base.
-class CatalogueTest : public ::testing::Test {
+// The loopback service as every base; the publish page shown as its openers show it.
+class PublishScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lqtest::useSigningKey();
     lqtest::useEnvironment(lqtest::loopbackBases(service));
+  }
+  void TearDown() override {
+    kit::input::resetTouches();
+    if (window) window->setHidden(true);
+  }
+  // The publish page with one picture pushed over a root screen in a key window.
+  void openPage(std::optional<std::string> storeId = std::nullopt,
+                std::optional<std::string> storeName = std::nullopt) {
+    page = kit::make<VZPostNewController>();
+    page->initWithShowBackButton(true);
+    page->setPostArray({kit::imageFromMat(cv::Mat(400, 300, CV_8UC4, cv::Scalar(90, 120, 200, 255)))});
+    page->setStore_id(std::move(storeId));
+    page->setStore_name(std::move(storeName));
+    auto home = kit::make<VZBaseVC>();
+    home->initWithShowBackButton(false);
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(home);
+    window = lqtest::keyWindow(nav);
+    nav->pushViewController(page, false);
+    lqtest::clock().advance(1);
+  }
+  // The tip on the HUD window ("" when none shows).
+  std::string tip() const {
+    auto view = window->viewWithTag(kTipViewTag);
+    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
   }
   std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
     std::vector<lqtest::LoopbackService::Request> out;
@@ -62,6 +98,9 @@ class CatalogueTest : public ::testing::Test {
   }
 
   lqtest::LoopbackService service;
+  std::shared_ptr<VZPostNewController> page;
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
 };
 
-}  // namespace tagtest
+}  // namespace publishtest
