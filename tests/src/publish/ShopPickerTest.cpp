@@ -235,6 +235,30 @@ TEST_F(ShopPicker, LocationFailuresTellThePersonOnlyWhenThePickerIsOnTop) {
   EXPECT_EQ(tip(), "") << "the city chooser is on top";
 }
 
+TEST_F(ShopPicker, ShopRowsShowTheDistanceInTheirMode) {
+  knowPosition();
+  auto cell = kit::make<VZShopTableCell>();
+  cell->initWithStyle(kit::TableViewCellStyle::Subtitle, "cells");
+  struct Row {
+    bool measured;
+    json record;
+    std::string text;
+  } rows[] = {
+      {true, {{"store_latitude", "31.2304"}, {"store_longitude", "121.4787"}}, "476m"},
+      {true, {{"store_latitude", "31.2304"}, {"store_longitude", "121.5037"}}, "2.9km"},
+      {true, {{"store_latitude", "31.2304"}}, ""},
+      {false, {{"distance", 42.5}}, "42.5m"},
+      {false, {{"distance", "2500"}}, "2.5km"},
+      {false, {{"distance", "far"}}, ""},
+  };
+  for (const Row& row : rows) {
+    cell->setIsRecommend(row.measured);
+    auto shop = VZShopProfileItem::withDictionary(row.record);
+    cell->setCellData(shop);
+    EXPECT_EQ(cell->distanceLabel()->text(), row.text) << row.record.dump();
+  }
+}
+
 TEST_F(ShopPicker, DrawnPickerReadsWell) {
   knowPosition();
   openPage("6", "老店");
