@@ -17,6 +17,7 @@
 #include "kit/text/Font.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
+#include "publish/VZTagModel.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZPopFilterView.h"
 #include "search/VZPrettySearchVC.h"
@@ -30,10 +31,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kClickTagInPicture = "ClickTagInPicture";
-
-std::string catalogPath() {
-  return kit::fs::join(kit::Sandbox::documents(), "JsonFile.json");
-}
 
 }  // namespace
 
@@ -82,28 +79,7 @@ void VZPrettyPicturesVC::viewWillDisappear(bool animated) {
 }
 
 void VZPrettyPicturesVC::checkTagJsonFile() {
-  auto session = gdm() ? gdm() : GlobalDataModel::sharedInstance();
-  json parameters;
-  parameters["version"] = session->tag_version().value_or("-1");
-  parameters["need_old"] = "0";
-  auto weak = weakSelf<VZPrettyPicturesVC>();
-  searchService_->checkTagVersion(
-      parameters,
-      kit::guard(weak,
-                 [session](const std::string&, const json& response) {
-                   const json content = response.is_object() ? response.value("content", json()) : json();
-                   const auto version =
-                       content.is_object() ? lq::convert::textOf(content.value("version", json())) : std::nullopt;
-                   if (version == session->tag_version()) return;
-                   // The catalogue is written before its version is recorded; a failed write
-                   // keeps the old file and the old version.
-                   if (content.is_object() && !kit::fs::writeFileAtomic(catalogPath(), content.dump())) return;
-                   session->setTag_version(version);
-                   session->archive();
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        showNetWrokError(error, response);
-      }));
+  VZTagModel::refresh(*searchService_, nullptr);
 }
 
 void VZPrettyPicturesVC::createHeaderView() {

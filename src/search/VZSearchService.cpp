@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/VZStringUtil.h"
 #include "home/VZHomeService.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZPostDetailItem.h"
+#include "shop/VZShopService.h"
 
 using json = nlohmann::json;
 
@@ -37,6 +40,38 @@ void VZSearchService::searchFromService(const json& dictionary, bool loadMore, P
           posts = converter->convertToPostResult((*content)["sqs"]);
         }
         if (success) success(path, posts);
+      },
+      std::move(failure));
+}
+
+void VZSearchService::searchFromService(const json& dictionary, bool loadMore, ShopsSuccess success, Failure failure) {
+  if (!dictionary.is_object() || dictionary.empty()) return;
+  const int64_t page = loadMore ? shopIndex_ + 1 : 0;
+  query()["requestMethod"] = "mapi/search";
+  auto& form = queryDictionary();
+  form["pool"] = "store";
+  form["page_size"] = 50;
+  form["page_index"] = page;
+  json parameters = dictionary;
+  if (parameters.contains("county") && parameters["county"].is_string())
+    parameters["county"] = VZStringUtil::getCityNameWithOutSuffix(parameters["county"].get<std::string>());
+  VZShopService::addShopQuery(form, parameters,
+                              {"province", "county", "create_order", "is_subscribe", "store_type", "search_key",
+                               "geoID", "store_name", "latitude", "longitude"},
+                              {"subscribe_order", "recommend_order", "is_coupons", "is_red", "store_verify"});
+  if (!(parameters.contains("latitude") && parameters.contains("longitude"))) {
+    form.erase("latitude");
+    form.erase("longitude");
+  }
+  auto self = this->self<VZSearchService>();
+  sendToSeriviceWithSuccess(
+      [self, page, success = std::move(success)](const std::string& path, const json& response) {
+        self->shopIndex_ = page;
+        const json& content = vzanswer::member(response, "content");
+        ShopList shops;
+        if (lq::convert::textOf(vzanswer::member(content, "pool")) == "store")
+          shops = VZShopService::convertShops(vzanswer::member(content, "sqs"));
+        if (success.block) success.block(path, shops);
       },
       std::move(failure));
 }

@@ -9,12 +9,18 @@
 #include "service/VZBaseNetService.h"
 
 class VZPostDetailItem;
+class VZShopProfileItem;
 
 // The search network service.
 class VZSearchService : public VZBaseNetService {
  public:
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
   using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  using ShopList = std::vector<std::shared_ptr<VZShopProfileItem>>;
+  // Wrapped, so that a callback (often a generic guarded lambda) picks the overload by type.
+  struct ShopsSuccess {
+    std::function<void(const std::string& path, const ShopList& shops)> block;
+  };
 
   // What the next search asks for: type 0 posts, 1 shops, 2 users, 3 tutorials; rule 1 orders
   // posts by "like_num", any other by "post_id"; user 1 adds the signed-in user's id.
@@ -28,6 +34,8 @@ class VZSearchService : public VZBaseNetService {
   // Posts ("mapi/search", pool "post", 12 a page): a first page asks for page 0, a next page for
   // the page after the last one that arrived. Nothing is sent for an empty dictionary.
   void searchFromService(const nlohmann::json& dictionary, bool loadMore, PostsSuccess success, Failure failure);
+  // Shops ("mapi/search", pool "store", 50 a page), paged as the posts are.
+  void searchFromService(const nlohmann::json& dictionary, bool loadMore, ShopsSuccess success, Failure failure);
   // "mapi/check_tag_update" with the caller's "version" and "need_old"; the whole reply.
   void checkTagVersion(const nlohmann::json& parameters, Success success, Failure failure);
 
@@ -39,4 +47,5 @@ class VZSearchService : public VZBaseNetService {
   uint32_t searchRule_ = 0;
   int32_t searchUser_ = 0;
   int64_t postIndex_ = -1;
+  int64_t shopIndex_ = -1;
 };

@@ -44,6 +44,7 @@ std::string likePattern(const std::string& text) {
 json search(Call& call) {
   std::string key = call.text("search_key");
   std::string pool = call.textOr("pool", "post");
+  if (pool == "store") return storeSearch(call);
   if (pool != "post") return ok({{"pool", pool}, {"sqs", json::array()}});
   std::string order = call.textOr("order", "post_id") == "like_num"
                           ? "(SELECT COUNT(*) FROM likes l WHERE l.post_id = p.id) DESC, p.id DESC"

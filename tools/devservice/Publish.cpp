@@ -38,8 +38,8 @@ double coordinate(Call& call, const std::string& key, double fallback) {
   return v;
 }
 
-json shops(Call& call) {
-  auto page = call.page(12);
+json shopList(Call& call, int64_t pageSize) {
+  auto page = call.page(pageSize);
   double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
   std::string name = call.textOr("store_name", call.textOr("search_key", ""));
   std::vector<Store::Value> values;
@@ -62,7 +62,10 @@ json shops(Call& call) {
                     {"store_type", s["store_type"]},
                     {"latitude", s["latitude"]},
                     {"longitude", s["longitude"]},
+                    {"store_latitude", s["latitude"]},
+                    {"store_longitude", s["longitude"]},
                     {"address", s["address"]},
+                    {"store_address", s["address"]},
                     {"province", s["province"]},
                     {"city", s["city"]},
                     {"distance", std::round(d)},
@@ -75,7 +78,11 @@ json shops(Call& call) {
   json out = json::array();
   for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
     out.push_back(list[static_cast<size_t>(i)]);
-  return ok(out);
+  return out;
+}
+
+json shops(Call& call) {
+  return ok(shopList(call, 12));
 }
 
 void seed(Context& ctx, const json& data) {
@@ -91,6 +98,10 @@ void seed(Context& ctx, const json& data) {
 }
 
 }  // namespace
+
+json storeSearch(Call& call) {
+  return ok({{"pool", "store"}, {"sqs", shopList(call, 50)}});
+}
 
 const Part& publishPart() {
   static const Part part{"publish", "SELECT 1", seed, [](Context& ctx) {

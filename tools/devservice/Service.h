@@ -142,6 +142,8 @@ const Part& feedsPart();
 const Part& postsPart();
 const Part& nailsPart();
 const Part& publishPart();
+// The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
+json storeSearch(Call& call);
 
 // The plain GETs that are no API requests and are not signed: pictures, the image code, design
 // packages and the web pages of the URL table.

@@ -45,7 +45,7 @@ TEST_F(PicturesTab, TheCatalogueIsAskedForFromMinusOneAndNotRewrittenOnAnEqualVe
   EXPECT_EQ(first.field("version"), "-1");
   EXPECT_EQ(first.field("need_old"), "0");
   ASSERT_TRUE(lqtest::runUntil([] { return GlobalDataModel::sharedInstance()->tag_version() == "12"; }));
-  EXPECT_EQ(json::parse(catalogue())["tags"], json({"a"})) << "the catalogue is written before its version";
+  EXPECT_EQ(json::parse(catalogue())["content"]["tags"], json({"a"})) << "the catalogue is written before its version";
 
   // The next launch asks with 12; an answer of the same version leaves the file as it was.
   service.onJson("mapi/check_tag_update", answer({{"version", 12}, {"tags", {"b"}}}));
@@ -55,7 +55,7 @@ TEST_F(PicturesTab, TheCatalogueIsAskedForFromMinusOneAndNotRewrittenOnAnEqualVe
   ASSERT_TRUE(waitFor("mapi/check_tag_update", 2));
   EXPECT_EQ(requestsTo("mapi/check_tag_update")[1].field("version"), "12");
   lqtest::runUntil([] { return false; }, 0.3);
-  EXPECT_EQ(json::parse(catalogue())["tags"], json({"a"}));
+  EXPECT_EQ(json::parse(catalogue())["content"]["tags"], json({"a"}));
 }
 
 TEST_F(PicturesTab, PagesAreMadeWhenFirstShownAndTheHeaderFollowsFinishedSwipes) {

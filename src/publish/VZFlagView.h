@@ -1,0 +1,7 @@
+#pragma once
+
+#include "photo/VZCameraFlagView.h"
+
+// The white rounded box for a grid of tag views, four to a line of 77 points: the same box the
+// camera's tag grid uses.
+using VZFlagView = VZCameraFlagView;
