@@ -13,7 +13,7 @@ namespace kit {
 namespace {
 
 struct DeviceState {
-  AuthorizationStatus status = AuthorizationStatus::NotDetermined;
+  LocationAuthorizationStatus status = LocationAuthorizationStatus::NotDetermined;
   bool answer = true;
   bool asking = false;
   int requests = 0;
@@ -26,8 +26,8 @@ DeviceState& state() {
   return *Singleton<DeviceState>::get();
 }
 
-bool authorized(AuthorizationStatus s) {
-  return s == AuthorizationStatus::AuthorizedAlways || s == AuthorizationStatus::AuthorizedWhenInUse;
+bool authorized(LocationAuthorizationStatus s) {
+  return s == LocationAuthorizationStatus::AuthorizedAlways || s == LocationAuthorizationStatus::AuthorizedWhenInUse;
 }
 
 Error locationError(int64_t code) {
@@ -66,18 +66,18 @@ void LocationManager::stopUpdatingLocation() {
   updating_ = false;
 }
 
-AuthorizationStatus LocationManager::authorizationStatus() {
+LocationAuthorizationStatus LocationManager::authorizationStatus() {
   return state().status;
 }
 
 void LocationManager::requestWhenInUseAuthorization() {
   remember(self<LocationManager>());
-  LocationDevice::requestAuthorization(AuthorizationStatus::AuthorizedWhenInUse);
+  LocationDevice::requestAuthorization(LocationAuthorizationStatus::AuthorizedWhenInUse);
 }
 
 void LocationManager::requestAlwaysAuthorization() {
   remember(self<LocationManager>());
-  LocationDevice::requestAuthorization(AuthorizationStatus::AuthorizedAlways);
+  LocationDevice::requestAuthorization(LocationAuthorizationStatus::AuthorizedAlways);
 }
 
 void LocationManager::deliver(const std::shared_ptr<Location>& fix) {
@@ -97,9 +97,9 @@ void LocationManager::fail(const Error& error) {
 void LocationDevice::startUpdating(const std::shared_ptr<LocationManager>& manager) {
   manager->updating_ = true;
   remember(manager);
-  const AuthorizationStatus status = state().status;
+  const LocationAuthorizationStatus status = state().status;
   std::weak_ptr<LocationManager> weak = manager;
-  if (status == AuthorizationStatus::Denied || status == AuthorizationStatus::Restricted) {
+  if (status == LocationAuthorizationStatus::Denied || status == LocationAuthorizationStatus::Restricted) {
     RunLoop::main().post([weak] {
       if (auto m = weak.lock()) m->fail(locationError(location_error::kDenied));
     });
@@ -117,16 +117,16 @@ void LocationDevice::stopUpdating(LocationManager* manager) {
   });
 }
 
-void LocationDevice::requestAuthorization(AuthorizationStatus granted) {
+void LocationDevice::requestAuthorization(LocationAuthorizationStatus granted) {
   auto& s = state();
-  if (s.status != AuthorizationStatus::NotDetermined || s.asking) return;
+  if (s.status != LocationAuthorizationStatus::NotDetermined || s.asking) return;
   s.asking = true;
   ++s.requests;
   RunLoop::main().post([granted] {
     auto& s = state();
     s.asking = false;
-    if (s.status != AuthorizationStatus::NotDetermined) return;
-    s.status = s.answer ? granted : AuthorizationStatus::Denied;
+    if (s.status != LocationAuthorizationStatus::NotDetermined) return;
+    s.status = s.answer ? granted : LocationAuthorizationStatus::Denied;
     for (const auto& m : liveManagers()) {
       if (auto d = m->delegate()) d->didChangeAuthorizationStatus(*m, s.status);
       if (authorized(s.status)) {
@@ -154,7 +154,7 @@ void LocationDevice::failForTests(int64_t code) {
   });
 }
 
-void LocationDevice::setAuthorizationStatusForTests(AuthorizationStatus status) {
+void LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus status) {
   state().status = status;
 }
 
@@ -171,12 +171,12 @@ void LocationDevice::configureFromSettings() {
   const bool hasFix = where.is_object() && where.value("latitude", nlohmann::json()).is_number() &&
                       where.value("longitude", nlohmann::json()).is_number();
   if (!hasFix) {
-    state().status = AuthorizationStatus::Denied;
+    state().status = LocationAuthorizationStatus::Denied;
     return;
   }
   const LocationCoordinate2D coordinate{where["latitude"].get<double>(), where["longitude"].get<double>()};
   if (!LocationCoordinate2DIsValid(coordinate)) {
-    state().status = AuthorizationStatus::Denied;
+    state().status = LocationAuthorizationStatus::Denied;
     return;
   }
   const auto accuracy = where.value("accuracy", nlohmann::json(65.0));

@@ -23,7 +23,7 @@ inline constexpr int64_t kDeferredCanceled = 15;
 inline constexpr int64_t kRangingFailure = 17;
 }  // namespace location_error
 
-enum class AuthorizationStatus : int {
+enum class LocationAuthorizationStatus : int {
   NotDetermined = 0,
   Restricted = 1,
   Denied = 2,
@@ -54,7 +54,7 @@ class LocationManagerDelegate {
     (void)newLocation, (void)oldLocation;
   }
   virtual void didFailWithError(LocationManager&, const Error& error) { (void)error; }
-  virtual void didChangeAuthorizationStatus(LocationManager&, AuthorizationStatus status) { (void)status; }
+  virtual void didChangeAuthorizationStatus(LocationManager&, LocationAuthorizationStatus status) { (void)status; }
 };
 
 // Delivers the device's position fixes to its delegate on the main loop while updating. A fix
@@ -78,7 +78,7 @@ class LocationManager : public Object {
   // The fix delivered last, none before the first.
   const std::shared_ptr<Location>& location() const { return location_; }
 
-  static AuthorizationStatus authorizationStatus();
+  static LocationAuthorizationStatus authorizationStatus();
   static bool locationServicesEnabled() { return true; }
   // Asks the user once while the status is undecided; the answer comes on the next turn of
   // the main loop, and every manager's delegate hears the new status.
@@ -105,7 +105,7 @@ class LocationDevice {
   static void setFixForTests(LocationCoordinate2D coordinate, LocationAccuracy accuracy = 5);
   // An error of the location domain with the code, reaching every updating manager.
   static void failForTests(int64_t code);
-  static void setAuthorizationStatusForTests(AuthorizationStatus status);
+  static void setAuthorizationStatusForTests(LocationAuthorizationStatus status);
   // The user's answer to the permission request (yes by default).
   static void setAuthorizationAnswerForTests(bool grants);
   static int authorizationRequestsForTests();
@@ -117,7 +117,7 @@ class LocationDevice {
 
  private:
   friend class LocationManager;
-  static void requestAuthorization(AuthorizationStatus granted);
+  static void requestAuthorization(LocationAuthorizationStatus granted);
   static void startUpdating(const std::shared_ptr<LocationManager>& manager);
   static void stopUpdating(LocationManager* manager);
 };

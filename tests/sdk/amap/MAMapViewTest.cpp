@@ -188,7 +188,7 @@ TEST_F(MapFixture, SelectingAPinOpensItsCalloutOneAtATime) {
 }
 
 TEST_F(MapFixture, TheUserLocationFollowsTheFixesUntilItIsTurnedOff) {
-  LocationDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::AuthorizedWhenInUse);
+  LocationDevice::setAuthorizationStatusForTests(kit::LocationAuthorizationStatus::AuthorizedWhenInUse);
   map->setDesiredAccuracy(kit::kLocationAccuracyNearestTenMeters);
   map->setDistanceFilter(10);
   map->setUserTrackingMode(MAUserTrackingMode::Follow);

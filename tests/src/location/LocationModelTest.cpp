@@ -43,7 +43,7 @@ struct LocationModelFixture : ::testing::Test {
   std::shared_ptr<Screen> screen = std::make_shared<Screen>();
   void SetUp() override {
     kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
-    LocationDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::AuthorizedWhenInUse);
+    LocationDevice::setAuthorizationStatusForTests(kit::LocationAuthorizationStatus::AuthorizedWhenInUse);
   }
   static std::shared_ptr<VZLocationModel> model() { return VZLocationModel::shareIntance(); }
   static void settle() {

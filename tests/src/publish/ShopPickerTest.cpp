@@ -57,7 +57,7 @@ class ShopPicker : public publishtest::PublishScreenTest {
  protected:
   void SetUp() override {
     PublishScreenTest::SetUp();
-    kit::LocationDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::AuthorizedWhenInUse);
+    kit::LocationDevice::setAuthorizationStatusForTests(kit::LocationAuthorizationStatus::AuthorizedWhenInUse);
     service.onJson("mapi/get_store_distance", shops(1, 12));
   }
   static void knowPosition() {

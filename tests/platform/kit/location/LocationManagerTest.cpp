@@ -10,7 +10,7 @@
 
 namespace {
 
-using kit::AuthorizationStatus;
+using kit::LocationAuthorizationStatus;
 using kit::LocationDevice;
 using kit::LocationManager;
 using kit::make;
@@ -21,7 +21,7 @@ struct Listener : kit::LocationManagerDelegate {
   std::vector<kit::LocationCoordinate2D> fixes;
   std::vector<std::optional<kit::LocationCoordinate2D>> previous;
   std::vector<kit::Error> errors;
-  std::vector<AuthorizationStatus> statuses;
+  std::vector<LocationAuthorizationStatus> statuses;
   bool didUpdateLocations(LocationManager&, const std::vector<std::shared_ptr<kit::Location>>& l) override {
     if (!newer) return false;
     fixes.push_back(l.back()->coordinate());
@@ -33,7 +33,7 @@ struct Listener : kit::LocationManagerDelegate {
     previous.push_back(o ? std::optional(o->coordinate()) : std::nullopt);
   }
   void didFailWithError(LocationManager&, const kit::Error& e) override { errors.push_back(e); }
-  void didChangeAuthorizationStatus(LocationManager&, AuthorizationStatus s) override { statuses.push_back(s); }
+  void didChangeAuthorizationStatus(LocationManager&, LocationAuthorizationStatus s) override { statuses.push_back(s); }
 };
 
 struct LocationFixture : ::testing::Test {
@@ -53,15 +53,17 @@ kit::LocationCoordinate2D north(double metres) {
 TEST_F(LocationFixture, AuthorizationIsAskedOnceWhileUndecidedAndAnsweredOnTheNextTurn) {
   struct Row {
     bool grants;
-    AuthorizationStatus expected;
+    LocationAuthorizationStatus expected;
   };
-  for (const Row row : {Row{true, AuthorizationStatus::AuthorizedWhenInUse}, Row{false, AuthorizationStatus::Denied}}) {
+  for (const Row row :
+       {Row{true, LocationAuthorizationStatus::AuthorizedWhenInUse}, Row{false, LocationAuthorizationStatus::Denied}}) {
     LocationDevice::resetForTests();
     listener->statuses.clear();
     LocationDevice::setAuthorizationAnswerForTests(row.grants);
     manager->requestWhenInUseAuthorization();
     manager->requestWhenInUseAuthorization();
-    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::NotDetermined) << "not inside the call";
+    EXPECT_EQ(LocationManager::authorizationStatus(), LocationAuthorizationStatus::NotDetermined)
+        << "not inside the call";
     turn();
     EXPECT_EQ(LocationManager::authorizationStatus(), row.expected) << row.grants;
     EXPECT_EQ(listener->statuses, std::vector{row.expected}) << row.grants;
@@ -84,7 +86,7 @@ TEST_F(LocationFixture, FixesWaitForTheAnswerWhileUndecided) {
 }
 
 TEST_F(LocationFixture, StartingWhileDeniedOrRestrictedFailsWithCodeOne) {
-  for (auto status : {AuthorizationStatus::Denied, AuthorizationStatus::Restricted}) {
+  for (auto status : {LocationAuthorizationStatus::Denied, LocationAuthorizationStatus::Restricted}) {
     listener->errors.clear();
     LocationDevice::setAuthorizationStatusForTests(status);
     LocationDevice::setFixForTests(kStart);
@@ -98,7 +100,7 @@ TEST_F(LocationFixture, StartingWhileDeniedOrRestrictedFailsWithCodeOne) {
 }
 
 TEST_F(LocationFixture, DistanceFilterPassesOnlyFixesFartherThanItFromTheLastDelivered) {
-  LocationDevice::setAuthorizationStatusForTests(AuthorizationStatus::AuthorizedWhenInUse);
+  LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus::AuthorizedWhenInUse);
   manager->setDistanceFilter(1000);
   manager->startUpdatingLocation();
   for (double metres : {0.0, 500.0, 1200.0}) {
@@ -114,7 +116,7 @@ TEST_F(LocationFixture, DistanceFilterPassesOnlyFixesFartherThanItFromTheLastDel
 }
 
 TEST_F(LocationFixture, TheNewerReportIsUsedWhenTheDelegateAnswersIt) {
-  LocationDevice::setAuthorizationStatusForTests(AuthorizationStatus::AuthorizedAlways);
+  LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus::AuthorizedAlways);
   listener->newer = true;
   manager->startUpdatingLocation();
   LocationDevice::setFixForTests(kStart, 10);
@@ -125,7 +127,7 @@ TEST_F(LocationFixture, TheNewerReportIsUsedWhenTheDelegateAnswersIt) {
 }
 
 TEST_F(LocationFixture, AnErrorReachesEveryUpdatingManagerAndNoOther) {
-  LocationDevice::setAuthorizationStatusForTests(AuthorizationStatus::AuthorizedWhenInUse);
+  LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus::AuthorizedWhenInUse);
   auto second = make<LocationManager>();
   auto secondListener = std::make_shared<Listener>();
   second->setDelegate(secondListener);
@@ -164,7 +166,7 @@ TEST_F(LocationFixture, TheDesktopHostTakesTheFixFromTheSettingsOrDeniesLocation
     LocationDevice::resetForTests();
     kit::Settings::shared().setForTests("location", setting);
     LocationDevice::configureFromSettings();
-    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::Denied) << setting.dump();
+    EXPECT_EQ(LocationManager::authorizationStatus(), LocationAuthorizationStatus::Denied) << setting.dump();
   }
 }
 
