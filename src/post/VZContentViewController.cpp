@@ -2,14 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "album/VZAlbumMoveVC.h"
+#include "deal/VZVoucherController.h"
+#include "evaluation/VZEvalutionItem.h"
 #include "feed/VZFeedViews.h"
 #include "feed/VZTagViewController.h"
+#include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
+#include "goods/VZOrderGoodsDetailVC.h"
+#include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "people/VZOtherNewestViewController.h"
@@ -25,12 +36,29 @@
 #include "service/VZUserService.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/VZRoutes.h"
+#include "ui/VZpopView.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
 
+namespace {
+
+constexpr const char* kPostDeleteSuccess = "PostDeleteSuccessNotificationName";
+constexpr const char* kFollowSuccess = "FollowNotificationName";
+constexpr const char* kCancelFollowSuccess = "CancelFollowSuccessNotifiactionName";
+
+}  // namespace
+
 VZContentViewController::~VZContentViewController() {
   if (lazyScrollView_) lazyScrollView_->setControlDelegate({});
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VZContentViewController::goBack() {
+  if (lazyScrollView_) lazyScrollView_->setControlDelegate({});
+  dataArray_.clear();
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  VZBaseVC::goBack();
 }
 
 void VZContentViewController::createModel() {
@@ -48,6 +76,17 @@ void VZContentViewController::createModel() {
 void VZContentViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   showLoadingView(*this, std::string("加载中..."));
+  auto menu = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  const auto dots = resourceImage("3tag_diangray@2x", "png");
+  menu->setImage(dots, kit::ControlStateNormal);
+  menu->setImage(dots, kit::ControlStateSelected);
+  menu->setFrame({0, 0, 44, 44});
+  menu->addTarget(this,
+                  std::function<void()>(kit::guard(weakSelf<VZContentViewController>(), [this] { rightBtnClick(); })),
+                  kit::ControlEventTouchUpInside);
+  auto menuItem = kit::make<kit::BarButtonItem>();
+  menuItem->initWithCustomView(menu);
+  navigationItem()->setRightBarButtonItem(menuItem);
   const auto size = view()->bounds().size;
   tabBar_ = vzfeed::child<VZContentTabBar>(view(), {0, size.height - 49, size.width, 49});
   tabBar_->setDelegate(weakSelf<VZContentViewController>());
@@ -191,17 +230,25 @@ void VZContentViewController::lazyScrollViewDidEndDecelerating(VZLazyScrollView&
   newCheckUserInfo();
 }
 
-bool VZContentViewController::gate(const char* offlineTip, const char* loggedOutTip) {
-  if (!checkNetWork()) {
+bool VZContentViewController::checkSession(const char* loggedOutTip) {
+  if (gdm()->isLogin()) return true;
+  showErrorTip(*this, loggedOutTip);
+  showLoginVC(false);
+  return false;
+}
+
+bool VZContentViewController::gate(const char* offlineTip, const char* loggedOutTip, bool sessionFirst) {
+  if (sessionFirst && loggedOutTip && !checkSession(loggedOutTip)) return false;
+  if (offlineTip && !checkNetWork()) {
     showErrorTip(*this, offlineTip);
     return false;
   }
-  if (!gdm()->isLogin()) {
-    showErrorTip(*this, loggedOutTip);
-    showLoginVC(false);
-    return false;
-  }
-  return true;
+  return sessionFirst || !loggedOutTip || checkSession(loggedOutTip);
+}
+
+bool VZContentViewController::isOwnPost() const {
+  if (!gdm()->isLogin() || !userInfo_ || !userInfo_->user_id) return false;
+  return std::optional<std::string>(std::to_string(*userInfo_->user_id)) == gdm()->userId();
 }
 
 void VZContentViewController::onContentLikeClick() {
@@ -296,4 +343,158 @@ void VZContentViewController::onDetailViewControllerStoreClick(const std::shared
   page->initWithShowBackButton(true);
   page->setDistanceItem(shop);
   pushVC(page);
+}
+
+void VZContentViewController::onDetailViewControllerShareClick(const std::shared_ptr<VZNewPostDetail1Item>& post) {
+  const auto evaluation = post ? post->evalutionItem : nullptr;
+  if (!evaluation) return;
+  if (evaluation->type == "goods") {
+    auto page = kit::make<VZOrderGoodsDetailVC>();
+    page->initWithShowBackButton(true);
+    const auto text = [](const std::optional<int64_t>& n) {
+      return n ? std::optional<std::string>(std::to_string(*n)) : std::nullopt;
+    };
+    page->setGoodsID(text(evaluation->bound_id));
+    page->setStoreID(text(evaluation->store_id));
+    pushVC(page);
+  } else {
+    auto page = kit::make<VZVoucherController>();
+    page->initWithShowBackButton(true);
+    page->setCouponsID(evaluation->bound_id);
+    pushVC(page);
+  }
+}
+
+// Collect.
+
+void VZContentViewController::onContentCollectClick() {
+  if (!gate("您当前没有网络,请检查您的网络!~", "你还没有登录呢", true)) return;
+  MobClick::event("add_collect");
+  const auto page = currentPage();
+  if (!page || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+  if (page->isCollected()) {
+    showErrorTip(*this, "已经添加到收藏");
+    return;
+  }
+  // The chooser reads the id and the type; a list entry without a type takes the loaded post's.
+  const auto& post = dataArray_[static_cast<size_t>(lastIndex_)];
+  auto entry = kit::make<VZPostDetailItem>();
+  entry->post_id = post->post_id;
+  entry->post_type = post->post_type;
+  const auto detail = page->detailObject();
+  if (!VZStringUtil::shareInstance()->isNONil(entry->post_type) && detail) entry->post_type = detail->post_type;
+  auto chooser = kit::make<VZAlbumMoveVC>();
+  chooser->init();
+  chooser->setDelegate(weakSelf<VZContentViewController>());
+  chooser->setDataArray({entry});
+  auto holder = kit::make<kit::NavigationController>();
+  holder->initWithRootViewController(chooser);
+  if (auto nav = navigationController()) nav->presentViewController(holder, true, nullptr);
+}
+
+void VZContentViewController::moveCollectSuccess() {
+  if (const auto page = currentPage()) page->setIsCollected(true);
+  setCollectIcon(true);
+}
+
+// The menu, delete and report.
+
+void VZContentViewController::rightBtnClick() {
+  auto nav = navigationController();
+  const auto bar = nav ? nav->navigationBar()->frame().size : kit::Size{view()->bounds().size.width, 44};
+  const bool own = isOwnPost();
+  auto menu = kit::make<VZpopView>();
+  menu->initWithPoint(
+      {bar.width - 26, (bar.height + 15) / 2 + 5},
+      own ? std::vector<std::string>{"删除帖子", "我要举报"} : std::vector<std::string>{"我要举报"},
+      own ? std::vector<std::string>{"dele.png", "report.png"} : std::vector<std::string>{"report.png"});
+  menu->setSelectRowAtIndex(kit::guard(weakSelf<VZContentViewController>(), [this, own](int64_t row) {
+    if (own && row == 0)
+      detailrightBtnAction();
+    else
+      report();
+  }));
+  popView_ = menu;
+  menu->show();
+}
+
+void VZContentViewController::detailrightBtnAction() {
+  if (!gate("您当前没有网络,请检查您的网络!~", nullptr)) return;
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle("删除帖子", "您确定要删除帖子吗？", {}, std::nullopt, {});
+  alert->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel);
+  alert->addButtonWithTitle("确定", kit::AlertActionStyle::Default,
+                            kit::guard(weakSelf<VZContentViewController>(), [this] { deleteCurrentPost(); }));
+  alert->show();
+}
+
+void VZContentViewController::deleteCurrentPost() {
+  const auto id = currentPostId();
+  if (!id) return;
+  showLoadingView(*this, std::string("正在删除帖子"));
+  const auto post = dataArray_[static_cast<size_t>(lastIndex_)];
+  const auto page = currentPage();
+  auto weak = weakSelf<VZContentViewController>();
+  postService_->sendPostDeleteWithDictionary(
+      {{"post_id", *id}},
+      kit::guard(weak,
+                 [this, post, page](const std::string&, const json&) {
+                   hidLoadingView(*this);
+                   kit::NotificationCenter::defaultCenter().post(kPostDeleteSuccess);
+                   showSuccessTip(*this, "帖子删除成功");
+                   if (lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+                   const int64_t deleted = lastIndex_;
+                   // The post and its page leave together, so the slots keep matching the list.
+                   for (size_t i = 0; i < dataArray_.size(); ++i) {
+                     if (dataArray_[i] != post) continue;
+                     dataArray_.erase(dataArray_.begin() + static_cast<std::ptrdiff_t>(i));
+                     if (i < viewControllerArray_.size() && (!page || viewControllerArray_[i] == page))
+                       viewControllerArray_.erase(viewControllerArray_.begin() + static_cast<std::ptrdiff_t>(i));
+                     break;
+                   }
+                   if (dataArray_.empty()) {
+                     lazyScrollView_->setNumberOfPages(0);
+                     goBack();
+                     return;
+                   }
+                   // The pager reloads on the new count and shows the post that took the deleted one's
+                   // place at the start, or else the one before it.
+                   lazyScrollView_->setNumberOfPages(dataArray_.size());
+                   const int64_t target = deleted == 0 ? 0 : deleted - 1;
+                   lazyScrollView_->setCurrentPage(static_cast<uint64_t>(target));
+                   lastIndex_ = target;
+                   newCheckUserInfo();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZContentViewController::report() {
+  if (!checkSession("登录之后才能举报哦!~")) return;
+}
+
+// Follow.
+
+void VZContentViewController::onDetailViewControllerFollowClick() {
+  if (!gate("您当前没有网络,请检查您的网络", "您还没登录呢,请登录!~")) return;
+  const auto page = currentPage();
+  const auto detail = page ? page->detailObject() : nullptr;
+  if (!detail || !detail->user_info || !detail->user_info->user_id) return;
+  const bool wasFollowing = page->isFollow();
+  userService_->setFollowSourceType(1);
+  userService_->setFollowType(wasFollowing ? 2 : 1);
+  userService_->setFollowId(std::to_string(*detail->user_info->user_id));
+  auto weak = weakSelf<VZContentViewController>();
+  userService_->sendFeedFollowWithParameters(
+      nullptr,
+      kit::guard(weak,
+                 [this, page, wasFollowing](const std::string&, const json&) {
+                   showSuccessTip(*this, wasFollowing ? "取消关注成功" : "关注成功");
+                   page->setIsFollow(!wasFollowing);
+                   kit::NotificationCenter::defaultCenter().post(wasFollowing ? kCancelFollowSuccess : kFollowSuccess);
+                   page->setUserFollowBtn();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>&, const json&) { showErrorTip(*this, "操作失败"); }));
 }

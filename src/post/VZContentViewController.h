@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "album/VZAlbumMoveDelegate.h"
 #include "post/VZContentTabBarDelegate.h"
 #include "post/VZNewDetailViewControllerDelegate.h"
 #include "ui/VZBaseVC.h"
 #include "ui/VZLazyScrollView.h"
 
 class VZContentTabBar;
+class VZpopView;
 class VZNewDetailVC;
 class VZPostDetailItem;
 class VZPostService;
@@ -24,13 +26,16 @@ class VZUserService;
 class VZContentViewController : public VZBaseVC,
                                 public VZLazyScrollViewDelegate,
                                 public VZContentTabBarDelegate,
-                                public VZNewDetailViewControllerDelegate {
+                                public VZNewDetailViewControllerDelegate,
+                                public VZAlbumMoveDelegate {
  public:
   ~VZContentViewController() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void createModel() override;
+  // The back button: lets go of the pages and closes the pager.
+  void goBack() override;
 
   // The page of post i, made on first use; nothing outside the list.
   std::shared_ptr<VZNewDetailVC> controllerAtIndex(int64_t index);
@@ -46,6 +51,15 @@ class VZContentViewController : public VZBaseVC,
   void lazyScrollViewDidEndDecelerating(VZLazyScrollView& view, uint64_t atPageIndex) override;
   // Action bar.
   void onContentLikeClick() override;
+  void onContentCollectClick() override;
+  // The album chooser put the current post into an album.
+  void moveCollectSuccess() override;
+  // The navigation bar's menu: delete (one's own post) and report.
+  void rightBtnClick();
+  // Asks to confirm the delete of the current post, then deletes it.
+  void detailrightBtnAction();
+  void deleteCurrentPost();
+  void report();
   // Page taps.
   void onDetailViewControllerUserHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) override;
   void onDetailViewControllerLikeViewHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) override;
@@ -53,6 +67,8 @@ class VZContentViewController : public VZBaseVC,
   void onDetailViewcontrollerLikeViewListClick() override;
   void onDetailViewControllerTagClick(const std::string& tag) override;
   void onDetailViewControllerStoreClick(const std::shared_ptr<VZShopProfileItem>& shop) override;
+  void onDetailViewControllerShareClick(const std::shared_ptr<VZNewPostDetail1Item>& post) override;
+  void onDetailViewControllerFollowClick() override;
 
   // Inputs.
   uint64_t currentIndex() const { return currentIndex_; }
@@ -71,6 +87,11 @@ class VZContentViewController : public VZBaseVC,
   const std::shared_ptr<VZLazyScrollView>& lazyScrollView() const { return lazyScrollView_; }
   const std::shared_ptr<VZContentTabBar>& tabBar() const { return tabBar_; }
   const std::shared_ptr<VZPostService>& postService() const { return postService_; }
+  const std::shared_ptr<VZUserService>& userService() const { return userService_; }
+  // The menu while it is open.
+  std::shared_ptr<VZpopView> popView() const { return popView_.lock(); }
+  // The current post is the signed-in user's own.
+  bool isOwnPost() const;
 
  private:
   // The page of the current post, or nothing.
@@ -78,9 +99,11 @@ class VZContentViewController : public VZBaseVC,
   std::optional<std::string> currentPostId() const;
   // A failure shown only while the pager is the visible screen of its navigation controller.
   void reportWhenVisible(const std::optional<kit::Error>& error, const nlohmann::json& response);
-  // Network first, then the session: false (with the tip, and the login screen for the session)
-  // when a check fails.
-  bool gate(const char* offlineTip, const char* loggedOutTip);
+  // The checks before an action: the network and the session, in that order or the session
+  // first; a check without a tip is skipped. False (with the tip, and the login screen for the
+  // session) when a check fails.
+  bool gate(const char* offlineTip, const char* loggedOutTip, bool sessionFirst = false);
+  bool checkSession(const char* loggedOutTip);
   void setLikeIcon(bool liked);
   void setCollectIcon(bool collected);
   void enableLikeFor(const std::shared_ptr<VZUserInfoItem>& author);
@@ -97,4 +120,5 @@ class VZContentViewController : public VZBaseVC,
   std::shared_ptr<VZContentTabBar> tabBar_;
   std::shared_ptr<VZPostService> postService_;
   std::shared_ptr<VZUserService> userService_;
+  std::weak_ptr<VZpopView> popView_;
 };

@@ -19,32 +19,8 @@
 namespace posttest {
 namespace {
 
-class PostPager : public PostScreenTest {
+class PostPager : public PagerTest {
  protected:
-  std::shared_ptr<VZContentViewController> open(std::vector<std::pair<int64_t, std::string>> posts, uint64_t index) {
-    std::vector<std::shared_ptr<VZPostDetailItem>> list;
-    for (const auto& [id, type] : posts) {
-      auto entry = kit::make<VZPostDetailItem>();
-      entry->post_id = id;
-      entry->post_type = type;
-      list.push_back(entry);
-    }
-    auto pager = kit::make<VZContentViewController>();
-    pager->initWithShowBackButton(true);
-    pager->setCurrentIndex(index);
-    pager->setDataArray(list);
-    show(pager);
-    return pager;
-  }
-  void serve(const json& post, int likers, int comments) {
-    service.onJson("mapi/get_post_info", answer(post));
-    service.onJson("mapi/common_like", answer(likersJson(likers)));
-    service.onJson("mapi/get_comments", answer(commentsJson(comments)));
-  }
-  static bool loaded(const VZContentViewController& pager) {
-    auto page = pager.viewControllerArray()[static_cast<size_t>(pager.lastIndex())];
-    return page && page->postCommentView() && page->postCommentView()->frame().size.height > 0;
-  }
   void settleAndDraw(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
       lqtest::runUntil([] { return false; }, 0.05);
