@@ -23,17 +23,27 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "lq/PhotoBrowser.h"
 #include "people/VZOtherNewestViewController.h"
+#include "post/VZCommentChildrenItem.h"
+#include "post/VZCommentInfoItem.h"
+#include "post/VZContentPostView.h"
 #include "post/VZContentTabBar.h"
+#include "post/VZCustomKeyBoardVC.h"
 #include "post/VZNewCommentItem.h"
+#include "post/VZNewCommentVC.h"
 #include "post/VZNewDetailVC.h"
 #include "post/VZNewPostDetail1Item.h"
+#include "post/VZPostCollectionViewCell.h"
 #include "post/VZPostService.h"
+#include "post/VZReportViewController.h"
 #include "post/VZUserCommonLikeVC.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
+#include "share/VZSnsModel.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZpopView.h"
@@ -71,6 +81,8 @@ void VZContentViewController::createModel() {
     userService_->init();
   }
   if (viewControllerArray_.empty()) viewControllerArray_.assign(dataArray_.size(), nullptr);
+  snsModel_ = VZSnsModel::shareInstance();
+  snsModel_->setDelegate(weakSelf<VZContentViewController>());
 }
 
 void VZContentViewController::viewDidLoad() {
@@ -473,6 +485,138 @@ void VZContentViewController::deleteCurrentPost() {
 
 void VZContentViewController::report() {
   if (!checkSession("登录之后才能举报哦!~")) return;
+  presentReport(0, nullptr);
+}
+
+void VZContentViewController::onReportCommentWith(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (!checkSession("登录之后才能举报哦!~")) return;
+  presentReport(1, comment);
+}
+
+void VZContentViewController::presentReport(int64_t type, const std::shared_ptr<VZNewCommentItem>& comment) {
+  auto screen = kit::make<VZReportViewController>();
+  screen->initWithShowBackButton(true);
+  screen->setViewType(type);
+  if (type == 0) {
+    const auto page = currentPage();
+    screen->setPostItem(page ? page->detailObject() : nullptr);
+  } else {
+    screen->setCommentItem(comment);
+  }
+  auto holder = kit::make<kit::NavigationController>();
+  holder->initWithRootViewController(screen);
+  presentViewController(holder, true);
+}
+
+// Comments.
+
+namespace {
+
+std::string nickOf(const std::shared_ptr<VZUserInfoItem>& user) {
+  return user ? user->user_nick().value_or("") : "";
+}
+
+}  // namespace
+
+void VZContentViewController::onContentDiscussClick() {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  MobClick::event("commentBtnClicked");
+  openComposer("评论", nullptr, std::nullopt);
+}
+
+void VZContentViewController::onDetailViewControllerIndexClick(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  if (!comment) return;
+  commentItem_ = comment;
+  openComposer("回复@ : " + nickOf(comment->user_info), comment, std::nullopt);
+}
+
+void VZContentViewController::onReplySecondaryCommentWith(const std::shared_ptr<VZNewCommentItem>& comment,
+                                                          int64_t index) {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  const auto info = comment ? comment->comment_info : nullptr;
+  if (!info || !info->children || index < 0 || index >= static_cast<int64_t>(info->children->size())) return;
+  const auto& reply = (*info->children)[static_cast<size_t>(index)];
+  commentItem_ = comment;
+  child_index_ = index;
+  isSecondaryComment_ = true;
+  openComposer("回复@ : " + nickOf(reply ? reply->user_info : nullptr), comment, index);
+}
+
+void VZContentViewController::openComposer(const std::string& prompt, const std::shared_ptr<VZNewCommentItem>& comment,
+                                           std::optional<int64_t> childIndex) {
+  const auto id = currentPostId();
+  if (!id) return;
+  auto composer = kit::make<VZCustomKeyBoardVC>();
+  composer->initWithShowBackButton(true);
+  composer->setDelegate(weakSelf<VZContentViewController>());
+  composer->setPostID(*id);
+  composer->setPlaceHolder(prompt);
+  composer->setIsComment(!comment);
+  if (comment) composer->setCommentItem(comment);
+  if (childIndex) {
+    composer->setChild_index(*childIndex);
+    composer->setIsSecondaryComment(true);
+  }
+  const auto post = dataArray_[static_cast<size_t>(lastIndex_)];
+  if (post && post->post_type == "topic") composer->setType(1);
+  composer_ = composer;
+  // Over everything, the navigation bar included.
+  if (auto window = view()->window()) window->addSubview(composer->view());
+}
+
+bool VZContentViewController::sendCommentSuccessed() {
+  if (const auto page = currentPage()) {
+    page->setCommentNum(page->commentNum() + 1);
+    page->setUserComment();
+  }
+  return true;
+}
+
+bool VZContentViewController::sendCommentFailedWithError(const std::optional<kit::Error>& error, const json& response) {
+  showNetWrokError(error, response);
+  return true;
+}
+
+void VZContentViewController::onDetailViewControllerMoreCommentClick() {
+  auto list = kit::make<VZNewCommentVC>();
+  list->initWithShowBackButton(true, true, true);
+  list->setPostId(currentPostId());
+  pushVC(list);
+}
+
+// Pictures.
+
+void VZContentViewController::onDetailViewControllerImageClickWithImageArray(
+    const std::vector<std::shared_ptr<VZImageItem>>& images, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(images.size())) return;
+  const auto page = currentPage();
+  std::weak_ptr<kit::CollectionView> grid;
+  if (page && page->postView()) grid = page->postView()->postImageColleciontView();
+  const std::string author = nickOf(userInfo_);
+  auto browser = kit::make<lq::PhotoBrowser>();
+  browser->initWithPhotos(
+      [images, grid, author] {
+        auto collection = grid.lock();
+        std::vector<lq::BrowserPhoto> photos;
+        for (size_t i = 0; i < images.size(); ++i) {
+          lq::BrowserPhoto photo;
+          if (images[i]) {
+            photo.photoId = images[i]->imageid().value_or("");
+            photo.largeImageURL = images[i]->getDefaultImageUrlString();
+          }
+          photo.caption = author;
+          auto cell = collection ? std::dynamic_pointer_cast<VZPostCollectionViewCell>(
+                                       collection->cellForItemAtIndexPath(kit::IndexPath{0, static_cast<int64_t>(i)}))
+                                 : nullptr;
+          if (cell) photo.sourceView = cell->customImageView();
+          photos.push_back(std::move(photo));
+        }
+        return photos;
+      },
+      static_cast<size_t>(index));
+  photoBrowser_ = browser;
+  browser->showFromViewController(self<VZContentViewController>(), lq::PhotoBrowser::Presentation::Zoom);
 }
 
 // Follow.

@@ -12,12 +12,21 @@
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
+#include "kit/lists/CollectionView.h"
 #include "kit/system/Reachability.h"
+#include "lq/PhotoBrowser.h"
 #include "people/VZOtherNewestViewController.h"
+#include "post/VZCommentChildrenItem.h"
+#include "post/VZCommentInfoItem.h"
+#include "post/VZContentPostView.h"
 #include "post/VZContentTabBar.h"
+#include "post/VZCustomKeyBoardVC.h"
 #include "post/VZNewCommentItem.h"
+#include "post/VZNewCommentVC.h"
 #include "post/VZNewPostDetail1Item.h"
+#include "post/VZReportViewController.h"
 #include "post/VZUserCommonLikeVC.h"
+#include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/NotificationCounter.h"
@@ -66,6 +75,9 @@ TEST_F(PagerActions, EachActionChecksInItsOrderAndSendsNothingWhenACheckFails) {
       {"follow", true, false, "您还没登录呢,请登录!~"},
       {"delete", false, true, "您当前没有网络,请检查您的网络!~"},
       {"report", false, false, "登录之后才能举报哦!~"},
+      {"comment", false, false, "当前没有网络,请检查您的网络"},
+      {"comment", true, false, "您还没有登录呢,请您登录!~"},
+      {"reply", true, false, "您还没有登录呢,请您登录!~"},
   };
   auto pager = openLoaded();
   for (const auto& row : rows) {
@@ -82,6 +94,9 @@ TEST_F(PagerActions, EachActionChecksInItsOrderAndSendsNothingWhenACheckFails) {
     if (action == "follow") pager->onDetailViewControllerFollowClick();
     if (action == "delete") pager->detailrightBtnAction();
     if (action == "report") pager->report();
+    if (action == "comment") pager->onContentDiscussClick();
+    if (action == "reply") pager->onDetailViewControllerIndexClick(kit::make<VZNewCommentItem>());
+    EXPECT_FALSE(pager->composer());
     EXPECT_EQ(tipText(), row.tip);
     EXPECT_FALSE(kit::Alert::top());
     EXPECT_FALSE(
@@ -313,6 +328,135 @@ TEST_F(PagerActions, PageTapsOpenTheirScreens) {
   pager->onDetailViewControllerStoreClick(nullptr);
   pager->onDetailViewControllerCommentHeaderClick(nullptr);
   EXPECT_EQ(nav->topViewController(), pager) << "no shop, no comment: nothing opens";
+}
+
+TEST_F(PagerActions, TheComposerIsSetUpForACommentAReplyAndAReplyToAReply) {
+  auto floor = kit::make<VZNewCommentItem>();
+  floor->user_info = kit::make<VZUserInfoItem>();
+  floor->user_info->setUser_nick(std::string("楼主"));
+  floor->comment_info = kit::make<VZCommentInfoItem>();
+  auto reply = kit::make<VZCommentChildrenItem>();
+  reply->user_info = kit::make<VZUserInfoItem>();
+  reply->user_info->setUser_nick(std::string("回复者"));
+  floor->comment_info->children = std::vector<std::shared_ptr<VZCommentChildrenItem>>{nullptr, reply};
+
+  struct Row {
+    const char* name;
+    std::string type;
+    std::function<void(VZContentViewController&)> open;
+    std::string prompt;
+    bool isComment, secondary;
+    int64_t composerType;
+  };
+  const Row rows[] = {
+      {"comment", "plot", [](auto& p) { p.onContentDiscussClick(); }, "评论", true, false, 0},
+      {"reply", "plot", [&](auto& p) { p.onDetailViewControllerIndexClick(floor); }, "回复@ : 楼主", false, false, 0},
+      {"reply to a reply of a topic post", "topic", [&](auto& p) { p.onReplySecondaryCommentWith(floor, 1); },
+       "回复@ : 回复者", false, true, 1},
+  };
+  logIn("9");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto pager = openLoaded(row.type);
+    row.open(*pager);
+    auto composer = pager->composer();
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->view()->superview(), window) << "over everything, the navigation bar included";
+    EXPECT_EQ(composer->postID(), "7");
+    EXPECT_EQ(composer->placeHolder(), row.prompt);
+    EXPECT_EQ(composer->isComment(), row.isComment);
+    EXPECT_EQ(composer->commentItem(), row.isComment ? nullptr : floor);
+    EXPECT_EQ(composer->isSecondaryComment(), row.secondary);
+    EXPECT_EQ(pager->isSecondaryComment(), row.secondary);
+    if (row.secondary) EXPECT_EQ(composer->child_index(), 1);
+    EXPECT_EQ(composer->type(), row.composerType);
+    composer->view()->removeFromSuperview();
+  }
+}
+
+TEST_F(PagerActions, ASentCommentCountsAndReloadsTheComments) {
+  logIn("9");
+  auto pager = openLoaded();
+  auto page = shown(*pager);
+  const auto count = page->commentNum();
+  const auto asked = service.requestCount("/mapi/get_comments");
+  pager->onContentDiscussClick();
+  ASSERT_TRUE(pager->composer());
+  ASSERT_TRUE(pager->composer()->delegate());
+  pager->composer()->delegate()->sendCommentSuccessed();
+  EXPECT_EQ(page->commentNum(), count + 1);
+  EXPECT_TRUE(lqtest::runUntil([&] { return service.requestCount("/mapi/get_comments") > asked; }, 10));
+}
+
+TEST_F(PagerActions, ReportsOpenInTheirOwnNavigationController) {
+  logIn("9");
+  auto pager = openLoaded();
+  auto comment = kit::make<VZNewCommentItem>();
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+    int64_t viewType;
+  };
+  const Row rows[] = {
+      {"the post, from the menu", [&] { pager->report(); }, 0},
+      {"a comment", [&] { pager->onReportCommentWith(comment); }, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.open();
+    auto holder = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(holder);
+    auto report = std::dynamic_pointer_cast<VZReportViewController>(holder->topViewController());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->viewType(), row.viewType);
+    if (row.viewType == 0) {
+      EXPECT_EQ(report->postItem(), shown(*pager)->detailObject());
+    } else {
+      EXPECT_EQ(report->commentItem(), comment);
+    }
+    for (int i = 0; i < 4; ++i) settle(0.05);
+    nav->dismissViewControllerAnimated(false);
+    for (int i = 0; i < 4; ++i) settle(0.05);
+  }
+}
+
+TEST_F(PagerActions, APictureTapOpensTheBrowserOnEveryPictureOfThePost) {
+  auto pager = openLoaded();
+  auto page = shown(*pager);
+  const auto& pictures = page->detailObject()->imageArray;
+  ASSERT_EQ(pictures.size(), 2u);
+  for (int i = 0; i < 3; ++i) settle(0.05);  // the pictures are filled in a moment after the post
+  window->layoutIfNeeded();
+  ASSERT_TRUE(page->postView()->postImageColleciontView()->cellForItemAtIndexPath({0, 0}));
+  pager->onDetailViewControllerImageClickWithImageArray(pictures, 1);
+  auto browser = pager->photoBrowser();
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->currentIndex(), 1u);
+  const auto& photos = browser->photos();
+  ASSERT_EQ(photos.size(), 2u);
+  for (size_t i = 0; i < photos.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(photos[i].photoId, pictures[i]->imageid().value_or("?"));
+    EXPECT_EQ(photos[i].largeImageURL, pictures[i]->getDefaultImageUrlString());
+    EXPECT_EQ(photos[i].caption, "花花的美甲小屋");
+  }
+  EXPECT_TRUE(photos[0].sourceView.lock()) << "the first picture's cell is on screen";
+  pager->onDetailViewControllerImageClickWithImageArray(pictures, 2);  // past the end: nothing more
+  EXPECT_EQ(pager->photoBrowser(), browser);
+}
+
+TEST_F(PagerActions, MoreCommentsOpenTheCommentListOfThePost) {
+  auto pager = openLoaded();
+  pager->onDetailViewControllerMoreCommentClick();
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] {
+        lqtest::clock().advance(0.1);
+        return nav->topViewController() != pager;
+      },
+      10));
+  auto list = std::dynamic_pointer_cast<VZNewCommentVC>(nav->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->postId(), "7");
 }
 
 }  // namespace
