@@ -24,6 +24,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/PhotoBrowser.h"
+#include "lq/SpringAnimation.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/VZCommentChildrenItem.h"
 #include "post/VZCommentInfoItem.h"
@@ -308,13 +309,25 @@ void VZContentViewController::changeLikeState(bool liked, const std::string& pos
 
 void VZContentViewController::addImageViewAnimation() {
   const auto size = view()->bounds().size;
-  auto heart =
-      vzfeed::child<kit::ImageView>(view(), {size.width / 2 - 37.5, (size.height - 36 - 80) / 2 - 37.5, 75, 75});
+  const kit::Point centre{size.width / 2, (size.height - 36 - 80) / 2};
+  auto heart = vzfeed::child<kit::ImageView>(view(), {centre.x, centre.y, 0, 0});
   heart->setImage(kit::Image::imageNamed("likehongxinpop@2x.png"));
+  // Grows out of its centre on a spring, then fades away.
+  auto spring = lq::SpringAnimation::animationWithPropertyNamed("bounds");
+  spring->setToValue(kit::Rect{0, 0, 75, 75});
+  spring->setSpringBounciness(25);
+  spring->setSpringSpeed(25);
+  lq::addAnimation(*heart, spring, "changesizeheart");
+  heart->setCenter(centre);
   std::weak_ptr<kit::ImageView> weakHeart = heart;
-  kit::RunLoop::main().performAfter(1.8, [weakHeart] {
-    if (auto h = weakHeart.lock()) h->removeFromSuperview();
-  });
+  kit::View::animateWithDuration(
+      1.0, 0.8, kit::ViewAnimationOptionCurveEaseOut,
+      [weakHeart] {
+        if (auto h = weakHeart.lock()) h->setAlpha(0);
+      },
+      [weakHeart](bool) {
+        if (auto h = weakHeart.lock()) h->removeFromSuperview();
+      });
 }
 
 // Page taps.

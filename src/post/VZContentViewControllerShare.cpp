@@ -76,6 +76,10 @@ std::shared_ptr<VZShareData> VZContentViewController::shareRecord() const {
       record->imageHeight = picture->height;
       record->imageWidth = picture->width;
     }
+  } else if (post->post_type == "post" && post->postImageItem) {
+    // A single-picture post keeps its picture apart; the preview is made from its id.
+    record->imageItem = post->postImageItem;
+    record->imageId = post->postImageItem->imageid();
   }
   const auto author = post->user_info && post->user_info->user_id
                           ? std::optional<std::string>(std::to_string(*post->user_info->user_id))

@@ -110,6 +110,15 @@ TEST_F(PagerShare, TheRecordCarriesThePostAndItsFirstPicture) {
   EXPECT_FALSE(record->imageId);
   EXPECT_FALSE(record->imageWidth);
   EXPECT_EQ(FBSDKShareAPI::sharedContentsForTests().size(), 1u);
+
+  json single = plotPost();
+  single["post_type"] = "post";
+  single["post_content"] = "一张图";
+  single["image_info"] = {{"imageid", "one"}, {"width", 600}, {"height", 400}};
+  pager = openPost(single);
+  record = share(*pager, "facebook");
+  EXPECT_EQ(record->imageId, "one") << "a single-picture post shares its picture";
+  EXPECT_FALSE(record->imageWidth);
 }
 
 TEST_F(PagerShare, ATopicPostGetsEachChannelsTexts) {
