@@ -371,6 +371,7 @@ TEST_F(PagerActions, TheComposerIsSetUpForACommentAReplyAndAReplyToAReply) {
     if (row.secondary) EXPECT_EQ(composer->child_index(), 1);
     EXPECT_EQ(composer->type(), row.composerType);
     composer->view()->removeFromSuperview();
+    settle(0.05);  // the composer lets itself go the turn after its view left
   }
 }
 
@@ -381,11 +382,15 @@ TEST_F(PagerActions, ASentCommentCountsAndReloadsTheComments) {
   const auto count = page->commentNum();
   const auto asked = service.requestCount("/mapi/get_comments");
   pager->onContentDiscussClick();
-  ASSERT_TRUE(pager->composer());
-  ASSERT_TRUE(pager->composer()->delegate());
-  pager->composer()->delegate()->sendCommentSuccessed();
+  auto composer = pager->composer();
+  ASSERT_TRUE(composer);
+  ASSERT_TRUE(composer->delegate());
+  composer->delegate()->sendCommentSuccessed();
+  composer->view()->removeFromSuperview();  // the composer lives while its view is shown
+  composer.reset();
   EXPECT_EQ(page->commentNum(), count + 1);
   EXPECT_TRUE(lqtest::runUntil([&] { return service.requestCount("/mapi/get_comments") > asked; }, 10));
+  settle(0.05);
 }
 
 TEST_F(PagerActions, ReportsOpenInTheirOwnNavigationController) {
@@ -443,6 +448,8 @@ TEST_F(PagerActions, APictureTapOpensTheBrowserOnEveryPictureOfThePost) {
   EXPECT_TRUE(photos[0].sourceView.lock()) << "the first picture's cell is on screen";
   pager->onDetailViewControllerImageClickWithImageArray(pictures, 2);  // past the end: nothing more
   EXPECT_EQ(pager->photoBrowser(), browser);
+  browser->close();  // the browser lives while it is shown
+  for (int i = 0; i < 3; ++i) settle(0.05);
 }
 
 TEST_F(PagerActions, MoreCommentsOpenTheCommentListOfThePost) {
