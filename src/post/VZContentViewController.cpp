@@ -2,35 +2,74 @@
 
 #include <nlohmann/json.hpp>
 
+#include "album/VZAlbumMoveVC.h"
+#include "deal/VZVoucherController.h"
+#include "evaluation/VZEvalutionItem.h"
 #include "feed/VZFeedViews.h"
 #include "feed/VZTagViewController.h"
+#include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
+#include "goods/VZOrderGoodsDetailVC.h"
+#include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "lq/PhotoBrowser.h"
+#include "lq/SpringAnimation.h"
 #include "people/VZOtherNewestViewController.h"
+#include "post/VZCommentChildrenItem.h"
+#include "post/VZCommentInfoItem.h"
+#include "post/VZContentPostView.h"
 #include "post/VZContentTabBar.h"
+#include "post/VZCustomKeyBoardVC.h"
 #include "post/VZNewCommentItem.h"
+#include "post/VZNewCommentVC.h"
 #include "post/VZNewDetailVC.h"
 #include "post/VZNewPostDetail1Item.h"
+#include "post/VZPostCollectionViewCell.h"
 #include "post/VZPostService.h"
+#include "post/VZReportViewController.h"
 #include "post/VZUserCommonLikeVC.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
+#include "share/VZSnsModel.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/VZRoutes.h"
+#include "ui/VZpopView.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
 
+namespace {
+
+constexpr const char* kPostDeleteSuccess = "PostDeleteSuccessNotificationName";
+constexpr const char* kFollowSuccess = "FollowNotificationName";
+constexpr const char* kCancelFollowSuccess = "CancelFollowSuccessNotifiactionName";
+
+}  // namespace
+
 VZContentViewController::~VZContentViewController() {
   if (lazyScrollView_) lazyScrollView_->setControlDelegate({});
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VZContentViewController::goBack() {
+  if (lazyScrollView_) lazyScrollView_->setControlDelegate({});
+  dataArray_.clear();
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  VZBaseVC::goBack();
 }
 
 void VZContentViewController::createModel() {
@@ -43,11 +82,24 @@ void VZContentViewController::createModel() {
     userService_->init();
   }
   if (viewControllerArray_.empty()) viewControllerArray_.assign(dataArray_.size(), nullptr);
+  snsModel_ = VZSnsModel::shareInstance();
+  snsModel_->setDelegate(weakSelf<VZContentViewController>());
 }
 
 void VZContentViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   showLoadingView(*this, std::string("加载中..."));
+  auto menu = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  const auto dots = resourceImage("3tag_diangray@2x", "png");
+  menu->setImage(dots, kit::ControlStateNormal);
+  menu->setImage(dots, kit::ControlStateSelected);
+  menu->setFrame({0, 0, 44, 44});
+  menu->addTarget(this,
+                  std::function<void()>(kit::guard(weakSelf<VZContentViewController>(), [this] { rightBtnClick(); })),
+                  kit::ControlEventTouchUpInside);
+  auto menuItem = kit::make<kit::BarButtonItem>();
+  menuItem->initWithCustomView(menu);
+  navigationItem()->setRightBarButtonItem(menuItem);
   const auto size = view()->bounds().size;
   tabBar_ = vzfeed::child<VZContentTabBar>(view(), {0, size.height - 49, size.width, 49});
   tabBar_->setDelegate(weakSelf<VZContentViewController>());
@@ -191,17 +243,25 @@ void VZContentViewController::lazyScrollViewDidEndDecelerating(VZLazyScrollView&
   newCheckUserInfo();
 }
 
-bool VZContentViewController::gate(const char* offlineTip, const char* loggedOutTip) {
-  if (!checkNetWork()) {
+bool VZContentViewController::checkSession(const char* loggedOutTip) {
+  if (gdm()->isLogin()) return true;
+  showErrorTip(*this, loggedOutTip);
+  showLoginVC(false);
+  return false;
+}
+
+bool VZContentViewController::gate(const char* offlineTip, const char* loggedOutTip, bool sessionFirst) {
+  if (sessionFirst && loggedOutTip && !checkSession(loggedOutTip)) return false;
+  if (offlineTip && !checkNetWork()) {
     showErrorTip(*this, offlineTip);
     return false;
   }
-  if (!gdm()->isLogin()) {
-    showErrorTip(*this, loggedOutTip);
-    showLoginVC(false);
-    return false;
-  }
-  return true;
+  return sessionFirst || !loggedOutTip || checkSession(loggedOutTip);
+}
+
+bool VZContentViewController::isOwnPost() const {
+  if (!gdm()->isLogin() || !userInfo_ || !userInfo_->user_id) return false;
+  return std::optional<std::string>(std::to_string(*userInfo_->user_id)) == gdm()->userId();
 }
 
 void VZContentViewController::onContentLikeClick() {
@@ -249,13 +309,25 @@ void VZContentViewController::changeLikeState(bool liked, const std::string& pos
 
 void VZContentViewController::addImageViewAnimation() {
   const auto size = view()->bounds().size;
-  auto heart =
-      vzfeed::child<kit::ImageView>(view(), {size.width / 2 - 37.5, (size.height - 36 - 80) / 2 - 37.5, 75, 75});
+  const kit::Point centre{size.width / 2, (size.height - 36 - 80) / 2};
+  auto heart = vzfeed::child<kit::ImageView>(view(), {centre.x, centre.y, 0, 0});
   heart->setImage(kit::Image::imageNamed("likehongxinpop@2x.png"));
+  // Grows out of its centre on a spring, then fades away.
+  auto spring = lq::SpringAnimation::animationWithPropertyNamed("bounds");
+  spring->setToValue(kit::Rect{0, 0, 75, 75});
+  spring->setSpringBounciness(25);
+  spring->setSpringSpeed(25);
+  lq::addAnimation(*heart, spring, "changesizeheart");
+  heart->setCenter(centre);
   std::weak_ptr<kit::ImageView> weakHeart = heart;
-  kit::RunLoop::main().performAfter(1.8, [weakHeart] {
-    if (auto h = weakHeart.lock()) h->removeFromSuperview();
-  });
+  kit::View::animateWithDuration(
+      1.0, 0.8, kit::ViewAnimationOptionCurveEaseOut,
+      [weakHeart] {
+        if (auto h = weakHeart.lock()) h->setAlpha(0);
+      },
+      [weakHeart](bool) {
+        if (auto h = weakHeart.lock()) h->removeFromSuperview();
+      });
 }
 
 // Page taps.
@@ -296,4 +368,290 @@ void VZContentViewController::onDetailViewControllerStoreClick(const std::shared
   page->initWithShowBackButton(true);
   page->setDistanceItem(shop);
   pushVC(page);
+}
+
+void VZContentViewController::onDetailViewControllerShareClick(const std::shared_ptr<VZNewPostDetail1Item>& post) {
+  const auto evaluation = post ? post->evalutionItem : nullptr;
+  if (!evaluation) return;
+  if (evaluation->type == "goods") {
+    auto page = kit::make<VZOrderGoodsDetailVC>();
+    page->initWithShowBackButton(true);
+    const auto text = [](const std::optional<int64_t>& n) {
+      return n ? std::optional<std::string>(std::to_string(*n)) : std::nullopt;
+    };
+    page->setGoodsID(text(evaluation->bound_id));
+    page->setStoreID(text(evaluation->store_id));
+    pushVC(page);
+  } else {
+    auto page = kit::make<VZVoucherController>();
+    page->initWithShowBackButton(true);
+    page->setCouponsID(evaluation->bound_id);
+    pushVC(page);
+  }
+}
+
+// Collect.
+
+void VZContentViewController::onContentCollectClick() {
+  if (!gate("您当前没有网络,请检查您的网络!~", "你还没有登录呢", true)) return;
+  MobClick::event("add_collect");
+  const auto page = currentPage();
+  if (!page || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+  if (page->isCollected()) {
+    showErrorTip(*this, "已经添加到收藏");
+    return;
+  }
+  // The chooser reads the id and the type; a list entry without a type takes the loaded post's.
+  const auto& post = dataArray_[static_cast<size_t>(lastIndex_)];
+  auto entry = kit::make<VZPostDetailItem>();
+  entry->post_id = post->post_id;
+  entry->post_type = post->post_type;
+  const auto detail = page->detailObject();
+  if (!VZStringUtil::shareInstance()->isNONil(entry->post_type) && detail) entry->post_type = detail->post_type;
+  auto chooser = kit::make<VZAlbumMoveVC>();
+  chooser->init();
+  chooser->setDelegate(weakSelf<VZContentViewController>());
+  chooser->setDataArray({entry});
+  auto holder = kit::make<kit::NavigationController>();
+  holder->initWithRootViewController(chooser);
+  if (auto nav = navigationController()) nav->presentViewController(holder, true, nullptr);
+}
+
+void VZContentViewController::moveCollectSuccess() {
+  if (const auto page = currentPage()) page->setIsCollected(true);
+  setCollectIcon(true);
+}
+
+// The menu, delete and report.
+
+void VZContentViewController::rightBtnClick() {
+  auto nav = navigationController();
+  const auto bar = nav ? nav->navigationBar()->frame().size : kit::Size{view()->bounds().size.width, 44};
+  const bool own = isOwnPost();
+  auto menu = kit::make<VZpopView>();
+  menu->initWithPoint(
+      {bar.width - 26, (bar.height + 15) / 2 + 5},
+      own ? std::vector<std::string>{"删除帖子", "我要举报"} : std::vector<std::string>{"我要举报"},
+      own ? std::vector<std::string>{"dele.png", "report.png"} : std::vector<std::string>{"report.png"});
+  menu->setSelectRowAtIndex(kit::guard(weakSelf<VZContentViewController>(), [this, own](int64_t row) {
+    if (own && row == 0)
+      detailrightBtnAction();
+    else
+      report();
+  }));
+  popView_ = menu;
+  menu->show();
+}
+
+void VZContentViewController::detailrightBtnAction() {
+  if (!gate("您当前没有网络,请检查您的网络!~", nullptr)) return;
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle("删除帖子", "您确定要删除帖子吗？", {}, std::nullopt, {});
+  alert->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel);
+  alert->addButtonWithTitle("确定", kit::AlertActionStyle::Default,
+                            kit::guard(weakSelf<VZContentViewController>(), [this] { deleteCurrentPost(); }));
+  alert->show();
+}
+
+void VZContentViewController::deleteCurrentPost() {
+  const auto id = currentPostId();
+  if (!id) return;
+  showLoadingView(*this, std::string("正在删除帖子"));
+  const auto post = dataArray_[static_cast<size_t>(lastIndex_)];
+  const auto page = currentPage();
+  auto weak = weakSelf<VZContentViewController>();
+  postService_->sendPostDeleteWithDictionary(
+      {{"post_id", *id}},
+      kit::guard(weak,
+                 [this, post, page](const std::string&, const json&) {
+                   hidLoadingView(*this);
+                   kit::NotificationCenter::defaultCenter().post(kPostDeleteSuccess);
+                   showSuccessTip(*this, "帖子删除成功");
+                   if (lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+                   const int64_t deleted = lastIndex_;
+                   // The post and its page leave together, so the slots keep matching the list.
+                   for (size_t i = 0; i < dataArray_.size(); ++i) {
+                     if (dataArray_[i] != post) continue;
+                     dataArray_.erase(dataArray_.begin() + static_cast<std::ptrdiff_t>(i));
+                     if (i < viewControllerArray_.size() && (!page || viewControllerArray_[i] == page))
+                       viewControllerArray_.erase(viewControllerArray_.begin() + static_cast<std::ptrdiff_t>(i));
+                     break;
+                   }
+                   if (dataArray_.empty()) {
+                     lazyScrollView_->setNumberOfPages(0);
+                     goBack();
+                     return;
+                   }
+                   // The pager reloads on the new count and shows the post that took the deleted one's
+                   // place at the start, or else the one before it.
+                   lazyScrollView_->setNumberOfPages(dataArray_.size());
+                   const int64_t target = deleted == 0 ? 0 : deleted - 1;
+                   lazyScrollView_->setCurrentPage(static_cast<uint64_t>(target));
+                   lastIndex_ = target;
+                   newCheckUserInfo();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZContentViewController::report() {
+  if (!checkSession("登录之后才能举报哦!~")) return;
+  presentReport(0, nullptr);
+}
+
+void VZContentViewController::onReportCommentWith(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (!checkSession("登录之后才能举报哦!~")) return;
+  presentReport(1, comment);
+}
+
+void VZContentViewController::presentReport(int64_t type, const std::shared_ptr<VZNewCommentItem>& comment) {
+  auto screen = kit::make<VZReportViewController>();
+  screen->initWithShowBackButton(true);
+  screen->setViewType(type);
+  if (type == 0) {
+    const auto page = currentPage();
+    screen->setPostItem(page ? page->detailObject() : nullptr);
+  } else {
+    screen->setCommentItem(comment);
+  }
+  auto holder = kit::make<kit::NavigationController>();
+  holder->initWithRootViewController(screen);
+  presentViewController(holder, true);
+}
+
+// Comments.
+
+namespace {
+
+std::string nickOf(const std::shared_ptr<VZUserInfoItem>& user) {
+  return user ? user->user_nick().value_or("") : "";
+}
+
+}  // namespace
+
+void VZContentViewController::onContentDiscussClick() {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  MobClick::event("commentBtnClicked");
+  openComposer("评论", nullptr, std::nullopt);
+}
+
+void VZContentViewController::onDetailViewControllerIndexClick(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  if (!comment) return;
+  commentItem_ = comment;
+  openComposer("回复@ : " + nickOf(comment->user_info), comment, std::nullopt);
+}
+
+void VZContentViewController::onReplySecondaryCommentWith(const std::shared_ptr<VZNewCommentItem>& comment,
+                                                          int64_t index) {
+  if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
+  const auto info = comment ? comment->comment_info : nullptr;
+  if (!info || !info->children || index < 0 || index >= static_cast<int64_t>(info->children->size())) return;
+  const auto& reply = (*info->children)[static_cast<size_t>(index)];
+  commentItem_ = comment;
+  child_index_ = index;
+  isSecondaryComment_ = true;
+  openComposer("回复@ : " + nickOf(reply ? reply->user_info : nullptr), comment, index);
+}
+
+void VZContentViewController::openComposer(const std::string& prompt, const std::shared_ptr<VZNewCommentItem>& comment,
+                                           std::optional<int64_t> childIndex) {
+  const auto id = currentPostId();
+  if (!id) return;
+  auto composer = kit::make<VZCustomKeyBoardVC>();
+  composer->initWithShowBackButton(true);
+  composer->setDelegate(weakSelf<VZContentViewController>());
+  composer->setPostID(*id);
+  composer->setPlaceHolder(prompt);
+  composer->setIsComment(!comment);
+  if (comment) composer->setCommentItem(comment);
+  if (childIndex) {
+    composer->setChild_index(*childIndex);
+    composer->setIsSecondaryComment(true);
+  }
+  const auto post = dataArray_[static_cast<size_t>(lastIndex_)];
+  if (post && post->post_type == "topic") composer->setType(1);
+  composer_ = composer;
+  // Over everything, the navigation bar included.
+  if (auto window = view()->window()) window->addSubview(composer->view());
+}
+
+bool VZContentViewController::sendCommentSuccessed() {
+  if (const auto page = currentPage()) {
+    page->setCommentNum(page->commentNum() + 1);
+    page->setUserComment();
+  }
+  return true;
+}
+
+bool VZContentViewController::sendCommentFailedWithError(const std::optional<kit::Error>& error, const json& response) {
+  showNetWrokError(error, response);
+  return true;
+}
+
+void VZContentViewController::onDetailViewControllerMoreCommentClick() {
+  auto list = kit::make<VZNewCommentVC>();
+  list->initWithShowBackButton(true, true, true);
+  list->setPostId(currentPostId());
+  pushVC(list);
+}
+
+// Pictures.
+
+void VZContentViewController::onDetailViewControllerImageClickWithImageArray(
+    const std::vector<std::shared_ptr<VZImageItem>>& images, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(images.size())) return;
+  const auto page = currentPage();
+  std::weak_ptr<kit::CollectionView> grid;
+  if (page && page->postView()) grid = page->postView()->postImageColleciontView();
+  const std::string author = nickOf(userInfo_);
+  auto browser = kit::make<lq::PhotoBrowser>();
+  browser->initWithPhotos(
+      [images, grid, author] {
+        auto collection = grid.lock();
+        std::vector<lq::BrowserPhoto> photos;
+        for (size_t i = 0; i < images.size(); ++i) {
+          lq::BrowserPhoto photo;
+          if (images[i]) {
+            photo.photoId = images[i]->imageid().value_or("");
+            photo.largeImageURL = images[i]->getDefaultImageUrlString();
+          }
+          photo.caption = author;
+          auto cell = collection ? std::dynamic_pointer_cast<VZPostCollectionViewCell>(
+                                       collection->cellForItemAtIndexPath(kit::IndexPath{0, static_cast<int64_t>(i)}))
+                                 : nullptr;
+          if (cell) photo.sourceView = cell->customImageView();
+          photos.push_back(std::move(photo));
+        }
+        return photos;
+      },
+      static_cast<size_t>(index));
+  photoBrowser_ = browser;
+  browser->showFromViewController(self<VZContentViewController>(), lq::PhotoBrowser::Presentation::Zoom);
+}
+
+// Follow.
+
+void VZContentViewController::onDetailViewControllerFollowClick() {
+  if (!gate("您当前没有网络,请检查您的网络", "您还没登录呢,请登录!~")) return;
+  const auto page = currentPage();
+  const auto detail = page ? page->detailObject() : nullptr;
+  if (!detail || !detail->user_info || !detail->user_info->user_id) return;
+  const bool wasFollowing = page->isFollow();
+  userService_->setFollowSourceType(1);
+  userService_->setFollowType(wasFollowing ? 2 : 1);
+  userService_->setFollowId(std::to_string(*detail->user_info->user_id));
+  auto weak = weakSelf<VZContentViewController>();
+  userService_->sendFeedFollowWithParameters(
+      nullptr,
+      kit::guard(weak,
+                 [this, page, wasFollowing](const std::string&, const json&) {
+                   showSuccessTip(*this, wasFollowing ? "取消关注成功" : "关注成功");
+                   page->setIsFollow(!wasFollowing);
+                   kit::NotificationCenter::defaultCenter().post(wasFollowing ? kCancelFollowSuccess : kFollowSuccess);
+                   page->setUserFollowBtn();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>&, const json&) { showErrorTip(*this, "操作失败"); }));
 }

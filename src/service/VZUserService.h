@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "service/VZBaseNetService.h"
@@ -95,6 +96,18 @@ class VZUserService : public VZBaseNetService {
   int64_t followOrientation() const { return followOrientation_; }
   void setFollowOrientation(int64_t o) { followOrientation_ = o; }
 
+  // Follows ("mapi/follow"): what to follow (1 a user, 2 an album, 3 a shop), whether to follow
+  // (1) or unfollow (2), and whose id; the request is built from these three settings, the
+  // parameters are not read. "target" is "user_", "collect_" or "store_" followed by the id,
+  // "method" "follow" or "unfollow"; an unknown source or kind, or no id, sends nothing.
+  int64_t followSourceType() const { return followSourceType_; }
+  void setFollowSourceType(int64_t type) { followSourceType_ = type; }
+  int64_t followType() const { return followType_; }
+  void setFollowType(int64_t type) { followType_ = type; }
+  const std::string& followId() const { return followId_; }
+  void setFollowId(std::string id) { followId_ = std::move(id); }
+  void sendFeedFollowWithParameters(const nlohmann::json& parameters, Success success, Failure failure);
+
   // The table row of one account request (defined in the source).
   struct AccountRequest;
 
@@ -102,4 +115,7 @@ class VZUserService : public VZBaseNetService {
   void sendAccount(const AccountRequest& request, const nlohmann::json& parameters, Success success, Failure failure);
   void sendFeeds(FeedsSuccess success, Failure failure);
   int64_t followOrientation_ = 0;
+  int64_t followSourceType_ = 0;
+  int64_t followType_ = 0;
+  std::string followId_;
 };

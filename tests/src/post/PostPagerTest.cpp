@@ -5,6 +5,7 @@
 #include "PostTestSupport.h"
 #include "foundation/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
 #include "post/VZContentLikeView.h"
@@ -19,32 +20,8 @@
 namespace posttest {
 namespace {
 
-class PostPager : public PostScreenTest {
+class PostPager : public PagerTest {
  protected:
-  std::shared_ptr<VZContentViewController> open(std::vector<std::pair<int64_t, std::string>> posts, uint64_t index) {
-    std::vector<std::shared_ptr<VZPostDetailItem>> list;
-    for (const auto& [id, type] : posts) {
-      auto entry = kit::make<VZPostDetailItem>();
-      entry->post_id = id;
-      entry->post_type = type;
-      list.push_back(entry);
-    }
-    auto pager = kit::make<VZContentViewController>();
-    pager->initWithShowBackButton(true);
-    pager->setCurrentIndex(index);
-    pager->setDataArray(list);
-    show(pager);
-    return pager;
-  }
-  void serve(const json& post, int likers, int comments) {
-    service.onJson("mapi/get_post_info", answer(post));
-    service.onJson("mapi/common_like", answer(likersJson(likers)));
-    service.onJson("mapi/get_comments", answer(commentsJson(comments)));
-  }
-  static bool loaded(const VZContentViewController& pager) {
-    auto page = pager.viewControllerArray()[static_cast<size_t>(pager.lastIndex())];
-    return page && page->postCommentView() && page->postCommentView()->frame().size.height > 0;
-  }
   void settleAndDraw(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
       lqtest::runUntil([] { return false; }, 0.05);
@@ -98,6 +75,30 @@ TEST_F(PostPager, LikeAndUnlikeChangeThePageOnlyAfterTheAnswer) {
   pager->onContentLikeClick();
   ASSERT_TRUE(lqtest::runUntil([&] { return !page->isLiked(); }, 10));
   EXPECT_EQ(page->likeNum(), 3);
+}
+
+TEST_F(PostPager, TheHeartGrowsOverThePageAndFadesAway) {
+  logIn("9");
+  serve(plotPost(), 1, 0);
+  service.onJson("mapi/like_action", answer(json::object()));
+  auto pager = open({{7, "plot"}}, 0);
+  ASSERT_TRUE(lqtest::runUntil([&] { return loaded(*pager); }, 10));
+  auto heart = [&]() -> std::shared_ptr<kit::View> {
+    for (const auto& v : pager->view()->subviews())
+      if (std::dynamic_pointer_cast<kit::ImageView>(v) && v->bounds().size.width == 75) return v;
+    return nullptr;
+  };
+  pager->onContentLikeClick();
+  auto shown = heart();
+  ASSERT_TRUE(shown) << "at once, before the answer";
+  const auto size = pager->view()->bounds().size;
+  EXPECT_EQ(shown->center(), (kit::Point{size.width / 2, (size.height - 36 - 80) / 2}));
+  EXPECT_EQ(shown->bounds().size.height, 75);
+  for (int i = 0; i < 6; ++i) {
+    lqtest::runUntil([] { return false; }, 0.05);
+    lqtest::clock().advance(0.5);
+  }
+  EXPECT_FALSE(heart()) << "faded and removed";
 }
 
 TEST_F(PostPager, TheLikeGateSendsNothing) {

@@ -6,9 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
+#include "post/VZContentViewController.h"
+#include "post/VZNewDetailVC.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZPostDetailItem.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -64,6 +70,12 @@ inline json commentsJson(int n, int status = 0) {
   return list;
 }
 
+// Both images hold the same pixels (or both are missing).
+inline bool samePicture(const kit::ImagePtr& a, const kit::ImagePtr& b) {
+  if (!a || !b) return !a && !b;
+  return kit::pngRepresentation(*a) == kit::pngRepresentation(*b);
+}
+
 // The loopback service as every base and a key window to show a screen in.
 class PostScreenTest : public ::testing::Test {
  protected:
@@ -91,9 +103,45 @@ class PostScreenTest : public ::testing::Test {
     return out;
   }
 
+  // The text of the tip on screen, or "".
+  std::string tipText() const {
+    auto tip = window ? window->viewWithTag(kTipViewTag) : nullptr;
+    auto label = tip ? std::dynamic_pointer_cast<kit::Label>(tip->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : "";
+  }
+
   lqtest::LoopbackService service;
   std::shared_ptr<kit::NavigationController> nav;
   std::shared_ptr<kit::Window> window;
+};
+
+// The pager over a list of (post id, type), opened at an index.
+class PagerTest : public PostScreenTest {
+ protected:
+  std::shared_ptr<VZContentViewController> open(std::vector<std::pair<int64_t, std::string>> posts, uint64_t index) {
+    std::vector<std::shared_ptr<VZPostDetailItem>> list;
+    for (const auto& [id, type] : posts) {
+      auto entry = kit::make<VZPostDetailItem>();
+      entry->post_id = id;
+      entry->post_type = type;
+      list.push_back(entry);
+    }
+    auto pager = kit::make<VZContentViewController>();
+    pager->initWithShowBackButton(true);
+    pager->setCurrentIndex(index);
+    pager->setDataArray(list);
+    show(pager);
+    return pager;
+  }
+  void serve(const json& post, int likers, int comments) {
+    service.onJson("mapi/get_post_info", answer(post));
+    service.onJson("mapi/common_like", answer(likersJson(likers)));
+    service.onJson("mapi/get_comments", answer(commentsJson(comments)));
+  }
+  static bool loaded(const VZContentViewController& pager) {
+    auto page = pager.viewControllerArray()[static_cast<size_t>(pager.lastIndex())];
+    return page && page->postCommentView() && page->postCommentView()->frame().size.height > 0;
+  }
 };
 
 }  // namespace posttest
