@@ -1,0 +1,149 @@
+// Sending from the camera-result post page: the GIF's upload, the post, the share and the
+// save-and-share page.
+#include <nlohmann/json.hpp>
+
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/Button.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/UserDefaults.h"
+#include "lq/Convert.h"
+#include "post/VZPostService.h"
+#include "publish/VZCameraBasetTextView.h"
+#include "publish/VZPostVC.h"
+#include "publish/VZSaveAndShareVC.h"
+#include "service/VZAnswer.h"
+#include "umeng/MobClick.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kNoNetwork = "您当前没有网络,请检查您的网络!~";
+constexpr const char* kNetworkTrouble = "网络异常,请检查您的网络!~";
+
+// The answer's message under `key` when it has a text there, else the general network text.
+std::string messageOf(const json& response, const char* key) {
+  const auto text = lq::convert::textOf(vzanswer::member(response, key));
+  return text && !text->empty() ? *text : kNetworkTrouble;
+}
+
+}  // namespace
+
+const std::shared_ptr<VZPostService>& VZPostVC::postService() {
+  if (!postService_) {
+    postService_ = kit::make<VZPostService>();
+    postService_->init();
+  }
+  return postService_;
+}
+
+void VZPostVC::handleConfirmBtnAction() {
+  if (!checkNetWork()) {
+    showErrorTip(*this, kNoNetwork);
+    return;
+  }
+  const auto path = kit::UserDefaults::standard().stringForKey(kGifPathKey);
+  const auto data = path ? kit::fs::readFile(*path) : std::nullopt;
+  if (!data || data->empty()) {
+    // Nothing was saved, so there is nothing to send.
+    showErrorTip(*this, "保存失败");
+    return;
+  }
+  showLoadingView(*this, "帖子发送中 . . .", true);
+  auto service = postService();
+  service->setImageDataForUpLoading(*data);
+  auto page = self<VZPostVC>();
+  service->sendImageWithRetryDictionary(
+      nullptr,
+      [page](const std::string&, const json& response) {
+        const json* content = vzanswer::contentObject(response);
+        if (content && content->contains("file_id") && !(*content)["file_id"].is_null()) {
+          page->setPostWithArray({*content});
+          return;
+        }
+        // An upload without an id stored nothing: no post can be made of it.
+        hidLoadingView(*page);
+        showErrorTip(*page, messageOf(response, "message"));
+      },
+      [page](const std::optional<kit::Error>&, const json& response) {
+        hidLoadingView(*page);
+        showErrorTip(*page, messageOf(response, "message"));
+      });
+}
+
+void VZPostVC::setPostWithArray(const std::vector<json>& contents) {
+  json parameters = json::object();
+  parameters["store_id"] = "0";
+  std::string tags;
+  for (const auto& tag : tagsArray_) tags += tag + "#";
+  if (!tags.empty()) parameters["tags"] = tags;
+
+  json slides = json::array();
+  std::vector<json> seen;
+  for (const auto& content : contents) {
+    if (std::find(seen.begin(), seen.end(), content) != seen.end()) continue;
+    seen.push_back(content);
+    auto value = [&](const char* key) { return lq::convert::describe(vzanswer::member(content, key)); };
+    slides.push_back({{"type", value("mime")},
+                      {"file_id", value("file_id")},
+                      {"width", value("width")},
+                      {"height", value("height")},
+                      {"meta_id", value("id")}});
+  }
+  const std::string description = descriptionTextView_ ? descriptionTextView_->text() : std::string();
+  const json postContent = {{"topic_title", titleTextView_ ? titleTextView_->text() : std::string()},
+                            {"title", description},
+                            {"slide", slides}};
+  parameters["post_content"] = postContent.dump();
+
+  auto weak = weakSelf<VZPostVC>();
+  auto page = self<VZPostVC>();
+  postService()->sendNewPostWithDictionary(
+      parameters,
+      [weak, description](const std::string&, const json& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        hidLoadingView(*self);
+        self->prepareToShareWithResponseObject(response, description);
+      },
+      [page](const std::optional<kit::Error>&, const json& response) {
+        MobClick::event("publishFail");
+        hidLoadingView(*page);
+        showErrorTip(*page, messageOf(response, "msg"));
+      });
+}
+
+void VZPostVC::prepareToShareWithResponseObject(const json&, const std::string&) {
+  const bool chosen =
+      synchronousToFiend_->isSelected() || synchronousToCircle_->isSelected() || synchronousToWeibo_->isSelected();
+  if (!chosen) {
+    pushToSaveViewController();
+    return;
+  }
+  pushToSaveViewController();
+}
+
+void VZPostVC::pushToSaveViewController() {
+  auto save = kit::make<VZSaveAndShareVC>();
+  save->init();
+  save->setGaussImage(guassImage_);
+  if (auto nav = navigationController()) nav->pushViewController(save, true);
+}
+
+std::optional<std::string> VZPostVC::MIMETypeForImageData(const std::string& data) {
+  if (data.empty()) return std::nullopt;
+  switch (static_cast<unsigned char>(data[0])) {
+    case 0x47:
+      return "image/gif";
+    case 0x49:
+    case 0x4D:
+      return "image/tiff";
+    case 0x89:
+      return "image/png";
+    case 0xFF:
+      return "image/jpeg";
+    default:
+      return std::nullopt;
+  }
+}
