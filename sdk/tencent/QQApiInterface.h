@@ -24,9 +24,13 @@ class QQApiObject {
   std::string description;
 };
 
+// The kinds of content a news object stands for (QQApiURLTargetType).
+inline constexpr int QQApiURLTargetTypeNews = 3;
+
 class QQApiNewsObject : public QQApiObject {
  public:
   std::string url;
+  int targetContentType = QQApiURLTargetTypeNews;
   std::string previewImageURL;
   std::string previewImageData;
 };
@@ -36,6 +40,9 @@ class SendMessageToQQReq : public QQBaseReq {
   static std::shared_ptr<SendMessageToQQReq> reqWithContent(std::shared_ptr<QQApiObject> content);
   std::shared_ptr<QQApiObject> message;
 };
+
+// The answer to a message sent to QQ (result "0": shared).
+class SendMessageToQQResp : public QQBaseResp {};
 
 // QQApiSendResultCode: 0 sent.
 inline constexpr int EQQAPISENDSUCESS = 0;

@@ -7,6 +7,13 @@
 
 #include "kit/core/Make.h"
 
+// An answer of QQ's open API (retCode 0: done).
+class APIResponse {
+ public:
+  int retCode = 0;
+  std::string errorMsg;
+};
+
 // What the QQ login object tells its delegate.
 class TencentSessionDelegate {
  public:
@@ -15,6 +22,8 @@ class TencentSessionDelegate {
   virtual void tencentDidNotLogin(bool /*cancelled*/) {}
   virtual void tencentDidNotNetWork() {}
   virtual void getUserInfoResponse(const std::string& /*jsonResponse*/) {}
+  // The answer of the share API to a post added to QQ zone.
+  virtual void addShareResponse(const APIResponse& /*response*/) {}
 };
 
 // Stand-in for the QQ login object. Records its calls (class "TencentOAuth"); what a login

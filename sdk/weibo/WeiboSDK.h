@@ -34,6 +34,9 @@ class WBAuthorizeResponse : public WBBaseResponse {
   std::string accessToken;
 };
 
+// The answer to a message sent to Weibo (statusCode 0: shared).
+class WBSendMessageToWeiboResponse : public WBBaseResponse {};
+
 class WBImageObject {
  public:
   std::string imageData;

@@ -2,12 +2,28 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
-// The receiver of the social model's login results. Every operation is optional: the defaults
-// answer false ("not implemented"), and a receiver that implements one answers true.
+// The receiver of the social model's login and share results, reported on the main thread. Every operation is optional:
+// the defaults answer false ("not implemented"), and a receiver that implements one answers true.
 class VZResultDelegate {
  public:
   virtual ~VZResultDelegate() = default;
+  // QQ's share API added the post (site 8).
+  virtual bool onPublishFinished(int64_t site) {
+    (void)site;
+    return false;
+  }
+  // QQ's share API refused the post (site 8), with its error message.
+  virtual bool onPublishFailed(int64_t site, const std::string& errorMessage) {
+    (void)site, (void)errorMessage;
+    return false;
+  }
+  // The user cancelled the site's authorization (QQ: 8).
+  virtual bool onCancel(int64_t site) {
+    (void)site;
+    return false;
+  }
   // A Weibo (2) or QQ (8) user was read: "uid", "name", "header", "gender".
   virtual bool onLoginInSuccess(int64_t site, const nlohmann::json& record) {
     (void)site, (void)record;
@@ -21,6 +37,16 @@ class VZResultDelegate {
   // The WeChat user's profile, as WeChat answered it.
   virtual bool onGetUserInfo(const nlohmann::json& userInfo) {
     (void)userInfo;
+    return false;
+  }
+  // A share reached its network (WeChat, QQ, Weibo or Facebook answered success).
+  virtual bool evalutionShareSuccess() { return false; }
+  // WeChat or Weibo answered a share with anything but success (a cancel included).
+  virtual bool evalutionShareFail() { return false; }
+  // Every WeChat share answer: site 64 and WeChat's error code (0 success, -2 cancelled ...),
+  // before evalutionShareSuccess / evalutionShareFail.
+  virtual bool onShareCallBack(int64_t site, int64_t code) {
+    (void)site, (void)code;
     return false;
   }
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "facebook/FBSDKShareKit.h"
 #include "kit/core/Make.h"
 #include "share/VZResultDelegate.h"
 #include "tencent/QQApiInterface.h"
@@ -12,6 +16,11 @@
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 
+namespace kit {
+class Image;
+}
+class VZShareData;
+class VZSnsData;
 class VZWXLoginService;
 
 // The social singleton: the delegate of the social SDKs, the sender of shares to them and the
@@ -22,7 +31,8 @@ class VZSnsModel : public kit::Object,
                    public QQApiInterfaceDelegate,
                    public WeiboSDKDelegate,
                    public TencentSessionDelegate,
-                   public WBHttpRequestDelegate {
+                   public WBHttpRequestDelegate,
+                   public FBSDKSharingDelegate {
  public:
   // One web-page message handed to WeChat.
   struct BannerShare {
@@ -43,6 +53,30 @@ class VZSnsModel : public kit::Object,
 
   std::shared_ptr<VZResultDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZResultDelegate> delegate) { delegate_ = std::move(delegate); }
+  // Clears the delegate, under the model's lock.
+  void releaseDelegate();
+
+  // A new record of the site with its stored sync switch; for QQ (8) also the QQ session's open
+  // id, access token and expiry (the QQ engine is made when there is none).
+  std::shared_ptr<VZSnsData> getSnsData(int64_t site);
+
+  // Post shares. Each hands one message to the network's SDK and returns at once; the network's
+  // answer reaches the delegate later. The feed address is not read (callers pass none).
+  // WeChat web page of the post page, to moments (isFriend) or to a chat; nothing for no data.
+  void sentToWX(const std::shared_ptr<VZShareData>& data, bool isFriend);
+  // Weibo text (content cut for 140 characters, page address, signature) with the picture.
+  void shareToSina(const std::shared_ptr<VZShareData>& data, const std::optional<std::string>& feedUrl);
+  // As shareToSina, with the cached picture of the payload's size and the author's signature.
+  void shareToSinaPost(const std::shared_ptr<VZShareData>& data);
+  // QQ news message to a friend, to QQ zone, and to QQ zone for a post just published.
+  void shareToQQFriend(const std::shared_ptr<VZShareData>& data, const std::optional<std::string>& feedUrl);
+  void shareToQQZone(const std::shared_ptr<VZShareData>& data, const std::optional<std::string>& feedUrl);
+  void shareToQQZonePost(const std::shared_ptr<VZShareData>& data, const std::optional<std::string>& feedUrl);
+  // Facebook link to the service's web site with the post's picture.
+  void shareTOFaceBook(const std::shared_ptr<VZShareData>& data);
+
+  // The WeChat send request the shares reuse (none before the first WeChat share).
+  const std::shared_ptr<SendMessageToWXReq>& req() const { return req_; }
 
   // WeChat sign-in: the authorization request (scope "snsapi_userinfo"); the answer comes back
   // through onResp, then the token, its check (or refresh and a new authorization) and the
@@ -63,10 +97,13 @@ class VZSnsModel : public kit::Object,
 
   // SDK call-backs.
   void onResp(const BaseResp& resp) override;
+  void onResp(const QQBaseResp& resp) override;
   void didReceiveWeiboResponse(const WBBaseResponse& response) override;
   void tencentDidLogin() override;
   void tencentDidNotLogin(bool cancelled) override;
   void getUserInfoResponse(const std::string& jsonResponse) override;
+  void addShareResponse(const APIResponse& response) override;
+  void sharerDidCompleteWithResults(const std::string& postId) override;
   void request(WBHttpRequest& request, const std::string& dataResult) override;
   void request(WBHttpRequest& request, const kit::Error& error) override;
 
@@ -75,9 +112,19 @@ class VZSnsModel : public kit::Object,
   void refreshWXToken(const nlohmann::json& tokenAnswer);
   void WXLogin(const nlohmann::json& tokenAnswer);
   void reportLoginFailed(int64_t site, const nlohmann::json& object);
+  // Runs the report with the delegate (when one is set) on the main thread.
+  void report(std::function<void(VZResultDelegate&)> call);
+  void sendToWeibo(const std::shared_ptr<VZShareData>& data, std::shared_ptr<const kit::Image> picture,
+                   const std::string& signature);
+  // Makes the QQ engine a QQ share uses, fills in the user name and builds the news object.
+  std::shared_ptr<SendMessageToQQReq> qqNewsRequest(const std::shared_ptr<VZShareData>& data,
+                                                    const std::string& defaultTitle, bool forFriend);
+  void makeQQEngine();
 
   std::vector<BannerShare> bannerShares_;
   std::weak_ptr<VZResultDelegate> delegate_;
+  std::mutex delegateMu_;
+  std::shared_ptr<SendMessageToWXReq> req_;
   std::shared_ptr<VZWXLoginService> wxLoginService_;
   std::shared_ptr<TencentOAuth> tencentOAuth_;
   std::string wxState_;

@@ -16,6 +16,7 @@ namespace {
 constexpr int64_t kSiteWeibo = 2;
 constexpr int64_t kSiteQQ = 8;
 constexpr int64_t kSiteWeChat = 64;
+constexpr int kWeiboUserCancelled = -1;
 constexpr const char* kWeiboProfileTag = "sinaGetUserInfo";
 
 // A fresh value for the state of a WeChat authorization request.
@@ -78,6 +79,20 @@ void VZSnsModel::onWXLogin() {
 }
 
 void VZSnsModel::onResp(const BaseResp& resp) {
+  if (dynamic_cast<const SendMessageToWXResp*>(&resp)) {
+    const int64_t code = resp.errCode;
+    const bool reportsShare = resp.type == 0;
+    report([code, reportsShare](VZResultDelegate& d) {
+      d.onShareCallBack(kSiteWeChat, code);
+      if (!reportsShare) return;
+      if (code == WXSuccess) {
+        d.evalutionShareSuccess();
+      } else {
+        d.evalutionShareFail();
+      }
+    });
+    return;
+  }
   const auto* auth = dynamic_cast<const SendAuthResp*>(&resp);
   if (!auth) return;
   if (auth->errCode != WXSuccess || wxState_.empty() || auth->state != wxState_) {
@@ -185,7 +200,10 @@ void VZSnsModel::tencentDidLogin() {
 }
 
 void VZSnsModel::tencentDidNotLogin(bool cancelled) {
-  if (cancelled) return;
+  if (cancelled) {
+    report([](VZResultDelegate& d) { d.onCancel(kSiteQQ); });
+    return;
+  }
   reportLoginFailed(kSiteQQ, "登录失败，请重新登录");
 }
 
@@ -197,8 +215,24 @@ void VZSnsModel::getUserInfoResponse(const std::string& jsonResponse) {
 }
 
 void VZSnsModel::didReceiveWeiboResponse(const WBBaseResponse& response) {
+  if (dynamic_cast<const WBSendMessageToWeiboResponse*>(&response)) {
+    const bool shared = response.statusCode == 0;
+    report([shared](VZResultDelegate& d) {
+      if (shared) {
+        d.evalutionShareSuccess();
+      } else {
+        d.evalutionShareFail();
+      }
+    });
+    return;
+  }
   const auto* auth = dynamic_cast<const WBAuthorizeResponse*>(&response);
-  if (!auth || auth->userID.empty() || auth->accessToken.empty()) return;
+  if (!auth) return;
+  if (auth->statusCode == kWeiboUserCancelled) {
+    report([](VZResultDelegate& d) { d.onCancel(kSiteWeibo); });
+    return;
+  }
+  if (auth->userID.empty() || auth->accessToken.empty()) return;
   auto session = GlobalDataModel::sharedInstance();
   session->setIsShareToSina(true);
   session->setWeiboToken(auth->accessToken);

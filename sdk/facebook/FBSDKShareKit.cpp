@@ -1,0 +1,55 @@
+#include "facebook/FBSDKShareKit.h"
+
+#include <mutex>
+
+#include "common/SDKCallLog.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Singleton.h"
+
+namespace {
+
+struct ShareState {
+  std::mutex mu;
+  FBSDKShareAPI::Outcome outcome = FBSDKShareAPI::Outcome::None;
+  std::vector<std::shared_ptr<FBSDKShareLinkContent>> shared;
+};
+
+ShareState& state() {
+  return *kit::Singleton<ShareState>::get();
+}
+
+}  // namespace
+
+bool FBSDKShareAPI::shareWithContent(const std::shared_ptr<FBSDKShareLinkContent>& content,
+                                     std::weak_ptr<FBSDKSharingDelegate> delegate) {
+  SDKCallLog::shared().record("FBSDKShareAPI", "shareWithContent",
+                              content ? std::vector<std::string>{content->contentURL, content->contentTitle,
+                                                                 content->contentDescription, content->imageURL}
+                                      : std::vector<std::string>{"(null)"});
+  Outcome outcome;
+  {
+    std::lock_guard lock(state().mu);
+    if (content) state().shared.push_back(content);
+    outcome = state().outcome;
+  }
+  if (!content) return false;
+  if (outcome == Outcome::None) return true;
+  kit::RunLoop::main().post([delegate, outcome] {
+    auto d = delegate.lock();
+    if (!d) return;
+    if (outcome == Outcome::Completed) d->sharerDidCompleteWithResults("fb-post-id");
+    if (outcome == Outcome::Failed) d->sharerDidFailWithError(kit::Error{"FBSDKShareErrorDomain", 2, "share failed"});
+    if (outcome == Outcome::Cancelled) d->sharerDidCancel();
+  });
+  return true;
+}
+
+void FBSDKShareAPI::setOutcomeForTests(Outcome outcome) {
+  std::lock_guard lock(state().mu);
+  state().outcome = outcome;
+}
+
+std::vector<std::shared_ptr<FBSDKShareLinkContent>> FBSDKShareAPI::sharedContentsForTests() {
+  std::lock_guard lock(state().mu);
+  return state().shared;
+}
