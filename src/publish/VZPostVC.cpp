@@ -43,6 +43,7 @@ constexpr std::array<uint32_t, 3> kChipColours = {0xFF4770, 0xFF9400, 0x53A43C};
 
 VZPostVC::~VZPostVC() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
+  kit::RunLoop::main().cancelPerforms(this);
   if (timer_) timer_->invalidate();
 }
 

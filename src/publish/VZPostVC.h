@@ -26,6 +26,7 @@ class GifView;
 class VZCameraBasetTextView;
 class VZHeaderView;
 class VZPostService;
+class VZShareData;
 class VZSnsModel;
 
 // The camera-result post page at the end of the try-on road. It composes the animated picture of
@@ -128,7 +129,22 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   void setPostWithArray(const std::vector<nlohmann::json>& contents);
   // After the post: the chosen share, or straight on to the save-and-share page.
   void prepareToShareWithResponseObject(const nlohmann::json& response, const std::string& content);
+  // One queued share: 1 a WeChat friend, 2 WeChat Moments, 3 Weibo.
+  struct ShareEntry {
+    int64_t shareType = 0;
+    std::shared_ptr<VZShareData> feed;
+  };
+  // Starts the first share of the queue after the delay (seconds) and takes it off the queue; an
+  // empty queue hides the loading view.
+  void shareWithArray(std::vector<ShareEntry>& queue, float delay);
+  void shareToWeixinFriendWith(const std::shared_ptr<VZShareData>& data);
+  void shareToWeixinCircleWith(const std::shared_ptr<VZShareData>& data);
+  void shareToSinaWeiBoWith(const std::shared_ptr<VZShareData>& data);
   void pushToSaveViewController();
+  // The share's answers: a tip, then the next queued share two seconds later.
+  bool evalutionShareSuccess() override;
+  bool evalutionShareFail() override;
+  bool onShareCallBack(int64_t site, int64_t code) override;
   // The MIME type of image data by its first byte; nothing for other data.
   static std::optional<std::string> MIMETypeForImageData(const std::string& data);
 
@@ -148,6 +164,7 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   const std::shared_ptr<kit::Button>& postButton() const { return postButton_; }
   const std::shared_ptr<VZPostService>& postService();
   const std::shared_ptr<VZSnsModel>& snsModel() const { return snsModel_; }
+  std::vector<ShareEntry>& shareArray() { return shareArray_; }
   const std::shared_ptr<kit::ImageView>& saveImageView() const { return saveImageView_; }
   const std::vector<kit::ImagePtr>& saveGifArray() const { return saveGifArray_; }
   int64_t gifCount() const { return gifCount_; }
@@ -160,6 +177,9 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   void setTouchesEnabled(bool enabled);
   // No GIF came of the composition: the key goes, the page becomes usable and says so.
   void finishWithoutGif();
+  // Hides the loading view, pushes the save-and-share page and hands the data to the network.
+  void startShare(const std::shared_ptr<VZShareData>& data,
+                  void (*send)(VZSnsModel&, const std::shared_ptr<VZShareData>&));
   std::shared_ptr<kit::Button> makeToggle(const kit::Rect& frame, const std::string& normalImgName,
                                           const std::string& selectedImgName, const std::string& title, long tag,
                                           kit::EdgeInsets imageInsets, kit::EdgeInsets titleInsets);
@@ -181,6 +201,7 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   std::shared_ptr<kit::Button> synchronousToFiend_, synchronousToCircle_, synchronousToWeibo_, postButton_;
   std::shared_ptr<VZPostService> postService_;
   std::shared_ptr<VZSnsModel> snsModel_;
+  std::vector<ShareEntry> shareArray_;
 
   std::shared_ptr<kit::ImageView> saveImageView_;
   std::shared_ptr<GifView> backGifView_, previewGifView_;

@@ -1,18 +1,27 @@
 // Sending from the camera-result post page: the GIF's upload, the post, the share and the
 // save-and-share page.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Log.h"
+#include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/Convert.h"
+#include "photo/GifView.h"
 #include "post/VZPostService.h"
 #include "publish/VZCameraBasetTextView.h"
 #include "publish/VZPostVC.h"
 #include "publish/VZSaveAndShareVC.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
+#include "share/VZShareData.h"
+#include "share/VZSnsModel.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;
@@ -114,14 +123,87 @@ void VZPostVC::setPostWithArray(const std::vector<json>& contents) {
       });
 }
 
-void VZPostVC::prepareToShareWithResponseObject(const json&, const std::string&) {
-  const bool chosen =
-      synchronousToFiend_->isSelected() || synchronousToCircle_->isSelected() || synchronousToWeibo_->isSelected();
-  if (!chosen) {
+void VZPostVC::prepareToShareWithResponseObject(const json& response, const std::string& content) {
+  const std::vector<std::pair<int64_t, bool>> chosen = {{1, synchronousToFiend_->isSelected()},
+                                                        {2, synchronousToCircle_->isSelected()},
+                                                        {3, synchronousToWeibo_->isSelected()}};
+  if (std::none_of(chosen.begin(), chosen.end(), [](const auto& c) { return c.second; })) {
     pushToSaveViewController();
     return;
   }
+  const json& post = vzanswer::member(response, "content");
+  auto data = std::make_shared<VZShareData>();
+  data->postId = lq::convert::textOf(vzanswer::member(post, "id"));
+  data->userName = gdm() ? gdm()->userName() : std::nullopt;
+  data->imageId = lq::convert::textOf(vzanswer::member(post, "post_image"));
+  data->content = VZStringUtil::backBothEndsRemoveOfSpaceNewStrWithOldStr(content);
+  // The GIF's first frame is the picture the networks show.
+  const auto path = kit::UserDefaults::standard().stringForKey(kGifPathKey);
+  const auto frames = path ? GifView::framesOfFile(*path) : std::vector<kit::ImagePtr>();
+  if (!frames.empty()) {
+    data->shareImage = frames.front();
+    data->contentImage = {frames.front()};
+    data->imageWidth = static_cast<int64_t>(frames.front()->size().width);
+    data->imageHeight = static_cast<int64_t>(frames.front()->size().height);
+  }
+  for (const auto& [type, selected] : chosen)
+    if (selected) shareArray_.push_back({type, data});
+  shareWithArray(shareArray_, 0);
+}
+
+void VZPostVC::shareWithArray(std::vector<ShareEntry>& queue, float delay) {
+  if (queue.empty()) {
+    hidLoadingView(*this);
+    return;
+  }
+  const ShareEntry entry = queue.front();
+  static const char* const kTexts[] = {"分享给微信好友 . . .", "分享到朋友圈 . . .", "分享到微博 . . ."};
+  static void (VZPostVC::*const kShares[])(const std::shared_ptr<VZShareData>&) = {
+      &VZPostVC::shareToWeixinFriendWith, &VZPostVC::shareToWeixinCircleWith, &VZPostVC::shareToSinaWeiBoWith};
+  queue.erase(queue.begin());
+  if (entry.shareType < 1 || entry.shareType > 3) return;
+  const size_t kind = static_cast<size_t>(entry.shareType - 1);
+  showLoadingView(*this, kTexts[kind], true);
+  kit::RunLoop::main().performAfter(
+      delay, kit::guard(weakSelf<VZPostVC>(), [this, entry, kind] { (this->*kShares[kind])(entry.feed); }), this,
+      "shareWithArray");
+}
+
+void VZPostVC::startShare(const std::shared_ptr<VZShareData>& data,
+                          void (*send)(VZSnsModel&, const std::shared_ptr<VZShareData>&)) {
+  hidLoadingView(*this);
   pushToSaveViewController();
+  if (snsModel_) send(*snsModel_, data);
+}
+
+void VZPostVC::shareToWeixinFriendWith(const std::shared_ptr<VZShareData>& data) {
+  startShare(data, [](VZSnsModel& model, const std::shared_ptr<VZShareData>& d) { model.sentToWX(d, false); });
+}
+
+void VZPostVC::shareToWeixinCircleWith(const std::shared_ptr<VZShareData>& data) {
+  startShare(data, [](VZSnsModel& model, const std::shared_ptr<VZShareData>& d) { model.sentToWX(d, true); });
+}
+
+void VZPostVC::shareToSinaWeiBoWith(const std::shared_ptr<VZShareData>& data) {
+  startShare(data, [](VZSnsModel& model, const std::shared_ptr<VZShareData>& d) { model.shareToSinaPost(d); });
+}
+
+bool VZPostVC::evalutionShareSuccess() {
+  kit::logInfo("分享成功回调");
+  showErrorTip(*this, "分享完成！");
+  shareWithArray(shareArray_, 2);
+  return true;
+}
+
+bool VZPostVC::evalutionShareFail() {
+  kit::logInfo("分享失败回调");
+  showErrorTip(*this, "分享失败！");
+  shareWithArray(shareArray_, 2);
+  return true;
+}
+
+bool VZPostVC::onShareCallBack(int64_t, int64_t) {
+  return true;
 }
 
 void VZPostVC::pushToSaveViewController() {

@@ -8,9 +8,13 @@
 #include "kit/text/Text.h"
 #include "publish/VZCameraBasetTextView.h"
 #include "publish/VZSaveAndShareVC.h"
+#include "share/VZShareData.h"
+#include "share/VZSnsModel.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
+#include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 namespace {
 
@@ -151,6 +155,78 @@ TEST_F(CameraPostSending, AFailedUploadSaysWhyAndMakesNoPost) {
     ASSERT_TRUE(lqtest::runUntil([&] { return tip() == c.tip && loadingText().empty(); }, 30)) << c.name;
     EXPECT_EQ(service.requestCount("/mapi/new_post"), 0u) << c.name;
     EXPECT_FALSE(saveScreenPushed()) << c.name;
+  }
+}
+
+TEST_F(CameraPostSending, TheChosenShareStartsOverTheSavePageAndItsAnswerEndsTheQueue) {
+  service.onJson("mapi/postimage", kUploaded);
+  service.onJson("mapi/new_post", kPosted);
+  WXApi::setInstalledForTests(true);
+  kit::input::tap(page->synchronousToCircle());
+  type(page->descriptionTextView(), " \t指尖的雪\n ");
+  // When WeChat is asked, the save page is already up and the loading view gone.
+  bool savePageFirst = false;
+  SDKCallLog::shared().setObserverForTests([&](const SDKCall& call) {
+    if (call.name() == "WXApi.sendReq") savePageFirst = saveScreenPushed() && loadingText().empty();
+  });
+  send();
+  ASSERT_TRUE(lqtest::runUntil([] { return !WXApi::sentRequestsForTests().empty(); }, 20));
+  SDKCallLog::shared().setObserverForTests(nullptr);
+  EXPECT_TRUE(savePageFirst);
+  auto req = std::dynamic_pointer_cast<SendMessageToWXReq>(WXApi::sentRequestsForTests().back());
+  ASSERT_TRUE(req && req->message);
+  EXPECT_EQ(req->scene, WXSceneTimeline);
+  EXPECT_EQ(req->message->description, "指尖的雪\n") << "blanks and tabs trimmed, the line break kept";
+  EXPECT_FALSE(req->message->thumbData.empty()) << "the GIF's first frame";
+  EXPECT_TRUE(page->shareArray().empty());
+
+  auto answer = std::make_shared<SendMessageToWXResp>();
+  answer->errCode = WXSuccess;
+  page->snsModel()->onResp(*answer);
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(tip(), "分享完成！");
+  EXPECT_EQ(loadingText(), "") << "the queue is empty: nothing waits two seconds";
+}
+
+TEST_F(CameraPostSending, EachQueuedShareShowsItsTextThenGoesToItsNetworkAfterTheDelay) {
+  struct Case {
+    int64_t type;
+    std::string text;
+    std::function<bool()> sent;
+  };
+  auto wxScene = [](int scene) {
+    return [scene] {
+      auto sent = WXApi::sentRequestsForTests();
+      auto req = sent.empty() ? nullptr : std::dynamic_pointer_cast<SendMessageToWXReq>(sent.back());
+      return req && req->scene == scene;
+    };
+  };
+  const std::vector<Case> cases = {
+      {1, "分享给微信好友 . . .", wxScene(WXSceneSession)},
+      {2, "分享到朋友圈 . . .", wxScene(WXSceneTimeline)},
+      {3, "分享到微博 . . .", [] { return !WeiboSDK::sentRequestsForTests().empty(); }},
+  };
+  WXApi::setInstalledForTests(true);
+  WeiboSDK::setInstalledForTests(true);
+  auto data = std::make_shared<VZShareData>();
+  data->postId = "501";
+  data->content = "指尖的雪";
+  data->shareImage = camerapost::solid(375, 500, {10, 20, 30, 255});
+  for (const auto& c : cases) {
+    nav->popToViewController(page, false);
+    page->shareArray() = {{c.type, data}};
+    page->shareWithArray(page->shareArray(), 2);
+    EXPECT_EQ(loadingText(), c.text) << c.type;
+    EXPECT_TRUE(page->shareArray().empty()) << c.type;
+    lqtest::clock().advance(1.9);
+    EXPECT_FALSE(c.sent()) << c.type << ": not before the delay";
+    lqtest::clock().advance(0.2);
+    EXPECT_TRUE(c.sent()) << c.type;
+    EXPECT_TRUE(saveScreenPushed()) << c.type;
+    EXPECT_EQ(loadingText(), "") << c.type;
+    page->evalutionShareFail();
+    EXPECT_EQ(tip(), "分享失败！") << c.type;
+    lqtest::clock().advance(2);
   }
 }
 
