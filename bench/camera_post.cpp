@@ -7,17 +7,22 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include "kit/controls/ImageView.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Device.h"
+#include "kit/system/Reachability.h"
 #include "photo/CreateGifTool.h"
 #include "publish/VZPostVC.h"
 
 namespace {
 
 const bool kSingleThread = (cv::setNumThreads(1), true);
+// The session the pages take watches the reachability; made first, the reachability outlives the
+// session when the program ends.
+const bool kReachabilityFirst = (kit::Reachability::shared(), true);
 constexpr int kFrames = 12;
 constexpr double kMegapixelsPerFrame = 375.0 * 500 / 1e6;
 
@@ -64,6 +69,7 @@ std::shared_ptr<VZPostVC> handedOverPage() {
 }
 
 void NailGifComposition(benchmark::State& state) {
+  handedOverPage();  // the GIF files and the photo, made once outside the measure
   for (auto _ : state) {
     auto page = handedOverPage();
     page->view();                                      // the canvas with its GIF views, and the first snapshot

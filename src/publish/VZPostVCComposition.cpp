@@ -1,6 +1,7 @@
 // The nail GIF of the camera-result post page: composed off screen, photographed once a tick,
 // written, saved to the photo library and previewed.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "foundation/UIViewController+HUD.h"
 #include "kit/controls/ActivityIndicatorView.h"
