@@ -11,17 +11,9 @@ Writes, below resources/images/ (each at @2x and @3x):
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/hud.py [resources-folder]
 """
-from png import coverage, resources_root, write_scaled
+from png import coverage, resources_root, rounded, write_scaled
 
 ROOT = resources_root()
-
-
-def rounded(w, h, r):
-    def inside(x, y):
-        cx = min(max(x, r), w - r)
-        cy = min(max(y, r), h - r)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    return inside
 
 
 def panel(w, h, radius, rgb, alpha):

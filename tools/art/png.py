@@ -20,6 +20,17 @@ def coverage(inside, x, y, n=4):
     return hits / (n * n)
 
 
+def rounded(w, h, r):
+    """The inside test of a w x h rectangle with corners of radius r."""
+
+    def inside(x, y):
+        cx = min(max(x, r), w - r)
+        cy = min(max(y, r), h - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+    return inside
+
+
 def clamp(v):
     return max(0, min(255, int(round(v))))
 

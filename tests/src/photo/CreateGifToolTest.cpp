@@ -1,55 +1,21 @@
 #include "photo/CreateGifTool.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
 
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Sandbox.h"
+#include "support/GifReadBack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// What giflib reads back from a file.
-struct ReadBack {
-  int width = 0, height = 0, frames = 0;
-  std::vector<int> delays;
-  int loopCount = -1;  // -1: no loop extension
-  bool globalTable = false;
-};
-
-ReadBack readGif(const std::string& path) {
-  ReadBack r;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (!gif) return r;
-  if (DGifSlurp(gif) == GIF_OK) {
-    r.width = gif->SWidth;
-    r.height = gif->SHeight;
-    r.frames = gif->ImageCount;
-    r.globalTable = gif->SColorMap != nullptr;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock gcb;
-      if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) r.delays.push_back(gcb.DelayTime);
-      const SavedImage& frame = gif->SavedImages[i];
-      for (int e = 0; e + 1 < frame.ExtensionBlockCount; ++e) {
-        const ExtensionBlock& app = frame.ExtensionBlocks[e];
-        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
-            std::memcmp(app.Bytes, "NETSCAPE2.0", 11) == 0) {
-          const ExtensionBlock& data = frame.ExtensionBlocks[e + 1];
-          r.loopCount = data.Bytes[1] | (data.Bytes[2] << 8);
-        }
-      }
-    }
-  }
-  DGifCloseFile(gif, &error);
-  return r;
-}
+using lqtest::readGif;
+using ReadBack = lqtest::GifReadBack;
 
 kit::ImagePtr picture(int w, int h, double scale, cv::Scalar bgra) {
   return kit::imageFromMat(cv::Mat(static_cast<int>(h * scale), static_cast<int>(w * scale), CV_8UC4, bgra), scale);

@@ -183,6 +183,8 @@ TEST_F(BeautifyPage, WhiteningIsQuantisedAndRememberedPerLook) {
 
 TEST_F(BeautifyPage, NextHandsOverAndBackResets) {
   ASSERT_TRUE(lqtest::runUntil([&] { return page->colorValueDictionary().count("0") == 1; }, 30));
+  // Every preview has arrived, so none comes in after the reset that back makes.
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->previewCounter() == 18; }, 60));
   settle();
   page->filterSelectView()->nextStepBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   settle(0.3);

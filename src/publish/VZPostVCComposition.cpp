@@ -1,0 +1,161 @@
+// The nail GIF of the camera-result post page: composed off screen, photographed once a tick,
+// written, saved to the photo library and previewed.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "foundation/UIViewController+HUD.h"
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Log.h"
+#include "kit/core/Notification.h"
+#include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/media/PhotoLibrary.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/UserDefaults.h"
+#include "kit/system/Device.h"
+#include "photo/CreateGifTool.h"
+#include "photo/GifView.h"
+#include "publish/VZPostVC.h"
+
+namespace {
+
+// The nail-adjustment page's picture: 44 points below the top, 159 above the bottom, 3:4.
+constexpr double kAdjustTop = 44;
+constexpr double kAdjustBottom = 159;
+
+std::optional<std::string> lastGifPath() {
+  return kit::UserDefaults::standard().stringForKey(VZPostVC::kGifPathKey);
+}
+
+}  // namespace
+
+void VZPostVC::createGifView() {
+  const double w = view()->bounds().size.width;
+  saveImageView_ = kit::make<kit::ImageView>();
+  saveImageView_->initWithFrame({0, 0, w, w / 3 * 4});
+  saveImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
+  saveImageView_->setImage(thumbImage_);
+  const kit::Rect bounds = saveImageView_->bounds();
+
+  auto background = kit::make<kit::ImageView>();
+  background->initWithFrame(bounds);
+  background->setContentMode(kit::ContentMode::ScaleToFill);
+  if (!backGifGdArray_.empty()) background->setImage(kit::Image::imageWithContentsOfFile(backGifGdArray_[0]));
+  saveImageView_->addSubview(background);
+
+  backGifView_ = nullptr;
+  if (backGifGdArray_.size() >= 2) {
+    backGifView_ = kit::make<GifView>();
+    backGifView_->initWithFrame(bounds, backGifGdArray_[1], kGifInterval);
+    saveImageView_->addSubview(backGifView_);
+  }
+  judgeGifPageCount();
+  createNailGif();
+}
+
+void VZPostVC::judgeGifPageCount() {
+  // The background GIF view has read the file: its frames are the frames to take.
+  gifCount_ = backGifView_ ? static_cast<int64_t>(backGifView_->count()) : 0;
+}
+
+void VZPostVC::createNailGif() {
+  const kit::Size screen = kit::Screen::main().bounds().size;
+  const double w0 = (screen.height - kAdjustTop - kAdjustBottom) / 4 * 3;
+  const double s = screen.width / w0;
+  // A record without a nail GIF of its own has nothing to show.
+  const size_t count = std::min(nailsInfoArray_.size(), gifNailArray_.size());
+  for (size_t k = 0; k < count; ++k) {
+    const VZNailRecord& nail = nailsInfoArray_[k];
+    auto gif = kit::make<GifView>();
+    gif->initWithFrame({0, 0, nail.endScaleSize.width * s, nail.endScaleSize.height * s}, gifNailArray_[k],
+                       kGifInterval);
+    gif->setCenter({(nail.position.x - (screen.width - w0) / 2) * s, nail.position.y * s});
+    gif->setTransform(kit::AffineTransform::rotation(static_cast<double>(nail.endDeltaAngle)));
+    saveImageView_->addSubview(gif);
+  }
+
+  timerCount_ = 0;
+  if (timer_) timer_->invalidate();
+  timer_ = nullptr;
+  // A background that cannot be read, or has a single frame, gives no animation to take.
+  if (gifCount_ < 2) {
+    finishWithoutGif();
+    return;
+  }
+  timer_ =
+      kit::Timer::scheduled(kGifInterval, true, kit::guard(weakSelf<VZPostVC>(), [this](kit::Timer&) { cutGif(); }));
+  timer_->fire();
+}
+
+void VZPostVC::cutGif() {
+  ++timerCount_;
+  if (saveImageView_) {
+    if (auto snapshot = convertViewToImage(*saveImageView_)) saveGifArray_.push_back(std::move(snapshot));
+  }
+  if (timerCount_ >= gifCount_) {
+    if (timer_) timer_->invalidate();
+    createNewGif();
+  }
+}
+
+void VZPostVC::EndGif() {
+  ++timerCount_;
+  if (saveImageView_) {
+    if (auto snapshot = convertViewToImage(*saveImageView_)) saveGifArray_.push_back(std::move(snapshot));
+  }
+  if (timerCount_ < gifCount_) {
+    if (timer_) timer_->invalidate();
+    createNewGif();
+  }
+}
+
+kit::ImagePtr VZPostVC::convertViewToImage(kit::View& view) {
+  return kit::Renderer::render(view, 1, false);
+}
+
+void VZPostVC::createNewGif() {
+  auto tool = kit::make<CreateGifTool>();
+  const auto path = tool->createGifWithImageArray(saveGifArray_, std::nullopt, static_cast<float>(kGifInterval));
+  // The canvas, its GIF views and the snapshots have served.
+  saveGifArray_.clear();
+  saveImageView_ = nullptr;
+  backGifView_ = nullptr;
+  const auto data = path ? kit::fs::readFile(*path) : std::nullopt;
+  if (!data || data->empty()) {
+    finishWithoutGif();
+    return;
+  }
+  kit::UserDefaults::standard().setObject(kGifPathKey, *path);
+  kit::PhotoLibrary::shared().writeImageDataToSavedPhotosAlbum(
+      *data, "gif", [](std::optional<std::string> url, std::optional<kit::Error>) {
+        // Saved or refused, the page goes on: the GIF is on disk for the post either way.
+        kit::NotificationCenter::defaultCenter().post(kImageSavedNotification);
+        kit::logInfo("assetURL path: " + url.value_or("(null)"));
+      });
+}
+
+void VZPostVC::finishWithoutGif() {
+  kit::UserDefaults::standard().removeObjectForKey(kGifPathKey);
+  showErrorTip(*this, "保存失败");
+  // The page becomes usable on the next turn, as after an answer of the photo library.
+  kit::RunLoop::main().post([] { kit::NotificationCenter::defaultCenter().post(kImageSavedNotification); });
+}
+
+void VZPostVC::fillShareImage(const kit::Notification&) {
+  if (activityIndicatorView_) activityIndicatorView_->stopAnimating();
+  if (savedLbl_) savedLbl_->setHidden(true);
+  const auto path = lastGifPath();
+  const auto data = path ? kit::fs::readFile(*path) : std::nullopt;
+  if (data && !data->empty() && gaussImageView_) {
+    if (previewGifView_) previewGifView_->removeFromSuperview();
+    previewGifView_ = kit::make<GifView>();
+    const double w = view()->bounds().size.width;
+    previewGifView_->initWithFrame({(w - 111) * 0.5, 43, 111, 148},
+                                   std::vector<unsigned char>(data->begin(), data->end()), kGifInterval);
+    gaussImageView_->addSubview(previewGifView_);
+  }
+  setTouchesEnabled(true);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <opencv2/core.hpp>
+
+#include "kit/controls/ActivityIndicatorView.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/media/PhotoLibrary.h"
+#include "kit/stores/UserDefaults.h"
+#include "photo/GifView.h"
+#include "src/publish/CameraPostFixture.h"
+#include "support/GifReadBack.h"
+#include "tryon/VZHeaderView.h"
+
+namespace {
+
+using camerapost::CameraPostPage;
+
+std::vector<std::shared_ptr<GifView>> nailViews(const VZPostVC& page) {
+  std::vector<std::shared_ptr<GifView>> views;
+  const auto& subviews = page.saveImageView()->subviews();
+  // The canvas's own image is the photo; its first two subviews are the background image and GIF.
+  for (size_t i = 2; i < subviews.size(); ++i)
+    if (auto gif = std::dynamic_pointer_cast<GifView>(subviews[i])) views.push_back(gif);
+  return views;
+}
+
+std::string gifPath() {
+  return kit::UserDefaults::standard().stringForKey(VZPostVC::kGifPathKey).value_or("");
+}
+
+TEST_F(CameraPostPage, NailsAreMappedFromTheAdjustmentPictureOntoTheCanvas) {
+  handOver(12);
+  // A turned second nail, and a third record without a GIF of its own, which is not drawn.
+  nails.push_back({{100, 100}, {20, 20}, 0, nullptr});
+  gifs.push_back(camerapost::nailGif());
+  nails[1].endDeltaAngle = static_cast<float>(std::numbers::pi / 2);
+  nails.push_back({{10, 10}, {5, 5}, 0, nullptr});
+  open();
+
+  EXPECT_EQ(page->saveImageView()->bounds().size, (kit::Size{375, 500}));
+  const auto views = nailViews(*page);
+  ASSERT_EQ(views.size(), 2u);
+  // w0 = (667 − 44 − 159) ÷ 4 × 3 = 348, s = 375 ÷ 348.
+  EXPECT_NEAR(views[0]->center().x, 187.5, 1e-9);
+  EXPECT_NEAR(views[0]->center().y, 250, 1e-9);
+  EXPECT_NEAR(views[0]->bounds().size.width, 37.5, 1e-9);
+  EXPECT_NEAR(views[0]->bounds().size.height, 50, 1e-9);
+
+  // A quarter turn is clockwise on screen: the nail's red top ends up on its right.
+  const auto snapshot = page->convertViewToImage(*page->saveImageView());
+  ASSERT_TRUE(snapshot);
+  const cv::Mat m = kit::matOf(*snapshot);
+  EXPECT_EQ(m.size(), cv::Size(375, 500)) << "snapshots are taken at scale 1";
+  const kit::Point c = views[1]->center();
+  const double r = views[1]->bounds().size.width / 4;
+  const cv::Vec4b right = m.at<cv::Vec4b>(static_cast<int>(c.y), static_cast<int>(c.x + r));
+  const cv::Vec4b left = m.at<cv::Vec4b>(static_cast<int>(c.y), static_cast<int>(c.x - r));
+  EXPECT_GT(right[2], 200);
+  EXPECT_LT(right[0], 60);
+  EXPECT_GT(left[0], 200);
+  EXPECT_LT(left[2], 60);
+}
+
+TEST_F(CameraPostPage, TwelveBackgroundFramesGiveTwelveSnapshotsAndAnEndlessGif) {
+  handOver(12);
+  kit::UserDefaults::standard().setObject(VZPostVC::kGifPathKey, "/stale/older.gif");
+  open();
+  EXPECT_EQ(page->gifCount(), 12);
+  EXPECT_EQ(page->timerCount(), 1) << "the first snapshot at once";
+  for (int k = 2; k <= 11; ++k) {
+    lqtest::clock().advance(0.15);
+    EXPECT_EQ(page->timerCount(), k);
+  }
+  EXPECT_EQ(page->saveGifArray().size(), 11u);
+  EXPECT_FALSE(page->view()->isUserInteractionEnabled()) << "saving";
+  EXPECT_EQ(gifPath(), "/stale/older.gif") << "nothing written before the last frame";
+  lqtest::clock().advance(0.15);  // 1.65 s after the first
+  EXPECT_EQ(page->timerCount(), 12);
+  EXPECT_FALSE(page->timer()->isValid());
+
+  const std::string path = kit::fs::join(kit::Sandbox::documents(), "gifNail.gif");
+  EXPECT_EQ(gifPath(), path);
+  const auto gif = lqtest::readGif(path);
+  EXPECT_EQ(gif.frames, 12);
+  EXPECT_EQ(gif.width, 375);
+  EXPECT_EQ(gif.height, 500);
+  EXPECT_EQ(gif.delays, std::vector<int>(12, 15));
+  EXPECT_EQ(gif.loopCount, 0);
+
+  // Each snapshot shows the background one frame further on.
+  const auto frames = GifView::framesOfFile(path);
+  ASSERT_EQ(frames.size(), 12u);
+  int previous = -1;
+  for (const auto& frame : frames) {
+    const int red = kit::matOf(*frame).at<cv::Vec4b>(5, 5)[2];
+    const int index = static_cast<int>(std::lround(red / 20.0));
+    if (previous >= 0) EXPECT_EQ(index, (previous + 1) % 12);
+    previous = index;
+  }
+
+  // When the library has answered: the preview and the touches.
+  ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > 0; }, 20));
+  EXPECT_EQ(saved.count, 1);
+  EXPECT_TRUE(page->savedLbl()->isHidden());
+  EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
+  ASSERT_TRUE(page->previewGifView());
+  EXPECT_EQ(page->previewGifView()->frame(), (kit::Rect{132, 43, 111, 148}));
+  EXPECT_EQ(page->previewGifView()->count(), 12u);
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+  EXPECT_TRUE(page->headerView()->isUserInteractionEnabled());
+  EXPECT_EQ(kit::PhotoLibrary::shared().assetPaths().size(), 1u) << "the GIF is in the library";
+  EXPECT_EQ(tip(), "");
+}
+
+TEST_F(CameraPostPage, TouchesAreRefusedWhileSaving) {
+  handOver(3);
+  open();
+  EXPECT_FALSE(page->savedLbl()->isHidden());
+  EXPECT_EQ(page->savedLbl()->text(), "正在保存到相册...");
+  EXPECT_TRUE(page->activityIndicatorView()->isAnimating());
+  kit::input::tap(page->headerView()->leftBtn());
+  kit::input::tap(page->postButton());
+  lqtest::clock().advance(1);
+  EXPECT_EQ(nav->topViewController(), page) << "back does nothing while saving";
+  EXPECT_EQ(loadingText(), "") << "send does nothing while saving";
+
+  compose();
+  kit::input::tap(page->headerView()->leftBtn());
+  lqtest::clock().advance(1);
+  EXPECT_EQ(nav->topViewController(), camera);
+}
+
+TEST_F(CameraPostPage, ABackgroundWithoutAnimationStopsAtOnceAndLeavesThePageUsable) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> background;
+  };
+  const std::vector<Case> cases = {
+      {"one frame", [] { return camerapost::backgroundGif(1); }},
+      {"unreadable",
+       [] {
+         const std::string path = kit::fs::join(kit::Sandbox::tmp(), "broken.gif");
+         kit::fs::writeFileAtomic(path, "GIF89a but nothing after");
+         return path;
+       }},
+      {"missing", [] { return std::string("/nowhere/back.gif"); }},
+  };
+  for (const auto& c : cases) {
+    handOver(2);
+    backGif = c.background();
+    kit::UserDefaults::standard().setObject(VZPostVC::kGifPathKey, "/stale.gif");
+    const int before = saved.count;
+    open();
+    EXPECT_FALSE(page->timer() && page->timer()->isValid()) << c.name << ": no capture clock";
+    ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > before; }, 5)) << c.name;
+    kit::RunLoop::main().runPending();
+    lqtest::clock().advance(1);
+    EXPECT_EQ(page->timerCount(), 0) << c.name;
+    EXPECT_FALSE(kit::UserDefaults::standard().stringForKey(VZPostVC::kGifPathKey)) << c.name;
+    EXPECT_TRUE(kit::PhotoLibrary::shared().assetPaths().empty()) << c.name << ": the library is not asked";
+    EXPECT_EQ(tip(), "保存失败") << c.name;
+    EXPECT_TRUE(page->view()->isUserInteractionEnabled()) << c.name;
+    EXPECT_TRUE(page->savedLbl()->isHidden()) << c.name;
+    EXPECT_FALSE(page->previewGifView()) << c.name;
+    TearDown();
+  }
+}
+
+TEST_F(CameraPostPage, ARefusedLibrarySaveStillShowsThePreview) {
+  kit::PhotoLibrary::shared().setAuthorizationStatusForTests(kit::PhotoAuthorizationStatus::Denied);
+  handOver(2);
+  open();
+  compose();
+  EXPECT_TRUE(kit::PhotoLibrary::shared().assetPaths().empty());
+  EXPECT_TRUE(page->previewGifView());
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+  EXPECT_EQ(tip(), "") << "a refusal of the library is not reported";
+}
+
+}  // namespace
