@@ -17,9 +17,11 @@ struct State {
   Reachability::Token next = 0;
   std::map<Reachability::Token, Reachability::Observer> observers;
 };
+// Never destroyed: objects that outlive it at exit (a session singleton made before the first
+// question about the network) still unregister from it in their destructors.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 Reachability::Status machineStatus() {
