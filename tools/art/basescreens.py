@@ -91,8 +91,8 @@ def to_top(w, h):
 
 # name, width, height (points), painter(scale), scales
 ART = [
-    ("3tagBackNromal", 22, 22, lambda s: back_arrow(22 * s, 22 * s, (255, 255, 255)), (2,)),
-    ("3tagBackHit", 22, 22, lambda s: back_arrow(22 * s, 22 * s, (200, 200, 200)), (2,)),
+    ("3tagBackNromal", 22, 22, lambda s: back_arrow(22 * s, 22 * s, (0x33, 0x33, 0x33)), (2,)),
+    ("3tagBackHit", 22, 22, lambda s: back_arrow(22 * s, 22 * s, (0x99, 0x99, 0x99)), (2,)),
     ("3tag_nodata", 140, 100, lambda s: face(140 * s, 100 * s, False), (2,)),
     ("empty_happy", 140, 100, lambda s: face(140 * s, 100 * s, True), (2,)),
     ("noNet1", 96, 81, lambda s: cloud(96 * s, 81 * s), (2, 3)),
