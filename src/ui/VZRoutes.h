@@ -20,73 +20,73 @@ class VZSetPayPasswordVCDelegate;
 // bar they are shown over. Declared here, below every area, so that any screen can open any
 // other without knowing its area; defined once by the application (src/app/VZRoutes.cpp), where
 // every area is known. A screen is made as its area makes it; null when it cannot be made.
-struct VZRoutes {
+namespace VZRoutes {
   // The five tab screens in tab order: Home, Pictures, publish, Find, Me.
-  static std::vector<std::shared_ptr<kit::ViewController>> tabScreens();
+  std::vector<std::shared_ptr<kit::ViewController>> tabScreens();
 
   // ---- By kind and id ----
   // The tutorial (image-text post) page of a post id; by default leaving it shows the tab bar
   // again.
-  static std::shared_ptr<kit::ViewController> tutorial(const std::optional<std::string>& jumpId,
+  std::shared_ptr<kit::ViewController> tutorial(const std::optional<std::string>& jumpId,
                                                        bool showsTabBar = true);
-  static std::shared_ptr<kit::ViewController> album(const std::string& collectId);
+  std::shared_ptr<kit::ViewController> album(const std::string& collectId);
   // Another user's page; the id text is read as an integer (0 when it has no leading digits).
-  static std::shared_ptr<kit::ViewController> userPage(const std::string& userIdText);
+  std::shared_ptr<kit::ViewController> userPage(const std::string& userIdText);
   // A store's page for the store whose id is the text read as an integer.
-  static std::shared_ptr<kit::ViewController> storeProfile(const std::string& storeIdText);
+  std::shared_ptr<kit::ViewController> storeProfile(const std::string& storeIdText);
   // The search screen showing the results for a text.
-  static std::shared_ptr<kit::ViewController> search(const std::string& text);
-  static std::shared_ptr<kit::ViewController> messageList();
+  std::shared_ptr<kit::ViewController> search(const std::string& text);
+  std::shared_ptr<kit::ViewController> messageList();
   // Setting a new pay password, shown modally, with the delegate given.
-  static std::shared_ptr<kit::ViewController> setPayPassword(std::weak_ptr<VZSetPayPasswordVCDelegate> delegate);
+  std::shared_ptr<kit::ViewController> setPayPassword(std::weak_ptr<VZSetPayPasswordVCDelegate> delegate);
   // Setting a security question, shown modally.
-  static std::shared_ptr<kit::ViewController> setSecurityQuestion();
+  std::shared_ptr<kit::ViewController> setSecurityQuestion();
   // A pushed web page without the share button.
-  static std::shared_ptr<kit::ViewController> webPage(const std::string& url);
-  static std::shared_ptr<kit::ViewController> goods(const std::string& goodsID, const std::string& storeID);
+  std::shared_ptr<kit::ViewController> webPage(const std::string& url);
+  std::shared_ptr<kit::ViewController> goods(const std::string& goodsID, const std::string& storeID);
   // A store's page by the store's id.
-  static std::shared_ptr<kit::ViewController> store(const std::string& storeId);
+  std::shared_ptr<kit::ViewController> store(const std::string& storeId);
   // The pictures of an order's finished work.
-  static std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
-  static std::shared_ptr<kit::ViewController> voucher(int64_t couponsId);
-  static std::shared_ptr<kit::ViewController> rechargeableCards();
+  std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
+  std::shared_ptr<kit::ViewController> voucher(int64_t couponsId);
+  std::shared_ptr<kit::ViewController> rechargeableCards();
   // A conversation with the IM target ("b<user id>" for a store's service), titled as given.
-  static std::shared_ptr<kit::ViewController> chat(int64_t conversationType, const std::string& targetId,
+  std::shared_ptr<kit::ViewController> chat(int64_t conversationType, const std::string& targetId,
                                                    const std::string& title);
   // The try-on camera as the root of a navigation controller, shown modally.
-  static std::shared_ptr<kit::ViewController> tryOnCamera();
+  std::shared_ptr<kit::ViewController> tryOnCamera();
   // The pay page of a booking opened from a web page; the delegate hears of the verified payment.
-  static std::shared_ptr<kit::ViewController> bookingPayment(const std::string& subscribeId,
+  std::shared_ptr<kit::ViewController> bookingPayment(const std::string& subscribeId,
                                                              std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
   // Writing an evaluation of an order (type 2: a group-deal order; 1: a booking); the delegate
   // hears of the submission.
-  static std::shared_ptr<kit::ViewController> evaluation(const std::string& orderId, const std::string& storeName,
+  std::shared_ptr<kit::ViewController> evaluation(const std::string& orderId, const std::string& storeName,
                                                          const std::string& storeLogo, int64_t type,
                                                          std::weak_ptr<VZEditEvaluateControllerDelegate> delegate);
 
   // ---- Links and banners ----
   // The screen of a "link_2" target ("…?key=value"): "user", "collect", "store", "post" and
   // "search" open the user page, album, store page, tutorial and search; null for anything else.
-  static std::shared_ptr<kit::ViewController> link(const std::string& detail);
+  std::shared_ptr<kit::ViewController> link(const std::string& detail);
   // The screen a banner opens (after the analytics events it reports), or null.
-  static std::shared_ptr<kit::ViewController> banner(const std::shared_ptr<kit::Object>& banner);
+  std::shared_ptr<kit::ViewController> banner(const std::shared_ptr<kit::Object>& banner);
 
   // ---- What a base screen presents ----
   // The login screen (isChangeTab as given) as the root of the application's navigation
   // controller.
-  static std::shared_ptr<kit::ViewController> login(bool isChangeTab);
+  std::shared_ptr<kit::ViewController> login(bool isChangeTab);
   // The registration screen, presented, as the root of a navigation controller.
-  static std::shared_ptr<kit::ViewController> registration();
+  std::shared_ptr<kit::ViewController> registration();
   // The account activation screen as the root of a navigation controller.
-  static std::shared_ptr<kit::ViewController> activation();
+  std::shared_ptr<kit::ViewController> activation();
   // The detail page of the post at `index` of `posts`, paging through all of them.
-  static std::shared_ptr<kit::ViewController> postDetail(const std::vector<std::shared_ptr<VZPostDetailItem>>& posts,
+  std::shared_ptr<kit::ViewController> postDetail(const std::vector<std::shared_ptr<VZPostDetailItem>>& posts,
                                                          uint64_t index, bool showTabbar);
 
   // ---- The root tab bar ----
   // The root tab bar controller (the application delegate's), or null before there is one.
-  static std::shared_ptr<kit::ViewController> rootTabBarController();
-  static void setTabBarButtonsEnabled(bool enabled);
-  static void hidesTabBar(bool hide, bool animated);
-  static void setTabBarTransparent(bool transparent);
-};
+  std::shared_ptr<kit::ViewController> rootTabBarController();
+  void setTabBarButtonsEnabled(bool enabled);
+  void hidesTabBar(bool hide, bool animated);
+  void setTabBarTransparent(bool transparent);
+}  // namespace VZRoutes
