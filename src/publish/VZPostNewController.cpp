@@ -106,14 +106,6 @@ std::string VZPostNewController::draftPath(const std::string& name) {
   return kit::fs::join(kit::Sandbox::documents(), name);
 }
 
-const std::shared_ptr<VZPostNewGrid>& VZPostNewController::grid() {
-  if (!grid_) {
-    grid_ = kit::make<VZPostNewGrid>();
-    grid_->initWithScreen(self<VZPostNewController>());
-  }
-  return grid_;
-}
-
 const std::shared_ptr<VZPostNewTextRules>& VZPostNewController::textRules() {
   if (!textRules_) {
     textRules_ = kit::make<VZPostNewTextRules>();

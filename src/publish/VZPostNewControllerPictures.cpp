@@ -29,6 +29,14 @@ constexpr int64_t kColumns = 4;
 
 }  // namespace
 
+const std::shared_ptr<VZPostNewGrid>& VZPostNewController::grid() {
+  if (!grid_) {
+    grid_ = kit::make<VZPostNewGrid>();
+    grid_->initWithScreen(self<VZPostNewController>());
+  }
+  return grid_;
+}
+
 void VZPostNewController::setupGrideView() {
   if (gridView_ || !baseScro_) return;
   const double w = view()->bounds().size.width;
