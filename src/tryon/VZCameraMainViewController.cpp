@@ -27,7 +27,6 @@
 #include "tryon/WaitingIndicatorView.h"
 #include "umeng/MobClick.h"
 #include "vision/HandModel.h"
-#include "vision/KM2DNailBridge.h"
 
 namespace {
 
@@ -89,8 +88,6 @@ void VZCameraMainViewController::viewDidLoad() {
         lists.nailsTextureName_2d.front(),
         lists.nailsTextureName_3d.empty() ? std::vector<std::string>{} : lists.nailsTextureName_3d.front());
   }
-  kmnail_ = kit::make<KM2DNailBridge>();
-  kmnail_->init();
   buildFrameLoop();
 
   auto weak = weakSelf<VZCameraMainViewController>();

@@ -10,6 +10,7 @@
 #include "kit/graphics/Color.h"
 #include "tryon/VZCameraViewControllerDelegate.h"
 #include "tryon/VZToolViewDelegate.h"
+#include "tryon/VZTryOnPipeline.h"
 #include "ui/VZBaseVC.h"
 #include "vision/BGRAVideoFrame.h"
 
@@ -25,13 +26,11 @@ struct VZCameraDesignLists;
 struct VZNailItem;
 class CameraStartView;
 class HandModel;
-class KM2DNailBridge;
 class VZCameraEditViewController;
 class VZCameraViewController;
 class VZHeaderView;
 class VZMenuView;
 class VZToolView;
-class VZTryOnFrameLoop;
 class WaitingIndicatorView;
 
 // The try-on camera screen: the live picture with the chosen nail design drawn on the nails, a
@@ -135,7 +134,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   const std::shared_ptr<kit::View>& blurView() const { return blurView_; }
   const std::shared_ptr<kit::ImageView>& maskView() const { return maskView_; }
   const std::shared_ptr<CameraStartView>& cameraStartAnimationView() const { return cameraStartAnimationView_; }
-  const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const { return frameLoop_; }
+  const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const;
   std::shared_ptr<const kit::Image> sourceImage() const { return sourceImage_; }
   const std::shared_ptr<VZCameraEditViewController>& editView() const { return editView_; }
   bool isAuto() const { return isAuto_; }
@@ -151,6 +150,8 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void initialNailsSelectView();
   void createWaitingIndicatorView();
   void buildFrameLoop();
+  // Draws what the pipeline made of a frame and shows its hint (frame queue).
+  void showFrame(VZTryOnPipeline::Frame result, const std::shared_ptr<OpenGLDrawARNail>& glDraw);
   void showHint(const std::string& text);
   void slideBar(const std::shared_ptr<kit::View>& bar, double dy, bool hideAtEnd);
   void pulseHander(int fadesLeft);
@@ -175,8 +176,7 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   std::shared_ptr<CameraStartView> cameraStartAnimationView_;
   std::shared_ptr<kit::Timer> textTimer_, alertTimer_;
   std::shared_ptr<kit::View> infoNoticeView_;
-  std::shared_ptr<KM2DNailBridge> kmnail_;
-  std::shared_ptr<VZTryOnFrameLoop> frameLoop_;
+  std::shared_ptr<VZTryOnPipeline> pipeline_;
   std::shared_ptr<kit::ImageView> maskView_, gifBackView_;
   std::shared_ptr<kit::ImageView> handerImageView_;
   std::shared_ptr<kit::Button> switchAutoBtn_, openBtn_, closeBtn_;

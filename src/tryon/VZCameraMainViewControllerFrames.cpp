@@ -8,10 +8,8 @@
 #include "tryon/OpenGLDrawARNail.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
-#include "tryon/VZTryOnFrameLoop.h"
+#include "tryon/VZTryOnPipeline.h"
 #include "vision/HandModel.h"
-#include "vision/KM2DNailBridge.h"
-#include "vision/LQInterface.h"
 
 kit::Color VZCameraMainViewController::getColorAtPoint(const BGRAVideoFrame& frame, kit::Point touchPoint) {
   if (!frame.data || frame.width == 0 || frame.height == 0) return kit::Color{0, 0, 0, 1};
@@ -35,88 +33,78 @@ kit::Color VZCameraMainViewController::getColorAtPoint(const BGRAVideoFrame& fra
 }
 
 void VZCameraMainViewController::buildFrameLoop() {
+  pipeline_ = std::make_shared<VZTryOnPipeline>();
+  handModel_ = kit::make<HandModel>();
+  handModel_->init();
+}
+
+const std::shared_ptr<VZTryOnFrameLoop>& VZCameraMainViewController::frameLoop() const {
+  static const std::shared_ptr<VZTryOnFrameLoop> none;
+  return pipeline_ ? pipeline_->frameLoop() : none;
+}
+
+void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
+                                           const std::shared_ptr<OpenGLDrawARNail>& glDraw) {
   auto weak = weakSelf<VZCameraMainViewController>();
-  auto glDraw = [weak]() -> std::shared_ptr<OpenGLDrawARNail> {
-    auto screen = weak.lock();
-    return screen && screen->cameraController_ ? screen->cameraController_->m_glDraw() : nullptr;
-  };
-  VZTryOnFrameLoop::Hooks hooks;
-  auto smoother = kmnail_;
-  hooks.smooth = [smoother](const std::vector<kit::Point>& five, double delay) {
-    return smoother->setAndGetNailWithCoord(five, delay);
-  };
-  hooks.pauseGL = [glDraw] {
-    if (auto draw = glDraw()) draw->pauseGL();
-  };
-  hooks.switchDraw = [glDraw](int mode) {
-    if (auto draw = glDraw()) draw->switchDraw(mode);
-  };
-  // Each drawing block carries its own frame's lists.
-  hooks.draw = [glDraw](std::vector<kit::Point> points, std::vector<float> angles) {
-    auto draw = glDraw();
-    if (!draw) return;
-    kit::RunLoop::main().post(
-        [draw, points = std::move(points), angles = std::move(angles)] { draw->drawWithPointArray(points, angles); });
-  };
-  auto model = kit::make<HandModel>();
-  model->init();
-  handModel_ = model;
-  hooks.conditionChanged = [weak, model](int64_t condition) {
-    model->setCondition(condition);
-    std::string text = model->checkConditionWith(condition);
+  if (result.newCondition) {
+    handModel_->setCondition(*result.newCondition);
+    std::string text = handModel_->checkConditionWith(*result.newCondition);
     kit::RunLoop::main().post([weak, text] {
       if (auto screen = weak.lock()) screen->showHint(text);
     });
-  };
-  hooks.detectionFailed = [weak] {
+  }
+  if (result.detectionFailed) {
     kit::RunLoop::main().post([weak] {
       auto screen = weak.lock();
       if (screen && screen->maskView_ && !screen->maskView_->isHidden()) screen->maskView_->setHidden(true);
     });
-  };
-  frameLoop_ = std::make_shared<VZTryOnFrameLoop>(std::move(hooks));
+  }
+  if (!glDraw) return;
+  for (auto& step : result.drawing) {
+    switch (step.kind) {
+      case VZTryOnPipeline::Drawing::Kind::Pause:
+        glDraw->pauseGL();
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Switch:
+        glDraw->switchDraw(step.mode);
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Nails:
+        // Each drawing block carries its own frame's lists.
+        kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles)] {
+          glDraw->drawWithPointArray(points, angles);
+        });
+        break;
+    }
+  }
 }
 
-bool VZCameraMainViewController::processImage(const BGRAVideoFrame& frame, const std::shared_ptr<OpenGLDrawARNail>&,
+bool VZCameraMainViewController::processImage(const BGRAVideoFrame& frame,
+                                              const std::shared_ptr<OpenGLDrawARNail>& glDraw,
                                               const std::shared_ptr<const kit::Image>& image) {
   {
     std::lock_guard<std::mutex> lock(frameMutex_);
     cameraImage_ = image;
   }
   if (pageIndex_ == 1) {
-    frameLoop_->processPageOneFrame(static_cast<double>(frame.width), static_cast<double>(frame.height));
+    showFrame(pipeline_->processPageOneFrame(static_cast<double>(frame.width), static_cast<double>(frame.height)),
+              glDraw);
     return true;
   }
   if (pageIndex_ != 0) return true;
-  frameLoop_->processFrame(static_cast<double>(frame.width), static_cast<double>(frame.height), [&] {
-    auto facade = kit::make<LQInterface>();
-    VZTryOnFrameLoop::Detection d;
-    if (isAuto_) {
-      d.ok = facade->DetectHandOnly_BitMap(frame);
-    } else {
-      auto camera = cameraController_;
-      std::optional<kit::Color> colour;
-      {
-        std::lock_guard<std::mutex> lock(frameMutex_);
-        // A tap is sampled on the first frame after it, and its pan length starts again at 0.
-        if (camera && camera->isCurrentTouchPointChanged()) {
-          touchPointColor_ = getColorAtPoint(frame, camera->currentTouchPoint());
-          camera->setLengthofPan(0);
-          camera->setIsCurrentTouchPointChanged(false);
-        }
-        colour = touchPointColor_;
-      }
-      facade->setThreshold(camera ? camera->lengthofPan() : 0);
-      d.ok = facade->DetectHandOnly_BitMap(frame, colour);
+  std::optional<VZTryOnPipeline::Touch> touch;
+  if (!isAuto_) {
+    // A tap is sampled on the first frame after it, and its pan length starts again at 0.
+    auto camera = cameraController_;
+    const auto tap = camera ? camera->takeTouchPoint() : std::nullopt;
+    touch = VZTryOnPipeline::Touch{};
+    {
+      std::lock_guard<std::mutex> lock(frameMutex_);
+      if (tap) touchPointColor_ = getColorAtPoint(frame, *tap);
+      touch->colour = touchPointColor_;
     }
-    d.condition = facade->getHandCondition();
-    if (d.ok) {
-      if (auto p = facade->getNailsPosition_test()) d.tips = *p;
-      if (auto a = facade->getNailsAngles_test()) d.angles = *a;
-      if (auto b = facade->getNailsBottom_test()) d.bottoms = *b;
-    }
-    return d;
-  });
+    touch->threshold = camera ? camera->lengthofPan() : 0;
+  }
+  showFrame(pipeline_->processFrame(frame, touch), glDraw);
   return true;
 }
 

@@ -9,7 +9,7 @@
 void VZCameraMainViewController::onCameraComplete() {
   // One snapshot of the last processed frame: its tips, angles and size belong together, whatever
   // the frame queue is replacing meanwhile.
-  const VZTryOnFrameLoop::Snapshot detections = frameLoop_->snapshot();
+  const VZTryOnFrameLoop::Snapshot detections = frameLoop()->snapshot();
   VZCameraEditArray array;
   array.sourceImage = sourceImage_;
   array.pageIndex = pageIndex_;

@@ -395,6 +395,12 @@ kit::Point VZCameraViewController::currentTouchPoint() const {
   return currentTouchPoint_;
 }
 
+std::optional<kit::Point> VZCameraViewController::takeTouchPoint() {
+  if (!isCurrentTouchPointChanged_.exchange(false)) return std::nullopt;
+  lengthofPan_ = 0;
+  return currentTouchPoint();
+}
+
 void VZCameraViewController::previewTapped(kit::GestureRecognizer& recognizer) {
   if (!tapToFocus_) return;
   {

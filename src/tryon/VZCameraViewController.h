@@ -93,6 +93,9 @@ class VZCameraViewController : public kit::ViewController,
   kit::Point currentTouchPoint() const;
   double lengthofPan() const { return lengthofPan_; }
   void setLengthofPan(double l) { lengthofPan_ = l; }
+  // The tap not yet taken, in the preview's coordinates, taken at once with its pan length
+  // starting again at 0; nothing when there was no tap since the last call.
+  std::optional<kit::Point> takeTouchPoint();
 
   bool fixOrientationAfterCapture() const { return fixOrientationAfterCapture_; }
   void setFixOrientationAfterCapture(bool f) { fixOrientationAfterCapture_ = f; }

@@ -3,38 +3,16 @@
 #include <algorithm>
 #include <chrono>
 
-#include "kit/core/Make.h"
 #include "kit/graphics/ImageCV.h"
 #include "tryon/OpenGLDrawARNail.h"
 #include "tryon/VZPictureFrame.h"
 #include "tryon/VZTryOnCompositor.h"
-#include "tryon/VZTryOnFrameLoop.h"
-#include "vision/KM2DNailBridge.h"
-#include "vision/LQInterface.h"
+#include "tryon/VZTryOnPipeline.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-struct Detected {
-  VZTryOnFrameLoop::Detection detection;
-  int64_t orientation = 0;
-};
-
-Detected detect(const BGRAVideoFrame& frame) {
-  auto facade = kit::make<LQInterface>();  // one facade per frame, as the camera makes them
-  Detected d;
-  d.detection.ok = facade->DetectHandOnly_BitMap(frame);
-  d.detection.condition = facade->getHandCondition();
-  d.orientation = facade->getHandOrientation();
-  if (d.detection.ok) {
-    if (auto p = facade->getNailsPosition_test()) d.detection.tips = *p;
-    if (auto a = facade->getNailsAngles_test()) d.detection.angles = *a;
-    if (auto b = facade->getNailsBottom_test()) d.detection.bottoms = *b;
-  }
-  return d;
 }
 
 std::vector<VZDesktopTryOn::Nail> inPicture(const VZPictureFrame& pf, const std::vector<kit::Point>& tips,
@@ -70,7 +48,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
   auto pf = VZPictureFrame::fromPicture(photo);
   if (!pf) return r;
   auto t0 = Clock::now();
-  Detected d = detect(pf->frame());
+  const VZTryOnPipeline::Detected d = VZTryOnPipeline::detect(pf->frame());
   auto t1 = Clock::now();
   r.orientation = d.orientation;
   r.condition = d.detection.condition;
@@ -100,36 +78,32 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   auto pf = VZPictureFrame::fromPicture(frame);
   if (!pf) return r;
   kit::Size size{double(pf->frame().width), double(pf->frame().height)};
-  if (!loop_) {
+  if (!pipeline_) {
     videoCompositor_ = std::make_unique<VZTryOnCompositor>(size, textures_);
-    smoother_ = kit::make<KM2DNailBridge>();
-    smoother_->init();
-    auto* compositor = videoCompositor_.get();
-    auto* facade = &compositor->facade();
-    auto smoother = smoother_;
-    VZTryOnFrameLoop::Hooks hooks;
-    hooks.smooth = [smoother](const std::vector<kit::Point>& five, double delay) {
-      return smoother->setAndGetNailWithCoord(five, delay);
-    };
-    hooks.pauseGL = [facade] { facade->pauseGL(); };
-    hooks.switchDraw = [facade](int mode) { facade->switchDraw(mode); };
-    hooks.draw = [compositor](std::vector<kit::Point> points, std::vector<float> angles) {
-      compositor->drawNails(points, angles);
-    };
-    loop_ = std::make_unique<VZTryOnFrameLoop>(hooks);
+    pipeline_ = std::make_unique<VZTryOnPipeline>();
   }
   auto t0 = Clock::now();
-  int64_t orientation = 0;
-  loop_->processFrame(size.width, size.height, [&] {
-    Detected d = detect(pf->frame());
-    orientation = d.orientation;
-    return d.detection;
-  });
+  const VZTryOnPipeline::Frame result = pipeline_->processFrame(pf->frame());
+  auto* facade = &videoCompositor_->facade();
+  for (const auto& step : result.drawing) {
+    switch (step.kind) {
+      case VZTryOnPipeline::Drawing::Kind::Pause:
+        facade->pauseGL();
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Switch:
+        facade->switchDraw(step.mode);
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Nails:
+        videoCompositor_->drawNails(step.points, step.angles);
+        break;
+    }
+  }
   auto t1 = Clock::now();
-  r.orientation = orientation;
-  r.condition = loop_->lastCondition();
-  r.locked = loop_->frameLock();
-  r.nails = inPicture(*pf, loop_->positionData(), loop_->anglesSourceData(), loop_->bottomData());
+  const auto& loop = *pipeline_->frameLoop();
+  r.orientation = result.orientation;
+  r.condition = loop.lastCondition();
+  r.locked = loop.frameLock();
+  r.nails = inPicture(*pf, loop.positionData(), loop.anglesSourceData(), loop.bottomData());
   r.found = !r.nails.empty();
   r.picture = composed(*pf, *videoCompositor_);
   auto t2 = Clock::now();

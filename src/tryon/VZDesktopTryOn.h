@@ -8,9 +8,8 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
-class KM2DNailBridge;
 class VZTryOnCompositor;
-class VZTryOnFrameLoop;
+class VZTryOnPipeline;
 
 // The try-on without a camera: pictures go through the detector and the drawing exactly as camera
 // frames do, and come back with the design drawn on each nail found.
@@ -36,7 +35,7 @@ class VZDesktopTryOn {
 
   // A photo is one locked frame, without warm-up or smoothing.
   Result tryOnPhoto(const kit::Image& photo);
-  // Successive frames of one video run through the camera's frame loop (warm-up, lock, smoothing,
+  // Successive frames of one video run through the camera's pipeline (warm-up, lock, smoothing,
   // reset after frames without nails). Every frame of one video must have the same size.
   Result tryOnVideoFrame(const kit::Image& frame);
 
@@ -45,6 +44,5 @@ class VZDesktopTryOn {
   std::unique_ptr<VZTryOnCompositor> photoCompositor_;
   kit::Size photoSize_;
   std::unique_ptr<VZTryOnCompositor> videoCompositor_;
-  std::shared_ptr<KM2DNailBridge> smoother_;
-  std::unique_ptr<VZTryOnFrameLoop> loop_;
+  std::unique_ptr<VZTryOnPipeline> pipeline_;
 };
