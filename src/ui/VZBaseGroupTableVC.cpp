@@ -38,91 +38,72 @@ void VZBaseGroupTableVC::viewDidLoad() {
       kit::Device::current().systemVersionNumber() >= 7
           ? kit::Rect{0, 0, kit::Screen::main().bounds().size.width, kit::Screen::main().bounds().size.height}
           : kit::Rect{0, 44, width, v->bounds().size.height - 49};
-  tableView_ = kit::make<kit::TableView>();
-  tableView_->initWithFrame(frame, kit::TableViewStyle::Grouped);
+  tableView_ = vzlist::makeTable(*v, frame, kit::TableViewStyle::Grouped, self<VZBaseGroupTableVC>(),
+                                 self<VZBaseGroupTableVC>());
   showTopBtn_ = true;
-  tableView_->setBackgroundColor(kit::Color::clearColor());
-  tableView_->setDelegate(self<VZBaseGroupTableVC>());
-  tableView_->setDataSource(self<VZBaseGroupTableVC>());
-  tableView_->setSectionHeaderHeight(0);
-  tableView_->setSectionFooterHeight(0);
-  tableView_->setShowsVerticalScrollIndicator(false);
-  tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-  v->addSubview(tableView_);
-  tableView_->setSeparatorInset({});
-  tableView_->setLayoutMargins({});
   auto weak = weakSelf<VZBaseGroupTableVC>();
-  if (isShowHeaderRefresh_) header_ = lq::RefreshHeader::attachTo(tableView_, kit::guard(weak, [this] { loadData(); }));
-  if (isShowFooterRefresh_) {
-    footer_ = lq::RefreshFooter::attachTo(tableView_, kit::guard(weak, [this] { loadMoreData(); }));
-  }
+  parts_.attachRefresh(tableView_, isShowHeaderRefresh_, isShowFooterRefresh_, kit::guard(weak, [this] { loadData(); }),
+                       kit::guard(weak, [this] { loadMoreData(); }));
 }
 
 void VZBaseGroupTableVC::viewDidRelease() {
   VZBaseVC::viewDidRelease();
   tableView_.reset();
-  header_.reset();
-  footer_.reset();
-  noNetView_.reset();
-  toTopBtn_.reset();
+  parts_.release();
 }
 
 void VZBaseGroupTableVC::loadData() {
   VZBaseVC::loadData();
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (footer_) footer_->setHidden(false);
+  parts_.removeNoNetView();
+  if (parts_.footer) parts_.footer->setHidden(false);
 }
 
 void VZBaseGroupTableVC::loadMoreData() {
   VZBaseVC::loadMoreData();
-  if (noNetView_) noNetView_->removeFromSuperview();
+  parts_.removeNoNetView();
 }
 
 void VZBaseGroupTableVC::benginLoadData() {
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (header_) header_->beginRefreshing();
+  parts_.beginLoad();
 }
 
 void VZBaseGroupTableVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
   pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
-    if (header_) header_->endRefreshing();
-    if (!footer_) return;
-    footer_->setHidden(!pager_.hasMoreData());
+    if (parts_.header) parts_.header->endRefreshing();
+    if (!parts_.footer) return;
+    parts_.footer->setHidden(!pager_.hasMoreData());
     return;
   }
-  if (!footer_) return;
-  footer_->endRefreshing();
-  if (!pager_.hasMoreData()) footer_->endRefreshingWithNoMoreData();
+  if (!parts_.footer) return;
+  parts_.footer->endRefreshing();
+  if (!pager_.hasMoreData()) parts_.footer->endRefreshingWithNoMoreData();
 }
 
 void VZBaseGroupTableVC::loadDataFailWithHeader(bool isHeader) {
-  if (header_) header_->endRefreshing();
-  pager_.pageFailed(isHeader, footer_.get());
+  if (parts_.header) parts_.header->endRefreshing();
+  pager_.pageFailed(isHeader, parts_.footer.get());
 }
 
 std::shared_ptr<kit::View> VZBaseGroupTableVC::noNetView() {
-  if (!noNetView_) {
-    noNetView_ = vzlist::makeNoNetView(view()->bounds().size.width, vzlist::PictureSource::ByPath,
-                                       kit::guard(weakSelf<VZBaseGroupTableVC>(), [this] { benginLoadData(); }));
-  }
-  return noNetView_;
+  return parts_.noNetViewOf(view()->bounds().size.width, vzlist::PictureSource::ByPath,
+                            kit::guard(weakSelf<VZBaseGroupTableVC>(), [this] { benginLoadData(); }));
 }
 
 void VZBaseGroupTableVC::setNoNetView(std::shared_ptr<kit::View> view) {
-  noNetView_ = std::move(view);
+  parts_.noNetView = std::move(view);
 }
 
 std::shared_ptr<kit::Button> VZBaseGroupTableVC::toTopBtn() {
-  if (!toTopBtn_) {
+  if (!parts_.toTopBtn) {
     double listHeight = tableView_ ? tableView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ =
+    parts_.toTopBtn =
         vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50}, vzlist::PictureSource::ByPath,
                                 kit::guard(weakSelf<VZBaseGroupTableVC>(), [this] { scrollToTop(); }));
-    view()->addSubview(toTopBtn_);
-    view()->bringSubviewToFront(toTopBtn_);
+    view()->addSubview(parts_.toTopBtn);
+    view()->bringSubviewToFront(parts_.toTopBtn);
   }
-  return toTopBtn_;
+  return parts_.toTopBtn;
 }
 
 void VZBaseGroupTableVC::showTopButton(bool show) {

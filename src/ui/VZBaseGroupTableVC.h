@@ -6,6 +6,7 @@
 
 #include "kit/lists/TableView.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZListBaseParts.h"
 #include "ui/VZListPager.h"
 
 namespace kit {
@@ -77,8 +78,8 @@ class VZBaseGroupTableVC : public VZBaseVC, public kit::TableViewDataSource, pub
   void setShowTopBtn(bool v) { showTopBtn_ = v; }
   const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
   void setTableView(std::shared_ptr<kit::TableView> t) { tableView_ = std::move(t); }
-  const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
-  const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
+  const std::shared_ptr<lq::RefreshFooter>& footer() const { return parts_.footer; }
+  const std::shared_ptr<lq::RefreshHeader>& header() const { return parts_.header; }
 
   // The page counter (see vzlist::Pager): a subclass asks it which page to load; the ends of loads
   // move it.
@@ -94,9 +95,6 @@ class VZBaseGroupTableVC : public VZBaseVC, public kit::TableViewDataSource, pub
   bool isShowHeader_ = false;
   bool showTopBtn_ = false;
   std::shared_ptr<kit::TableView> tableView_;
-  std::shared_ptr<lq::RefreshFooter> footer_;
-  std::shared_ptr<lq::RefreshHeader> header_;
-  std::shared_ptr<kit::View> noNetView_;
-  std::shared_ptr<kit::Button> toTopBtn_;
+  vzlist::ListParts parts_;
   vzlist::Pager pager_;
 };

@@ -49,77 +49,66 @@ void VZCollectionBaseVC::viewDidLoad() {
   if (isSystem7OrLater()) collectionView_->setContentInset({64, 0, 0, 0});
   v->addSubview(collectionView_);
   auto weak = weakSelf<VZCollectionBaseVC>();
-  if (isShowHeaderRefresh_) {
-    header_ = lq::RefreshHeader::attachTo(collectionView_, kit::guard(weak, [this] { loadData(); }));
-  }
-  if (isShowFooterRefresh_) {
-    footer_ = lq::RefreshFooter::attachTo(collectionView_, kit::guard(weak, [this] { loadMoreData(); }));
-  }
+  parts_.attachRefresh(collectionView_, isShowHeaderRefresh_, isShowFooterRefresh_,
+                       kit::guard(weak, [this] { loadData(); }), kit::guard(weak, [this] { loadMoreData(); }));
 }
 
 void VZCollectionBaseVC::viewDidRelease() {
   VZBaseVC::viewDidRelease();
   collectionView_.reset();
   colletionLayout_.reset();
-  header_.reset();
-  footer_.reset();
-  noNetView_.reset();
-  toTopBtn_.reset();
+  parts_.release();
 }
 
 void VZCollectionBaseVC::loadData() {
   VZBaseVC::loadData();
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (footer_) footer_->setHidden(false);
+  parts_.removeNoNetView();
+  if (parts_.footer) parts_.footer->setHidden(false);
 }
 
 void VZCollectionBaseVC::loadMoreData() {
   VZBaseVC::loadMoreData();
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (!checkNetWork() && footer_) footer_->endRefreshing();
+  parts_.removeNoNetView();
+  if (!checkNetWork() && parts_.footer) parts_.footer->endRefreshing();
 }
 
 void VZCollectionBaseVC::benginLoadData() {
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (header_) header_->beginRefreshing();
+  parts_.beginLoad();
 }
 
 void VZCollectionBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
   pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
-    if (header_) header_->endRefreshing();
-  } else if (footer_) {
-    footer_->endRefreshing();
+    if (parts_.header) parts_.header->endRefreshing();
+  } else if (parts_.footer) {
+    parts_.footer->endRefreshing();
   }
-  if (footer_ && !pager_.hasMoreData()) footer_->setHidden(true);
+  if (parts_.footer && !pager_.hasMoreData()) parts_.footer->setHidden(true);
 }
 
 void VZCollectionBaseVC::loadDataFailWithHeader(bool isHeader) {
-  if (isHeader && header_) header_->endRefreshing();
-  pager_.pageFailed(isHeader, footer_.get());
+  if (isHeader && parts_.header) parts_.header->endRefreshing();
+  pager_.pageFailed(isHeader, parts_.footer.get());
 }
 
 std::shared_ptr<kit::View> VZCollectionBaseVC::noNetView() {
-  if (!noNetView_) {
-    noNetView_ = vzlist::makeNoNetView(view()->bounds().size.width, vzlist::PictureSource::ByPath,
-                                       kit::guard(weakSelf<VZCollectionBaseVC>(), [this] { benginLoadData(); }));
-  }
-  return noNetView_;
+  return parts_.noNetViewOf(view()->bounds().size.width, vzlist::PictureSource::ByPath,
+                            kit::guard(weakSelf<VZCollectionBaseVC>(), [this] { benginLoadData(); }));
 }
 
 void VZCollectionBaseVC::setNoNetView(std::shared_ptr<kit::View> view) {
-  noNetView_ = std::move(view);
+  parts_.noNetView = std::move(view);
 }
 
 std::shared_ptr<kit::Button> VZCollectionBaseVC::toTopBtn() {
-  if (!toTopBtn_) {
+  if (!parts_.toTopBtn) {
     double listHeight = collectionView_ ? collectionView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ =
+    parts_.toTopBtn =
         vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50 - 49}, vzlist::PictureSource::ByPath,
                                 kit::guard(weakSelf<VZCollectionBaseVC>(), [this] { scrollToTop(); }));
-    view()->addSubview(toTopBtn_);
+    view()->addSubview(parts_.toTopBtn);
   }
-  return toTopBtn_;
+  return parts_.toTopBtn;
 }
 
 void VZCollectionBaseVC::showTopButton(bool show) {

@@ -7,6 +7,7 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZListBaseParts.h"
 #include "ui/VZListPager.h"
 
 namespace kit {
@@ -73,8 +74,8 @@ class VZCollectionBaseVC : public VZBaseVC,
   void setCollectionView(std::shared_ptr<kit::CollectionView> c) { collectionView_ = std::move(c); }
   const std::shared_ptr<kit::CollectionViewFlowLayout>& colletionLayout() const { return colletionLayout_; }
   void setColletionLayout(std::shared_ptr<kit::CollectionViewFlowLayout> l) { colletionLayout_ = std::move(l); }
-  const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
-  const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
+  const std::shared_ptr<lq::RefreshFooter>& footer() const { return parts_.footer; }
+  const std::shared_ptr<lq::RefreshHeader>& header() const { return parts_.header; }
 
   // The page counter (see vzlist::Pager): a subclass asks it which page to load; the ends of loads
   // move it.
@@ -91,9 +92,6 @@ class VZCollectionBaseVC : public VZBaseVC,
   bool showTopBtn_ = false;
   std::shared_ptr<kit::CollectionView> collectionView_;
   std::shared_ptr<kit::CollectionViewFlowLayout> colletionLayout_;
-  std::shared_ptr<lq::RefreshFooter> footer_;
-  std::shared_ptr<lq::RefreshHeader> header_;
-  std::shared_ptr<kit::View> noNetView_;
-  std::shared_ptr<kit::Button> toTopBtn_;
+  vzlist::ListParts parts_;
   vzlist::Pager pager_;
 };

@@ -5,9 +5,12 @@
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Color.h"
+#include "kit/lists/TableView.h"
 #include "kit/stores/Bundle.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/View.h"
+#include "lq/RefreshFooter.h"
+#include "lq/RefreshHeader.h"
 
 namespace vzlist {
 
@@ -74,6 +77,52 @@ std::optional<bool> topButtonDecision(float y, float& lastOffset) {
     return y > 100;
   }
   return std::nullopt;
+}
+
+std::shared_ptr<kit::TableView> makeTable(kit::View& parent, const kit::Rect& frame, kit::TableViewStyle style,
+                                          std::weak_ptr<kit::TableViewDelegate> delegate,
+                                          std::weak_ptr<kit::TableViewDataSource> dataSource) {
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame(frame, style);
+  table->setBackgroundColor(kit::Color::clearColor());
+  table->setDelegate(std::move(delegate));
+  table->setDataSource(std::move(dataSource));
+  table->setSectionHeaderHeight(0);
+  table->setSectionFooterHeight(0);
+  table->setShowsVerticalScrollIndicator(false);
+  table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+  parent.addSubview(table);
+  table->setSeparatorInset({});
+  table->setLayoutMargins({});
+  return table;
+}
+
+void ListParts::attachRefresh(const std::shared_ptr<kit::ScrollView>& list, bool withHeader, bool withFooter,
+                              std::function<void()> onLoad, std::function<void()> onLoadMore) {
+  if (withHeader) header = lq::RefreshHeader::attachTo(list, std::move(onLoad));
+  if (withFooter) footer = lq::RefreshFooter::attachTo(list, std::move(onLoadMore));
+}
+
+void ListParts::release() {
+  header.reset();
+  footer.reset();
+  noNetView.reset();
+  toTopBtn.reset();
+}
+
+void ListParts::removeNoNetView() const {
+  if (noNetView) noNetView->removeFromSuperview();
+}
+
+void ListParts::beginLoad() const {
+  removeNoNetView();
+  if (header) header->beginRefreshing();
+}
+
+const std::shared_ptr<kit::View>& ListParts::noNetViewOf(double width, PictureSource source,
+                                                         std::function<void()> onTap) {
+  if (!noNetView) noNetView = makeNoNetView(width, source, std::move(onTap));
+  return noNetView;
 }
 
 }  // namespace vzlist

@@ -10,11 +10,20 @@
 namespace kit {
 class Button;
 class ScrollView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 class View;
+enum class TableViewStyle : int;
 }  // namespace kit
+namespace lq {
+class RefreshFooter;
+class RefreshHeader;
+}  // namespace lq
 
 // What the three list bases (VZTableBaseVC, VZBaseGroupTableVC, VZCollectionBaseVC) build the
-// same way: the no-network placeholder, the back-to-top button and its decision.
+// same way: their table, the refresh controls, the no-network placeholder, the back-to-top button
+// and its decision.
 namespace vzlist {
 
 // How a list base reads its pictures: by name ("noNet1.png"), or by path from the bundle
@@ -36,5 +45,31 @@ void showTopButton(const std::shared_ptr<kit::Button>& button, bool show);
 // last changed: moved down by more than 10 → hide; up by more than 10 → show when y > 100, else
 // hide; otherwise nothing. Updates L when it decides.
 std::optional<bool> topButtonDecision(float y, float& lastOffset);
+
+// The table of a table base: clear, no section header or footer height, no vertical indicator,
+// no separators and no separator inset or margins, in `parent`.
+std::shared_ptr<kit::TableView> makeTable(kit::View& parent, const kit::Rect& frame, kit::TableViewStyle style,
+                                          std::weak_ptr<kit::TableViewDelegate> delegate,
+                                          std::weak_ptr<kit::TableViewDataSource> dataSource);
+
+// What a list base keeps around its list: the refresh controls and the no-network placeholder.
+struct ListParts {
+  std::shared_ptr<lq::RefreshHeader> header;
+  std::shared_ptr<lq::RefreshFooter> footer;
+  std::shared_ptr<kit::View> noNetView;
+  std::shared_ptr<kit::Button> toTopBtn;
+
+  // Attaches the controls asked for: pulling the header runs `onLoad`, the footer `onLoadMore`.
+  void attachRefresh(const std::shared_ptr<kit::ScrollView>& list, bool withHeader, bool withFooter,
+                     std::function<void()> onLoad, std::function<void()> onLoadMore);
+  // Drops every part, when the base's view is released.
+  void release();
+  // Takes the placeholder off the screen.
+  void removeNoNetView() const;
+  // A load asked from the placeholder: it goes, and the header starts refreshing.
+  void beginLoad() const;
+  // The placeholder, made on first use (see makeNoNetView).
+  const std::shared_ptr<kit::View>& noNetViewOf(double width, PictureSource source, std::function<void()> onTap);
+};
 
 }  // namespace vzlist

@@ -33,102 +33,82 @@ void VZTableBaseVC::viewDidLoad() {
   kit::Rect frame = kit::Device::current().systemVersionNumber() >= 7
                         ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
                         : kit::Rect{0, 44, width, v->bounds().size.height - 44 - 49};
-  tableView_ = kit::make<kit::TableView>();
-  tableView_->initWithFrame(frame, kit::TableViewStyle::Plain);
+  tableView_ = vzlist::makeTable(*v, frame, kit::TableViewStyle::Plain, self<VZTableBaseVC>(), self<VZTableBaseVC>());
   showTopBtn_ = true;
-  tableView_->setBackgroundColor(kit::Color::clearColor());
-  tableView_->setDelegate(self<VZTableBaseVC>());
-  tableView_->setDataSource(self<VZTableBaseVC>());
-  tableView_->setSectionHeaderHeight(0);
-  tableView_->setSectionFooterHeight(0);
-  tableView_->setShowsVerticalScrollIndicator(false);
   tableView_->setScrollsToTop(true);
-  tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-  v->addSubview(tableView_);
-  tableView_->setSeparatorInset({});
-  tableView_->setLayoutMargins({});
   auto weak = weakSelf<VZTableBaseVC>();
-  if (isShowHeaderRefresh_) header_ = lq::RefreshHeader::attachTo(tableView_, kit::guard(weak, [this] { loadData(); }));
-  if (isShowFooterRefresh_) {
-    footer_ = lq::RefreshFooter::attachTo(tableView_, kit::guard(weak, [this] { loadMoreData(); }));
-  }
+  parts_.attachRefresh(tableView_, isShowHeaderRefresh_, isShowFooterRefresh_, kit::guard(weak, [this] { loadData(); }),
+                       kit::guard(weak, [this] { loadMoreData(); }));
 }
 
 void VZTableBaseVC::viewDidRelease() {
   VZBaseVC::viewDidRelease();
   tableView_.reset();
-  header_.reset();
-  footer_.reset();
-  noNetView_.reset();
-  toTopBtn_.reset();
+  parts_.release();
 }
 
 void VZTableBaseVC::loadData() {
   VZBaseVC::loadData();
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (footer_) footer_->setHidden(false);
+  parts_.removeNoNetView();
+  if (parts_.footer) parts_.footer->setHidden(false);
 }
 
 void VZTableBaseVC::loadMoreData() {
   VZBaseVC::loadMoreData();
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (!checkNetWork() && footer_) footer_->endRefreshing();
+  parts_.removeNoNetView();
+  if (!checkNetWork() && parts_.footer) parts_.footer->endRefreshing();
 }
 
 void VZTableBaseVC::benginLoadData() {
-  if (noNetView_) noNetView_->removeFromSuperview();
-  if (header_) header_->beginRefreshing();
+  parts_.beginLoad();
 }
 
 void VZTableBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount) {
   pager_.pageArrived(isHeader, dataCount);
   if (isHeader) {
-    if (header_) header_->endRefreshing();
-    if (!footer_) return;
+    if (parts_.header) parts_.header->endRefreshing();
+    if (!parts_.footer) return;
     if (!pager_.hasMoreData()) {
-      footer_->setHidden(true);
+      parts_.footer->setHidden(true);
     } else {
-      footer_->setHidden(false);
-      footer_->endRefreshing();
+      parts_.footer->setHidden(false);
+      parts_.footer->endRefreshing();
     }
     return;
   }
-  if (header_) header_->endRefreshing();
-  if (footer_) footer_->endRefreshing();
-  if (!footer_) return;
+  if (parts_.header) parts_.header->endRefreshing();
+  if (parts_.footer) parts_.footer->endRefreshing();
+  if (!parts_.footer) return;
   if (!pager_.hasMoreData()) {
-    footer_->endRefreshingWithNoMoreData();
+    parts_.footer->endRefreshingWithNoMoreData();
   } else {
-    footer_->setHidden(false);
+    parts_.footer->setHidden(false);
   }
 }
 
 void VZTableBaseVC::loadDataFailWithHeader(bool isHeader) {
-  if (header_) header_->endRefreshing();
-  pager_.pageFailed(isHeader, footer_.get());
+  if (parts_.header) parts_.header->endRefreshing();
+  pager_.pageFailed(isHeader, parts_.footer.get());
 }
 
 std::shared_ptr<kit::View> VZTableBaseVC::noNetView() {
-  if (!noNetView_) {
-    noNetView_ = vzlist::makeNoNetView(view()->bounds().size.width, vzlist::PictureSource::ByName,
-                                       kit::guard(weakSelf<VZTableBaseVC>(), [this] { benginLoadData(); }));
-  }
-  return noNetView_;
+  return parts_.noNetViewOf(view()->bounds().size.width, vzlist::PictureSource::ByName,
+                            kit::guard(weakSelf<VZTableBaseVC>(), [this] { benginLoadData(); }));
 }
 
 void VZTableBaseVC::setNoNetView(std::shared_ptr<kit::View> view) {
-  noNetView_ = std::move(view);
+  parts_.noNetView = std::move(view);
 }
 
 std::shared_ptr<kit::Button> VZTableBaseVC::toTopBtn() {
-  if (!toTopBtn_) {
+  if (!parts_.toTopBtn) {
     double listHeight = tableView_ ? tableView_->frame().size.height : view()->bounds().size.height;
-    toTopBtn_ =
+    parts_.toTopBtn =
         vzlist::makeToTopButton({view()->bounds().size.width - 50, listHeight - 50}, vzlist::PictureSource::ByName,
                                 kit::guard(weakSelf<VZTableBaseVC>(), [this] { scrollToTop(); }));
-    view()->addSubview(toTopBtn_);
+    view()->addSubview(parts_.toTopBtn);
   }
-  return toTopBtn_;
+  return parts_.toTopBtn;
 }
 
 void VZTableBaseVC::showTopButton(bool show) {
