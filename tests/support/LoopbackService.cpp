@@ -196,6 +196,15 @@ size_t LoopbackService::requestCount(const std::string& path) const {
       std::count_if(impl_->requests.begin(), impl_->requests.end(), [&](const Request& r) { return r.path == p; }));
 }
 
+std::vector<LoopbackService::Request> LoopbackService::requestsTo(const std::string& path) const {
+  std::string p = normalised(path);
+  std::lock_guard lock(impl_->mu);
+  std::vector<Request> out;
+  for (const auto& r : impl_->requests)
+    if (r.path == p) out.push_back(r);
+  return out;
+}
+
 bool LoopbackService::waitForRequests(size_t count, double seconds) const {
   return runUntil([&] { return requestCount() >= count; }, seconds);
 }

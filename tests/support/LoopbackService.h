@@ -52,6 +52,8 @@ class LoopbackService {
   std::vector<Request> requests() const;
   size_t requestCount() const;
   size_t requestCount(const std::string& path) const;
+  // The requests that arrived at the path (with or without its leading "/"), in order.
+  std::vector<Request> requestsTo(const std::string& path) const;
   // Waits (running the main loop) until `count` requests have arrived or the bound passes.
   bool waitForRequests(size_t count, double seconds = 5.0) const;
   void clearRequests();

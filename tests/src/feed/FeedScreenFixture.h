@@ -8,10 +8,7 @@
 
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "support/LoopbackService.h"
-#include "support/ServiceEnvironment.h"
-#include "support/TestEnvironment.h"
-#include "support/TestWindow.h"
+#include "support/LoopbackScreen.h"
 
 namespace feedtest {
 
@@ -41,35 +38,6 @@ inline std::string page(int64_t first, int count, const std::string& type = "pos
 
 // The loopback service as every base, a key window and a navigation controller to show a
 // screen in.
-class ScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    lqtest::useSigningKey();
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
-  }
-  void TearDown() override {
-    if (window) window->setHidden(true);
-  }
-  // Shows the screen as the root of a navigation controller in a key window.
-  std::shared_ptr<kit::NavigationController> show(const std::shared_ptr<kit::ViewController>& screen) {
-    nav = kit::make<kit::NavigationController>();
-    nav->initWithRootViewController(screen);
-    window = lqtest::keyWindow(nav);
-    return nav;
-  }
-  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
-    std::vector<lqtest::LoopbackService::Request> out;
-    for (const auto& r : service.requests())
-      if (r.path == "/" + path) out.push_back(r);
-    return out;
-  }
-  bool waitFor(const std::string& path, size_t count) {
-    return lqtest::runUntil([&] { return service.requestCount("/" + path) >= count; }, 10);
-  }
-
-  lqtest::LoopbackService service;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
-};
+class ScreenTest : public lqtest::LoopbackScreenTest {};
 
 }  // namespace feedtest

@@ -15,10 +15,7 @@
 #include "post/VZNewDetailVC.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
-#include "support/LoopbackService.h"
-#include "support/ServiceEnvironment.h"
-#include "support/TestEnvironment.h"
-#include "support/TestWindow.h"
+#include "support/LoopbackScreen.h"
 
 namespace posttest {
 
@@ -77,30 +74,11 @@ inline bool samePicture(const kit::ImagePtr& a, const kit::ImagePtr& b) {
 }
 
 // The loopback service as every base and a key window to show a screen in.
-class PostScreenTest : public ::testing::Test {
+class PostScreenTest : public lqtest::LoopbackScreenTest {
  protected:
-  void SetUp() override {
-    lqtest::useSigningKey();
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
-  }
-  void TearDown() override {
-    if (window) window->setHidden(true);
-  }
-  std::shared_ptr<kit::NavigationController> show(const std::shared_ptr<kit::ViewController>& screen) {
-    nav = kit::make<kit::NavigationController>();
-    nav->initWithRootViewController(screen);
-    window = lqtest::keyWindow(nav);
-    return nav;
-  }
   static void logIn(const std::string& userId) {
     GlobalDataModel::sharedInstance()->setUserId(userId);
     GlobalDataModel::sharedInstance()->setUserSession(std::string("s"));
-  }
-  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
-    std::vector<lqtest::LoopbackService::Request> out;
-    for (const auto& r : service.requests())
-      if (r.path == "/" + path) out.push_back(r);
-    return out;
   }
 
   // The text of the tip on screen, or "".
@@ -109,10 +87,6 @@ class PostScreenTest : public ::testing::Test {
     auto label = tip ? std::dynamic_pointer_cast<kit::Label>(tip->viewWithTag(kHUDLabelTag)) : nullptr;
     return label ? label->text() : "";
   }
-
-  lqtest::LoopbackService service;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
 };
 
 // The pager over a list of (post id, type), opened at an index.

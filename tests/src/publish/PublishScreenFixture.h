@@ -17,10 +17,7 @@
 #include "kit/views/Window.h"
 #include "publish/VZPostNewController.h"
 #include "publish/VZTagModel.h"
-#include "support/LoopbackService.h"
-#include "support/ServiceEnvironment.h"
-#include "support/TestEnvironment.h"
-#include "support/TestWindow.h"
+#include "support/LoopbackScreen.h"
 
 namespace publishtest {
 
@@ -51,15 +48,11 @@ inline json standardFacets() {
 }
 
 // The loopback service as every base; the publish page shown as its openers show it.
-class PublishScreenTest : public ::testing::Test {
+class PublishScreenTest : public lqtest::LoopbackScreenTest {
  protected:
-  void SetUp() override {
-    lqtest::useSigningKey();
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
-  }
   void TearDown() override {
     kit::input::resetTouches();
-    if (window) window->setHidden(true);
+    LoopbackScreenTest::TearDown();
   }
   // The publish page with one picture pushed over a root screen in a key window.
   void openPage(std::optional<std::string> storeId = std::nullopt,
@@ -83,24 +76,12 @@ class PublishScreenTest : public ::testing::Test {
     auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
     return label ? label->text() : "";
   }
-  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
-    std::vector<lqtest::LoopbackService::Request> out;
-    for (const auto& r : service.requests())
-      if (r.path == "/" + path) out.push_back(r);
-    return out;
-  }
-  bool waitFor(const std::string& path, size_t count) {
-    return lqtest::runUntil([&] { return service.requestCount("/" + path) >= count; }, 10);
-  }
   static std::string catalogueFile() { return kit::fs::readFile(VZTagModel::catalogueFilePath()).value_or(""); }
   static void writeCatalogue(const std::string& text) {
     kit::fs::writeFileAtomic(VZTagModel::catalogueFilePath(), text);
   }
 
-  lqtest::LoopbackService service;
   std::shared_ptr<VZPostNewController> page;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
 };
 
 }  // namespace publishtest

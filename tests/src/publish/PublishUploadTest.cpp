@@ -28,7 +28,7 @@
 #include "service/GlobalDataModel.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
-#include "support/LoopbackService.h"
+#include "support/LoopbackScreen.h"
 #include "support/NotificationCounter.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -60,11 +60,10 @@ Response uploaded(int picture) {
 const Response kRefused{200, R"({"code": "2001", "msg": "上传失败"})"};
 const Response kNoContent{200, R"({"code": "1", "msg": ""})"};
 
-class PublishUpload : public ::testing::Test {
+class PublishUpload : public lqtest::LoopbackScreenTest {
  protected:
   void SetUp() override {
-    lqtest::useSigningKey();
-    lqtest::useEnvironment(lqtest::loopbackBases(service));
+    LoopbackScreenTest::SetUp();
     auto session = GlobalDataModel::sharedInstance();
     session->setUserId(std::string("42"));
     session->setUserSession(std::string("s"));
@@ -78,7 +77,7 @@ class PublishUpload : public ::testing::Test {
   }
   void TearDown() override {
     kit::input::resetTouches();
-    if (window) window->setHidden(true);
+    LoopbackScreenTest::TearDown();
   }
 
   // The page pushed over a root screen, as its openers show it, with the grid up.
@@ -100,12 +99,6 @@ class PublishUpload : public ::testing::Test {
 
   void confirm() { page->rightBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside); }
 
-  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
-    std::vector<lqtest::LoopbackService::Request> out;
-    for (const auto& r : service.requests())
-      if (r.path == "/" + path) out.push_back(r);
-    return out;
-  }
   // Which of the three pictures an upload carries (-1: none of them).
   int pictureOf(const lqtest::LoopbackService::Request& upload) const {
     for (const auto& part : upload.parts)
@@ -144,13 +137,10 @@ class PublishUpload : public ::testing::Test {
     return label ? label->text() : "";
   }
 
-  lqtest::LoopbackService service;
   std::vector<kit::ImagePtr> images;
   std::vector<std::string> jpegs;
   size_t served = 0;
   std::shared_ptr<VZPostNewController> page;
-  std::shared_ptr<kit::NavigationController> nav;
-  std::shared_ptr<kit::Window> window;
 };
 
 TEST_F(PublishUpload, AFailedSecondPictureIsOfferedAgainAndOnlyItIsSent) {
