@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?=
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: test deps fuzz fuzz-build configure-test build-test run release bench tsan format format-check check-layers clean
+.PHONY: test deps fuzz fuzz-build configure-test build-test run release bench tsan tsan-threaded format format-check check-layers clean
 
 deps:
 	@bash tools/install-deps
@@ -50,11 +50,21 @@ bench: release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 $(TSAN_DIR)/build.ninja:
-	cmake -S . -B $(TSAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_TSAN=ON -DLACQUER_TESTS=ON
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_COMMON) $(TEST_COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DLACQUER_TSAN=ON -DLACQUER_TESTS=ON
 
 tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# CI's share of `make tsan`: only the suites whose code runs on more than one thread (the run loop
+# and queues, the loopback service, the HTTP client and image downloader, capture, the GL thread
+# under the try-on renderer and screens, the try-on frame loop, the development service), and only
+# the programs that hold them.
+TSAN_THREADED_TARGETS := test_kit test_lq test_tryon test_devservice
+TSAN_THREADED_TESTS := ^(test_kit\.(RunLoop|Queue|Timer|Singleton|Loopback.*|Capture.*|CodeReading.*|CodeScannerCore)|test_lq\.(HTTPClient|DownloadProgressTest|FormWriter|WebImage|ImageCacheStore|ImagePipeline)|test_tryon\.(TryOnFrameLoop|TryonRendererTest|TryOnScreenTest|TryOnScreenFramesTest|CameraControllerTest)|test_devservice\..*)$$
+tsan-threaded: deps $(TSAN_DIR)/build.ninja
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_THREADED_TARGETS)
+	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_THREADED_TESTS)'
 
 # The fuzz targets (fuzz/): libFuzzer programs built with Clang, each run for FUZZ_SECONDS (FUZZ_TARGET
 # picks one); findings land in fuzz/findings/<target>/, the corpus is merged into fuzz/corpus/<target>/.

@@ -94,7 +94,9 @@ TEST_F(FindPassword, TheImageCodeQuestionDecidesWhetherTheDialogComesFirst) {
     const auto sent = last("/mapi/send_reset_vcode");
     EXPECT_EQ(sent.field("user_name"), "13800000000");
     EXPECT_EQ(sent.hasField("image_vcode"), row.dialog);
-    if (row.dialog) EXPECT_EQ(sent.field("image_vcode"), "k9");
+    if (row.dialog) {
+      EXPECT_EQ(sent.field("image_vcode"), "k9");
+    }
     service.unhold("mapi/send_reset_vcode");
     service.releaseAll("mapi/send_reset_vcode");
     until([&] { return tipText() == "验证码已发送"; });

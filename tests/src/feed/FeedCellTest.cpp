@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "FeedTestSupport.h"
 #include "feed/VZFeedCell.h"
 #include "feed/VZShowFeedCell.h"

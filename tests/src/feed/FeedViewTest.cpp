@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "FeedTestSupport.h"
 #include "feed/VZFeedCell.h"

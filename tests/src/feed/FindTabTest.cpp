@@ -122,7 +122,9 @@ TEST_F(FindTab, TheSectionsOutlastTheEndOfTheFirstRefresh) {
     if (signedIn) signIn("7", "300");
     auto tab = open();
     waitLoaded(tab);
-    if (signedIn) ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("mapi/get_feeds") > 0; }));
+    if (signedIn) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("mapi/get_feeds") > 0; }));
+    }
     auto grid = tab->collectionView();
     auto tiles = [&](int64_t section) {
       int64_t n = 0;

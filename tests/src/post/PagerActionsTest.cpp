@@ -368,7 +368,9 @@ TEST_F(PagerActions, TheComposerIsSetUpForACommentAReplyAndAReplyToAReply) {
     EXPECT_EQ(composer->commentItem(), row.isComment ? nullptr : floor);
     EXPECT_EQ(composer->isSecondaryComment(), row.secondary);
     EXPECT_EQ(pager->isSecondaryComment(), row.secondary);
-    if (row.secondary) EXPECT_EQ(composer->child_index(), 1);
+    if (row.secondary) {
+      EXPECT_EQ(composer->child_index(), 1);
+    }
     EXPECT_EQ(composer->type(), row.composerType);
     composer->view()->removeFromSuperview();
     settle(0.05);  // the composer lets itself go the turn after its view left

@@ -242,7 +242,9 @@ TEST(PostTagBlock, ShareOrderShowsTheEvaluation) {
     EXPECT_EQ(view->evatuationView()->frame(), (kit::Rect{0, tags ? 60.0 : 0.0, 375, 150}));
     EXPECT_EQ(view->evatuationView()->titleLabel()->text(), "法式美甲");
     EXPECT_TRUE(view->bottomView()->isHidden());
-    if (tags) EXPECT_EQ(view->blankView()->frame(), (kit::Rect{0, 50, 375, 10}));
+    if (tags) {
+      EXPECT_EQ(view->blankView()->frame(), (kit::Rect{0, 50, 375, 10}));
+    }
     view->onEvaClick();
     EXPECT_EQ(recorder->shares, 1);
   }
@@ -316,7 +318,9 @@ TEST(PostLikersStrip, RingsAndEllipsis) {
     ASSERT_EQ(views.size(), c.views) << c.count;
     EXPECT_EQ(views[0]->layer()->borderWidth(), c.border);
     EXPECT_EQ(views[4]->frame().origin.x, 7 + 50 * 4);
-    if (c.count > 5) EXPECT_EQ(views[5]->frame(), (kit::Rect{375 - 39, 18, 22, 4}));
+    if (c.count > 5) {
+      EXPECT_EQ(views[5]->frame(), (kit::Rect{375 - 39, 18, 22, 4}));
+    }
   }
 }
 

@@ -97,7 +97,9 @@ TEST_F(CameraPostPage, TwelveBackgroundFramesGiveTwelveSnapshotsAndAnEndlessGif)
   for (const auto& frame : frames) {
     const int red = kit::matOf(*frame).at<cv::Vec4b>(5, 5)[2];
     const int index = static_cast<int>(std::lround(red / 20.0));
-    if (previous >= 0) EXPECT_EQ(index, (previous + 1) % 12);
+    if (previous >= 0) {
+      EXPECT_EQ(index, (previous + 1) % 12);
+    }
     previous = index;
   }
 

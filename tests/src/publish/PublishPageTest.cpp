@@ -304,10 +304,14 @@ TEST_F(PublishPage, SyncTogglesExistForTheInstalledAppsAndLineUpFromTheRight) {
     const double w = page->shareView()->frame().size.width;
     EXPECT_EQ(page->shareToFBButton()->frame(), (kit::Rect{w - 41, 7, 31, 31}));
     EXPECT_EQ(static_cast<bool>(page->shareToQQButton()), row.qq);
-    if (row.qq) EXPECT_EQ(page->shareToQQButton()->frame().origin.x, w - 92);
+    if (row.qq) {
+      EXPECT_EQ(page->shareToQQButton()->frame().origin.x, w - 92);
+    }
     EXPECT_EQ(page->shareToSinaButton()->frame().origin.x, w - row.weiboFromRight);
     EXPECT_EQ(static_cast<bool>(page->shareToWXButton()), row.wechat);
-    if (row.wechat) EXPECT_EQ(page->shareToWXButton()->frame().origin.x, w - row.weiboFromRight - 51);
+    if (row.wechat) {
+      EXPECT_EQ(page->shareToWXButton()->frame().origin.x, w - row.weiboFromRight - 51);
+    }
   }
 }
 

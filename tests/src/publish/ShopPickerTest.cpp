@@ -74,7 +74,9 @@ class ShopPicker : public publishtest::PublishScreenTest {
     lqtest::clock().advance(1);
     picker = page->searchShopVC();
     ASSERT_TRUE(picker);
-    if (rows) ASSERT_TRUE(lqtest::runUntil([&] { return picker->dataArray().size() == rows; }, 10));
+    if (rows) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return picker->dataArray().size() == rows; }, 10));
+    }
   }
   std::vector<int64_t> ids() const {
     std::vector<int64_t> out;

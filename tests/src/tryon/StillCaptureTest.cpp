@@ -53,7 +53,9 @@ class StillCaptureTest : public lqtest::WindowTest {
     m.captureImageWithCompletionBlock([&](kit::ImagePtr image, std::optional<kit::Error> error) {
       done.set_value({image, error});
     });
-    if (pushFrame) EXPECT_TRUE(source->push(*kit::imageFromMat(cv::Mat(720, 1280, CV_8UC4, cv::Scalar(9, 9, 9, 255)))));
+    if (pushFrame) {
+      EXPECT_TRUE(source->push(*kit::imageFromMat(cv::Mat(720, 1280, CV_8UC4, cv::Scalar(9, 9, 9, 255)))));
+    }
     auto f = done.get_future();
     EXPECT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     return f.get();

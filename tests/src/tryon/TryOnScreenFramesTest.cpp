@@ -141,12 +141,16 @@ TEST_F(TryOnScreenFramesTest, RealPhotographsKeepParkedNailsOutOfThePicture) {
     cv::cvtColor(picture, bgra, cv::COLOR_BGR2BGRA);
     frames.push_back(bgra);
   }
-  for (int round = 0; round < 4; ++round)
+  for (int round = 0; round < 4; ++round) {
     for (const auto& frame : frames) {
       deliver(frame);
-      if (!screen->frameLoop()->frameLock())
-        for (const auto& p : drawn()) EXPECT_FALSE(inPicture(p, {1280, 720})) << "a parked nail inside the picture";
+      if (!screen->frameLoop()->frameLock()) {
+        for (const auto& p : drawn()) {
+          EXPECT_FALSE(inPicture(p, {1280, 720})) << "a parked nail inside the picture";
+        }
+      }
     }
+  }
   ASSERT_TRUE(lqtest::runUntil([&] { return !screen->textLbl()->text().empty(); }));
   const std::string hint = screen->textLbl()->text();
   EXPECT_TRUE(hint == "可能是手掌" || hint == "光线影响，请在自然光或白灯光下拍摄" ||
