@@ -6,6 +6,7 @@
 #include "app/VZWeiBoViewController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -23,10 +24,6 @@
 #include "ui/VZBaseVC.h"
 
 namespace vzaccount {
-
-kit::Font font(double size) {
-  return kit::Font::named(kFontName, size);
-}
 
 double screenWidth() {
   return kit::Screen::main().bounds().size.width;
@@ -86,7 +83,7 @@ std::shared_ptr<kit::View> keyboardBar(std::function<void()> done, uint32_t back
   button->initWithFrame({w - 50, 0, 50, 30});
   button->setTitle(std::string("完成"), kit::ControlStateNormal);
   button->setTitleColor(colorWithHex(titleColor), kit::ControlStateNormal);
-  button->titleLabel()->setFont(font(15));
+  button->titleLabel()->setFont(vzfont::appFont(15));
   button->addTarget(bar.get(), std::move(done), kit::ControlEventTouchUpInside);
   bar->addSubview(button);
   return bar;

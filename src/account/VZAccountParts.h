@@ -33,12 +33,10 @@ inline constexpr const char* kFirstUpdate = "UserFirstUpdateInfomationSuccessNam
 inline constexpr const char* kLogOut = "UserLogOutSuccessNotificationName";
 inline constexpr const char* kPasswordUpdated = "UserUpdatePassWordSuccessName";
 
-inline constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 inline constexpr uint32_t kActionOn = 0xFF4770;
 inline constexpr uint32_t kActionOff = 0xFBAEBF;
 inline constexpr uint32_t kHairline = 0xDFDFDF;
 
-kit::Font font(double size);
 double screenWidth();
 double screenHeight();
 // A usable action button is 0xFF4770 and takes touches; otherwise 0xFBAEBF and none.

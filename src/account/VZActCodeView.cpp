@@ -2,6 +2,7 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -26,7 +27,7 @@ std::shared_ptr<kit::TextField> VZActCodeView::makeRow(double y, double fieldWid
   addSubview(row);
   auto field = kit::make<kit::TextField>();
   field->initWithFrame({kInset, 0, fieldWidth, kRowHeight});
-  field->setFont(vzaccount::font(14));
+  field->setFont(vzfont::appFont(14));
   field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   field->setAutocapitalizationType(kit::TextAutocapitalizationType::None);
   field->setKeyboardType(kit::KeyboardType::EmailAddress);
@@ -56,7 +57,7 @@ void VZActCodeView::initWithFrame(const kit::Rect& frame, Actions actions) {
   loginBtn_->initWithFrame({kInset, voiceLabelBottom() + 25, w - 2 * kInset, 39});
   loginBtn_->setTitle(std::string("验 证"), kit::ControlStateNormal);
   loginBtn_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  loginBtn_->titleLabel()->setFont(vzaccount::font(15));
+  loginBtn_->titleLabel()->setFont(vzfont::appFont(15));
   loginBtn_->layer()->setCornerRadius(2);
   loginBtn_->addTarget(this, actions.confirm, kit::ControlEventTouchUpInside);
   vzaccount::setActionEnabled(*loginBtn_, false);

@@ -7,6 +7,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -36,7 +37,7 @@ void VZChangeNickVC::viewDidLoad() {
   hint->initWithFrame({15, card.origin.y + card.size.height + 1, w - 30, 30});
   hint->setBackgroundColor(kit::Color::clearColor());
   hint->setTextColor(colorWithHex(0x999999));
-  hint->setFont(vzaccount::font(11));
+  hint->setFont(vzfont::appFont(11));
   hint->setNumberOfLines(0);
   hint->setText("甲漆坊号是账号的唯一凭证，只能修改一次!\n甲漆坊号需3-12位");
   // Two lines of the hint stay whole where the font's lines are taller than the frame allows.
@@ -58,7 +59,7 @@ std::shared_ptr<kit::TextField> VZChangeNickVC::createTextFieldWithPlactor(const
   field->setBackgroundColor(kit::Color::whiteColor());
   field->setDelegate(std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZChangeNickVC>()));
   field->setPlaceholder(placeholder);
-  field->setFont(vzaccount::font(15));
+  field->setFont(vzfont::appFont(15));
   field->setTag(tag);
   field->setReturnKeyType(kit::ReturnKeyType::Done);
   field->setAutocapitalizationType(kit::TextAutocapitalizationType::None);

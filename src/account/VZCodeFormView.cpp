@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
@@ -18,7 +19,7 @@ void VZCodeFormView::makeCodeButton(kit::View& row, const kit::Rect& frame, std:
   verificationCodeButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   verificationCodeButton_->initWithFrame(frame);
   verificationCodeButton_->layer()->setCornerRadius(2);
-  verificationCodeButton_->titleLabel()->setFont(vzaccount::font(13));
+  verificationCodeButton_->titleLabel()->setFont(vzfont::appFont(13));
   verificationCodeButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   verificationCodeButton_->addTarget(this, std::move(action), kit::ControlEventTouchUpInside);
   row.addSubview(verificationCodeButton_);
@@ -30,13 +31,13 @@ void VZCodeFormView::makeVoiceLabel(double y, std::function<void()> action) {
   voiceVodeLabel_ = kit::make<kit::Label>();
   voiceVodeLabel_->initWithFrame({(w - 170) / 2, y, 170, 12});
   kit::TextAttributes lead;
-  lead.font = vzaccount::font(11);
+  lead.font = vzfont::appFont(11);
   lead.foregroundColor = colorWithHex(0x666666);
   kit::AttributedString text(kVoiceLine, lead);
   kit::TextAttributes accent = lead;
   accent.foregroundColor = colorWithHex(0xFF4770);
   text.setAttributes(accent, {kVoiceLeadLength, text.length() - kVoiceLeadLength});
-  voiceVodeLabel_->setFont(vzaccount::font(11));
+  voiceVodeLabel_->setFont(vzfont::appFont(11));
   voiceVodeLabel_->setTextAlignment(kit::TextAlignment::Center);
   voiceVodeLabel_->setAttributedText(text);
   voiceVodeLabel_->setUserInteractionEnabled(true);
@@ -81,7 +82,7 @@ void VZCodeFormView::showVoiceMessageTips() {
   tip->initWithFrame({38, tipY, w - 76, 30});
   tip->setText("稍后客服将电话通知验证码，请注意接听！");
   tip->setTextColor(colorWithHex(0x666666));
-  tip->setFont(vzaccount::font(11));
+  tip->setFont(vzfont::appFont(11));
   tip->setBackgroundColor(kit::Color::whiteColor());
   tip->layer()->setBorderWidth(0.5);
   tip->layer()->setBorderColor(colorWithHex(vzaccount::kHairline));

@@ -2,6 +2,7 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -19,7 +20,7 @@ std::shared_ptr<kit::TextField> makeField(const kit::Rect& frame, const char* pl
   auto field = kit::make<kit::TextField>();
   field->initWithFrame(frame);
   field->setPlaceholder(placeholder);
-  field->setFont(vzaccount::font(15));
+  field->setFont(vzfont::appFont(15));
   field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   field->setKeyboardType(kit::KeyboardType::NumberPad);
   field->setTag(tag);
@@ -59,7 +60,7 @@ void VZGetVerCodeView::setUpWithFrame() {
   verifiButton_->layer()->setCornerRadius(2);
   verifiButton_->setTitle(std::string("确 定"), kit::ControlStateNormal);
   verifiButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  verifiButton_->titleLabel()->setFont(vzaccount::font(15));
+  verifiButton_->titleLabel()->setFont(vzfont::appFont(15));
   verifiButton_->addTarget(
       this, [this] { verifiAction(); }, kit::ControlEventTouchUpInside);
   vzaccount::setActionEnabled(*verifiButton_, false);

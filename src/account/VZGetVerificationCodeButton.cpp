@@ -4,6 +4,7 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -26,7 +27,7 @@ void VZGetVerificationCodeButton::initWithFrame(const kit::Rect& frame, Block cl
   getCodeButton_->initWithFrame({kInset, 0, w - 2 * kInset, h});
   getCodeButton_->layer()->setCornerRadius(2);
   getCodeButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  getCodeButton_->titleLabel()->setFont(vzaccount::font(13));
+  getCodeButton_->titleLabel()->setFont(vzfont::appFont(13));
   getCodeButton_->addTarget(
       this, [this] { getCodeAction(); }, kit::ControlEventTouchUpInside);
   addSubview(getCodeButton_);

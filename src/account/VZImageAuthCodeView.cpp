@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -25,7 +26,7 @@ std::shared_ptr<kit::Button> dialogButton(const kit::Rect& frame, const char* ti
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->initWithFrame(frame);
   button->setTitle(std::string(title), kit::ControlStateNormal);
-  button->titleLabel()->setFont(vzaccount::font(14));
+  button->titleLabel()->setFont(vzfont::appFont(14));
   button->layer()->setCornerRadius(2);
   return button;
 }
@@ -67,7 +68,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   title->initWithFrame({15, 25, w - 30, 15});
   title->setText("请输入验证码");
   title->setTextColor(colorWithHex(0x333333));
-  title->setFont(vzaccount::font(15));
+  title->setFont(vzfont::appFont(15));
   title->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(title);
   const double lineY = 25 + 15 + 10;
@@ -81,7 +82,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   backView_->addSubview(inputBox);
   inPutTextField_ = kit::make<kit::TextField>();
   inPutTextField_->initWithFrame({5, 0, box.size.width - 10, 35});
-  inPutTextField_->setFont(vzaccount::font(18));
+  inPutTextField_->setFont(vzfont::appFont(18));
   inPutTextField_->setTextAlignment(kit::TextAlignment::Center);
   inPutTextField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   inPutTextField_->setReturnKeyType(kit::ReturnKeyType::Done);
@@ -93,7 +94,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   tipOfFailLabel_ = kit::make<kit::Label>();
   tipOfFailLabel_->initWithFrame({box.origin.x, box.origin.y + box.size.height + 5, box.size.width, 15});
   tipOfFailLabel_->setText("输入的验证码错误！");
-  tipOfFailLabel_->setFont(vzaccount::font(11));
+  tipOfFailLabel_->setFont(vzfont::appFont(11));
   tipOfFailLabel_->setTextAlignment(kit::TextAlignment::Center);
   tipOfFailLabel_->setTextColor(colorWithHex(0xFF4770));
   tipOfFailLabel_->setHidden(true);

@@ -12,6 +12,7 @@
 #include "app/TesselTabBarController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -45,7 +46,7 @@ std::shared_ptr<kit::TextField> loginField(const kit::Rect& frame, long tag, con
   field->initWithFrame(frame);
   field->setTag(tag);
   field->setPlaceholder(placeholder);
-  field->setFont(vzaccount::font(15));
+  field->setFont(vzfont::appFont(15));
   field->setBorderStyle(kit::TextBorderStyle::None);
   field->setBackgroundColor(kit::Color::clearColor());
   field->setAutocapitalizationType(kit::TextAutocapitalizationType::None);
@@ -101,7 +102,7 @@ void VZLoginViewController::buildForm() {
                       kit::guard(weakSelf<VZLoginViewController>(), [this] { handleRegisterBtnAction(); }));
   kit::TextAttributes attributes;
   attributes.foregroundColor = colorWithHex(0x666666);
-  attributes.font = vzaccount::font(15);
+  attributes.font = vzfont::appFont(15);
   item->setTitleTextAttributes(attributes, kit::ControlStateNormal);
   navigationItem()->setRightBarButtonItem(item);
 
@@ -112,7 +113,7 @@ void VZLoginViewController::buildForm() {
   caption->setTextAlignment(kit::TextAlignment::Center);
   caption->setTextColor(colorWithHex(0x666666));
   caption->setBackgroundColor(colorWithHex(0xF2F2F2));
-  caption->setFont(vzaccount::font(14));
+  caption->setFont(vzfont::appFont(14));
   scroll->addSubview(caption);
 
   auto box = kit::make<kit::View>();
@@ -142,7 +143,7 @@ void VZLoginViewController::buildForm() {
   loginButton_->setTag(kLoginTag);
   loginButton_->setTitle(std::string("登 录"), kit::ControlStateNormal);
   loginButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  loginButton_->titleLabel()->setFont(vzaccount::font(15));
+  loginButton_->titleLabel()->setFont(vzfont::appFont(15));
   loginButton_->setContentEdgeInsets({1, 0, 0, 0});
   loginButton_->setTintColor(colorWithHex(0xEBEBEB));
   loginButton_->layer()->setCornerRadius(2);
@@ -165,7 +166,7 @@ std::shared_ptr<kit::Button> VZLoginViewController::linkButton(const kit::Rect& 
   button->initWithFrame(frame);
   button->setTitle(std::string(title), kit::ControlStateNormal);
   button->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
-  button->titleLabel()->setFont(vzaccount::font(14));
+  button->titleLabel()->setFont(vzfont::appFont(14));
   button->setContentHorizontalAlignment(alignRight ? kit::ControlContentHorizontalAlignment::Right
                                                    : kit::ControlContentHorizontalAlignment::Left);
   loginScroll()->addSubview(button);

@@ -6,6 +6,7 @@
 #include "account/VZProtocolView.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -56,7 +57,7 @@ void VZMailRegViewController::viewDidLoad() {
   button->setTag(kRegisterButtonTag);
   button->setTitle(std::string("注 册"), kit::ControlStateNormal);
   button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  button->titleLabel()->setFont(vzaccount::font(15));
+  button->titleLabel()->setFont(vzfont::appFont(15));
   button->addTarget(
       this, [this] { registButton(); }, kit::ControlEventTouchUpInside);
   vzaccount::setActionEnabled(*button, false);
@@ -83,7 +84,7 @@ std::shared_ptr<kit::TextField> VZMailRegViewController::getTextField(const kit:
   field->setKeyboardType(kit::KeyboardType::EmailAddress);
   field->setContentVerticalAlignment(kit::ControlContentVerticalAlignment::Center);
   field->setPlaceholder(placeholder);
-  field->setFont(vzaccount::font(15));
+  field->setFont(vzfont::appFont(15));
   field->setAutocapitalizationType(kit::TextAutocapitalizationType::None);
   field->setReturnKeyType(kit::ReturnKeyType::Next);
   field->setTag(tag);

@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "app/AppDelegate.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Path.h"
@@ -31,7 +32,7 @@ std::shared_ptr<kit::Button> VZMessageAndVoiceCodeView::makeChoice(const char* t
   button->initWithFrame({kInset, y, kMenuWidth - kInset, kMenuHeight / 2});
   button->setTitle(std::string(title), kit::ControlStateNormal);
   button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  button->titleLabel()->setFont(vzaccount::font(13));
+  button->titleLabel()->setFont(vzfont::appFont(13));
   button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
   button->addTarget(
       this, [this, action] { (this->*action)(); }, kit::ControlEventTouchUpInside);

@@ -2,6 +2,7 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -14,7 +15,7 @@ constexpr const char* kLinkText = "《甲漆坊平台用户隐私协议》";
 
 void VZProtocolView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame({frame.origin.x, frame.origin.y, frame.size.width, kHeight});
-  const kit::Font font = vzaccount::font(11);
+  const kit::Font font = vzfont::appFont(11);
   const kit::Size measured = VZStringUtil::getSizeWith(kLeadingText, font, {1e6, 12});
   agreeLabel_ = kit::make<kit::Label>();
   agreeLabel_->initWithFrame({15, 5, measured.width + 2, 20});

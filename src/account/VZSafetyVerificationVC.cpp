@@ -10,6 +10,7 @@
 #include "app/TesselTabBarController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -64,7 +65,7 @@ void VZSafetyVerificationVC::viewDidLoad() {
   hintLabel_ = kit::make<kit::Label>();
   hintLabel_->initWithFrame({15, 20, w - 30, 20});
   hintLabel_->setTextColor(colorWithHex(0x999999));
-  hintLabel_->setFont(vzaccount::font(13));
+  hintLabel_->setFont(vzfont::appFont(13));
   hintLabel_->setText(hintFor(safetyType_));
   hintLabel_->setHidden(safetyType_ == 2);
   contentScrollView_->addSubview(hintLabel_);

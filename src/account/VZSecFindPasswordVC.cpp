@@ -4,6 +4,7 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -52,7 +53,7 @@ std::shared_ptr<kit::TextField> VZSecFindPasswordVC::createTextFieldWithPlactor(
   field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   field->setDelegate(std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZSecFindPasswordVC>()));
   field->setPlaceholder(placeholder);
-  field->setFont(vzaccount::font(14));
+  field->setFont(vzfont::appFont(14));
   field->setTag(tag);
   field->setReturnKeyType(kit::ReturnKeyType::Next);
   field->setKeyboardType(kit::KeyboardType::Default);

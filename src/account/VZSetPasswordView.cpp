@@ -2,6 +2,7 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -17,7 +18,7 @@ constexpr long kPasswordTag = 103;
 std::shared_ptr<kit::TextField> makeField(const kit::Rect& frame, long tag, const std::shared_ptr<kit::View>& bar) {
   auto field = kit::make<kit::TextField>();
   field->initWithFrame(frame);
-  field->setFont(vzaccount::font(15));
+  field->setFont(vzfont::appFont(15));
   field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   field->setAutocapitalizationType(kit::TextAutocapitalizationType::None);
   field->setContentVerticalAlignment(kit::ControlContentVerticalAlignment::Center);
@@ -83,7 +84,7 @@ void VZSetPasswordView::initWithFrame(const kit::Rect& frame) {
   completeBtn_->initWithFrame({15, voiceLabelBottom() + 25, w - 30, 39});
   completeBtn_->setTitle(std::string("注 册"), kit::ControlStateNormal);
   completeBtn_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  completeBtn_->titleLabel()->setFont(vzaccount::font(15));
+  completeBtn_->titleLabel()->setFont(vzfont::appFont(15));
   completeBtn_->layer()->setCornerRadius(2);
   completeBtn_->setClipsToBounds(true);
   completeBtn_->addTarget(

@@ -5,6 +5,8 @@
 
 #include "account/VZAccountParts.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -24,7 +26,7 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
   setBackgroundColor(kit::Color::clearColor());
   const double width = frame.size.width;
 
-  const kit::Font font = vzaccount::font(14);
+  const kit::Font font = vzfont::appFont(14);
   const kit::Size size = VZStringUtil::getSizeWith(kHeading, font, {vzaccount::screenWidth(), 11});
   topLabel_ = kit::make<kit::Label>();
   topLabel_->initWithFrame({(width - size.width) / 2, 0, size.width, size.height});
@@ -40,7 +42,7 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
   vzaccount::addLine(*this, {heading.origin.x + heading.size.width + 15, 7, lineWidth, 0.5});
 
   const bool withQQ = QQApiInterface::isQQInstalled();
-  const std::string scale = vzaccount::screenWidth() > 375 ? "@3x" : "@2x";
+  const std::string scale = vzscreenscale::suffix();
   const double top = heading.origin.y + heading.size.height + 24;
   double x = (width - (withQQ ? 260 : 190)) / 2;
   auto next = [&](std::function<void()> action) {

@@ -11,6 +11,7 @@
 #include "facebook/FBSDKCoreKit.h"
 #include "foundation/ImageDownloader+UserAgent.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
@@ -202,9 +203,7 @@ std::shared_ptr<kit::Window> AppDelegate::mainWindow() const {
 }
 
 void AppDelegate::initializeRootViewController() {
-  // "@3x" pictures on screens wider than 375 points, else "@2x".
-  const std::string suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
-  auto load = [&suffix](const std::string& base) { return resourceImage(base + suffix, "png"); };
+  auto load = [](const std::string& base) { return vzscreenscale::scaledResource(base); };
   static const char* const kImages[5][2] = {{"3tagTabHomeNormal", "3tagTabHomeSelected"},
                                             {"3tagTabPicNormal", "3tagTabPicSelected"},
                                             {"3tagTabShowNormal", "3tagTabShowSelected"},

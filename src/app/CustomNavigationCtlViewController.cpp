@@ -4,6 +4,7 @@
 
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Control.h"
 #include "kit/graphics/Color.h"
 #include "kit/screens/BarButtonItem.h"
@@ -13,8 +14,6 @@
 #include "kit/views/PanGestureRecognizer.h"
 
 namespace {
-
-constexpr const char* kShellFont = "FZLanTingHeiS-EL-GB";
 
 void setTabBarTaps(const kit::ViewController& vc, bool enabled) {
   if (auto root = tesselTabBarController(vc); root && root->tabBar())
@@ -42,7 +41,7 @@ void CustomNavigationCtlViewController::initWithNibName(const std::string& nibNa
 void CustomNavigationCtlViewController::viewDidLoad() {
   kit::NavigationController::viewDidLoad();
 
-  kit::TextAttributes title{.foregroundColor = kit::Color::hex(0x333333), .font = kit::Font::named(kShellFont, 17.5)};
+  kit::TextAttributes title{.foregroundColor = kit::Color::hex(0x333333), .font = vzfont::appFont(17.5)};
   kit::NavigationBar::appearance().titleTextAttributes = title;
   navigationBar()->setTitleTextAttributes(title);  // the look reaches bars made before it was set
 
@@ -53,7 +52,7 @@ void CustomNavigationCtlViewController::viewDidLoad() {
   constexpr double kOutOfSight = static_cast<double>(std::numeric_limits<int64_t>::min());
   items.backButtonTitlePositionAdjustment = {kOutOfSight, kOutOfSight};
   items.titleTextAttributes[kit::ControlStateNormal] = {.foregroundColor = kit::Color::hex(0x333333),
-                                                        .font = kit::Font::named(kShellFont, 15)};
+                                                        .font = vzfont::appFont(15)};
   items.titleTextAttributes[kit::ControlStateDisabled] = {.foregroundColor = kit::Color::lightGrayColor(),
                                                           .font = kit::Font::system(15)};
 

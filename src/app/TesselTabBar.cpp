@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/VZThemeManager.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kUserHasMessage = "UserHasMessageNotificationName";
 constexpr const char* kUserMessageRemoved = "UserNotificationCenterRemoveSuccessName";
 constexpr const char* kChangeTab = "ChangeTabNotificationName";
-constexpr const char* kShellFont = "FZLanTingHeiS-EL-GB";
 
 kit::ImagePtr imageFor(const TesselTabImages& images, const char* key) {
   auto it = images.find(key);
@@ -87,7 +87,7 @@ std::shared_ptr<kit::Button> TesselTabBar::makeButton(const TesselTabImages& ima
   button->setFrame({width * tag, y, width, frame().height()});
   button->setImage(imageFor(images, "Default"), kit::ControlStateNormal);
   button->setImage(imageFor(images, "Seleted"), kit::ControlStateSelected);
-  button->titleLabel()->setFont(kit::Font::named(kShellFont, 13));
+  button->titleLabel()->setFont(vzfont::appFont(13));
   button->addTarget(
       this, [this](kit::Control& sender) { tabBarButtonClicked(static_cast<kit::Button&>(sender)); },
       kit::ControlEventTouchUpInside);

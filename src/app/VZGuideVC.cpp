@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "home/VZHomeService.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -131,7 +132,7 @@ void VZGuideVC::viewDidLoad() {
   enterButton_->setAlpha(0);
   enterButton_->setTitle("即刻启程", kit::ControlStateNormal);
   enterButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  enterButton_->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 17));
+  enterButton_->titleLabel()->setFont(vzfont::appFont(17));
   enterButton_->layer()->setCornerRadius(2);
   enterButton_->layer()->setBorderColor(kit::Color::whiteColor());
   enterButton_->layer()->setBorderWidth(1);

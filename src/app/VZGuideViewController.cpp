@@ -4,6 +4,7 @@
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/UIImage+Cut.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/PageControl.h"
 #include "kit/stores/Bundle.h"
@@ -43,7 +44,7 @@ void moveBy(kit::View& view, double dy) {
 }  // namespace
 
 std::string VZGuideViewController::resolutionSuffix() {
-  return kit::Screen::main().bounds().width() > 375 ? "@3x" : "@2x";
+  return vzscreenscale::suffix();
 }
 
 std::shared_ptr<kit::Window> VZGuideViewController::mainWindow() {

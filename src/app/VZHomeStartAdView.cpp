@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/VZStartAdObject.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/stores/Bundle.h"
@@ -52,7 +53,7 @@ void VZHomeStartAdView::setUpAdViews() {
   skipButton_->layer()->setCornerRadius(10);
   skipButton_->setTitle("跳过", kit::ControlStateNormal);
   skipButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  skipButton_->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 13));
+  skipButton_->titleLabel()->setFont(vzfont::appFont(13));
   skipButton_->setContentEdgeInsets({0, -10, 0, 0});
   skipButton_->addTarget(
       this,

@@ -9,6 +9,8 @@
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
@@ -34,14 +36,8 @@
 
 namespace {
 
-const char* const kFontName = "FZLanTingHeiS-EL-GB";
-
 bool systemAtLeast(double version) {
   return kit::Device::current().systemVersionNumber() >= version;
-}
-
-bool isNONil(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
 }
 
 // The host of the service's mobile web site, named in the footer behind the page.
@@ -93,7 +89,7 @@ void VZWebViewController::viewDidLoad() {
   titleLabel_->initWithFrame(kit::Rect{90, 12, width - 160, 20});
   titleLabel_->setBackgroundColor(kit::Color{0, 0, 0, 0});
   titleLabel_->setTextColor(kit::Color::hex(0x333333));
-  titleLabel_->setFont(kit::Font::named(kFontName, 17.5));
+  titleLabel_->setFont(vzfont::appFont(17.5));
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   if (auto bar = navigationBar()) bar->addSubview(titleLabel_);
 
@@ -101,7 +97,7 @@ void VZWebViewController::viewDidLoad() {
 
   placeLabel_ = kit::make<kit::Label>();
   placeLabel_->initWithFrame(kit::Rect{0, systemAtLeast(7) ? 79.0 : 59.0, width, 20});
-  placeLabel_->setFont(kit::Font::named(kFontName, 10));
+  placeLabel_->setFont(vzfont::appFont(10));
   placeLabel_->setTextColor(kit::Color::hex(0x666666));
   placeLabel_->setTextAlignment(kit::TextAlignment::Center);
   placeLabel_->setBackgroundColor(kit::Color{0, 0, 0, 0});
@@ -116,7 +112,7 @@ void VZWebViewController::viewDidLoad() {
 
   loadURL();
 
-  if (isNONil(baseTitle_)) titleLabel_->setText(*baseTitle_);
+  if (VZStringUtil::shareInstance()->isNONil(baseTitle_)) titleLabel_->setText(*baseTitle_);
 }
 
 void VZWebViewController::loadURL() {
@@ -142,14 +138,14 @@ void VZWebViewController::viewWillAppear(bool animated) {
   if (auto tabs = tesselTabBarController(*this)) tabs->hidesTabBar(true, true);
   if (closeBtn_) closeBtn_->setHidden(!(h5WebView_ && h5WebView_->canGoBack()));
   if (rightBtn_) rightBtn_->setHidden(false);
-  if (isNONil(baseTitle_)) MobClick::beginLogPageView("进入" + *baseTitle_ + "页面");
+  if (VZStringUtil::shareInstance()->isNONil(baseTitle_)) MobClick::beginLogPageView("进入" + *baseTitle_ + "页面");
 }
 
 void VZWebViewController::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
   if (auto v = viewIfLoaded()) v->endEditing(true);
   hideBarItems();
-  if (isNONil(baseTitle_)) MobClick::endLogPageView("离开" + *baseTitle_ + "页面");
+  if (VZStringUtil::shareInstance()->isNONil(baseTitle_)) MobClick::endLogPageView("离开" + *baseTitle_ + "页面");
 }
 
 void VZWebViewController::didReceiveMemoryWarning() {
@@ -204,7 +200,7 @@ void VZWebViewController::ensureCloseButton() {
   closeBtn_->setTitle(std::string("关闭"), kit::ControlStateHighlighted);
   closeBtn_->setTitleColor(kit::Color::white(0.5), kit::ControlStateNormal);
   closeBtn_->setTitleColor(kit::Color::white(0.5), kit::ControlStateHighlighted);
-  closeBtn_->titleLabel()->setFont(kit::Font::named(kFontName, 15));
+  closeBtn_->titleLabel()->setFont(vzfont::appFont(15));
   std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
   closeBtn_->addTarget(
       this,
@@ -221,7 +217,7 @@ void VZWebViewController::setCloseVisible(bool visible) {
 
 void VZWebViewController::checkGoback(const std::string& fragment) {
   const bool canGoBack = h5WebView_ && h5WebView_->canGoBack();
-  setCloseVisible(canGoBack || isNONil(std::optional<std::string>(fragment)));
+  setCloseVisible(canGoBack || VZStringUtil::shareInstance()->isNONil(std::optional<std::string>(fragment)));
 }
 
 void VZWebViewController::performBlock(std::function<void()> block, double delay) {
@@ -237,7 +233,7 @@ bool VZWebViewController::shouldStartLoadWithRequest(kit::WebView& webView, cons
                                                      kit::WebViewNavigationType type) {
   (void)webView, (void)type;
   const std::string scheme = kit::urlScheme(request.url);
-  if (!isNONil(std::optional<std::string>(scheme))) return false;
+  if (!VZStringUtil::shareInstance()->isNONil(std::optional<std::string>(scheme))) return false;
   if (VZWebBridge::isAction(scheme)) {
     actions()->dispatchAction(scheme, request);
     return false;
@@ -303,7 +299,7 @@ void VZWebViewController::webViewDidFinishLoad(kit::WebView& webView) {
   if (indictorView_) indictorView_->stopAnimating();
 
   webTitle_ = webView.stringByEvaluatingJavaScriptFromString("document.title");
-  if (!isNONil(baseTitle_) && titleLabel_) titleLabel_->setText(webTitle_);
+  if (!VZStringUtil::shareInstance()->isNONil(baseTitle_) && titleLabel_) titleLabel_->setText(webTitle_);
 
   ensureCloseButton();
   setCloseVisible(webView.canGoBack());
@@ -386,7 +382,7 @@ void VZWebViewController::share() {
     activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
     activityView_->setBgColor(kit::Color{1, 1, 1, 1});
     activityView_->setNumberOfButtonPerLine(3);
-    const std::string scaleSuffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
+    const std::string scaleSuffix = vzscreenscale::suffix();
     std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
     auto entry = [&](const char* text, const std::string& image, bool moments) {
       auto button = kit::make<ButtonView>();
@@ -409,7 +405,9 @@ void VZWebViewController::shareTo(bool moments) {
   MobClick::event(moments ? "friend share" : "weixin share");
   auto sns = snsModel_ ? snsModel_ : VZSnsModel::shareInstance();
   if (showShare_) {
-    sns->shareBannerWithUrl(url_.value_or(""), isNONil(baseTitle_) ? *baseTitle_ : webTitle_, moments, nullptr);
+    sns->shareBannerWithUrl(url_.value_or(""),
+                            VZStringUtil::shareInstance()->isNONil(baseTitle_) ? *baseTitle_ : webTitle_, moments,
+                            nullptr);
     return;
   }
   const auto dic = actions()->mallShareDic();

@@ -30,10 +30,6 @@ int64_t integerValue(const std::optional<std::string>& text) {
   return text ? lq::convert::integerValue(*text) : 0;
 }
 
-bool isNONil(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
-}
-
 }  // namespace
 
 std::shared_ptr<nlohmann::json> VZWebViewControllerActions::dicFromSourceUrl(const std::string& url,
@@ -165,7 +161,7 @@ void VZWebViewControllerActions::jumpToQuickPhoto(const std::string& orderId) {
 }
 
 void VZWebViewControllerActions::jumpToPostDetail(const std::optional<std::string>& postId) {
-  if (!isNONil(postId)) return;
+  if (!VZStringUtil::shareInstance()->isNONil(postId)) return;
   auto post = kit::make<VZPostDetailItem>();
   post->post_id = integerValue(postId);
   showDetailVC({post}, 0, false);

@@ -3,16 +3,17 @@
 #include <cfloat>
 #include <cmath>
 
-#include "evaluation/VZEvalutionItem.h"
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZMoney.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -31,20 +32,20 @@ void VZContentEvatuationView::initWithFrame(const kit::Rect& frame) {
   goodsImageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
   goodsImageView_->setClipsToBounds(true);
   titleLabel_ = vzfeed::child<kit::Label>(me);
-  titleLabel_->setFont(vzfeed::appFont(15));
+  titleLabel_->setFont(vzfont::appFont(15));
   titleLabel_->setTextColor(colorWithHex(0x333333));
   priceMark_ = vzfeed::child<kit::ImageView>(me);
   priceLabel_ = vzfeed::child<kit::Label>(me);
-  priceLabel_->setFont(vzfeed::appFont(15));
+  priceLabel_->setFont(vzfont::appFont(15));
   priceLabel_->setTextColor(colorWithHex(0xFF4770));
   storeMark_ = vzfeed::child<kit::ImageView>(me);
   storeLabel_ = vzfeed::child<kit::Label>(me);
-  storeLabel_->setFont(vzfeed::appFont(13));
+  storeLabel_->setFont(vzfont::appFont(13));
   storeLabel_->setTextColor(colorWithHex(0x999999));
   lineView_ = vzfeed::child<kit::ImageView>(me);
   for (int i = 0; i < 4; ++i) {
     auto l = vzfeed::child<kit::Label>(me);
-    l->setFont(vzfeed::appFont(13));
+    l->setFont(vzfont::appFont(13));
     l->setTextColor(colorWithHex(0x666666));
     gradeLabels_.push_back(l);
   }

@@ -1,10 +1,11 @@
 #include "feed/VZFeedCell.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
 #include "foundation/VZCustomImageView.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -16,6 +17,7 @@
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ void VZFeedCell::setUp() {
 
   lblContent_ = makeView<kit::Label>();
   lblContent_->setNumberOfLines(0);
-  lblContent_->setFont(vzfeed::appFont(13));
+  lblContent_->setFont(vzfont::appFont(13));
   lblContent_->setTextColor(colorWithHex(0x333333));
   addSubview(lblContent_);
 
@@ -55,12 +57,12 @@ void VZFeedCell::setUp() {
   likeImageView_ = makeView<kit::ImageView>();
   addSubview(likeImageView_);
   lblLikeNum_ = makeView<kit::Label>();
-  lblLikeNum_->setFont(vzfeed::appFont(11));
+  lblLikeNum_->setFont(vzfont::appFont(11));
   lblLikeNum_->setTextColor(colorWithHex(0x999999));
   addSubview(lblLikeNum_);
 
   lblCreateTime_ = makeView<kit::Label>();
-  lblCreateTime_->setFont(vzfeed::appFont(11));
+  lblCreateTime_->setFont(vzfont::appFont(11));
   lblCreateTime_->setTextAlignment(kit::TextAlignment::Right);
   lblCreateTime_->setTextColor(colorWithHex(0x999999));
   addSubview(lblCreateTime_);
@@ -79,7 +81,7 @@ void VZFeedCell::setUp() {
   headImageView_->layer()->setBorderColor(colorWithHex(0xE9E9E9));
   bottomView_->addSubview(headImageView_);
   lblUserName_ = makeView<kit::Label>();
-  lblUserName_->setFont(vzfeed::appFont(12));
+  lblUserName_->setFont(vzfont::appFont(12));
   lblUserName_->setTextColor(colorWithHex(0xFF4770));
   lblUserName_->setTextAlignment(kit::TextAlignment::Left);
   lblUserName_->setBackgroundColor(kit::Color::clearColor());
@@ -93,7 +95,7 @@ void VZFeedCell::setUp() {
   layer()->setBorderWidth(0.5);
   layer()->setBorderColor(colorWithHex(0xE9E9E9));
 
-  likeImageView_->setImage(vzfeed::scaledResource("3tagCustomLike"));
+  likeImageView_->setImage(vzscreenscale::scaledResource("3tagCustomLike"));
 }
 
 double VZFeedCell::heightForImage(const VZImageItem* image, double columnWidth) {
@@ -193,7 +195,7 @@ void VZFeedCell::layoutSubviews() {
     if (util->isNONil(before)) {
       ht = heightForTitle(before, w);
       lblContent_->setFrame({8, hi + 7.5, w - 16, ht});
-      lblContent_->setFont(vzfeed::appFont(13));
+      lblContent_->setFont(vzfont::appFont(13));
       lblContent_->setTextColor(colorWithHex(0x333333));
     }
     y = hi + ht;

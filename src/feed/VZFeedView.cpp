@@ -8,6 +8,7 @@
 #include "feed/VZFeedCell.h"
 #include "feed/VZFeedScroll.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "goods/VZNewStoreGoodsCell.h"
 #include "goods/VZStoreGoodsCell.h"
 #include "goods/VZToStoreOrHomeGoodsCell.h"
@@ -264,7 +265,7 @@ void VZFeedView::showEmptyView(bool show, double) {
   emptyLabel_->setNumberOfLines(0);
   emptyLabel_->setLineBreakMode(kit::LineBreakMode::CharWrap);
   emptyLabel_->setTextAlignment(kit::TextAlignment::Center);
-  emptyLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+  emptyLabel_->setFont(vzfont::appFont(15));
   emptyLabel_->setTextColor(kit::Color::grayColor());
   emptyLabel_->setBackgroundColor(kit::Color::clearColor());
   emptyLabel_->setText(emptyText());

@@ -1,14 +1,16 @@
 #include "feed/VZFindCollectionCell.h"
 
-#include "feed/VZFeedViews.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/VZImageItem.h"
+#include "service/VZTopicEntranceItem.h"
+#include "ui/VZFeedViews.h"
 
 void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
@@ -19,12 +21,12 @@ void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {
   topicImageView_->setContentMode(kit::ContentMode::ScaleToFill);
   topicImageView_->setBackgroundColor(kit::Color::clearColor());
   hotImageView_ = vzfeed::child<kit::ImageView>(content);
-  hotImageView_->setImage(vzfeed::scaledResource("topic_hot"));
+  hotImageView_->setImage(vzscreenscale::scaledResource("topic_hot"));
   hotImageView_->setBackgroundColor(kit::Color::clearColor());
   titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   titleLabel_->setTextColor(colorWithHex(0x666666));
-  titleLabel_->setFont(vzfeed::appFont(13));
+  titleLabel_->setFont(vzfont::appFont(13));
   layoutSubviews();
 }
 

@@ -1,15 +1,17 @@
 #include "feed/VZFindFirstSectionCell.h"
 
 #include "feed/VZFeedItem.h"
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
@@ -22,7 +24,7 @@ void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {
   leftImageView_->setImage(kit::Image::imageNamed("3-1tag_findIcon.png"));
   titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
-  titleLabel_->setFont(vzfeed::appFont(14));
+  titleLabel_->setFont(vzfont::appFont(14));
   titleLabel_->setTextColor(colorWithHex(0x666666));
   rightIcon_ = vzfeed::child<kit::ImageView>(content);
   rightIcon_->layer()->setCornerRadius(17);
@@ -76,5 +78,5 @@ void VZFindFirstSectionCell::assignmentFirstCellWithItem(const std::shared_ptr<V
                     resourceImage("3tagBaseHeader@2x", "png"));
     return;
   }
-  rightIcon_->setImage(vzfeed::scaledResource("3tag_shop_default"));
+  rightIcon_->setImage(vzscreenscale::scaledResource("3tag_shop_default"));
 }

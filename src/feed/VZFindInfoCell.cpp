@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -15,6 +15,7 @@
 #include "kit/text/Text.h"
 #include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void VZFindInfoCell::prepareForReuse() {
 double VZFindInfoCell::getCoureCellHeight(const std::shared_ptr<VZBannerItem>& item) {
   const double s = kit::Screen::main().bounds().size.width;
   const double t =
-      std::ceil(VZStringUtil::getSizeWith(measuredTitle(item), vzfeed::appFont(15), {s - 16 - 15, FLT_MAX}).height);
+      std::ceil(VZStringUtil::getSizeWith(measuredTitle(item), vzfont::appFont(15), {s - 16 - 15, FLT_MAX}).height);
   return t + 5 + pictureHeight(item, s - 16) + 5 + 25 + 10;
 }
 
@@ -119,7 +120,7 @@ void VZFindInfoCell::layoutSubviews() {
   }
   const double iconY = p + 7.5 + t + 8;
   likeIcon_->setFrame({10, iconY, 12, 10});
-  const auto small = vzfeed::appFont(12);
+  const auto small = vzfont::appFont(12);
   for (const auto& label : {lblLikeNum_, lblCommentNum_, lblTime_}) {
     label->setFont(small);
     label->setTextColor(colorWithHex(0x999999));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feed/VZFindeInfoCellDelegate.h"
+#include "foundation/VZFont.h"
 #include "kit/lists/TableViewCell.h"
 #include "kit/text/Font.h"
 
@@ -42,7 +43,7 @@ class VZFindInfoCell : public kit::TableViewCell {
   void setDelegate(std::weak_ptr<VZFindeInfoCellDelegate> d) { delegate_ = std::move(d); }
 
  private:
-  kit::Font contentFont_ = kit::Font::named("FZLanTingHeiS-EL-GB", 14);
+  kit::Font contentFont_ = vzfont::appFont(14);
   std::shared_ptr<kit::Label> lblContent_, lblLikeNum_, lblCommentNum_, lblTime_;
   std::shared_ptr<kit::ImageView> postImage_, likeIcon_, msgIcon_, videoImage_;
   bool isVideo_ = false;

@@ -1,6 +1,5 @@
 #include "feed/VZFindSecondSectionCell.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
@@ -8,6 +7,7 @@
 #include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
+#include "ui/VZFeedViews.h"
 
 void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

@@ -1,9 +1,11 @@
 #include "feed/VZFindSectionHeaderView.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "ui/VZFeedViews.h"
 
 void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
   kit::CollectionReusableView::initWithFrame(frame);
@@ -12,7 +14,7 @@ void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
   leftIcon_ = vzfeed::child<kit::ImageView>(self);
   titleLabel_ = vzfeed::child<kit::Label>(self);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
-  titleLabel_->setFont(vzfeed::appFont(12));
+  titleLabel_->setFont(vzfont::appFont(12));
   titleLabel_->setTextColor(colorWithHex(0x666666));
   layoutSubviews();
 }
@@ -29,6 +31,6 @@ void VZFindSectionHeaderView::layoutSubviews() {
 
 void VZFindSectionHeaderView::assignmentHeaderWithImageName(const std::string& imageName,
                                                             const std::string& headerTitle) {
-  leftIcon_->setImage(vzfeed::scaledResource(imageName));
+  leftIcon_->setImage(vzscreenscale::scaledResource(imageName));
   titleLabel_->setText(headerTitle);
 }

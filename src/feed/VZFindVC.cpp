@@ -9,7 +9,6 @@
 #include "feed/VZFindSecondSectionCell.h"
 #include "feed/VZFindSectionHeaderView.h"
 #include "feed/VZReferResultVC.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "feed/VZTopicListVC.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
@@ -28,6 +27,7 @@
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZBannerItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "service/VZUserService.h"
 #include "tutorial/VZCourseController.h"
 #include "ui/VZRoutes.h"
@@ -46,10 +46,6 @@ constexpr const char* kLogoutSuccess = "UserLogOutSuccessNotificationName";
 
 std::shared_ptr<GlobalDataModel> session() {
   return GlobalDataModel::sharedInstance();
-}
-
-bool isPresent(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
 }
 
 double screenWidth() {
@@ -161,14 +157,15 @@ void VZFindVC::loadData() {
   if (session()->isLogin()) {
     json parameters;
     const auto stamp = session()->user_time_stamp();
-    parameters["time_stamp"] = isPresent(stamp) ? *stamp : std::string("0");
+    parameters["time_stamp"] = VZStringUtil::shareInstance()->isNONil(stamp) ? *stamp : std::string("0");
     userService_->checkUserFollowListStatus(
         parameters,
         kit::guard(weak,
                    [this](const std::string&, const VZUserService::FeedList& entries) {
                      firstFeedItem_ = entries.empty() ? nullptr : entries.front();
                      const auto seen = session()->user_time_stamp();
-                     if (firstFeedItem_ && isPresent(seen) && firstFeedItem_->time_stamp == seen)
+                     if (firstFeedItem_ && VZStringUtil::shareInstance()->isNONil(seen) &&
+                         firstFeedItem_->time_stamp == seen)
                        firstFeedItem_.reset();
                      collectionView()->reloadData();
                    }),
@@ -224,7 +221,7 @@ void VZFindVC::onUserLoginOutSuccess() {
 void VZFindVC::checkUserLocalFeeds() {
   auto weak = weakSelf<VZFindVC>();
   kit::Queue::global().async([weak] {
-    if (!isPresent(session()->user_time_stamp())) return;
+    if (!VZStringUtil::shareInstance()->isNONil(session()->user_time_stamp())) return;
     kit::RunLoop::main().post([weak] {
       if (auto self = weak.lock()) self->getUserLocalFeeds();
     });
@@ -364,7 +361,7 @@ void VZFindVC::didSelectItemAtIndexPath(kit::CollectionView& cv, const kit::Inde
       pushVC(course);
       return;
     }
-    if (channel && isPresent(channel->channel_title))
+    if (channel && VZStringUtil::shareInstance()->isNONil(channel->channel_title))
       MobClick::event("discovery_meijiafengshang", {{"discovery_meijiafengshang", *channel->channel_title}});
     auto list = kit::make<VZReferResultVC>();
     list->initWithShowBackButton(true, true, true);
@@ -374,7 +371,7 @@ void VZFindVC::didSelectItemAtIndexPath(kit::CollectionView& cv, const kit::Inde
   }
   if (ip.section == 2 && row < topicArray_.size()) {
     const auto& topic = topicArray_[row];
-    if (topic && isPresent(topic->topic_name))
+    if (topic && VZStringUtil::shareInstance()->isNONil(topic->topic_name))
       MobClick::event("discovery_topics", {{"discovery_topics", *topic->topic_name}});
     auto list = kit::make<VZTopicListVC>();
     list->initWithShowBackButton(true, true, true);

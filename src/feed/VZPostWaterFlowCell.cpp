@@ -1,9 +1,9 @@
 #include "feed/VZPostWaterFlowCell.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
 #include "foundation/VZCustomImageView.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -15,6 +15,7 @@
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::shared_ptr<T> makeView(const std::shared_ptr<kit::View>& parent) {
 
 std::shared_ptr<kit::Label> makeLabel(const std::shared_ptr<kit::View>& parent, double size, int64_t color) {
   auto l = makeView<kit::Label>(parent);
-  l->setFont(vzfeed::appFont(size));
+  l->setFont(vzfont::appFont(size));
   l->setTextColor(colorWithHex(color));
   return l;
 }

@@ -4,6 +4,7 @@
 
 #include "feed/VZPrettyPictureCollectionView.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
@@ -160,7 +161,7 @@ std::shared_ptr<kit::Button> VZPrettyPicturesVC::filterBtn() {
     filterBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
     filterBtn_->setFrame({view()->bounds().size.width - 50, 7, 40, 30});
     filterBtn_->setTitle("筛选", kit::ControlStateNormal);
-    filterBtn_->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 16));
+    filterBtn_->titleLabel()->setFont(vzfont::appFont(16));
     filterBtn_->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
     filterBtn_->setTitleColor(colorWithHex(0xFF4770), kit::ControlStateSelected);
     filterBtn_->setBackgroundColor(kit::Color::clearColor());

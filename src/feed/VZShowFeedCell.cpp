@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
 #include "foundation/VZCustomImageView.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -14,6 +14,7 @@
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ void VZShowFeedCell::setUp() {
   btnCollect_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   addSubview(btnCollect_);
   lblCollectCount_ = vzfeed::child<kit::Label>(self);
-  lblCollectCount_->setFont(vzfeed::appFont(11));
+  lblCollectCount_->setFont(vzfont::appFont(11));
   lblCollectCount_->setTextColor(colorWithHex(0x919191));
   lblCollectCount_->setTextAlignment(kit::TextAlignment::Left);
   lblCreateTime_ = vzfeed::child<kit::Label>(self);
-  lblCreateTime_->setFont(vzfeed::appFont(11));
+  lblCreateTime_->setFont(vzfont::appFont(11));
   lblCreateTime_->setTextColor(colorWithHex(0x929292));
   lblCreateTime_->setTextAlignment(kit::TextAlignment::Right);
   bottomView_ = vzfeed::child<kit::View>(self);

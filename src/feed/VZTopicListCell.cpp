@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -20,6 +20,7 @@
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ void VZTopicListCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   content->addSubview(headerImageView_);
 
   nameLabel_ = label(content);
-  nameLabel_->setFont(vzfeed::appFont(15));
+  nameLabel_->setFont(vzfont::appFont(15));
   nameLabel_->setTextColor(colorWithHex(0xFF4770));
   titleLabel_ = label(content);
-  titleLabel_->setFont(vzfeed::appFont(15));
+  titleLabel_->setFont(vzfont::appFont(15));
   titleLabel_->setTextColor(colorWithHex(0x3C3C3C));
   titleLabel_->setNumberOfLines(2);
   titleLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
@@ -80,13 +81,13 @@ void VZTopicListCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   content->addSubview(showImageCV_);
 
   timeLabel_ = label(content);
-  timeLabel_->setFont(vzfeed::appFont(12));
+  timeLabel_->setFont(vzfont::appFont(12));
   timeLabel_->setTextColor(colorWithHex(0x999999));
   commentImageView_ = kit::make<kit::ImageView>();
   commentImageView_->initWithFrame({});
   content->addSubview(commentImageView_);
   commentNumberLabel_ = label(content);
-  commentNumberLabel_->setFont(vzfeed::appFont(12));
+  commentNumberLabel_->setFont(vzfont::appFont(12));
   commentNumberLabel_->setTextColor(colorWithHex(0x999999));
 }
 
@@ -124,7 +125,7 @@ void VZTopicListCell::prepareForReuse() {
 
 double VZTopicListCell::textHeight(const std::shared_ptr<VZPostDetailItem>& post, double width) {
   const std::string text = post ? post->post_content().value_or("") : "";
-  const double h = VZStringUtil::getSizeWith(text, vzfeed::appFont(15), {width - 62, FLT_MAX}).height;
+  const double h = VZStringUtil::getSizeWith(text, vzfont::appFont(15), {width - 62, FLT_MAX}).height;
   return h > 32 ? 38 : h;
 }
 
@@ -157,7 +158,7 @@ void VZTopicListCell::layoutSubviews() {
   }
   timeLabel_->setFrame({53, y + 12, 150, 12});
   const std::string count = commentText(postDetailItem_);
-  const double wc = VZStringUtil::getSizeWith(count, vzfeed::appFont(12), {FLT_MAX, 10}).width;
+  const double wc = VZStringUtil::getSizeWith(count, vzfont::appFont(12), {FLT_MAX, 10}).width;
   commentImageView_->setFrame({s - 15 - 4 - wc - 11, y + 12, 11, 12});
   commentNumberLabel_->setFrame({s - 15 - wc, y + 12, wc, 12});
 }

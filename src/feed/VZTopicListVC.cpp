@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/VZWebViewController.h"
-#include "feed/VZFeedViews.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "feed/VZTopicListCell.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "home/VZHomeService.h"
 #include "home/VZPlazaCycleView.h"
 #include "kit/controls/Button.h"
@@ -21,8 +20,10 @@
 #include "publish/VZPostNewController.h"
 #include "service/VZBannerItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/VZFeedViews.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -47,7 +48,7 @@ void VZTopicListVC::viewDidLoad() {
   postTopicBtn_->setFrame({kit::Screen::main().bounds().size.width - 65, 12, 50, 20});
   postTopicBtn_->setBackgroundColor(kit::Color::clearColor());
   postTopicBtn_->setTitle("发话题", kit::ControlStateNormal);
-  postTopicBtn_->titleLabel()->setFont(vzfeed::appFont(15));
+  postTopicBtn_->titleLabel()->setFont(vzfont::appFont(15));
   postTopicBtn_->titleLabel()->setTextAlignment(kit::TextAlignment::Center);
   postTopicBtn_->setTitleColor(colorWithHex(0x3C3C3C), kit::ControlStateNormal);
   postTopicBtn_->setTitleColor(colorWithHex(0x999999), kit::ControlStateHighlighted);

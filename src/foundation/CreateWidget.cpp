@@ -1,20 +1,17 @@
 #include "foundation/CreateWidget.h"
 
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/stores/Bundle.h"
 #include "kit/views/Layer.h"
-
-namespace {
-const char* kFont = "FZLanTingHeiS-EL-GB";
-}
 
 std::shared_ptr<kit::Label> CreateWidget::createLabelWith(const kit::Rect& frame, double font,
                                                           std::optional<kit::Color> backGroundColor,
                                                           std::optional<kit::Color> textColor) {
   auto label = kit::make<kit::Label>();
   label->initWithFrame(frame);
-  label->setFont(kit::Font::named(kFont, font));
+  label->setFont(vzfont::appFont(font));
   label->setBackgroundColor(backGroundColor.value_or(kit::Color::clearColor()));
   label->setTextColor(textColor.value_or(kit::Color::blackColor()));
   return label;
@@ -50,7 +47,7 @@ std::shared_ptr<kit::TextField> CreateWidget::createTextFieldWithFrame(const kit
                                                                        const std::optional<std::string>& placeHolder) {
   auto field = kit::make<kit::TextField>();
   field->initWithFrame(frame);
-  field->setFont(kit::Font::named(kFont, font));
+  field->setFont(vzfont::appFont(font));
   field->setBackgroundColor(backGroundColor);
   if (textColor) field->setTextColor(*textColor);
   if (placeHolder) field->setPlaceholder(*placeHolder);

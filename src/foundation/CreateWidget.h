@@ -17,7 +17,7 @@
 // Pre-styled widgets in the application's font and look.
 class CreateWidget {
  public:
-  // A label in "FZLanTingHeiS-EL-GB"; clear background and black text unless given.
+  // A label in the application's font; clear background and black text unless given.
   static std::shared_ptr<kit::Label> createLabelWith(const kit::Rect& frame, double font,
                                                      std::optional<kit::Color> backGroundColor,
                                                      std::optional<kit::Color> textColor);
@@ -28,7 +28,7 @@ class CreateWidget {
                                                                   const std::string& imageName,
                                                                   const std::optional<std::string>& imageUrlStr,
                                                                   int64_t mode, bool userInteractionEnabled);
-  // A text field in "FZLanTingHeiS-EL-GB" with the colours and placeholder as passed.
+  // A text field in the application's font with the colours and placeholder as passed.
   static std::shared_ptr<kit::TextField> createTextFieldWithFrame(const kit::Rect& frame, double font,
                                                                   std::optional<kit::Color> backGroundColor,
                                                                   std::optional<kit::Color> textColor,

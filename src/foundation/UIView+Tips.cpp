@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -23,7 +24,7 @@ void showErrorTips(const kit::View& view, const std::string& text) {
   backdrop->setAlpha(0);
   w->addSubview(backdrop);
 
-  kit::Font font = kit::Font::named("FZLanTingHeiS-EL-GB", 14);
+  kit::Font font = vzfont::appFont(14);
   double h = VZStringUtil::getSizeWith(text, font, {W - 116, FLT_MAX}).height;
   auto label = kit::make<kit::Label>();
   label->initWithFrame({58, (H - h) / 2, W - 116, h + 30});

@@ -1,6 +1,7 @@
 #include "foundation/UIViewController+HUD.h"
 
 #include "foundation/UILabel+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -10,8 +11,6 @@
 #include "lq/ProgressHUD.h"
 
 namespace {
-
-const char* kFont = "FZLanTingHeiS-EL-GB";
 
 std::shared_ptr<kit::Window> hudWindow() {
   auto windows = kit::Window::windows();
@@ -93,7 +92,7 @@ void showLoadingView(kit::ViewController& screen, const std::optional<std::strin
   auto label = customLabelWithFrame({40, 0, 105, 62});
   label->setTag(kHUDLabelTag);
   label->setText(shown);
-  label->setFont(kit::Font::named(kFont, 14));
+  label->setFont(vzfont::appFont(14));
   label->setAdjustsFontSizeToFitWidth(true);
   background->addSubview(label);
   addSpinner(*background);
@@ -180,7 +179,7 @@ void showErrorTip(kit::ViewController& screen, const std::string& text) {
   auto label = customLabelWithFrame({15, 0, 144, 68});
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setNumberOfLines(3);
-  label->setFont(kit::Font::named(kFont, 14));
+  label->setFont(vzfont::appFont(14));
   label->setTag(kHUDLabelTag);
   label->setTextColor(kit::Color::whiteColor());
   label->setCenter(background->bounds().center());
@@ -196,7 +195,7 @@ void showSuccessTip(kit::ViewController& screen, const std::string& text) {
   auto background = imageViewNamed("tishi_bg2.png");
   auto label = customLabelWithFrame({0, 0, 155, 62});
   label->setText(text);
-  label->setFont(kit::Font::named(kFont, 15));
+  label->setFont(vzfont::appFont(15));
   label->setTag(kHUDLabelTag);
   background->addSubview(label);
   showTipWithCustomView(screen, background, 1);

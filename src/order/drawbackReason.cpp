@@ -1,10 +1,11 @@
 #include "order/drawbackReason.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "ui/VZFeedViews.h"
 
 void drawbackReason::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -25,7 +26,7 @@ void drawbackReason::setReasonArray(const std::vector<std::string>& reasons) {
     row->setFrame({0, h * double(i), w, h});
     row->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
     row->setContentEdgeInsets({0, 12, 0, 12});
-    row->titleLabel()->setFont(vzfeed::appFont(14));
+    row->titleLabel()->setFont(vzfont::appFont(14));
     row->setTitle("○  " + reasons[i], kit::ControlStateNormal);
     row->setTitle("✓  " + reasons[i], kit::ControlStateSelected);
     row->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);

@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -14,6 +14,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "people/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ void VZUserFansCell::initWithStyle(kit::TableViewCellStyle style, const std::str
   tap->initWithTarget(this, kit::guard(weakSelf<VZUserFansCell>(), [this](kit::GestureRecognizer&) { onHeaderTap(); }));
   headerImageView_->addGestureRecognizer(tap);
   nameLabel_ = vzfeed::child<kit::Label>(content);
-  nameLabel_->setFont(vzfeed::appFont(15));
+  nameLabel_->setFont(vzfont::appFont(15));
   nameLabel_->setTextColor(colorWithHex(0xFF4770));
   roleImageView_ = vzfeed::child<kit::ImageView>(content);
   countLabel_ = vzfeed::child<kit::Label>(content);
-  countLabel_->setFont(vzfeed::appFont(12));
+  countLabel_->setFont(vzfont::appFont(12));
   countLabel_->setTextColor(colorWithHex(0x999999));
   lineView_ = vzfeed::strip(content, {}, 0xF2F2F2);
 }
@@ -65,7 +66,7 @@ void VZUserFansCell::layoutSubviews() {
   const double w = bounds().size.width;
   const double x = headerImageView_->frame().maxX() + 10;
   const double name = std::min(
-      std::ceil(VZStringUtil::getSizeWith(nameLabel_->text(), vzfeed::appFont(15), {DBL_MAX, 20}).width), w - x - 40);
+      std::ceil(VZStringUtil::getSizeWith(nameLabel_->text(), vzfont::appFont(15), {DBL_MAX, 20}).width), w - x - 40);
   nameLabel_->setFrame({x, 15, name, 20});
   roleImageView_->setFrame({x + name + 5, 17, 16, 16});
   countLabel_->setFrame({x, 40, w - x - 15, 16});

@@ -4,8 +4,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/text/Font.h"
 #include "kit/views/Layer.h"
-#include "publish/VZCameraBasetTextView.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZCameraBasetTextView.h"
+#include "ui/VZHeaderView.h"
 
 void VZCameraAddFalgView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -16,7 +16,7 @@
 #include "photo/SelectedTagsView.h"
 #include "photo/VZCameraAddFalgView.h"
 #include "photo/VZTagCell.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZHeaderView.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "photo/TableViewImageFilter.h"
 #include "photo/VZSilderView.h"
 #include "publish/VZPostVC.h"
-#include "tryon/VZHeaderView.h"
-#include "tryon/VZToolView.h"
+#include "ui/VZHeaderView.h"
+#include "ui/VZToolView.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "kit/graphics/Image.h"
 #include "photo/ImageFilterDelegate.h"
 #include "photo/TableViewImageFilterDelegate.h"
-#include "publish/VZNailRecord.h"
-#include "tryon/VZToolViewDelegate.h"
+#include "service/VZNailRecord.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZToolViewDelegate.h"
 
 namespace kit {
 class Button;

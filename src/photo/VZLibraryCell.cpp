@@ -1,6 +1,7 @@
 #include "photo/VZLibraryCell.h"
 
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -14,7 +15,7 @@ std::shared_ptr<kit::Label> label(const kit::Rect& frame, double size) {
   l->initWithFrame(frame);
   l->setTextAlignment(kit::TextAlignment::Left);
   l->setTextColor(kit::Color::blackColor());
-  l->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", size));
+  l->setFont(vzfont::appFont(size));
   return l;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -47,7 +48,7 @@ void VZLibraryMoreSelectViewController::viewDidLoad() {
   numberLabel_ = kit::make<kit::Label>();
   numberLabel_->initWithFrame({60, 32, 50, 20});
   numberLabel_->setBackgroundColor(kit::Color::clearColor());
-  numberLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 18));
+  numberLabel_->setFont(vzfont::appFont(18));
   numberLabel_->setTextColor(kit::Color::grayColor());
   updateCounter();
   if (nav) {

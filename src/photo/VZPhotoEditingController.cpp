@@ -9,6 +9,7 @@
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
 // The store's app-page link, in front of the app's store identifier.
 constexpr const char* kStoreLinkBase = "https://itunes.apple.com/app/id";
 
@@ -102,7 +102,7 @@ void VZPhotoEditingController::viewDidLoad() {
   countLabel_ = kit::make<kit::Label>();
   countLabel_->initWithFrame({50, 9, 60, 25});
   countLabel_->setBackgroundColor(kit::Color::clearColor());
-  countLabel_->setFont(kit::Font::named(kFont, 19));
+  countLabel_->setFont(vzfont::appFont(19));
   countLabel_->setTextColor(kit::Color::darkGrayColor());
   char count[48];
   std::snprintf(count, sizeof count, "%ld/%ld", static_cast<long>(currentIndex_ + 1),
@@ -149,13 +149,13 @@ void VZPhotoEditingController::viewDidLoad() {
   auto credit = kit::make<kit::Label>();
   credit->initWithFrame({viewW - 140, 40, 100, 12});
   credit->setBackgroundColor(kit::Color::clearColor());
-  credit->setFont(kit::Font::named(kFont, 7));
+  credit->setFont(vzfont::appFont(7));
   credit->setTextColor(kit::Color::grayColor());
   credit->setText("PhotoFX提供滤镜技术服务");
   bottomBar_->addSubview(credit);
 
   button_delete_ = barButton({barW - 50, 11, 50, 30}, "3tag_trash@2x", nullptr, 0);
-  button_delete_->titleLabel()->setFont(kit::Font::named(kFont, 16));
+  button_delete_->titleLabel()->setFont(vzfont::appFont(16));
   button_delete_->addTarget(this, action([this] { deleteImage(); }), kit::ControlEventTouchUpInside);
   bottomBar_->addSubview(button_delete_);
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -109,7 +110,7 @@ void VZPhotoEditingController::initScrollview() {
     label->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
     label->setTextColor(kit::Color::whiteColor());
     label->setTextAlignment(kit::TextAlignment::Center);
-    label->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 11));
+    label->setFont(vzfont::appFont(11));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setText(effect.name);
     button->addSubview(label);

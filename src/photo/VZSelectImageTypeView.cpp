@@ -1,5 +1,6 @@
 #include "photo/VZSelectImageTypeView.h"
 
+#include "foundation/VZFont.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -52,7 +53,7 @@ void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
     button->setFrame(kit::Rect{25, y, w - 50, height});
     button->layer()->setCornerRadius(5);
     button->setTitle(std::string(title), kit::ControlStateNormal);
-    button->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+    button->titleLabel()->setFont(vzfont::appFont(15));
     button->addTarget(
         this,
         [weak, action] {

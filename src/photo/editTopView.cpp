@@ -1,5 +1,6 @@
 #include "photo/editTopView.h"
 
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
@@ -26,7 +27,7 @@ void editTopView::initWithFrame(const kit::Rect& frame) {
   titleLabel_ = kit::make<kit::Label>();
   titleLabel_->initWithFrame({100, 0, w - 200, h});
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 18));
+  titleLabel_->setFont(vzfont::appFont(18));
   titleLabel_->setTextColor(kit::Color::hex(0xF62C5B));
   titleLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(titleLabel_);

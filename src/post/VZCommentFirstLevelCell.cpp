@@ -2,10 +2,10 @@
 
 #include <cfloat>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/Button.h"
@@ -22,15 +22,16 @@
 #include "post/VZNewCommentItem.h"
 #include "service/VZInterface.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
 double textHeight(const std::string& text, double width) {
-  return VZStringUtil::getSizeWith(text, vzfeed::appFont(14), {width, DBL_MAX}).height;
+  return VZStringUtil::getSizeWith(text, vzfont::appFont(14), {width, DBL_MAX}).height;
 }
 
 double textWidth(const std::string& text, double size, double height) {
-  return VZStringUtil::getSizeWith(text, vzfeed::appFont(size), {DBL_MAX, height}).width;
+  return VZStringUtil::getSizeWith(text, vzfont::appFont(size), {DBL_MAX, height}).width;
 }
 
 // Three columns of 56-point pictures: 61 points a row.
@@ -82,19 +83,19 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { headerTap(); }));
   headerImageView_->addGestureRecognizer(tap);
   nameLabel_ = vzfeed::child<kit::Label>(content);
-  nameLabel_->setFont(vzfeed::appFont(15));
+  nameLabel_->setFont(vzfont::appFont(15));
   nameLabel_->setTextColor(colorWithHex(0xFF4770));
   floorAndTimeLabel_ = vzfeed::child<kit::Label>(content);
-  floorAndTimeLabel_->setFont(vzfeed::appFont(11));
+  floorAndTimeLabel_->setFont(vzfont::appFont(11));
   floorAndTimeLabel_->setTextColor(colorWithHex(0x999999));
   contentOfCommentLabel_ = vzfeed::child<kit::Label>(content);
-  contentOfCommentLabel_->setFont(vzfeed::appFont(14));
+  contentOfCommentLabel_->setFont(vzfont::appFont(14));
   contentOfCommentLabel_->setTextColor(colorWithHex(0x333333));
   contentOfCommentLabel_->setNumberOfLines(0);
   contentOfCommentLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   reportButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   reportButton_->setBackgroundColor(kit::Color::clearColor());
-  reportButton_->titleLabel()->setFont(vzfeed::appFont(13));
+  reportButton_->titleLabel()->setFont(vzfont::appFont(13));
   reportButton_->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
   reportButton_->setTitleColor(colorWithHex(0x999999), kit::ControlStateNormal);
   reportButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateHighlighted);
@@ -138,7 +139,7 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   replyLabel_->setBackgroundColor(kit::Color::white(1));
   replyLabel_->setTextAlignment(kit::TextAlignment::Right);
   replyLabel_->setTextColor(colorWithHex(0x999999));
-  replyLabel_->setFont(vzfeed::appFont(13));
+  replyLabel_->setFont(vzfont::appFont(13));
   replyImageView_ = vzfeed::child<kit::ImageView>(content);
   replyImageView_->setBackgroundColor(kit::Color::clearColor());
 
@@ -149,7 +150,7 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   leftView_ = vzfeed::strip(deleBackView_, {}, 0xF2F2F2);
   leftImageView_ = vzfeed::child<kit::ImageView>(deleBackView_);
   deleteLabel_ = vzfeed::child<kit::Label>(deleBackView_);
-  deleteLabel_->setFont(vzfeed::appFont(14));
+  deleteLabel_->setFont(vzfont::appFont(14));
   deleteLabel_->setTextColor(colorWithHex(0xACACAC));
 }
 

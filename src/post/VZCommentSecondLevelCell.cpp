@@ -2,9 +2,9 @@
 
 #include <cfloat>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -16,6 +16,7 @@
 #include "post/VZPostCommentItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ double gridHeight(size_t pictures) {
 }
 
 double lineHeight(const std::string& text, double width) {
-  return VZStringUtil::getSizeWith(text, vzfeed::appFont(14), {width, DBL_MAX}).height;
+  return VZStringUtil::getSizeWith(text, vzfont::appFont(14), {width, DBL_MAX}).height;
 }
 
 }  // namespace
@@ -70,13 +71,13 @@ void VZCommentSecondLevelCell::initWithStyle(kit::TableViewCellStyle style, cons
   const auto& content = contentView();
   fengeImageView_ = vzfeed::child<kit::ImageView>(content);
   replyOfContentLable_ = vzfeed::child<kit::Label>(content);
-  replyOfContentLable_->setFont(vzfeed::appFont(14));
+  replyOfContentLable_->setFont(vzfont::appFont(14));
   replyOfContentLable_->setNumberOfLines(0);
   replyOfContentLable_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   replyOfContentLable_->setTextAlignment(kit::TextAlignment::Left);
   replyOfContentLable_->setBackgroundColor(kit::Color::clearColor());
   replyTimeLabel_ = vzfeed::child<kit::Label>(content);
-  replyTimeLabel_->setFont(vzfeed::appFont(11));
+  replyTimeLabel_->setFont(vzfont::appFont(11));
   replyTimeLabel_->setTextColor(colorWithHex(0x999999));
   replyTimeLabel_->setTextAlignment(kit::TextAlignment::Left);
 
@@ -126,7 +127,7 @@ void VZCommentSecondLevelCell::layoutSubviews() {
   const size_t pictures = childItem_ ? pictureCount(*childItem_) : 0;
   const double gh = pictures > 0 ? gridHeight(pictures) : 0;
   imageCollecView_->setFrame({0, 10 + lh + 10, 188, gh});
-  const double tw = VZStringUtil::getSizeWith(replyTimeLabel_->text(), vzfeed::appFont(11), {DBL_MAX, 10}).width;
+  const double tw = VZStringUtil::getSizeWith(replyTimeLabel_->text(), vzfont::appFont(11), {DBL_MAX, 10}).width;
   const double ty = pictures > 0 ? 10 + lh + 10 + gh - 15 : 10 + lh + 5;
   replyTimeLabel_->setFrame({size.width - tw - 6, ty, tw, 10});
   fengeImageView_->setFrame({5, size.height - 1, size.width - 5, 1});

@@ -3,10 +3,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -15,6 +16,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "people/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ void VZContentLikeView::initWithFrame(const kit::Rect& frame) {
   lblCommentNum_ = vzfeed::child<kit::Label>(me);
   lblNoLike_ = vzfeed::child<kit::Label>(bottomView_);
   for (const auto& l : {lblLike_, lblLikeNum_, lblComment_, lblCommentNum_}) {
-    l->setFont(vzfeed::appFont(12));
+    l->setFont(vzfont::appFont(12));
     l->setTextColor(colorWithHex(0x999999));
   }
 }
@@ -56,7 +58,7 @@ void VZContentLikeView::fillLikeContent(const std::vector<std::shared_ptr<VZFans
   lblLikeNum_->setText(std::to_string(likeNum_));
   lblComment_->setText("评论");
   lblCommentNum_->setText(std::to_string(commentNum_));
-  likeRightView_->setImage(vzfeed::scaledResource("3tagMeRightArrow"));
+  likeRightView_->setImage(vzscreenscale::scaledResource("3tagMeRightArrow"));
   dataArray_ = likers;
   layoutSubviews();
   addScrollViewContent();
@@ -71,7 +73,7 @@ void VZContentLikeView::fillCommentNum(int64_t count) {
 void VZContentLikeView::layoutSubviews() {
   kit::View::layoutSubviews();
   const double w = bounds().size.width;
-  const double c = std::ceil(VZStringUtil::getSizeWith("喜欢", vzfeed::appFont(12), {DBL_MAX, 18}).width);
+  const double c = std::ceil(VZStringUtil::getSizeWith("喜欢", vzfont::appFont(12), {DBL_MAX, 18}).width);
   lblLike_->setFrame({15, 10, c, 18});
   lblLikeNum_->setHidden(likeNum_ == 0);
   if (likeNum_ != 0) lblLikeNum_->setFrame({15 + c + 3, 10, 100, 20});
@@ -91,7 +93,7 @@ void VZContentLikeView::layoutSubviews() {
     for (const auto& v : std::vector(likeScrollView_->subviews())) v->removeFromSuperview();
     lblNoLike_->setTextColor(colorWithHex(0xACACAC));
     lblNoLike_->setTextAlignment(kit::TextAlignment::Center);
-    lblNoLike_->setFont(vzfeed::appFont(14));
+    lblNoLike_->setFont(vzfont::appFont(14));
     lblNoLike_->setFrame({10, 15, 250, 20});
   }
   lblComment_->setFrame({15, 93, c, 18});

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/views/VisualEffectView.h"
+#include "ui/VZFeedViews.h"
 
 void VZContentTabBar::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -43,7 +44,7 @@ void VZContentTabBar::initWithFrame(const kit::Rect& frame) {
         kit::ControlEventTouchUpInside);
     auto icon = vzfeed::child<kit::ImageView>(button, {iconX, (h - 35) / 2, 21, 35});
     icon->setContentMode(kit::ContentMode::ScaleAspectFit);
-    icon->setImage(vzfeed::scaledResource(slots[i].image));
+    icon->setImage(vzscreenscale::scaledResource(slots[i].image));
     this->*slots[i].icon = icon;
     addSubview(button);
     if (i == 0) likeBtn_ = button;

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "evaluation/VZContentEvatuationView.h"
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZMoney.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
@@ -15,14 +15,15 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "shop/VZShopProfileItem.h"
 #include "ui/VScrollView.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
 double textWidth(const std::string& text, double size, double height) {
-  return std::ceil(VZStringUtil::getSizeWith(text, vzfeed::appFont(size), {DBL_MAX, height}).width);
+  return std::ceil(VZStringUtil::getSizeWith(text, vzfont::appFont(size), {DBL_MAX, height}).width);
 }
 
 bool hasPrice(const VZNewPostDetail1Item& post) {
@@ -120,7 +121,7 @@ void VZContentTagView::addTagArray(const std::vector<std::string>& tags) {
                         kit::guard(weakSelf<VZContentTagView>(),
                                    [this](kit::Control& sender) { onTagBtnClick(static_cast<kit::Button&>(sender)); })),
                     kit::ControlEventTouchUpInside);
-    chip->titleLabel()->setFont(vzfeed::appFont(15));
+    chip->titleLabel()->setFont(vzfont::appFont(15));
     chip->setTitleColor(colorWithHex(colours[r]), kit::ControlStateNormal);
     const double w = textWidth(tag, 15, 24) + 5;
     chip->setFrame({x, 10, w, 20});
@@ -141,18 +142,18 @@ void VZContentTagView::layoutSubviews() {
   auto layOutShopRow = [&] {
     lblPlace_->setHidden(false);
     placeLabel_->setHidden(false);
-    lblPlace_->setFont(vzfeed::appFont(15));
+    lblPlace_->setFont(vzfont::appFont(15));
     lblPlace_->setTextColor(colorWithHex(0xACACAC));
     const double c2 = textWidth("店铺", 15, 20);
     lblPlace_->setFrame({15, 15, c2, 20});
     placeLabel_->setTextColor(colorWithHex(0x666666));
-    placeLabel_->setFont(vzfeed::appFont(15));
+    placeLabel_->setFont(vzfont::appFont(15));
     placeLabel_->setFrame({15 + c2 + 10, 15, 150, 20});
     if (hasPrice(*item)) {
       priceImage_->setHidden(false);
       priceLabel_->setHidden(false);
       priceLabel_->setTextColor(colorWithHex(0xFF4770));
-      priceLabel_->setFont(vzfeed::appFont(16));
+      priceLabel_->setFont(vzfont::appFont(16));
       const double p = textWidth(priceLabel_->text(), 16, 20);
       priceLabel_->setFrame({w - p - 15, 15, p, 20});
       priceImage_->setFrame({priceLabel_->frame().origin.x - 2 - 9, 19, 9, 12});
@@ -182,7 +183,7 @@ void VZContentTagView::layoutSubviews() {
     tagScrollView_->setHidden(false);
     tagView_->setBackgroundColor(kit::Color::clearColor());
     tagView_->setFrame({0, 0, w, 50});
-    tagLabel_->setFont(vzfeed::appFont(15));
+    tagLabel_->setFont(vzfont::appFont(15));
     tagLabel_->setTextColor(colorWithHex(0xACACAC));
     tagLabel_->setText("标签");
     const double c = textWidth("标签", 15, 20);

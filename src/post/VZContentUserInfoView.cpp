@@ -1,9 +1,9 @@
 #include "post/VZContentUserInfoView.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -13,6 +13,7 @@
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 void VZContentUserInfoView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -76,10 +77,10 @@ void VZContentUserInfoView::layoutSubviews() {
   headerImageView_->setClipsToBounds(true);
   const auto avatar = headerImageView_->frame();
   lblName_->setFrame({avatar.maxX() + 7, 12, 150, 20});
-  lblName_->setFont(vzfeed::appFont(15));
+  lblName_->setFont(vzfont::appFont(15));
   lblName_->setTextColor(colorWithHex(0xFF4770));
   lblInfo_->setFrame({avatar.maxX() + 7, lblName_->frame().maxY() + 4, 150, 14});
-  lblInfo_->setFont(vzfeed::appFont(12));
+  lblInfo_->setFont(vzfont::appFont(12));
   lblInfo_->setTextColor(colorWithHex(0x999999));
   followBtn_->setFrame({w - 15 - 68, 21, 68, 28});
   lineImageView_->setFrame({15, avatar.maxY() + 10, w - 20, 1});

@@ -4,11 +4,10 @@
 
 #include "album/VZAlbumMoveVC.h"
 #include "deal/VZVoucherController.h"
-#include "evaluation/VZEvalutionItem.h"
-#include "feed/VZFeedViews.h"
 #include "feed/VZTagViewController.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/AlertView.h"
@@ -34,18 +33,20 @@
 #include "post/VZNewCommentItem.h"
 #include "post/VZNewCommentVC.h"
 #include "post/VZNewDetailVC.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostCollectionViewCell.h"
 #include "post/VZPostService.h"
 #include "post/VZReportViewController.h"
 #include "post/VZUserCommonLikeVC.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZStoreDetailController.h"
+#include "ui/VZFeedViews.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZpopView.h"
 #include "umeng/MobClick.h"
@@ -181,12 +182,12 @@ void VZContentViewController::startCheckUserInfo() {
 }
 
 void VZContentViewController::setLikeIcon(bool liked) {
-  tabBar_->likeBtnImage()->setImage(vzfeed::scaledResource(liked ? "3tagDetailLikeHit" : "3tagDetailLike"));
+  tabBar_->likeBtnImage()->setImage(vzscreenscale::scaledResource(liked ? "3tagDetailLikeHit" : "3tagDetailLike"));
 }
 
 void VZContentViewController::setCollectIcon(bool collected) {
   tabBar_->collectBtnImage()->setImage(
-      vzfeed::scaledResource(collected ? "3tagDetailCollectHit" : "3tagDetailCollect"));
+      vzscreenscale::scaledResource(collected ? "3tagDetailCollectHit" : "3tagDetailCollect"));
 }
 
 void VZContentViewController::enableLikeFor(const std::shared_ptr<VZUserInfoItem>& author) {

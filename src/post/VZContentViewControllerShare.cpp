@@ -2,8 +2,8 @@
 // loaded post and each channel's texts.
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/lists/CollectionView.h"
@@ -12,16 +12,17 @@
 #include "post/VZContentPostView.h"
 #include "post/VZContentViewController.h"
 #include "post/VZNewDetailVC.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostCollectionViewCell.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZUserInfoItem.h"
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/VZFeedViews.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -30,21 +31,17 @@ namespace {
 
 enum Channel { WXMoments, WXFriend, Weibo, QQZone, QQFriend, Facebook };
 
-bool nonBlank(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
-}
-
 // A topic post's text: its topic, then a blank and its title.
 std::string topicText(const VZNewPostDetail1Item& post) {
   std::string text;
-  if (nonBlank(post.topic_title)) text += *post.topic_title;
-  if (nonBlank(post.title)) text += " " + *post.title;
+  if (VZStringUtil::shareInstance()->isNONil(post.topic_title)) text += *post.topic_title;
+  if (VZStringUtil::shareInstance()->isNONil(post.title)) text += " " + *post.title;
   return text;
 }
 
 std::string weiboText(const std::string& topic) {
   static const std::string tags = "#甲漆坊# #指尖生花# #美甲#(来自#甲漆坊APP#)";
-  if (!nonBlank(topic))
+  if (!VZStringUtil::shareInstance()->isNONil(topic))
     return "来看看我的#甲漆坊# #指尖生花# #美甲# #时尚美甲# #创意美甲# #最粉丝# #空降粉丝群# #美拍# "
            "(来自#甲漆坊APP#)";
   if (kit::text::length(topic) > 51) return kit::text::prefix(topic, 50) + "..." + tags;
@@ -52,7 +49,7 @@ std::string weiboText(const std::string& topic) {
 }
 
 std::string orDefault(const std::optional<std::string>& text, const char* fallback) {
-  return nonBlank(text) ? *text : fallback;
+  return VZStringUtil::shareInstance()->isNONil(text) ? *text : fallback;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ std::shared_ptr<VZShareData> VZContentViewController::shareRecord() const {
                           : std::nullopt;
   if (author && author == gdm()->userId())
     record->content = "我在甲漆坊上分享了一张美图快来给我点赞吧!";
-  else if (nonBlank(post->title))
+  else if (VZStringUtil::shareInstance()->isNONil(post->title))
     record->content = post->title;
   return record;
 }
@@ -103,7 +100,7 @@ void VZContentViewController::onContentShareClick() {
   std::weak_ptr<VZContentViewController> weak = weakSelf<VZContentViewController>();
   auto add = [&](const char* label, const std::string& icon, Channel channel) {
     auto button = kit::make<ButtonView>();
-    button->initWithText(label, vzfeed::scaledResource(icon), [weak, post, record, channel](ButtonView&) {
+    button->initWithText(label, vzscreenscale::scaledResource(icon), [weak, post, record, channel](ButtonView&) {
       if (auto self = weak.lock()) self->shareToChannel(channel, post, record);
     });
     sheet->addButtonView(button);
@@ -142,7 +139,9 @@ void VZContentViewController::shareToChannel(int channel, const std::shared_ptr<
         MobClick::event("add_shareWXTimeLine");
         if (topic) {
           const std::string text = topicText(*post);
-          record->content = nonBlank(text) ? text : "甲漆坊让“美”飞起来，做朋友朋友除了需要两肋插刀，还要一起做美甲！";
+          record->content = VZStringUtil::shareInstance()->isNONil(text)
+                                ? text
+                                : "甲漆坊让“美”飞起来，做朋友朋友除了需要两肋插刀，还要一起做美甲！";
         }
       } else {
         MobClick::event("add_shareWXFriend");

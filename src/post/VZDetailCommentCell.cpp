@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "foundation/VZTimeParser.h"
 #include "kit/controls/ImageView.h"
@@ -18,6 +18,7 @@
 #include "post/VZCommentInfoItem.h"
 #include "post/VZNewCommentItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string commentText(const VZNewCommentItem& comment) {
 }
 
 double textHeight(const std::string& text, double width) {
-  return std::ceil(VZStringUtil::getSizeWith(text, vzfeed::appFont(14), {width, DBL_MAX}).height);
+  return std::ceil(VZStringUtil::getSizeWith(text, vzfont::appFont(14), {width, DBL_MAX}).height);
 }
 
 }  // namespace
@@ -56,15 +57,15 @@ void VZDetailCommentCell::initWithStyle(kit::TableViewCellStyle style, const std
       this, kit::guard(weakSelf<VZDetailCommentCell>(), [this](kit::GestureRecognizer&) { onUserHeaderClick(); }));
   userImage_->addGestureRecognizer(tap);
   userNameLabel_ = vzfeed::child<kit::Label>(content);
-  userNameLabel_->setFont(vzfeed::appFont(15));
+  userNameLabel_->setFont(vzfont::appFont(15));
   userNameLabel_->setTextColor(colorWithHex(0xFF4770));
   userNameLabel_->setBackgroundColor(kit::Color::clearColor());
   timeLabel_ = vzfeed::child<kit::Label>(content);
-  timeLabel_->setFont(vzfeed::appFont(11));
+  timeLabel_->setFont(vzfont::appFont(11));
   timeLabel_->setTextColor(colorWithHex(0x999999));
   timeLabel_->setTextAlignment(kit::TextAlignment::Left);
   contentLabel_ = vzfeed::child<kit::Label>(content);
-  contentLabel_->setFont(vzfeed::appFont(14));
+  contentLabel_->setFont(vzfont::appFont(14));
   contentLabel_->setTextColor(colorWithHex(0x666666));
   contentLabel_->setNumberOfLines(0);
   contentLabel_->setTextAlignment(kit::TextAlignment::Left);
@@ -73,7 +74,7 @@ void VZDetailCommentCell::initWithStyle(kit::TableViewCellStyle style, const std
   commentLabel_ = vzfeed::child<kit::Label>(commentView_, {0, 0, 70, 15});
   commentLabel_->setTextAlignment(kit::TextAlignment::Right);
   commentLabel_->setTextColor(colorWithHex(0x999999));
-  commentLabel_->setFont(vzfeed::appFont(14));
+  commentLabel_->setFont(vzfont::appFont(14));
   commentLabel_->setText("回复");
   commentIamge_ = vzfeed::child<kit::ImageView>(commentView_, {90 - 15, 2, 15, 13});
   commentIamge_->setImage(resourceImage("3tagDetailCommentIcon@2x", "png"));

@@ -3,21 +3,18 @@
 #include <cfloat>
 #include <cmath>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZNewPostDetail1Item.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
-bool present(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
-}
-
 double measured(const std::string& text, double size, double width) {
-  return VZStringUtil::getSizeWith(text, vzfeed::appFont(size), {width, DBL_MAX}).height;
+  return VZStringUtil::getSizeWith(text, vzfont::appFont(size), {width, DBL_MAX}).height;
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void VZDetailContentView::initWithFrame(const kit::Rect& frame) {
 
 std::string VZDetailContentView::cutAtDollar(const std::optional<std::string>& text) {
   if (!text) return "";
-  if (!present(text)) return *text;
+  if (!VZStringUtil::shareInstance()->isNONil(text)) return *text;
   return text->substr(0, text->find('$'));
 }
 
@@ -58,9 +55,9 @@ double VZDetailContentView::heightForDetailContent(const std::optional<std::stri
   const double width = kit::Screen::main().bounds().size.width - 30;
   double h = 0;
   if (post && post->post_type == "topic") h += std::ceil(measured(topicLine(*post), 15, width));
-  if (present(text)) {
+  if (VZStringUtil::shareInstance()->isNONil(text)) {
     const std::string cut = cutAtDollar(text);
-    if (present(cut)) h += std::ceil(measured(cut, 15, width));
+    if (VZStringUtil::shareInstance()->isNONil(cut)) h += std::ceil(measured(cut, 15, width));
   }
   return h;
 }
@@ -70,14 +67,14 @@ void VZDetailContentView::layoutSubviews() {
   setBackgroundColor(kit::Color::whiteColor());
   const double w = bounds().size.width;
   const std::string text = content_.value_or("");
-  const double h = present(text) ? std::ceil(measured(text, 14, w - 30)) : 0;
+  const double h = VZStringUtil::shareInstance()->isNONil(text) ? std::ceil(measured(text, 14, w - 30)) : 0;
   lblContent_->setClipsToBounds(true);
   lblContent_->setNumberOfLines(0);
-  lblContent_->setFont(vzfeed::appFont(14));
+  lblContent_->setFont(vzfont::appFont(14));
   lblContent_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   if (isTopic()) {
     lblTopic_->setHidden(false);
-    lblTopic_->setFont(vzfeed::appFont(15));
+    lblTopic_->setFont(vzfont::appFont(15));
     lblTopic_->setTextColor(colorWithHex(0x666666));
     lblTopic_->setNumberOfLines(0);
     lblTopic_->setLineBreakMode(kit::LineBreakMode::WordWrap);

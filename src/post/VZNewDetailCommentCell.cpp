@@ -1,15 +1,16 @@
 #include "post/VZNewDetailCommentCell.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Label.h"
+#include "ui/VZFeedViews.h"
 
 void VZNewDetailCommentCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const auto& content = contentView();
   lblContentLabel_ = vzfeed::child<kit::Label>(content);
   lblContentLabel_->setText("查看更多评论");
-  lblContentLabel_->setFont(vzfeed::appFont(13));
+  lblContentLabel_->setFont(vzfont::appFont(13));
   lblContentLabel_->setTextColor(colorWithHex(0x999999));
   lblContentLabel_->setTextAlignment(kit::TextAlignment::Center);
   lblContentLabel_->layer()->setBorderWidth(0.5);

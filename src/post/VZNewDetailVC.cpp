@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -23,12 +23,13 @@
 #include "post/VZDetailContentView.h"
 #include "post/VZNewCommentItem.h"
 #include "post/VZNewDetailCommentCell.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -385,7 +386,7 @@ std::shared_ptr<kit::TableViewCell> VZNewDetailVC::cellForRowAtIndexPath(kit::Ta
       auto label = vzfeed::child<kit::Label>(cell->contentView(), {0, 0, w, 50});
       label->setText("还没有人评论哦,快来评论吧!~");
       label->setTextAlignment(kit::TextAlignment::Center);
-      label->setFont(vzfeed::appFont(14));
+      label->setFont(vzfont::appFont(14));
       label->setTextColor(colorWithHex(0xACACAC));
     }
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);

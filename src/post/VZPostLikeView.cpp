@@ -1,8 +1,8 @@
 #include "post/VZPostLikeView.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -11,6 +11,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "people/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void VZPostLikeView::initWithFrame(const kit::Rect& frame) {
   const double w = frame.size.width;
   nameLabel_ = vzfeed::child<kit::Label>(self<kit::View>(), {7, 10, w - 15, 25});
   nameLabel_->setBackgroundColor(kit::Color::clearColor());
-  nameLabel_->setFont(vzfeed::appFont(17));
+  nameLabel_->setFont(vzfont::appFont(17));
   nameLabel_->setTextAlignment(kit::TextAlignment::Left);
   nameLabel_->setText("我们也喜欢Ta");
   scrollView_ = vzfeed::child<kit::ScrollView>(self<kit::View>(), {0, 45, w, 40});
@@ -50,7 +51,7 @@ void VZPostLikeView::setLikeData(const std::vector<std::shared_ptr<VZFansItem>>&
   if (likers.empty()) {
     auto label = vzfeed::child<kit::Label>(scrollView_, {5, 10, 200, 20});
     label->setBackgroundColor(kit::Color::clearColor());
-    label->setFont(vzfeed::appFont(12));
+    label->setFont(vzfont::appFont(12));
     label->setText("快来喜欢我的美图哦！~");
     return;
   }

@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/VZEvalutionItem.h"
 #include "foundation/VZStringUtil.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "people/VZFansItem.h"
 #include "post/VZNewCommentItem.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "service/VZAnswer.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"

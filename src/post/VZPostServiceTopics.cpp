@@ -1,12 +1,12 @@
 #include <nlohmann/json.hpp>
 
-#include "feed/VZTopicEntranceItem.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "post/VZPostService.h"
 #include "service/VZAnswer.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
 
 using json = nlohmann::json;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -13,9 +13,10 @@
 #include "order/drawbackReason.h"
 #include "post/VZCommentInfoItem.h"
 #include "post/VZNewCommentItem.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostService.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/VZFeedViews.h"
 
 using json = nlohmann::json;
 
@@ -29,10 +30,10 @@ void VZReportViewController::viewDidLoad() {
   const auto& user =
       isPost ? (postItem_ ? postItem_->user_info : nullptr) : (commentItem_ ? commentItem_->user_info : nullptr);
   lblName_ = vzfeed::child<kit::Label>(view(), {15, y, w - 30, 20});
-  lblName_->setFont(vzfeed::appFont(13));
+  lblName_->setFont(vzfont::appFont(13));
   lblName_->setText("您要举报@" + (user ? user->user_nick().value_or("") : std::string()));
   lblSource_ = vzfeed::child<kit::Label>(view(), {15, y + 20 + 4, w - 30, 20});
-  lblSource_->setFont(vzfeed::appFont(13));
+  lblSource_->setFont(vzfont::appFont(13));
   const auto& info = commentItem_ ? commentItem_->comment_info : nullptr;
   lblSource_->setText(isPost ? "的图片" : (info ? info->comment_content.value_or("") : ""));
   reasonView_ = kit::make<drawbackReason>();

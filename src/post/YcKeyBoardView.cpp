@@ -1,12 +1,13 @@
 #include "post/YcKeyBoardView.h"
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/system/Device.h"
 #include "post/VZCommentSelecedImageCell.h"
+#include "ui/VZFeedViews.h"
 
 void YcKeyBoardView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -48,7 +49,7 @@ void YcKeyBoardView::initTextView(const kit::Rect& frame) {
   textView_->setDelegate(weakSelf<YcKeyBoardView>());
   textView_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   textView_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
-  textView_->setFont(vzfeed::appFont(15));
+  textView_->setFont(vzfont::appFont(15));
   addSubview(textView_);
 }
 

@@ -1,6 +1,7 @@
 #include "publish/VZAddFalgView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -10,11 +11,7 @@
 #include "publish/addFlagViewDelegate.h"
 #include "ui/VZBasetTextView.h"
 
-namespace {
-
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
-
-}  // namespace
+namespace {}  // namespace
 
 void VZAddFalgView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -25,7 +22,7 @@ void VZAddFalgView::initWithFrame(const kit::Rect& frame) {
   tipLabel_->initWithFrame({9, 17, width, 20});
   tipLabel_->setBackgroundColor(kit::Color::clearColor());
   tipLabel_->setTextColor(kit::Color::whiteColor());
-  tipLabel_->setFont(kit::Font::named(kFont, 19));
+  tipLabel_->setFont(vzfont::appFont(19));
   tipLabel_->setText("请输入标签");
   addSubview(tipLabel_);
 
@@ -36,7 +33,7 @@ void VZAddFalgView::initWithFrame(const kit::Rect& frame) {
   inputTextView_->setPlaceholderColor(colorWithHex(0x999999));
   inputTextView_->setBackgroundColor(kit::Color::whiteColor());
   inputTextView_->layer()->setCornerRadius(4);
-  inputTextView_->setFont(kit::Font::named(kFont, 17));
+  inputTextView_->setFont(vzfont::appFont(17));
   inputTextView_->setShowsHorizontalScrollIndicator(false);
   inputTextView_->setShowsVerticalScrollIndicator(false);
   inputTextView_->setReturnKeyType(kit::ReturnKeyType::Done);

@@ -11,6 +11,8 @@
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Button.h"
@@ -53,7 +55,7 @@ std::shared_ptr<kit::Label> dateLabel(const kit::Rect& frame, uint32_t colour, d
   label->initWithFrame(frame);
   label->setBackgroundColor(kit::Color::clearColor());
   label->setTextColor(colorWithHex(colour));
-  label->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", size));
+  label->setFont(vzfont::appFont(size));
   return label;
 }
 
@@ -73,7 +75,7 @@ double VZPostController::gap() {
 }
 
 kit::ImagePtr VZPostController::sheetImage(const std::string& name) {
-  return resourceImage(name + (screenSize().width > 375 ? "@3x" : "@2x"), "png");
+  return vzscreenscale::scaledResource(name);
 }
 
 void VZPostController::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -14,16 +15,15 @@
 #include "kit/views/Layer.h"
 #include "kit/views/Window.h"
 #include "publish/VZAddFalgView.h"
-#include "publish/VZFlagItem.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
 #include "search/VZSearchTagCell.h"
+#include "service/VZFlagItem.h"
 #include "ui/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 
 namespace {
 
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
 constexpr double kChipY = 9;
 constexpr double kSlide = 0.3;
 
@@ -108,7 +108,7 @@ void VZPostFlagController::viewDidLoad() {
   auto label = kit::make<kit::Label>();
   label->initWithFrame({2, 10, 70, 25});
   label->setTextColor(kit::Color::grayColor());
-  label->setFont(kit::Font::named(kFont, 16));
+  label->setFont(vzfont::appFont(16));
   label->setText("选择标签");
   topflagView_->addSubview(label);
   flagScrollView_ = kit::make<kit::ScrollView>();
@@ -231,7 +231,7 @@ void VZPostFlagController::searchTabSelected(kit::Button& button, int64_t row) {
 VZPostFlagController::Chip VZPostFlagController::createMidFlyBtn() {
   auto chip = kit::make<flagButton>();
   chip->initWithFrame({});
-  chip->titleLabel()->setFont(kit::Font::named(kFont, 13));
+  chip->titleLabel()->setFont(vzfont::appFont(13));
   chip->layer()->setCornerRadius(14);
   chip->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   chip->setBackgroundImage(kit::Image::imageNamed("class_btnhit"), kit::ControlStateNormal);
@@ -240,7 +240,7 @@ VZPostFlagController::Chip VZPostFlagController::createMidFlyBtn() {
 
 void VZPostFlagController::resetFlyBtn(const Chip& chip) {
   chip->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  chip->titleLabel()->setFont(kit::Font::named(kFont, 12));
+  chip->titleLabel()->setFont(vzfont::appFont(12));
   chip->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
   chip->setContentEdgeInsets({0, 5, 0, 0});
   chip->layer()->setCornerRadius(0);

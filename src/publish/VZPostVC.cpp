@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
@@ -15,9 +16,9 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "photo/VZCameraTagViewController.h"
-#include "publish/VZCameraBasetTextView.h"
 #include "share/VZSnsModel.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZCameraBasetTextView.h"
+#include "ui/VZHeaderView.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -31,7 +32,6 @@ constexpr double kToggleAreaHeight = 129;
 constexpr double kPostButtonHeight = 54;
 constexpr double kChipHeight = 22;
 constexpr double kStripHeight = 26;
-constexpr const char* kTagFont = "FZLanTingHeiS-EL-GB";
 constexpr uint32_t kPageColour = 0x1F1624;
 constexpr uint32_t kToggleColour = 0x322938;
 constexpr uint32_t kToggleTitleColour = 0x807F80;
@@ -189,7 +189,7 @@ void VZPostVC::createTopicalFlags(std::vector<std::string>& list) {
     if (std::dynamic_pointer_cast<kit::Button>(sub)) sub->removeFromSuperview();
   }
   if (list.empty() || list.front() != kFixedTag) list.insert(list.begin(), kFixedTag);
-  const kit::Font font = kit::Font::named(kTagFont, 13);
+  const kit::Font font = vzfont::appFont(13);
   double x = 8;
   for (size_t i = 0; i < list.size(); ++i) {
     const double t = VZStringUtil::getLabelLength(list[i], font, kChipHeight);

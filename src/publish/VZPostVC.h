@@ -9,7 +9,7 @@
 
 #include "kit/controls/TextView.h"
 #include "kit/graphics/Image.h"
-#include "publish/VZNailRecord.h"
+#include "service/VZNailRecord.h"
 #include "share/VZResultDelegate.h"
 #include "ui/VZBaseVC.h"
 

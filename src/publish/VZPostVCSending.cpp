@@ -15,13 +15,13 @@
 #include "lq/Convert.h"
 #include "photo/GifView.h"
 #include "post/VZPostService.h"
-#include "publish/VZCameraBasetTextView.h"
 #include "publish/VZPostVC.h"
 #include "publish/VZSaveAndShareVC.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
+#include "ui/VZCameraBasetTextView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

@@ -7,7 +7,7 @@
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZHeaderView.h"
 #include "umeng/MobClick.h"
 
 void VZSaveAndShareVC::viewDidLoad() {

@@ -6,9 +6,9 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/Convert.h"
-#include "publish/VZFlagItem.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZFlagItem.h"
 
 using json = nlohmann::json;
 

@@ -1,6 +1,7 @@
 #include "search/VZBaseSearchHeaderView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -20,7 +21,7 @@ void VZBaseSearchHeaderView::initWithFrame(const kit::Rect& frame, const std::st
   addSubview(icon_);
   titleLabel_ = kit::make<kit::Label>();
   titleLabel_->initWithFrame({30, 0, frame.size.width - 40, frame.size.height});
-  titleLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 13));
+  titleLabel_->setFont(vzfont::appFont(13));
   titleLabel_->setTextColor(colorWithHex(0x999999));
   titleLabel_->setText(title);
   addSubview(titleLabel_);

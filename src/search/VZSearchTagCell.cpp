@@ -1,18 +1,17 @@
 #include "search/VZSearchTagCell.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/views/Layer.h"
-#include "publish/VZFlagItem.h"
 #include "search/searchCellDelegate.h"
+#include "service/VZFlagItem.h"
 
 namespace {
-
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
 
 // The icon of the four known facets.
 const char* iconFor(const std::string& name) {
@@ -33,7 +32,7 @@ void VZSearchTagCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   contentView()->addSubview(iconView_);
   nameLabel_ = kit::make<kit::Label>();
   nameLabel_->initWithFrame({15, 4, 200, 20});
-  nameLabel_->setFont(kit::Font::named(kFont, 14));
+  nameLabel_->setFont(vzfont::appFont(14));
   nameLabel_->setTextColor(colorWithHex(0x333333));
   nameLabel_->setBackgroundColor(kit::Color::clearColor());
   contentView()->addSubview(nameLabel_);
@@ -62,7 +61,7 @@ void VZSearchTagCell::fillTagsWithObject(const std::shared_ptr<VZFlagItem>& face
     button->setClipsToBounds(true);
     button->setTitle(tag ? tag->tag_name.value_or("") : "", kit::ControlStateNormal);
     button->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
-    button->titleLabel()->setFont(kit::Font::named(kFont, 13));
+    button->titleLabel()->setFont(vzfont::appFont(13));
     button->setBackgroundImage(kit::Image::imageNamed("class_btnnor"), kit::ControlStateNormal);
     button->setBackgroundImage(kit::Image::imageNamed("class_btnhit"), kit::ControlStateSelected);
     button->setBackgroundImage(kit::Image::imageNamed("class_btnhit"), kit::ControlStateHighlighted);

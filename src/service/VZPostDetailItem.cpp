@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
@@ -46,7 +47,7 @@ double VZPostDetailItem::heightForTitle(const std::optional<std::string>& text, 
   kit::TextLayoutOptions options;
   options.maxSize = {(screen - 24) / 2 - 16, FLT_MAX};
   options.usesLineFragmentOrigin = true;
-  auto m = kit::TextMeasurer::current().measure(title, kit::Font::named("FZLanTingHeiS-EL-GB", 13), options);
+  auto m = kit::TextMeasurer::current().measure(title, vzfont::appFont(13), options);
   return std::ceil(m.size.height);
 }
 

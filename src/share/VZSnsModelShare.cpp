@@ -41,10 +41,6 @@ bool present(const std::optional<std::string>& text) {
   return text && !text->empty();
 }
 
-bool hasContent(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
-}
-
 std::string orDefault(const std::optional<std::string>& text, const char* fallback) {
   return present(text) ? *text : std::string(fallback);
 }
@@ -125,10 +121,11 @@ std::shared_ptr<VZSnsData> VZSnsModel::getSnsData(int64_t site) {
 void VZSnsModel::sentToWX(const std::shared_ptr<VZShareData>& data, bool isFriend) {
   if (!data) return;
   MobClick::event("sharetoweixin");
-  const std::string title = hasContent(isFriend ? data->content : data->postTitle)
+  const std::string title = VZStringUtil::shareInstance()->isNONil(isFriend ? data->content : data->postTitle)
                                 ? *(isFriend ? data->content : data->postTitle)
                                 : std::string(kLikeTitle);
-  const std::string description = hasContent(data->content) ? *data->content : std::string(kBrowseText);
+  const std::string description =
+      VZStringUtil::shareInstance()->isNONil(data->content) ? *data->content : std::string(kBrowseText);
 
   auto page = std::make_shared<WXWebpageObject>();
   const auto address = postPageAddress(*data);
@@ -194,7 +191,7 @@ std::shared_ptr<SendMessageToQQReq> VZSnsModel::qqNewsRequest(const std::shared_
   if (address && isValidURL(*address)) news->url = *address;
   news->targetContentType = QQApiURLTargetTypeNews;
   if (forPost) {
-    news->title = hasContent(data->postTitle) ? *data->postTitle : defaultTitle;
+    news->title = VZStringUtil::shareInstance()->isNONil(data->postTitle) ? *data->postTitle : defaultTitle;
     news->description = cutContent(*data, kQQZonePostTextLimit);
     news->previewImageURL = sizedPictureAddress(*data);
   } else {

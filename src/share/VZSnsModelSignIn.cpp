@@ -1,10 +1,10 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "account/VZWXLoginService.h"
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZWXLoginService.h"
 #include "share/VZSnsModel.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
-
 std::string format(const char* pattern, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -26,7 +25,7 @@ std::string format(const char* pattern, double value) {
 std::shared_ptr<kit::Label> label(kit::Rect frame, double size, int64_t colour) {
   auto l = kit::make<kit::Label>();
   l->initWithFrame(frame);
-  l->setFont(kit::Font::named(kFont, size));
+  l->setFont(vzfont::appFont(size));
   l->setTextColor(colorWithHex(colour));
   l->setBackgroundColor(kit::Color::clearColor());
   return l;

@@ -15,8 +15,8 @@
 #include "photo/VZFilterViewController.h"
 #include "tryon/CameraCloseView.h"
 #include "tryon/VZEditNailView.h"
-#include "tryon/VZHeaderView.h"
-#include "tryon/VZToolView.h"
+#include "ui/VZHeaderView.h"
+#include "ui/VZToolView.h"
 #include "umeng/MobClick.h"
 
 namespace {

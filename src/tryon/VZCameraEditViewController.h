@@ -10,8 +10,8 @@
 #include "kit/graphics/Image.h"
 #include "kit/views/GestureRecognizer.h"
 #include "tryon/VZCameraDesignLists.h"
-#include "tryon/VZToolViewDelegate.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZToolViewDelegate.h"
 
 namespace kit {
 class AlertView;

@@ -9,9 +9,9 @@
 
 #include "kit/graphics/Color.h"
 #include "tryon/VZCameraViewControllerDelegate.h"
-#include "tryon/VZToolViewDelegate.h"
 #include "tryon/VZTryOnPipeline.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZToolViewDelegate.h"
 #include "vision/BGRAVideoFrame.h"
 
 namespace kit {

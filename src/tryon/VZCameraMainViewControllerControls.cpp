@@ -12,8 +12,8 @@
 #include "tryon/VZCameraDesignLists.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
-#include "tryon/VZToolView.h"
 #include "tryon/WaitingIndicatorView.h"
+#include "ui/VZToolView.h"
 
 bool VZCameraMainViewController::didClickToHidden(VZToolView& toolView, int64_t) {
   onNailsBackClick(toolView.self<kit::View>());

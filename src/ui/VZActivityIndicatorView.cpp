@@ -1,6 +1,7 @@
 #include "ui/VZActivityIndicatorView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/core/Make.h"
 
 void VZActivityIndicatorView::initWithFrame(const kit::Rect& frame) {
@@ -23,7 +24,7 @@ void VZActivityIndicatorView::setUpViewWithFrame(const kit::Rect&) {
   titleLabel_ = kit::make<kit::Label>();
   titleLabel_->initWithFrame({-10, dots.y() + dots.size.height, 120, 40});
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 12));
+  titleLabel_->setFont(vzfont::appFont(12));
   titleLabel_->setNumberOfLines(0);
   titleLabel_->setText(kCaption);
   titleLabel_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);

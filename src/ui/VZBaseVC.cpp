@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kBaseFont = "FZLanTingHeiS-EL-GB";
 constexpr double kEmptyLabelHeight = 60;
 constexpr double kEmptyPictureWidth = 140;
 constexpr double kEmptyPictureHeight = 100;
@@ -62,7 +62,7 @@ void VZBaseVC::viewDidLoad() {
     bar->setTranslucent(true);
     kit::TextAttributes attributes;
     attributes.foregroundColor = colorWithHex(0x333333);
-    attributes.font = kit::Font::named(kBaseFont, 18);
+    attributes.font = vzfont::appFont(18);
     bar->setTitleTextAttributes(attributes);
   }
   double w = v->bounds().size.width;
@@ -70,7 +70,7 @@ void VZBaseVC::viewDidLoad() {
   emptyLabel_->initWithFrame({40, 0, w - 80, kEmptyLabelHeight});
   emptyLabel_->setNumberOfLines(0);
   emptyLabel_->setLineBreakMode(kit::LineBreakMode::CharWrap);
-  emptyLabel_->setFont(kit::Font::named(kBaseFont, 14));
+  emptyLabel_->setFont(vzfont::appFont(14));
   emptyLabel_->setTextColor(colorWithHex(0x999999));
   emptyLabel_->setBackgroundColor(kit::Color::clearColor());
   v->addSubview(emptyLabel_);

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 
 namespace {
-const std::string kFont = "FZLanTingHeiS-EL-GB";
 constexpr int64_t kTitleColor = 0x666666, kValueColor = 0x333333, kLineColor = 0xDFDFDF;
 
 double screenWidth() {
@@ -38,7 +38,7 @@ std::shared_ptr<kit::Label> VZCustomCellView::addLabel(const kit::Rect& frame, c
   label->initWithFrame(frame);
   label->setText(text);
   label->setTextColor(colorWithHex(color));
-  label->setFont(kit::Font::named(kFont, size));
+  label->setFont(vzfont::appFont(size));
   addSubview(label);
   return label;
 }
@@ -105,7 +105,7 @@ void VZCustomCellView::initWithFrame(const kit::Rect& frame, bool leftStar, cons
   }
   inputTextField_ = kit::make<kit::TextField>();
   inputTextField_->initWithFrame({leftStar ? 25.0 : 15.0, 7, W - 80, 30});
-  inputTextField_->setFont(kit::Font::named(kFont, 14));
+  inputTextField_->setFont(vzfont::appFont(14));
   inputTextField_->setPlaceholder(placeHolder);
   addSubview(inputTextField_);
   if (bottomLine) {
@@ -119,7 +119,7 @@ void VZCustomCellView::initWithFrameRithtNameContent(const kit::Rect& frame, con
   View::initWithFrame(frame);
   setBackgroundColor(kit::Color::whiteColor());
   const double h = frame.height(), W = screenWidth();
-  const double m = VZStringUtil::getSizeWith(rithtName, kit::Font::named(kFont, 14), {FLT_MAX, 15}).width;
+  const double m = VZStringUtil::getSizeWith(rithtName, vzfont::appFont(14), {FLT_MAX, 15}).width;
   nameLabel_ = addLabel({15, (h - 15) / 2, m + 10, 15}, rithtName, kTitleColor, 13);
   contentLabel_ = addLabel({nameLabel_->frame().maxX(), (h - 15) / 2, W - 100 - 15, 15}, content.text, kValueColor, 14);
 }

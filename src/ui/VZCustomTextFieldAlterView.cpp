@@ -1,6 +1,7 @@
 #include "ui/VZCustomTextFieldAlterView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -8,7 +9,6 @@
 #include "lq/SpringAnimation.h"
 
 namespace {
-const std::string kFont = "FZLanTingHeiS-EL-GB";
 constexpr double kBoxHeight = 170, kButtonHeight = 35, kButtonGap = 12, kButtonSide = 18;
 
 kit::Size screenSize() {
@@ -50,7 +50,7 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   titleLabel_->initWithFrame({15, 32, w - 30, 20});
   titleLabel_->setText(titleName);
   titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(kit::Font::named(kFont, 15));
+  titleLabel_->setFont(vzfont::appFont(15));
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(titleLabel_);
 
@@ -65,7 +65,7 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   inPutTextField_->setPlaceholder(placeholder);
   inPutTextField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   inPutTextField_->setReturnKeyType(kit::ReturnKeyType::Done);
-  inPutTextField_->setFont(kit::Font::named(kFont, 14));
+  inPutTextField_->setFont(vzfont::appFont(14));
   inPutTextField_->setDelegate(std::weak_ptr<kit::TextFieldDelegate>(self<VZCustomTextFieldAlterView>()));
   fieldFrame->addSubview(inPutTextField_);
 
@@ -79,7 +79,7 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   cancleButton_->layer()->setBorderWidth(0.5);
   cancleButton_->layer()->setBorderColor(colorWithHex(0x999999));
   cancleButton_->layer()->setCornerRadius(2);
-  cancleButton_->titleLabel()->setFont(kit::Font::named(kFont, 14));
+  cancleButton_->titleLabel()->setFont(vzfont::appFont(14));
   cancleButton_->addTarget(
       this,
       [weak] {
@@ -93,7 +93,7 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   okButton_->setTitle(okName, kit::ControlStateNormal);
   okButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   okButton_->setBackgroundColor(colorWithHex(0xFF4770));
-  okButton_->titleLabel()->setFont(kit::Font::named(kFont, 14));
+  okButton_->titleLabel()->setFont(vzfont::appFont(14));
   okButton_->layer()->setCornerRadius(2);
   okButton_->addTarget(
       this,

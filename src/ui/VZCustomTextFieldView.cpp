@@ -2,14 +2,14 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
 
 namespace {
-
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 
 std::shared_ptr<kit::ImageView> imageView(const kit::Rect& frame, kit::ImagePtr image) {
   auto v = kit::make<kit::ImageView>();
@@ -24,8 +24,7 @@ std::shared_ptr<kit::ImageView> redStar(const kit::Rect& frame) {
 }
 
 std::shared_ptr<kit::ImageView> rightArrow(const kit::Rect& frame) {
-  const char* suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
-  return imageView(frame, resourceImage(std::string("3tagMeRightArrow") + suffix, "png"));
+  return imageView(frame, vzscreenscale::scaledResource("3tagMeRightArrow"));
 }
 
 std::shared_ptr<kit::Label> caption(const std::string& text, const kit::Rect& frame) {
@@ -33,7 +32,7 @@ std::shared_ptr<kit::Label> caption(const std::string& text, const kit::Rect& fr
   label->initWithFrame(frame);
   label->setText(text);
   label->setTextColor(colorWithHex(0x333333));
-  label->setFont(kit::Font::named(kFontName, VZCustomTextFieldView::kFontSize));
+  label->setFont(vzfont::appFont(VZCustomTextFieldView::kFontSize));
   label->setBackgroundColor(kit::Color::clearColor());
   return label;
 }
@@ -71,7 +70,7 @@ void VZCustomTextFieldView::buildTextField(const std::string& leftStr, const std
   textField_->setLeftView(left);
   textField_->setLeftViewMode(kit::TextFieldViewMode::Always);
   textField_->setPlaceholder(placeHolder);
-  textField_->setFont(kit::Font::named(kFontName, kFontSize));
+  textField_->setFont(vzfont::appFont(kFontSize));
   if (clearsWhileEditing) textField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   textField_->setContentVerticalAlignment(kit::ControlContentVerticalAlignment::Center);
   addSubview(textField_);
@@ -84,7 +83,7 @@ std::shared_ptr<kit::Button> VZCustomTextFieldView::buildButton(const std::strin
   button->setTitle(title, kit::ControlStateNormal);
   button->setTitleColor(colorWithHex(color), kit::ControlStateNormal);
   button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
-  button->titleLabel()->setFont(kit::Font::named(kFontName, kFontSize));
+  button->titleLabel()->setFont(vzfont::appFont(kFontSize));
   const kit::Size b = button->bounds().size;
   auto arrow = rightArrow({b.width - 20, (b.height - 20) / 2, 20, 20});
   arrow->setHidden(hideArrow);

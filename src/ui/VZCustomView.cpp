@@ -1,6 +1,8 @@
 #include "ui/VZCustomView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/core/Make.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
@@ -13,12 +15,11 @@ void VZCustomView::initWithFrame(const kit::Rect& frame) {
   title_Label_->initWithFrame({15, 0, 190, 33});
   title_Label_->setTextColor(colorWithHex(0x999999));
   title_Label_->setBackgroundColor(kit::Color::clearColor());
-  title_Label_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+  title_Label_->setFont(vzfont::appFont(15));
   addSubview(title_Label_);
   lineView_ = kit::make<kit::ImageView>();
   lineView_->initWithFrame({15, 33, frame.size.width - 30, 0.5});
-  const char* suffix = kit::Screen::main().bounds().size.width > 375 ? "@3x" : "@2x";
-  if (auto path = kit::Bundle::main().pathForResource(std::string("3tag_line") + suffix, "png"))
+  if (auto path = kit::Bundle::main().pathForResource(std::string("3tag_line") + vzscreenscale::suffix(), "png"))
     lineView_->setImage(kit::Image::imageWithContentsOfFile(*path));
   addSubview(lineView_);
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/core/Make.h"
 
-namespace {
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
-}
+namespace {}
 
 void VZExtendItemView::initWithFrame(const kit::Rect& frame, std::weak_ptr<VZExtendItemViewDateSource> dataSource,
                                      std::weak_ptr<VZExtendItemViewDelegate> delegate, long index, long type,
@@ -33,7 +32,7 @@ const std::shared_ptr<kit::Label>& VZExtendItemView::titleLbl() {
     titleLbl_->initWithFrame({});
     titleLbl_->setTextAlignment(kit::TextAlignment::Center);
     titleLbl_->setTextColor(colorWithHex(0x333333));
-    titleLbl_->setFont(kit::Font::named(kFontName, 14));
+    titleLbl_->setFont(vzfont::appFont(14));
     titleLbl_->setBackgroundColor(kit::Color::clearColor());
     addSubview(titleLbl_);
   }

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/core/Make.h"
 
-namespace {
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
-}
+namespace {}
 
 void VZListCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
@@ -18,7 +17,7 @@ const std::shared_ptr<kit::Label>& VZListCell::textLbl() {
   if (!textLbl_) {
     textLbl_ = kit::make<kit::Label>();
     textLbl_->initWithFrame({});
-    textLbl_->setFont(kit::Font::named(kFontName, 14));
+    textLbl_->setFont(vzfont::appFont(14));
     textLbl_->setTextColor(colorWithHex(type_ == 0 ? 0x666666 : 0x333333));
     textLbl_->setTextAlignment(kit::TextAlignment::Left);
     textLbl_->setNumberOfLines(1);

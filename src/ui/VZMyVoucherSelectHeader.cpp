@@ -1,6 +1,7 @@
 #include "ui/VZMyVoucherSelectHeader.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 constexpr uint32_t kAccent = 0xFF4770;
 constexpr uint32_t kRandomColors[] = {0xAC8FB7, 0xFF9989, 0x7ECEF4, 0x85D2C5, 0xFADC9C};
 
@@ -43,7 +43,7 @@ void VZMyVoucherSelectHeader::initWithFrame(const kit::Rect& frame, const std::v
 }
 
 kit::Font VZMyVoucherSelectHeader::titleFont() const {
-  return kit::Font::named(kFontName, isNeedNum_ ? 13 : 15);
+  return vzfont::appFont(isNeedNum_ ? 13 : 15);
 }
 
 void VZMyVoucherSelectHeader::build(const kit::Rect& frame, const std::vector<std::string>& titles) {
@@ -112,13 +112,13 @@ void VZMyVoucherSelectHeader::setNumber(long count, long index, long form) {
   if (form == 0) {
     shown = kit::AttributedString(title + "\n(" + text + ")");
     kit::TextAttributes second;
-    second.font = kit::Font::named(kFontName, 13);
+    second.font = vzfont::appFont(13);
     const int64_t at = kit::text::length(title) + 1;
     shown.addAttributes(second, {at, shown.length() - at});
   } else if (form == 1) {
     shown = kit::AttributedString(title + "(" + text + ")");
     kit::TextAttributes bracket;
-    bracket.font = kit::Font::named(kFontName, 14);
+    bracket.font = vzfont::appFont(14);
     const int64_t at = kit::text::length(title);
     shown.addAttributes(bracket, {at, shown.length() - at});
   } else if (form == 2) {

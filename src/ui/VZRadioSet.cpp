@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -29,7 +30,7 @@ void VZRadioSet::initWithPoint(kit::Point point, std::vector<std::string> titles
 
 kit::Rect VZRadioSet::getViewFrame() const {
   const double height = static_cast<double>(titleArray_.size()) * kRowHeight + 10 + kArrowHeight;
-  const kit::Font font = kit::Font::named("FZLanTingHeiS-EL-GB", 16);
+  const kit::Font font = vzfont::appFont(16);
   double width = 0;
   for (const auto& title : titleArray_) width = std::max(width, VZStringUtil::getLabelLength(title, font, 100));
   width += showsIcons() ? 45 : 10;
@@ -62,7 +63,7 @@ std::shared_ptr<kit::TableViewCell> VZRadioSet::cellForRowAtIndexPath(kit::Table
   const auto row = static_cast<size_t>(ip.row);
   if (showsIcons()) cell->imageView()->setImage(kit::Image::imageNamed(imageArray_[row]));
   const auto& label = cell->textLabel();
-  label->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 14));
+  label->setFont(vzfont::appFont(14));
   label->setTextColor(colorWithHex(0xC0C0C0));
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(titleArray_[row]);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 constexpr uint32_t kAccent = 0xFF4770;
 constexpr unsigned kDidSelectEvents = 508;  // drags, touch-up inside and outside, cancel
 
@@ -68,7 +68,7 @@ void VZSegmentControl::init() {
   selectionIndicator_->initWithFrame({});
   selectionIndicator_->setBackgroundColor(colorWithHex(kAccent));
   addSubview(selectionIndicator_);
-  font_ = kit::Font::named(kFontName, 14);
+  font_ = vzfont::appFont(14);
   colors_.clear();
   if (auto layer = shapeLayer()) layer->setFillColor(std::nullopt);
   initializing_ = false;
@@ -172,7 +172,7 @@ void VZSegmentControl::layoutBadge(kit::Button& button, size_t index, double ins
       auto label = kit::make<kit::Label>();
       label->initWithFrame(index == 0 ? kit::Rect{0, 3, 20, 13} : kit::Rect{0, 0, 20, 21});
       label->setTextColor(kit::Color::whiteColor());
-      label->setFont(kit::Font::named(kFontName, 10));
+      label->setFont(vzfont::appFont(10));
       label->setTextAlignment(kit::TextAlignment::Center);
       label->setBackgroundColor(kit::Color::clearColor());
       if (index == 2) label->setTag(kCountLineTag);
@@ -189,7 +189,7 @@ void VZSegmentControl::layoutBadge(kit::Button& button, size_t index, double ins
   auto line = kit::make<kit::Label>();
   line->initWithFrame({0, bb.size.height - 20, bb.size.width, 20});
   line->setTextColor(colorWithHex(0x8C8C8C));
-  line->setFont(kit::Font::named(kFontName, 12));
+  line->setFont(vzfont::appFont(12));
   line->setTextAlignment(kit::TextAlignment::Center);
   line->setBackgroundColor(kit::Color::clearColor());
   line->setTag(kCountLineTag);

@@ -1,6 +1,7 @@
 #include "ui/VZStoreMoreInfoCell.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 
 namespace {
 constexpr double kIconLeft = 17, kIconSide = 19, kLabelGap = 10, kLabelRight = 10, kLineInset = 13, kLine = 0.5;
@@ -16,7 +17,7 @@ void VZStoreMoreInfoCell::setUpStoreMoreInfoCell() {
   leftIcon_->initWithFrame({});
   contentLabel_ = kit::make<kit::Label>();
   contentLabel_->initWithFrame({});
-  contentLabel_->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 14));
+  contentLabel_->setFont(vzfont::appFont(14));
   contentLabel_->setTextColor(kit::Color::whiteColor());
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({});

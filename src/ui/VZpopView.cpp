@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/stores/Bundle.h"
@@ -11,7 +12,7 @@
 #include "ui/VZStoreMoreInfoCell.h"
 
 namespace {
-const kit::Font kTitleFont = kit::Font::named("FZLanTingHeiS-EL-GB", 14);
+const kit::Font kTitleFont = vzfont::appFont(14);
 }
 
 void VZpopView::initWithFrame(const kit::Rect& frame) {

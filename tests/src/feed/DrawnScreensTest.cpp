@@ -9,12 +9,12 @@
 #include "feed/VZPrettyPicturesVC.h"
 #include "feed/VZReferResultVC.h"
 #include "feed/VZTagViewController.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "feed/VZTopicListVC.h"
 #include "kit/graphics/Renderer.h"
 #include "lq/RefreshHeader.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZBannerItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "support/ScreenCheck.h"
 
 namespace feedtest {

@@ -4,7 +4,6 @@
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindSecondSectionCell.h"
 #include "feed/VZFindVC.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
@@ -12,6 +11,7 @@
 #include "lq/RefreshHeader.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZBannerItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "service/VZUserService.h"
 
 namespace feedtest {

@@ -5,7 +5,7 @@
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindVC.h"
 #include "goods/VZStoreGoodsItem.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"

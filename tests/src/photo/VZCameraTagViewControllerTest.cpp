@@ -10,11 +10,11 @@
 #include "photo/SelectedTagsView.h"
 #include "photo/VZCameraAddFalgView.h"
 #include "photo/VZTagCell.h"
-#include "publish/VZCameraBasetTextView.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZCameraBasetTextView.h"
+#include "ui/VZHeaderView.h"
 
 namespace {
 

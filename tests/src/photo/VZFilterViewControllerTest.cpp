@@ -21,9 +21,9 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "tryon/VZHeaderView.h"
-#include "tryon/VZToolView.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZHeaderView.h"
+#include "ui/VZToolView.h"
 
 namespace {
 

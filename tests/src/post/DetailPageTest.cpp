@@ -13,7 +13,7 @@
 #include "post/VZDetailContentView.h"
 #include "post/VZNewCommentItem.h"
 #include "post/VZNewDetailVC.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 
 namespace posttest {

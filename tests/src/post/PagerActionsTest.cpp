@@ -5,9 +5,8 @@
 #include "PostTestSupport.h"
 #include "album/VZAlbumMoveVC.h"
 #include "deal/VZVoucherController.h"
-#include "evaluation/VZEvalutionItem.h"
-#include "feed/VZFeedViews.h"
 #include "feed/VZTagViewController.h"
+#include "foundation/VZScreenScale.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
@@ -23,13 +22,15 @@
 #include "post/VZCustomKeyBoardVC.h"
 #include "post/VZNewCommentItem.h"
 #include "post/VZNewCommentVC.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZReportViewController.h"
 #include "post/VZUserCommonLikeVC.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/NotificationCounter.h"
+#include "ui/VZFeedViews.h"
 #include "ui/VZpopView.h"
 
 namespace posttest {
@@ -133,7 +134,8 @@ TEST_F(PagerActions, CollectOpensTheChooserWithTheLoadedTypeAndASecondTapOnlyTel
   chooser->addCollectSucceeded();
   EXPECT_EQ(added.count, 1);
   EXPECT_TRUE(shown(*pager)->isCollected());
-  EXPECT_TRUE(samePicture(pager->tabBar()->collectBtnImage()->image(), vzfeed::scaledResource("3tagDetailCollectHit")));
+  EXPECT_TRUE(
+      samePicture(pager->tabBar()->collectBtnImage()->image(), vzscreenscale::scaledResource("3tagDetailCollectHit")));
   ASSERT_TRUE(lqtest::runUntil(
       [&] {
         lqtest::clock().advance(0.1);

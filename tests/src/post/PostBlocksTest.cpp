@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "evaluation/VZContentEvatuationView.h"
-#include "evaluation/VZEvalutionItem.h"
-#include "feed/VZFeedViews.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -24,14 +23,16 @@
 #include "post/VZContentTagView.h"
 #include "post/VZContentUserInfoView.h"
 #include "post/VZDetailContentView.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostLikeView.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/VScrollView.h"
+#include "ui/VZFeedViews.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::shared_ptr<VZImageItem> picture(int64_t width, int64_t height) {
 }
 
 double measured15(const std::string& text) {
-  return std::ceil(VZStringUtil::getSizeWith(text, vzfeed::appFont(15), {345, DBL_MAX}).height);
+  return std::ceil(VZStringUtil::getSizeWith(text, vzfont::appFont(15), {345, DBL_MAX}).height);
 }
 
 TEST(PostTextView, CutsAtTheDollarAndReservesTheTopicLine) {
@@ -203,7 +204,7 @@ TEST(PostTagBlock, ChipsShopRowAndPrice) {
   const auto chips = view->tagScrollView()->subviews();
   ASSERT_EQ(chips.size(), 2u);
   auto width = [](const std::string& t) {
-    return std::ceil(VZStringUtil::getSizeWith(t, vzfeed::appFont(15), {DBL_MAX, 24}).width) + 5;
+    return std::ceil(VZStringUtil::getSizeWith(t, vzfont::appFont(15), {DBL_MAX, 24}).width) + 5;
   };
   EXPECT_EQ(chips[0]->frame(), (kit::Rect{5, 10, width("法式"), 20}));
   EXPECT_EQ(chips[1]->frame().origin.x, chips[0]->frame().maxX() + 5);

@@ -13,7 +13,7 @@
 #include "post/VZContentTagView.h"
 #include "post/VZContentViewController.h"
 #include "post/VZNewDetailVC.h"
-#include "post/VZNewPostDetail1Item.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "support/ScreenCheck.h"
 

@@ -8,17 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/VZEvalutionItem.h"
-#include "feed/VZTopicEntranceItem.h"
 #include "people/VZFansItem.h"
 #include "post/VZCommentChildrenItem.h"
 #include "post/VZCommentInfoItem.h"
 #include "post/VZNewCommentItem.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZPostCommentItem.h"
 #include "post/VZPostService.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"

@@ -9,9 +9,9 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
 #include "order/drawbackReason.h"
-#include "post/VZNewPostDetail1Item.h"
 #include "post/VZReportViewController.h"
 #include "post/YcKeyBoardView.h"
+#include "service/VZNewPostDetail1Item.h"
 #include "service/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 

@@ -8,10 +8,10 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
 #include "photo/VZCameraTagViewController.h"
-#include "publish/VZCameraBasetTextView.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/ScreenCheck.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZCameraBasetTextView.h"
+#include "ui/VZHeaderView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

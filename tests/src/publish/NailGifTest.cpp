@@ -12,7 +12,7 @@
 #include "photo/GifView.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/GifReadBack.h"
-#include "tryon/VZHeaderView.h"
+#include "ui/VZHeaderView.h"
 
 namespace {
 

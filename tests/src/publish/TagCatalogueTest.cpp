@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "PublishScreenFixture.h"
-#include "publish/VZFlagItem.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZFlagItem.h"
 
 namespace publishtest {
 namespace {

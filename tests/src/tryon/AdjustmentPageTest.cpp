@@ -34,11 +34,11 @@
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
 #include "tryon/VZEditNailView.h"
-#include "tryon/VZHeaderView.h"
 #include "tryon/VZMenuView.h"
-#include "tryon/VZToolView.h"
 #include "tryon/VZTryOnFrameLoop.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZHeaderView.h"
+#include "ui/VZToolView.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "tryon/SimpleVisualizationController.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
-#include "tryon/VZToolView.h"
 #include "tryon/VZTryOnFrameLoop.h"
+#include "ui/VZToolView.h"
 
 namespace {
 

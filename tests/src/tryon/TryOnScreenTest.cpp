@@ -26,11 +26,11 @@
 #include "tryon/VZCameraDesignLists.h"
 #include "tryon/VZCameraMainViewController.h"
 #include "tryon/VZCameraViewController.h"
-#include "tryon/VZHeaderView.h"
 #include "tryon/VZMenuView.h"
-#include "tryon/VZToolView.h"
 #include "tryon/VZTryOnFrameLoop.h"
 #include "tryon/WaitingIndicatorView.h"
+#include "ui/VZHeaderView.h"
+#include "ui/VZToolView.h"
 
 namespace {
 

@@ -9,14 +9,8 @@
 #include "kit/text/Font.h"
 #include "kit/views/View.h"
 
-// What the feed's cells build the same way.
+// Small view-building steps that the list cells of several areas share.
 namespace vzfeed {
-
-// The application's font ("FZLanTingHeiS-EL-GB") at a size.
-kit::Font appFont(double size);
-// A resource picture of type "png" with the screen-scale suffix ("@3x" on screens wider than 375
-// points, else "@2x").
-kit::ImagePtr scaledResource(const std::string& name);
 
 // A plain view of a colour (0xRRGGBB) with the frame, added to the parent: gaps and hairlines.
 std::shared_ptr<kit::View> strip(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, int64_t color);

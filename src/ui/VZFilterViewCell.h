@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "kit/lists/CollectionViewCell.h"
-#include "tryon/VZToolCellProcotol.h"
+#include "ui/VZToolCellProcotol.h"
 
 namespace kit {
 class ImageView;

@@ -8,8 +8,8 @@
 
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
-#include "tryon/VZToolCellProcotol.h"
-#include "tryon/VZToolViewDelegate.h"
+#include "ui/VZToolCellProcotol.h"
+#include "ui/VZToolViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-// The try-on pages' bottom tool bar, its cells, and the camera menu.
+// The camera pages' bottom tool bar and its cells.
 #include <gtest/gtest.h>
 
 #include "kit/controls/Button.h"
@@ -10,10 +10,9 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "tryon/VZCameraFilterCell.h"
-#include "tryon/VZFilterViewCell.h"
-#include "tryon/VZMenuView.h"
-#include "tryon/VZToolView.h"
+#include "ui/VZCameraFilterCell.h"
+#include "ui/VZFilterViewCell.h"
+#include "ui/VZToolView.h"
 
 namespace {
 
@@ -155,30 +154,6 @@ TEST_F(ToolBarTest, FilterCellsAndTheirPreviews) {
   EXPECT_EQ(c1->filterNameLbl()->textColor(), kit::Color::hex(0xCCCACA));
   window->layoutIfNeeded();
   EXPECT_TRUE(lqtest::showsReadably(*b, {"原图", "美肤", "LOMO", "保存/分享"}));
-}
-
-TEST_F(ToolBarTest, MenuButtonsAndTheirCallbacks) {
-  std::vector<std::string> calls;
-  auto menu = kit::make<VZMenuView>();
-  menu->initWithFrame(
-      {0, 544, 375, 123}, [&](kit::Button&) { calls.push_back("center"); },
-      [&](kit::Button& b) { calls.push_back(b.frame().origin.x > 300 ? "left@right edge" : "left?"); },
-      [&](kit::Button& b) { calls.push_back(b.frame().origin.x < 10 ? "right@left edge" : "right?"); });
-  window->addSubview(menu);
-  EXPECT_EQ(menu->centerActionBtn()->frame(), (kit::Rect{155, 29, 65, 65}));
-  EXPECT_EQ(menu->leftActionBtn()->frame(), (kit::Rect{305, 38.5, 46, 46}));
-  EXPECT_EQ(menu->rightActionBtn()->frame(), (kit::Rect{5, 38.5, 46, 46}));
-  EXPECT_TRUE(menu->rightActionBtn()->imageForState(kit::ControlStateNormal)) << "the picture \"返回\"";
-  kit::input::tap(menu->centerActionBtn());
-  kit::input::tap(menu->leftActionBtn());
-  kit::input::tap(menu->rightActionBtn());
-  EXPECT_EQ(calls, (std::vector<std::string>{"center", "left@right edge", "right@left edge"}));
-
-  auto plain = kit::make<VZMenuView>();
-  plain->initWithFrame({0, 0, 375, 123});
-  window->addSubview(plain);
-  kit::input::tap(plain->centerActionBtn());
-  EXPECT_FALSE(plain->backgroundColor());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tryon/VZFilterViewCell.h"
+#include "ui/VZFilterViewCell.h"
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"

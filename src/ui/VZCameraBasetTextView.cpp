@@ -1,4 +1,4 @@
-#include "publish/VZCameraBasetTextView.h"
+#include "ui/VZCameraBasetTextView.h"
 
 #include "foundation/UIColor+Hex.h"
 #include "kit/text/Text.h"

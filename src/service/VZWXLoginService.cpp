@@ -1,4 +1,4 @@
-#include "account/VZWXLoginService.h"
+#include "service/VZWXLoginService.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tryon/VZToolView.h"
+#include "ui/VZToolView.h"
 
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -6,8 +6,8 @@
 #include "kit/graphics/Image.h"
 #include "kit/text/Font.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "tryon/VZCameraFilterCell.h"
-#include "tryon/VZFilterViewCell.h"
+#include "ui/VZCameraFilterCell.h"
+#include "ui/VZFilterViewCell.h"
 
 void VZToolView::initWithFrame(const kit::Rect& frame, int64_t toolType) {
   kit::View::initWithFrame(frame);

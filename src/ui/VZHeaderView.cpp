@@ -1,4 +1,4 @@
-#include "tryon/VZHeaderView.h"
+#include "ui/VZHeaderView.h"
 
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"

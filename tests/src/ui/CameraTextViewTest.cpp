@@ -5,8 +5,8 @@
 #include "foundation/UIColor+Hex.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
-#include "publish/VZCameraBasetTextView.h"
 #include "support/TestWindow.h"
+#include "ui/VZCameraBasetTextView.h"
 
 namespace {
 

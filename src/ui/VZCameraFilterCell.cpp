@@ -1,4 +1,4 @@
-#include "tryon/VZCameraFilterCell.h"
+#include "ui/VZCameraFilterCell.h"
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"

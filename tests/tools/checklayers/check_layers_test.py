@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""tools/check-layers on small trees: a tree that keeps the rules passes, and each kind of
+offence fails naming the offending include as file:line."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "check-layers")
+
+# A tree that keeps every rule: app on top, screens opened through a route header in ui.
+CLEAN = {
+    "platform/kit/View.h": "#pragma once\n",
+    "src/ui/VZBaseViewController.h": '#include "kit/View.h"\n',
+    "src/ui/routes/VZShopRoutes.h": "#pragma once\n",
+    "src/shop/VZStoreDetailController.h": '#include "ui/VZBaseViewController.h"\n',
+    "src/shop/VZShopRoutes.cpp": '#include "ui/routes/VZShopRoutes.h"\n#include "shop/VZStoreDetailController.h"\n',
+    "src/post/VZContentViewController.cpp": '#include "ui/routes/VZShopRoutes.h"\n',
+    "src/app/TesselTabBarController.h": "#pragma once\n",
+    "src/app/AppDelegate.cpp": '#include "app/TesselTabBarController.h"\n#include "shop/VZStoreDetailController.h"\n',
+}
+
+
+def run(extra):
+    with tempfile.TemporaryDirectory() as repo:
+        for path, text in {**CLEAN, **extra}.items():
+            os.makedirs(os.path.join(repo, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(repo, path), "w") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, SCRIPT, repo], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_a_tree_that_keeps_the_rules_passes(self):
+        code, out = run({})
+        self.assertEqual(code, 0, out)
+
+    def test_each_offence_fails_naming_its_include(self):
+        cases = [
+            # (what, files added, text every offence line holds)
+            ("a lower layer includes a feature area",
+             {"src/ui/VZBase.cpp": '#include "kit/View.h"\n#include "shop/VZShopItem.h"\n',
+              "src/shop/VZShopItem.h": ""},
+             ['src/ui/VZBase.cpp:2: src/ui may not include "shop/VZShopItem.h"']),
+            ("an area includes the shell",
+             {"src/shop/VZShopList.cpp": '#include "app/TesselTabBarController.h"\n'},
+             ['src/shop/VZShopList.cpp:1: src/shop may not include "app/TesselTabBarController.h"']),
+            ("two areas include each other",
+             {"src/shop/VZShopView.cpp": '#include "post/VZPostCell.h"\n',
+              "src/post/VZPostCell.h": '#pragma once\n#include "shop/VZShopCell.h"\n',
+              "src/shop/VZShopCell.h": ""},
+             ["include cycle between the areas post, shop",
+              "src/post/VZPostCell.h:2: src/post → src/shop", "src/shop/VZShopView.cpp:1: src/shop → src/post"]),
+            ("an area includes another area's screen",
+             {"src/post/VZPostDetail.cpp": '#include "shop/VZStoreDetailController.h"\n'},
+             ['src/post/VZPostDetail.cpp:1: src/post may not include the screen "shop/VZStoreDetailController.h"']),
+            ("a screen named …VC, …Ctl or …ViewController counts too",
+             {"src/post/VZA.cpp": '#include "shop/VZStoreVC.h"\n#include "shop/VZMapCtl.h"\n'
+                                  '#include "shop/VZMapViewController.h"\n'},
+             ["src/post/VZA.cpp:1:", "src/post/VZA.cpp:2:", "src/post/VZA.cpp:3:"]),
+        ]
+        for what, files, expected in cases:
+            with self.subTest(what):
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                for text in expected:
+                    self.assertIn(text, out)
+
+    def test_what_the_rules_allow(self):
+        cases = [
+            ("a base screen of src/ui is derived from anywhere",
+             {"src/post/VZPostList.cpp": '#include "ui/VZBaseViewController.h"\n'}),
+            ("an area's own screens and a delegate header of another area",
+             {"src/shop/VZShopList.cpp": '#include "shop/VZStoreDetailController.h"\n',
+              "src/post/VZPay.cpp": '#include "shop/VZStoreDetailControllerDelegate.h"\n',
+              "src/shop/VZStoreDetailControllerDelegate.h": ""}),
+            ("one-way includes between areas",
+             {"src/post/VZPostCell.cpp": '#include "shop/VZShopCell.h"\n', "src/shop/VZShopCell.h": ""}),
+        ]
+        for what, files in cases:
+            with self.subTest(what):
+                code, out = run(files)
+                self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
