@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/VZThemeManager.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -14,6 +13,7 @@
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
 #include "service/VZInterface.h"
+#include "service/VZThemeManager.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <cinttypes>
 #include <nlohmann/json.hpp>
 
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
@@ -30,8 +27,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "photo/VZLibraryPostController.h"
-#include "photo/VZPhotoEditingController.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "post/VZPostService.h"
 #include "publish/VZPostFlagController.h"
@@ -42,11 +37,12 @@
 #include "share/VZSnsModel.h"
 #include "shop/VZShopProfileItem.h"
 #include "tencent/QQApiInterface.h"
-#include "tryon/PWTakePictureViewController.h"
 #include "ui/VScrollView.h"
 #include "ui/VZBasetTextView.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZTPNVController.h"
+#include "ui/routes/VZPhotoRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -595,11 +591,8 @@ void VZPostNewController::didTapOnItemAtIndex(lq::GridView&, int64_t index) {
 }
 
 void VZPostNewController::editImageAtIndex(int64_t index) {
-  auto editor = kit::make<VZPhotoEditingController>();
-  editor->initWithShowBackButton(true);
-  editor->setDelegate(std::weak_ptr<photoEditingDelegate>(self<VZPostNewController>()));
-  editor->setPhotoArray(postArray_);
-  editor->setCurrentIndex(index);
+  auto editor =
+      VZRoutes::photoEditing(postArray_, index, std::weak_ptr<photoEditingDelegate>(self<VZPostNewController>()));
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(editor);
   if (auto nav = navigationController()) nav->presentViewController(stack, true);
@@ -661,7 +654,7 @@ void VZPostNewController::clickCamera() {
     nav->navigationBar()->setUserInteractionEnabled(true);
     if (auto item = navigationItem()->leftBarButtonItem()) item->setEnabled(true);
   }
-  if (!PWTakePictureViewController::hasCamera()) {
+  if (!VZRoutes::hasCamera()) {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
@@ -685,11 +678,7 @@ void VZPostNewController::clickCamera() {
 }
 
 void VZPostNewController::openCamera() {
-  auto camera = kit::make<PWTakePictureViewController>();
-  camera->init();
-  camera->setIsRootController(false);
-  camera->setDelegate(std::weak_ptr<takePictureDelegate>(self<VZPostNewController>()));
-  camera->setIsAdd(true);
+  auto camera = VZRoutes::takePicture(false, true, std::weak_ptr<takePictureDelegate>(self<VZPostNewController>()));
   auto stack = kit::make<VZTPNVController>();
   stack->initWithRootViewController(camera);
   std::weak_ptr<VZSelectImageTypeView> sheet = selectImageTypeView_;
@@ -709,11 +698,7 @@ bool VZPostNewController::didTokenPickure(const std::shared_ptr<const kit::Image
 }
 
 void VZPostNewController::goToLibrary() {
-  auto library = kit::make<VZLibraryPostController>();
-  library->initWithShowBackButton(false, false, false);
-  library->setIsRootController(false);
-  library->setIsAdd(true);
-  library->setImageCount(static_cast<int64_t>(postArray_.size()));
+  auto library = VZRoutes::photoLibrary(0, static_cast<int64_t>(postArray_.size()), false, true);
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(library);
   if (auto nav = navigationController()) nav->presentViewController(stack, true);
@@ -948,16 +933,14 @@ void VZPostNewController::closeAfterPost() {
   if (!nav) return;
   const auto stack = nav->viewControllers();
   for (const auto& screen : stack) {
-    auto library = std::dynamic_pointer_cast<VZLibraryPostController>(screen);
-    auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(screen);
-    if (!library && !camera) continue;
-    if (library ? library->isRootController() : camera->isRootController()) {
-      auto root = tesselTabBarController(*this);
-      if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
+    auto isRoot = VZRoutes::photoLibraryIsRoot(screen);
+    if (!isRoot) isRoot = VZRoutes::takePictureIsRoot(screen);
+    if (!isRoot) continue;
+    if (*isRoot) {
+      auto root = VZRoutes::rootTabBarController();
       if (!root) continue;
       root->dismissViewControllerAnimated(true);
-      if (root->tabBar())
-        root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
+      VZRoutes::selectPreviousTab();
     } else {
       if (auto own = screen->navigationController()) own->dismissViewControllerAnimated(true);
       VZRoutes::hidesTabBar(true, true);

@@ -21,6 +21,8 @@
 #include "service/VZUserService.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
+#include "ui/routes/VZPostRoutes.h"
 
 namespace {
 
