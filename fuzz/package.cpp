@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/VZThemeManager.h"
+#include "service/VZThemeManager.h"
 #include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"

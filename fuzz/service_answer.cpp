@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/VZThemeManager.h"
+#include "service/VZThemeManager.h"
 #include "lq/HTTPClient.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"

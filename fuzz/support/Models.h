@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "app/VZAdInfoItem.h"
+#include "home/VZAdInfoItem.h"
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZSubscribeListItem.h"
 #include "service/VZApiParser.h"

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
-#include "app/VZWeiBoViewController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZFont.h"
@@ -16,12 +14,14 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/Settings.h"
+#include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "ui/VZBaseVC.h"
+#include "ui/VZRoutes.h"
 
 namespace vzaccount {
 
@@ -98,14 +98,7 @@ std::string agreementURL() {
 }
 
 std::shared_ptr<kit::ViewController> agreementPage() {
-  auto page = kit::make<VZWeiBoViewController>();
-  page->initWithShowBackButton(true);
-  page->setBaseTitle(std::string("隐私协议"));
-  page->setUrl(agreementURL());
-  page->setIsPresent(true);
-  auto nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(page);
-  return nav;
+  return VZRoutes::plainWebPage("隐私协议", agreementURL());
 }
 
 const nlohmann::json* loginContent(const nlohmann::json& response) {
@@ -177,9 +170,9 @@ void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const st
 }
 
 void bindPushToken(VZBaseVC& screen, const nlohmann::json& content) {
-  auto app = AppDelegate::App();
-  if (!app || app->deviceToken().empty()) return;
-  nlohmann::json parameters = {{"push_token", app->deviceToken()}};
+  const std::string& token = kit::Application::sharedApplication().deviceToken();
+  if (token.empty()) return;
+  nlohmann::json parameters = {{"push_token", token}};
   if (content.contains("user_id")) parameters["user_id"] = content["user_id"];
   ensureUserService(screen)->sendBindingDeviceToken(
       parameters, [](const std::string&, const nlohmann::json&) {},

@@ -6,7 +6,6 @@
 #include "account/VZActViewController.h"
 #include "account/VZChangeNickVC.h"
 #include "account/VZSecFindPasswordVC.h"
-#include "app/CustomNavigationCtlViewController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
@@ -19,6 +18,7 @@
 #include "me/VZSettingTableViewCell.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 constexpr const char* kCellIdentifier = "cellIdentifier";
@@ -177,9 +177,7 @@ void VZBindingCountVC::didSelectRowAtIndexPath(kit::TableView& table, const kit:
     auto binding = kit::make<VZActViewController>();
     binding->initWithShowBackButton(true);
     binding->setIsBinding(true);
-    auto bindingNav = kit::make<CustomNavigationCtlViewController>();
-    bindingNav->initWithRootViewController(binding);
-    nav->presentViewController(bindingNav, true);
+    nav->presentViewController(VZRoutes::navigationController(binding), true);
   } else if (ip.section == 1) {
     auto page = kit::make<VZSecFindPasswordVC>();
     page->initWithShowBackButton(true);

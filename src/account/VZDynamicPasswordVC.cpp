@@ -13,12 +13,12 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "me/VZPersonialInfoController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VScrollView.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZMeRoutes.h"
 
 VZDynamicPasswordVC::~VZDynamicPasswordVC() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
@@ -170,9 +170,7 @@ void VZDynamicPasswordVC::onUserLoginOutSuccessed() {
 }
 
 void VZDynamicPasswordVC::goEditView() {
-  auto profile = kit::make<VZPersonialInfoController>();
-  profile->init();
-  profile->setType(0);
+  auto profile = VZRoutes::profileCompletion();
   if (auto nav = navigationController()) nav->pushViewController(profile, true);
 }
 

@@ -8,8 +8,6 @@
 #include "account/VZFindPasswordVC.h"
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "account/VZShortcutVC.h"
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZFont.h"
@@ -22,11 +20,11 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "me/VZPersonialInfoController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "ui/VScrollView.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZMeRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -290,34 +288,26 @@ void VZLoginViewController::goBack() {
   cancelKeyboard();
   dismissViewControllerAnimated(true);
   if (!isChangeTab_) return;
-  if (auto root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController())) {
-    if (const auto& bar = root->tabBar()) root->setSelectedIndex(static_cast<uint64_t>(bar->oldSelectedIndex()));
-  }
+  VZRoutes::selectPreviousTab();
 }
 
 void VZLoginViewController::onThirdTypeFirstLogin(const nlohmann::json& object, int64_t site) {
-  auto profile = kit::make<VZPersonialInfoController>();
-  profile->init();
   auto text = [&](const char* key) { return vzaccount::sessionText(object, key); };
+  std::shared_ptr<kit::ViewController> profile;
   switch (site) {
     case 2:
     case 8:
-      profile->setNickName(thirdName());
-      profile->setUrlString(thirdHeader());
-      profile->setGender(gender());
+      profile = VZRoutes::profileCompletion(thirdName(), thirdHeader(), gender());
       break;
     case 32:
-      profile->setNickName(text("nickname"));
-      profile->setUrlString(text("headimgurl"));
-      profile->setGender(text("gender") == "1" ? 1 : 2);
+      profile = VZRoutes::profileCompletion(text("nickname"), text("headimgurl"), text("gender") == "1" ? 1 : 2);
       break;
     case 64:
-      profile->setNickName(text("nickname"));
-      profile->setUrlString(text("headimgurl"));
+      profile = VZRoutes::profileCompletion(text("nickname"), text("headimgurl"));
       break;
     default:
+      profile = VZRoutes::profileCompletion();
       break;
   }
-  profile->setType(0);
   if (auto nav = navigationController()) nav->pushViewController(profile, true);
 }

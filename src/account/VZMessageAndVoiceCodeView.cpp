@@ -1,7 +1,6 @@
 #include "account/VZMessageAndVoiceCodeView.h"
 
 #include "account/VZAccountParts.h"
-#include "app/AppDelegate.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
@@ -11,6 +10,7 @@
 #include "kit/views/ShapeLayer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "ui/VZRoutes.h"
 
 namespace {
 constexpr double kSeconds = 0.3;
@@ -65,9 +65,7 @@ void VZMessageAndVoiceCodeView::setMenuHeight(double height) {
 }
 
 std::shared_ptr<kit::Window> VZMessageAndVoiceCodeView::mainWindow() {
-  auto app = std::dynamic_pointer_cast<AppDelegate>(kit::Application::sharedApplication().delegate());
-  if (app && app->window()) return app->window();
-  return kit::Window::keyWindow();
+  return VZRoutes::mainWindow();
 }
 
 void VZMessageAndVoiceCodeView::show() {

@@ -7,8 +7,8 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
-#include "me/VZPersonialInfoController.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZMeRoutes.h"
 
 VZPhoneAndMailRegisterVC::~VZPhoneAndMailRegisterVC() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
@@ -94,9 +94,7 @@ void VZPhoneAndMailRegisterVC::didFinishedRegisterBymail() {
 }
 
 void VZPhoneAndMailRegisterVC::openProfileStep() {
-  auto profile = kit::make<VZPersonialInfoController>();
-  profile->init();
-  profile->setType(0);
+  auto profile = VZRoutes::profileCompletion();
   if (auto nav = navigationController()) nav->pushViewController(profile, true);
 }
 

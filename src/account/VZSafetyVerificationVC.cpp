@@ -6,8 +6,6 @@
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZGetVerCodeView.h"
 #include "account/VZProtocolView.h"
-#include "app/AppDelegate.h"
-#include "app/TesselTabBarController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZFont.h"
@@ -181,8 +179,8 @@ void VZSafetyVerificationVC::loginOutAll() {
   const std::string orders = kit::Sandbox::documents() + "/userOrderName";
   if (kit::fs::exists(orders)) kit::fs::remove(orders);
   nlohmann::json parameters = nlohmann::json::object();
-  auto app = std::dynamic_pointer_cast<AppDelegate>(kit::Application::sharedApplication().delegate());
-  if (app && !app->deviceToken().empty()) parameters["device_token"] = app->deviceToken();
+  if (const auto& token = kit::Application::sharedApplication().deviceToken(); !token.empty())
+    parameters["device_token"] = token;
   userService()->getLoginOut(
       parameters, [](const std::string&, const nlohmann::json&) {},
       [](const std::optional<kit::Error>&, const nlohmann::json&) {});
@@ -229,8 +227,5 @@ void VZSafetyVerificationVC::verifitySuccess() {
 
 void VZSafetyVerificationVC::goBack() {
   if (codeFlow_) codeFlow_->end();
-  dismissViewControllerAnimated(true, [] {
-    if (auto root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController()))
-      root->hidesTabBar(true, false);
-  });
+  dismissViewControllerAnimated(true, [] { VZRoutes::hidesTabBar(true, false); });
 }

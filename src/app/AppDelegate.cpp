@@ -5,13 +5,12 @@
 
 #include "alipay/AlipaySDK.h"
 #include "app/CustomNavigationCtlViewController.h"
-#include "app/VZStartAdObject.h"
-#include "app/VZThemeManager.h"
 #include "crashlytics/Crashlytics.h"
 #include "facebook/FBSDKCoreKit.h"
 #include "foundation/ImageDownloader+UserAgent.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/VZScreenScale.h"
+#include "home/VZStartAdObject.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
@@ -30,6 +29,7 @@
 #include "service/VZApiParser.h"
 #include "service/VZCityParse.h"
 #include "service/VZInterface.h"
+#include "service/VZThemeManager.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 #include "umeng/UMessage.h"
@@ -158,9 +158,8 @@ void AppDelegate::didRegisterUserNotificationSettings(kit::Application& applicat
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(kit::Application& application,
                                                                    const std::vector<uint8_t>& token) {
-  (void)application;
   const std::string printed = printedToken(token);
-  deviceToken_ = printed;
+  application.setDeviceToken(printed);
   RCIMClient::sharedRCIMClient()->setDeviceToken(withoutAll(printed, {'<', '>', ' '}));
   std::string stored = printed;
   if (!stored.empty() && stored.front() == '<') stored.erase(0, 1);
@@ -196,6 +195,14 @@ void AppDelegate::didNetworkChange() {
   auto alert = kit::make<kit::AlertView>();
   alert->initWithTitle("提示", "当前网络不可用，请检查网络设置", {}, std::string("确定"), {});
   alert->show();
+}
+
+const std::string& AppDelegate::deviceToken() const {
+  return kit::Application::sharedApplication().deviceToken();
+}
+
+void AppDelegate::setDeviceToken(const std::string& token) {
+  kit::Application::sharedApplication().setDeviceToken(token);
 }
 
 std::shared_ptr<kit::Window> AppDelegate::mainWindow() const {

@@ -82,8 +82,9 @@ class AppDelegate : public kit::Responder,
   // Properties.
   std::shared_ptr<kit::Window> window() const { return window_; }
   void setWindow(std::shared_ptr<kit::Window> window) { window_ = std::move(window); }
-  const std::string& deviceToken() const { return deviceToken_; }
-  void setDeviceToken(const std::string& token) { deviceToken_ = token; }
+  // The push token, kept by the application object (kit::Application::deviceToken).
+  const std::string& deviceToken() const;
+  void setDeviceToken(const std::string& token);
   const std::string& baidu_id() const { return baidu_id_; }
   void setBaidu_id(const std::string& v) { baidu_id_ = v; }
   const std::string& channer_id() const { return channer_id_; }
@@ -110,7 +111,6 @@ class AppDelegate : public kit::Responder,
   std::optional<std::string> spotlightIdentifers_;
   std::unique_ptr<nlohmann::json> apns_info_;
   std::shared_ptr<kit::Window> window_;
-  std::string deviceToken_;
   std::string baidu_id_;
   std::string channer_id_;
   std::shared_ptr<TesselTabBarController> tesseltabBarController_;

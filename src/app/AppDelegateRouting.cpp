@@ -18,6 +18,11 @@
 #include "tencent/QQApiInterface.h"
 #include "tencent/TencentOAuth.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZAlbumRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 #include "umeng/UMessage.h"
 #include "weibo/WeiboSDK.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/VZThemeManager.h"
 #include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -15,6 +14,7 @@
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
 #include "service/VZInterface.h"
+#include "service/VZThemeManager.h"
 
 namespace {
 

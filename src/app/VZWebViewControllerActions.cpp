@@ -26,7 +26,8 @@
 #include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "shop/VZShopQRCodeView.h"
-#include "ui/VZRoutes.h"
+#include "ui/routes/VZEvaluationRoutes.h"
+#include "ui/routes/VZPayRoutes.h"
 
 namespace {
 

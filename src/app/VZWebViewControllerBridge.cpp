@@ -21,7 +21,14 @@
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
-#include "ui/VZRoutes.h"
+#include "ui/routes/VZChatRoutes.h"
+#include "ui/routes/VZDealRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 
 namespace {
 

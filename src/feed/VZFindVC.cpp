@@ -23,14 +23,14 @@
 #include "lq/DiskCache.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZMyFollowVC.h"
 #include "post/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZBannerItem.h"
 #include "service/VZTopicEntranceItem.h"
 #include "service/VZUserService.h"
-#include "tutorial/VZCourseController.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -345,20 +345,16 @@ void VZFindVC::didSelectItemAtIndexPath(kit::CollectionView& cv, const kit::Inde
       cell->rightIcon()->setHidden(true);
       cell->redPointImageView()->setHidden(true);
     }
-    auto follow = kit::make<VZMyFollowVC>();
-    follow->initWithShowBackButton(true, true, true);
     // Only the signed-in user's own cached feed is handed over.
-    if (!feedsArray_.empty() && feedsUser_ == session()->userId()) follow->setLocalArray(feedsArray_);
-    pushVC(follow);
+    const bool own = !feedsArray_.empty() && feedsUser_ == session()->userId();
+    pushVC(VZRoutes::myFollow(own ? feedsArray_ : decltype(feedsArray_){}));
     return;
   }
   if (ip.section == 1 && row < nailFashionArray_.size()) {
     const auto& channel = nailFashionArray_[row];
     if (channel && channel->channel == "channel_course") {
       MobClick::event("add_jiaocheng");
-      auto course = kit::make<VZCourseController>();
-      course->initWithShowBackButton(true, true, true);
-      pushVC(course);
+      pushVC(VZRoutes::courses());
       return;
     }
     if (channel && VZStringUtil::shareInstance()->isNONil(channel->channel_title))

@@ -10,9 +10,9 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZOtherNewestViewController.h"
 #include "service/VZPostDetailItem.h"
 #include "ui/VZListBaseParts.h"
+#include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -209,10 +209,7 @@ void VZPrettyPictureCollectionView::didSelectItemAtIndexPath(kit::CollectionView
 
 void VZPrettyPictureCollectionView::onWaterFlowBottomViewClick(const std::shared_ptr<VZPostDetailItem>& post) {
   if (!post) return;
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(post->user);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(post->user));
 }
 
 std::shared_ptr<kit::Button> VZPrettyPictureCollectionView::toTopBtn() {

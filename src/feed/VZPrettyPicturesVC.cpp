@@ -21,11 +21,10 @@
 #include "publish/VZTagModel.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZPopFilterView.h"
-#include "search/VZPrettySearchVC.h"
-#include "search/VZSearchPostResultController.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZSearchRoutes.h"
 
 using json = nlohmann::json;
 
@@ -148,12 +147,7 @@ void VZPrettyPicturesVC::didSelectedItemIndex(long index) {
 }
 
 void VZPrettyPicturesVC::searchHeaderTap() {
-  auto search = kit::make<VZPrettySearchVC>();
-  search->initWithShowBackButton(false);
-  search->navigationItem()->setHidesBackButton(true);
-  search->navigationItem()->setLeftBarButtonItem(nullptr);
-  search->setType(0);
-  pushVC(search);
+  pushVC(VZRoutes::prettySearch());
 }
 
 std::shared_ptr<kit::Button> VZPrettyPicturesVC::filterBtn() {
@@ -196,11 +190,7 @@ void VZPrettyPicturesVC::onFilterClick() {
 }
 
 void VZPrettyPicturesVC::openPostResults(const std::string& text) {
-  auto results = kit::make<VZSearchPostResultController>();
-  results->initWithShowBackButton(true);
-  results->setSearchText(text);
-  results->setShowText(1);
-  if (auto nav = navigationController()) nav->pushViewController(results, false);
+  if (auto nav = navigationController()) nav->pushViewController(VZRoutes::postResults(text), false);
 }
 
 void VZPrettyPicturesVC::sureButtonClicked(VZPopFilterView&) {

@@ -8,10 +8,10 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZOtherNewestViewController.h"
 #include "search/VZSearchService.h"
 #include "service/VZPostDetailItem.h"
-#include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -112,11 +112,7 @@ void VZTagViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridC
   if (!post) return;
   const std::string type = post->post_type.value_or("");
   if (type == "slide" || type == "video") {
-    auto page = kit::make<VZDetailImageTextViewController>();
-    page->initWithShowBackButton(true);
-    page->setJumpId(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"));
-    page->setIsShowTabbar(false);
-    pushVC(page);
+    pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), false));
     return;
   }
   PostList pageable;
@@ -137,8 +133,5 @@ void VZTagViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridC
 void VZTagViewController::onFeedViewBottomClick(const std::shared_ptr<kit::Object>& item) {
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(item);
   if (!post) return;
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(post->user);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(post->user));
 }

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/VZWebViewController.h"
 #include "feed/VZTopicListCell.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/VZFont.h"
@@ -15,16 +14,16 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZOtherNewestViewController.h"
 #include "post/VZPostService.h"
-#include "publish/VZPostNewController.h"
 #include "service/VZBannerItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
-#include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/VZFeedViews.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZPublishRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -194,10 +193,7 @@ void VZTopicListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPat
 }
 
 void VZTopicListVC::clickHeaderWith(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(user);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(user));
 }
 
 void VZTopicListVC::onPlazaCycleViewClick(long index) {
@@ -206,13 +202,9 @@ void VZTopicListVC::onPlazaCycleViewClick(long index) {
   if (!banner) return;
   const std::string type = banner->banner_type.value_or("");
   if (type == "link_1") {
-    auto web = kit::make<VZWebViewController>();
-    web->initWithShowBackButton(true);
-    web->setShowShare(true);
-    web->setUrl(banner->detail);
-    web->setIsPresent(true);
     auto nav = kit::make<kit::NavigationController>();
-    nav->initWithRootViewController(web);
+    nav->initWithRootViewController(
+        VZRoutes::webPage(VZRoutes::WebPageOptions{.url = banner->detail, .showShare = true, .isPresent = true}));
     if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true, nullptr);
     return;
   }
@@ -221,20 +213,11 @@ void VZTopicListVC::onPlazaCycleViewClick(long index) {
     return;
   }
   if (type == "slide_3") {
-    auto page = kit::make<VZDetailImageTextViewController>();
-    page->initWithShowBackButton(true);
-    page->setJumpId(banner->jump_id ? std::to_string(*banner->jump_id) : std::string("(null)"));
-    pushVC(page);
+    pushVC(VZRoutes::tutorial(banner->jump_id ? std::to_string(*banner->jump_id) : std::string("(null)"), false));
   }
 }
 
 void VZTopicListVC::postTopic() {
-  auto publish = kit::make<VZPostNewController>();
-  publish->initWithShowBackButton(true);
-  publish->setImageFrom(0);
-  publish->setPostArray({});
-  publish->setIsTopical(true);
-  publish->setTopicalFlags(item_ && item_->tag_name ? std::vector<std::string>{*item_->tag_name}
-                                                    : std::vector<std::string>{});
-  if (auto nav = navigationController()) nav->pushViewController(publish, true);
+  if (auto nav = navigationController())
+    nav->pushViewController(VZRoutes::newTopicPost(item_ ? item_->tag_name : std::nullopt), true);
 }

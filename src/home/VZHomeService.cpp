@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/VZAdInfoItem.h"
+#include "home/VZAdInfoItem.h"
 #include "service/VZAnswer.h"
 
 using json = nlohmann::json;

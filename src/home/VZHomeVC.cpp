@@ -3,19 +3,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "app/VZAdInfoItem.h"
-#include "app/VZStartAdObject.h"
-#include "app/VZThemeManager.h"
-#include "app/VZWebViewController.h"
 #include "foundation/VZStringUtil.h"
+#include "home/VZAdInfoItem.h"
 #include "home/VZHomeService.h"
+#include "home/VZStartAdObject.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
+#include "service/VZThemeManager.h"
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
 VZHomeVC::~VZHomeVC() {
@@ -49,10 +47,7 @@ void VZHomeVC::clickStartAd() {
   auto item = VZStartAdObject::defaultAdObject()->adInfoItem();
   if (!item || !VZStringUtil::shareInstance()->isNONil(item->ad_name)) return;
   MobClick::event("start_ad", {{"start_ad", *item->ad_name}});
-  auto page = kit::make<VZWebViewController>();
-  page->initWithShowBackButton(true);
-  page->setUrl(item->url);
-  pushVC(page);
+  pushVC(VZRoutes::webPage(VZRoutes::WebPageOptions{.url = item->url}));
 }
 
 void VZHomeVC::finishedAd() {
@@ -70,7 +65,7 @@ void VZHomeVC::loadConfigFile() {
   if (width == std::floor(width)) parameters["screen_width"] = static_cast<int64_t>(width);
   homeService_->getHomePageStyle(parameters,
                                  kit::guard(weakSelf<VZHomeVC>(),
-                                            [this](const std::string&, const nlohmann::json& response) {
+                                            [](const std::string&, const nlohmann::json& response) {
                                               const nlohmann::json* content = vzanswer::contentObject(response);
                                               auto list = [content](const char* key) -> VZThemeIds {
                                                 if (!content || !content->contains(key)) return std::nullopt;
@@ -83,8 +78,7 @@ void VZHomeVC::loadConfigFile() {
                                               theme->setTab_hit_array(list("tab_hit_array"));
                                               theme->setTab_nor_array(list("tab_nor_array"));
                                               theme->setTab_bg(list("tab_bg"));
-                                              if (auto root = tesselTabBarController(*this); root && root->tabBar())
-                                                root->tabBar()->reloadButtonImages();
+                                              VZRoutes::reloadTabBarImages();
                                             }),
                                  [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/VZHomeStartAdView.h"
+#include "home/VZHomeStartAdView.h"
 #include "ui/VZBaseVC.h"
 
 class VZHomeService;

@@ -17,9 +17,9 @@
 #include "photo/ImageProcessingBEEPS.h"
 #include "photo/TableViewImageFilter.h"
 #include "photo/VZSilderView.h"
-#include "publish/VZPostVC.h"
 #include "ui/VZHeaderView.h"
 #include "ui/VZToolView.h"
+#include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -298,16 +298,8 @@ kit::ImagePtr VZFilterViewController::getGaussImageWithImage(const kit::ImagePtr
 
 void VZFilterViewController::handleConfirmBtnAction() {
   if (type_ != 0) return;
-  auto post = kit::make<VZPostVC>();
-  post->initWithShowBackButton(false);
-  post->setThumbImage(filterImageView_->image());
-  post->setGuassImage(getGaussImageWithImage(filterImageView_->image()));
-  post->setBackGifGdArray(backGifGdArray_);
-  post->setGifNailArray(gifNailArray_);
-  post->setNailsInfoArray(nailsInfoArray_);
-  post->setSavePointArray(savePointArray_);
-  post->setSaveAngleArray(saveAngleArray_);
-  pushVC(post);
+  pushVC(VZRoutes::tryOnPost(filterImageView_->image(), getGaussImageWithImage(filterImageView_->image()),
+                             backGifGdArray_, gifNailArray_, nailsInfoArray_, savePointArray_, saveAngleArray_));
 }
 
 void VZFilterViewController::get2DImage() {

@@ -17,7 +17,7 @@
 #include "kit/text/Font.h"
 #include "photo/VZLibraryPostController.h"
 #include "photo/VZMoreSelectCell.h"
-#include "publish/VZPostNewController.h"
+#include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -185,13 +185,7 @@ void VZLibraryMoreSelectViewController::rightBarButtonAction() {
     }
     return;
   }
-  auto post = kit::make<VZPostNewController>();
-  post->initWithShowBackButton(true);
-  post->setImageFrom(0);
-  post->setPostArray(images);
-  post->setStore_id(store_id_);
-  post->setStore_name(store_name_);
-  if (nav) nav->pushViewController(post, true);
+  if (nav) nav->pushViewController(VZRoutes::newPost(0, images, store_id_, store_name_), true);
 }
 
 void VZLibraryMoreSelectViewController::goBack() {

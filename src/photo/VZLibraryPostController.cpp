@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -115,9 +113,7 @@ void VZLibraryPostController::didSelectRowAtIndexPath(kit::TableView&, const kit
 void VZLibraryPostController::back() {
   if (isRootController_) {
     VZRoutes::hidesTabBar(false, true);
-    if (auto root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController())) {
-      if (root->tabBar()) root->setSelectedIndex(static_cast<uint64_t>(root->tabBar()->oldSelectedIndex()));
-    }
+    VZRoutes::selectPreviousTab();
   }
   if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
   if (type_ == 1) kit::NotificationCenter::defaultCenter().post("CancleSelectMoreImageNotificationName");

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <opencv2/core.hpp>
 
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/VZFont.h"
@@ -25,6 +23,7 @@
 #include "kit/text/Font.h"
 #include "lq/ImageCropper.h"
 #include "photo/VZPhotoView.h"
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -164,7 +163,7 @@ void VZPhotoEditingController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   kit::Application::sharedApplication().setStatusBarHidden(false);
   MobClick::beginLogPageView("进入相片编辑页面");
-  if (auto tabs = tesselTabBarController(*this)) tabs->hidesTabBar(true, false);
+  VZRoutes::hidesTabBar(true, false);
   if (countLabel_) countLabel_->setHidden(false);
   if (button_delete_) button_delete_->setHidden(false);
 }

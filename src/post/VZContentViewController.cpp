@@ -2,14 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "album/VZAlbumMoveVC.h"
-#include "deal/VZVoucherController.h"
-#include "feed/VZTagViewController.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
-#include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -24,7 +20,6 @@
 #include "kit/text/Text.h"
 #include "lq/PhotoBrowser.h"
 #include "lq/SpringAnimation.h"
-#include "people/VZOtherNewestViewController.h"
 #include "post/VZCommentChildrenItem.h"
 #include "post/VZCommentInfoItem.h"
 #include "post/VZContentPostView.h"
@@ -45,10 +40,15 @@
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
-#include "shop/VZStoreDetailController.h"
 #include "ui/VZFeedViews.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZpopView.h"
+#include "ui/routes/VZAlbumRoutes.h"
+#include "ui/routes/VZDealRoutes.h"
+#include "ui/routes/VZFeedRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -334,10 +334,7 @@ void VZContentViewController::addImageViewAnimation() {
 // Page taps.
 
 void VZContentViewController::onDetailViewControllerUserHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(user);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(user));
 }
 
 void VZContentViewController::onDetailViewControllerLikeViewHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
@@ -357,37 +354,24 @@ void VZContentViewController::onDetailViewcontrollerLikeViewListClick() {
 }
 
 void VZContentViewController::onDetailViewControllerTagClick(const std::string& tag) {
-  auto page = kit::make<VZTagViewController>();
-  page->initWithShowBackButton(true);
-  page->setTagName(tag);
-  pushVC(page);
+  pushVC(VZRoutes::tagPage(tag));
 }
 
 void VZContentViewController::onDetailViewControllerStoreClick(const std::shared_ptr<VZShopProfileItem>& shop) {
   if (!shop) return;
-  auto page = kit::make<VZStoreDetailController>();
-  page->initWithShowBackButton(true);
-  page->setDistanceItem(shop);
-  pushVC(page);
+  pushVC(VZRoutes::store(shop));
 }
 
 void VZContentViewController::onDetailViewControllerShareClick(const std::shared_ptr<VZNewPostDetail1Item>& post) {
   const auto evaluation = post ? post->evalutionItem : nullptr;
   if (!evaluation) return;
   if (evaluation->type == "goods") {
-    auto page = kit::make<VZOrderGoodsDetailVC>();
-    page->initWithShowBackButton(true);
     const auto text = [](const std::optional<int64_t>& n) {
       return n ? std::optional<std::string>(std::to_string(*n)) : std::nullopt;
     };
-    page->setGoodsID(text(evaluation->bound_id));
-    page->setStoreID(text(evaluation->store_id));
-    pushVC(page);
+    pushVC(VZRoutes::goods(text(evaluation->bound_id), text(evaluation->store_id)));
   } else {
-    auto page = kit::make<VZVoucherController>();
-    page->initWithShowBackButton(true);
-    page->setCouponsID(evaluation->bound_id);
-    pushVC(page);
+    pushVC(VZRoutes::voucher(evaluation->bound_id));
   }
 }
 
@@ -409,12 +393,7 @@ void VZContentViewController::onContentCollectClick() {
   entry->post_type = post->post_type;
   const auto detail = page->detailObject();
   if (!VZStringUtil::shareInstance()->isNONil(entry->post_type) && detail) entry->post_type = detail->post_type;
-  auto chooser = kit::make<VZAlbumMoveVC>();
-  chooser->init();
-  chooser->setDelegate(weakSelf<VZContentViewController>());
-  chooser->setDataArray({entry});
-  auto holder = kit::make<kit::NavigationController>();
-  holder->initWithRootViewController(chooser);
+  auto holder = VZRoutes::albumMove(entry, weakSelf<VZContentViewController>());
   if (auto nav = navigationController()) nav->presentViewController(holder, true, nullptr);
 }
 

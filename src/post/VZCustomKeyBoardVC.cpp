@@ -17,8 +17,6 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
-#include "photo/VZLibraryPostController.h"
-#include "photo/VZPhotoEditingController.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "post/VZCommentChildrenItem.h"
 #include "post/VZCommentInfoItem.h"
@@ -28,6 +26,7 @@
 #include "post/YcKeyBoardView.h"
 #include "service/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -204,10 +203,7 @@ bool VZCustomKeyBoardVC::imagePickerControllerDidCancel(kit::ImagePickerControll
 
 void VZCustomKeyBoardVC::clickAlbum() {
   view()->setAlpha(0);
-  auto library = kit::make<VZLibraryPostController>();
-  library->initWithShowBackButton(false, false, false);
-  library->setImageCount(static_cast<int64_t>(commentTextField_->imageArray().size()));
-  library->setType(1);
+  auto library = VZRoutes::photoLibrary(1, static_cast<int64_t>(commentTextField_->imageArray().size()), false, false);
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(library);
   if (auto tabs = VZRoutes::rootTabBarController()) {
@@ -244,11 +240,7 @@ void VZCustomKeyBoardVC::didTapRemoveView() {
 bool VZCustomKeyBoardVC::editImageWithIndex(int64_t index) {
   commentTextField_->textView()->resignFirstResponder();
   view()->setAlpha(0);
-  auto editor = kit::make<VZPhotoEditingController>();
-  editor->initWithShowBackButton(true);
-  editor->setDelegate(weakSelf<VZCustomKeyBoardVC>());
-  editor->setPhotoArray(commentTextField_->imageArray());
-  editor->setCurrentIndex(index);
+  auto editor = VZRoutes::photoEditing(commentTextField_->imageArray(), index, weakSelf<VZCustomKeyBoardVC>());
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(editor);
   presentViewController(stack, true);

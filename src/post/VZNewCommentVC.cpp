@@ -9,7 +9,6 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZOtherNewestViewController.h"
 #include "post/VZCommentChildrenItem.h"
 #include "post/VZCommentFirstLevelCell.h"
 #include "post/VZCommentInfoItem.h"
@@ -19,6 +18,7 @@
 #include "post/VZReportViewController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserInfoItem.h"
+#include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -167,10 +167,7 @@ void VZNewCommentVC::openComposer(const std::shared_ptr<VZNewCommentItem>& comme
 
 void VZNewCommentVC::commentCellHeaderTapWithCommentItem(const std::shared_ptr<VZNewCommentItem>& comment) {
   if (!comment) return;
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(comment->user_info);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(comment->user_info));
 }
 
 void VZNewCommentVC::reportOfCommentFirstLevelWithCommentItem(const std::shared_ptr<VZNewCommentItem>& comment) {

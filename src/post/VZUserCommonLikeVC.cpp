@@ -7,9 +7,9 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
 #include "people/VZFansItem.h"
-#include "people/VZOtherNewestViewController.h"
 #include "people/VZUserFansCell.h"
 #include "post/VZPostService.h"
+#include "ui/routes/VZPeopleRoutes.h"
 
 using json = nlohmann::json;
 
@@ -88,8 +88,5 @@ std::shared_ptr<kit::TableViewCell> VZUserCommonLikeVC::cellForRowAtIndexPath(ki
 
 void VZUserCommonLikeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataSource_.size())) return;
-  auto page = kit::make<VZOtherNewestViewController>();
-  page->initWithShowBackButton(true);
-  page->setOtherUserInforItem(dataSource_[static_cast<size_t>(ip.row)]->userInfo);
-  pushVC(page);
+  pushVC(VZRoutes::userPage(dataSource_[static_cast<size_t>(ip.row)]->userInfo));
 }

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "app/CustomNavigationCtlViewController.h"
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "app/VZWebViewController.h"
 #include "foundation/NSDate+Extend.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
@@ -29,13 +24,13 @@
 #include "kit/views/Window.h"
 #include "lq/ImageBlur.h"
 #include "lq/SpringAnimation.h"
-#include "photo/VZLibraryPostController.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
-#include "tryon/PWTakePictureViewController.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZTPNVController.h"
+#include "ui/routes/VZPhotoRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -194,10 +189,7 @@ void VZPostController::goBack() {
 }
 
 void VZPostController::changeTab() {
-  auto root = tesselTabBarController(*this);
-  if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
-  if (!root || !root->tabBar()) return;
-  root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
+  VZRoutes::selectPreviousTab();
 }
 
 void VZPostController::tapRemoveView() {
@@ -304,34 +296,25 @@ void VZPostController::onClickFromAlbum() {
 }
 
 void VZPostController::goToLibrary() {
-  auto library = kit::make<VZLibraryPostController>();
-  library->initWithShowBackButton(false, false, false);
-  library->setIsRootController(true);
-  auto nav = kit::make<CustomNavigationCtlViewController>();
-  nav->initWithRootViewController(library);
+  auto nav = VZRoutes::navigationController(VZRoutes::photoLibrary(0, 0, true, false));
   if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true);
 }
 
 void VZPostController::onClickTakePhoto() {
-  if (!PWTakePictureViewController::hasCamera()) {
+  if (!VZRoutes::hasCamera()) {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
   if (VZSelectImageTypeView::refusesCamera()) return;
   fadeOut({}, false);
-  auto camera = kit::make<PWTakePictureViewController>();
-  camera->init();
-  camera->setIsRootController(true);
   auto nav = kit::make<VZTPNVController>();
-  nav->initWithRootViewController(camera);
+  nav->initWithRootViewController(VZRoutes::takePicture(true));
   if (kit::Device::current().systemVersionNumber() > 6.1) {
     nav->navigationBar()->setBarTintColor(colorWithHex(0xF8F8F8));
   } else {
     nav->navigationBar()->setTintColor(colorWithHex(0xF8F8F8));
   }
-  auto root = tesselTabBarController(*this);
-  if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
-  if (root) root->presentViewController(nav, true);
+  if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true);
 }
 
 void VZPostController::gotoOrderShare() {
@@ -346,14 +329,11 @@ void VZPostController::gotoOrderShare() {
       [weak] {
         auto sheet = weak.lock();
         if (!sheet) return;
-        auto page = kit::make<VZWebViewController>();
-        page->initWithShowBackButton(true);
-        page->setUrl(VZInterface::sharedInstance()->getAPIWithKey("onLineShareOrderList"));
-        page->setIsPresent(true);
-        page->setIsFromLq(true);
-        auto nav = kit::make<CustomNavigationCtlViewController>();
-        nav->initWithRootViewController(page);
-        if (auto root = tesselTabBarController(*sheet)) root->presentViewController(nav, true);
+        auto nav = VZRoutes::navigationController(VZRoutes::webPage(
+            VZRoutes::WebPageOptions{.url = VZInterface::sharedInstance()->getAPIWithKey("onLineShareOrderList"),
+                                     .isPresent = true,
+                                     .isFromLq = true}));
+        if (auto root = VZRoutes::rootTabBarController()) root->presentViewController(nav, true);
       },
       true);
 }

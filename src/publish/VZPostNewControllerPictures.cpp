@@ -12,15 +12,14 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "photo/VZLibraryPostController.h"
-#include "photo/VZPhotoEditingController.h"
 #include "photo/VZSelectImageTypeView.h"
 #include "publish/VZPostNewController.h"
 #include "publish/VZPostNewGrid.h"
 #include "publish/VZPostNewReplies.h"
-#include "tryon/PWTakePictureViewController.h"
 #include "ui/VScrollView.h"
 #include "ui/VZTPNVController.h"
+#include "ui/routes/VZPhotoRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
 
 namespace {
 
@@ -80,11 +79,7 @@ void VZPostNewController::updateLayout() {
 }
 
 void VZPostNewController::editImageAtIndex(int64_t index) {
-  auto editor = kit::make<VZPhotoEditingController>();
-  editor->initWithShowBackButton(true);
-  editor->setDelegate(std::weak_ptr<photoEditingDelegate>(replies()));
-  editor->setPhotoArray(postArray_);
-  editor->setCurrentIndex(index);
+  auto editor = VZRoutes::photoEditing(postArray_, index, std::weak_ptr<photoEditingDelegate>(replies()));
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(editor);
   if (auto nav = navigationController()) nav->presentViewController(stack, true);
@@ -111,7 +106,7 @@ void VZPostNewController::clickCamera() {
     nav->navigationBar()->setUserInteractionEnabled(true);
     if (auto item = navigationItem()->leftBarButtonItem()) item->setEnabled(true);
   }
-  if (!PWTakePictureViewController::hasCamera()) {
+  if (!VZRoutes::hasCamera()) {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
@@ -135,11 +130,7 @@ void VZPostNewController::clickCamera() {
 }
 
 void VZPostNewController::openCamera() {
-  auto camera = kit::make<PWTakePictureViewController>();
-  camera->init();
-  camera->setIsRootController(false);
-  camera->setDelegate(std::weak_ptr<takePictureDelegate>(self<VZPostNewController>()));
-  camera->setIsAdd(true);
+  auto camera = VZRoutes::takePicture(false, true, std::weak_ptr<takePictureDelegate>(self<VZPostNewController>()));
   auto stack = kit::make<VZTPNVController>();
   stack->initWithRootViewController(camera);
   std::weak_ptr<VZSelectImageTypeView> sheet = selectImageTypeView_;
@@ -159,11 +150,7 @@ bool VZPostNewController::didTokenPickure(const std::shared_ptr<const kit::Image
 }
 
 void VZPostNewController::goToLibrary() {
-  auto library = kit::make<VZLibraryPostController>();
-  library->initWithShowBackButton(false, false, false);
-  library->setIsRootController(false);
-  library->setIsAdd(true);
-  library->setImageCount(static_cast<int64_t>(postArray_.size()));
+  auto library = VZRoutes::photoLibrary(0, static_cast<int64_t>(postArray_.size()), false, true);
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(library);
   if (auto nav = navigationController()) nav->presentViewController(stack, true);

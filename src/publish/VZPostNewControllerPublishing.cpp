@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
-#include "app/UIViewController+TesselTabBarControllerSupport.h"
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
@@ -15,13 +12,13 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/text/Text.h"
-#include "photo/VZLibraryPostController.h"
 #include "post/VZPostService.h"
 #include "publish/VZPostNewController.h"
 #include "service/GlobalDataModel.h"
-#include "tryon/PWTakePictureViewController.h"
 #include "ui/VZBasetTextView.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZPhotoRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -237,16 +234,14 @@ void VZPostNewController::closeAfterPost() {
   if (!nav) return;
   const auto stack = nav->viewControllers();
   for (const auto& screen : stack) {
-    auto library = std::dynamic_pointer_cast<VZLibraryPostController>(screen);
-    auto camera = std::dynamic_pointer_cast<PWTakePictureViewController>(screen);
-    if (!library && !camera) continue;
-    if (library ? library->isRootController() : camera->isRootController()) {
-      auto root = tesselTabBarController(*this);
-      if (!root) root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController());
+    auto isRoot = VZRoutes::photoLibraryIsRoot(screen);
+    if (!isRoot) isRoot = VZRoutes::takePictureIsRoot(screen);
+    if (!isRoot) continue;
+    if (*isRoot) {
+      auto root = VZRoutes::rootTabBarController();
       if (!root) continue;
       root->dismissViewControllerAnimated(true);
-      if (root->tabBar())
-        root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
+      VZRoutes::selectPreviousTab();
     } else {
       if (auto own = screen->navigationController()) own->dismissViewControllerAnimated(true);
       VZRoutes::hidesTabBar(true, true);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/CustomNavigationCtlViewController.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIViewController+HUD.h"
 #include "foundation/VZStringUtil.h"
@@ -16,7 +15,6 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "location/VZSelectCityViewController.h"
 #include "location/VZStoreLeftView.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
@@ -25,6 +23,7 @@
 #include "shop/VZShopProfileItem.h"
 #include "shop/VZShopService.h"
 #include "shop/VZShopTableCell.h"
+#include "ui/routes/VZLocationRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -264,12 +263,7 @@ void VZPostSearchVC::search(const std::string& text) {
 // ---- City ----
 
 void VZPostSearchVC::onSelectCityClick() {
-  auto chooser = kit::make<VZSelectCityViewController>();
-  chooser->initWithShowBackButton(true);
-  chooser->setDelegate(weakSelf<VZPostSearchVC>());
-  chooser->setCityType(1);
-  auto nav = kit::make<CustomNavigationCtlViewController>();
-  nav->initWithRootViewController(chooser);
+  auto nav = VZRoutes::selectCity(1, weakSelf<VZPostSearchVC>());
   if (auto own = navigationController()) own->presentViewController(nav, true);
 }
 

@@ -15,10 +15,10 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "photo/VZCameraTagViewController.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZCameraBasetTextView.h"
 #include "ui/VZHeaderView.h"
+#include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -212,14 +212,12 @@ void VZPostVC::createTopicalFlags(std::vector<std::string>& list) {
 }
 
 void VZPostVC::handleAddFlagBtnAction() {
-  auto picker = kit::make<VZCameraTagViewController>();
-  picker->initWithShowBackButton(false);
-  picker->setTagsArray(tagsArray_);
-  picker->setFinishedBlock(kit::guard(weakSelf<VZPostVC>(), [this](const std::vector<std::string>& tags) {
-    tagsArray_ = tags;
-    createTopicalFlags(tagsArray_);
-  }));
-  presentViewController(picker, true);
+  presentViewController(VZRoutes::cameraTags(tagsArray_, kit::guard(weakSelf<VZPostVC>(),
+                                                                    [this](const std::vector<std::string>& tags) {
+                                                                      tagsArray_ = tags;
+                                                                      createTopicalFlags(tagsArray_);
+                                                                    })),
+                        true);
 }
 
 std::shared_ptr<kit::Button> VZPostVC::makeToggle(const kit::Rect& frame, const std::string& normalImgName,

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/TesselTabBar.h"
-#include "app/TesselTabBarController.h"
 #include "foundation/UIView+rn_Screenshot.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CaptureSession.h"
@@ -23,10 +21,10 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/ImageBlur.h"
-#include "publish/VZPostNewController.h"
 #include "tryon/PWCaptureManager.h"
 #include "ui/VZRoutes.h"
 #include "ui/VZTPNVController.h"
+#include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -390,20 +388,13 @@ void PWTakePictureViewController::handOn(const std::shared_ptr<const kit::Image>
     if (auto d = delegate()) d->didTokenPickure(picture);
     return;
   }
-  auto post = kit::make<VZPostNewController>();
-  post->initWithShowBackButton(true);
-  post->setImageFrom(1);
-  post->setPostArray({picture});
-  post->setStore_id(store_id_);
-  post->setStore_name(store_name_);
-  pushVC(post);
+  pushVC(VZRoutes::newPost(1, {picture}, store_id_, store_name_));
 }
 
 void PWTakePictureViewController::backButtonPressed() {
   if (isRootController_) {
     VZRoutes::hidesTabBar(false, true);
-    if (auto root = std::dynamic_pointer_cast<TesselTabBarController>(VZRoutes::rootTabBarController()))
-      if (root->tabBar()) root->setSelectedIndex(static_cast<uint64_t>(root->tabBar()->oldSelectedIndex()));
+    VZRoutes::selectPreviousTab();
   }
   if (auto nav = navigationController())
     nav->dismissViewControllerAnimated(true);

@@ -12,11 +12,12 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "photo/GifView.h"
-#include "photo/VZFilterViewController.h"
+#include "service/VZNailRecord.h"
 #include "tryon/CameraCloseView.h"
 #include "tryon/VZEditNailView.h"
 #include "ui/VZHeaderView.h"
 #include "ui/VZToolView.h"
+#include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -250,9 +251,9 @@ void VZCameraEditViewController::createHideAnimation() {
 }
 
 void VZCameraEditViewController::snapButtonPressed() {
-  controller_ = kit::make<VZFilterViewController>();
-  controller_->initWithShowBackButton(false);
-  if (m_pageIndex_ == 0) {
+  if (m_pageIndex_ != 0) {
+    controller_ = VZRoutes::beautify();
+  } else {
     const VZCameraDesignLists::Paths* gifs = designPaths(lists_->nailsTextureName_gif);
     std::vector<VZNailRecord> records;
     std::vector<std::string> gifNails;
@@ -268,15 +269,10 @@ void VZCameraEditViewController::snapButtonPressed() {
       const bool known = gifs && slot >= 0 && slot < static_cast<int64_t>(gifs->size());
       gifNails.push_back(known ? (*gifs)[static_cast<size_t>(slot)] : std::string{});
     }
-    controller_->setThumbnailImage(saveImageWithUIImage(sourceImage_));
-    controller_->setSourceImage(imageWillBeSave_);
-    controller_->setType(0);
-    controller_->setNailsInfoArray(std::move(records));
-    if (const VZCameraDesignLists::Pair* background = backgroundPair())
-      controller_->setBackGifGdArray({(*background)[0], (*background)[1]});
-    controller_->setGifNailArray(std::move(gifNails));
-    controller_->setSavePointArray(m_pointArray_);
-    controller_->setSaveAngleArray(m_angleArray_);
+    std::vector<std::string> background;
+    if (const VZCameraDesignLists::Pair* pair = backgroundPair()) background = {(*pair)[0], (*pair)[1]};
+    controller_ = VZRoutes::beautify(saveImageWithUIImage(sourceImage_), imageWillBeSave_, std::move(records),
+                                     std::move(gifNails), std::move(background), m_pointArray_, m_angleArray_);
   }
   if (auto nav = navigationController()) nav->pushViewController(controller_, false);
 }

@@ -26,7 +26,6 @@ class CameraCloseView;
 class EAGLViewSAR;
 class GifView;
 class VZEditNailView;
-class VZFilterViewController;
 class VZHeaderView;
 class VZToolView;
 
@@ -131,7 +130,8 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
   const std::shared_ptr<VZHeaderView>& headerView() const { return headerView_; }
   const std::shared_ptr<VZToolView>& toolView() const { return toolView_; }
   const std::shared_ptr<CameraCloseView>& cameraStopAnimationView() const { return cameraStopAnimationView_; }
-  const std::shared_ptr<VZFilterViewController>& controller() const { return controller_; }
+  // The beautify page pushed by the last snap.
+  const std::shared_ptr<kit::ViewController>& controller() const { return controller_; }
   const std::shared_ptr<kit::AlertView>& SaveOKAlertView() const { return SaveOKAlertView_; }
   const std::shared_ptr<kit::PanGestureRecognizer>& pan() const { return pan_; }
   const std::shared_ptr<kit::PinchGestureRecognizer>& pinch() const { return pinch_; }
@@ -168,7 +168,7 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
   std::shared_ptr<VZHeaderView> headerView_;
   std::shared_ptr<VZToolView> toolView_;
   std::shared_ptr<CameraCloseView> cameraStopAnimationView_;
-  std::shared_ptr<VZFilterViewController> controller_;
+  std::shared_ptr<kit::ViewController> controller_;
   std::shared_ptr<kit::AlertView> SaveOKAlertView_;
   std::shared_ptr<kit::Timer> tipTimer_;
   std::shared_ptr<kit::PanGestureRecognizer> pan_;

@@ -8,7 +8,7 @@
 #include "kit/screens/NavigationController.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZBaseVC.h"
-#include "ui/VZRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
 
 namespace {
 

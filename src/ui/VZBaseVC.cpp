@@ -22,6 +22,8 @@
 #include "service/VZUserService.h"
 #include "ui/VZBaseVC+Links.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
+#include "ui/routes/VZPostRoutes.h"
 
 namespace {
 

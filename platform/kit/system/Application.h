@@ -121,6 +121,10 @@ class Application {
   bool isRegisteredForRemoteNotifications() const { return registered_; }
   void setRemoteNotificationTokenForTests(std::vector<uint8_t> token);
   void setRemoteNotificationErrorForTests(std::optional<Error> error);
+  // The push token as the application delegate recorded it when registration answered (its
+  // printed form); empty before. Any part of the application reads it here.
+  const std::string& deviceToken() const { return deviceToken_; }
+  void setDeviceToken(std::string token) { deviceToken_ = std::move(token); }
   void scheduleLocalNotification(const LocalNotification& notification);
   void cancelAllLocalNotifications() { local_.clear(); }
   const std::vector<LocalNotification>& scheduledLocalNotifications() const { return local_; }
@@ -162,6 +166,7 @@ class Application {
   bool registered_ = false;
   std::vector<uint8_t> token_;
   std::optional<Error> tokenError_;
+  std::string deviceToken_;
   std::vector<LocalNotification> local_;
   bool trackingEnabled_ = true;
 };

@@ -2,11 +2,11 @@
 
 #include "ShellFixture.h"
 #include "app/TesselTabBar.h"
-#include "app/VZThemeManager.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
+#include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/NotificationCounter.h"
 #include "support/ServiceEnvironment.h"

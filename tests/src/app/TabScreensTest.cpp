@@ -1,15 +1,15 @@
 #include <nlohmann/json.hpp>
 
 #include "ShellFixture.h"
-#include "app/VZAdInfoItem.h"
-#include "app/VZStartAdObject.h"
-#include "app/VZThemeManager.h"
 #include "app/VZWebViewController.h"
+#include "home/VZAdInfoItem.h"
 #include "home/VZHomeVC.h"
+#include "home/VZStartAdObject.h"
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
+#include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 

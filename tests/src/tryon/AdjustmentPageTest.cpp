@@ -448,7 +448,7 @@ TEST_F(AdjustmentPage, NextHandsTheRecordsAndEachRecordsOwnGifToTheBeautifyPage)
   EXPECT_FALSE(page->toolView()->goBackBtn()->isUserInteractionEnabled());
   EXPECT_FALSE(page->toolView()->nextStepBtn()->isUserInteractionEnabled());
   lqtest::clock().advance(0.02);
-  auto beautify = page->controller();
+  auto beautify = std::dynamic_pointer_cast<VZFilterViewController>(page->controller());
   ASSERT_TRUE(beautify);
   EXPECT_EQ(nav->topViewController(), beautify);
   EXPECT_EQ(page->headerView()->frame().origin.y, -44);

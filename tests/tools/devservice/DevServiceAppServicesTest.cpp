@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "app/VZAdInfoItem.h"
+#include "home/VZAdInfoItem.h"
 #include "home/VZHomeService.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Model.h"

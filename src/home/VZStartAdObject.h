@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/VZAdInfoItem.h"
+#include "home/VZAdInfoItem.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
 

@@ -1,4 +1,4 @@
-#include "app/VZAdInfoItem.h"
+#include "home/VZAdInfoItem.h"
 
 const lq::ModelSchema* VZAdInfoItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZAdInfoItem>({

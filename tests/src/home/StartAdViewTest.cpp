@@ -2,9 +2,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "app/VZHomeStartAdView.h"
-#include "app/VZStartAdObject.h"
 #include "common/SDKCallLog.h"
+#include "home/VZHomeStartAdView.h"
+#include "home/VZStartAdObject.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/ImageCV.h"

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/VZThemeManager.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/ZipArchive.h"
+#include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 

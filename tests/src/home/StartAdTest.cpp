@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
-#include "app/VZStartAdObject.h"
 #include "home/VZHomeService.h"
+#include "home/VZStartAdObject.h"
 #include "kit/core/Singleton.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"

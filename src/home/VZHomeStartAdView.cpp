@@ -1,9 +1,8 @@
-#include "app/VZHomeStartAdView.h"
+#include "home/VZHomeStartAdView.h"
 
-#include "app/AppDelegate.h"
-#include "app/VZStartAdObject.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/VZFont.h"
+#include "home/VZStartAdObject.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/stores/Bundle.h"
@@ -11,6 +10,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
 VZHomeStartAdView::~VZHomeStartAdView() {
@@ -23,9 +23,7 @@ void VZHomeStartAdView::initWithFrame(const kit::Rect& frame) {
 }
 
 std::shared_ptr<kit::Window> VZHomeStartAdView::mainWindow() {
-  auto app = std::dynamic_pointer_cast<AppDelegate>(kit::Application::sharedApplication().delegate());
-  if (app && app->window()) return app->window();
-  return kit::Window::keyWindow();
+  return VZRoutes::mainWindow();
 }
 
 void VZHomeStartAdView::setUpAdViews() {

@@ -1,4 +1,4 @@
-#include "app/VZStartAdObject.h"
+#include "home/VZStartAdObject.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "app/VZThemeManager.h"
+#include "service/VZThemeManager.h"
 
 #include <nlohmann/json.hpp>
 

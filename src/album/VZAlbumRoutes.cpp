@@ -1,0 +1,23 @@
+#include "ui/routes/VZAlbumRoutes.h"
+
+#include "album/VZAlbumMoveVC.h"
+#include "album/VZUserCollectVC.h"
+#include "kit/screens/NavigationController.h"
+
+std::shared_ptr<kit::ViewController> VZRoutes::album(const std::string& collectId) {
+  auto vc = kit::make<VZUserCollectVC>();
+  vc->initWithShowBackButton(true);
+  vc->setCollectId(collectId);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::albumMove(const std::shared_ptr<VZPostDetailItem>& post,
+                                                         std::weak_ptr<VZAlbumMoveDelegate> delegate) {
+  auto chooser = kit::make<VZAlbumMoveVC>();
+  chooser->init();
+  chooser->setDelegate(std::move(delegate));
+  chooser->setDataArray({post});
+  auto holder = kit::make<kit::NavigationController>();
+  holder->initWithRootViewController(chooser);
+  return holder;
+}

@@ -1,0 +1,12 @@
+#include "ui/routes/VZGoodsRoutes.h"
+
+#include "goods/VZOrderGoodsDetailVC.h"
+
+std::shared_ptr<kit::ViewController> VZRoutes::goods(const std::optional<std::string>& goodsID,
+                                                     const std::optional<std::string>& storeID) {
+  auto vc = kit::make<VZOrderGoodsDetailVC>();
+  vc->initWithShowBackButton(true);
+  vc->setGoodsID(goodsID);
+  vc->setStoreID(storeID);
+  return vc;
+}

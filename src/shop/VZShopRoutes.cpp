@@ -1,0 +1,25 @@
+#include "ui/routes/VZShopRoutes.h"
+
+#include "lq/Convert.h"
+#include "shop/VZShopProfileItem.h"
+#include "shop/VZStoreDetailController.h"
+
+std::shared_ptr<kit::ViewController> VZRoutes::storeProfile(const std::string& storeIdText) {
+  auto shop = kit::make<VZShopProfileItem>();
+  shop->store_id = lq::convert::integerValue(storeIdText);
+  return store(shop);
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::store(const std::string& storeId) {
+  auto vc = kit::make<VZStoreDetailController>();
+  vc->initWithShowBackButton(true);
+  vc->setStore_id(storeId);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::store(const std::shared_ptr<VZShopProfileItem>& shop) {
+  auto page = kit::make<VZStoreDetailController>();
+  page->initWithShowBackButton(true);
+  page->setDistanceItem(shop);
+  return page;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+
+// The account screens other areas open (src/account/VZAccountRoutes.cpp).
+namespace VZRoutes {
+// The registration screen, presented, as the root of a navigation controller.
+std::shared_ptr<kit::ViewController> registration();
+// The account activation screen as the root of a navigation controller.
+std::shared_ptr<kit::ViewController> activation();
+}  // namespace VZRoutes

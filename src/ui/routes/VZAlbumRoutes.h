@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+class VZAlbumMoveDelegate;
+class VZPostDetailItem;
+
+// The album screens other areas open (src/album/VZAlbumRoutes.cpp).
+namespace VZRoutes {
+std::shared_ptr<kit::ViewController> album(const std::string& collectId);
+// Choosing the album a post is collected into, as the root of a navigation controller; the
+// delegate hears of the move.
+std::shared_ptr<kit::ViewController> albumMove(const std::shared_ptr<VZPostDetailItem>& post,
+                                               std::weak_ptr<VZAlbumMoveDelegate> delegate);
+}  // namespace VZRoutes

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+class selectCityViewDelegate;
+
+// The location screens other areas open (src/location/VZLocationRoutes.cpp).
+namespace VZRoutes {
+// Choosing a city (the city type as the list takes it) as the root of the application's
+// navigation controller, to be presented; the delegate hears of the choice.
+std::shared_ptr<kit::ViewController> selectCity(int64_t cityType, std::weak_ptr<selectCityViewDelegate> delegate);
+}  // namespace VZRoutes

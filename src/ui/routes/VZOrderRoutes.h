@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+
+// The order screens other areas open (src/order/VZOrderRoutes.cpp).
+namespace VZRoutes {
+// The pictures of an order's finished work.
+std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
+}  // namespace VZRoutes

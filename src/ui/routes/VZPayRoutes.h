@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+class VZOrderPayMoneyVCDelegate;
+
+// The payment screens other areas open (src/pay/VZPayRoutes.cpp).
+namespace VZRoutes {
+// The pay page of a booking opened from a web page; the delegate hears of the verified payment.
+std::shared_ptr<kit::ViewController> bookingPayment(const std::string& subscribeId,
+                                                    std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
+}  // namespace VZRoutes

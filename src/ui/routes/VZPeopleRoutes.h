@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+class ViewController;
+}  // namespace kit
+class VZFeedItem;
+class VZUserInfoItem;
+
+// The people screens other areas open (src/people/VZPeopleRoutes.cpp).
+namespace VZRoutes {
+// Another user's page; the id text is read as an integer (0 when it has no leading digits).
+std::shared_ptr<kit::ViewController> userPage(const std::string& userIdText);
+// Another user's page for the user record as it is (null: a page without a user).
+std::shared_ptr<kit::ViewController> userPage(const std::shared_ptr<VZUserInfoItem>& user);
+std::shared_ptr<kit::ViewController> messageList();
+// The feed of the people the user follows, starting from the cached items given.
+std::shared_ptr<kit::ViewController> myFollow(const std::vector<std::shared_ptr<VZFeedItem>>& cached);
+}  // namespace VZRoutes

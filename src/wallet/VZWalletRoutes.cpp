@@ -1,0 +1,28 @@
+#include "ui/routes/VZWalletRoutes.h"
+
+#include "wallet/VZRechargeableCardsVC.h"
+#include "wallet/VZSecurityVC.h"
+#include "wallet/VZSetPayPasswordVC.h"
+
+std::shared_ptr<kit::ViewController> VZRoutes::setPayPassword(std::weak_ptr<VZSetPayPasswordVCDelegate> delegate) {
+  auto vc = kit::make<VZSetPayPasswordVC>();
+  vc->initWithShowBackButton(true);
+  vc->setSetPayPasswordType(0);
+  vc->setIsPresent(true);
+  vc->setDelegate(std::move(delegate));
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::setSecurityQuestion() {
+  auto vc = kit::make<VZSecurityVC>();
+  vc->initWithShowBackButton(true);
+  vc->setSecurityType(1);
+  vc->setIsPresent(true);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::rechargeableCards() {
+  auto vc = kit::make<VZRechargeableCardsVC>();
+  vc->initWithShowBackButton(true);
+  return vc;
+}
