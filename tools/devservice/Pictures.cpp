@@ -188,7 +188,9 @@ json upload(Call& call) {
   auto id = storePicture(call.ctx, image->content, image->filename);
   if (!id) throw Fault{code::kBadRequest, "the file is no picture", "图片格式不对"};
   json row = call.ctx.store.row("SELECT width, height FROM pictures WHERE id = ?", {*id});
-  return ok({{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}});
+  // Every upload is kept (and served) as a JPEG.
+  return ok(
+      {{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}, {"mime", "image/jpeg"}});
 }
 
 void seed(Context& ctx, const json& data) {
