@@ -60,9 +60,10 @@ REPLIES = ["谢谢喜欢～", "在徐汇那家店做的", "超级显白！", "�
 def tile_coordinates(key, x, y, w, h):
     """The nail coordinates (u across, -1..1; v along, 0..1) of a pattern of tiles w x h at pixel
     (x, y): the tiles repeat a periodic design as it runs on, and mirror the others."""
-    u, v = x / (w / 2.0) - 1, y / float(h)
-    if key in PERIODIC:
-        return u, v
+    u = x / (w / 2.0) - 1
+    if key in PERIODIC:  # one scale across and along, so that dots stay round
+        return u, y / (w / 2.0) * nails.NAIL_W / nails.NAIL_LEN / 2
+    v = y / float(h)
     def mirror(t):  # 0..1..0, period 2
         t %= 2.0
         return t if t <= 1 else 2 - t
