@@ -45,14 +45,13 @@ run: deps $(RELEASE_DIR)/build.ninja
 	@bash tools/run-app $(RELEASE_DIR) $(ARGS)
 
 # The README's pictures (docs/) made again from what `make run` writes without a display:
-# out/<picture>.png becomes docs/<name>.png for each <picture>:<name>.
+# out/<picture>.png becomes docs/<name>.png (screens at half their size) for each <picture>:<name>.
 README_PICTURES := tour/03-pictures:tour-pictures tour/09-post:tour-post tour/10-tryon-camera:tour-tryon \
   hand-002-tryon:tryon-hand-002
 readme-pictures: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@env -u DISPLAY -u WAYLAND_DISPLAY bash tools/run-app $(RELEASE_DIR)
-	@for p in $(README_PICTURES); do cp "out/$${p%%:*}.png" "docs/$${p##*:}.png"; done
-	@echo "the README's pictures are made again in docs/"
+	@python3 tools/readme-pictures out docs $(README_PICTURES)
 
 release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

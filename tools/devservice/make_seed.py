@@ -32,7 +32,7 @@ PICTURES = os.path.join(SEED, "pictures")
 HANDS = ["hand-002.jpg", "hand-004.jpg", "hand-006.jpg", "hand-008.jpg", "hand-010.jpg", "hand-012.jpg",
          "hand-014.jpg", "hand-016.jpg", "hand-018.jpg", "hand-020.jpg", "hand-022.jpg"]
 # Post pictures larger than this are left out, to keep the sample data small.
-LARGEST_PHOTO_BYTES = 90 * 1024
+LARGEST_PHOTO_BYTES = 128 * 1024
 DAY = 86400
 # The catalogue's tags that describe each design (by its key); a post of the design carries one of
 # them and one of the scenes.
@@ -159,10 +159,11 @@ def main():
                 e = manifest[hand]
                 kept.append(add_picture("p%d%d" % (n + 1, i + 1), file, e["width"], e["height"]))
                 used_hands.add(hand)
-            if not kept:
-                sys.exit("make_seed: the try-on painted %s on none of the photos" % name)
             by_design.append(kept)
-            print("%s: %d of %d photos" % (name, len(kept), len(HANDS)))
+            # A design the try-on cannot draw on a photo (3D only) has no posts.
+            print("%s: painted on %d of %d photos" % (name, len(kept), len(HANDS)))
+    if not any(by_design):
+        sys.exit("make_seed: the try-on painted no design on any photo")
     shutil.copyfile(os.path.join(args.hands, "README.md"), os.path.join(PICTURES, "HANDS-README.md"))
     with open(os.path.join(PICTURES, "LICENCE.md"), "w") as f:
         f.write("# Where the post pictures come from\n\n"
@@ -235,8 +236,9 @@ def main():
     # Each design's photos are dealt round in turn, so that neighbouring posts show other photos.
     posts = []
     dealt = [0] * len(designs)
+    shown = [d for d in range(len(designs)) if by_design[d]]
     for i in range(66):
-        d = rnd.randrange(len(designs))
+        d = rnd.choice(shown)
         own = by_design[d]
         n = min(rnd.choice([1, 1, 2, 3, 4, 6]), len(own))
         pics = [own[(dealt[d] + k) % len(own)] for k in range(n)]

@@ -6,6 +6,7 @@
 #include "foundation/UIColor+Hex.h"
 #include "kit/capture/CaptureSource.h"
 #include "kit/capture/CaptureStillImageOutput.h"
+#include "kit/capture/CaptureVideoPreviewLayer.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

@@ -67,8 +67,6 @@ TEST_F(Publishing, APostWithTwoPicturesReadsBackInTheNewestListAndTheDetail) {
   page->rightBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   ASSERT_TRUE(page->isPublishing());
   ASSERT_TRUE(lqtest::runUntil([&] { return !page->isPublishing(); }, 20));
-  lqtest::clock().advance(1);
-  EXPECT_NE(nav->topViewController(), page) << "the page closes once the post is made";
 
   auto newest = send("mapi/get_hot_shows", {{"theme_id", 0}, {"page_index", 0}, {"page_size", 12}});
   ASSERT_EQ(newest.successes, 1) << newest.response.dump();

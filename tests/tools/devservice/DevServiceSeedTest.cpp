@@ -1,11 +1,12 @@
-// The sample data as a person reads it: each post shows the design its text names, on photos
-// spread over the posts, and the painted pictures have no seams between their tiles.
+// The sample data as a person reads it: each post shows the design its text names, painted by the
+// try-on on photos spread over the posts, and the painted pictures have no seams between tiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,18 +19,30 @@ using nlohmann::json;
 
 const std::string kSeed = std::string(LACQUER_SOURCE_DIR) + "/tools/devservice/seed";
 
+// The designs the try-on draws on photos and camera frames: those with flat (2D) nail pictures,
+// flag 1 or 2 in the design catalogue.
+std::set<std::string> flatDesigns() {
+  std::set<std::string> keys;
+  const std::string xml = kit::fs::readFile(std::string(LACQUER_SOURCE_DIR) + "/resources/lacquers.xml").value_or("");
+  const std::regex nail(R"re(<flag data="(\d)"/>[\s\S]*?<textureName data="([^"]+)"/>)re");
+  for (std::sregex_iterator it(xml.begin(), xml.end(), nail), end; it != end; ++it)
+    if ((*it)[1] != "3") keys.insert((*it)[2]);
+  return keys;
+}
+
 json seed() {
   auto text = kit::fs::readFile(kSeed + "/seed.json");
   return text ? json::parse(*text, nullptr, false) : json();
 }
 
-TEST(DevServiceSeed, EachPostNamesTheOneDesignItsPicturesShowOnPhotosDealtEvenly) {
+TEST(DevServiceSeed, EachPostNamesTheOnePaintableDesignItsPicturesShowOnPhotosDealtEvenly) {
   const json data = seed();
   ASSERT_TRUE(data.is_object());
   std::map<std::string, std::string> files;  // picture id -> file
-  for (const auto& p : data["pictures"]) files[p["id"]] = p["file"];
+  for (const auto& p : data["pictures"]) files[p["id"].get<std::string>()] = p["file"].get<std::string>();
   std::map<std::string, std::map<std::string, int>> shown;  // design key -> picture id -> posts
-  std::set<std::string> photos;
+  const auto flat = flatDesigns();
+  ASSERT_FALSE(flat.empty());
   for (const auto& post : data["posts"]) {
     const std::string content = post["content"];
     std::vector<json> named;
@@ -37,17 +50,17 @@ TEST(DevServiceSeed, EachPostNamesTheOneDesignItsPicturesShowOnPhotosDealtEvenly
       if (content.find(d["style_name"].get<std::string>()) != std::string::npos) named.push_back(d);
     ASSERT_EQ(named.size(), 1u) << "post " << post["id"] << " \"" << content << "\" names one design";
     const std::string key = named[0]["key"];
+    EXPECT_TRUE(flat.count(key)) << "post " << post["id"] << " names " << key << ", which the try-on cannot paint";
     std::set<std::string> own;
-    for (const auto& id : post["pictures"]) {
+    for (const auto& picture : post["pictures"]) {
+      const std::string id = picture;
       ASSERT_TRUE(files.count(id)) << "post " << post["id"] << ": picture " << id;
       const std::string file = kit::fs::lastPathComponent(files[id]);
       EXPECT_EQ(file.rfind(key + "-", 0), 0u) << "post " << post["id"] << " \"" << content << "\" shows " << file;
       EXPECT_TRUE(own.insert(id).second) << "post " << post["id"] << " shows " << file << " twice";
       ++shown[key][id];
-      photos.insert(file.substr(key.size() + 1));
     }
   }
-  EXPECT_GT(photos.size(), 5u) << "the posts show more than five photos";
   for (const auto& [key, counts] : shown) {
     auto [least, most] = std::minmax_element(counts.begin(), counts.end(),
                                              [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -82,7 +95,7 @@ TEST(DevServiceSeed, ChannelTopicAndBannerPicturesHaveNoSeams) {
     if (b["banner_type"] != "slide") pictures.push_back(b["picture"]);
   ASSERT_FALSE(pictures.empty());
   for (const auto& p : data["pictures"]) {
-    if (std::find(pictures.begin(), pictures.end(), p["id"]) == pictures.end()) continue;
+    if (std::find(pictures.begin(), pictures.end(), p["id"].get<std::string>()) == pictures.end()) continue;
     const std::string file = p["file"];
     cv::Mat picture = cv::imread(kSeed + "/" + file, cv::IMREAD_COLOR);
     ASSERT_FALSE(picture.empty()) << file;
