@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?=
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: test deps fuzz fuzz-build configure-test build-test run release bench tsan tsan-threaded format format-check check-layers clean
+.PHONY: test deps fuzz fuzz-build configure-test build-test run readme-pictures release bench tsan tsan-threaded format format-check check-layers clean
 
 deps:
 	@bash tools/install-deps
@@ -39,9 +39,19 @@ $(RELEASE_DIR)/build.ninja:
 # its window; without one the tour's screenshots in out/tour/, then the main job, the try-on on
 # the sample photos, results in out/.
 RUN_TARGETS := lacquer-tryon lacquer-app $(if $(wildcard tools/devservice/main.cpp),lacquer-devservice)
+# ARGS go to the application's window (e.g. ARGS="--camera resources/samples").
 run: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
-	@bash tools/run-app $(RELEASE_DIR)
+	@bash tools/run-app $(RELEASE_DIR) $(ARGS)
+
+# The README's pictures (docs/) made again from what `make run` writes without a display:
+# out/<picture>.png becomes docs/<name>.png (screens at half their size) for each <picture>:<name>.
+README_PICTURES := tour/03-pictures:tour-pictures tour/09-post:tour-post tour/10-tryon-camera:tour-tryon \
+  hand-002-tryon:tryon-hand-002
+readme-pictures: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
+	@env -u DISPLAY -u WAYLAND_DISPLAY bash tools/run-app $(RELEASE_DIR)
+	@python3 tools/readme-pictures out docs $(README_PICTURES)
 
 release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

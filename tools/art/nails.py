@@ -3,7 +3,7 @@
 
 Writes, below resources/:
   nails/<key>_2D_<i>.png, nails/<key>_3D_<i>.png   nail textures, one per finger (i = 0..4)
-  nails/<key>.png, nails/<key>_bg.png              thumbnail and background of each design
+  nails/<key>.png, nails/<key>_bg.png              thumbnail and background (a frame) of each design
   nailsDateBase.sqlite                              the seed library: table `nails`, one row per design
   lacquers.xml                                      the XML catalogue of the same designs
   nailInfo_debug.json                               the JSON catalogue of the same designs
@@ -169,11 +169,23 @@ def thumbnail(painter):
 
 
 def background(painter):
-    w, h = 120, 160
+    """The design's background, laid over the camera picture and the photo: a frame of the design's
+    pattern around a transparent window, so that the hand under it stays in sight."""
+    w, h = 240, 320
+    band, radius = 12, 24  # the frame's width and the window's corner radius, in pixels
+
+    def window(px, py):
+        x0, y0, x1, y1 = band, band, w - band, h - band
+        qx = min(max(px, x0 + radius), x1 - radius)
+        qy = min(max(py, y0 + radius), y1 - radius)
+        return x0 <= px <= x1 and y0 <= py <= y1 and (px - qx) ** 2 + (py - qy) ** 2 <= radius * radius
 
     def pixel(x, y):
-        base = painter(((x / 60.0) % 2) - 1, (y / 80.0) % 1, 1)
-        return mix(base, (255, 255, 255), 0.7) + (255,)
+        cover = 1 - coverage(window, x, y)
+        if cover == 0:
+            return (0, 0, 0, 0)
+        base = painter(((x / 24.0) % 2) - 1, (y / 48.0) % 1, 1)
+        return mix(base, (255, 255, 255), 0.15) + (255 * cover,)
 
     return w, h, pixel
 

@@ -101,10 +101,12 @@ std::string imageCode(Context& ctx, const std::string& device) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Every page of the service: a placeholder whose link opens the application's try-on camera.
 const char* kPage =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
     "content=\"width=device-width\"><title>甲漆坊</title></head><body style=\"font-family:sans-serif;"
-    "text-align:center;color:#666;padding-top:40px\"><p>甲漆坊</p><p>这是开发服务的示例页面。</p></body></html>";
+    "text-align:center;color:#666;padding-top:40px\"><p>甲漆坊</p><p>这是开发服务的示例页面。</p>"
+    "<p><a href=\"js-trynail://\">试戴美甲</a></p></body></html>";
 
 }  // namespace
 
@@ -188,7 +190,9 @@ json upload(Call& call) {
   auto id = storePicture(call.ctx, image->content, image->filename);
   if (!id) throw Fault{code::kBadRequest, "the file is no picture", "图片格式不对"};
   json row = call.ctx.store.row("SELECT width, height FROM pictures WHERE id = ?", {*id});
-  return ok({{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}});
+  // Every upload is kept (and served) as a JPEG.
+  return ok(
+      {{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}, {"mime", "image/jpeg"}});
 }
 
 void seed(Context& ctx, const json& data) {

@@ -151,7 +151,12 @@ namespace {
 json detail(Call& call) {
   json row = postRow(call.ctx, call.integer("post_id"));
   json p = rows::post(call.ctx, row, call.userId);
-  if (p["post_type"] == "plot") p["post_content"] = {{"title", row["content"]}, {"slide", p["slide"]}};
+  if (p["post_type"] == "plot") {
+    p["post_content"] = {{"title", row["content"]}, {"slide", p["slide"]}};
+    json heading =
+        call.ctx.store.row("SELECT heading FROM post_headings WHERE post_id = ?", {row["id"].get<int64_t>()});
+    if (heading.is_object()) p["post_content"]["topic_title"] = heading["heading"];
+  }
   p["evaluate_id"] = 0;
   return ok(p);
 }
@@ -290,15 +295,44 @@ json report(Call& call) {
   return ok();
 }
 
-// Pictures of this service named by a field, each one checked.
-std::vector<std::string> pictureList(Call& call, const std::string& key) {
-  std::vector<std::string> ids = idList(call.textOr(key, ""));
+// The ids, each one checked to be a picture of this service.
+std::vector<std::string> knownPictures(Call& call, std::vector<std::string> ids) {
   for (const auto& id : ids)
     if (!call.ctx.store.row("SELECT id FROM pictures WHERE id = ?", {id}).is_object())
       throw Fault{code::kBadRequest, "unknown picture " + id, "图片不存在"};
   return ids;
 }
 
+// Pictures of this service named by a field, each one checked.
+std::vector<std::string> pictureList(Call& call, const std::string& key) {
+  return knownPictures(call, idList(call.textOr(key, "")));
+}
+
+// What the publishing screens send as "post_content": the JSON text of {"topic_title", "title",
+// "slide": [{"file_id", ...}, ...]}, the post's heading, text and uploaded pictures. Any other text
+// is the post's text as it stands.
+struct Content {
+  std::string title;
+  std::string topicTitle;
+  std::vector<std::string> pictures;
+};
+
+Content readContent(const std::string& text) {
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return {text, "", {}};
+  auto textOf = [](const json& v) { return v.is_null() ? std::string() : lq::convert::describe(v); };
+  Content c{textOf(parsed.value("title", json())), textOf(parsed.value("topic_title", json())), {}};
+  const json slides = parsed.value("slide", json::array());
+  if (!slides.is_array()) throw Fault{code::kBadRequest, "post_content.slide is not a list", "参数错误"};
+  for (const auto& slide : slides) {
+    std::string id = slide.is_object() ? textOf(slide.value("file_id", json())) : std::string();
+    if (id.empty()) throw Fault{code::kBadRequest, "a slide of post_content has no file_id", "参数错误"};
+    c.pictures.push_back(id);
+  }
+  return c;
+}
+
+// Tags as the publishing screens send them ("a#b#"), separated by commas or blanks, or a JSON array.
 std::vector<std::string> tagList(const std::string& text) {
   std::vector<std::string> tags;
   json parsed = json::parse(text, nullptr, false);
@@ -307,7 +341,7 @@ std::vector<std::string> tagList(const std::string& text) {
   } else {
     std::string tag;
     for (char c : text + ",") {
-      if (c == ',' || c == ' ') {
+      if (c == ',' || c == ' ' || c == '#') {
         if (!tag.empty()) tags.push_back(tag);
         tag.clear();
       } else {
@@ -319,8 +353,8 @@ std::vector<std::string> tagList(const std::string& text) {
 }
 
 int64_t writePost(Call& call, const std::string& content, const std::vector<std::string>& pictures,
-                  const std::vector<std::string>& tags, std::optional<int64_t> storeId,
-                  std::optional<int64_t> topicId) {
+                  const std::vector<std::string>& tags, std::optional<int64_t> storeId, std::optional<int64_t> topicId,
+                  const std::string& heading = "") {
   int64_t id = 0;
   call.ctx.store.transaction([&] {
     id = call.ctx.store.insert(
@@ -333,6 +367,8 @@ int64_t writePost(Call& call, const std::string& content, const std::vector<std:
       call.ctx.store.exec("INSERT INTO post_pictures (post_id, position, picture_id) VALUES (?, ?, ?)",
                           {id, static_cast<int64_t>(i), pictures[i]});
     for (const auto& t : tags) call.ctx.store.exec("INSERT INTO post_tags (post_id, tag) VALUES (?, ?)", {id, t});
+    if (!heading.empty())
+      call.ctx.store.exec("INSERT INTO post_headings (post_id, heading) VALUES (?, ?)", {id, heading});
   });
   return id;
 }
@@ -342,14 +378,16 @@ std::optional<int64_t> optionalInteger(Call& call, const std::string& key) {
   return call.integer(key);
 }
 
-// "mapi/new_post": the publishing screens. The pictures are the uploads' ids.
+// "mapi/new_post": the publishing screens. The pictures are the uploads' ids, from the slides of
+// "post_content" or, without slides, from "images" or "image_ids".
 json newPost(Call& call) {
-  std::string content = call.textOr("post_content", "");
-  auto pictures = pictureList(call, call.has("images") ? "images" : "image_ids");
-  if (content.empty() && pictures.empty()) throw Fault{code::kBadRequest, "the post is empty", "发帖失败!"};
-  int64_t id = writePost(call, content, pictures, tagList(call.textOr("tags", "")), optionalInteger(call, "store_id"),
-                         optionalInteger(call, "topic_id"));
-  return ok({{"post_id", id}, {"id", id}});
+  Content content = readContent(call.textOr("post_content", ""));
+  auto pictures = content.pictures.empty() ? pictureList(call, call.has("images") ? "images" : "image_ids")
+                                           : knownPictures(call, content.pictures);
+  if (content.title.empty() && pictures.empty()) throw Fault{code::kBadRequest, "the post is empty", "发帖失败!"};
+  int64_t id = writePost(call, content.title, pictures, tagList(call.textOr("tags", "")),
+                         optionalInteger(call, "store_id"), optionalInteger(call, "topic_id"), content.topicTitle);
+  return ok({{"post_id", id}, {"id", id}, {"post_image", pictures.empty() ? "" : pictures[0]}});
 }
 
 json createPost(Call& call) {
@@ -516,6 +554,7 @@ const Part& postsPart() {
       "store_id INTEGER, topic_id INTEGER, price INTEGER, created INTEGER, deleted INTEGER DEFAULT 0);"
       "CREATE TABLE IF NOT EXISTS post_pictures (post_id INTEGER, position INTEGER, picture_id TEXT);"
       "CREATE TABLE IF NOT EXISTS post_tags (post_id INTEGER, tag TEXT);"
+      "CREATE TABLE IF NOT EXISTS post_headings (post_id INTEGER PRIMARY KEY, heading TEXT);"
       "CREATE TABLE IF NOT EXISTS comments (id INTEGER PRIMARY KEY, post_id INTEGER, user_id INTEGER, "
       "discuss_comment_id INTEGER, discuss_user_id INTEGER, main_comment_id INTEGER, comment_type INTEGER, "
       "position INTEGER, content TEXT, images TEXT, created INTEGER, deleted INTEGER DEFAULT 0);"

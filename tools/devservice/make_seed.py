@@ -7,7 +7,7 @@ advertisement are patterns painted with the nail designs of tools/art. Times are
 before the service's first start, so that relative times read fresh whenever it starts.
 Only the standard library is used.
 
-Run: python3 tools/devservice/make_seed.py --tryon build/tools/tryon/lacquer-tryon \
+Run: python3 tools/devservice/make_seed.py --tryon build/release/tools/lacquer-tryon \
          --hands ../shared/fixtures/hands
 """
 import argparse
@@ -27,9 +27,21 @@ from png import write_png  # noqa: E402
 
 SEED = os.path.join(HERE, "seed")
 PICTURES = os.path.join(SEED, "pictures")
-# CC0 photographs of hands held up or flat, small enough to keep as they are.
-HANDS = ["hand-002.jpg", "hand-004.jpg", "hand-006.jpg", "hand-018.jpg", "hand-022.jpg"]
+# Photographs of the back of a hand (CC0, kind "dorsal" in the manifest of the hands folder); only
+# those on which the try-on paints the design are kept.
+HANDS = ["hand-002.jpg", "hand-004.jpg", "hand-006.jpg", "hand-008.jpg", "hand-010.jpg", "hand-012.jpg",
+         "hand-014.jpg", "hand-016.jpg", "hand-018.jpg", "hand-020.jpg", "hand-022.jpg"]
+# Post pictures larger than this are left out, to keep the sample data small.
+LARGEST_PHOTO_BYTES = 128 * 1024
 DAY = 86400
+# The catalogue's tags that describe each design (by its key); a post of the design carries one of
+# them and one of the scenes.
+DESIGN_TAGS = {"sakura": ["粉色", "纯色"], "lilac": ["紫色", "渐变"], "french": ["法式", "裸色"],
+               "dots": ["波点", "蓝色"], "stripes": ["条纹", "红色"]}
+SCENES = ["日常", "约会", "婚礼", "职场"]
+# Designs whose pattern repeats by itself; the others are mirrored from tile to tile, so that no
+# picture painted with them shows a seam.
+PERIODIC = {"sakura", "dots", "stripes"}
 
 NICKS = ["小甲酱", "糖果指尖", "晴天美甲", "莓莓", "指尖小确幸", "阿狸的甲", "橘子汽水", "樱桃小丸子", "薄荷绿",
          "月光宝盒", "奶茶不加糖", "兔兔美甲师", "海盐芝士", "小鹿斑比", "星空紫", "焦糖玛奇朵", "栀子花开",
@@ -45,27 +57,68 @@ COMMENTS = ["好好看！", "求店铺地址", "这个颜色太美了", "显手�
 REPLIES = ["谢谢喜欢～", "在徐汇那家店做的", "超级显白！", "大概一百多", "一起美美哒"]
 
 
-def painted(path, w, h, painter, tint=0.0, tiles=2):
+def tile_coordinates(key, x, y, w, h):
+    """The nail coordinates (u across, -1..1; v along, 0..1) of a pattern of tiles w x h at pixel
+    (x, y): the tiles repeat a periodic design as it runs on, and mirror the others."""
+    u = x / (w / 2.0) - 1
+    if key in PERIODIC:  # one scale across and along, so that dots stay round
+        return u, y / (w / 2.0) * nails.NAIL_W / nails.NAIL_LEN / 2
+    v = y / float(h)
+    def mirror(t):  # 0..1..0, period 2
+        t %= 2.0
+        return t if t <= 1 else 2 - t
+    return mirror((u + 1) / 2) * 2 - 1, mirror(v)
+
+
+def painted(path, w, h, design, tint=0.0, tiles=2):
     """A pattern picture: the design painted in tiles by tiles, lightened by tint."""
+    key, painter = design
+
     def pixel(x, y):
-        c = painter(((x / (w / (2.0 * tiles))) % 2) - 1, (y / (h / float(tiles))) % 1, 1)
-        return nails.mix(c, (255, 255, 255), tint) + (255,)
+        u, v = tile_coordinates(key, x, y, w / float(tiles), h / float(tiles))
+        return nails.mix(painter(u, v, 1), (255, 255, 255), tint) + (255,)
     write_png(path, w, h, pixel)
 
 
-def avatar(path, painter, size=120):
+def avatar(path, design, size=120):
+    key, painter = design
+
     def pixel(x, y):
         d = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) / (size / 2)
-        c = painter(((x / 30.0) % 2) - 1, (y / 60.0) % 1, 1)
+        c = painter(*tile_coordinates(key, x, y, 60, 60), 1)
         if d > 0.62:
             c = nails.mix(c, (255, 255, 255), 0.55)
         return c + (255,)
     write_png(path, size, size, pixel)
 
 
+def painted_nails(result, entry):
+    """How many of the photo's nails (the boxes of its manifest entry) carry a nail the try-on drew."""
+    boxes = (entry.get("annotations") or {}).get("nail_boxes") or []
+    centres = [n["centre"] for n in result.get("nails", [])]
+    count = 0
+    for x, y, w, h in boxes:
+        mx, my = w * 0.25, h * 0.25
+        if any(x - mx <= cx <= x + w + mx and y - my <= cy <= y + h + my for cx, cy in centres):
+            count += 1
+    return count, len(boxes)
+
+
+def try_on(tryon, design, hands, out):
+    """Runs the try-on of the design on the photos; the result of each photo by its file name."""
+    run = subprocess.run([tryon, "--design", design, "--out", out, "--format", "jpg", "--json"] + hands,
+                         check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    results = {}
+    for line in run.stdout.splitlines():
+        if line.startswith("{"):
+            r = json.loads(line)
+            results[r["file"]] = r
+    return results
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--tryon", help="the built lacquer-tryon; without it the photographs are used as they are")
+    ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
     ap.add_argument("--hands", default=os.path.join(HERE, "..", "..", "..", "shared", "fixtures", "hands"))
     args = ap.parse_args()
     rnd = random.Random(20261217)
@@ -79,35 +132,50 @@ def main():
         pictures.append({"id": pid, "file": "pictures/" + file, "width": w, "height": h})
         return pid
 
-    # Post pictures: every design on every hand.
+    # Post pictures: each design on each hand where the try-on paints every nail of the photo (or
+    # all but one of five): a post never shows bare nails under a design's name.
     designs = nails.DESIGNS
-    post_pictures = []
+    manifest = {e["file"]: e for e in json.load(open(os.path.join(args.hands, "manifest.json")))}
+    by_design = []  # per design: the ids of its pictures
+    used_hands = set()
     with tempfile.TemporaryDirectory() as tmp:
         for n, (key, name, _, _, _, _) in enumerate(designs):
             out = os.path.join(tmp, key)
-            if args.tryon:
-                subprocess.run([args.tryon, "--design", name, "--out", out, "--format", "jpg"] +
-                               [os.path.join(args.hands, h) for h in HANDS], check=False, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)  # a photo without a hand found stays as it is
+            os.makedirs(out)
+            results = try_on(args.tryon, name, [os.path.join(args.hands, h) for h in HANDS], out)
+            kept = []
             for i, hand in enumerate(HANDS):
+                r = results.get(hand)
+                if not r or "output" not in r:
+                    continue
+                drawn, shown = painted_nails(r, manifest[hand])
+                if shown == 0 or drawn < shown - (1 if shown >= 5 else 0) or len(r["nails"]) > shown:
+                    continue
+                if os.path.getsize(r["output"]) > LARGEST_PHOTO_BYTES:
+                    continue
                 base = os.path.splitext(hand)[0]
-                made = [f for f in (os.listdir(out) if os.path.isdir(out) else []) if f.startswith(base)]
-                source = os.path.join(out, made[0]) if made else os.path.join(args.hands, hand)
                 file = "%s-%s.jpg" % (key, base)
-                shutil.copyfile(source, os.path.join(PICTURES, file))
-                post_pictures.append(add_picture("p%d%d" % (n + 1, i + 1), file, 384, 512))
+                shutil.copyfile(r["output"], os.path.join(PICTURES, file))
+                e = manifest[hand]
+                kept.append(add_picture("p%d%d" % (n + 1, i + 1), file, e["width"], e["height"]))
+                used_hands.add(hand)
+            by_design.append(kept)
+            # A design the try-on cannot draw on a photo (3D only) has no posts.
+            print("%s: painted on %d of %d photos" % (name, len(kept), len(HANDS)))
+    if not any(by_design):
+        sys.exit("make_seed: the try-on painted no design on any photo")
     shutil.copyfile(os.path.join(args.hands, "README.md"), os.path.join(PICTURES, "HANDS-README.md"))
-    manifest = json.load(open(os.path.join(args.hands, "manifest.json")))
     with open(os.path.join(PICTURES, "LICENCE.md"), "w") as f:
         f.write("# Where the post pictures come from\n\n"
                 "The post pictures are the try-on's results on these photographs of hands "
                 "(the nails drawn by lacquer-tryon with the designs of tools/art):\n\n")
-        for e in manifest:
-            if e["file"] in HANDS:
+        for hand in HANDS:
+            if hand in used_hands:
+                e = manifest[hand]
                 f.write("- %s: %s, %s\n" % (e["file"], e["licence"], e["source_repo_or_package"]))
         f.write("\nThe other pictures are painted by tools/devservice/make_seed.py.\n")
 
-    painters = [d[3] for d in designs]
+    painters = [(d[0], d[3]) for d in designs]
     # Avatars and covers.
     users = []
     for u in range(20):
@@ -139,13 +207,15 @@ def main():
         painted(os.path.join(PICTURES, "tag-%d.png" % (fi + 1)), 64, 64, painters[fi % len(painters)], 0.2)
         add_picture("t%d" % (fi + 1), "tag-%d.png" % (fi + 1), 64, 64)
 
-    # Topics with icons.
-    topic_names = [("春日樱花季", "晒出你的樱花色美甲"), ("法式永不过时", "经典法式白边"), ("波点复古风", "复古波点大集合"),
-                   ("婚礼美甲", "新娘的指尖"), ("夏日清凉", "清爽一夏"), ("职场简约", "低调又精致")]
+    # Topics with icons, each about one design.
+    topic_names = [("春日樱花季", "晒出你的樱花色美甲", "sakura"), ("法式永不过时", "经典法式白边", "french"),
+                   ("波点复古风", "复古波点大集合", "dots"), ("婚礼美甲", "新娘的指尖", "french"),
+                   ("夏日清凉", "清爽一夏", "stripes"), ("职场简约", "低调又精致", "lilac")]
+    keys = [d[0] for d in designs]
     topics = []
-    for i, (name, alert) in enumerate(topic_names):
+    for i, (name, alert, key) in enumerate(topic_names):
         # An icon: the design once.
-        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[i % len(painters)], 0.1, 1)
+        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[keys.index(key)], 0.1, 1)
         add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
         topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
                        "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": "ch%d" % (i % 4 + 1)})
@@ -162,18 +232,26 @@ def main():
         stores.append({"id": i + 1, "store_name": name, "store_type": 1 if i == 6 else 0, "latitude": lat,
                        "longitude": lon, "address": address, "province": "上海", "city": "上海", "picture": "s%d" % (i + 1)})
 
-    # Posts: 66, with 1 to 6 pictures, spread over the last 40 days.
+    # Posts: 66, with 1 to 6 pictures of one design, named after it, spread over the last 40 days.
+    # Each design's photos are dealt round in turn, so that neighbouring posts show other photos.
     posts = []
+    dealt = [0] * len(designs)
+    shown = [d for d in range(len(designs)) if by_design[d]]
     for i in range(66):
-        n = rnd.choice([1, 1, 2, 3, 4, 6])
-        d = rnd.randrange(len(designs))
-        pics = [post_pictures[d * len(HANDS) + (i + k) % len(HANDS)] for k in range(n)]
-        post = {"id": i + 1, "user": 1 + rnd.randrange(20), "content": rnd.choice(TEXTS).format(d=designs[d][1]),
-                "pictures": pics, "tags": rnd.sample(all_tags, 2), "age": (66 - i) * 14 * 3600 + rnd.randrange(3600)}
+        d = rnd.choice(shown)
+        own = by_design[d]
+        n = min(rnd.choice([1, 1, 2, 3, 4, 6]), len(own))
+        pics = [own[(dealt[d] + k) % len(own)] for k in range(n)]
+        dealt[d] += n
+        key, name = designs[d][0], designs[d][1]
+        post = {"id": i + 1, "user": 1 + rnd.randrange(20), "content": rnd.choice(TEXTS).format(d=name),
+                "pictures": pics, "tags": [rnd.choice(DESIGN_TAGS[key]), rnd.choice(SCENES)],
+                "age": (66 - i) * 14 * 3600 + rnd.randrange(3600)}
         if i % 5 == 0:
             post["store"] = 1 + rnd.randrange(len(stores))
-        if i % 4 == 0:
-            post["topic"] = 1 + (i // 4) % len(topics)
+        if i % 4 == 0:  # a topic about the post's design
+            about = [t + 1 for t, (_, _, k) in enumerate(topic_names) if k == key]
+            post["topic"] = about[(i // 4) % len(about)]
         posts.append(post)
     posts[-1]["user"] = 2  # the newest post is by someone the sample account follows
 
@@ -202,7 +280,7 @@ def main():
 
     # Banners, channels, camera banners and the start advertisement.
     banners = []
-    for i, (title, detail) in enumerate([("春季新品", "{base}detail.html?id=1"), ("法式专题", "{base}detail.html?id=2"),
+    for i, (title, detail) in enumerate([("春季新品", "{base}detail.html?id=1"), ("渐变专题", "{base}detail.html?id=2"),
                                          ("约会美甲", "{base}detail.html?id=3"), ("新人礼包", "{base}red/index.html?")]):
         painted(os.path.join(PICTURES, "banner-%d.png" % (i + 1)), 640, 260, painters[i % len(painters)], 0.15)
         add_picture("b%d" % (i + 1), "banner-%d.png" % (i + 1), 640, 260)
@@ -221,7 +299,7 @@ def main():
     for i in range(3):
         banners.append({"id": 200 + i, "banner_type": "camera", "title": designs[i][1], "detail": "",
                         "picture": "b%d" % (i + 1), "jump_id": 0})
-    painted(os.path.join(PICTURES, "start-ad.png"), 375, 667, nails.lilac, 0.1)
+    painted(os.path.join(PICTURES, "start-ad.png"), 375, 667, ("lilac", nails.lilac), 0.1)
     add_picture("ad1", "start-ad.png", 375, 667)
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 

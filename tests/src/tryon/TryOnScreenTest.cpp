@@ -6,12 +6,14 @@
 #include "foundation/UIColor+Hex.h"
 #include "kit/capture/CaptureSource.h"
 #include "kit/capture/CaptureStillImageOutput.h"
+#include "kit/capture/CaptureVideoPreviewLayer.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/media/SystemSound.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
@@ -195,6 +197,49 @@ TEST_F(TryOnScreenTest, FramesFromTheCameraShowTheHintOnceAndHideItThreeSecondsL
   lqtest::runUntil([&] { return screen->textLbl()->isHidden(); }, 1);
   EXPECT_TRUE(screen->textLbl()->isHidden());
   EXPECT_EQ(screen->textLbl()->frame().origin.y, 544 - 48 - 15);
+}
+
+TEST_F(TryOnScreenTest, TheHandShowsThroughEveryDesignsBackground) {
+  open();
+  const auto hand = lqtest::SyntheticHand::generate({});
+  auto layer = screen->cameraController()->captureVideoPreviewLayer();
+  ASSERT_TRUE(layer);
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    push(hand.frame);
+    return layer->contents() != nullptr;
+  }));
+  // The hand's pixels in the whole camera area of the drawn screen, and in its middle (40 points
+  // in from each side), where a background leaves the camera picture as it is.
+  const cv::Rect area(0, 44, 375, 500), middle(40, 84, 295, 420);
+  auto skinPixels = [&] {
+    window->layoutIfNeeded();
+    auto picture = kit::Renderer::render(*screen->view(), 1, true);
+    std::pair<int, int> count{0, 0};
+    if (!picture) return count;
+    const cv::Mat m = kit::matOf(*picture);
+    for (int y = area.y; y < area.br().y; ++y)
+      for (int x = area.x; x < area.br().x; ++x) {
+        const cv::Vec4b p = m.at<cv::Vec4b>(y, x);
+        bool skin = true;
+        for (int c = 0; c < 3; ++c) skin = skin && std::abs(p[c] - hand.skinBgr[c]) <= 16;
+        count.first += skin;
+        count.second += skin && middle.contains({x, y});
+      }
+    return count;
+  };
+  screen->gifBackView()->setHidden(true);
+  const auto bare = skinPixels();
+  ASSERT_GT(bare.second, area.area() / 50) << "the camera shows the hand";
+  screen->gifBackView()->setHidden(false);
+  const auto& names = screen->designLists()->NameArray_2d;
+  ASSERT_FALSE(names.empty());
+  for (size_t i = 0; i < names.size(); ++i) {
+    screen->didClickItemAtIndex(static_cast<int64_t>(i));
+    ASSERT_TRUE(screen->gifBackView()->image()) << names[i][1] << ": its background";
+    const auto shown = skinPixels();
+    EXPECT_EQ(shown.second, bare.second) << names[i][1] << ": the background covers the middle of the picture";
+    EXPECT_GT(shown.first, bare.first / 2) << names[i][1] << ": the background hides the hand";
+  }
 }
 
 TEST_F(TryOnScreenTest, TouchModeSamplesTheTapOnTheNextFrameOnly) {
