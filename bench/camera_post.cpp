@@ -14,7 +14,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
-#include "photo/CreateGifTool.h"
+#include "photo/gif/CreateGifTool.h"
 #include "publish/VZPostVC.h"
 
 namespace {

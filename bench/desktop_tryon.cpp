@@ -8,7 +8,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"
 #include "support/SyntheticHand.h"
-#include "tryon/VZDesktopTryOn.h"
+#include "tryon/pipeline/VZDesktopTryOn.h"
 
 namespace {
 

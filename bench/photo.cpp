@@ -8,11 +8,11 @@
 
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
-#include "photo/ColorBalanceClass.h"
-#include "photo/GaussianFilter.h"
-#include "photo/ImageProcessingBEEPS.h"
-#include "photo/TableViewImageFilter.h"
-#include "photo/TableViewImageFilterDelegate.h"
+#include "photo/filters/ColorBalanceClass.h"
+#include "photo/filters/GaussianFilter.h"
+#include "photo/filters/ImageProcessingBEEPS.h"
+#include "photo/filters/TableViewImageFilter.h"
+#include "photo/filters/TableViewImageFilterDelegate.h"
 #include "photofx/PhotoFXEngine.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/ImagePipeline.h"
-#include "photo/ColorBalanceIOS.h"
-#include "photo/CreateGifTool.h"
-#include "photo/DermabrasionFilter.h"
-#include "photo/IFImageFilter.h"
-#include "photo/IFPresets.h"
-#include "photo/VZFilterViewController.h"
+#include "photo/editing/VZFilterViewController.h"
+#include "photo/filters/ColorBalanceIOS.h"
+#include "photo/filters/DermabrasionFilter.h"
+#include "photo/filters/IFImageFilter.h"
+#include "photo/filters/IFPresets.h"
+#include "photo/gif/CreateGifTool.h"
 
 namespace {
 

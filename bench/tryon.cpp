@@ -11,11 +11,11 @@
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
 #include "support/SyntheticHand.h"
-#include "tryon/EAGLView.h"
-#include "tryon/OpenGLDrawARNail.h"
-#include "tryon/VZCameraMainViewController.h"
-#include "tryon/VZCameraViewController.h"
-#include "tryon/VZTryOnFrameLoop.h"
+#include "tryon/camera/VZCameraMainViewController.h"
+#include "tryon/camera/VZCameraViewController.h"
+#include "tryon/pipeline/EAGLView.h"
+#include "tryon/pipeline/OpenGLDrawARNail.h"
+#include "tryon/pipeline/VZTryOnFrameLoop.h"
 
 static void BM_TryonFiveNailsFrameWithReadBack(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "lacquer-bench-tryon";

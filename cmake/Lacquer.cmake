@@ -137,6 +137,8 @@ function(lacquer_add_test name)
   cmake_parse_arguments(A "" "DIR;LAUNCHER;SUITES" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   add_executable(${name} ${sources})
+  # A folder's shared test headers are found from its subfolders too.
+  target_include_directories(${name} PRIVATE ${A_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} lacquer_test_support)
   target_precompile_headers(${name} REUSE_FROM lacquer_test_pch)
   lacquer_target_defaults(${name})

@@ -9,8 +9,8 @@
 #include "kit/core/Json.h"
 #include "kit/stores/Sandbox.h"
 #include "support/FuzzEnvironment.h"
-#include "tryon/VZNailManager.h"
-#include "tryon/readxml.h"
+#include "tryon/designs/VZNailManager.h"
+#include "tryon/designs/readxml.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "service/VZThemeManager.h"
 #include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/HTTPRequest.h"
 #include "lq/ZipArchive.h"
+#include "service/VZThemeManager.h"
 #include "support/FuzzEnvironment.h"
-#include "tryon/VZNailItem.h"
-#include "tryon/VZNailsDataBaseManager.h"
+#include "tryon/designs/VZNailItem.h"
+#include "tryon/designs/VZNailsDataBaseManager.h"
 
 namespace {
 

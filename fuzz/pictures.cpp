@@ -7,7 +7,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
-#include "photo/GifView.h"
+#include "photo/gif/GifView.h"
 #include "support/FuzzEnvironment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

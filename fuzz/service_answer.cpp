@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "service/VZThemeManager.h"
 #include "lq/HTTPClient.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
+#include "service/VZThemeManager.h"
 #include "support/FuzzEnvironment.h"
 #include "support/Models.h"
-#include "tryon/VZNailItem.h"
+#include "tryon/designs/VZNailItem.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "foundation/NSData+NSDataExtension.h"
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/VZStringUtil.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/values/NSData+NSDataExtension.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZTimeParser.h"
 #include "kit/text/Text.h"
 #include "support/FuzzEnvironment.h"
 

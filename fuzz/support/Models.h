@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "home/VZAdInfoItem.h"
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZSubscribeListItem.h"
+#include "home/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
 #include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
@@ -20,8 +20,8 @@
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
-#include "ui/VZBaseVC.h"
 #include "ui/VZRoutes.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace vzaccount {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "account/VZActiviteDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZCodeFormView;
 class VZCodeRequestFlow;

@@ -5,7 +5,7 @@
 
 #include "account/VZChangeNickVCDelegate.h"
 #include "kit/lists/TableView.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The page "我的账号": the account number, the bound mobile number, the e-mail address and the
 // login password, read from the session at once and corrected by the service's account facts.

@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "account/VZAccountParts.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"

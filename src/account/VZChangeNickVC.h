@@ -5,7 +5,7 @@
 
 #include "account/VZChangeNickVCDelegate.h"
 #include "kit/controls/TextField.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The page "修改甲漆坊号" that sets the public account number (letters, digits and underscores,
 // 3 to 13 characters; the service allows one change). A change is stored in the session's

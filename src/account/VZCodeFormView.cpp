@@ -2,8 +2,8 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"

@@ -5,14 +5,14 @@
 #include "account/VZAccountParts.h"
 #include "account/VZCodeFormView.h"
 #include "account/VZImageAuthCodeView.h"
-#include "foundation/NSTimer+Addition.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/NSTimer+Addition.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
 #include "service/VZUserService.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 void VZCodeRequestFlow::initWithPage(const std::shared_ptr<VZBaseVC>& page, const std::shared_ptr<VZCodeFormView>& form,
                                      Config config) {

@@ -6,8 +6,8 @@
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZGetVerCodeView.h"
 #include "account/VZLoginViewController.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -16,8 +16,8 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
-#include "ui/VScrollView.h"
 #include "ui/VZRoutes.h"
+#include "ui/lists/VScrollView.h"
 #include "ui/routes/VZMeRoutes.h"
 
 VZDynamicPasswordVC::~VZDynamicPasswordVC() {

@@ -7,7 +7,7 @@
 
 #include "account/VZGetVerCodeViewDelegate.h"
 #include "share/VZResultDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VScrollView;
 class VZCodeRequestFlow;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "account/registViewDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZCodeRequestFlow;
 class VZSetPasswordView;

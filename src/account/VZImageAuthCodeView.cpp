@@ -1,9 +1,9 @@
 #include "account/VZImageAuthCodeView.h"
 
 #include "account/VZAccountParts.h"
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"

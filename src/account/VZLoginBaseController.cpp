@@ -4,14 +4,14 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZShortcutVC.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
-#include "ui/VScrollView.h"
 #include "ui/VZRoutes.h"
+#include "ui/lists/VScrollView.h"
 
 void VZLoginBaseController::createModel() {
   vzaccount::ensureUserService(*this);

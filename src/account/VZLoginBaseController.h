@@ -9,7 +9,7 @@
 #include "account/VZShortcutDelegate.h"
 #include "account/protocolSelectDelegate.h"
 #include "share/VZResultDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VScrollView;
 class VZProtocolView;

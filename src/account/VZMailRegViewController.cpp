@@ -4,10 +4,10 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -17,7 +17,7 @@
 #include "lq/DeviceIdentifier.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
-#include "ui/VScrollView.h"
+#include "ui/lists/VScrollView.h"
 #include "umeng/MobClick.h"
 
 VZMailRegViewController::~VZMailRegViewController() {

@@ -1,8 +1,8 @@
 #include "account/VZMessageAndVoiceCodeView.h"
 
 #include "account/VZAccountParts.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Path.h"

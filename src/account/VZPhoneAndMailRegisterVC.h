@@ -7,8 +7,8 @@
 #include "account/RegSuccessed.h"
 #include "account/VZMailRegViewControllerDelegate.h"
 #include "lq/SwipeView.h"
-#include "ui/VZBaseVC.h"
-#include "ui/VZMyVoucherSelectHeader.h"
+#include "ui/base/VZBaseVC.h"
+#include "ui/controls/VZMyVoucherSelectHeader.h"
 
 class VZMailRegViewController;
 class VZRegistViewController;

@@ -1,9 +1,9 @@
 #include "account/VZProtocolView.h"
 
 #include "account/VZAccountParts.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 

@@ -5,8 +5,8 @@
 #include "account/VZAccountParts.h"
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZSetPasswordView.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -15,7 +15,7 @@
 #include "lq/DeviceIdentifier.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserService.h"
-#include "ui/VScrollView.h"
+#include "ui/lists/VScrollView.h"
 #include "umeng/MobClick.h"
 
 VZRegistViewController::~VZRegistViewController() {

@@ -7,7 +7,7 @@
 
 #include "account/VZGetVerCodeViewDelegate.h"
 #include "account/VZSafetyVerificationVCDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZCodeRequestFlow;
 class VZGetVerCodeView;

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "account/VZAccountParts.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"

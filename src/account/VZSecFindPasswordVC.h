@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/controls/TextField.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The password page of a signed-in user: `type` 0 changes her login password ("修改密码"), 1
 // adds one to an account that has none ("添加密码"). Its two fields sit on a white card under

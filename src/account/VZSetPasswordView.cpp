@@ -2,7 +2,7 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"

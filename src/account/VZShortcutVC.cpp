@@ -4,10 +4,10 @@
 #include <string>
 
 #include "account/VZAccountParts.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZScreenScale.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "tencent/QQApiInterface.h"

@@ -1,6 +1,6 @@
 #include "album/VZAlbumMoveVC.h"
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Notification.h"
 #include "service/VZPostDetailItem.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "album/VZAlbumMoveDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZPostDetailItem;
 

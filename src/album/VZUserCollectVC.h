@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The album page of the album `collectId`.
 class VZUserCollectVC : public VZBaseVC {

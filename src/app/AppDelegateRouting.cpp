@@ -5,7 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "facebook/FBSDKCoreKit.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"

@@ -4,7 +4,7 @@
 
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Control.h"
 #include "kit/graphics/Color.h"
 #include "kit/screens/BarButtonItem.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/UIView+rn_Screenshot.h"
+#include "foundation/views/UIView+rn_Screenshot.h"
 #include "kit/core/Expects.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"

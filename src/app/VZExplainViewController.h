@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class ImageView;

@@ -6,8 +6,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/DRDynamicSlideShow.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/VZFont.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZFont.h"
 #include "home/VZHomeService.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

@@ -2,9 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/DRDynamicSlideShow.h"
-#include "foundation/UIImage+Cut.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/VZScreenScale.h"
+#include "foundation/images/UIImage+Cut.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/PageControl.h"
 #include "kit/stores/Bundle.h"

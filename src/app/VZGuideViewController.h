@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class GestureRecognizer;

@@ -16,7 +16,7 @@
 #include "publish/VZPostController.h"
 #include "service/VZBannerItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
-#include "ui/VZBaseVC+Links.h"
+#include "ui/base/VZBaseVC+Links.h"
 #include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/web/WebView.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class ActivityIndicatorView;

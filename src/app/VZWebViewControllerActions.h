@@ -12,7 +12,7 @@
 #include "kit/media/ImagePickerController.h"
 #include "location/VZShopLocationDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
-#include "photo/VZSelectImageTypeViewDelegate.h"
+#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {

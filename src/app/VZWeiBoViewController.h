@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/web/WebView.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // One web page under a fixed title (the user agreement). Links load in place; the title stays
 // and load errors are not shown.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The conversation screen of the instant-messaging client.
 class VZChatViewController : public VZBaseVC {

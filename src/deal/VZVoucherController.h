@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The group-deal page of the deal `couponsID`.
 class VZVoucherController : public VZBaseVC {

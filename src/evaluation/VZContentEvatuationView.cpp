@@ -3,17 +3,17 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZMoney.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZMoney.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

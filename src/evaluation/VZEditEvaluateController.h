@@ -7,7 +7,7 @@
 #include <string>
 
 #include "evaluation/VZEditEvaluateControllerDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The write-an-evaluation page for an order (type 2: a group-deal order; any other: a booking).
 class VZEditEvaluateController : public VZBaseVC {

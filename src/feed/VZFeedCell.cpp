@@ -1,13 +1,13 @@
 #include "feed/VZFeedCell.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZCustomImageView.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZScreenScale.h"
-#include "foundation/VZStringUtil.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/images/VZCustomImageView.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZTimeParser.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -17,7 +17,7 @@
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "feed/VZFeedScroll.h"
 
 #include "kit/system/Device.h"
-#include "ui/VZListBaseParts.h"
+#include "ui/base/VZListBaseParts.h"
 
 namespace vzfeed {
 

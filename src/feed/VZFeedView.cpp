@@ -7,8 +7,8 @@
 #include "deal/VZStoreGroupCell.h"
 #include "feed/VZFeedCell.h"
 #include "feed/VZFeedScroll.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/VZFont.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZFont.h"
 #include "goods/VZNewStoreGoodsCell.h"
 #include "goods/VZStoreGoodsCell.h"
 #include "goods/VZToStoreOrHomeGoodsCell.h"
@@ -24,7 +24,7 @@
 #include "lq/RefreshHeader.h"
 #include "service/VZPostDetailItem.h"
 #include "shop/VZStoreNailFeedCell.h"
-#include "ui/VZListBaseParts.h"
+#include "ui/base/VZListBaseParts.h"
 
 namespace {
 

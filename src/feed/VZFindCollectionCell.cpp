@@ -1,16 +1,16 @@
 #include "feed/VZFindCollectionCell.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZScreenScale.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/VZImageItem.h"
 #include "service/VZTopicEntranceItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

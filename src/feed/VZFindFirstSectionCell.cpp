@@ -1,17 +1,17 @@
 #include "feed/VZFindFirstSectionCell.h"
 
 #include "feed/VZFeedItem.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZScreenScale.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

@@ -3,11 +3,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZTimeParser.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -15,7 +15,7 @@
 #include "kit/text/Text.h"
 #include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

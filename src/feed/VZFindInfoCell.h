@@ -4,7 +4,7 @@
 #include <string>
 
 #include "feed/VZFindeInfoCellDelegate.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/VZFont.h"
 #include "kit/lists/TableViewCell.h"
 #include "kit/text/Font.h"
 

@@ -1,13 +1,13 @@
 #include "feed/VZFindSecondSectionCell.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImage+Extend.h"
-#include "foundation/UIImageView+WebImage.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

@@ -1,11 +1,11 @@
 #include "feed/VZFindSectionHeaderView.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZScreenScale.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
   kit::CollectionReusableView::initWithFrame(frame);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/VZCollectionBaseVC.h"
+#include "ui/base/VZCollectionBaseVC.h"
 
 class VZBannerItem;
 class VZFeedItem;

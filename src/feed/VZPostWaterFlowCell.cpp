@@ -1,11 +1,11 @@
 #include "feed/VZPostWaterFlowCell.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZCustomImageView.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/images/VZCustomImageView.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZTimeParser.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -15,7 +15,7 @@
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "service/VZPostDetailItem.h"
-#include "ui/VZListBaseParts.h"
+#include "ui/base/VZListBaseParts.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 

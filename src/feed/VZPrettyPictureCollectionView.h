@@ -6,7 +6,7 @@
 #include "feed/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/WaterfallLayout.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

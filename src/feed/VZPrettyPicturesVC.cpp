@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZPrettyPictureCollectionView.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"

@@ -6,8 +6,8 @@
 #include "lq/SwipeView.h"
 #include "search/PopFilterDelegate.h"
 #include "search/VZBaseSearchHeaderViewDelegate.h"
-#include "ui/VZBaseVC.h"
-#include "ui/VZMyVoucherSelectHeader.h"
+#include "ui/base/VZBaseVC.h"
+#include "ui/controls/VZMyVoucherSelectHeader.h"
 
 namespace kit {
 class Button;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZFindInfoCell.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeService.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"

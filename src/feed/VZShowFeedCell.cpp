@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZCustomImageView.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/images/VZCustomImageView.h"
+#include "foundation/values/VZTimeParser.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -14,7 +14,7 @@
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZFeedView.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "feed/VZFeedViewDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZFeedView;
 class VZSearchService;

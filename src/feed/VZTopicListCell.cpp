@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
-#include "foundation/VZTimeParser.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZTimeParser.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -15,12 +15,12 @@
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "post/VZCommentSelecedImageCell.h"
+#include "post/comments/VZCommentSelecedImageCell.h"
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "feed/VZTopicListCellDelegate.h"
 #include "home/VZPlazaCycleViewDelegate.h"
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 namespace kit {
 class Button;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The goods page: it loads the goods and its shop by their ids.
 class VZOrderGoodsDetailVC : public VZBaseVC {

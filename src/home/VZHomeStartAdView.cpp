@@ -1,7 +1,7 @@
 #include "home/VZHomeStartAdView.h"
 
-#include "foundation/UIImage+Extend.h"
-#include "foundation/VZFont.h"
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZFont.h"
 #include "home/VZStartAdObject.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "home/VZAdInfoItem.h"
 #include "home/VZHomeService.h"
 #include "home/VZStartAdObject.h"

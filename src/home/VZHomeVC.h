@@ -1,7 +1,7 @@
 #pragma once
 
 #include "home/VZHomeStartAdView.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZHomeService;
 

@@ -1,6 +1,6 @@
 #include "home/VZPlazaCycleView.h"
 
-#include "foundation/UIImageView+WebImage.h"
+#include "foundation/images/UIImageView+WebImage.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"

@@ -5,7 +5,7 @@
 
 #include "amap/AMapServices.h"
 #include "amap/MAMapView.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"

@@ -6,7 +6,7 @@
 
 #include "kit/lists/TableView.h"
 #include "location/selectCityViewDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The city chooser: the cities of the city table; choosing one tells the delegate and closes.
 class VZSelectCityViewController : public VZBaseVC, public kit::TableViewDataSource, public kit::TableViewDelegate {

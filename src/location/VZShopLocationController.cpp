@@ -1,6 +1,6 @@
 #include "location/VZShopLocationController.h"
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/screens/NavigationController.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "location/VZLocationModel.h"
 #include "location/VZShopLocationDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The map screen for picking a place. Its confirm button reports the place it holds to the
 // delegate and leaves once the user has picked a place on the map.

@@ -1,6 +1,6 @@
 #include "location/VZStoreLeftView.h"
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"

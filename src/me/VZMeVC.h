@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The Me tab screen. When the Me tab is chosen ("UserClickMemberCenterSuccessName") it checks
 // the login: nobody signed in and a Me page on top of its navigation stack opens the login

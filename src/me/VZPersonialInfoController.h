@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The profile page. Type 0 shows it in completion mode ("完善资料") after a registration or a first
 // social login: when that step ends the page dismisses the presented screens it lies in and then

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The snapshot of the design booked in an order.
 class VZOrderGoodsDetailShotVC : public VZBaseVC {

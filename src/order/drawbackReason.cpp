@@ -1,11 +1,11 @@
 #include "order/drawbackReason.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 void drawbackReason::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pay/VZOrderPayMoneyVCDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The booking pay page. Opened from a web page (fromeType 2) it loads the booking order of
 // subscribe_id; once the payment is verified it tells the delegate and pops itself.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 class VZFeedItem;
 

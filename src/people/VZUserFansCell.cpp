@@ -3,10 +3,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -14,7 +14,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "people/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZFeedViews.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 

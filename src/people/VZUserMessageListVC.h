@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The message list (chat, comments, likes, system messages); it needs a signed-in user.
 class VZUserMessageListVC : public VZBaseVC {};

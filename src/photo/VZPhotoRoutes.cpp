@@ -1,9 +1,9 @@
 #include "ui/routes/VZPhotoRoutes.h"
 
-#include "photo/VZCameraTagViewController.h"
-#include "photo/VZFilterViewController.h"
-#include "photo/VZLibraryPostController.h"
-#include "photo/VZPhotoEditingController.h"
+#include "photo/editing/VZFilterViewController.h"
+#include "photo/editing/VZPhotoEditingController.h"
+#include "photo/library/VZLibraryPostController.h"
+#include "photo/tags/VZCameraTagViewController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::photoLibrary(int64_t type, int64_t imageCount, bool isRoot, bool isAdd) {
   auto library = kit::make<VZLibraryPostController>();

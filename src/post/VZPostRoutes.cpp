@@ -1,6 +1,6 @@
 #include "ui/routes/VZPostRoutes.h"
 
-#include "post/VZContentViewController.h"
+#include "post/detail/VZContentViewController.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 

@@ -1,7 +1,7 @@
 #include "publish/VZAddFalgView.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -9,7 +9,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "publish/addFlagViewDelegate.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 
 namespace {}  // namespace
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/graphics/Image.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

@@ -1,8 +1,8 @@
 #include "publish/VZPostFlagController.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -19,7 +19,7 @@
 #include "search/VZSearchService.h"
 #include "search/VZSearchTagCell.h"
 #include "service/VZFlagItem.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "publish/addFlagViewDelegate.h"
 #include "publish/flagButton.h"
 #include "search/searchCellDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -24,9 +24,9 @@
 #include "service/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopProfileItem.h"
-#include "ui/VScrollView.h"
-#include "ui/VZBasetTextView.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VScrollView.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

@@ -10,8 +10,8 @@
 
 #include "kit/controls/TextView.h"
 #include "lq/GridView.h"
-#include "tryon/takePictureDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "tryon/camera/takePictureDelegate.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

@@ -1,6 +1,6 @@
 // The publish page's pictures: the grid's layout, where pictures come from (the photo sheet, the
 // album, the camera) and the photo editor.
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -12,12 +12,12 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "photo/VZSelectImageTypeView.h"
+#include "photo/library/VZSelectImageTypeView.h"
 #include "publish/VZPostNewController.h"
 #include "publish/VZPostNewGrid.h"
 #include "publish/VZPostNewReplies.h"
-#include "ui/VScrollView.h"
-#include "ui/VZTPNVController.h"
+#include "ui/base/VZTPNVController.h"
+#include "ui/lists/VScrollView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "ui/routes/VZTryonRoutes.h"
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/RunLoop.h"
@@ -14,7 +14,7 @@
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"

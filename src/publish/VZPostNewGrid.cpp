@@ -6,7 +6,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 #include "publish/VZPostNewController.h"
-#include "ui/VScrollView.h"
+#include "ui/lists/VScrollView.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/core/Make.h"
-#include "photo/VZSelectImageTypeViewDelegate.h"
-#include "photo/photoEditingDelegate.h"
+#include "photo/editing/photoEditingDelegate.h"
+#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
 #include "share/VZResultDelegate.h"

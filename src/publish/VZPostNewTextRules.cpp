@@ -3,13 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Text.h"
 #include "publish/VZPostNewController.h"
-#include "ui/VScrollView.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VScrollView.h"
 
 namespace {
 

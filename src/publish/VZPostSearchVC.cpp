@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"

@@ -12,7 +12,7 @@
 #include "location/VZStoreLeftViewDelegate.h"
 #include "location/selectCityViewDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZSearchService;
 class VZShopProfileItem;

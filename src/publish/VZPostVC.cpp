@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -16,8 +16,8 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "share/VZSnsModel.h"
-#include "ui/VZCameraBasetTextView.h"
-#include "ui/VZHeaderView.h"
+#include "ui/camera/VZHeaderView.h"
+#include "ui/controls/VZCameraBasetTextView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"

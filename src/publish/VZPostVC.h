@@ -11,7 +11,7 @@
 #include "kit/graphics/Image.h"
 #include "service/VZNailRecord.h"
 #include "share/VZResultDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class ActivityIndicatorView;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -16,8 +16,8 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
-#include "photo/CreateGifTool.h"
-#include "photo/GifView.h"
+#include "photo/gif/CreateGifTool.h"
+#include "photo/gif/GifView.h"
 #include "publish/VZPostVC.h"
 
 namespace {

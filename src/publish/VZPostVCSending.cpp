@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIViewController+HUD.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Log.h"
@@ -13,15 +13,15 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/Convert.h"
-#include "photo/GifView.h"
-#include "post/VZPostService.h"
+#include "photo/gif/GifView.h"
+#include "post/service/VZPostService.h"
 #include "publish/VZPostVC.h"
 #include "publish/VZSaveAndShareVC.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
-#include "ui/VZCameraBasetTextView.h"
+#include "ui/controls/VZCameraBasetTextView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

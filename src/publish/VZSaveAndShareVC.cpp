@@ -1,13 +1,13 @@
 #include "publish/VZSaveAndShareVC.h"
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "ui/VZHeaderView.h"
+#include "ui/camera/VZHeaderView.h"
 #include "umeng/MobClick.h"
 
 void VZSaveAndShareVC::viewDidLoad() {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/graphics/Image.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The base of the screens that carry a search bar in the navigation bar.
 class VZBaseSearchCtl : public VZBaseVC {

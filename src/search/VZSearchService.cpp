@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeService.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"

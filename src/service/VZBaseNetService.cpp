@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/NSData+NSDataExtension.h"
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/NSData+NSDataExtension.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/Log.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"

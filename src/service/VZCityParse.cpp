@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/Json.h"
 #include "kit/core/Queue.h"
 #include "kit/core/Singleton.h"

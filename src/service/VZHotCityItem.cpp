@@ -1,6 +1,6 @@
 #include "service/VZHotCityItem.h"
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "service/HanziPinyinInitials.h"
 
 const std::optional<std::string>& VZHotCityItem::noHufName() {

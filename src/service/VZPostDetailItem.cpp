@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZFont.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/text/Text.h"

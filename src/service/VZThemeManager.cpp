@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Json.h"

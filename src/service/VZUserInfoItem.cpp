@@ -1,13 +1,13 @@
 #include "service/VZUserInfoItem.h"
 
-#include "foundation/UIImageView+WebImage.h"
+#include "foundation/images/UIImageView+WebImage.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
 #include "service/VZImageItem.h"
 

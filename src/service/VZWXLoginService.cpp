@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/NSString+NSStringEx.h"
+#include "foundation/values/NSString+NSStringEx.h"
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIImage+addition.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/images/UIImage+addition.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/stores/Settings.h"

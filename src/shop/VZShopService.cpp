@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
 #include "service/VZHotCityItem.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"

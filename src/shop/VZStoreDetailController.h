@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZShopProfileItem;
 

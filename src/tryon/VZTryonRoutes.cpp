@@ -3,8 +3,8 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "tryon/PWTakePictureViewController.h"
-#include "tryon/VZCameraMainViewController.h"
+#include "tryon/camera/PWTakePictureViewController.h"
+#include "tryon/camera/VZCameraMainViewController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::tryOnCamera() {
   auto camera = kit::make<VZCameraMainViewController>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 // The tutorial list. The tutorials area completes it.
 class VZCourseController : public VZTableBaseVC {};

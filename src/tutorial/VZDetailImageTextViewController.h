@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The image-text (tutorial) post page of the post `jumpId`.
 class VZDetailImageTextViewController : public VZBaseVC {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The recharge-cards page of the wallet.
 class VZRechargeableCardsVC : public VZBaseVC {};

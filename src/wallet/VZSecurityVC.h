@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The security-question screen.
 class VZSecurityVC : public VZBaseVC {

@@ -19,8 +19,8 @@
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"
-#include "tryon/VZDesktopTryOn.h"
-#include "tryon/VZNailsDataBaseManager.h"
+#include "tryon/designs/VZNailsDataBaseManager.h"
+#include "tryon/pipeline/VZDesktopTryOn.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "Manifest.h"
 #include "Scoring.h"
 #include "kit/core/Make.h"
-#include "tryon/VZTryOnCompositor.h"
+#include "tryon/pipeline/VZTryOnCompositor.h"
 #include "vision/LQInterface.h"
 
 namespace {

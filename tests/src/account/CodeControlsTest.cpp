@@ -5,7 +5,7 @@
 #include "AccountFixture.h"
 #include "account/VZGetVerificationCodeButton.h"
 #include "account/VZMessageAndVoiceCodeView.h"
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/Animation.h"
 

@@ -8,7 +8,7 @@
 #include "account/VZImageAuthCodeView.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZProtocolView.h"
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "lq/KeyboardManager.h"

@@ -8,7 +8,7 @@
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "app/TesselTabBar.h"
 #include "common/SDKCallLog.h"
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/core/Notification.h"
 
 namespace {

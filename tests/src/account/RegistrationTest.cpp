@@ -11,7 +11,7 @@
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "me/VZPersonialInfoController.h"
-#include "ui/VScrollView.h"
+#include "ui/lists/VScrollView.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Animation.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace shell {
 namespace {

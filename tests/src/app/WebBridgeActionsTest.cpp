@@ -17,13 +17,13 @@
 #include "location/VZShopLocationController.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
-#include "photo/VZSelectImageTypeView.h"
+#include "photo/library/VZSelectImageTypeView.h"
 #include "service/GlobalDataModel.h"
 #include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
-#include "tryon/VZCameraMainViewController.h"
+#include "tryon/camera/VZCameraMainViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/VZWebViewController.h"
 #include "app/VZWebViewControllerActions.h"
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"

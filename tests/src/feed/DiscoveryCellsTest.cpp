@@ -8,7 +8,7 @@
 #include "feed/VZFindFirstSectionCell.h"
 #include "feed/VZFindInfoCell.h"
 #include "feed/VZTopicListCell.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"

@@ -5,7 +5,7 @@
 #include "FeedTestSupport.h"
 #include "feed/VZFeedCell.h"
 #include "feed/VZShowFeedCell.h"
-#include "foundation/VZCustomImageView.h"
+#include "foundation/images/VZCustomImageView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "lq/ImageCache.h"

@@ -9,7 +9,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
-#include "post/VZContentViewController.h"
+#include "post/detail/VZContentViewController.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"

@@ -10,7 +10,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
-#include "post/VZContentViewController.h"
+#include "post/detail/VZContentViewController.h"
 #include "publish/VZPostNewController.h"
 #include "service/VZBannerItem.h"
 #include "service/VZPostDetailItem.h"

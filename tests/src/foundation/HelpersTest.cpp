@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "foundation/NSArray+Extend.h"
-#include "foundation/NSObject+Extend.h"
-#include "foundation/NSString+File.h"
-#include "foundation/NSTimer+Addition.h"
-#include "foundation/UIColor+Extend.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIColor+QDHexadecimal.h"
-#include "foundation/UIFont+Extend.h"
+#include "foundation/values/NSArray+Extend.h"
+#include "foundation/values/NSObject+Extend.h"
+#include "foundation/values/NSString+File.h"
+#include "foundation/values/NSTimer+Addition.h"
+#include "foundation/views/UIColor+Extend.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIColor+QDHexadecimal.h"
+#include "foundation/views/UIFont+Extend.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/text/FontRegistry.h"

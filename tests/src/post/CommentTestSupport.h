@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/core/Make.h"
-#include "post/VZNewCommentItem.h"
-#include "post/VZPostService.h"
+#include "post/comments/VZNewCommentItem.h"
+#include "post/service/VZPostService.h"
 
 namespace posttest {
 
@@ -51,10 +51,10 @@ inline std::shared_ptr<VZNewCommentItem> floorItem(const nlohmann::json& floor) 
 #include "PostTestSupport.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBarController.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace posttest {
 

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "post/VZContentViewController.h"
-#include "post/VZNewDetailVC.h"
+#include "post/detail/VZContentViewController.h"
+#include "post/detail/VZNewDetailVC.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
 #include "support/LoopbackScreen.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
@@ -19,7 +19,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "photo/CreateGifTool.h"
+#include "photo/gif/CreateGifTool.h"
 #include "publish/VZPostVC.h"
 #include "support/NotificationCounter.h"
 #include "support/TestEnvironment.h"

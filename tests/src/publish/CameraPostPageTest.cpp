@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
-#include "photo/VZCameraTagViewController.h"
+#include "photo/tags/VZCameraTagViewController.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/ScreenCheck.h"
-#include "ui/VZCameraBasetTextView.h"
-#include "ui/VZHeaderView.h"
+#include "ui/camera/VZHeaderView.h"
+#include "ui/controls/VZCameraBasetTextView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

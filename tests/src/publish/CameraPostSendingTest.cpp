@@ -12,7 +12,7 @@
 #include "src/publish/CameraPostFixture.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
-#include "ui/VZCameraBasetTextView.h"
+#include "ui/controls/VZCameraBasetTextView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/VZWebViewController.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
@@ -19,13 +19,13 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
-#include "photo/VZLibraryPostController.h"
+#include "photo/library/VZLibraryPostController.h"
 #include "publish/VZPostController.h"
 #include "service/GlobalDataModel.h"
 #include "src/app/ShellFixture.h"
 #include "support/ScreenCheck.h"
-#include "tryon/PWTakePictureViewController.h"
-#include "ui/VZTPNVController.h"
+#include "tryon/camera/PWTakePictureViewController.h"
+#include "ui/base/VZTPNVController.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "kit/controls/ImageView.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/UserDefaults.h"
-#include "photo/GifView.h"
+#include "photo/gif/GifView.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/GifReadBack.h"
-#include "ui/VZHeaderView.h"
+#include "ui/camera/VZHeaderView.h"
 
 namespace {
 

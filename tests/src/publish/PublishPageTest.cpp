@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
@@ -23,8 +23,8 @@
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "photo/VZPhotoEditingController.h"
-#include "photo/VZSelectImageTypeView.h"
+#include "photo/editing/VZPhotoEditingController.h"
+#include "photo/library/VZSelectImageTypeView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "service/GlobalDataModel.h"
@@ -33,9 +33,9 @@
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "tencent/QQApiInterface.h"
-#include "tryon/PWTakePictureViewController.h"
-#include "ui/VScrollView.h"
-#include "ui/VZBasetTextView.h"
+#include "tryon/camera/PWTakePictureViewController.h"
+#include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VScrollView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

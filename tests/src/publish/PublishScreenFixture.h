@@ -8,7 +8,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/screens/NavigationController.h"

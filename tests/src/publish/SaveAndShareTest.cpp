@@ -16,7 +16,7 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "ui/VZHeaderView.h"
+#include "ui/camera/VZHeaderView.h"
 
 namespace {
 

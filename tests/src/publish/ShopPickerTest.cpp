@@ -6,7 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include "PublishScreenFixture.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"

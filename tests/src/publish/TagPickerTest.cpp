@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 
 #include "PublishScreenFixture.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
@@ -21,8 +21,8 @@
 #include "service/VZFlagItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
-#include "ui/VScrollView.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VScrollView.h"
 
 namespace publishtest {
 namespace {

@@ -5,7 +5,7 @@
 #include "kit/views/Input.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "tryon/VZMenuView.h"
+#include "tryon/camera/VZMenuView.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
 #include "support/TestWindow.h"
-#include "ui/VZCameraBasetTextView.h"
+#include "ui/controls/VZCameraBasetTextView.h"
 
 namespace {
 

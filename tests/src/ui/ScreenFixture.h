@@ -10,7 +10,7 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 
@@ -18,7 +18,7 @@
 #include "support/NotificationCounter.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace uitest {
 

@@ -10,9 +10,9 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "ui/VZCameraFilterCell.h"
-#include "ui/VZFilterViewCell.h"
-#include "ui/VZToolView.h"
+#include "ui/camera/VZCameraFilterCell.h"
+#include "ui/camera/VZFilterViewCell.h"
+#include "ui/camera/VZToolView.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "home/VZHomeService.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Model.h"
-#include "post/VZPostService.h"
+#include "post/service/VZPostService.h"
 #include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "tools/devservice/DevServiceFixture.h"
-#include "tryon/VZNailItem.h"
-#include "tryon/VZNailService.h"
-#include "tryon/VZNailsDataBaseManager.h"
+#include "tryon/designs/VZNailItem.h"
+#include "tryon/designs/VZNailService.h"
+#include "tryon/designs/VZNailsDataBaseManager.h"
 
 namespace devtest {
 namespace {

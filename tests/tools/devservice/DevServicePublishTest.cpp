@@ -14,8 +14,8 @@
 #include "publish/VZPostNewController.h"
 #include "support/TestWindow.h"
 #include "tools/devservice/DevServiceFixture.h"
-#include "ui/VZBaseVC.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/base/VZBaseVC.h"
+#include "ui/controls/VZBasetTextView.h"
 
 namespace devtest {
 namespace {

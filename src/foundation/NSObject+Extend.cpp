@@ -1,9 +1,0 @@
-#include "foundation/NSObject+Extend.h"
-
-#include <cstdio>
-
-std::string address(const void* object) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", object);
-  return buf;
-}

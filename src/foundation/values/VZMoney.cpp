@@ -1,0 +1,48 @@
+#include "foundation/values/VZMoney.h"
+
+#include <cctype>
+#include <limits>
+
+namespace vzmoney {
+
+std::optional<int64_t> fenFromText(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const auto dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  int64_t fen = 0;
+  for (char c : whole) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    if (fen > (std::numeric_limits<int64_t>::max() - 99) / 1000) return std::nullopt;
+    fen = fen * 10 + (c - '0');
+  }
+  fen *= 100;
+  int64_t cents = 0;
+  bool roundUp = false;
+  for (size_t i = 0; i < fraction.size(); ++i) {
+    const char c = fraction[i];
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    if (i < 2) cents = cents * 10 + (c - '0');
+    if (i == 2) roundUp = c >= '5';
+  }
+  if (fraction.size() == 1) cents *= 10;
+  fen += cents + (roundUp ? 1 : 0);
+  return negative ? -fen : fen;
+}
+
+std::string yuanText(int64_t fen) {
+  const bool negative = fen < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
+  std::string cents = std::to_string(magnitude % 100);
+  if (cents.size() < 2) cents.insert(0, "0");
+  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+}
+
+}  // namespace vzmoney

@@ -1,0 +1,56 @@
+#include "foundation/views/UIView+Tips.h"
+
+#include <cfloat>
+
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Label.h"
+#include "kit/system/Device.h"
+
+std::shared_ptr<kit::Window> mainWindow(const kit::View&) {
+  if (auto key = kit::Window::keyWindow()) return key;
+  auto windows = kit::Window::windows();
+  return windows.empty() ? nullptr : windows.front();
+}
+
+void showErrorTips(const kit::View& view, const std::string& text) {
+  auto w = mainWindow(view);
+  if (!w) return;
+  kit::Rect screen = kit::Screen::main().bounds();
+  double W = screen.width(), H = screen.height();
+  auto backdrop = kit::make<kit::View>();
+  backdrop->initWithFrame({0, 0, W, H});
+  backdrop->setBackgroundColor(kit::Color::clearColor());
+  backdrop->setAlpha(0);
+  w->addSubview(backdrop);
+
+  kit::Font font = vzfont::appFont(14);
+  double h = VZStringUtil::getSizeWith(text, font, {W - 116, FLT_MAX}).height;
+  auto label = kit::make<kit::Label>();
+  label->initWithFrame({58, (H - h) / 2, W - 116, h + 30});
+  label->setNumberOfLines(0);
+  label->setTextAlignment(kit::TextAlignment::Center);
+  label->setFont(font);
+  label->setTextColor(kit::Color::whiteColor());
+  label->setBackgroundColor(kit::Color{0, 0, 0, 0.7});
+  label->setText(text);
+  backdrop->addSubview(label);
+
+  std::weak_ptr<kit::View> weak = backdrop;
+  kit::View::animateWithDuration(0.3, [backdrop] { backdrop->setAlpha(1); });
+  kit::View::animateWithDuration(
+      0.3, 1.5, kit::ViewAnimationOptionCurveEaseOut, [backdrop] { backdrop->setAlpha(0); },
+      [weak](bool) {
+        if (auto b = weak.lock()) b->removeFromSuperview();
+      });
+}
+
+void showLocationError(const kit::View& view, const std::optional<kit::Error>& error) {
+  if (!error) return;
+  int64_t code = error->code;
+  if (code == 0 || code == 2) {
+    showErrorTips(view, "定位失败,请检查您当前的网络情况");
+  } else if (code == 1 || (code >= 3 && code <= 17)) {
+    showErrorTips(view, "定位失败,请在设置-隐私-定位服务中打开甲漆坊");
+  }
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 16 ("粉红世界").
-class IF1977Filter : public IFImageFilter {
- public:
-  IF1977Filter();
-};

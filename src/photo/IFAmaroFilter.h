@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 1 ("夏日风").
-class IFAmaroFilter : public IFImageFilter {
- public:
-  IFAmaroFilter();
-};

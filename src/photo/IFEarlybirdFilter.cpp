@@ -1,5 +1,0 @@
-#include "photo/IFEarlybirdFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFEarlybirdFilter::IFEarlybirdFilter() : IFImageFilter(iflooks::earlybird) {}

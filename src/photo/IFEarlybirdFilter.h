@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 7 ("古典黄").
-class IFEarlybirdFilter : public IFImageFilter {
- public:
-  IFEarlybirdFilter();
-};

@@ -1,5 +1,0 @@
-#include "photo/IFHefeFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFHefeFilter::IFHefeFilter() : IFImageFilter(iflooks::hefe) {}

@@ -1,5 +1,0 @@
-#include "photo/IFHudsonFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFHudsonFilter::IFHudsonFilter() : IFImageFilter(iflooks::rise) {}

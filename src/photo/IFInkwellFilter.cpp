@@ -1,5 +1,0 @@
-#include "photo/IFInkwellFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFInkwellFilter::IFInkwellFilter() : IFImageFilter(iflooks::inkwell) {}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 6 ("颜色鲜艳").
-class IFLomofiFilter : public IFImageFilter {
- public:
-  IFLomofiFilter();
-};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 15 ("梦里花开").
-class IFNashvilleFilter : public IFImageFilter {
- public:
-  IFNashvilleFilter();
-};

@@ -1,5 +1,0 @@
-#include "photo/IFNormalFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFNormalFilter::IFNormalFilter() : IFImageFilter(iflooks::normal) {}

@@ -1,5 +1,0 @@
-#include "photo/IFRiseFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFRiseFilter::IFRiseFilter() : IFImageFilter(iflooks::rise) {}

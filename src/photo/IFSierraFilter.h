@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 5 ("文艺").
-class IFSierraFilter : public IFImageFilter {
- public:
-  IFSierraFilter();
-};

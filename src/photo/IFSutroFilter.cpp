@@ -1,5 +1,0 @@
-#include "photo/IFSutroFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFSutroFilter::IFSutroFilter() : IFImageFilter(iflooks::sutro) {}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "photo/IFImageFilter.h"
-
-// Look 8 ("暗角媚蓝").
-class IFSutroFilter : public IFImageFilter {
- public:
-  IFSutroFilter();
-};

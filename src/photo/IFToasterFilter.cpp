@@ -1,5 +1,0 @@
-#include "photo/IFToasterFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFToasterFilter::IFToasterFilter() : IFImageFilter(iflooks::toaster) {}

@@ -1,5 +1,0 @@
-#include "photo/IFValenciaFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFValenciaFilter::IFValenciaFilter() : IFImageFilter(iflooks::valencia) {}

@@ -1,5 +1,0 @@
-#include "photo/IFWaldenFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFWaldenFilter::IFWaldenFilter() : IFImageFilter(iflooks::walden) {}

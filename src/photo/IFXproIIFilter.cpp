@@ -1,5 +1,0 @@
-#include "photo/IFXproIIFilter.h"
-
-#include "photo/IFLookPrograms.h"
-
-IFXproIIFilter::IFXproIIFilter() : IFImageFilter(iflooks::xproII) {}

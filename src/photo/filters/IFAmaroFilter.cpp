@@ -1,0 +1,5 @@
+#include "photo/filters/IFAmaroFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFAmaroFilter::IFAmaroFilter() : IFImageFilter(iflooks::rise) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/IFBrannanFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFBrannanFilter::IFBrannanFilter() : IFImageFilter(iflooks::brannan) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/IFHefeFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFHefeFilter::IFHefeFilter() : IFImageFilter(iflooks::hefe) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/IFNashvilleFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFNashvilleFilter::IFNashvilleFilter() : IFImageFilter(iflooks::nashville) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/IFNormalFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFNormalFilter::IFNormalFilter() : IFImageFilter(iflooks::normal) {}

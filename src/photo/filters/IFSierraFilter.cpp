@@ -1,0 +1,5 @@
+#include "photo/filters/IFSierraFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFSierraFilter::IFSierraFilter() : IFImageFilter(iflooks::rise) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/IFSutroFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFSutroFilter::IFSutroFilter() : IFImageFilter(iflooks::sutro) {}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "photo/filters/IFImageFilter.h"
+
+// Look 9 ("夕阳").
+class IFToasterFilter : public IFImageFilter {
+ public:
+  IFToasterFilter();
+};

@@ -1,0 +1,5 @@
+#include "photo/filters/IFXproIIFilter.h"
+
+#include "photo/filters/IFLookPrograms.h"
+
+IFXproIIFilter::IFXproIIFilter() : IFImageFilter(iflooks::xproII) {}

@@ -1,0 +1,16 @@
+#include "post/comments/VZPostCommentItem.h"
+
+#include "post/comments/VZCommentChildrenItem.h"
+#include "post/comments/VZCommentFields.h"
+#include "service/VZImageItem.h"
+#include "service/VZUserInfoItem.h"
+
+const lq::ModelSchema* VZPostCommentItem::schema() const {
+  static const lq::ModelSchema s = [] {
+    auto fields = vzcomment::sharedFields<VZPostCommentItem>();
+    fields.push_back(lq::property("user", &VZPostCommentItem::user));
+    fields.push_back(lq::property("user_info", &VZPostCommentItem::user_info));
+    return lq::ModelSchema(std::move(fields));
+  }();
+  return &s;
+}

@@ -1,0 +1,437 @@
+#include "post/detail/VZNewDetailVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Device.h"
+#include "people/VZFansItem.h"
+#include "post/comments/VZCommentFirstLevelCell.h"
+#include "post/comments/VZCommentInfoItem.h"
+#include "post/comments/VZNewCommentItem.h"
+#include "post/comments/VZNewDetailCommentCell.h"
+#include "post/detail/VZContentLikeView.h"
+#include "post/detail/VZContentPostView.h"
+#include "post/detail/VZContentTagView.h"
+#include "post/detail/VZContentUserInfoView.h"
+#include "post/detail/VZDetailContentView.h"
+#include "post/service/VZPostService.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZImageItem.h"
+#include "service/VZNewPostDetail1Item.h"
+#include "service/VZPostDetailItem.h"
+#include "service/VZUserInfoItem.h"
+#include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
+#include "umeng/MobClick.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr size_t kShownComments = 10;
+
+bool modernLayout() {
+  return kit::Device::current().systemVersionNumber() >= 7;
+}
+
+}  // namespace
+
+VZNewDetailVC::~VZNewDetailVC() {
+  if (postCommentView_) {
+    postCommentView_->setDelegate({});
+    postCommentView_->setDataSource({});
+  }
+  postCommentArray_.clear();
+}
+
+void VZNewDetailVC::createModel() {
+  if (!postService_) {
+    postService_ = kit::make<VZPostService>();
+    postService_->init();
+  }
+  postImageArray_.clear();
+  postLikeArray_.clear();
+  postCommentArray_.clear();
+}
+
+void VZNewDetailVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  if (item_ && item_->post_type == "slide") {
+    // Image-and-text posts are shown by another screen: this page stays empty, and the pager's
+    // loading panel comes down as it would for a loaded post.
+    hidLoadingView(*this);
+    return;
+  }
+  initCustomPostView();
+}
+
+void VZNewDetailVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入详情页面");
+  VZRoutes::hidesTabBar(true, true);
+}
+
+void VZNewDetailVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开详情页面");
+}
+
+void VZNewDetailVC::schedule(void (VZNewDetailVC::*step)()) {
+  kit::RunLoop::main().post(kit::guard(weakSelf<VZNewDetailVC>(), [this, step] { (this->*step)(); }));
+}
+
+void VZNewDetailVC::initCustomPostView() {
+  const auto size = view()->bounds().size;
+  rootScrollView_ = vzfeed::child<kit::ScrollView>(view(), {0, 0, size.width, size.height - 40});
+  if (!modernLayout()) rootScrollView_->setContentInset({0, 0, 49, 0});
+  rootScrollView_->setBackgroundColor(kit::Color::clearColor());
+  rootScrollView_->setShowsHorizontalScrollIndicator(false);
+  rootScrollView_->setShowsVerticalScrollIndicator(false);
+  rootScrollView_->setBounces(true);
+  rootScrollView_->setDelegate(weakSelf<VZNewDetailVC>());
+  userInfoView_ = vzfeed::child<VZContentUserInfoView>(rootScrollView_);
+  userInfoView_->setBackgroundColor(kit::Color::whiteColor());
+  userInfoView_->setDelegate(weakSelf<VZNewDetailVC>());
+  contentView_ = vzfeed::child<VZDetailContentView>(rootScrollView_);
+  contentView_->setBackgroundColor(kit::Color::whiteColor());
+  postView_ = vzfeed::child<VZContentPostView>(rootScrollView_);
+  postView_->setBackgroundColor(kit::Color::whiteColor());
+  postView_->setDelegate(weakSelf<VZNewDetailVC>());
+  tagView_ = vzfeed::child<VZContentTagView>(rootScrollView_);
+  tagView_->setBackgroundColor(kit::Color::whiteColor());
+  tagView_->setDelegate(weakSelf<VZNewDetailVC>());
+  likeView_ = vzfeed::child<VZContentLikeView>(rootScrollView_);
+  likeView_->setBackgroundColor(kit::Color::whiteColor());
+  likeView_->setDelegate(weakSelf<VZNewDetailVC>());
+  postCommentView_ = kit::make<kit::TableView>();
+  postCommentView_->initWithFrame({}, kit::TableViewStyle::Plain);
+  postCommentView_->setDataSource(weakSelf<VZNewDetailVC>());
+  postCommentView_->setDelegate(weakSelf<VZNewDetailVC>());
+  postCommentView_->setShowsVerticalScrollIndicator(false);
+  postCommentView_->setShowsHorizontalScrollIndicator(false);
+  postCommentView_->setScrollEnabled(false);
+  postCommentView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+  postCommentView_->setBackgroundColor(kit::Color::clearColor());
+  rootScrollView_->addSubview(postCommentView_);
+  schedule(&VZNewDetailVC::getPostBaseInfo);
+}
+
+void VZNewDetailVC::reportFailure(const std::optional<kit::Error>& error, const json& response) {
+  // The page lives inside the pager without a navigation controller of its own: its failures are
+  // shown through the base screen's error display directly.
+  showNetWrokError(error, response);
+}
+
+void VZNewDetailVC::getPostBaseInfo() {
+  const auto id = item_ && item_->post_id ? std::optional<std::string>(std::to_string(*item_->post_id)) : std::nullopt;
+  if (!VZStringUtil::shareInstance()->isNONil(id)) {
+    // No post to load: the pager's loading panel must not stay up.
+    hidLoadingView(*this);
+    return;
+  }
+  auto weak = weakSelf<VZNewDetailVC>();
+  postService_->sendGetPostDetailWithDictionary(
+      {{"post_id", *id}},
+      kit::guard(weak,
+                 [this](const std::string&, const std::shared_ptr<VZNewPostDetail1Item>& post) {
+                   detailObject_ = post;
+                   checkPostInfo();
+                   hidLoadingView(*this);
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZNewDetailVC::checkPostInfo() {
+  if (detailObject_) setUserInfoContent();
+}
+
+void VZNewDetailVC::setUserInfoContent() {
+  const double w = view()->bounds().size.width;
+  userInfoView_->setFrame({0, modernLayout() ? 64.0 : 0.0, w, 66});
+  userInfoView_->fillUserInfo(detailObject_->user_info);
+  setContent();
+}
+
+void VZNewDetailVC::setContent() {
+  schedule(&VZNewDetailVC::setPostImage);
+  const auto& post = *detailObject_;
+  likeNum_ = post.like_num.value_or(0);
+  commentNum_ = post.comment_num.value_or(0);
+  isCollected_ = post.has_collected;
+  isLiked_ = post.isLiked.value_or(0) != 0;
+  const auto& user = post.user_info;
+  const std::string follow = user && user->follow_type ? std::to_string(*user->follow_type) : "";
+  if (!gdm()->isLogin() || follow == "0" || follow == "1")
+    isFollow_ = false;
+  else if (follow == "2" || follow == "3")
+    isFollow_ = true;
+  const auto util = VZStringUtil::shareInstance();
+  auto text = post.title;
+  if (!util->isNONil(text) && util->isNONil(post.topic_title)) text = post.topic_title;
+  const double h = VZDetailContentView::heightForDetailContent(text, detailObject_);
+  const double w = view()->bounds().size.width;
+  const double top = userInfoView_->frame().maxY();
+  if (h != 0) {
+    contentView_->setFrame({0, top, w, h + 20});
+    contentView_->fillDetailContent(text, detailObject_);
+  } else {
+    contentView_->setFrame({0, top, w, 12});
+  }
+}
+
+void VZNewDetailVC::setContentSizeBelow(double bottom) {
+  rootScrollView_->setContentSize({view()->bounds().size.width, bottom});
+}
+
+void VZNewDetailVC::setPostImage() {
+  schedule(&VZNewDetailVC::setTagViewContent);
+  postImageArray_.clear();
+  // A picture without a positive size cannot be shown (its height divides by its width): it is
+  // left out, so the block, the tap indices and the browser's records agree.
+  auto add = [this](const std::shared_ptr<VZImageItem>& image) {
+    if (VZContentPostView::hasSize(image.get())) postImageArray_.push_back(image);
+  };
+  if (detailObject_->post_type == "post") {
+    if (detailObject_->postImageItem) add(detailObject_->postImageItem);
+  } else {
+    for (const auto& image : detailObject_->imageArray) add(image);
+  }
+  const double w = view()->bounds().size.width;
+  postView_->setFrame({0, contentView_->frame().maxY(), w, VZContentPostView::getAllPostImageHeight(postImageArray_)});
+  postView_->fillObject(postImageArray_);
+  setContentSizeBelow(postView_->frame().maxY());
+}
+
+void VZNewDetailVC::setTagViewContent() {
+  schedule(&VZNewDetailVC::setUserLikeViweContent);
+  const double t = VZContentTagView::detailTagViewHeight(detailObject_);
+  const double w = view()->bounds().size.width;
+  const double bottom = postView_->frame().maxY();
+  tagView_->setFrame(t != 0 ? kit::Rect{0, bottom + 10, w, t} : kit::Rect{0, bottom, w, 0});
+  tagView_->fillDetailTagItem(detailObject_);
+  setContentSizeBelow(tagView_->frame().maxY() + 5);
+}
+
+void VZNewDetailVC::setUserLikeViweContent() {
+  if (!item_ || !item_->post_id) return;
+  auto weak = weakSelf<VZNewDetailVC>();
+  postService_->sendGetPostLikeListWithDictionary(
+      {{"post_id", *item_->post_id}}, false,
+      kit::guard(weak,
+                 [this](const std::string&, const VZPostService::FansList& likers) {
+                   postLikeArray_ = likers;
+                   setUserLikeInfo();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        // The likes row stays unbuilt; the comments are still loaded.
+        const double w = view()->bounds().size.width;
+        likeView_->setFrame({0, tagView_->frame().maxY(), w, 0});
+        reportFailure(error, response);
+        schedule(&VZNewDetailVC::setUserComment);
+      }));
+}
+
+void VZNewDetailVC::setUserLikeInfo() {
+  schedule(&VZNewDetailVC::setUserComment);
+  likeView_->setLikeNum(likeNum_);
+  likeView_->setCommentNum(commentNum_);
+  likeView_->fillLikeContent(postLikeArray_);
+  const double l = VZContentLikeView::contentLikeViewHeight(postLikeArray_);
+  const double w = view()->bounds().size.width;
+  const double bottom = tagView_->frame().maxY();
+  likeView_->setFrame(l != 0 ? kit::Rect{0, bottom + 10, w, l} : kit::Rect{0, bottom, w, 0});
+  setContentSizeBelow(likeView_->frame().maxY() + 5);
+}
+
+void VZNewDetailVC::setUserComment() {
+  if (!likeView_) return;
+  likeView_->fillCommentNum(commentNum_);
+  if (!item_ || !item_->post_id) return;
+  auto weak = weakSelf<VZNewDetailVC>();
+  postService_->sendGetPostCommentListWithDictionary(
+      {{"post_id", *item_->post_id}, {"is_new", "1"}}, false,
+      kit::guard(weak,
+                 [this](const std::string&, const VZPostService::CommentList& comments) {
+                   postCommentArray_ = comments;
+                   setUserCommentContent();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        reportFailure(error, response);
+      }));
+}
+
+double VZNewDetailVC::commentBlockHeight(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments, double width) {
+  if (comments.empty()) return 50;
+  double total = 0;
+  for (size_t i = 0; i < std::min(comments.size(), kShownComments); ++i)
+    total += VZCommentFirstLevelCell::rowHeight(comments[i], width);
+  if (comments.size() > kShownComments) total += 44;
+  return total;
+}
+
+void VZNewDetailVC::setUserCommentContent() {
+  const double w = view()->bounds().size.width;
+  postCommentView_->setFrame({0, likeView_->frame().maxY(), w, commentBlockHeight(postCommentArray_, w)});
+  postCommentView_->reloadData();
+  setContentSizeBelow(postCommentView_->frame().maxY() + 5);
+}
+
+void VZNewDetailVC::setUserFollowBtn() {
+  if (!userInfoView_) return;
+  const auto& button = userInfoView_->followBtn();
+  if (isFollow_) {
+    button->setImage(kit::Image::imageNamed("3tagDetailFellowed.png"), kit::ControlStateNormal);
+  } else {
+    button->setImage(kit::Image::imageNamed("3tagDetailFellowNormal.png"), kit::ControlStateNormal);
+    button->setImage(kit::Image::imageNamed("3tagDetailFellowHit.png"), kit::ControlStateHighlighted);
+  }
+}
+
+void VZNewDetailVC::setUserLikeAction() {
+  if (!item_ || !item_->post_id || !postService_) return;
+  auto weak = weakSelf<VZNewDetailVC>();
+  postService_->sendGetPostLikeListWithDictionary(
+      {{"post_id", *item_->post_id}}, false,
+      kit::guard(weak,
+                 [this](const std::string&, const VZPostService::FansList& likers) {
+                   postLikeArray_ = likers;
+                   setUserDiffentLike();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        setUserDiffentLike();
+        reportFailure(error, response);
+      }));
+}
+
+void VZNewDetailVC::setUserDiffentLike() {
+  if (!likeView_) return;
+  likeView_->setLikeNum(likeNum_);
+  likeView_->fillLikeContent(postLikeArray_);
+}
+
+// Subview taps, forwarded to the pager.
+
+void VZNewDetailVC::onContentUserFollowBtnClick() {
+  if (auto d = delegate()) d->onDetailViewControllerFollowClick();
+}
+
+void VZNewDetailVC::onContentuserHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
+  if (auto d = delegate()) d->onDetailViewControllerUserHeaderClick(user);
+}
+
+void VZNewDetailVC::onPostImageSelected(int64_t index) {
+  if (auto d = delegate()) d->onDetailViewControllerImageClickWithImageArray(postImageArray_, index);
+}
+
+void VZNewDetailVC::onTagTapped(const std::string& tag) {
+  if (auto d = delegate()) d->onDetailViewControllerTagClick(tag);
+}
+
+void VZNewDetailVC::onPlaceClick() {
+  if (auto d = delegate(); d && detailObject_) d->onDetailViewControllerStoreClick(detailObject_->shopProfileItem);
+}
+
+void VZNewDetailVC::onShareClick() {
+  if (auto d = delegate()) d->onDetailViewControllerShareClick(detailObject_);
+}
+
+void VZNewDetailVC::onLikeListClick() {
+  if (auto d = delegate()) d->onDetailViewcontrollerLikeViewListClick();
+}
+
+void VZNewDetailVC::onLikeViewHeaerClick(const std::shared_ptr<VZUserInfoItem>&) {}
+
+void VZNewDetailVC::commentCellHeaderTapWithCommentItem(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (auto d = delegate()) d->onDetailViewControllerCommentHeaderClick(comment);
+}
+
+void VZNewDetailVC::replySecondaryCommentWithCommentItem(const std::shared_ptr<VZNewCommentItem>& comment,
+                                                         int64_t index) {
+  if (auto d = delegate()) d->onReplySecondaryCommentWith(comment, index);
+}
+
+void VZNewDetailVC::reportOfCommentFirstLevelWithCommentItem(const std::shared_ptr<VZNewCommentItem>& comment) {
+  if (auto d = delegate()) d->onReportCommentWith(comment);
+}
+
+// The comment table.
+
+int64_t VZNewDetailVC::numberOfRowsInSection(kit::TableView&, int64_t) {
+  if (postCommentArray_.empty()) return 1;
+  return static_cast<int64_t>(std::min(postCommentArray_.size(), kShownComments + 1));
+}
+
+std::shared_ptr<kit::TableViewCell> VZNewDetailVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                         const kit::IndexPath& ip) {
+  const double w = view()->bounds().size.width;
+  if (postCommentArray_.empty()) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kNoCommentIdentifier);
+    if (!cell) {
+      cell = kit::make<kit::TableViewCell>();
+      cell->initWithStyle(kit::TableViewCellStyle::Default, kNoCommentIdentifier);
+      auto line = vzfeed::child<kit::ImageView>(cell->contentView(), {15, 0, w - 15, 1});
+      line->setImage(resourceImage("3tagbaseLine", "png"));
+      auto label = vzfeed::child<kit::Label>(cell->contentView(), {0, 0, w, 50});
+      label->setText("还没有人评论哦,快来评论吧!~");
+      label->setTextAlignment(kit::TextAlignment::Center);
+      label->setFont(vzfont::appFont(14));
+      label->setTextColor(colorWithHex(0xACACAC));
+    }
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    return cell;
+  }
+  if (ip.row >= static_cast<int64_t>(kShownComments)) {
+    auto cell =
+        std::dynamic_pointer_cast<VZNewDetailCommentCell>(table.dequeueReusableCellWithIdentifier(kMoreIdentifier));
+    if (!cell) {
+      cell = kit::make<VZNewDetailCommentCell>();
+      cell->initWithStyle(kit::TableViewCellStyle::Default, kMoreIdentifier);
+    }
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    return cell;
+  }
+  auto cell =
+      std::dynamic_pointer_cast<VZCommentFirstLevelCell>(table.dequeueReusableCellWithIdentifier(kFloorIdentifier));
+  if (!cell) {
+    cell = kit::make<VZCommentFirstLevelCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, kFloorIdentifier);
+  }
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->setDelegate(weakSelf<VZNewDetailVC>());
+  if (ip.row >= 0 && ip.row < static_cast<int64_t>(postCommentArray_.size()))
+    cell->fillCellWith(postCommentArray_[static_cast<size_t>(ip.row)]);
+  return cell;
+}
+
+std::optional<double> VZNewDetailVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (postCommentArray_.empty()) return 50.0;
+  if (ip.row >= static_cast<int64_t>(kShownComments)) return 44.0;
+  if (ip.row < 0 || ip.row >= static_cast<int64_t>(postCommentArray_.size())) return 0.0;
+  return VZCommentFirstLevelCell::rowHeight(postCommentArray_[static_cast<size_t>(ip.row)],
+                                            view()->bounds().size.width);
+}
+
+void VZNewDetailVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (postCommentArray_.empty()) return;
+  auto d = delegate();
+  if (!d) return;
+  if (ip.row >= static_cast<int64_t>(kShownComments)) {
+    d->onDetailViewControllerMoreCommentClick();
+    return;
+  }
+  if (ip.row < 0 || ip.row >= static_cast<int64_t>(postCommentArray_.size())) return;
+  const auto& comment = postCommentArray_[static_cast<size_t>(ip.row)];
+  if (comment && VZCommentFirstLevelCell::isVisible(*comment)) d->onDetailViewControllerIndexClick(comment);
+}

@@ -1,0 +1,114 @@
+// The try-on screen's work on camera frames.
+#include <algorithm>
+#include <cmath>
+
+#include "kit/controls/ImageView.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Device.h"
+#include "tryon/camera/VZCameraMainViewController.h"
+#include "tryon/camera/VZCameraViewController.h"
+#include "tryon/pipeline/OpenGLDrawARNail.h"
+#include "tryon/pipeline/VZTryOnPipeline.h"
+#include "vision/HandModel.h"
+
+kit::Color VZCameraMainViewController::getColorAtPoint(const BGRAVideoFrame& frame, kit::Point touchPoint) {
+  if (!frame.data || frame.width == 0 || frame.height == 0) return kit::Color{0, 0, 0, 1};
+  const double screenWidth = kit::Screen::main().bounds().size.width;
+  const double H = static_cast<double>(frame.height);
+  const double scale = screenWidth > 0 ? H / screenWidth : 0;
+  const auto fx = static_cast<int64_t>(std::lround(scale * touchPoint.y));
+  const auto fy = static_cast<int64_t>(std::lround(H - scale * touchPoint.x));
+  const auto maxColumn = static_cast<int64_t>(frame.width) - 1, maxRow = static_cast<int64_t>(frame.height) - 1;
+  int sum[3] = {0, 0, 0};
+  for (int64_t dr = -1; dr <= 1; ++dr) {
+    const int64_t r = std::clamp<int64_t>(fy + dr, 0, maxRow);
+    for (int64_t dk = -1; dk <= 1; ++dk) {
+      const int64_t k = std::clamp<int64_t>(fx + dk, 0, maxColumn);
+      const uint8_t* pixel = frame.data + r * static_cast<int64_t>(frame.stride) + k * 4;
+      for (int c = 0; c < 3; ++c) sum[c] += pixel[c];
+    }
+  }
+  // Bytes are blue, green, red; each channel's mean is truncated to a whole level.
+  return kit::Color{(sum[2] / 9) / 255.0, (sum[1] / 9) / 255.0, (sum[0] / 9) / 255.0, 1};
+}
+
+void VZCameraMainViewController::buildFrameLoop() {
+  pipeline_ = std::make_shared<VZTryOnPipeline>();
+  handModel_ = kit::make<HandModel>();
+  handModel_->init();
+}
+
+const std::shared_ptr<VZTryOnFrameLoop>& VZCameraMainViewController::frameLoop() const {
+  static const std::shared_ptr<VZTryOnFrameLoop> none;
+  return pipeline_ ? pipeline_->frameLoop() : none;
+}
+
+void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
+                                           const std::shared_ptr<OpenGLDrawARNail>& glDraw) {
+  auto weak = weakSelf<VZCameraMainViewController>();
+  if (result.newCondition) {
+    handModel_->setCondition(*result.newCondition);
+    std::string text = handModel_->checkConditionWith(*result.newCondition);
+    kit::RunLoop::main().post([weak, text] {
+      if (auto screen = weak.lock()) screen->showHint(text);
+    });
+  }
+  if (result.detectionFailed) {
+    kit::RunLoop::main().post([weak] {
+      auto screen = weak.lock();
+      if (screen && screen->maskView_ && !screen->maskView_->isHidden()) screen->maskView_->setHidden(true);
+    });
+  }
+  if (!glDraw) return;
+  for (auto& step : result.drawing) {
+    switch (step.kind) {
+      case VZTryOnPipeline::Drawing::Kind::Pause:
+        glDraw->pauseGL();
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Switch:
+        glDraw->switchDraw(step.mode);
+        break;
+      case VZTryOnPipeline::Drawing::Kind::Nails:
+        // Each drawing block carries its own frame's lists.
+        kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles)] {
+          glDraw->drawWithPointArray(points, angles);
+        });
+        break;
+    }
+  }
+}
+
+bool VZCameraMainViewController::processImage(const BGRAVideoFrame& frame,
+                                              const std::shared_ptr<OpenGLDrawARNail>& glDraw,
+                                              const std::shared_ptr<const kit::Image>& image) {
+  {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    cameraImage_ = image;
+  }
+  if (pageIndex_ == 1) {
+    showFrame(pipeline_->processPageOneFrame(static_cast<double>(frame.width), static_cast<double>(frame.height)),
+              glDraw);
+    return true;
+  }
+  if (pageIndex_ != 0) return true;
+  std::optional<VZTryOnPipeline::Touch> touch;
+  if (!isAuto_) {
+    // A tap is sampled on the first frame after it, and its pan length starts again at 0.
+    auto camera = cameraController_;
+    const auto tap = camera ? camera->takeTouchPoint() : std::nullopt;
+    touch = VZTryOnPipeline::Touch{};
+    {
+      std::lock_guard<std::mutex> lock(frameMutex_);
+      if (tap) touchPointColor_ = getColorAtPoint(frame, *tap);
+      touch->colour = touchPointColor_;
+    }
+    touch->threshold = camera ? camera->lengthofPan() : 0;
+  }
+  showFrame(pipeline_->processFrame(frame, touch), glDraw);
+  return true;
+}
+
+bool VZCameraMainViewController::displayFoundMarkers(bool found) {
+  isMarkFound_ = found;
+  return true;
+}

@@ -1,0 +1,328 @@
+#include "tryon/designs/VZNailsDataBaseManager.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "kit/core/Json.h"
+#include "kit/core/Log.h"
+#include "kit/core/Singleton.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "lq/HTTPClient.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kDataBaseName = "nailsDateBase.sqlite";
+
+// A prepared statement, finalized when it goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    rc_ = db ? sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) : SQLITE_MISUSE;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return rc_ == SQLITE_OK && stmt_; }
+  int rc() const { return rc_; }
+  sqlite3_stmt* get() const { return stmt_; }
+  bool row() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+  std::optional<std::string> text(int column) const {
+    auto p = sqlite3_column_text(stmt_, column);
+    if (!p) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+  }
+  int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+  void bind(int index, const std::string& text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_ERROR;
+};
+
+// A list of file names is stored as a JSON array of texts, which keeps any character in a name.
+// Lists written before are names joined by ",", and read that way.
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  if (!text.empty() && text.front() == '[') {
+    auto list = kit::parseJsonLimited(text);
+    if (list.is_array() && std::all_of(list.begin(), list.end(), [](const json& v) { return v.is_string(); })) {
+      for (const auto& name : list) parts.push_back(name.get<std::string>());
+      return parts;
+    }
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return parts;
+}
+
+std::string joined(const VZNailItem::Names& names) {
+  if (!names || names->empty()) return {};
+  return json(*names).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A stored list as one text, the names joined by "," (for the row dump).
+std::string listText(const std::string& stored) {
+  const auto names = split(stored);
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<VZNailsDataBaseManager> VZNailsDataBaseManager::defaultManager() {
+  return kit::Singleton<VZNailsDataBaseManager>::get([] {
+    auto manager = kit::make<VZNailsDataBaseManager>();
+    manager->init();
+    return manager;
+  });
+}
+
+VZNailsDataBaseManager::~VZNailsDataBaseManager() = default;
+
+void VZNailsDataBaseManager::init() {
+  pathForBundle_ = kit::Bundle::main().resourcePath();
+  pathForZipCacheDir_ = kit::Sandbox::caches();
+  pathForNailsDB_ = pathForNailsDataBase();
+  pathForNailsDir_ = pathForNailsDirectory();
+  loadOperationQueue_ = std::make_shared<lq::HTTPClient>();
+}
+
+std::optional<std::string> VZNailsDataBaseManager::pathForNailsDataBase() {
+  std::string path = kit::fs::join(kit::Sandbox::library(), kDataBaseName);
+  if (kit::fs::exists(path)) return path;
+  auto resource = kit::Bundle::main().pathForResource("nailsDateBase", "sqlite");
+  if (!resource) return std::nullopt;
+  kit::fs::createDirectory(kit::Sandbox::library());
+  if (!kit::fs::copy(*resource, path)) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> VZNailsDataBaseManager::pathForNailsDirectory() {
+  std::string path = kit::fs::join(kit::Sandbox::library(), "Nails");
+  if (kit::fs::isDirectory(path)) return path;
+  if (!kit::fs::createDirectory(path, true) || !kit::fs::isDirectory(path)) return std::nullopt;
+  return path;
+}
+
+bool VZNailsDataBaseManager::openDB() {
+  if (!pathForNailsDB_) return false;
+  // The file must exist: a missing seed is not replaced by an empty database.
+  int rc = sqlite3_open_v2(pathForNailsDB_->c_str(), &nailsDB, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    closeDB();
+    return false;
+  }
+  sqlite3_busy_timeout(nailsDB, 5000);
+  return true;
+}
+
+void VZNailsDataBaseManager::closeDB() {
+  if (nailsDB) sqlite3_close_v2(nailsDB);
+  nailsDB = nullptr;
+}
+
+std::optional<VZNailsDataBaseManager::Items> VZNailsDataBaseManager::getAllNailsWithType(int64_t type) {
+  std::lock_guard lock(lock_);
+  const char* sql =
+      type == 2   ? "select NailName,SourceType,Service_ID,ThumbStr,FileBackground,FileGifBackground,FileNameStr_2D,"
+                    "FileNameStr_GIF from nails where NailType in (1,2) order by ID desc"
+      : type == 3 ? "select NailName,SourceType,Service_ID,ThumbStr,FileBackground,FileGifBackground,FileNameStr_3D,"
+                    "FileNameStr_GIF from nails where NailType in (1,3) order by ID desc"
+                  : "select NailName,SourceType,Service_ID,ThumbStr,FileBackground,FileGifBackground,FileNameStr_2D,"
+                    "FileNameStr_3D,FileNameStr_GIF from nails order by ID desc";
+  openDB();
+  Items items;
+  {
+    Statement st(nailsDB, sql);
+    kit::logInfo("--" + std::to_string(st.rc()));
+    if (!st.ok()) {
+      closeDB();
+      return std::nullopt;
+    }
+    while (st.row()) {
+      auto item = std::make_shared<VZNailItem>();
+      item->name = st.text(0);
+      item->sourceType = static_cast<int32_t>(st.integer(1));
+      item->serviceID = st.text(2);
+      item->thumb = st.text(3);
+      item->fileBackground = st.text(4);
+      item->fileGifBackground = st.text(5);
+      item->basePath = item->sourceType != 0 ? pathForNailsDir_ : std::optional<std::string>(pathForBundle_);
+      if (type == 2) {
+        item->pathArray_2D = split(st.text(6).value_or(""));
+        item->pathArray_3D = std::nullopt;
+        item->pathArray_GIF = split(st.text(7).value_or(""));
+      } else if (type == 3) {
+        item->pathArray_2D = std::nullopt;
+        item->pathArray_3D = split(st.text(6).value_or(""));
+        item->pathArray_GIF = split(st.text(7).value_or(""));
+      } else {
+        item->pathArray_2D = split(st.text(6).value_or(""));
+        auto names3D = st.text(7);
+        item->pathArray_3D = names3D && !names3D->empty() ? VZNailItem::Names(split(*names3D)) : std::nullopt;
+        item->pathArray_GIF = split(st.text(8).value_or(""));
+      }
+      items.push_back(std::move(item));
+    }
+  }
+  closeDB();
+  return items;
+}
+
+json VZNailsDataBaseManager::getAllInfo() {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return nullptr;
+  json rows = json::array();
+  {
+    Statement st(nailsDB, "select * from nails");
+    if (!st.ok()) {
+      closeDB();
+      return nullptr;
+    }
+    while (st.row()) {
+      rows.push_back({{"ID", st.integer(0)},
+                      {"Service_ID", st.text(1).value_or("")},
+                      {"NailName", st.text(2).value_or("")},
+                      {"StoreID", st.text(3).value_or("")},
+                      {"Category", st.text(4).value_or("")},
+                      {"Tags", st.text(5).value_or("")},
+                      {"NailTye", st.integer(6)},
+                      {"SourceType", st.integer(7)},
+                      {"2Ds", listText(st.text(8).value_or(""))},
+                      {"3Ds", listText(st.text(9).value_or(""))},
+                      {"thumb", st.text(10).value_or("")},
+                      {"AllExit", st.integer(11)}});
+    }
+  }
+  closeDB();
+  return rows;
+}
+
+std::optional<std::vector<std::string>> VZNailsDataBaseManager::getAllServiceID() {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return std::nullopt;
+  std::vector<std::string> ids;
+  {
+    Statement st(nailsDB, "select Service_ID from nails");
+    if (!st.ok()) {
+      closeDB();
+      return std::nullopt;
+    }
+    while (st.row()) ids.push_back(st.text(0).value_or(""));
+  }
+  closeDB();
+  return ids;
+}
+
+bool VZNailsDataBaseManager::insertItem(const VZNailItem& item) {
+  const std::string serviceID = item.serviceID.value_or("未知的服务器标识");
+  // One transaction: the old row of a reinstalled design goes only when the new one is in.
+  if (sqlite3_exec(nailsDB, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = true;
+  if (item.serviceID) {
+    Statement del(nailsDB, "delete from nails where Service_ID = ?");
+    ok = del.ok();
+    if (ok) {
+      del.bind(1, serviceID);
+      ok = sqlite3_step(del.get()) == SQLITE_DONE;
+    }
+  }
+  if (ok) {
+    Statement st(nailsDB,
+                 "insert into nails (Service_ID,NailName,StoreID,Category,Tags,NailType,SourceType,FileNameStr_2D,"
+                 "FileNameStr_3D,ThumbStr,AllExit) values (?,?,?,?,?,?,?,?,?,?,?)");
+    ok = st.ok();
+    if (ok) {
+      st.bind(1, serviceID);
+      st.bind(2, item.name.value_or("未命名的甲型"));
+      st.bind(3, item.storeID.value_or("来自未知的美甲店"));
+      st.bind(4, item.category.value_or("默认分类"));
+      st.bind(5, item.tags.value_or("1"));
+      st.bind(6, static_cast<int64_t>(static_cast<int32_t>(item.nailType)));
+      st.bind(7, static_cast<int64_t>(item.sourceType != 0 ? 1 : 0));
+      st.bind(8, joined(item.pathArray_2D));
+      st.bind(9, joined(item.pathArray_3D));
+      st.bind(10, item.thumb.value_or(""));
+      st.bind(11, static_cast<int64_t>(1));
+      ok = sqlite3_step(st.get()) == SQLITE_DONE;
+    }
+  }
+  sqlite3_exec(nailsDB, ok ? "commit" : "rollback", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+bool VZNailsDataBaseManager::writeToDataBaseWithItem(const VZNailItem& item) {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return false;
+  bool ok = insertItem(item);
+  closeDB();
+  return ok;
+}
+
+bool VZNailsDataBaseManager::writeToDataBaseWithArray(const Items& items) {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return false;
+  bool ok = true;
+  for (const auto& item : items)
+    if (!item || !insertItem(*item)) ok = false;
+  closeDB();
+  return ok;
+}
+
+bool VZNailsDataBaseManager::deleteWithLineName(const std::string& lineName, const std::string& value) {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return false;
+  std::set<std::string> columns;
+  {
+    Statement info(nailsDB, "pragma table_info(nails)");
+    if (info.ok())
+      while (info.row())
+        if (auto name = info.text(1)) columns.insert(*name);
+  }
+  bool ok = false;
+  if (columns.count(lineName)) {
+    // The name is one of the table's own columns; the value is bound.
+    std::string sql = "delete from nails where \"" + lineName + "\" = ?";
+    Statement st(nailsDB, sql.c_str());
+    if (st.ok()) {
+      st.bind(1, value);
+      ok = sqlite3_step(st.get()) == SQLITE_DONE;
+    }
+  }
+  closeDB();
+  return ok;
+}
+
+bool VZNailsDataBaseManager::execSqlString(const std::string& sql) {
+  std::lock_guard lock(lock_);
+  if (!openDB()) return false;
+  bool ok = sqlite3_exec(nailsDB, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  closeDB();
+  return ok;
+}
+
+void VZNailsDataBaseManager::saveLocalNailAndWriteToDBWithDictionary(
+    const json& dictionary, const std::function<void(std::shared_ptr<VZNailItem>)>& success,
+    const std::function<void(const std::string&)>& failure) {
+  auto item = VZNailItem::vzNailItemWithDictionary(dictionary, pathForNailsDir_);
+  if (writeToDataBaseWithItem(*item))
+    success(item);
+  else
+    failure("甲型写入数据库失败!");
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "kit/core/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "tryon/pipeline/VZTryOnFrameLoop.h"
+
+class KM2DNailBridge;
+struct BGRAVideoFrame;
+
+// The live try-on's work on each frame, without a screen: the vision facade's detection, the
+// smoother and the frame loop. Each frame's result comes back as a value saying what to draw and
+// what to show; the camera screen and the desktop try-on differ only in where they draw it. Runs on
+// the caller's thread (the camera's frame queue), one frame at a time.
+class VZTryOnPipeline {
+ public:
+  // The touch mode's detection: the hand's colour as sampled at the last tap (none yet: black)
+  // and the threshold the pan set.
+  struct Touch {
+    std::optional<kit::Color> colour;
+    double threshold = 0;
+  };
+  // One detection by a facade of its own, as the camera makes one per frame.
+  struct Detected {
+    VZTryOnFrameLoop::Detection detection;
+    int64_t orientation = 0;
+  };
+  // One drawing operation, in the order the frame asks for them.
+  struct Drawing {
+    enum class Kind { Pause, Switch, Nails };
+    Kind kind = Kind::Pause;
+    int mode = 0;                    // Switch: 0 2D, 1 3D
+    std::vector<kit::Point> points;  // Nails: one nail per index present in both lists
+    std::vector<float> angles;
+  };
+  struct Frame {
+    std::vector<Drawing> drawing;
+    std::optional<int64_t> newCondition;  // the hand condition, when it changed with this frame
+    bool detectionFailed = false;
+    int64_t orientation = 0;
+  };
+
+  VZTryOnPipeline();
+  ~VZTryOnPipeline();
+  VZTryOnPipeline(const VZTryOnPipeline&) = delete;
+  VZTryOnPipeline& operator=(const VZTryOnPipeline&) = delete;
+
+  // Finds the hand in one frame: automatically, or by the touch mode's colour and threshold.
+  static Detected detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
+
+  // A frame of the detection page (page 0).
+  Frame processFrame(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
+  // A frame of the 3D page (page 1): no detection.
+  Frame processPageOneFrame(double frameWidth, double frameHeight);
+
+  const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const { return loop_; }
+
+ private:
+  std::shared_ptr<KM2DNailBridge> smoother_;
+  std::shared_ptr<VZTryOnFrameLoop> loop_;
+  // The result of the frame being processed, filled by the loop's hooks.
+  Frame current_;
+};

@@ -1,0 +1,33 @@
+#include "ui/base/BaseTableVC.h"
+
+#include "kit/system/Device.h"
+
+void BaseTableVC::initWithStyle(kit::TableViewStyle style) {
+  style_ = style;
+  kit::ViewController::init();
+}
+
+void BaseTableVC::loadView() {
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame(kit::Screen::main().bounds(), style_);
+  table->setDataSource(self<BaseTableVC>());
+  table->setDelegate(self<BaseTableVC>());
+  setView(table);
+}
+
+void BaseTableVC::viewDidLoad() {
+  kit::ViewController::viewDidLoad();
+}
+
+void BaseTableVC::didReceiveMemoryWarning() {
+  kit::ViewController::didReceiveMemoryWarning();
+}
+
+std::shared_ptr<kit::TableViewCell> BaseTableVC::cellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) {
+  return tableView.dequeueReusableCellWithIdentifier("Cell", indexPath);
+}
+
+std::shared_ptr<kit::TableView> BaseTableVC::tableView() const {
+  return std::dynamic_pointer_cast<kit::TableView>(viewIfLoaded());
+}

@@ -1,0 +1,1 @@
+#include "ui/controls/VZTapGestureRecognizer.h"

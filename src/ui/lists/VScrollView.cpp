@@ -1,0 +1,14 @@
+#include "ui/lists/VScrollView.h"
+
+#include "kit/system/Device.h"
+
+void VScrollView::initWithFrame(const kit::Rect& frame) {
+  kit::ScrollView::initWithFrame(frame);
+  if (kit::Device::current().systemVersionNumber() >= 7) setContentInset({64, 0, 0, 0});
+}
+
+bool VScrollView::touchesShouldCancelInContentView(kit::View*) {
+  return true;
+}
+
+void VScrollView::touchesBegan(const kit::TouchList&, const kit::Event*) {}

@@ -1,0 +1,216 @@
+// The try-on screen driven by camera frames, as a person sees it: the nails parked out of the
+// picture while the hand is being locked, drawn at the tips from then on, raw tips once the
+// smoothing ends, the reset after a run of empty frames; the hand outline guide and the swipes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "kit/capture/CaptureSource.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
+#include "kit/core/Value.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/views/Input.h"
+#include "kit/views/Layer.h"
+#include "kit/views/SwipeGestureRecognizer.h"
+#include "support/SyntheticHand.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+#include "tryon/camera/VZCameraMainViewController.h"
+#include "tryon/camera/VZCameraViewController.h"
+#include "tryon/pipeline/OpenGLDrawARNail.h"
+#include "tryon/pipeline/SimpleVisualizationController.h"
+#include "tryon/pipeline/VZTryOnFrameLoop.h"
+#include "ui/camera/VZToolView.h"
+
+namespace {
+
+bool inPicture(kit::Point p, kit::Size frame) {
+  return p.x >= 0 && p.x < frame.width && p.y >= 0 && p.y < frame.height;
+}
+
+class TryOnScreenFramesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (screen && screen->cameraController()) screen->cameraController()->stop();
+    if (window) window->setHidden(true);
+  }
+
+  void open(kit::Size frameSize, bool settle = true) {
+    source = std::make_shared<kit::TestCaptureSource>(frameSize);
+    kit::CaptureDevice::Config c;
+    c.position = kit::CaptureDevicePosition::Back;
+    c.makeSource = [this](kit::Size, kit::Error*) { return source; };
+    kit::CaptureDevice::setDevicesForTests({c});
+    kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+    screen = kit::make<VZCameraMainViewController>();
+    screen->init();
+    auto nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(screen);
+    window = lqtest::keyWindow(nav);
+    window->layoutIfNeeded();
+    if (settle) lqtest::clock().advance(1.81);
+  }
+
+  // One frame through the camera: delivered on "myQueue", processed there, and the drawing it
+  // posted run on the main queue. Each frame waits for the one before, so none is dropped.
+  void deliver(const cv::Mat& frame) {
+    ASSERT_TRUE(source->push(*kit::imageFromMat(frame.clone())));
+    ASSERT_TRUE(screen->cameraController()->frameQueue()->waitIdle());
+    kit::RunLoop::main().runPending();
+  }
+
+  std::vector<kit::Point> drawn() const {
+    auto draw = screen->cameraController()->m_glDraw();
+    auto c = draw ? draw->visualizationController() : nullptr;
+    return c ? c->m_pointArray() : std::vector<kit::Point>{};
+  }
+
+  std::shared_ptr<kit::TestCaptureSource> source;
+  std::shared_ptr<VZCameraMainViewController> screen;
+  std::shared_ptr<kit::Window> window;
+};
+
+TEST_F(TryOnScreenFramesTest, NailsParkOutOfThePictureThenFollowTheTipsAndResetAfterEmptyFrames) {
+  const kit::Size sizes[] = {{1280, 720}, {1440, 1080}};
+  for (const kit::Size size : sizes) {
+    SCOPED_TRACE(std::to_string(int(size.width)) + " x " + std::to_string(int(size.height)));
+    open(size);
+    lqtest::SyntheticHand::Params params;
+    params.width = int(size.width), params.height = int(size.height);
+    const auto hand = lqtest::SyntheticHand::generate(params);
+    params.hand = false;
+    const auto empty = lqtest::SyntheticHand::generate(params);
+    const kit::Point park = VZTryOnFrameLoop::parkingPoint(size.width, size.height);
+    ASSERT_GT(park.x, size.width);
+    auto loop = screen->frameLoop();
+
+    auto expectParked = [&](const char* when) {
+      const auto points = drawn();
+      ASSERT_EQ(points.size(), 5u) << when;
+      for (const auto& p : points) EXPECT_FALSE(inPicture(p, size)) << when << ": a parked nail inside the picture";
+    };
+    for (int i = 1; i <= 20; ++i) {
+      deliver(hand.frame);
+      ASSERT_EQ(loop->snapshot().tips.size(), 5u) << "frame " << i;
+      expectParked("warm-up");
+    }
+    EXPECT_TRUE(loop->frameLock());
+
+    // The 21st: the smoother is given the tips, and the nails leave the parking place for them.
+    deliver(hand.frame);
+    const auto tips = loop->snapshot().tips;
+    const auto points = drawn();
+    ASSERT_EQ(points.size(), 5u);
+    const auto distance = [](kit::Point a, kit::Point b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    for (size_t k = 0; k < 5; ++k) {
+      EXPECT_LT(points[k].x, size.width) << "nail " << k << " in the picture";
+      EXPECT_LT(distance(points[k], tips[k]), distance(park, tips[k])) << "nail " << k << " on its way to the tip";
+    }
+
+    for (int i = 22; i <= 101; ++i) deliver(hand.frame);
+    EXPECT_FALSE(loop->kmEnable());
+    EXPECT_EQ(drawn(), loop->snapshot().tips) << "the raw tips from the 101st frame";
+
+    for (int i = 1; i <= 20; ++i) deliver(empty.frame);
+    EXPECT_TRUE(loop->frameLock()) << "twenty empty frames keep the lock";
+    deliver(empty.frame);
+    EXPECT_FALSE(loop->frameLock());
+    EXPECT_EQ(loop->frameCnt(), 0);
+    deliver(hand.frame);
+    expectParked("after the reset");
+    TearDown();
+  }
+}
+
+TEST_F(TryOnScreenFramesTest, RealPhotographsKeepParkedNailsOutOfThePicture) {
+  // A short sequence of real pictures (tests/fixtures/hands, with their licences), scaled to the
+  // camera's frame: two hands and a picture without one.
+  open({1280, 720});
+  std::vector<cv::Mat> frames;
+  for (const char* name : {"hand-002.jpg", "neg-009.jpg", "hand-004.jpg"}) {
+    cv::Mat picture = cv::imread(lqtest::fixturePath(std::string("hands/") + name), cv::IMREAD_COLOR);
+    ASSERT_FALSE(picture.empty()) << name;
+    cv::Mat bgra;
+    cv::resize(picture, picture, {1280, 720});
+    cv::cvtColor(picture, bgra, cv::COLOR_BGR2BGRA);
+    frames.push_back(bgra);
+  }
+  for (int round = 0; round < 4; ++round) {
+    for (const auto& frame : frames) {
+      deliver(frame);
+      if (!screen->frameLoop()->frameLock()) {
+        for (const auto& p : drawn()) {
+          EXPECT_FALSE(inPicture(p, {1280, 720})) << "a parked nail inside the picture";
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(lqtest::runUntil([&] { return !screen->textLbl()->text().empty(); }));
+  const std::string hint = screen->textLbl()->text();
+  EXPECT_TRUE(hint == "可能是手掌" || hint == "光线影响，请在自然光或白灯光下拍摄" ||
+              hint == "背景干扰，请在纯净背景下拍摄")
+      << hint;
+}
+
+TEST_F(TryOnScreenFramesTest, HandOutlinePulsesOnTheFirstShowingOnly) {
+  open({1280, 720}, false);
+  auto outline = screen->handerImageView();
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(outline->frame(), (kit::Rect{0, 44, 375, 500}));
+  EXPECT_TRUE(outline->image()) << "the outline picture";
+  ASSERT_EQ(outline->superview(), screen->view());
+  const auto& views = screen->view()->subviews();
+  const auto at = [&](const std::shared_ptr<kit::View>& v) { return std::find(views.begin(), views.end(), v); };
+  EXPECT_EQ(at(outline) + 1, at(screen->nailsSelectView())) << "directly under the picker";
+  // What a person sees: full for 1 s, then three 1-s fades towards 0.3, each from full again.
+  const auto seen = [&] { return kit::value::number(outline->layer()->presentationValueForKeyPath("opacity")); };
+  EXPECT_FALSE(outline->isHidden());
+  EXPECT_DOUBLE_EQ(seen(), 1);
+  lqtest::clock().advance(0.9);
+  EXPECT_DOUBLE_EQ(seen(), 1);
+  lqtest::clock().advance(0.6);
+  EXPECT_GT(seen(), 0.3);
+  EXPECT_LT(seen(), 0.9);
+  lqtest::clock().advance(0.55);
+  EXPECT_GT(seen(), 0.9) << "the second fade starts from full";
+  lqtest::clock().advance(1.85);
+  EXPECT_FALSE(outline->isHidden()) << "still pulsing";
+  lqtest::clock().advance(0.2);
+  EXPECT_TRUE(outline->isHidden()) << "gone after 4 s";
+
+  // Coming back to the screen shows the same, hidden outline; taking it away makes a new one.
+  screen->viewWillDisappear(false);
+  screen->viewWillAppear(false);
+  EXPECT_EQ(screen->handerImageView(), outline);
+  EXPECT_TRUE(outline->isHidden());
+  screen->handleHander(true);
+  EXPECT_FALSE(outline->superview());
+  screen->handleHander(false);
+  EXPECT_NE(screen->handerImageView(), outline);
+  EXPECT_FALSE(screen->handerImageView()->isHidden());
+}
+
+TEST_F(TryOnScreenFramesTest, SwipesOnTheCameraChangeNothing) {
+  open({1280, 720});
+  auto camera = screen->cameraController()->view();
+  unsigned directions = 0;
+  for (const auto& r : camera->gestureRecognizers())
+    if (auto swipe = std::dynamic_pointer_cast<kit::SwipeGestureRecognizer>(r)) directions |= swipe->direction();
+  EXPECT_EQ(directions, unsigned(kit::SwipeDirectionRight | kit::SwipeDirectionLeft));
+
+  const int64_t design = screen->nailIndex_2d();
+  kit::input::swipe({60, 300}, {320, 300}, window);
+  kit::input::swipe({320, 300}, {60, 300}, window);
+  lqtest::clock().advance(0.5);
+  EXPECT_EQ(screen->nailIndex_2d(), design);
+  EXPECT_TRUE(screen->nailsSelectView()->isHidden());
+  EXPECT_TRUE(screen->cameraController()->session()->isRunning());
+}
+
+}  // namespace
