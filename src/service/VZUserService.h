@@ -132,9 +132,10 @@ class VZUserService : public VZBaseNetService {
   // "district", "qrcode", "signature", "user_image" and "sex" are sent, when present; an empty
   // dictionary sends nothing.
   void getUpdateUserInfo(const nlohmann::json& parameters, Success success, Failure failure);
-  // A page of 15 of `userId`'s posts: a first page (loadMore false) restarts at index 0, a
-  // load-more asks for the next index; the index moves when the request leaves, whatever its
-  // outcome. Without a `userId` nothing is sent. The dictionary is not read.
+  // A page of 15 of `userId`'s posts: a first page (loadMore false) asks for index 0, a load-more
+  // for the index after the last page that arrived; `userPostPage` moves only when its page
+  // arrived, so a failed load-more is asked for again. Without a `userId` nothing is sent. The
+  // dictionary is not read.
   void sendUserPostList(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
   // The balance of the signed-in user, through the secure base ("api/finance/user/balance"): the
   // answer's "content" → "balance" in fen.

@@ -95,13 +95,16 @@ void VZUserService::getUpdateUserInfo(const json& parameters, Success success, F
 
 void VZUserService::sendUserPostList(const json&, bool loadMore, PostsSuccess success, Failure failure) {
   if (!userId_ || userId_->empty()) return;
-  userPostPage_ = loadMore ? userPostPage_ + 1 : 0;
+  // The counter moves to the page asked for only when that page arrived.
+  const int32_t page = loadMore ? userPostPage_ + 1 : 0;
   query()["requestMethod"] = "mapi/get_post_list_by_user_id";
   queryDictionary()["user_id"] = *userId_;
   queryDictionary()["page_size"] = 15;
-  queryDictionary()["page_index"] = userPostPage_;
+  queryDictionary()["page_index"] = page;
   sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
+      [self = this->self<VZUserService>(), page, success = std::move(success)](const std::string& path,
+                                                                              const json& response) {
+        self->userPostPage_ = page;
         if (success) success(path, convertToLikeList(member(response, "content")));
       },
       std::move(failure));

@@ -13,4 +13,6 @@ namespace VZRoutes {
 std::shared_ptr<kit::ViewController> meSettings();
 // The signed-in user's profile page in edit mode, showing the record given.
 std::shared_ptr<kit::ViewController> profileEditor(const std::shared_ptr<VZUserInfoItem>& user);
+// Goes back to the tab shown before the current one.
+void selectPreviousTab();
 }  // namespace VZRoutes
