@@ -2,6 +2,7 @@
 
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -64,7 +65,7 @@ void VZAboutUsVC::viewDidLoad() {
   tableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(self<VZAboutUsVC>()));
   view()->addSubview(tableView_);
 
-  const kit::Font small = kit::Font::named(vzme::kFontName, 11);
+  const kit::Font small = vzfont::appFont(11);
   auto company = greyLabel({(size.width - 200) / 2, size.height - 41, 200, 12}, vzme::setting("about_company"), small);
   view()->addSubview(company);
   view()->addSubview(

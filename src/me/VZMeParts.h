@@ -10,7 +10,6 @@
 // What the pages of the Me area share.
 namespace vzme {
 
-inline constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 inline constexpr uint32_t kHairline = 0xDFDFDF;
 
 // System 7 and later: content lies under the 64-point navigation bar with a top inset of 64.

@@ -1,6 +1,7 @@
 #include "me/VZMePersonInfoCellView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -22,7 +23,7 @@ void VZMePersonInfoCellView::setUpViewWithFrame(const kit::Rect& frame) {
   backButton_->setBackgroundColor(kit::Color::whiteColor());
   addSubview(backButton_);
 
-  const kit::Font font = kit::Font::named(vzme::kFontName, 14);
+  const kit::Font font = vzfont::appFont(14);
   nameLabel_ = kit::make<kit::Label>();
   nameLabel_->initWithFrame({15, (h - 20) / 2, 70, 20});
   nameLabel_->setTextColor(colorWithHex(0x333333));

@@ -1,6 +1,7 @@
 #include "me/VZPersonEditViewController.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -20,7 +21,7 @@
 
 namespace {
 kit::Font font(double size) {
-  return kit::Font::named(vzme::kFontName, size);
+  return vzfont::appFont(size);
 }
 
 std::shared_ptr<kit::View> whitePanel(const kit::Rect& frame) {

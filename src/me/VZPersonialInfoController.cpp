@@ -4,6 +4,7 @@
 
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -184,7 +185,7 @@ void VZPersonialInfoController::setUpCells() {
   change->initWithFrame({150, 37, w - 187, 20});
   change->setTextAlignment(kit::TextAlignment::Right);
   change->setTextColor(colorWithHex(0x333333));
-  change->setFont(kit::Font::named(vzme::kFontName, 13));
+  change->setFont(vzfont::appFont(13));
   change->setText(complete ? "上传头像" : "更换头像");
   firstBackView_->addSubview(change);
   auto arrow = kit::make<kit::ImageView>();
@@ -234,7 +235,7 @@ void VZPersonialInfoController::setUpCells() {
     scan->initWithFrame({0, 25, 40, 14});
     scan->setText("扫一扫");
     scan->setTextColor(colorWithHex(0x999999));
-    scan->setFont(kit::Font::named(vzme::kFontName, 11));
+    scan->setFont(vzfont::appFont(11));
     scan->setTextAlignment(kit::TextAlignment::Center);
     swipBackView_->addSubview(scan);
     inviteView_->addSubview(swipBackView_);
@@ -266,7 +267,7 @@ void VZPersonialInfoController::setUpCells() {
     required->initWithFrame({25, groupBottom + 6, 60, 15});
     required->setText("为必填项");
     required->setTextColor(colorWithHex(0x999999));
-    required->setFont(kit::Font::named(vzme::kFontName, 12));
+    required->setFont(vzfont::appFont(12));
     required->setBackgroundColor(kit::Color::clearColor());
     backScrollView_->addSubview(required);
   }

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CodeScanner.h"
@@ -84,7 +85,7 @@ void VZPersonialInfoController::openScanner() {
   auto cancel = kit::Button::buttonWithType(kit::ButtonType::Custom);
   cancel->setFrame({20, screen.height - 45, 40, 30});
   cancel->setTitle(std::string("取消"), kit::ControlStateNormal);
-  cancel->titleLabel()->setFont(kit::Font::named(vzme::kFontName, 18));
+  cancel->titleLabel()->setFont(vzfont::appFont(18));
   cancel->setBackgroundColor(kit::Color::clearColor());
   cancel->setAlpha(1);
   cancel->addTarget(this, vzme::tapAction(weakSelf<VZPersonialInfoController>(), [this] { dismissOverlayView(); }),

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -43,7 +44,7 @@ void VZRecommendVC::viewDidLoad() {
   setTitle("意见反馈");
   setFeedbackClient();
   const double w = view()->bounds().size.width;
-  const kit::Font font = kit::Font::named(vzme::kFontName, 15);
+  const kit::Font font = vzfont::appFont(15);
 
   auto panel = kit::make<kit::View>();
   panel->initWithFrame({0, 79, w, 194});

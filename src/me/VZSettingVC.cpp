@@ -5,6 +5,7 @@
 
 #include "foundation/NSString+NSStringEx.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -93,7 +94,7 @@ void VZSettingVC::viewDidLoad() {
     editBtn_->layer()->setCornerRadius(3);
     editBtn_->setTitle(std::string("退出登录"), kit::ControlStateNormal);
     editBtn_->setTitleColor(kit::Color::redColor(), kit::ControlStateNormal);
-    editBtn_->titleLabel()->setFont(kit::Font::named(vzme::kFontName, 15));
+    editBtn_->titleLabel()->setFont(vzfont::appFont(15));
     auto weak = weakSelf<VZSettingVC>();
     editBtn_->addTarget(this, vzme::tapAction(weak, [this] { editBtnClick(); }), kit::ControlEventTouchUpInside);
     contentView_->addSubview(editBtn_);

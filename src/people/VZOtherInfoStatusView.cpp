@@ -1,6 +1,7 @@
 #include "people/VZOtherInfoStatusView.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -13,7 +14,7 @@ std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string&
   auto label = kit::make<kit::Label>();
   label->initWithFrame(frame);
   label->setText(text);
-  label->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 12));
+  label->setFont(vzfont::appFont(12));
   label->setTextColor(colorWithHex(0x666666));
   return label;
 }
