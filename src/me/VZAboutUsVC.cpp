@@ -6,6 +6,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/stores/Bundle.h"
 #include "kit/text/Font.h"
 #include "kit/web/URLRequest.h"

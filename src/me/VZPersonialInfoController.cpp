@@ -19,7 +19,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/text/Text.h"
-#include "location/VZSelectLocationController.h"
 #include "lq/Convert.h"
 #include "me/VZMeParts.h"
 #include "me/VZMePersonInfoCellView.h"

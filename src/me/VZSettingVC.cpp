@@ -292,7 +292,7 @@ void VZSettingVC::startCheckAppVersion() {
   request.method = "POST";
   request.url = vzme::setting("store_lookup_url") + "?id=" + urlEncode(vzme::setting("app_store_id")).value_or("");
   request.timeoutSeconds = kit::Settings::shared().number("request_timeout", 20);
-  if (!lookupClient_) lookupClient_ = std::make_unique<lq::HTTPClient>();
+  if (!lookupClient_) lookupClient_ = std::make_shared<lq::HTTPClient>();
   lookupClient_->send(request, lq::ResponseReader::raw(),
                       kit::guard(weakSelf<VZSettingVC>(), [this](const lq::HTTPResult& result) {
                         if (result.ok()) storeAnswered(result.response.body);

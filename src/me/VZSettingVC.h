@@ -85,5 +85,5 @@ class VZSettingVC : public VZBaseVC,
   std::shared_ptr<VZSnsModel> snsModel_;
   std::optional<std::string> appCache_;
   bool isClearCache_ = false;
-  std::unique_ptr<lq::HTTPClient> lookupClient_;
+  std::shared_ptr<lq::HTTPClient> lookupClient_;
 };

@@ -4,6 +4,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/lists/TableView.h"
 #include "kit/mail/MailComposeViewController.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/stores/Bundle.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"

@@ -3,6 +3,7 @@
 #include "ProfileFixture.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/views/Input.h"
 #include "me/VZPersonEditViewController.h"
 #include "service/VZUserInfoItem.h"

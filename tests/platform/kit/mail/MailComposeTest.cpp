@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/mail/MailComposeViewController.h"
+#include "kit/screens/NavigationBar.h"
 
 namespace {
 
