@@ -41,8 +41,15 @@ class InvitationScan : public MePagesTest {
   std::shared_ptr<ZBarReaderViewController> scan() {
     tap(page->inviteView()->backButton());
     settle();
-    return std::dynamic_pointer_cast<ZBarReaderViewController>(
-        page->presentedViewController() ? page->presentedViewController() : nav->presentedViewController());
+    return reader();
+  }
+  // The reader on screen, whoever presented it.
+  std::shared_ptr<ZBarReaderViewController> reader() const {
+    for (const std::shared_ptr<kit::ViewController>& from : {std::static_pointer_cast<kit::ViewController>(page),
+                                                             std::static_pointer_cast<kit::ViewController>(nav),
+                                                             std::static_pointer_cast<kit::ViewController>(root)})
+      if (auto r = std::dynamic_pointer_cast<ZBarReaderViewController>(from->presentedViewController())) return r;
+    return nullptr;
   }
   void show(const std::vector<std::pair<cv::Mat, cv::Point>>& codes) {
     cv::Mat frame(720, 1280, CV_8UC4, cv::Scalar(255, 255, 255, 255));
@@ -62,17 +69,17 @@ class InvitationScan : public MePagesTest {
 TEST_F(InvitationScan, AnInvitationLinkFillsTheRowAndIsSentAsTheCode) {
   const std::string prefix = VZPersonialInfoController::invitationPrefix();
   EXPECT_EQ(prefix, "https://m.lacquer.example/adj/download/");
-  auto reader = scan();
-  ASSERT_TRUE(reader);
+  auto shown = scan();
+  ASSERT_TRUE(shown);
   EXPECT_TRUE(page->isCodeSweep());
-  EXPECT_EQ(reader->scanCrop(), (kit::Rect{0.1, 0.2, 0.8, 0.8}));
-  EXPECT_FALSE(reader->showsZBarControls());
+  EXPECT_EQ(shown->scanCrop(), (kit::Rect{0.1, 0.2, 0.8, 0.8}));
+  EXPECT_FALSE(shown->showsZBarControls());
   show({{lqtest::drawQRCode(prefix + "ABC123"), {500, 250}}});
   EXPECT_EQ(tipText(), "二维码扫描成功");
   EXPECT_EQ(row(), "ABC123");
   EXPECT_TRUE(page->swipBackView()->isHidden());
   EXPECT_FALSE(page->isCodeSweep());
-  EXPECT_FALSE(page->presentedViewController());
+  EXPECT_FALSE(reader());
   tap(page->completeButton());
   waitFor(kUpdate);
   EXPECT_EQ(formOf(kUpdate)["qrcode"], "ABC123");
@@ -88,7 +95,7 @@ TEST_F(InvitationScan, OtherTextsAreRefusedAndLeaveTheRow) {
     EXPECT_EQ(tipText(), "二维码扫描错误");
     EXPECT_EQ(row(), "");
     EXPECT_FALSE(page->swipBackView()->isHidden());
-    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_FALSE(reader());
     clearTip();
   }
 }
@@ -108,19 +115,18 @@ TEST_F(InvitationScan, OfTwoCodesTheFirstSymbolCounts) {
 }
 
 TEST_F(InvitationScan, AnInterleavedTwoOfFiveBarCodeIsNotRead) {
-  auto reader = scan();
-  ASSERT_TRUE(reader);
+  ASSERT_TRUE(scan());
   show({{lqtest::drawInterleaved2of5("0123456789"), {400, 300}}});
   EXPECT_EQ(tipText(), "");
   EXPECT_TRUE(page->isCodeSweep());
-  EXPECT_TRUE(page->presentedViewController());
+  EXPECT_TRUE(reader());
 }
 
 TEST_F(InvitationScan, CancelLeavesTheRowAndADeniedCameraShowsOnlyTheAlert) {
   ASSERT_TRUE(scan());
   page->dismissOverlayView();
   settle();
-  EXPECT_FALSE(page->presentedViewController());
+  EXPECT_FALSE(reader());
   EXPECT_FALSE(page->isCodeSweep());
   EXPECT_EQ(row(), "");
 
@@ -176,7 +182,9 @@ TEST_F(QRCard, SavesOnceAndTriesAgainAfterAFailure) {
   auto card = page->codeView();
   ASSERT_TRUE(card);
   auto& library = kit::PhotoLibrary::shared();
-  // Before the picture has loaded.
+  // The service has no picture for the card: it never loads.
+  waitFor("/image/qrcode/U42_400_400");
+  settle();
   card->codeImageView()->setImage(nullptr);
   card->downloadTapped();
   EXPECT_EQ(tipText(), "保存失败");

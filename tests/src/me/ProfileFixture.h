@@ -104,10 +104,12 @@ class MePagesTest : public ::testing::Test {
       if (r.path == path) out = r;
     return out;
   }
-  // The form of the last request of a path, as a JSON object of its fields.
+  // The form of the last request of a path, as a JSON object of its own fields (without the
+  // ones every request carries).
   json formOf(const std::string& path) const {
     json out = json::object();
-    for (const auto& [k, v] : last(path).form) out[k] = v;
+    for (const auto& [k, v] : last(path).form)
+      if (k != "geoID" && k != "api_ver" && k != "lq_dt") out[k] = v;
     return out;
   }
 

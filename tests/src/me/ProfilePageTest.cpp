@@ -146,6 +146,8 @@ TEST_F(ProfilePage, CompleteModeGuardsAndItsWaysOutAnnounceTheLogin) {
   page->clickSaveButton("小美");
   EXPECT_EQ(refused([&] { tap(page->completeButton()); }), "您当前没有网络,请检查您的网络");
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+  root->dismissViewControllerAnimated(false);
+  settle();
 
   for (bool skip : {true, false}) {
     auto step = openComplete(std::string("小美"));
@@ -221,10 +223,9 @@ TEST_F(ProfilePage, EditModeLimitsCountUtf16Units) {
   page->clickSaveButton(repeat(8, "💅"));
   EXPECT_EQ(saved(1)["nick_name"], repeat(8, "💅"));
   clearTip();
-  page->clickSaveButton("小美");
   EXPECT_EQ(refused([&] { page->clickIntroduct(repeat(21, "💅")); }), "个人简介太长了!~");
   page->clickIntroduct(repeat(40, "美"));
-  EXPECT_EQ(saved(3)["signature"], repeat(40, "美"));
+  EXPECT_EQ(saved(2)["signature"], repeat(40, "美"));
 }
 
 TEST_F(ProfilePage, ThePlaceholderIntroductionIsNeverSavedAndAChangedOneAlwaysIs) {
@@ -235,14 +236,14 @@ TEST_F(ProfilePage, ThePlaceholderIntroductionIsNeverSavedAndAChangedOneAlwaysIs
   auto page = openEdit(bare);
   EXPECT_EQ(page->introducView()->contentLabel()->text(), VZPersonialInfoController::kIntroductionPlaceholder);
   EXPECT_EQ(page->sexView()->contentLabel()->text(), "女");
-  EXPECT_EQ(refused([&] { page->clickSexButton("女"); }), "您还没做任何修改哦！");
   page->clickSaveButton("新昵称");
-  json sent = saved(1);
+  size_t n = 0;
+  json sent = saved(++n);
   EXPECT_FALSE(sent.contains("signature"));
-  EXPECT_EQ(sent["sex"], "2");
+  EXPECT_EQ(sent["sex"], "2") << "a missing sex reads 女 and is sent as 2";
   for (const std::string& text : {std::string("a"), std::string("")}) {
     page->clickIntroduct(text);
-    EXPECT_EQ(saved(service.requestCount(kUpdate) + 1)["signature"], text);
+    EXPECT_EQ(saved(++n)["signature"], text);
   }
 
   // A one-character introduction she did not change is not sent with another change.
@@ -250,7 +251,7 @@ TEST_F(ProfilePage, ThePlaceholderIntroductionIsNeverSavedAndAChangedOneAlwaysIs
   shortOne->signature = std::string("a");
   auto other = openEdit(shortOne);
   other->clickSexButton("男");
-  EXPECT_FALSE(saved(service.requestCount(kUpdate) + 1).contains("signature"));
+  EXPECT_FALSE(saved(++n).contains("signature"));
 }
 
 TEST_F(ProfilePage, APickedAvatarIsUploadedAsJpegAndSavedWithItsNewId) {

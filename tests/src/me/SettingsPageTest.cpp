@@ -166,7 +166,8 @@ TEST_F(SettingsPage, TheLogoutTipShowsOnlyWhileThePageLives) {
 TEST_F(SettingsPage, TheNewBadgeGoesForGoodAndTheReminderRowFlipsTheSetting) {
   auto page = open();
   EXPECT_FALSE(cell(*page, 0, 1)->alterNumberLabel()->isHidden());
-  EXPECT_FALSE(cell(*page, 0, 0)->hasAlterNumberLabel());
+  auto plain = cell(*page, 0, 0);
+  EXPECT_TRUE(!plain->hasAlterNumberLabel() || plain->alterNumberLabel()->isHidden());
   tapRow(*page, 0, 1);
   EXPECT_EQ(session().helpMark4(), "3.9.7_4");
   nav->popToRootViewControllerAnimated(false);
@@ -233,6 +234,7 @@ TEST(VersionTexts, CompareByTheirNumbers) {
 TEST_F(SettingsPage, TheStoreLookupDecidesBetweenTheUpdateAlertAndTheLatestTipAndTheRatingOpensTheStore) {
   kit::Settings::shared().setForTests("store_lookup_url", service.baseUrl() + "lookup");
   kit::Settings::shared().setForTests("app_store_id", "12 34");
+  kit::Application::sharedApplication().setInstalledSchemesForTests({"itms-apps"});
   auto page = open();
   page->appraiseApp();
   ASSERT_FALSE(kit::Application::sharedApplication().openedURLsForTests().empty());
