@@ -6,6 +6,7 @@
 #include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -75,13 +76,13 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   nameLabel_ = vzfeed::child<kit::Label>(top);
   nameLabel_->setTextAlignment(kit::TextAlignment::Center);
   nameLabel_->setTextColor(kit::Color::whiteColor());
-  nameLabel_->setFont(kit::Font::named(kFont, 16));
+  nameLabel_->setFont(vzfont::appFont(16));
   nameLabel_->setBackgroundColor(kit::Color::clearColor());
   nameLabel_->setShadowColor(kit::Color::rgb(0, 0, 0, 0.2));
   nameLabel_->setShadowOffset({1, 1});
 
   lqNumberLabel_ = vzfeed::child<kit::Label>(top, {(w - 120) / 2, 144, 120, 12});
-  lqNumberLabel_->setFont(kit::Font::named(kFont, 11));
+  lqNumberLabel_->setFont(vzfont::appFont(11));
   lqNumberLabel_->setTextColor(colorWithHex(0xFFFFFF));
   lqNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
 
@@ -112,13 +113,13 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
     panel->addSubview(button);
     auto number = vzfeed::child<kit::Label>(button, {0, 0, b, 12.5});
     number->setTextColor(colorWithHex(0x333333));
-    number->setFont(kit::Font::named(kFont, 13));
+    number->setFont(vzfont::appFont(13));
     number->setTextAlignment(kit::TextAlignment::Center);
     number->setBackgroundColor(kit::Color::clearColor());
     auto title = vzfeed::child<kit::Label>(button, {0, 17.5, b, 12.5});
     title->setText(c.title);
     title->setTextColor(colorWithHex(0x797878));
-    title->setFont(kit::Font::named(kFont, 12));
+    title->setFont(vzfont::appFont(12));
     title->setTextAlignment(kit::TextAlignment::Center);
     title->setBackgroundColor(kit::Color::clearColor());
     *c.button = button;
@@ -159,8 +160,7 @@ void VZMeHeaderView::assigmentMeHeader(const std::shared_ptr<VZUserInfoItem>& us
 void VZMeHeaderView::placeNameAndBadges(const VZUserInfoItem& user) {
   const double width = bounds().size.width;
   const double w = std::min(
-      VZStringUtil::getSizeWith(user.user_nick().value_or(""), kit::Font::named(kFont, 17), {FLT_MAX, 20}).width,
-      width - 110);
+      VZStringUtil::getSizeWith(user.user_nick().value_or(""), vzfont::appFont(17), {FLT_MAX, 20}).width, width - 110);
   const int64_t type = user.user_type().value_or(0);
   const bool verified = type == 1 && user.verify_status == 1;
   double groupWidth = w;

@@ -8,6 +8,7 @@
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
@@ -167,9 +168,9 @@ void VZMeVC::viewDidLoad() {
 }
 
 void VZMeVC::setBarIcons(bool grey) {
-  customNavView_->backButton()->setImage(vzfeed::scaledResource(grey ? "set_gray_icon" : "set_white_icon"),
+  customNavView_->backButton()->setImage(vzscreenscale::scaledResource(grey ? "set_gray_icon" : "set_white_icon"),
                                          kit::ControlStateNormal);
-  customNavView_->shareButton()->setImage(vzfeed::scaledResource(grey ? "me_scan_gray" : "me_scan_white"),
+  customNavView_->shareButton()->setImage(vzscreenscale::scaledResource(grey ? "me_scan_gray" : "me_scan_white"),
                                           kit::ControlStateNormal);
 }
 

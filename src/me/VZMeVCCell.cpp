@@ -4,7 +4,9 @@
 
 #include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "foundation/VZMoney.h"
+#include "foundation/VZScreenScale.h"
 #include "foundation/VZStringUtil.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -43,13 +45,13 @@ void VZMeVCCell::setUpMeCell() {
   titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
   titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(kit::Font::named(kFont, 14));
+  titleLabel_->setFont(vzfont::appFont(14));
   contentLabel_ = vzfeed::child<kit::Label>(content);
-  contentLabel_->setFont(kit::Font::named(kFont, 13));
+  contentLabel_->setFont(vzfont::appFont(13));
   contentLabel_->setTextColor(colorWithHex(0x666666));
   rightLabel_ = vzfeed::child<kit::Label>(content);
   rightLabel_->setTextColor(colorWithHex(0x999999));
-  rightLabel_->setFont(kit::Font::named(kFont, 12));
+  rightLabel_->setFont(vzfont::appFont(12));
   rightLabel_->setTextAlignment(kit::TextAlignment::Right);
   alterNumberLabel_ = vzfeed::child<kit::Label>(content);
   alterNumberLabel_->setTextColor(kit::Color::whiteColor());
@@ -59,7 +61,7 @@ void VZMeVCCell::setUpMeCell() {
   alterNumberLabel_->setClipsToBounds(true);
   alterNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
   rightArrowImageView_ = vzfeed::child<kit::ImageView>(content);
-  rightArrowImageView_->setImage(vzfeed::scaledResource("3tagMeRightArrow"));
+  rightArrowImageView_->setImage(vzscreenscale::scaledResource("3tagMeRightArrow"));
 }
 
 void VZMeVCCell::layoutSubviews() {
@@ -72,7 +74,7 @@ void VZMeVCCell::layoutSubviews() {
   rightArrowImageView_->setFrame({arrowX, mid - 10, 20, 20});
   rightLabel_->setFrame({arrowX + 13 - 100, mid - 6.5, 100, 13});
   const double titleWidth =
-      VZStringUtil::getSizeWith(titleLabel_->text(), kit::Font::named(kFont, 14), {FLT_MAX, 15}).width + 5;
+      VZStringUtil::getSizeWith(titleLabel_->text(), vzfont::appFont(14), {FLT_MAX, 15}).width + 5;
   titleLabel_->setFrame({45, mid - 7.5, titleWidth, 15});
   const double contentX = titleLabel_->frame().maxX() + 2;
   contentLabel_->setFrame({contentX, mid - 7, rightLabel_->frame().x() + 20 - contentX, 14});
@@ -93,7 +95,7 @@ void VZMeVCCell::assigmentMeCellWith(const std::shared_ptr<VZUserInfoItem>& user
     if (r.section == indexPath.section && (r.row < 0 || r.row == indexPath.row)) row = &r;
   }
   if (!row) return;
-  leftIcon_->setImage(vzfeed::scaledResource(row->icon));
+  leftIcon_->setImage(vzscreenscale::scaledResource(row->icon));
   titleLabel_->setText(row->title);
   if (indexPath.section == 0) {
     contentLabel_->setHidden(false);

@@ -1,6 +1,7 @@
 #include "me/VZSettingTableViewCell.h"
 
 #include "foundation/UIColor+Hex.h"
+#include "foundation/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
@@ -10,7 +11,6 @@
 #include "service/GlobalDataModel.h"
 
 namespace {
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 
 double screenWidth() {
   return kit::Screen::main().bounds().size.width;
@@ -19,7 +19,7 @@ double screenWidth() {
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, uint32_t rgb, kit::TextAlignment alignment) {
   auto label = kit::make<kit::Label>();
   label->initWithFrame(frame);
-  label->setFont(kit::Font::named(kFontName, size));
+  label->setFont(vzfont::appFont(size));
   label->setTextColor(colorWithHex(rgb));
   label->setTextAlignment(alignment);
   label->setBackgroundColor(kit::Color::clearColor());

@@ -7,6 +7,7 @@
 #include "foundation/UIImage+addition.h"
 #include "foundation/UIView+ImageFromView.h"
 #include "foundation/UIView+rn_Screenshot.h"
+#include "foundation/VZScreenScale.h"
 #include "kit/controls/Alert.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/media/PhotoLibrary.h"
@@ -62,6 +63,31 @@ TEST(DeviceImages, VariantsByScreenAndStretchableCaps) {
   auto small = resizeWithImageName("bg", 0.33, 0.33);
   EXPECT_EQ(small->leftCapWidth(), 3);
   EXPECT_EQ(small->topCapHeight(), 3);
+  kit::Bundle::setResourcePathForTests("");
+}
+
+TEST(DeviceImages, ScaleSuffixIsThreeOnlyWiderThan375Points) {
+  std::string folder = kit::fs::join(lqtest::sandboxRoot(), "res");
+  ASSERT_TRUE(kit::writePNG(*blank(20, 20), folder + "/tab@2x.png"));
+  ASSERT_TRUE(kit::writePNG(*blank(30, 30), folder + "/tab@3x.png"));
+  kit::Bundle::setResourcePathForTests(folder);
+  struct Row {
+    kit::Size screen;
+    std::string suffix;
+    int width;
+  } rows[] = {{{320, 568}, "@2x", 20},
+              {{375, 667}, "@2x", 20},
+              {{375.5, 667}, "@3x", 30},
+              {{414, 736}, "@3x", 30},
+              {{736, 414}, "@3x", 30}};
+  for (const auto& r : rows) {
+    kit::ScopedScreen screen(r.screen, 2);
+    EXPECT_EQ(vzscreenscale::suffix(), r.suffix) << r.screen.width;
+    auto image = vzscreenscale::scaledResource("tab");
+    ASSERT_TRUE(image) << r.screen.width;
+    EXPECT_EQ(image->pixelWidth(), r.width) << r.screen.width;
+  }
+  EXPECT_FALSE(vzscreenscale::scaledResource("nothing"));
   kit::Bundle::setResourcePathForTests("");
 }
 
