@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImageView+WebImage.h"
 #include "foundation/VZFont.h"
@@ -14,12 +13,12 @@
 #include "kit/core/Guard.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "me/VZMeViews.h"
 #include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"
 
 namespace {
 
-constexpr const char* kFont = "FZLanTingHeiS-EL-GB";
 constexpr double kTopHeight = 186;
 constexpr double kAvatarTop = 45;
 constexpr double kAvatarSide = 63;
@@ -49,16 +48,16 @@ void VZMeHeaderView::initWithFrame(const kit::Rect& frame) {
 void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   const double w = frame.size.width;
   auto self = this->self<kit::View>();
-  auto top = vzfeed::child<kit::View>(self, {0, 0, w, kTopHeight});
+  auto top = vzme::child<kit::View>(self, {0, 0, w, kTopHeight});
   top->setBackgroundColor(kit::Color::clearColor());
 
   const double avatarX = (w - kAvatarSide) / 2;
-  auto ring = vzfeed::child<kit::View>(top, {avatarX - 2.5, kAvatarTop - 2.5, 68, 68});
+  auto ring = vzme::child<kit::View>(top, {avatarX - 2.5, kAvatarTop - 2.5, 68, 68});
   ring->setBackgroundColor(kit::Color::rgb(0, 0, 0, 0.15));
   ring->layer()->setCornerRadius(34);
   ring->setClipsToBounds(true);
 
-  headerImageView_ = vzfeed::child<kit::ImageView>(top, {avatarX, kAvatarTop, kAvatarSide, kAvatarSide});
+  headerImageView_ = vzme::child<kit::ImageView>(top, {avatarX, kAvatarTop, kAvatarSide, kAvatarSide});
   headerImageView_->layer()->setCornerRadius(kAvatarSide / 2);
   headerImageView_->layer()->setBorderWidth(1);
   headerImageView_->layer()->setBorderColor(colorWithHex(0xF9F9F9));
@@ -66,14 +65,14 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   headerImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
   headerImageView_->setUserInteractionEnabled(true);
 
-  headerClearView_ = vzfeed::child<kit::View>(self, {avatarX, kAvatarTop, kAvatarSide, kAvatarSide});
+  headerClearView_ = vzme::child<kit::View>(self, {avatarX, kAvatarTop, kAvatarSide, kAvatarSide});
   headerClearView_->setBackgroundColor(kit::Color::clearColor());
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this,
                       kit::guard(weakSelf<VZMeHeaderView>(), [this](kit::GestureRecognizer&) { headerTapGesture(); }));
   headerClearView_->addGestureRecognizer(tap);
 
-  nameLabel_ = vzfeed::child<kit::Label>(top);
+  nameLabel_ = vzme::child<kit::Label>(top);
   nameLabel_->setTextAlignment(kit::TextAlignment::Center);
   nameLabel_->setTextColor(kit::Color::whiteColor());
   nameLabel_->setFont(vzfont::appFont(16));
@@ -81,12 +80,12 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   nameLabel_->setShadowColor(kit::Color::rgb(0, 0, 0, 0.2));
   nameLabel_->setShadowOffset({1, 1});
 
-  lqNumberLabel_ = vzfeed::child<kit::Label>(top, {(w - 120) / 2, 144, 120, 12});
+  lqNumberLabel_ = vzme::child<kit::Label>(top, {(w - 120) / 2, 144, 120, 12});
   lqNumberLabel_->setFont(vzfont::appFont(11));
   lqNumberLabel_->setTextColor(colorWithHex(0xFFFFFF));
   lqNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
 
-  auto panel = vzfeed::child<kit::View>(self, {0, kTopHeight, w, 51});
+  auto panel = vzme::child<kit::View>(self, {0, kTopHeight, w, 51});
   panel->setBackgroundColor(kit::Color::whiteColor());
   panel->layer()->setBorderWidth(0.5);
   panel->layer()->setBorderColor(colorWithHex(0xDFDFDF));
@@ -111,12 +110,12 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
     button->addTarget(this, kit::guard(weakSelf<VZMeHeaderView>(), [this, action = c.action] { (this->*action)(); }),
                       kit::ControlEventTouchUpInside);
     panel->addSubview(button);
-    auto number = vzfeed::child<kit::Label>(button, {0, 0, b, 12.5});
+    auto number = vzme::child<kit::Label>(button, {0, 0, b, 12.5});
     number->setTextColor(colorWithHex(0x333333));
     number->setFont(vzfont::appFont(13));
     number->setTextAlignment(kit::TextAlignment::Center);
     number->setBackgroundColor(kit::Color::clearColor());
-    auto title = vzfeed::child<kit::Label>(button, {0, 17.5, b, 12.5});
+    auto title = vzme::child<kit::Label>(button, {0, 17.5, b, 12.5});
     title->setText(c.title);
     title->setTextColor(colorWithHex(0x797878));
     title->setFont(vzfont::appFont(12));
@@ -128,7 +127,7 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
 
   auto badge = [&](const char* name) {
     auto image = kit::Image::imageNamed(name);
-    auto view = vzfeed::child<kit::ImageView>(self);
+    auto view = vzme::child<kit::ImageView>(self);
     view->setImage(image);
     if (image) view->setFrame({0, 0, image->size().width, image->size().height});
     view->setHidden(true);
@@ -176,7 +175,7 @@ void VZMeHeaderView::placeNameAndBadges(const VZUserInfoItem& user) {
     nailerImageView_->setFrame({name.maxX() + kBadgeGap, name.y() + 1.5, kNailerWidth, kBadgeHeight});
     if (verified) {
       if (!approveIamgeView_) {
-        approveIamgeView_ = vzfeed::child<kit::ImageView>(self<kit::View>());
+        approveIamgeView_ = vzme::child<kit::ImageView>(self<kit::View>());
         approveIamgeView_->setImage(kit::Image::imageNamed("nail_approve.png"));
       }
       const auto badge = nailerImageView_->frame();

@@ -4,7 +4,6 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedViews.h"
 #include "foundation/UIColor+Hex.h"
 #include "foundation/UIImage+Extend.h"
 #include "foundation/UIViewController+HUD.h"
@@ -18,11 +17,13 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/views/Layer.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "lq/ImageBlur.h"
 #include "lq/WebImageManager.h"
 #include "me/VZMeVCCell.h"
+#include "me/VZMeViews.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZImageItem.h"
@@ -299,7 +300,7 @@ void VZMeVC::checkUserMessage() {
   const auto& id = GlobalDataModel::sharedInstance()->userId();
   userService()->sendCheckNewMessage(
       {{"user_id", id ? json(*id) : json()}},
-      [self = self<VZMeVC>()](const std::string&, const json& response) {
+      [self = this->self<VZMeVC>()](const std::string&, const json& response) {
         const auto& content = member(response, "content");
         int64_t sum = 0;
         bool any = false;

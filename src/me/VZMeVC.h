@@ -7,7 +7,7 @@
 
 #include "kit/lists/TableView.h"
 #include "me/VZMeHeaderView.h"
-#include "order/VZOrderDetailCustomNavView.h"
+#include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/VZBaseVC.h"
 
 namespace kit {

@@ -5,6 +5,7 @@
 #include "MeTestSupport.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
+#include "kit/text/Text.h"
 #include "me/VZMeHeaderView.h"
 #include "me/VZMeVCCell.h"
 #include "service/VZUserInfoItem.h"

@@ -1,6 +1,7 @@
 // The Me page: what it loads and copies into the session, the unread badge, where each row leads,
 // the scroll mapping, the one-time hints, the camera alert and a signed-out page.
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "MeTestSupport.h"
 #include "album/VZCollectAlbumVC.h"
@@ -289,10 +290,12 @@ TEST_F(MePageTest, HelpOverlaysOnceAndTheSettingsDotForGood) {
 
   // After a restart the dot stays away.
   window->setHidden(true);
+  GlobalDataModel::sharedInstance()->loginOut();
   kit::resetSingletonsForTests();
   kit::UserDefaults::standard().reloadForTests();
   kit::Keychain::shared().reloadForTests();
   lqtest::useSigningKey();
+  lqtest::useEnvironment(bases);
   auto again = open();
   EXPECT_TRUE(again->markView()->isHidden());
 }

@@ -59,7 +59,7 @@ class MePageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     lqtest::useSigningKey();
-    json bases = lqtest::loopbackBases(service);
+    bases = lqtest::loopbackBases(service);
     bases["onLineSecureApi"] = service.baseUrl() + "secure/";
     lqtest::useEnvironment(bases);
     kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
@@ -114,6 +114,7 @@ class MePageTest : public ::testing::Test {
   }
 
   lqtest::LoopbackService service;
+  json bases;
   std::shared_ptr<VZMeVC> me;
   std::shared_ptr<kit::NavigationController> nav;
   std::shared_ptr<TesselTabBarController> root;

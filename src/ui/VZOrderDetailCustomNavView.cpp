@@ -1,4 +1,6 @@
-#include "order/VZOrderDetailCustomNavView.h"
+#include "ui/VZOrderDetailCustomNavView.h"
+
+#include <algorithm>
 
 #include "foundation/UIColor+Hex.h"
 #include "kit/controls/Button.h"
