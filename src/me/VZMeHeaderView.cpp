@@ -107,8 +107,12 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
     auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
     button->setFrame({c.x, 10, b, 35});
     button->setBackgroundColor(kit::Color::clearColor());
-    button->addTarget(this, kit::guard(weakSelf<VZMeHeaderView>(), [this, action = c.action] { (this->*action)(); }),
-                      kit::ControlEventTouchUpInside);
+    button->addTarget(
+        this,
+        [weak = weakSelf<VZMeHeaderView>(), action = c.action](kit::Control&) {
+          if (auto header = weak.lock()) ((*header).*action)();
+        },
+        kit::ControlEventTouchUpInside);
     panel->addSubview(button);
     auto number = vzme::child<kit::Label>(button, {0, 0, b, 12.5});
     number->setTextColor(colorWithHex(0x333333));

@@ -16,9 +16,10 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
-#include "kit/views/Layer.h"
 #include "kit/system/Device.h"
+#include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "lq/ImageBlur.h"
 #include "lq/WebImageManager.h"
@@ -506,7 +507,7 @@ void VZMeVC::clickBackButton() {
 }
 
 void VZMeVC::clickShareButton() {
-  openSignedIn([this]() -> std::shared_ptr<kit::ViewController> {
+  openSignedIn([]() -> std::shared_ptr<kit::ViewController> {
     if (kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) == kit::AuthorizationStatus::Denied) {
       auto alert = kit::make<kit::AlertView>();
       alert->initWithTitle("访问相机需要授权", "请在设置-隐私-相机中打开甲漆坊", {}, "确定", {});

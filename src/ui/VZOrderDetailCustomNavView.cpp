@@ -5,7 +5,6 @@
 #include "foundation/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
-#include "kit/core/Guard.h"
 #include "kit/views/Layer.h"
 
 namespace {
@@ -33,12 +32,13 @@ void VZOrderDetailCustomNavView::initWithFrame(const kit::Rect& frame) {
 
   auto button = [this](void (VZOrderDetailCustomNavViewDelegate::*event)()) {
     auto b = kit::Button::buttonWithType(kit::ButtonType::Custom);
-    b->addTarget(this,
-                 kit::guard(weakSelf<VZOrderDetailCustomNavView>(),
-                            [this, event] {
-                              if (auto d = delegate()) ((*d).*event)();
-                            }),
-                 kit::ControlEventTouchUpInside);
+    b->addTarget(
+        this,
+        [weak = weakSelf<VZOrderDetailCustomNavView>(), event](kit::Control&) {
+          auto bar = weak.lock();
+          if (auto d = bar ? bar->delegate() : nullptr) ((*d).*event)();
+        },
+        kit::ControlEventTouchUpInside);
     addSubview(b);
     return b;
   };

@@ -1,5 +1,6 @@
 // The Me page's header (counts, the name group's layout by user type, the avatar) and its rows
 // (balance, post count, badge sizes, reuse, title width).
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "MeTestSupport.h"
@@ -23,7 +24,7 @@ std::shared_ptr<VZMeHeaderView> header(double width) {
 
 std::shared_ptr<VZUserInfoItem> user(const json& fields) {
   json profile = {{"user_nick", "小甲"}, {"user_name", "lq501"}, {"like_num", 1}, {"fans_num", 2}, {"following", 3}};
-  profile.update(fields);
+  if (fields.is_object()) profile.update(fields);
   return VZUserService::convertUserInfoItem(profile);
 }
 

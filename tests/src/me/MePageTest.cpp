@@ -136,6 +136,8 @@ TEST_F(MePageTest, UnreadBadgeAndTheTabBarAnnouncement) {
 
 TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
   auto page = open();
+  ASSERT_TRUE(root->presentedViewController()) << "a signed-out Me tab asks for a login";
+  dismissLogin();
   // Signed out with the network down: only the tip, no login screen.
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
   page->didSelectRowAtIndexPath(*page->meTableView(), {0, 0});
@@ -146,8 +148,7 @@ TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
   page->didSelectRowAtIndexPath(*page->meTableView(), {0, 0});
   EXPECT_TRUE(root->presentedViewController()) << "signed out: the login screen";
   EXPECT_EQ(nav->viewControllers().size(), 1u);
-  root->dismissViewControllerAnimated(false);
-  GlobalDataModel::sharedInstance()->setIsShowingLogin(false);
+  dismissLogin();
 
   logIn();
   page->viewDidAppear(false);
@@ -335,8 +336,7 @@ TEST_F(MePageTest, SignedOutShowsNothingOfTheLastUser) {
          t.service.onJson("mapi/home", R"({"code":"1000","msg":"请重新登录"})");
          t.me->getMeUserInfo();
          ASSERT_TRUE(lqtest::runUntil([] { return !GlobalDataModel::sharedInstance()->isLogin(); }, 10));
-         t.root->dismissViewControllerAnimated(false);
-         GlobalDataModel::sharedInstance()->setIsShowingLogin(false);
+         t.dismissLogin();
          t.me->viewWillAppear(false);
        }},
   };
@@ -366,6 +366,7 @@ TEST_F(MePageTest, SignedOutShowsNothingOfTheLastUser) {
 TEST_F(MePageTest, Drawn) {
   kit::ScopedScreen screen({375, 667}, 2);
   auto page = open();
+  dismissLogin();
   window->layoutIfNeeded();
   ASSERT_TRUE(kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-me-signed-out.png") ||
               kit::Renderer::render(*window, 2));

@@ -97,6 +97,11 @@ class MePageTest : public ::testing::Test {
     window->layoutIfNeeded();
     return me;
   }
+  // Takes away the login screen a signed-out Me tab asks for.
+  void dismissLogin() {
+    if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+    GlobalDataModel::sharedInstance()->setIsShowingLogin(false);
+  }
   // Waits until the page has its profile and balance.
   bool loaded() {
     return lqtest::runUntil([&] { return me->userInfo() && me->myBalance(); }, 10);
