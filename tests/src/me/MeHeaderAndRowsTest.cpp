@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MeTestSupport.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"

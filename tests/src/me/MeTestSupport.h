@@ -56,7 +56,7 @@ inline json ownerProfile() {
 // The Me page as the application shows it: the second tab of the root tab bar, in its own
 // navigation controller, over the loopback service (the secure base under "secure/").
 class MePageTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     lqtest::useSigningKey();
     bases = lqtest::loopbackBases(service);
