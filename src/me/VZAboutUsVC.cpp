@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kCellIdentifier = "aboutCell";
 constexpr uint32_t kGrey = 0x959494;
 
-std::shared_ptr<kit::View> emptyView() {
+std::shared_ptr<kit::View> blankView() {
   auto v = kit::make<kit::View>();
   v->initWithFrame({0, 0, 0, 0});
   return v;
@@ -96,11 +96,11 @@ std::optional<double> VZAboutUsVC::heightForFooterInSection(kit::TableView&, int
 }
 
 std::shared_ptr<kit::View> VZAboutUsVC::viewForHeaderInSection(kit::TableView&, int64_t) {
-  return emptyView();
+  return blankView();
 }
 
 std::shared_ptr<kit::View> VZAboutUsVC::viewForFooterInSection(kit::TableView&, int64_t) {
-  return emptyView();
+  return blankView();
 }
 
 std::shared_ptr<kit::TableViewCell> VZAboutUsVC::cellForRowAtIndexPath(kit::TableView& table,
