@@ -99,6 +99,7 @@ class MePageTest : public ::testing::Test {
   }
   // Takes away the login screen a signed-out Me tab asks for.
   void dismissLogin() {
+    lqtest::clock().advance(1);
     if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
     GlobalDataModel::sharedInstance()->setIsShowingLogin(false);
   }
