@@ -5,6 +5,7 @@
 #include "ProfileFixture.h"
 #include "kit/graphics/Renderer.h"
 #include "me/VZAboutUsVC.h"
+#include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
 #include "me/VZPersonialInfoController.h"
 #include "me/VZRecommendVC.h"

@@ -116,8 +116,7 @@ TEST_F(ProfilePage, CompleteModeSendsTheNickAndOnlyWhatTheUserChose) {
     EXPECT_EQ(service.requestCount(kUpdate), sent) << "nothing is saved before 完成";
     tap(page->completeButton());
     EXPECT_EQ(saved(++sent), c.sent);
-    settle();
-    EXPECT_FALSE(root->presentedViewController());
+    until([&] { return !root->presentedViewController(); });
     clearTip();
   }
 }
