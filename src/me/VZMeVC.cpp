@@ -217,7 +217,10 @@ void VZMeVC::viewWillDisappear(bool animated) {
 
 void VZMeVC::viewDidDisappear(bool animated) {
   VZBaseVC::viewDidDisappear(animated);
-  VZRoutes::hidesTabBar(true, true);
+  // Covered by a page pushed over it, the page takes the tab bar away; left for another tab (or
+  // under a presented screen) it leaves the bar to the tabs, which would otherwise lose it.
+  auto nav = navigationController();
+  if (nav && nav->topViewController().get() != this) VZRoutes::hidesTabBar(true, true);
 }
 
 void VZMeVC::closeHelpView(kit::Point point, int64_t type) {

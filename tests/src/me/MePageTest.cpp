@@ -231,6 +231,26 @@ TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
   }
 }
 
+TEST_F(MePageTest, TheTabBarStaysForOtherTabsAndGoesUnderAPushedPage) {
+  logIn();
+  auto page = open();
+  ASSERT_TRUE(loaded());
+  EXPECT_FALSE(root->tabBarHidden());
+  root->setSelectedIndex(0);
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(root->tabBarHidden()) << "the other tab keeps its bar";
+  root->setSelectedIndex(1);
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(root->tabBarHidden());
+  page->didSelectRowAtIndexPath(*page->meTableView(), {2, 1});
+  lqtest::clock().advance(1);
+  ASSERT_EQ(nav->viewControllers().size(), 2u);
+  EXPECT_TRUE(root->tabBarHidden());
+  nav->popViewControllerAnimated(false);
+  lqtest::clock().advance(1);
+  EXPECT_FALSE(root->tabBarHidden()) << "shown again when the Me page comes back";
+}
+
 TEST_F(MePageTest, ScrollingMovesTheCoverAndFadesTheBar) {
   struct Row {
     double y;
