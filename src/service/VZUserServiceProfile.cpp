@@ -103,7 +103,7 @@ void VZUserService::sendUserPostList(const json&, bool loadMore, PostsSuccess su
   queryDictionary()["page_index"] = page;
   sendToSeriviceWithSuccess(
       [self = this->self<VZUserService>(), page, success = std::move(success)](const std::string& path,
-                                                                              const json& response) {
+                                                                               const json& response) {
         self->userPostPage_ = page;
         if (success) success(path, convertToLikeList(member(response, "content")));
       },
