@@ -9,6 +9,7 @@
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
 #include "service/VZThemeManager.h"
+#include "service/VZUserService.h"
 #include "support/FuzzEnvironment.h"
 #include "support/Models.h"
 #include "tryon/designs/VZNailItem.h"
@@ -37,6 +38,8 @@ void readByHand(const json& value) {
   if (value.is_object()) {
     for (const auto& [key, member] : value.items()) (void)VZThemeManager::idsFromJSON(member);
   }
+  (void)VZUserService::convertUserInfoItem(value);
+  (void)VZUserService::convertToLikeList(value);
   auto item = VZNailItem::vzNailItemWithDictionary(value, std::string("/nails"));
   if (item) {
     (void)item->fullPathForThumb();

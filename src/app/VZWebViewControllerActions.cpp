@@ -223,8 +223,7 @@ void VZWebViewControllerActions::codeOfConsumeSecret(const std::string& consumeS
   });
   codeView_->addGestureRecognizer(tap);
   imageWithUrlStr(codeView_->codeImageView(), address, nullptr);
-  codeSaved_ = false;
-  codeSaving_ = false;
+  codeSave_ = VZShopQRCodeSave();
   auto card = codeView_;
   kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
 }
@@ -242,30 +241,12 @@ void VZWebViewControllerActions::codeTapGesture() {
 }
 
 void VZWebViewControllerActions::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
-  // A save that failed is tried again on the next tap, whatever the card counts.
+  // The card's own first-tap flag is not used: the save rule decides, a failed save included.
   (void)isFirst;
-  if (codeSaving_) return;
-  if (codeSaved_) {
-    if (auto web = screen()) showErrorTip(*web, "图片已保存");
-    return;
-  }
-  if (!image) {
-    imageSaveFinished(kit::Error{kit::kAssetsLibraryErrorDomain, kit::kAssetsLibraryWriteFailedError, "no picture"});
-    return;
-  }
-  codeSaving_ = true;
   std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
-  kit::PhotoLibrary::shared().saveImageToSavedPhotosAlbum(
-      image, kit::guard(weak, [weak](std::optional<kit::Error> error) { weak.lock()->imageSaveFinished(error); }));
-}
-
-void VZWebViewControllerActions::imageSaveFinished(const std::optional<kit::Error>& error) {
-  codeSaving_ = false;
-  if (error) {
-    if (auto web = screen()) showErrorTip(*web, "保存失败");
-    reply(codeReply_, 0, nullptr);
-    return;
-  }
-  codeSaved_ = true;
-  if (auto web = screen()) showErrorTip(*web, "保存成功");
+  codeSave_.save(image, kit::guard(weak, [weak](const std::string& tip, bool failed) {
+                   auto actions = weak.lock();
+                   if (auto web = actions->screen()) showErrorTip(*web, tip);
+                   if (failed) actions->reply(actions->codeReply_, 0, nullptr);
+                 }));
 }

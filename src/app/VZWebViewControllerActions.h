@@ -13,6 +13,7 @@
 #include "location/VZShopLocationDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "photo/library/VZSelectImageTypeViewDelegate.h"
+#include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
@@ -122,7 +123,6 @@ class VZWebViewControllerActions : public kit::Object,
   };
   void reply(const PendingReply& to, int64_t code, const nlohmann::json* content);
   PendingReply replyForAction(const std::string& action) const;
-  void imageSaveFinished(const std::optional<kit::Error>& error);
 
   // The container's parts the actions use; nothing happens once the container has gone.
   std::shared_ptr<kit::WebView> webView() const;
@@ -151,5 +151,5 @@ class VZWebViewControllerActions : public kit::Object,
   std::shared_ptr<lq::RefreshHeader> refreshHeader_;
   // Where the answers of the actions in flight go.
   PendingReply geolocationReply_, mapReply_, photoReply_, payReply_, evaluationReply_, codeReply_;
-  bool codeSaved_ = false, codeSaving_ = false;
+  VZShopQRCodeSave codeSave_;
 };

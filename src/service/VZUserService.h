@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "service/VZBaseNetService.h"
 
 class VZFeedItem;
+class VZPostDetailItem;
+class VZUserInfoItem;
 
 // The user network service: the account requests, the push-token binding, the message check,
 // the IM token and the advertisement switch.
@@ -108,6 +111,43 @@ class VZUserService : public VZBaseNetService {
   void setFollowId(std::string id) { followId_ = std::move(id); }
   void sendFeedFollowWithParameters(const nlohmann::json& parameters, Success success, Failure failure);
 
+  // Profiles. The user whose profile "mapi/home" loads: a number is kept as its decimal text;
+  // unset or blank, the answer is the signed-in user's own profile.
+  const std::optional<std::string>& hostId() const { return hostId_; }
+  void setHostId(std::optional<std::string> id) { hostId_ = std::move(id); }
+  void setHostId(int64_t id) { hostId_ = std::to_string(id); }
+  // The user whose posts "mapi/get_post_list_by_user_id" pages through, and its page index.
+  const std::optional<std::string>& userId() const { return userId_; }
+  void setUserId(std::optional<std::string> id) { userId_ = std::move(id); }
+  void setUserId(int64_t id) { userId_ = std::to_string(id); }
+  int32_t userPostPage() const { return userPostPage_; }
+
+  using ProfileSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZUserInfoItem>& user)>;
+  using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
+  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  // "mapi/home" with "host_id" when `hostId` is set and not blank; the dictionary is not read. The
+  // answer's "content" becomes the profile record.
+  void sendUserHome(const nlohmann::json& parameters, ProfileSuccess success, Failure failure);
+  // "mapi/update_user_info": of the dictionary only "user_id", "nick_name", "province", "city",
+  // "district", "qrcode", "signature", "user_image" and "sex" are sent, when present; an empty
+  // dictionary sends nothing.
+  void getUpdateUserInfo(const nlohmann::json& parameters, Success success, Failure failure);
+  // A page of 15 of `userId`'s posts: a first page (loadMore false) asks for index 0, a load-more
+  // for the index after the last page that arrived; `userPostPage` moves only when its page
+  // arrived, so a failed load-more is asked for again. Without a `userId` nothing is sent. The
+  // dictionary is not read.
+  void sendUserPostList(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  // The balance of the signed-in user, through the secure base ("api/finance/user/balance"): the
+  // answer's "content" → "balance" in fen.
+  void getUserBalanceSuccess(Success success, Failure failure);
+
+  // A profile answer as a record: JSON nulls become nothing, the shop fields come from the
+  // "user_store_…" keys, the counters from "user_counter", the verification from "extinfo".
+  static std::shared_ptr<VZUserInfoItem> convertUserInfoItem(const nlohmann::json& content);
+  // The posts of a "content" array whose "post_type" is "post", "plot", "slide", "topic" or
+  // "video", in order.
+  static PostList convertToLikeList(const nlohmann::json& content);
+
   // The table row of one account request (defined in the source).
   struct AccountRequest;
 
@@ -118,4 +158,7 @@ class VZUserService : public VZBaseNetService {
   int64_t followSourceType_ = 0;
   int64_t followType_ = 0;
   std::string followId_;
+  std::optional<std::string> hostId_;
+  std::optional<std::string> userId_;
+  int32_t userPostPage_ = 0;
 };

@@ -45,6 +45,11 @@ class VZResultDelegate {
   virtual bool evalutionShareFail() { return false; }
   // Every WeChat share answer: site 64 and WeChat's error code (0 success, -2 cancelled ...),
   // before evalutionShareSuccess / evalutionShareFail.
+  // An unbinding of Weibo (2) or QQ (8) has finished.
+  virtual bool onLoginOut(int64_t site) {
+    (void)site;
+    return false;
+  }
   virtual bool onShareCallBack(int64_t site, int64_t code) {
     (void)site, (void)code;
     return false;

@@ -87,7 +87,7 @@ class VZSnsModel : public kit::Object,
   void openAuthPage(int64_t site);
   // Signs out of Weibo (2, with the stored token when there is one) or QQ (8, dropping the QQ
   // session object); other sites: nothing.
-  void loginOut(int64_t site);
+  virtual void loginOut(int64_t site);
 
   // The WeChat login service the sign-in uses (made on first use).
   std::shared_ptr<VZWXLoginService> wxLoginService();

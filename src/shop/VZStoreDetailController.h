@@ -16,8 +16,11 @@ class VZStoreDetailController : public VZBaseVC {
   // The shop to load when it is opened by its id alone.
   const std::optional<std::string>& store_id() const { return store_id_; }
   void setStore_id(std::optional<std::string> id) { store_id_ = std::move(id); }
+  const std::optional<std::string>& store_name() const { return store_name_; }
+  void setStore_name(std::optional<std::string> name) { store_name_ = std::move(name); }
 
  private:
   std::shared_ptr<VZShopProfileItem> distanceItem_;
   std::optional<std::string> store_id_;
+  std::optional<std::string> store_name_;
 };

@@ -142,6 +142,7 @@ const Part& feedsPart();
 const Part& postsPart();
 const Part& nailsPart();
 const Part& publishPart();
+const Part& mePart();
 // The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
 json storeSearch(Call& call);
 

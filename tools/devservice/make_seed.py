@@ -116,6 +116,15 @@ def try_on(tryon, design, hands, out):
     return results
 
 
+# The Me page's sample profiles: the sample account owns the first shop, has a balance (in fen)
+# and a pay password; a verified technician; a user who can no longer share the invitation reward.
+PROFILES = {
+    0: {"province": "上海", "district": "黄浦区", "store_id": 1, "balance": 12345, "finance_password": 1},
+    1: {"province": "上海", "district": "徐汇区", "balance": 5, "can_share": 0},
+    9: {"verified": 1},
+}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -188,6 +197,8 @@ def main():
                 "age": (200 - u * 7) * DAY}
         if u == 0:
             user.update({"mobile": "13800138000", "password": "lacquer123"})
+        if u in PROFILES:
+            user["profile"] = PROFILES[u]
         users.append(user)
 
     # Tags: the catalogue the publishing screens offer; posts carry its tag texts.

@@ -1,0 +1,8 @@
+#include "account/VZBindingCountVC.h"
+#include "ui/routes/VZMeTargetsRoutes.h"
+
+std::shared_ptr<kit::ViewController> VZRoutes::accountPage() {
+  auto page = kit::make<VZBindingCountVC>();
+  page->initWithShowBackButton(true);
+  return page;
+}

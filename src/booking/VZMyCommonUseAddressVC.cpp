@@ -1,0 +1,6 @@
+#include "booking/VZMyCommonUseAddressVC.h"
+
+void VZMyCommonUseAddressVC::viewDidLoad() {
+  VZTableBaseVC::viewDidLoad();
+  setTitle("常用地址");
+}

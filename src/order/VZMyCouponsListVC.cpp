@@ -1,0 +1,14 @@
+#include "order/VZMyCouponsListVC.h"
+
+#include "ui/routes/VZMePageRoutes.h"
+
+void VZMyCouponsListVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("我的团购");
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::myCouponsList() {
+  auto vc = kit::make<VZMyCouponsListVC>();
+  vc->initWithShowBackButton(true);
+  return vc;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/VZTableBaseVC.h"
+
+// The user's voucher codes, "我的团购券"; made with the three list flags.
+class VZMyCouponsViewController : public VZTableBaseVC {
+ public:
+  void viewDidLoad() override;
+};

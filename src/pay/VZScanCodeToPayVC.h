@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/VZBaseVC.h"
+
+// The page that scans a shop's code to pay it.
+class VZScanCodeToPayVC : public VZBaseVC {
+ public:
+  void viewDidLoad() override;
+};

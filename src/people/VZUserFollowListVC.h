@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/VZTableBaseVC.h"
+
+class VZUserInfoItem;
+
+// A user's fans; made with the three list flags.
+class VZUserFollowListVC : public VZTableBaseVC {
+ public:
+  void viewDidLoad() override;
+  const std::shared_ptr<VZUserInfoItem>& userInfo() const { return userInfo_; }
+  void setUserInfo(std::shared_ptr<VZUserInfoItem> v) { userInfo_ = std::move(v); }
+  bool isOther() const { return isOther_; }
+  void setIsOther(bool v) { isOther_ = v; }
+
+ private:
+  std::shared_ptr<VZUserInfoItem> userInfo_;
+  bool isOther_ = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/VZBaseVC.h"
+
+// The page of the switches that sync new posts to Weibo and QQ zone. Its own issue fills it.
+class VZSyncSettingVC : public VZBaseVC {
+ public:
+  void viewDidLoad() override;
+};
