@@ -1,6 +1,6 @@
 #include "album/VZCollectAlbumVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZAlbumRoutes.h"
 
 void VZCollectAlbumVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

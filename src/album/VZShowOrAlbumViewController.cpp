@@ -1,6 +1,6 @@
 #include "album/VZShowOrAlbumViewController.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZAlbumRoutes.h"
 
 void VZShowOrAlbumViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();

@@ -32,8 +32,14 @@
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "ui/VZRoutes.h"
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZMeRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
+#include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 
 using json = nlohmann::json;
 using vzanswer::member;

@@ -1,6 +1,6 @@
 #include "order/VZMyCouponsListVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
 
 void VZMyCouponsListVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

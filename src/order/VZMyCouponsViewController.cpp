@@ -1,6 +1,6 @@
 #include "order/VZMyCouponsViewController.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
 
 void VZMyCouponsViewController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();

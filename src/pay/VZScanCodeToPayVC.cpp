@@ -1,6 +1,6 @@
 #include "pay/VZScanCodeToPayVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPayRoutes.h"
 
 void VZScanCodeToPayVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

@@ -1,6 +1,6 @@
 #include "people/VZUserFollowListVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
 
 void VZUserFollowListVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();

@@ -1,6 +1,6 @@
 #include "people/VZUserFollowListViewController.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
 
 void VZUserFollowListViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();

@@ -1,6 +1,6 @@
 #include "people/VZUserLikeVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
 
 void VZUserLikeVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

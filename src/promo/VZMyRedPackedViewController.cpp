@@ -1,6 +1,6 @@
 #include "promo/VZMyRedPackedViewController.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 
 void VZMyRedPackedViewController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();

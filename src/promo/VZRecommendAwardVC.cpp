@@ -1,6 +1,6 @@
 #include "promo/VZRecommendAwardVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 
 void VZRecommendAwardVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

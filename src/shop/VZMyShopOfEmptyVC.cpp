@@ -1,6 +1,6 @@
 #include "shop/VZMyShopOfEmptyVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
 
 void VZMyShopOfEmptyVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();

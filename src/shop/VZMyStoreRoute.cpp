@@ -1,5 +1,5 @@
 #include "shop/VZStoreDetailController.h"
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::myStore(const std::string& storeId, const std::string& storeName) {
   auto vc = kit::make<VZStoreDetailController>();

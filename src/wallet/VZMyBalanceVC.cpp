@@ -1,6 +1,6 @@
 #include "wallet/VZMyBalanceVC.h"
 
-#include "ui/routes/VZMePageRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 
 void VZMyBalanceVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace kit {
 class ViewController;
 }  // namespace kit
+class VZUserInfoItem;
 class VZAlbumMoveDelegate;
 class VZPostDetailItem;
 
@@ -16,4 +18,7 @@ std::shared_ptr<kit::ViewController> album(const std::string& collectId);
 // delegate hears of the move.
 std::shared_ptr<kit::ViewController> albumMove(const std::shared_ptr<VZPostDetailItem>& post,
                                                std::weak_ptr<VZAlbumMoveDelegate> delegate);
+// A user's posts (type 0) or albums, and the user's collected albums.
+std::shared_ptr<kit::ViewController> showOrAlbum(const std::shared_ptr<VZUserInfoItem>& user, int64_t type);
+std::shared_ptr<kit::ViewController> collectAlbum(const std::shared_ptr<VZUserInfoItem>& user);
 }  // namespace VZRoutes

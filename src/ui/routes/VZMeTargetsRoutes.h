@@ -15,7 +15,7 @@ namespace VZRoutes {
 std::shared_ptr<kit::ViewController> accountPage();
 // The list of the user's common service addresses (booking).
 std::shared_ptr<kit::ViewController> commonAddresses();
-// The invite-friends page (promo).
+// The invite-friends page.
 std::shared_ptr<kit::ViewController> invite();
 // The page of the switches that sync new posts to the social networks (share).
 std::shared_ptr<kit::ViewController> syncSettings();

@@ -11,4 +11,7 @@ class ViewController;
 namespace VZRoutes {
 // The pictures of an order's finished work.
 std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
+// The group-deal orders "我的团购" and the voucher codes "我的团购券".
+std::shared_ptr<kit::ViewController> myCouponsList();
+std::shared_ptr<kit::ViewController> myCoupons();
 }  // namespace VZRoutes

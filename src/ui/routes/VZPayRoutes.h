@@ -13,4 +13,6 @@ namespace VZRoutes {
 // The pay page of a booking opened from a web page; the delegate hears of the verified payment.
 std::shared_ptr<kit::ViewController> bookingPayment(const std::string& subscribeId,
                                                     std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
+// Scanning a shop's code to pay.
+std::shared_ptr<kit::ViewController> scanCodeToPay();
 }  // namespace VZRoutes

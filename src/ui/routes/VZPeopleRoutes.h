@@ -19,4 +19,8 @@ std::shared_ptr<kit::ViewController> userPage(const std::shared_ptr<VZUserInfoIt
 std::shared_ptr<kit::ViewController> messageList();
 // The feed of the people the user follows, starting from the cached items given.
 std::shared_ptr<kit::ViewController> myFollow(const std::vector<std::shared_ptr<VZFeedItem>>& cached);
+// The posts a user liked, her fans and whom she follows.
+std::shared_ptr<kit::ViewController> userLikes(const std::shared_ptr<VZUserInfoItem>& user, bool isOtherUser);
+std::shared_ptr<kit::ViewController> userFans(const std::shared_ptr<VZUserInfoItem>& user, bool isOther);
+std::shared_ptr<kit::ViewController> userFollows(const std::shared_ptr<VZUserInfoItem>& user, bool isOther);
 }  // namespace VZRoutes

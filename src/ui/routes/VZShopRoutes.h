@@ -16,4 +16,8 @@ std::shared_ptr<kit::ViewController> storeProfile(const std::string& storeIdText
 std::shared_ptr<kit::ViewController> store(const std::string& storeId);
 // A store's page for the shop record as it is.
 std::shared_ptr<kit::ViewController> store(const std::shared_ptr<VZShopProfileItem>& shop);
+// The shop page of the user's own shop, by its id and name.
+std::shared_ptr<kit::ViewController> myStore(const std::string& storeId, const std::string& storeName);
+// "我的店铺" for a user without a shop.
+std::shared_ptr<kit::ViewController> myShopOfEmpty();
 }  // namespace VZRoutes

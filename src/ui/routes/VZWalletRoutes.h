@@ -14,4 +14,6 @@ std::shared_ptr<kit::ViewController> setPayPassword(std::weak_ptr<VZSetPayPasswo
 // Setting a security question, shown modally.
 std::shared_ptr<kit::ViewController> setSecurityQuestion();
 std::shared_ptr<kit::ViewController> rechargeableCards();
+// The balance page "我的余额".
+std::shared_ptr<kit::ViewController> myBalance();
 }  // namespace VZRoutes
