@@ -10,7 +10,7 @@
 // What the live try-on does with every camera frame, apart from the screen: detection, the
 // 20-frame warm-up at the parking point, the lock, smoothing up to the 100th frame with nails,
 // raw tips afterwards, clearing on a failed detection and the reset after more than 20 frames
-// in a row without a nail. The camera screen and the desktop try-on both drive it.
+// in a row without a nail. VZTryOnPipeline drives it for the camera screen and the desktop try-on.
 //
 // It runs on the frame queue, one frame at a time. Everything it hands to the drawing gets a copy
 // of this frame's lists, so the main queue never reads lists the frame queue is changing.
