@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZUserInfoItem;
 

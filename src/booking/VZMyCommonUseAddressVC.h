@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 // The list of the user's common service addresses, with adding and editing. Opened from the settings page; its own
 // issue fills it.

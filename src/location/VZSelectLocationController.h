@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "location/seleectLocationDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The province chooser of the location chooser: it keeps the calling screen, and its answers go
 // to its delegate (the located place) and to the calling screen (a district of the lists). Its

@@ -1,8 +1,8 @@
 #include "me/VZAboutUsVC.h"
 
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -117,7 +117,6 @@ std::shared_ptr<kit::TableViewCell> VZAboutUsVC::cellForRowAtIndexPath(kit::Tabl
   cell->rightImage()->setHidden(row == 1);
   return cell;
 }
-
 
 void VZAboutUsVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);

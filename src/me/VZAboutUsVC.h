@@ -4,7 +4,7 @@
 
 #include "kit/lists/TableView.h"
 #include "kit/mail/MailComposeViewController.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class WebView;

@@ -7,8 +7,8 @@
 
 #include "kit/lists/TableView.h"
 #include "me/VZMeHeaderView.h"
-#include "ui/VZBaseVC.h"
 #include "ui/VZOrderDetailCustomNavView.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class ImageView;

@@ -2,11 +2,11 @@
 
 #include <cfloat>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZMoney.h"
-#include "foundation/VZScreenScale.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZMoney.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"

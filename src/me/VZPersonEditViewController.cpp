@@ -1,8 +1,8 @@
 #include "me/VZPersonEditViewController.h"
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -16,7 +16,7 @@
 #include "kit/text/Text.h"
 #include "me/VZMeParts.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "kit/controls/TextView.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

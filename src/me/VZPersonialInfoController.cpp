@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -24,8 +24,8 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
 #include "people/VZOtherInfoStatusView.h"
-#include "photo/VZSelectImageTypeView.h"
-#include "post/VZPostService.h"
+#include "photo/library/VZSelectImageTypeView.h"
+#include "post/service/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"

@@ -1,9 +1,9 @@
 // The invitation-code scanner (complete mode) and the QR card (edit mode) of the profile page.
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIImageView+WebImage.h"
-#include "foundation/VZFont.h"
-#include "foundation/VZStringUtil.h"
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZFont.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CodeScanner.h"
 #include "kit/controls/AlertView.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -13,7 +13,7 @@
 #include "kit/text/Text.h"
 #include "me/VZMeParts.h"
 #include "service/GlobalDataModel.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "kit/controls/TextField.h"
 #include "kit/controls/TextView.h"
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 #include "umeng/UMFeedback.h"
 
 class VZBasetTextView;

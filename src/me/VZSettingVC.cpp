@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "foundation/NSString+NSStringEx.h"
-#include "foundation/UIColor+Hex.h"
-#include "foundation/VZFont.h"
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -192,7 +192,6 @@ std::shared_ptr<kit::TableViewCell> VZSettingVC::cellForRowAtIndexPath(kit::Tabl
   if (badge || cell->hasAlterNumberLabel()) cell->alterNumberLabel()->setHidden(!badge);
   return cell;
 }
-
 
 void VZSettingVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);

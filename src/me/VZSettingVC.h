@@ -6,7 +6,7 @@
 
 #include "kit/lists/TableView.h"
 #include "share/VZResultDelegate.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace kit {
 class Button;

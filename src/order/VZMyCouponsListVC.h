@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The user's group-deal orders by state, "我的团购".
 class VZMyCouponsListVC : public VZBaseVC {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 // The user's voucher codes, "我的团购券"; made with the three list flags.
 class VZMyCouponsViewController : public VZTableBaseVC {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The page that scans a shop's code to pay it.
 class VZScanCodeToPayVC : public VZBaseVC {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/VZTableBaseVC.h"
+#include "ui/base/VZTableBaseVC.h"
 
 class VZUserInfoItem;
 

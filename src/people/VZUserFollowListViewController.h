@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 class VZUserInfoItem;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The invite-friends page (an invitation shared to the social networks). Opened from the settings page; its own issue
 // fills it.

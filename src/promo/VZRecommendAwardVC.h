@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The reward page "推荐有奖": type 0 offers sharing a reward red packet, any other type is for users who can no longer
 // take part.

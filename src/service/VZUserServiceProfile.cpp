@@ -2,7 +2,7 @@
 // converters.
 #include <nlohmann/json.hpp>
 
-#include "foundation/VZStringUtil.h"
+#include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"

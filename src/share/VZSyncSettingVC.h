@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The page of the switches that sync new posts to Weibo and QQ zone. Its own issue fills it.
 class VZSyncSettingVC : public VZBaseVC {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 // The "我的店铺" page of a user who has no shop yet.
 class VZMyShopOfEmptyVC : public VZBaseVC {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/Layer.h"

@@ -12,7 +12,7 @@
 #include "me/VZAboutUsVC.h"
 #include "me/VZRecommendVC.h"
 #include "support/ScreenCheck.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 #include "umeng/UMFeedback.h"
 
 namespace {

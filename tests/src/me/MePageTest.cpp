@@ -33,7 +33,7 @@
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
-#include "ui/VZHelpView.h"
+#include "ui/popups/VZHelpView.h"
 #include "wallet/VZMyBalanceVC.h"
 
 namespace metest {

@@ -9,7 +9,7 @@
 
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBarController.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Reachability.h"
@@ -20,7 +20,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace metest {
 

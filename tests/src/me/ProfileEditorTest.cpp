@@ -7,7 +7,7 @@
 #include "kit/views/Input.h"
 #include "me/VZPersonEditViewController.h"
 #include "service/VZUserInfoItem.h"
-#include "ui/VZBasetTextView.h"
+#include "ui/controls/VZBasetTextView.h"
 
 namespace {
 

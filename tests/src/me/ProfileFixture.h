@@ -10,7 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBarController.h"
-#include "foundation/UIViewController+HUD.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -26,7 +26,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "ui/VZBaseVC.h"
+#include "ui/base/VZBaseVC.h"
 
 namespace profiletest {
 

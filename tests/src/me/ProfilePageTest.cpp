@@ -10,7 +10,7 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
 #include "me/VZPersonialInfoController.h"
-#include "photo/VZSelectImageTypeView.h"
+#include "photo/library/VZSelectImageTypeView.h"
 #include "service/VZUserInfoItem.h"
 #include "support/NotificationCounter.h"
 
