@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "ui/base/VZBaseVC.h"
 #include "kit/media/ImagePickerController.h"
 #include "location/seleectLocationDelegate.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
+#include "ui/base/VZBaseVC.h"
 #include "zbar/ZBarReaderDelegate.h"
 
 namespace kit {
