@@ -118,9 +118,6 @@ std::shared_ptr<kit::TableViewCell> VZAboutUsVC::cellForRowAtIndexPath(kit::Tabl
   return cell;
 }
 
-bool VZAboutUsVC::shouldHighlightRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
-  return false;
-}
 
 void VZAboutUsVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);

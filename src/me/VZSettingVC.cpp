@@ -193,9 +193,6 @@ std::shared_ptr<kit::TableViewCell> VZSettingVC::cellForRowAtIndexPath(kit::Tabl
   return cell;
 }
 
-bool VZSettingVC::shouldHighlightRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
-  return false;
-}
 
 void VZSettingVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);

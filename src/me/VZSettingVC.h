@@ -70,7 +70,6 @@ class VZSettingVC : public VZBaseVC,
   std::optional<double> heightForFooterInSection(kit::TableView& table, int64_t section) override;
   std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& table, int64_t section) override;
   std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& table, int64_t section) override;
-  bool shouldHighlightRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
   void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <opencv2/core.hpp>
 
 #include "kit/capture/CaptureDevice.h"
+#include "kit/capture/CaptureSession.h"
 #include "kit/capture/CaptureSource.h"
 #include "kit/capture/CodeScanner.h"
 #include "kit/core/Queue.h"
