@@ -118,7 +118,6 @@ std::shared_ptr<kit::TableViewCell> VZAboutUsVC::cellForRowAtIndexPath(kit::Tabl
   return cell;
 }
 
-
 void VZAboutUsVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);
   if (ip.row == 0) VZRoutes::showGuide();

@@ -193,7 +193,6 @@ std::shared_ptr<kit::TableViewCell> VZSettingVC::cellForRowAtIndexPath(kit::Tabl
   return cell;
 }
 
-
 void VZSettingVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   table.deselectRowAtIndexPath(ip, true);
   if (ip.section == 0) {

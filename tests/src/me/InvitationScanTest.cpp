@@ -45,9 +45,9 @@ class InvitationScan : public MePagesTest {
   }
   // The reader on screen, whoever presented it.
   std::shared_ptr<ZBarReaderViewController> reader() const {
-    for (const std::shared_ptr<kit::ViewController>& from : {std::static_pointer_cast<kit::ViewController>(page),
-                                                             std::static_pointer_cast<kit::ViewController>(nav),
-                                                             std::static_pointer_cast<kit::ViewController>(root)})
+    for (const std::shared_ptr<kit::ViewController>& from :
+         {std::static_pointer_cast<kit::ViewController>(page), std::static_pointer_cast<kit::ViewController>(nav),
+          std::static_pointer_cast<kit::ViewController>(root)})
       if (auto r = std::dynamic_pointer_cast<ZBarReaderViewController>(from->presentedViewController())) return r;
     return nullptr;
   }
