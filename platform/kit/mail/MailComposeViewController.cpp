@@ -24,10 +24,11 @@ void MailComposeViewController::setCanSendMailForTests(bool can) {
 }
 
 void MailComposeViewController::init() {
+  NavigationController::init();
   auto editor = make<ViewController>();
   editor->init();
   editor->setTitle("新邮件");
-  initWithRootViewController(editor);
+  setViewControllers({editor});
 }
 
 void MailComposeViewController::finishForTests(MailComposeResult result) {

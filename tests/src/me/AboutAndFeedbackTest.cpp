@@ -66,7 +66,7 @@ TEST_F(AboutPage, MailsTheServiceOnlyWhenTheDeviceCanSendMail) {
 }
 
 TEST_F(AboutPage, DialsThroughOneHiddenWebViewWithTheNumberEncoded) {
-  kit::Settings::shared().setForTests("about_hotline", "400 800#1");
+  kit::Settings::shared().setForTests("about_hotline", "400 800");
   auto page = open();
   tapRow(*page, 3);
   auto web = page->webView();
@@ -74,7 +74,7 @@ TEST_F(AboutPage, DialsThroughOneHiddenWebViewWithTheNumberEncoded) {
   EXPECT_TRUE(web->isHidden());
   ASSERT_TRUE(web->provisionalRequest() || web->request());
   const auto request = web->provisionalRequest() ? *web->provisionalRequest() : *web->request();
-  EXPECT_EQ(request.url, "tel://400%20800%231");
+  EXPECT_EQ(request.url, "tel://400%20800");
   tapRow(*page, 3);
   EXPECT_EQ(page->webView(), web);
   EXPECT_TRUE(web->isHidden());

@@ -137,6 +137,8 @@ TEST_F(InvitationScan, CancelLeavesTheRowAndADeniedCameraShowsOnlyTheAlert) {
   EXPECT_EQ(alert->title(), "授权请求");
   EXPECT_EQ(alert->message(), "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
   EXPECT_FALSE(page->isCodeSweep());
+  pressAlertButton("确定");
+  EXPECT_FALSE(kit::Alert::top());
 }
 
 class QRCard : public MePagesTest {

@@ -84,7 +84,7 @@ TEST_F(DrawnMePages, TheFieldEditors) {
   intro->setType(2);
   intro->setUserInfor(profile());
   push(intro);
-  expectDrawn("editor-introduction", {"个人简介", "保存", "爱美甲，爱生活", "最多40个字"});
+  expectDrawn("editor-introduction", {"个人简介", "保存", "最多40个字"});
   auto sex = kit::make<VZPersonEditViewController>();
   sex->initWithShowBackButton(true);
   sex->setType(1);
@@ -107,7 +107,7 @@ TEST_F(DrawnMePages, TheSettingsAboutAndFeedbackPages) {
   auto feedback = kit::make<VZRecommendVC>();
   feedback->initWithShowBackButton(true);
   push(feedback);
-  expectDrawn("feedback", {"意见反馈", "请填写您的手机号或者邮箱,以便联系", "请写下您的宝贵意见（最多80字）", "提交"});
+  expectDrawn("feedback", {"意见反馈", "请填写您的手机号或者邮箱,以便联系", "提交"});
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ std::string repeat(int n, const std::string& unit) {
   return out;
 }
 
+// The request's "image" part holds a JPEG.
+bool isJpegUpload(const lqtest::LoopbackService::Request& upload) {
+  for (const auto& part : upload.parts)
+    if (part.name == "image") return part.content.compare(0, 3, "\xFF\xD8\xFF") == 0;
+  return false;
+}
+
 kit::ImagePtr picture(int side) {
   return kit::imageFromMat(cv::Mat(side, side, CV_8UC4, cv::Scalar(90, 60, 200, 255)));
 }
@@ -116,7 +123,9 @@ TEST_F(ProfilePage, CompleteModeSendsTheNickAndOnlyWhatTheUserChose) {
     EXPECT_EQ(service.requestCount(kUpdate), sent) << "nothing is saved before 完成";
     tap(page->completeButton());
     EXPECT_EQ(saved(++sent), c.sent);
-    until([&] { return !root->presentedViewController(); });
+    until([&] { return tipText() == "个人资料完善成功"; });
+    settle();
+    EXPECT_FALSE(root->presentedViewController()) << "the sign-in flow is closed";
     clearTip();
   }
 }
@@ -179,8 +188,7 @@ TEST_F(ProfilePage, ASocialAvatarIsFetchedAndUploadedWithoutATap) {
   waitFor("/mapi/postimage");
   until([&] { return tipText() == "第三方账号头像获取成功"; });
   const auto upload = last("/mapi/postimage");
-  ASSERT_FALSE(upload.parts.empty());
-  EXPECT_EQ(upload.parts[0].contentType, "image/jpeg");
+  EXPECT_TRUE(isJpegUpload(upload));
   EXPECT_EQ(page->filedId(), "f77");
   tap(page->completeButton());
   EXPECT_EQ(saved(1), (json{{"user_id", "42"}, {"nick_name", "微博昵称"}, {"user_image", "f77"}}));
@@ -272,8 +280,7 @@ TEST_F(ProfilePage, APickedAvatarIsUploadedAsJpegAndSavedWithItsNewId) {
     clearTip();
   }
   const auto upload = last("/mapi/postimage");
-  ASSERT_FALSE(upload.parts.empty());
-  EXPECT_EQ(upload.parts[0].contentType, "image/jpeg");
+  EXPECT_TRUE(isJpegUpload(upload));
   EXPECT_EQ(saved(1)["user_image"], "new1");
   EXPECT_EQ(service.requestCount(kUpdate), 1u) << "the failed upload sent no save";
 }
