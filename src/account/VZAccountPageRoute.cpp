@@ -1,5 +1,5 @@
 #include "account/VZBindingCountVC.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::accountPage() {
   auto page = kit::make<VZBindingCountVC>();

@@ -5,6 +5,7 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
+#include "app/VZGuideVC.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWeiBoViewController.h"
 #include "feed/VZFindVC.h"
@@ -162,4 +163,10 @@ void VZRoutes::selectPreviousTab() {
 
 void VZRoutes::reloadTabBarImages() {
   if (auto root = tabBarController(); root && root->tabBar()) root->tabBar()->reloadButtonImages();
+}
+
+void VZRoutes::showGuide() {
+  auto guide = kit::make<VZGuideVC>();
+  guide->init();
+  guide->show();
 }

@@ -1,5 +1,5 @@
+#include "ui/routes/VZBookingRoutes.h"
 #include "booking/VZMyCommonUseAddressVC.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::commonAddresses() {
   auto page = kit::make<VZMyCommonUseAddressVC>();

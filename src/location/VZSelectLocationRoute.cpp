@@ -1,5 +1,5 @@
 #include "location/VZSelectLocationController.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
+#include "ui/routes/VZLocationRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::selectLocation(const std::shared_ptr<kit::ViewController>& callbackView,
                                                               std::weak_ptr<seleectLocationDelegate> delegate) {

@@ -13,7 +13,8 @@
 #include "kit/web/WebView.h"
 #include "me/VZMeParts.h"
 #include "me/VZSettingTableViewCell.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
+
+#include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "ui/VZRoutes.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
+#include "ui/routes/VZLocationRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {

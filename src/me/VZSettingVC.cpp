@@ -32,7 +32,10 @@
 #include "service/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
+#include "ui/routes/VZBookingRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
+#include "ui/routes/VZShareRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -388,7 +391,7 @@ void VZSettingVC::logOut() {
 
 void VZSettingVC::loginOut() {
   nlohmann::json parameters = nlohmann::json::object();
-  const std::string token = VZRoutes::deviceToken();
+  const std::string token = kit::Application::sharedApplication().deviceToken();
   if (!token.empty()) parameters["device_token"] = token;
   userService()->getLoginOut(
       parameters,

@@ -1,5 +1,5 @@
+#include "ui/routes/VZPromoRoutes.h"
 #include "promo/VZInviteVC.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {
   auto page = kit::make<VZInviteVC>();

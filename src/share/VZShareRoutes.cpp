@@ -1,5 +1,5 @@
+#include "ui/routes/VZShareRoutes.h"
 #include "share/VZSyncSettingVC.h"
-#include "ui/routes/VZMeTargetsRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::syncSettings() {
   auto page = kit::make<VZSyncSettingVC>();

@@ -69,4 +69,6 @@ void setTabBarTransparent(bool transparent);
 void selectPreviousTab();
 // Redraws the tab buttons, after the theme's pictures have changed.
 void reloadTabBarImages();
+// Shows the guide slides again over the window.
+void showGuide();
 }  // namespace VZRoutes

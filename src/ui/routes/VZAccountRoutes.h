@@ -12,4 +12,6 @@ namespace VZRoutes {
 std::shared_ptr<kit::ViewController> registration();
 // The account activation screen as the root of a navigation controller.
 std::shared_ptr<kit::ViewController> activation();
+// The account page "我的账号".
+std::shared_ptr<kit::ViewController> accountPage();
 }  // namespace VZRoutes
