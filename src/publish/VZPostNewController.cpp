@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -33,18 +34,13 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kFontName = "FZLanTingHeiS-EL-GB";
 constexpr double kGridDelay = 0.45;
 constexpr uint32_t kHintColor = 0xCCCCCC;
-
-kit::Font appFont(double size) {
-  return kit::Font::named(kFontName, size);
-}
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double fontSize, kit::Color color) {
   auto label = kit::make<kit::Label>();
   label->initWithFrame(frame);
-  label->setFont(appFont(fontSize));
+  label->setFont(vzfont::appFont(fontSize));
   label->setTextColor(color);
   label->setBackgroundColor(kit::Color::clearColor());
   return label;
@@ -53,7 +49,7 @@ std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double fontSize, k
 std::shared_ptr<VZBasetTextView> makeTextView(const kit::Rect& frame, const std::string& placeholder) {
   auto view = kit::make<VZBasetTextView>();
   view->initWithFrame(frame);
-  view->setFont(appFont(15));
+  view->setFont(vzfont::appFont(15));
   view->setPlaceholderColor(colorWithHex(kHintColor));
   view->setPlaceholder(placeholder);
   view->setBackgroundColor(kit::Color::whiteColor());
@@ -369,7 +365,7 @@ void VZPostNewController::createFlags(const std::vector<Flag>& flags) {
     if (std::dynamic_pointer_cast<kit::Label>(sub)) sub->removeFromSuperview();
   }
   if (flagTipLabel_) flagTipLabel_->setHidden(!flags.empty());
-  const kit::Font font = appFont(12);
+  const kit::Font font = vzfont::appFont(12);
   double x = 5;
   for (const auto& flag : flags) {
     const std::string text = flagTitle(flag);
