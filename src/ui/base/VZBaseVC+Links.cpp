@@ -16,10 +16,6 @@
 
 namespace vzbase {
 
-bool isPresent(const std::optional<std::string>& text) {
-  return VZStringUtil::shareInstance()->isNONil(text);
-}
-
 std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& detail) {
   auto question = detail.find('?');
   auto equals = detail.find('=');
@@ -29,7 +25,7 @@ std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& 
 
 void connectIM(const GlobalDataModel& session) {
   std::string portrait;
-  if (isPresent(session.userImage())) {
+  if (VZStringUtil::shareInstance()->isNONil(session.userImage())) {
     portrait =
         VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *session.userImage() + "_150_150";
   }

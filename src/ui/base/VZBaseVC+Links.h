@@ -14,9 +14,6 @@ class GlobalDataModel;
 // apart so the base screen reads as its own behaviour.
 namespace vzbase {
 
-// The presence test of the whole application (VZStringUtil::isNONil).
-bool isPresent(const std::optional<std::string>& text);
-
 // "link_2" targets: the key between the first "?" and the first "=", and the text after that
 // "="; nothing when either mark is missing or the "=" comes before the "?".
 std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& detail);

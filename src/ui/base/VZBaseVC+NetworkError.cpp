@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "foundation/values/VZStringUtil.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
@@ -110,7 +111,7 @@ void VZBaseVC::showNetWrokError(const std::optional<kit::Error>& error, const nl
   if (isDictionary && response.contains("message") && response["message"].is_string()) {
     message = response["message"].get<std::string>();
   }
-  if (!vzbase::isPresent(message)) message.reset();
+  if (!VZStringUtil::shareInstance()->isNONil(message)) message.reset();
   if (!code) {
     if (message) showErrorTip(*this, *message);
     return;

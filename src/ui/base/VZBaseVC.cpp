@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -236,24 +237,25 @@ void VZBaseVC::getUserToken() {
     userService_ = kit::make<VZUserService>();
     userService_->init();
   }
-  userService_->getRongYunUserToken(
-      nlohmann::json::object(),
-      kit::guard(weakSelf<VZBaseVC>(),
-                 [this](const std::string&, const nlohmann::json& response) {
-                   const nlohmann::json* token = nullptr;
-                   if (const nlohmann::json* content = vzanswer::contentObject(response);
-                       content && content->contains("token"))
-                     token = &(*content)["token"];
-                   if (!token || !token->is_string() || !vzbase::isPresent(token->get<std::string>())) return;
-                   gdm_->setUser_token(token->get<std::string>());
-                   gdm_->archive();
-                   connectIMToken();
-                 }),
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  userService_->getRongYunUserToken(nlohmann::json::object(),
+                                    kit::guard(weakSelf<VZBaseVC>(),
+                                               [this](const std::string&, const nlohmann::json& response) {
+                                                 const nlohmann::json* token = nullptr;
+                                                 if (const nlohmann::json* content = vzanswer::contentObject(response);
+                                                     content && content->contains("token"))
+                                                   token = &(*content)["token"];
+                                                 if (!token || !token->is_string() ||
+                                                     !VZStringUtil::shareInstance()->isNONil(token->get<std::string>()))
+                                                   return;
+                                                 gdm_->setUser_token(token->get<std::string>());
+                                                 gdm_->archive();
+                                                 connectIMToken();
+                                               }),
+                                    [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }
 
 void VZBaseVC::connectIMToken() {
-  if (isConnected_ || !vzbase::isPresent(gdm_->user_token())) return;
+  if (isConnected_ || !VZStringUtil::shareInstance()->isNONil(gdm_->user_token())) return;
   isConnected_ = true;
   vzbase::connectIM(*gdm_);
 }
