@@ -161,10 +161,18 @@ function(lacquer_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# The sanitizers' reports name functions, files and lines through llvm-symbolizer, which Clang 16's
+# runtimes do not find on their own here (they print bare addresses): they are given the PATH's.
+find_program(LACQUER_SYMBOLIZER NAMES llvm-symbolizer)
+set(lacquer_symbolizer "")
+if(LACQUER_SYMBOLIZER)
+  set(lacquer_symbolizer ":external_symbolizer_path=${LACQUER_SYMBOLIZER}")
+endif()
+
 # What every test process runs with.
 set(LACQUER_TEST_ENV
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-  "UBSAN_OPTIONS=print_stacktrace=1"
-  "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp:second_deadlock_stack=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0${lacquer_symbolizer}"
+  "UBSAN_OPTIONS=print_stacktrace=1${lacquer_symbolizer}"
+  "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp:second_deadlock_stack=1${lacquer_symbolizer}"
   "LACQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -33,9 +33,10 @@ class CaptureStillTest : public ::testing::Test {
     auto connection = still->connectionWithMediaType(kit::kMediaTypeVideo);
     EXPECT_TRUE(connection);
     connection->setVideoOrientation(kit::CaptureVideoOrientation::Portrait);
-    std::promise<Shot> done;
-    still->captureStillImageAsynchronouslyFromConnection(connection, [&](auto buffer, auto error) {
-      done.set_value(Shot{buffer, error, std::this_thread::get_id()});
+    // Shared with the completion, which may still come after a shot that timed out.
+    auto done = std::make_shared<std::promise<Shot>>();
+    still->captureStillImageAsynchronouslyFromConnection(connection, [done](auto buffer, auto error) {
+      done->set_value(Shot{buffer, error, std::this_thread::get_id()});
     });
     if (pushFrame) {
       // Red, with a white block at the frame's top left.
@@ -43,8 +44,9 @@ class CaptureStillTest : public ::testing::Test {
       frame(cv::Rect(0, 0, 40, 40)).setTo(cv::Scalar(255, 255, 255, 255));
       EXPECT_TRUE(source->push(*kit::imageFromMat(frame)));
     }
-    auto f = done.get_future();
-    if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    auto f = done->get_future();
+    // Encoding a 12-megapixel picture takes seconds under ThreadSanitizer on a busy machine.
+    if (f.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ADD_FAILURE() << "the shot did not complete";
       return {};
     }
