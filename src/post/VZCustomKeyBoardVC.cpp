@@ -247,10 +247,12 @@ bool VZCustomKeyBoardVC::editImageWithIndex(int64_t index) {
   auto editor = kit::make<VZPhotoEditingController>();
   editor->initWithShowBackButton(true);
   editor->setDelegate(weakSelf<VZCustomKeyBoardVC>());
-  editor->setPhotoArray(commentTextField_->imageArray());
-  editor->setCurrentIndex(index);
+  // The editor's view loads with the photos and puts its counter and "确定" on its navigation
+  // controller's bar: that controller comes first.
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(editor);
+  editor->setPhotoArray(commentTextField_->imageArray());
+  editor->setCurrentIndex(index);
   presentViewController(stack, true);
   return true;
 }

@@ -598,10 +598,12 @@ void VZPostNewController::editImageAtIndex(int64_t index) {
   auto editor = kit::make<VZPhotoEditingController>();
   editor->initWithShowBackButton(true);
   editor->setDelegate(std::weak_ptr<photoEditingDelegate>(self<VZPostNewController>()));
-  editor->setPhotoArray(postArray_);
-  editor->setCurrentIndex(index);
+  // The editor's view loads with the photos and puts its counter and "确定" on its navigation
+  // controller's bar: that controller comes first.
   auto stack = kit::make<kit::NavigationController>();
   stack->initWithRootViewController(editor);
+  editor->setPhotoArray(postArray_);
+  editor->setCurrentIndex(index);
   if (auto nav = navigationController()) nav->presentViewController(stack, true);
 }
 
