@@ -27,11 +27,7 @@ void VZAlbumMoveVC::viewDidLoad() {
 }
 
 void VZAlbumMoveVC::goBack() {
-  auto holder = navigationController();
-  if (holder)
-    holder->dismissViewControllerAnimated(true, nullptr);
-  else
-    dismissViewControllerAnimated(true, nullptr);
+  dismissViewControllerAnimated(true, nullptr);
 }
 
 void VZAlbumMoveVC::addCollectSucceeded() {
