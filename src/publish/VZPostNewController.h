@@ -10,11 +10,6 @@
 
 #include "kit/controls/TextView.h"
 #include "lq/GridView.h"
-#include "photo/VZSelectImageTypeViewDelegate.h"
-#include "photo/photoEditingDelegate.h"
-#include "publish/VZPostFlagSelectedDelegate.h"
-#include "publish/VZPostSearchDelegate.h"
-#include "share/VZResultDelegate.h"
 #include "tryon/takePictureDelegate.h"
 #include "ui/VZBaseVC.h"
 
@@ -32,23 +27,22 @@ class VZPostService;
 class VZShareData;
 class VZSnsModel;
 class VZPostFlagController;
+class VZPostNewGrid;
+class VZPostNewReplies;
+class VZPostNewTextRules;
 class VZPostSearchVC;
 class VZSelectImageTypeView;
+class VZShopProfileItem;
 
 // The publish page of a new post: up to nine pictures in a grid, a title, a body (kept as a
 // draft between visits), tags and the sync row. Opened from the album, the camera or a topic
-// page (`isTopical`: the topic's fixed tags, `topicalFlags`).
-class VZPostNewController : public VZBaseVC,
-                            public kit::TextViewDelegate,
-                            public lq::GridViewDataSource,
-                            public lq::GridViewActionDelegate,
-                            public lq::GridViewSortingDelegate,
-                            public VZSelectImageTypeViewDelegate,
-                            public photoEditingDelegate,
-                            public VZPostFlagSelectedDelegate,
-                            public VZPostSearchDelegate,
-                            public VZResultDelegate,
-                            public takePictureDelegate {
+// page (`isTopical`: the topic's fixed tags, `topicalFlags`). Its grid's data source and
+// delegates are a VZPostNewGrid, its text views' delegate a VZPostNewTextRules, and what the
+// sheets and screens it opens answer comes through a VZPostNewReplies. Its sources: the page and
+// its tags and shop (VZPostNewController.cpp), the pictures (VZPostNewControllerPictures.cpp),
+// publishing (VZPostNewControllerPublishing.cpp) and the sync toggles with the new post's share
+// (VZPostNewControllerSharing.cpp).
+class VZPostNewController : public VZBaseVC, public takePictureDelegate {
  public:
   using ImageList = std::vector<std::shared_ptr<const kit::Image>>;
   // A tag as the chips take it: a text, or a button standing for its current title.
@@ -85,11 +79,12 @@ class VZPostNewController : public VZBaseVC,
   // The tags row.
   void selectFlags();
   void createFlags(const std::vector<Flag>& flags);
-  void confirmToback(bool confirmed) override;
+  // The tag picker's "确认".
+  void confirmToback(bool confirmed);
   // The shop picker (no control of the page opens it).
   void selectStoreArea();
-  void onTableViewCellSelected(const std::shared_ptr<VZShopProfileItem>& shop) override;
-  void clearStoreName() override;
+  void onTableViewCellSelected(const std::shared_ptr<VZShopProfileItem>& shop);
+  void clearStoreName();
   // Writes the body as the draft under the name (nothing for no text).
   void saveDescribe(const std::optional<std::string>& text, const std::string& name);
   // The login page, without signing the session out first.
@@ -101,35 +96,17 @@ class VZPostNewController : public VZBaseVC,
   void reloadInputImages();
   void updateLayout();
   void addImage();
-  void clickAlbum() override;
+  void clickAlbum();
   // The camera: asks for the permission while it is undecided and opens once it is granted.
-  void clickCamera() override;
+  void clickCamera();
   void openCamera();
   bool didTokenPickure(const std::shared_ptr<const kit::Image>& image) override;
   void goToLibrary();
   void addPhotos(const kit::Notification& notification);
   // The photo editor's result replaces the pictures.
-  void completeEdit(const ImageList& images) override;
+  void completeEdit(const ImageList& images);
   // Opens the photo editor on all pictures at the index.
   void editImageAtIndex(int64_t index);
-
-  // Text rules of the title and the body.
-  bool shouldChangeTextInRange(kit::TextView& textView, kit::Range range, const std::string& replacement) override;
-  void textViewDidChange(kit::TextView& textView) override;
-  void scrollViewDidScroll(kit::ScrollView& scrollView) override;
-
-  // Grid data source and delegates.
-  int64_t numberOfItemsInGridView(lq::GridView& grid) override;
-  kit::Size sizeForItemsInGridView(lq::GridView& grid) override;
-  std::shared_ptr<lq::GridViewCell> cellForItemAtIndex(lq::GridView& grid, int64_t index) override;
-  bool canDeleteItemAtIndex(lq::GridView& grid, int64_t index) override;
-  void didTapOnItemAtIndex(lq::GridView& grid, int64_t index) override;
-  void processDeleteActionForItemAtIndex(lq::GridView& grid, int64_t index) override;
-  void didStartMovingCell(lq::GridView& grid, lq::GridViewCell& cell) override;
-  void didEndMovingCell(lq::GridView& grid, lq::GridViewCell& cell) override;
-  void exchangeItemAtIndex(lq::GridView& grid, int64_t index, int64_t withIndex) override;
-  void gridViewStartScroll(lq::GridView& grid) override;
-  void gridViewEndScroll(lq::GridView& grid) override;
 
   // Publishing: the checks of "确认", then upload rounds and the creation of the post. A round
   // starts every pending upload at once and ends when its last answer is counted; while a round
@@ -158,9 +135,9 @@ class VZPostNewController : public VZBaseVC,
   // The Weibo toggle from the stored Weibo binding (token, not expired, sync on).
   void updateShareButtonStatus();
   // The social model's reports.
-  bool onCancel(int64_t site) override;
-  bool onPublishFailed(int64_t site, const std::string& errorMessage) override;
-  bool onPublishFinished(int64_t site) override;
+  bool onCancel(int64_t site);
+  bool onPublishFailed(int64_t site, const std::string& errorMessage);
+  bool onPublishFinished(int64_t site);
   void postedToSite(int64_t site);
   // Shares the new post (the creation answer's "content") to the selected network.
   void shareNewPost(const nlohmann::json& created);
@@ -191,11 +168,16 @@ class VZPostNewController : public VZBaseVC,
   static std::string draftPath(const std::string& name);
 
  private:
+  // The name the body's draft is kept under.
+  static constexpr const char* kDraftName = "describe";
+  // A slot's value as "%@" writes it ("(null)" when missing).
+  static std::string slotText(const nlohmann::json& slot, const char* key);
+  // The collaborators, made on first use.
+  const std::shared_ptr<VZPostNewGrid>& grid();
+  const std::shared_ptr<VZPostNewTextRules>& textRules();
+  const std::shared_ptr<VZPostNewReplies>& replies();
   void buildPage();
-  void updateBodyCounter();
-  int64_t limitOf(const kit::TextView& textView) const;
   void dropViews();
-  double scale() const;
   struct Round;
   // One upload's answer: its result (the answer's "content"), or null for a failure.
   void uploadAnswered(const std::shared_ptr<Round>& round, const std::shared_ptr<const kit::Image>& image,
@@ -252,4 +234,7 @@ class VZPostNewController : public VZBaseVC,
   std::shared_ptr<kit::NavigationController> flagNVC_;
   std::shared_ptr<VZPostSearchVC> searchShopVC_;
   std::shared_ptr<kit::NavigationController> shopNav_;
+  std::shared_ptr<VZPostNewGrid> grid_;
+  std::shared_ptr<VZPostNewTextRules> textRules_;
+  std::shared_ptr<VZPostNewReplies> replies_;
 };
