@@ -10,10 +10,13 @@ class VZPostDetailItem;
 
 // The album chooser "添加到相册": puts the posts of `dataArray` (their `post_id` and `post_type`)
 // into one of the signed-in user's albums. Presented modally inside a navigation controller of
-// its own.
+// its own, with a close button on the left.
 class VZAlbumMoveVC : public VZBaseVC {
  public:
   void viewDidLoad() override;
+  // Closes the page: the navigation controller holding it is dismissed, animated. The left
+  // button calls it.
+  void goBack() override;
 
   // The posts are in the album: tells the delegate, shows "成功添加到相册", posts
   // "AddToCollectSuccessNoticationName" and closes.

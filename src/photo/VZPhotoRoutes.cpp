@@ -1,5 +1,6 @@
 #include "ui/routes/VZPhotoRoutes.h"
 
+#include "kit/screens/NavigationController.h"
 #include "photo/editing/VZFilterViewController.h"
 #include "photo/editing/VZPhotoEditingController.h"
 #include "photo/library/VZLibraryPostController.h"
@@ -25,9 +26,11 @@ std::shared_ptr<kit::ViewController> VZRoutes::photoEditing(const std::vector<ki
   auto editor = kit::make<VZPhotoEditingController>();
   editor->initWithShowBackButton(true);
   editor->setDelegate(std::move(delegate));
+  auto stack = kit::make<kit::NavigationController>();
+  stack->initWithRootViewController(editor);
   editor->setPhotoArray(photos);
   editor->setCurrentIndex(index);
-  return editor;
+  return stack;
 }
 
 std::shared_ptr<kit::ViewController> VZRoutes::cameraTags(

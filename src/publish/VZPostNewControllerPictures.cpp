@@ -79,9 +79,7 @@ void VZPostNewController::updateLayout() {
 }
 
 void VZPostNewController::editImageAtIndex(int64_t index) {
-  auto editor = VZRoutes::photoEditing(postArray_, index, std::weak_ptr<photoEditingDelegate>(replies()));
-  auto stack = kit::make<kit::NavigationController>();
-  stack->initWithRootViewController(editor);
+  auto stack = VZRoutes::photoEditing(postArray_, index, std::weak_ptr<photoEditingDelegate>(replies()));
   if (auto nav = navigationController()) nav->presentViewController(stack, true);
 }
 

@@ -9,7 +9,8 @@
 #include "search/PopFilterDelegate.h"
 
 // The tag filter pop-up: a dimmed sheet over the whole window with the chosen tags and a confirm
-// button. The screen that opens it follows the selection through one typed observer.
+// button; a tap on the dim layer closes it. The screen that opens it follows the selection
+// through one typed observer.
 class VZPopFilterView : public kit::View {
  public:
   // The selected tags' names, in the order they were chosen.

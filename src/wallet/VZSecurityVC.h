@@ -12,6 +12,8 @@ class VZSecurityVC : public VZBaseVC {
   void setSecurityType(int64_t type) { securityType_ = type; }
   // Shown modally (its back action dismisses it).
   bool isPresent() const { return isPresent_; }
+  // Dismisses the screen when it is shown modally, else pops it.
+  void goBack() override;
   void setIsPresent(bool value) { isPresent_ = value; }
 
  private:

@@ -14,6 +14,8 @@ class VZSetPayPasswordVC : public VZBaseVC {
   void setSetPayPasswordType(int64_t type) { setPayPasswordType_ = type; }
   // Shown modally (its back action dismisses it).
   bool isPresent() const { return isPresent_; }
+  // Dismisses the screen when it is shown modally, else pops it.
+  void goBack() override;
   void setIsPresent(bool value) { isPresent_ = value; }
   std::shared_ptr<VZSetPayPasswordVCDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSetPayPasswordVCDelegate> d) { delegate_ = std::move(d); }

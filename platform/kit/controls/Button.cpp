@@ -105,7 +105,9 @@ std::shared_ptr<ImageView> Button::imageView() {
   if (!imageView_) {
     imageView_ = make<ImageView>();
     imageView_->initWithFrame({});
-    imageView_->setContentMode(ContentMode::Center);
+    // The frame is the picture's size, or smaller keeping its aspect when it does not fit.
+    imageView_->setContentMode(ContentMode::ScaleAspectFit);
+    imageView_->setClipsToBounds(true);
     imageView_->setHidden(true);
     if (titleLabel_)
       insertSubviewBelow(imageView_, titleLabel_);
@@ -182,6 +184,14 @@ Point placeBlock(const Rect& c, double width, double height, ControlContentHoriz
 }
 
 // How far an item's edge insets move it under the alignment.
+// A picture's size in a content rectangle: its own, scaled down keeping its aspect when it is
+// wider or higher than the rectangle.
+Size fitted(Size image, const Rect& c) {
+  if (image.isEmpty()) return image;
+  double k = std::min({1.0, std::max(0.0, c.width()) / image.width, std::max(0.0, c.height()) / image.height});
+  return {image.width * k, image.height * k};
+}
+
 Point shift(const EdgeInsets& i, ControlContentHorizontalAlignment h, ControlContentVerticalAlignment v) {
   double dx = h == ControlContentHorizontalAlignment::Left    ? i.left
               : h == ControlContentHorizontalAlignment::Right ? -i.right
@@ -194,7 +204,7 @@ Point shift(const EdgeInsets& i, ControlContentHorizontalAlignment h, ControlCon
 }  // namespace
 
 Rect Button::imageRectForContentRect(const Rect& c) const {
-  Size is = imageSize();
+  Size is = fitted(imageSize(), c);
   if (is.isEmpty()) return {c.center(), {0, 0}};
   Size ts = titleSize(c.width() - is.width);
   ts.width = std::min(ts.width, std::max(0.0, c.width() - is.width));
@@ -204,7 +214,7 @@ Rect Button::imageRectForContentRect(const Rect& c) const {
 }
 
 Rect Button::titleRectForContentRect(const Rect& c) const {
-  Size is = imageSize();
+  Size is = fitted(imageSize(), c);
   Size ts = titleSize(c.width() - is.width);
   ts.width = std::min(ts.width, std::max(0.0, c.width() - is.width));
   ts.height = std::min(ts.height, c.height());

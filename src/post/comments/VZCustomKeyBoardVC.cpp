@@ -240,9 +240,7 @@ void VZCustomKeyBoardVC::didTapRemoveView() {
 bool VZCustomKeyBoardVC::editImageWithIndex(int64_t index) {
   commentTextField_->textView()->resignFirstResponder();
   view()->setAlpha(0);
-  auto editor = VZRoutes::photoEditing(commentTextField_->imageArray(), index, weakSelf<VZCustomKeyBoardVC>());
-  auto stack = kit::make<kit::NavigationController>();
-  stack->initWithRootViewController(editor);
+  auto stack = VZRoutes::photoEditing(commentTextField_->imageArray(), index, weakSelf<VZCustomKeyBoardVC>());
   presentViewController(stack, true);
   return true;
 }

@@ -44,4 +44,5 @@ void VZMenuView::buildButtons() {
   centerActionBtn_->setImage(kit::Image::imageNamed("main_camera_selected"), kit::ControlStateHighlighted);
   leftActionBtn_ = addButton({w - 70, (h - 46) / 2, 46, 46}, "main_nails", &VZMenuView::leftBlock_);
   rightActionBtn_ = addButton({5, (h - 46) / 2, 46, 46}, "返回", &VZMenuView::rightBlock_);
+  rightActionBtn_->setAccessibilityLabel("返回");  // what its picture reads
 }

@@ -24,8 +24,9 @@ std::shared_ptr<kit::ViewController> photoLibrary(int64_t type, int64_t imageCou
 // For a screen of the photo library: whether it is the publish tab's own; nullopt for any
 // other screen.
 std::optional<bool> photoLibraryIsRoot(const std::shared_ptr<kit::ViewController>& screen);
-// Editing the pictures, starting at `index` (the caller puts it in a navigation controller);
-// the delegate hears of the result.
+// Editing the pictures, starting at `index`, as the root of its own navigation controller (made
+// before the editor gets its pictures, so that its counter and "确定" are on that bar), ready to be
+// presented; the delegate hears of the result.
 std::shared_ptr<kit::ViewController> photoEditing(const std::vector<std::shared_ptr<const kit::Image>>& photos,
                                                   int64_t index, std::weak_ptr<photoEditingDelegate> delegate);
 // Choosing a picture's tags, presented; `finished` hears of the tags chosen.

@@ -8,12 +8,15 @@
 #include "kit/core/Notification.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "kit/views/Input.h"
 #include "lq/RefreshFooter.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZPopFilterView.h"
+#include "search/VZPrettySearchVC.h"
 #include "search/VZSearchPostResultController.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
+#include "support/ScreenCheck.h"
 
 namespace feedtest {
 namespace {
@@ -139,6 +142,42 @@ TEST_F(PicturesTab, TheFilterSelectionMarksTheButtonAndConfirmingOpensThePostRes
   results = std::dynamic_pointer_cast<VZSearchPostResultController>(nav->topViewController());
   ASSERT_TRUE(results);
   EXPECT_EQ(results->searchText(), "猫眼");
+}
+
+// "筛选" lays the pop-up over the whole window; a tap on its dim layer closes it, and the tab
+// takes taps again.
+TEST_F(PicturesTab, TheFilterPopUpClosesOnATapOnItsDimLayer) {
+  auto tab = open();
+  EXPECT_EQ(kit::input::tap(tab->filterBtn()), tab->filterBtn());
+  auto filter = tab->filterView();
+  ASSERT_FALSE(filter->isHidden());
+  EXPECT_EQ(kit::input::tap({187, 400}, window), filter);
+  EXPECT_TRUE(filter->isHidden());
+  EXPECT_EQ(kit::input::tap(tab->filterBtn()), tab->filterBtn());
+  EXPECT_FALSE(filter->isHidden());
+}
+
+// "搜索美图" opens the picture search page: its bar shows the hint and a cancel button, which
+// takes the tab back with its own search field.
+TEST_F(PicturesTab, TheSearchPageShowsItsFieldAndItsCancelLeavesIt) {
+  auto tab = open();
+  kit::input::tap(tab->searchHeaderView());
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    lqtest::clock().advance(0.1);
+    return std::dynamic_pointer_cast<VZPrettySearchVC>(nav->topViewController()) && !nav->isInTransition();
+  }));
+  auto search = std::dynamic_pointer_cast<VZPrettySearchVC>(nav->topViewController());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"搜索美图", "取消"}));
+  EXPECT_TRUE(tab->searchHeaderView()->isHidden());
+  auto cancel = search->searchBar()->cancelButton();
+  EXPECT_EQ(kit::input::tap(cancel), cancel);
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    lqtest::clock().advance(0.1);
+    return nav->topViewController() == tab && !nav->isInTransition();
+  }));
+  EXPECT_TRUE(search->searchBar()->isHidden() || !search->searchBar()->window());
+  EXPECT_FALSE(tab->searchHeaderView()->isHidden());
+  EXPECT_EQ(kit::input::tap(tab->filterBtn()), tab->filterBtn());
 }
 
 TEST_F(PicturesTab, TheSearchFieldAndFilterHideWhileAnotherScreenIsOnTop) {

@@ -264,6 +264,30 @@ TEST_F(PublishPage, PicturesAreSwappedAddedAndReplacedButTheAddTileStays) {
   EXPECT_EQ(editor->currentIndex(), 2);
 }
 
+// A tapped picture opens the editor with its counter and "确定" on the editor's bar; "确定"
+// hands the pictures back and the page shows again.
+TEST_F(PublishPage, ThePhotoEditorShowsItsCounterAndConfirmHandsThePicturesBack) {
+  auto page = open(pictures(3));
+  auto grid = page->gridView();
+  const auto f = grid->frameForItemAtIndex(1);
+  kit::input::tap(grid->convertPoint({f.midX(), f.midY()}, nullptr));
+  lqtest::clock().advance(1);
+  auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(stack);
+  auto editor = std::dynamic_pointer_cast<VZPhotoEditingController>(stack->topViewController());
+  ASSERT_TRUE(editor);
+  lqtest::clock().advance(1);
+  EXPECT_TRUE(lqtest::showsReadably(*stack->view(), {"2/3", "确定"}));
+  ASSERT_TRUE(editor->button_next()->window());
+  EXPECT_EQ(kit::input::tap(editor->button_next()), editor->button_next());
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    lqtest::clock().advance(0.1);
+    return !nav->presentedViewController();
+  }));
+  EXPECT_EQ(page->postArray().size(), 3u);
+  EXPECT_TRUE(page->view()->window());
+}
+
 TEST_F(PublishPage, APickedShopIsRememberedAndAnUnpickForgetsIt) {
   auto page = open(pictures(1));
   auto shop = std::make_shared<VZShopProfileItem>();

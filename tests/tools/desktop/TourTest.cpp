@@ -2,59 +2,50 @@
 // data, a free port), as `make run` runs it without a display.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <map>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
 
-#include "app/AppSession.h"
-#include "app/ScriptRunner.h"
-#include "devservice/Server.h"
-#include "kit/stores/FileSystem.h"
-#include "support/ServiceEnvironment.h"
-#include "support/TestEnvironment.h"
+#include "LaunchedApp.h"
 
 namespace {
 
-class TourTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    lqtest::useSigningKey();
-    devservice::Options o;
-    o.dataDir = kit::fs::join(lqtest::sandboxRoot(), "devservice-data");
-    o.log = [](const std::string&) {};
-    ASSERT_TRUE(server.start(o)) << server.error();
-    nlohmann::json env = nlohmann::json::object();
-    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = server.baseUrl();
-    env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
-    lqtest::useEnvironment(env);
-    out = kit::fs::join(lqtest::sandboxRoot(), "tour");
-    apphost::HostOptions options;
-    options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
-    options.outDir = out;
-    session = std::make_unique<apphost::AppSession>(options);
-    session->configureDevice();
-    std::string error;
-    ASSERT_TRUE(session->launch(&error)) << error;
-  }
-  void TearDown() override {
-    session.reset();
-    server.stop();
-  }
+class TourTest : public desktoptest::LaunchedApp {};
 
-  std::optional<std::vector<apphost::ScriptStep>> read(const std::string& text) {
-    std::string error;
-    auto steps = apphost::parseScript(text, &error);
-    EXPECT_TRUE(steps) << error;
-    return steps;
-  }
-
-  devservice::Server server;
-  std::string out;
-  std::unique_ptr<apphost::AppSession> session;
+// The tour's screenshots whose screens are still to be built, with the issue that builds them: a
+// screen leaves the list when that issue lands.
+const std::map<std::string, std::string> kStillToBuild = {
+    {"02-home", "issue 49, Home page"},
+    {"06-home-again", "issue 49, Home page"},
+    {"08-login-closed", "issue 49, Home page"},
+    {"11-search", "issue 64, Search, part two"},
 };
 
+// A screenshot whose content area is nearly one colour shows an empty screen.
+constexpr double kEmptyShare = 0.99;
+
+// The share of the screenshot's content area (between the status and navigation bars, 64 points,
+// and the tab bar, 49 points) that its most common colour takes, colours compared in steps of 8.
+double oneColourShare(const std::string& path) {
+  cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+  if (image.empty()) return 0;
+  double scale = image.cols / 375.0;
+  int top = int(64 * scale), bottom = image.rows - int(49 * scale);
+  if (bottom <= top) return 0;
+  std::vector<int> counts(32 * 32 * 32, 0);
+  for (int y = top; y < bottom; ++y) {
+    const auto* row = image.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < image.cols; ++x) ++counts[(row[x][0] >> 3) << 10 | (row[x][1] >> 3) << 5 | (row[x][2] >> 3)];
+  }
+  int most = 0;
+  for (int c : counts) most = std::max(most, c);
+  return double(most) / (double(bottom - top) * image.cols);
+}
+
 TEST_F(TourTest, TheTourGoesThroughTheScreensAndEveryExpectHolds) {
-  auto text = kit::fs::readFile(std::string(LACQUER_SOURCE_DIR) + "/tools/app/tour.txt");
-  ASSERT_TRUE(text);
-  auto steps = read(*text);
+  auto steps = tour();
   ASSERT_TRUE(steps);
   apphost::ScriptRunner runner(lqtest::clock(), out);
   ASSERT_TRUE(runner.run(*steps)) << runner.failure();
@@ -62,6 +53,21 @@ TEST_F(TourTest, TheTourGoesThroughTheScreensAndEveryExpectHolds) {
   for (const auto& s : *steps) shots += s.verb == "screenshot";
   EXPECT_EQ(runner.written().size(), shots);
   for (const auto& path : runner.written()) EXPECT_TRUE(kit::fs::exists(path)) << path;
+
+  // No empty screen: the content area of every screenshot shows more than one colour.
+  for (const auto& s : *steps) {
+    if (s.verb != "screenshot") continue;
+    const std::string name = s.argument;
+    const double share = oneColourShare(kit::fs::join(out, name + ".png"));
+    const auto listed = kStillToBuild.find(name);
+    if (listed == kStillToBuild.end()) {
+      EXPECT_LT(share, kEmptyShare) << "line " << s.line << " (screenshot " << name << "): the screen is empty, "
+                                    << int(share * 100) << "% of its content one colour";
+    } else {
+      EXPECT_GE(share, kEmptyShare) << "line " << s.line << " (screenshot " << name << ") is drawn now: take it "
+                                    << "off the list of screens still to be built (" << listed->second << ")";
+    }
+  }
 }
 
 TEST_F(TourTest, AScriptNamingATitleNotOnScreenFailsAtItsLineWithItsPicture) {

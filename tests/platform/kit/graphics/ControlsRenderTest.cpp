@@ -113,6 +113,32 @@ TEST(ControlsRender, ButtonShowsTheImagesAndTitleOfItsState) {
   EXPECT_TRUE(near(at(*selected, 3, 3), kRed));
 }
 
+// A picture larger than the button's content rectangle is scaled down to fit, keeping its aspect;
+// a smaller one keeps its size. Either way it stays inside the button.
+TEST(ControlsRender, ButtonImageFitsItsContentRectangle) {
+  struct Row {
+    double width, height;  // the picture, in points at scale 2
+    Rect expected;         // its ink, in the 31 × 31 button at (10, 10)
+  } rows[] = {
+      {50, 50, {10, 10, 31, 31}},
+      {50, 25, {10, 18, 31, 15.5}},
+      {10, 40, {21.5, 10, 7.75, 31}},
+      {10, 10, {20.5, 20.5, 10, 10}},
+  };
+  for (const auto& r : rows) {
+    auto root = canvasView({0, 0, 60, 60});
+    auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+    button->setFrame({10, 10, 31, 31});
+    button->setImage(solid(kRed, r.width, r.height, 2), kit::ControlStateNormal);
+    root->addSubview(button);
+    Rect ink = inkBox(*kit::Renderer::render(*root, 2));
+    EXPECT_NEAR(ink.x(), r.expected.x(), 0.5) << r.width << "x" << r.height;
+    EXPECT_NEAR(ink.y(), r.expected.y(), 0.5) << r.width << "x" << r.height;
+    EXPECT_NEAR(ink.width(), r.expected.width(), 0.5) << r.width << "x" << r.height;
+    EXPECT_NEAR(ink.height(), r.expected.height(), 0.5) << r.width << "x" << r.height;
+  }
+}
+
 TEST(ControlsRender, ImageViewPlacesItsPictureByContentMode) {
   auto root = canvasView({0, 0, 100, 50});
   auto imageView = make<kit::ImageView>();

@@ -12,7 +12,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/lists/CollectionView.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/system/Reachability.h"
+#include "kit/views/Input.h"
 #include "lq/PhotoBrowser.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/comments/VZCommentChildrenItem.h"
@@ -146,6 +149,34 @@ TEST_F(PagerActions, CollectOpensTheChooserWithTheLoadedTypeAndASecondTapOnlyTel
   pager->onContentCollectClick();
   EXPECT_EQ(tipText(), "已经添加到收藏");
   EXPECT_FALSE(nav->presentedViewController());
+}
+
+// The chooser's close button on the left of its bar dismisses it and the post takes taps again;
+// nothing was collected.
+TEST_F(PagerActions, TheChoosersCloseButtonTakesThePostBack) {
+  logIn("9");
+  auto pager = openLoaded();
+  pager->onContentCollectClick();
+  auto holder = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(holder);
+  auto chooser = std::dynamic_pointer_cast<VZAlbumMoveVC>(holder->topViewController());
+  ASSERT_TRUE(chooser);
+  for (int i = 0; i < 4; ++i) settle(0.05);  // the presentation ends
+  auto item = chooser->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(item);
+  auto close = holder->navigationBar()->viewForItem(*item);
+  ASSERT_TRUE(close && close->window());
+  EXPECT_FALSE(close->bounds().isEmpty());
+  kit::input::tap(close);
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] {
+        lqtest::clock().advance(0.1);
+        return !nav->presentedViewController();
+      },
+      10));
+  EXPECT_FALSE(shown(*pager)->isCollected());
+  EXPECT_TRUE(kit::input::tap(pager->tabBar()->collectBtnImage()));
+  EXPECT_TRUE(nav->presentedViewController()) << "the chooser opens again";
 }
 
 TEST_F(PagerActions, TheMenuOffersDeleteOnlyOnOnesOwnPost) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppSession.h"
+#include "app/ScriptRunner.h"
+#include "devservice/Server.h"
+#include "kit/stores/FileSystem.h"
+#include "support/ServiceEnvironment.h"
+#include "support/TestEnvironment.h"
+
+namespace desktoptest {
+
+// The application launched headless against the development service (fresh data, a free port),
+// as `make run` runs it without a display; screenshots go to `out`.
+class LaunchedApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lqtest::useSigningKey();
+    devservice::Options o;
+    o.dataDir = kit::fs::join(lqtest::sandboxRoot(), "devservice-data");
+    o.log = [](const std::string&) {};
+    ASSERT_TRUE(server.start(o)) << server.error();
+    nlohmann::json env = nlohmann::json::object();
+    for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = server.baseUrl();
+    env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
+    lqtest::useEnvironment(env);
+    out = kit::fs::join(lqtest::sandboxRoot(), "tour");
+    apphost::HostOptions options;
+    options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
+    options.outDir = out;
+    session = std::make_unique<apphost::AppSession>(options);
+    session->configureDevice();
+    std::string error;
+    ASSERT_TRUE(session->launch(&error)) << error;
+  }
+  void TearDown() override {
+    session.reset();
+    server.stop();
+  }
+
+  std::optional<std::vector<apphost::ScriptStep>> read(const std::string& text) {
+    std::string error;
+    auto steps = apphost::parseScript(text, &error);
+    EXPECT_TRUE(steps) << error;
+    return steps;
+  }
+  std::optional<std::vector<apphost::ScriptStep>> tour() {
+    auto text = kit::fs::readFile(std::string(LACQUER_SOURCE_DIR) + "/tools/app/tour.txt");
+    EXPECT_TRUE(text);
+    if (!text) return std::nullopt;
+    return read(*text);
+  }
+
+  devservice::Server server;
+  std::string out;
+  std::unique_ptr<apphost::AppSession> session;
+};
+
+}  // namespace desktoptest
