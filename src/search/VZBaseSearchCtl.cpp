@@ -1,6 +1,6 @@
 #include "search/VZBaseSearchCtl.h"
 
-#include "foundation/UIColor+Hex.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Image.h"
 #include "kit/text/Font.h"

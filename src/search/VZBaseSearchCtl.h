@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/base/VZBaseVC.h"
 #include "kit/controls/SearchBar.h"
+#include "ui/base/VZBaseVC.h"
 
 // The base of the screens that carry a search bar in the navigation bar: the bar sits in a clear
 // container on the navigation bar while the screen is on screen and is hidden while it is not.
