@@ -10,6 +10,7 @@
 #include "app/VZWeiBoViewController.h"
 #include "feed/VZFindVC.h"
 #include "feed/VZPrettyPicturesVC.h"
+#include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeVC.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
@@ -98,7 +99,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::link(const std::string& detail) {
 std::shared_ptr<kit::ViewController> VZRoutes::banner(const std::shared_ptr<kit::Object>& object) {
   auto banner = std::dynamic_pointer_cast<VZBannerItem>(object);
   if (!banner) return nullptr;
-  bool titled = vzbase::isPresent(banner->title);
+  bool titled = VZStringUtil::shareInstance()->isNONil(banner->title);
   if (titled) logEvent("enter_imageText", "imageTitle", *banner->title);
   const std::string type = banner->banner_type.value_or("");
   if (type == "link_1") {
