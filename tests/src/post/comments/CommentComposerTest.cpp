@@ -6,6 +6,7 @@
 
 #include "CommentTestSupport.h"
 #include "common/SDKCallLog.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Notification.h"
@@ -14,12 +15,14 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "photo/library/VZSelectImageTypeView.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/YcKeyBoardView.h"
+#include "photo/editing/VZPhotoEditingController.h"
 #include "support/ScreenCheck.h"
 
 namespace posttest {
@@ -319,6 +322,27 @@ TEST_F(Composer, PicturesFromTheCameraTheAlbumAndTheEditor) {
   ASSERT_EQ(strip.size(), 1u);
   EXPECT_EQ(strip[0]->size().width, 49);
   EXPECT_EQ(c->commentTextField()->showImageCV()->numberOfItemsInSection(0), 1);
+}
+
+// A tapped picture opens the editor with its counter and "确定" on the editor's bar.
+TEST_F(Composer, ThePhotoEditorShowsItsCounterAndConfirm) {
+  logIn("1");
+  auto c = open();
+  c->commentTextField()->imageArray().assign(2, picture(1));
+  ASSERT_TRUE(c->editImageWithIndex(1));
+  lqtest::clock().advance(1);
+  auto stack = std::dynamic_pointer_cast<kit::NavigationController>(c->presentedViewController());
+  ASSERT_TRUE(stack);
+  auto editor = std::dynamic_pointer_cast<VZPhotoEditingController>(stack->topViewController());
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(lqtest::showsReadably(*stack->view(), {"2/2", "确定"}));
+  ASSERT_TRUE(editor->button_next()->window());
+  kit::input::tap(editor->button_next());
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    lqtest::clock().advance(0.1);
+    return !c->presentedViewController();
+  }));
+  EXPECT_EQ(c->commentTextField()->imageArray().size(), 2u);
 }
 
 TEST_F(Composer, TheBarRidesOnTheKeyboardAndATapOnTheDimClosesSilently) {
