@@ -9,6 +9,7 @@
 #include "kit/media/ImagePickerController.h"
 #include "location/seleectLocationDelegate.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
+#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"

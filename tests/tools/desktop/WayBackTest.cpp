@@ -13,7 +13,31 @@
 #include "kit/core/Make.h"
 #include "kit/screens/NavigationController.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZUserInfoItem.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZAccountRoutes.h"
+#include "ui/routes/VZAlbumRoutes.h"
+#include "ui/routes/VZBookingRoutes.h"
+#include "ui/routes/VZChatRoutes.h"
+#include "ui/routes/VZDealRoutes.h"
+#include "ui/routes/VZEvaluationRoutes.h"
+#include "ui/routes/VZFeedRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZLocationRoutes.h"
+#include "ui/routes/VZMeRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
+#include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZPhotoRoutes.h"
+#include "ui/routes/VZPostRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
+#include "ui/routes/VZPublishRoutes.h"
+#include "ui/routes/VZSearchRoutes.h"
+#include "ui/routes/VZShareRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+#include "ui/routes/VZTryonRoutes.h"
+#include "ui/routes/VZTutorialRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 
 namespace {
 
@@ -33,6 +57,8 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
   auto post = kit::make<VZPostDetailItem>();
   post->post_id = 1;
   post->post_type = "post";
+  auto user = kit::make<VZUserInfoItem>();
+  user->user_id = 2;
   return {
       {"tutorial", [] { return VZRoutes::tutorial(std::string("1")); }},
       {"album", [] { return VZRoutes::album("1"); }},
@@ -56,6 +82,31 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"registration", [] { return VZRoutes::registration(); }, Shown::Presented},
       {"activation", [] { return VZRoutes::activation(); }, Shown::Presented},
       {"postDetail", [post] { return VZRoutes::postDetail({post}, 0, true); }},
+      {"tagPage", [] { return VZRoutes::tagPage("法式"); }},
+      {"userPageOfRecord", [user] { return VZRoutes::userPage(user); }},
+      {"myFollow", [] { return VZRoutes::myFollow({}); }},
+      {"userLikes", [user] { return VZRoutes::userLikes(user, true); }},
+      {"userFans", [user] { return VZRoutes::userFans(user, true); }},
+      {"userFollows", [user] { return VZRoutes::userFollows(user, true); }},
+      {"showOrAlbum", [user] { return VZRoutes::showOrAlbum(user, 1); }},
+      {"collectAlbum", [user] { return VZRoutes::collectAlbum(user); }},
+      {"prettySearch", [] { return VZRoutes::prettySearch(); }},
+      {"postResults", [] { return VZRoutes::postResults("法式"); }},
+      {"courses", [] { return VZRoutes::courses(); }},
+      {"meSettings", [] { return VZRoutes::meSettings(); }},
+      {"profileEditor", [user] { return VZRoutes::profileEditor(user); }},
+      {"accountPage", [] { return VZRoutes::accountPage(); }},
+      {"commonAddresses", [] { return VZRoutes::commonAddresses(); }},
+      {"invite", [] { return VZRoutes::invite(); }},
+      {"syncSettings", [] { return VZRoutes::syncSettings(); }},
+      {"myBalance", [] { return VZRoutes::myBalance(); }},
+      {"scanCodeToPay", [] { return VZRoutes::scanCodeToPay(); }},
+      {"myStore", [] { return VZRoutes::myStore("1", "小店"); }},
+      {"myShopOfEmpty", [] { return VZRoutes::myShopOfEmpty(); }},
+      {"myCouponsList", [] { return VZRoutes::myCouponsList(); }},
+      {"myCoupons", [] { return VZRoutes::myCoupons(); }},
+      {"myRedPackets", [user] { return VZRoutes::myRedPackets(user); }},
+      {"recommendAward", [] { return VZRoutes::recommendAward(1); }},
   };
 }
 
