@@ -9,6 +9,7 @@
 #include "kit/stores/Settings.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
@@ -58,6 +59,9 @@ TEST_F(TabScreensTest, MeTabAsksForALoginWhenNobodyIsSignedIn) {
 }
 
 TEST_F(TabScreensTest, MeTabShowsTheTabBarAgainWhenALoginPageCloses) {
+  // Signed in, so that the Me page presents no login of its own when it loads.
+  GlobalDataModel::sharedInstance()->setUserId(std::string("501"));
+  GlobalDataModel::sharedInstance()->setUserSession(std::string("s"));
   auto me = kit::make<VZMeVC>();
   me->init();
   navs[4]->setViewControllers({me});
