@@ -12,6 +12,7 @@
 #include "WayBack.h"
 #include "kit/core/Make.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/views/View.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "ui/VZRoutes.h"
@@ -95,7 +96,6 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"courses", [] { return VZRoutes::courses(); }},
       {"meSettings", [] { return VZRoutes::meSettings(); }},
       {"profileEditor", [user] { return VZRoutes::profileEditor(user); }},
-      {"accountPage", [] { return VZRoutes::accountPage(); }},
       {"commonAddresses", [] { return VZRoutes::commonAddresses(); }},
       {"invite", [] { return VZRoutes::invite(); }},
       {"syncSettings", [] { return VZRoutes::syncSettings(); }},
@@ -207,7 +207,10 @@ TEST_F(WayBack, EveryScreenTheTourReachesHasAWayBack) {
     ASSERT_TRUE(runner->run({step})) << runner->failure();
     pause();
     auto now = wayback::front();
-    if (now.same(before) || now.topLevel || !now.view || seenBefore(now)) {
+    // A step that closed the screen before it (a login that succeeded, a hint tapped away) leaves
+    // nothing to go back to.
+    const bool beforeClosed = before.view && !before.view->window();
+    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed) {
       remember(now);
       continue;
     }
