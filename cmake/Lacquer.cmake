@@ -147,6 +147,7 @@ function(lacquer_add_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D RESULTS_DIR=${results} -D OUT=${suites} -D LAUNCHER=${A_LAUNCHER} -D LAUNCHER_SUITES=${A_SUITES}
+            -D TIMEOUT=${LACQUER_TEST_TIMEOUT}
             -P ${PROJECT_SOURCE_DIR}/cmake/LacquerTestSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
@@ -167,6 +168,13 @@ find_program(LACQUER_SYMBOLIZER NAMES llvm-symbolizer)
 set(lacquer_symbolizer "")
 if(LACQUER_SYMBOLIZER)
   set(lacquer_symbolizer ":external_symbolizer_path=${LACQUER_SYMBOLIZER}")
+endif()
+
+# Seconds a test suite may take; ThreadSanitizer runs our code up to ten times slower.
+if(LACQUER_TSAN)
+  set(LACQUER_TEST_TIMEOUT 1200)
+else()
+  set(LACQUER_TEST_TIMEOUT 300)
 endif()
 
 # What every test process runs with.

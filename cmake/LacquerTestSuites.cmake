@@ -4,8 +4,9 @@
 # fraction of the start-ups. Each process writes gtest's XML report, from which
 # tools/test-summary counts the tests that passed and failed.
 #
-# Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write); LAUNCHER, a
-# program that runs the suites whose names match LAUNCHER_SUITES (a display for a window's tests).
+# Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write), TIMEOUT (seconds
+# a suite may take); LAUNCHER, a program that runs the suites whose names match LAUNCHER_SUITES (a
+# display for a window's tests).
 
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
@@ -41,7 +42,7 @@ foreach(line IN LISTS lines)
       "add_test([==[${name}]==] ${launch}\"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==] "
       "[==[--gtest_output=xml:${report}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT \"\${LACQUER_TEST_ENV}\" "
-      "TIMEOUT 300 LABELS ${TEST_TARGET})\n")
+      "TIMEOUT ${TIMEOUT} LABELS ${TEST_TARGET})\n")
     string(APPEND expected "${report}\n")
   endif()
 endforeach()

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,15 +15,16 @@ namespace {
 
 class ThreadQueue : public Queue {
  public:
-  ThreadQueue(std::string label, unsigned threads) : label_(std::move(label)) {
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  ThreadQueue(std::string label, unsigned threads) : label_(std::move(label)), state_(std::make_shared<State>()) {
+    // Each worker holds the state: a worker the queue left running (below) still has it.
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([state = state_] { work(*state); });
   }
   ~ThreadQueue() override {
     {
-      std::lock_guard lock(mu_);
-      stopping_ = true;
+      std::lock_guard lock(state_->mu);
+      state_->stopping = true;
     }
-    cv_.notify_all();
+    state_->cv.notify_all();
     for (auto& t : workers_) {
       if (t.get_id() == std::this_thread::get_id()) {
         t.detach();  // the last owner went away inside a task of this queue
@@ -34,46 +36,51 @@ class ThreadQueue : public Queue {
 
   void async(Task task) override {
     {
-      std::lock_guard lock(mu_);
-      tasks_.push_back(std::move(task));
-      ++outstanding_;
+      std::lock_guard lock(state_->mu);
+      state_->tasks.push_back(std::move(task));
+      ++state_->outstanding;
     }
-    cv_.notify_one();
+    state_->cv.notify_one();
   }
 
   bool waitIdle(double seconds) override {
-    std::unique_lock lock(mu_);
-    return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return outstanding_ == 0; });
+    std::unique_lock lock(state_->mu);
+    return state_->idle.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [&] { return state_->outstanding == 0; });
   }
 
   const std::string& label() const override { return label_; }
 
  private:
-  void work() {
+  struct State {
+    std::mutex mu;
+    std::condition_variable cv, idle;
+    std::deque<Task> tasks;
+    size_t outstanding = 0;
+    bool stopping = false;
+  };
+
+  static void work(State& s) {
     for (;;) {
       Task task;
       {
-        std::unique_lock lock(mu_);
-        cv_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;  // stopping, and nothing left to run
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
+        std::unique_lock lock(s.mu);
+        s.cv.wait(lock, [&] { return s.stopping || !s.tasks.empty(); });
+        if (s.tasks.empty()) return;  // stopping, and nothing left to run
+        task = std::move(s.tasks.front());
+        s.tasks.pop_front();
       }
       task();
       task = nullptr;
       {
-        std::lock_guard lock(mu_);
-        if (--outstanding_ == 0) idle_.notify_all();
+        std::lock_guard lock(s.mu);
+        if (--s.outstanding == 0) s.idle.notify_all();
       }
     }
   }
 
   std::string label_;
-  std::mutex mu_;
-  std::condition_variable cv_, idle_;
-  std::deque<Task> tasks_;
-  size_t outstanding_ = 0;
-  bool stopping_ = false;
+  std::shared_ptr<State> state_;
   std::vector<std::thread> workers_;
 };
 

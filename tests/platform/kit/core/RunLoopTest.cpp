@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +145,23 @@ TEST(Queue, SerialQueueRunsInOrderAndGroupNotifiesOnMain) {
   EXPECT_TRUE(lqtest::runUntil([&] { return notified; }));
   ASSERT_EQ(order.size(), 20u);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(order[i], i);
+}
+
+// The queue ends inside its own worker, which must not touch the freed queue afterwards (the
+// sanitizers see it if it does).
+TEST(Queue, ASerialQueueWhoseLastOwnerIsItsOwnTaskEndsCleanly) {
+  std::promise<void> released, ran;
+  std::shared_future<void> gate = released.get_future().share();
+  auto q = kit::Queue::serial("test.owned-by-its-task");
+  q->async([q, gate, &ran] {
+    gate.wait();
+    ran.set_value();
+  });
+  q.reset();  // the task holds the last reference now
+  released.set_value();
+  auto f = ran.get_future();
+  ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker finishes after the task
 }
 
 TEST(RunLoop, PerformAndWaitFromAWorkerRunsOnMain) {
