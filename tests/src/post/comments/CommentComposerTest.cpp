@@ -19,10 +19,10 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
+#include "photo/editing/VZPhotoEditingController.h"
 #include "photo/library/VZSelectImageTypeView.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/YcKeyBoardView.h"
-#include "photo/editing/VZPhotoEditingController.h"
 #include "support/ScreenCheck.h"
 
 namespace posttest {
