@@ -1,5 +1,9 @@
 // Pictures (the image address and uploads), the image code, the design packages and the
 // placeholder web pages.
+#include <qrencode.h>
+
+#include <algorithm>
+
 #include <httplib.h>
 #include <openssl/rand.h>
 
@@ -153,12 +157,39 @@ httplib::Server::Handler logged(Context* c, std::function<void(const httplib::Re
     c->print("GET " + req.path + " " + std::to_string(res.status) + ms);
   };
 }
+
+// The QR card of user `userId`: the user's invitation address as a QR code, `side` pixels square
+// (at most 1024) with its quiet zone, as PNG; empty when it cannot be made.
+std::string qrCard(int64_t userId, int side) {
+  const std::string text = "https://m.lacquer.example/adj/download/U" + std::to_string(userId);
+  QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M);
+  if (!code) return {};
+  const int quiet = 4, modules = code->width + 2 * quiet;
+  cv::Mat small(modules, modules, CV_8UC1, cv::Scalar(255));
+  for (int y = 0; y < code->width; ++y)
+    for (int x = 0; x < code->width; ++x)
+      if (code->data[y * code->width + x] & 1) small.at<uchar>(y + quiet, x + quiet) = 0;
+  QRcode_free(code);
+  side = std::clamp(side, modules, 1024);
+  cv::Mat picture;
+  cv::resize(small, picture, cv::Size(side, side), 0, 0, cv::INTER_NEAREST);
+  std::vector<uchar> bytes;
+  if (!cv::imencode(".png", picture, bytes)) return {};
+  return std::string(bytes.begin(), bytes.end());
+}
 }  // namespace
 
 void registerFiles(Context& ctx, httplib::Server& http) {
   Context* c = &ctx;
   http.Get(R"(/image/getimage/([^/]+))", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              servePicture(*c, req.matches[1], res);
+           }));
+  http.Get(R"(/image/qrcode/U([0-9]{1,12})_([0-9]{1,4})_([0-9]{1,4}))",
+           logged(c, [](const httplib::Request& req, httplib::Response& res) {
+             std::string png = qrCard(std::stoll(req.matches[1].str()), std::stoi(req.matches[2].str()));
+             if (png.empty()) return notFound(res, "no code");
+             res.status = 200;
+             res.set_content(png, "image/png");
            }));
   http.Get("/mapi/imagecode", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              std::string device = req.get_param_value("lq_dt");

@@ -1,7 +1,13 @@
 // The Me page's requests through the user service against the development service: the own
 // profile with its shop and flags, another user's, the posts list, the balance, and a profile edit
 // that is still there after a restart.
+#include <httplib.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include "DevServiceFixture.h"
+#include "kit/capture/CodeScanner.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
@@ -116,6 +122,23 @@ TEST_F(DevServiceMe, TheOwnProfileNeedsASession) {
   EXPECT_EQ(codeOf(o), "1000");
   auto balance = send("api/finance/user/balance");
   EXPECT_EQ(balance.failures, 1);
+}
+
+TEST_F(DevServiceMe, TheQRCardPictureCarriesTheUsersInvitationAddress) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto res = client.Get("/image/qrcode/U10_400_400");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  std::vector<uchar> bytes(res->body.begin(), res->body.end());
+  cv::Mat grey = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+  ASSERT_EQ(grey.cols, 400);
+  ASSERT_EQ(grey.rows, 400);
+  cv::Mat bgra;
+  cv::cvtColor(grey, bgra, cv::COLOR_GRAY2BGRA);
+  kit::CodeScanner scanner;
+  auto symbols = scanner.scan(bgra.data, bgra.cols, bgra.rows, bgra.step);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_TRUE(symbols[0].text.ends_with("/adj/download/U10")) << symbols[0].text;
 }
 
 }  // namespace
