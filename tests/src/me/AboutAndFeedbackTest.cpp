@@ -111,7 +111,9 @@ TEST_F(FeedbackPage, SendsUpToEightyCharactersCountingTheBlanksAndPopsAtOnce) {
     settle();
     EXPECT_EQ(UMFeedback::sharedInstance()->postsForTests().size(), before + (c.sent ? 1 : 0));
     EXPECT_EQ(nav->topViewController() == page, !c.sent);
-    if (!c.sent) EXPECT_EQ(tipText(), "意见反馈最多80个字哦！");
+    if (!c.sent) {
+      EXPECT_EQ(tipText(), "意见反馈最多80个字哦！");
+    }
     nav->popToRootViewControllerAnimated(false);
     clearTip();
   }

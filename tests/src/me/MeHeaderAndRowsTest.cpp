@@ -95,7 +95,9 @@ TEST(MeHeader, NameAndBadgesAreCentredAsOneGroup) {
     if (row.shop) {
       EXPECT_EQ(h->shopKeeperImageView()->frame(), kit::Rect(name.maxX() + 2, name.y() + 1.5, 25, 17));
     }
-    if (!row.nailer && !row.shop) EXPECT_DOUBLE_EQ(name.x() + name.size.width / 2, row.screen / 2);
+    if (!row.nailer && !row.shop) {
+      EXPECT_DOUBLE_EQ(name.x() + name.size.width / 2, row.screen / 2);
+    }
   }
 }
 

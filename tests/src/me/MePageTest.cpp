@@ -120,9 +120,13 @@ TEST_F(MePageTest, UnreadBadgeAndTheTabBarAnnouncement) {
     lqtest::runUntil([] { return false; }, 0.1);
     auto badge = cellAt(*page, 1, 0)->alterNumberLabel();
     EXPECT_EQ(!badge->isHidden(), row.shown);
-    if (row.shown) EXPECT_EQ(badge->text(), row.text);
+    if (row.shown) {
+      EXPECT_EQ(badge->text(), row.text);
+    }
     EXPECT_EQ(announced.count, row.posts);
-    if (row.posts) EXPECT_EQ(announced.userInfo["messageCount"], row.messageCount) << "chats are not counted";
+    if (row.posts) {
+      EXPECT_EQ(announced.userInfo["messageCount"], row.messageCount) << "chats are not counted";
+    }
   }
 
   // A new chat count redraws the badge without asking the service.

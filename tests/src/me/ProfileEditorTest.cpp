@@ -81,7 +81,9 @@ TEST_F(ProfileEditor, AnIntroductionIsHandedBackWithinFortyUnitsAndThePlaceholde
     editor->introductSave();
     settle();
     EXPECT_EQ(tipText(), c.tip);
-    if (c.tip.empty()) EXPECT_EQ(hands->introductions.back(), c.text);
+    if (c.tip.empty()) {
+      EXPECT_EQ(hands->introductions.back(), c.text);
+    }
     nav->popToRootViewControllerAnimated(false);
     clearTip();
   }

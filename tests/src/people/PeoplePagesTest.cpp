@@ -1,6 +1,8 @@
 // The people pages other screens open: each shows its title and its back button.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>

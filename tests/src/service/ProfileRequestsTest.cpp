@@ -57,7 +57,9 @@ TEST_F(ProfileRequests, HomeSendsTheHostOnlyWhenThereIsOne) {
     wait(outcome);
     const auto sent = service.requests().back();
     EXPECT_EQ(sent.hasField("host_id"), row.hostId.has_value()) << "the dictionary is not read";
-    if (row.hostId) EXPECT_EQ(sent.field("host_id"), *row.hostId);
+    if (row.hostId) {
+      EXPECT_EQ(sent.field("host_id"), *row.hostId);
+    }
     EXPECT_EQ(path, "mapi/home");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->user_id, 1024);
