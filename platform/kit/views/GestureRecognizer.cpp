@@ -206,6 +206,7 @@ void GestureRecognizer::fire() {
 }
 
 void GestureRecognizer::allTouchesEnded() {
+  touches_.clear();  // none is down any more, also those this recogniser was not told of
   if (state_ == State::Possible && !isDiscrete() && !waitingForRequirement_) state_ = State::Failed;
   if (state_ == State::Ended || state_ == State::Cancelled || state_ == State::Failed) reset();
 }

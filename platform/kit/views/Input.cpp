@@ -156,6 +156,9 @@ void finish(const TouchList& touches) {
     }
     if (!stillDown) gr->allTouchesEnded();
   }
+  // A finished touch keeps no recogniser: a recogniser that missed the lift (its view left during
+  // the touch) still holds the touch, and the two would keep each other alive.
+  for (auto& t : touches) t->mutableRecognizers().clear();
 }
 
 std::shared_ptr<Touch> find(TouchId id) {

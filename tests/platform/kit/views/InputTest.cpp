@@ -307,4 +307,30 @@ TEST_F(InputTest, EdgePanStartsOnlyAtItsEdge) {
   EXPECT_EQ(began, 1);
 }
 
+// A view that leaves during a touch (a page dismissed under the finger) takes its recognisers with
+// it once the finger lifts: the finished touch keeps none of them alive.
+TEST_F(InputTest, ATouchLetsGoOfItsRecognizersWhenItEnds) {
+  for (bool removeDuringTouch : {false, true}) {
+    SCOPED_TRACE(removeDuringTouch ? "view removed while the finger is down" : "view removed after the tap");
+    auto v = add<kit::View>({0, 0, 200, 200});
+    int fired = 0;
+    auto tap = make<kit::TapGestureRecognizer>();
+    tap->initWithTarget(&fired, [&](kit::GestureRecognizer&) { ++fired; });
+    auto pan = make<kit::PanGestureRecognizer>();
+    pan->initWithTarget(&fired, [](kit::GestureRecognizer&) {});
+    v->addGestureRecognizer(tap);
+    v->addGestureRecognizer(pan);
+    std::weak_ptr<kit::GestureRecognizer> weakTap = tap, weakPan = pan;
+    tap.reset(), pan.reset();
+
+    auto id = kit::input::touchDown({50, 50}, window);
+    if (removeDuringTouch) v->removeFromSuperview(), v.reset();
+    kit::input::touchUp(id);
+    EXPECT_EQ(fired, removeDuringTouch ? 0 : 1);
+    if (v) v->removeFromSuperview(), v.reset();
+    EXPECT_TRUE(weakTap.expired());
+    EXPECT_TRUE(weakPan.expired());
+  }
+}
+
 }  // namespace
