@@ -223,9 +223,9 @@ TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
     profile.update(row.profileChange.is_object() ? row.profileChange : json::object());
     service.onJson("mapi/home", answer(profile));
     const auto before = requestsTo("mapi/home").size();
+    const auto shown = page->userInfo();
     page->getMeUserInfo();
-    ASSERT_TRUE(lqtest::runUntil([&] { return requestsTo("mapi/home").size() > before; }));
-    lqtest::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(lqtest::runUntil([&] { return requestsTo("mapi/home").size() > before && page->userInfo() != shown; }));
     page->didSelectRowAtIndexPath(*page->meTableView(), {row.section, row.row});
     lqtest::clock().advance(1);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
