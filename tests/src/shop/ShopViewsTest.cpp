@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
@@ -156,26 +157,31 @@ TEST_F(EnvironmentView, ATapInsideTheCardKeepsItAndOneOnTheDimmedAreaFadesItOut)
 }
 
 TEST_F(EnvironmentView, APhotoThatFailsLeavesItsPagePlainAndAFailedLogoKeepsThePlaceholder) {
-  const std::string good = photo("env1")->getDefaultImageURL();
-  service.on(pathOf(good), {200, pngOf(64, 48, cv::Scalar(40, 90, 200, 255)), "image/png"});
-  auto view = open(2);
-  const std::string failed = photo("env0")->getDefaultImageURL();
-  const std::string logo = service.baseUrl() + "logo7_300_300";
-  ASSERT_TRUE(lqtest::runUntil([&] { return settled(failed) && settled(logo); }));
-
+  // Photos 0 and 1 load, photo 2 and the logo fail. Photo 2's page is page 0's view again.
+  for (const char* id : {"env0", "env1"})
+    service.on(pathOf(photo(id)->getDefaultImageURL()),
+               {200, pngOf(64, 48, cv::Scalar(40, 90, 200, 255)), "image/png"});
+  auto view = open(3);
   auto image = [&] {
     return std::dynamic_pointer_cast<kit::ImageView>(
         view->swipeView()->currentItemView()->viewWithTag(VZShopEnvironmentView::kPhotoTag));
   };
-  EXPECT_FALSE(image()->image());
-  EXPECT_EQ(image()->backgroundColor(), colorWithHex(0xF2F2F2));
+  const std::string logo = service.baseUrl() + "logo7_300_300";
+  ASSERT_TRUE(lqtest::runUntil([&] { return image()->image() && settled(logo); }));
+  EXPECT_EQ(image()->image()->size(), (kit::Size{64, 48}));
   ASSERT_TRUE(view->logoView()->image());
   EXPECT_EQ(view->logoView()->image()->size(), kit::Image::imageNamed("3tag_shop_default")->size());
+  const auto firstPage = view->swipeView()->currentItemView();
 
-  view->swipeView()->scrollView()->dragForTests({-250, 0}, {-900, 0});
-  lqtest::clock().advance(1);
-  ASSERT_TRUE(lqtest::runUntil([&] { return image()->image() != nullptr; })) << "the next photo loads";
-  EXPECT_EQ(image()->image()->size(), (kit::Size{64, 48}));
+  for (int i = 0; i < 2; ++i) {
+    view->swipeView()->scrollView()->dragForTests({-250, 0}, {-900, 0});
+    lqtest::clock().advance(1);
+  }
+  ASSERT_EQ(view->swipeView()->currentItemIndex(), 2);
+  EXPECT_EQ(view->swipeView()->currentItemView(), firstPage) << "reused";
+  ASSERT_TRUE(lqtest::runUntil([&] { return settled(photo("env2")->getDefaultImageURL()); }));
+  EXPECT_FALSE(image()->image()) << "not the picture the page showed before";
+  EXPECT_EQ(image()->backgroundColor(), colorWithHex(0xF2F2F2));
 }
 
 // The QR card's save button.
