@@ -11,13 +11,13 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/Model.h"
 #include "lq/WebImageManager.h"
-#include "service/VZBaseNetService.h"
 #include "service/VZImageItem.h"
+#include "service/VZShopProfileItem.h"
 #include "shop/VZDropCell.h"
 #include "shop/VZShopEnvironmentView.h"
 #include "shop/VZShopQRCodeView.h"
+#include "shop/VZShopService.h"
 #include "support/CodePictures.h"
 #include "support/LoopbackService.h"
 #include "support/ScreenCheck.h"
@@ -68,9 +68,16 @@ class DrawnShopViews : public lqtest::WindowTest {
     json photos = json::array();
     for (int i = 1; i <= 3; ++i)
       photos.push_back({{"imageid", "env" + std::to_string(i)}, {"width", 640}, {"height", 480}});
-    return {
-        {"code", "1"},
-        {"content", {{"store_id", 7}, {"store_name", "丽丽美甲"}, {"store_logo", "logo7"}, {"env_images", photos}}}};
+    return {{"code", "1"},
+            {"content",
+             {{"store_id", 7},
+              {"store_name", "丽丽美甲"},
+              {"store_logo", "logo7"},
+              {"env_images", {{"pic_num", 3}, {"pics", photos}}}}}};
+  }
+
+  std::vector<lqtest::LoopbackService::Request> requestsTo(const std::string& path) const {
+    return service.requestsTo(path);
   }
 
   lqtest::LoopbackService service;
@@ -84,19 +91,19 @@ TEST_F(DrawnShopViews, TheEnvironmentViewWithThreePhotos) {
     service.on("/env" + std::to_string(i) + "_640_480", {200, solidPng(64, 48, photoColours[i - 1]), "image/png"});
   service.on("/logo7_300_300", {200, solidPng(60, 60, logoColour), "image/png"});
 
-  json content;
-  auto request = kit::make<VZBaseNetService>();
-  request->init();
-  request->query()["requestMethod"] = "mapi/get_one_store";
-  request->queryDictionary()["store_id"] = "7";
-  request->sendToSeriviceWithSuccess([&](const std::string&, const json& answer) { content = answer["content"]; },
-                                     [](const std::optional<kit::Error>&, const json&) {});
-  ASSERT_TRUE(lqtest::runUntil([&] { return !content.is_null(); }));
-  auto photos = lq::modelsOfClass<VZImageItem>(content["env_images"]);
-  ASSERT_EQ(photos.size(), 3u);
+  std::shared_ptr<VZShopProfileItem> shop;
+  auto shops = kit::make<VZShopService>();
+  shops->init();
+  shops->getShopInformation(
+      {{"store_id", "7"}}, [&](const std::string&, const auto& answer) { shop = answer; },
+      [](const std::optional<kit::Error>&, const json&) {});
+  ASSERT_TRUE(lqtest::runUntil([&] { return shop != nullptr; }));
+  EXPECT_EQ(requestsTo("mapi/get_one_store").at(0).field("store_id"), "7");
+  ASSERT_EQ(shop->pics.size(), 3u);
+  ASSERT_TRUE(shop->store_logo);
 
   auto view = kit::make<VZShopEnvironmentView>();
-  view->initWithFrame({}, photos, content["store_logo"].get<std::string>());
+  view->initWithFrame({}, shop->pics, *shop->store_logo);
   view->shopEnvironmentShow();
   lqtest::clock().advance(0.5);
   ASSERT_TRUE(picturesLoaded());
