@@ -221,6 +221,12 @@ void SwipeView::scrollViewDidScroll(kit::ScrollView&) {
   if (auto d = delegate()) d->swipeViewDidScroll(*this);
 }
 
+void SwipeView::scrollViewWillEndDragging(kit::ScrollView& scrollView, kit::Point, kit::Point* targetContentOffset) {
+  if (!targetContentOffset || !truncateFinalPage_ || !scrollView.isPagingEnabled() || itemSize_.width <= 0) return;
+  if (std::llround(targetContentOffset->x / itemSize_.width) >= numberOfItems_ - 1)
+    targetContentOffset->x = maxOffset();
+}
+
 void SwipeView::scrollViewDidEndDragging(kit::ScrollView&, bool decelerate) {
   if (decelerate) return;
   if (auto d = delegate()) d->swipeViewDidEndDecelerating(*this);

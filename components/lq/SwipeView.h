@@ -87,6 +87,8 @@ class SwipeView : public kit::View, public kit::ScrollViewDelegate {
 
   void layoutSubviews() override;
   void scrollViewDidScroll(kit::ScrollView&) override;
+  // A paging swipe that would settle on the last item settles at the truncated last offset.
+  void scrollViewWillEndDragging(kit::ScrollView&, kit::Point velocity, kit::Point* targetContentOffset) override;
   void scrollViewDidEndDragging(kit::ScrollView&, bool decelerate) override;
   void scrollViewDidEndDecelerating(kit::ScrollView&) override;
 

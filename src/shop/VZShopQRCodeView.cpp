@@ -1,28 +1,26 @@
 #include "shop/VZShopQRCodeView.h"
 
-#include <algorithm>
-
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/stores/Bundle.h"
+#include "kit/system/Device.h"
 
 void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  const double w = frame.size.width, h = frame.size.height;
-  const double side = std::min(w, h) * 0.6;
+  first_ = true;
+  const auto screen = kit::Screen::main().bounds().size;
+  const double h = frame.size.height;
   codeImageView_ = kit::make<kit::ImageView>();
-  codeImageView_->initWithFrame(kit::Rect{(w - side) / 2, (h - side) / 2 - 40, side, side});
+  codeImageView_->initWithFrame({(screen.width - 200) / 2, (screen.height - 200) / 2, 200, 200});
   addSubview(codeImageView_);
-  scanLabel_ = kit::make<kit::Label>();
-  scanLabel_->initWithFrame(kit::Rect{0, codeImageView_->frame().origin.y + side + 10, w, 20});
-  scanLabel_->setText("扫一扫");
-  scanLabel_->setTextAlignment(kit::TextAlignment::Center);
-  scanLabel_->setTextColor(kit::Color::hex(0x333333));
-  addSubview(scanLabel_);
+
   downloadButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  downloadButton_->setFrame(kit::Rect{(w - 120) / 2, scanLabel_->frame().origin.y + 40, 120, 36});
-  downloadButton_->setTitle(std::string("保存图片"), kit::ControlStateNormal);
-  downloadButton_->setTitleColor(kit::Color::hex(0xFF4770), kit::ControlStateNormal);
+  downloadButton_->setFrame({20, h - 45, 31, 31});
+  if (auto path = kit::Bundle::main().pathForResource("3tagDetailDownloadBlack@2x", "png"))
+    downloadButton_->setImage(kit::Image::imageWithContentsOfFile(*path), kit::ControlStateNormal);
   std::weak_ptr<VZShopQRCodeView> weak = self<VZShopQRCodeView>();
   downloadButton_->addTarget(
       this,
@@ -31,11 +29,19 @@ void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
       },
       kit::ControlEventTouchUpInside);
   addSubview(downloadButton_);
+
+  scanLabel_ = kit::make<kit::Label>();
+  scanLabel_->initWithFrame({50, codeImageView_->frame().maxY() + 30, screen.width - 100, 20});
+  scanLabel_->setText("扫一扫");
+  scanLabel_->setFont(vzfont::appFont(15));
+  scanLabel_->setBackgroundColor(kit::Color::clearColor());
+  scanLabel_->setTextAlignment(kit::TextAlignment::Center);
+  scanLabel_->setTextColor(colorWithHex(0x666666));
+  addSubview(scanLabel_);
 }
 
 void VZShopQRCodeView::downloadTapped() {
   auto keep = self<VZShopQRCodeView>();
-  const bool first = !tapped_;
-  tapped_ = true;
-  if (auto d = delegate()) d->downImageToAlbumWithImage(codeImageView_->image(), first);
+  if (auto d = delegate()) d->downImageToAlbumWithImage(codeImageView_->image(), first_);
+  first_ = false;
 }

@@ -12,7 +12,9 @@ class ImageView;
 class Label;
 }  // namespace kit
 
-// The full-screen QR-code card: the code picture, "扫一扫" and a save button.
+// The full-screen QR-code card: a 200 × 200 code picture in the middle of the screen, "扫一扫"
+// under it and a save button in the lower left corner. The card has no background colour and no
+// way of closing itself: the screen that shows it gives it both, and loads the code picture.
 class VZShopQRCodeView : public kit::View {
  public:
   void initWithFrame(const kit::Rect& frame) override;
@@ -22,8 +24,12 @@ class VZShopQRCodeView : public kit::View {
   const std::shared_ptr<kit::ImageView>& codeImageView() const { return codeImageView_; }
   const std::shared_ptr<kit::Label>& scanLabel() const { return scanLabel_; }
   const std::shared_ptr<kit::Button>& downloadButton() const { return downloadButton_; }
+  // True until the save button has been tapped once on this card.
+  bool first() const { return first_; }
+  void setFirst(bool first) { first_ = first; }
 
-  // What a tap on the save button does.
+  // The save button (touch up inside): hands the code picture and `first` to the delegate, then
+  // drops the flag, with or without a delegate.
   void downloadTapped();
 
  private:
@@ -31,5 +37,5 @@ class VZShopQRCodeView : public kit::View {
   std::shared_ptr<kit::ImageView> codeImageView_;
   std::shared_ptr<kit::Label> scanLabel_;
   std::shared_ptr<kit::Button> downloadButton_;
-  bool tapped_ = false;
+  bool first_ = true;
 };

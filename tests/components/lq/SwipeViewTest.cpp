@@ -94,6 +94,35 @@ TEST(SwipeView, ATruncatedLastPageLeavesNoEmptySpaceAfterTheLastItem) {
   }
 }
 
+TEST(SwipeView, PagingSwipesSettleOnTheTruncatedLastOffsetAndBounceOnlyWhenAsked) {
+  // Pages wider than the view, as a pager on a card shows them: 400 points in 375.
+  for (bool truncate : {false, true}) {
+    Swipe s(3, kit::Size{400, 600});
+    s.view->setAlignment(lq::SwipeViewAlignment::Edge);
+    s.view->setTruncateFinalPage(truncate);
+    auto scroll = s.view->scrollView();
+    for (int i = 0; i < 3; ++i) {
+      scroll->dragForTests({-250, 0}, {-900, 0});
+      lqtest::clock().advance(1);
+    }
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, truncate ? 825 : 800) << truncate;
+    EXPECT_EQ(s.view->currentItemIndex(), 2) << truncate;
+    EXPECT_EQ(s.pages->rests, 3) << truncate;
+  }
+  for (bool bounces : {false, true}) {
+    Swipe s;
+    s.view->setBounces(bounces);
+    auto scroll = s.view->scrollView();
+    scroll->dragForTests({0, 0});  // a touch that does not move: it rests at once
+    EXPECT_EQ(s.pages->rests, 1);
+    scroll->dragForTests({80, 0});
+    EXPECT_EQ(scroll->contentOffset().x < 0, bounces) << bounces;
+    lqtest::clock().advance(1);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 0) << bounces;
+    EXPECT_EQ(s.pages->rests, 2) << bounces;
+  }
+}
+
 TEST(SwipeView, ReloadAsksForTheVisiblePagesAgain) {
   Swipe s;
   s.pages->asked.clear();

@@ -69,7 +69,7 @@ TEST_F(DrawnMePages, TheProfilePageInEditModeAndItsQRCard) {
   expectDrawn("profile-edit", {"编辑资料", "更换头像", "您的身份", "昵称", "小美", "甲ID", "lq42", "二维码名片", "性别",
                                "女", "所在地", "广东 广州", "个人简介", "爱美甲，爱生活"});
   tap(page->inviteView()->backButton());
-  expectDrawn("qr-card", {"扫一扫", "保存图片"});
+  expectDrawn("qr-card", {"扫一扫"});
 }
 
 TEST_F(DrawnMePages, TheFieldEditors) {

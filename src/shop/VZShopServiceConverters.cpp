@@ -1,0 +1,333 @@
+// The shop service's converters: each reads one shape of the service's answers into new records.
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "foundation/values/VZMoney.h"
+#include "goods/VZStoreGoodsItem.h"
+#include "goods/VZSubscribeListItem.h"
+#include "lq/Convert.h"
+#include "lq/Model.h"
+#include "service/VZAnswer.h"
+#include "service/VZBannerItem.h"
+#include "service/VZImageItem.h"
+#include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
+#include "service/VZUserInfoItem.h"
+#include "shop/VZFeedPostItem.h"
+#include "shop/VZShopService.h"
+
+using json = nlohmann::json;
+using lq::convert::integerOf;
+using lq::convert::textOf;
+
+namespace {
+
+using Number = std::optional<int64_t>;
+using Text = std::optional<std::string>;
+
+const json& at(const json& object, const char* key) {
+  return vzanswer::member(object, key);
+}
+
+bool has(const json& object, const char* key) {
+  return object.is_object() && object.contains(key);
+}
+
+// A number or a text; an absent key and a JSON null leave the field empty.
+Number number(const json& object, const char* key) {
+  return integerOf(at(object, key));
+}
+Text text(const json& object, const char* key) {
+  return textOf(at(object, key));
+}
+// "Null gives 0": a JSON null becomes 0, an absent key leaves the field empty.
+Number numberOrZero(const json& object, const char* key) {
+  if (!has(object, key)) return std::nullopt;
+  const json& v = object[key];
+  return v.is_null() ? Number(0) : integerOf(v);
+}
+// A coordinate as sent: a number, or a text that reads as one.
+std::optional<double> coordinate(const json& object, const char* key) {
+  const json& v = at(object, key);
+  if (v.is_number()) return v.get<double>();
+  if (!v.is_string()) return std::nullopt;
+  const std::string& t = v.get_ref<const std::string&>();
+  char* end = nullptr;
+  const double d = std::strtod(t.c_str(), &end);
+  return end != t.c_str() && *end == '\0' ? std::optional<double>(d) : std::nullopt;
+}
+
+// Calls `f` for each object element of a list; anything but a list gives nothing.
+template <class F>
+void eachObject(const json& list, F&& f) {
+  if (!list.is_array()) return;
+  for (const json& e : list)
+    if (e.is_object()) f(e);
+}
+
+std::shared_ptr<VZImageItem> image(const json& object, bool withFilename, bool withMime) {
+  auto item = kit::make<VZImageItem>();
+  item->width = number(object, "width");
+  item->height = number(object, "height");
+  item->setImageid(text(object, "imageid"));
+  if (withFilename) item->filename = text(object, "filename");
+  if (withMime) item->mime = text(object, "mime");
+  return item;
+}
+
+// The owner of one shop.
+std::shared_ptr<VZUserInfoItem> owner(const json& o) {
+  auto user = kit::make<VZUserInfoItem>();
+  user->setUser_nick(text(o, "user_nick"));
+  user->sex = number(o, "sex");
+  user->signature = text(o, "signature");
+  user->setUser_image(text(o, "user_image"));
+  user->city = text(o, "city");
+  user->province = text(o, "province");
+  user->district = text(o, "district");
+  user->user_id = number(o, "user_id");
+  user->setUser_type(number(o, "user_type"));
+  user->like_num = number(o, "like_num");
+  user->real_name = text(o, "realname");
+  user->birth_day = text(o, "birth_day");
+  user->birth_month = text(o, "birth_month");
+  user->birth_year = text(o, "birth_year");
+  user->post_num = number(o, "post_num");
+  user->following = number(o, "following");
+  user->fans_num = number(o, "fans_num");
+  return user;
+}
+
+// The fields every shop list element shares with a ranking element.
+void fillListShop(VZShopProfileItem& shop, const json& e) {
+  shop.distance = text(e, "distance");
+  shop.store_id = number(e, "id");
+  shop.place_id = number(e, "place_id");
+  shop.store_address = text(e, "store_address");
+  shop.store_area = text(e, "store_area");
+  shop.store_audit = number(e, "store_audit");
+  shop.store_city = text(e, "store_city");
+  shop.store_latitude = coordinate(e, "store_latitude");
+  shop.store_longitude = coordinate(e, "store_longitude");
+  shop.store_name = text(e, "store_name");
+  shop.store_phone_first = text(e, "store_phone_first");
+  shop.store_phone_second = text(e, "store_phone_second");
+  shop.post_image_id1 = text(e, "post_image_id1");
+  shop.post_image_id2 = text(e, "post_image_id2");
+  shop.store_logo = text(e, "store_logo");
+  shop.store_type = number(e, "store_type");
+}
+
+// A post of a shop's list or of the post ranking.
+std::shared_ptr<VZPostDetailItem> post(const json& e, const char* likeKey, bool shareOrder) {
+  auto item = kit::make<VZPostDetailItem>();
+  item->comment_num = number(e, "commentNUM");
+  item->setCreate_time(text(e, "create_time"));
+  item->post_id = number(e, "id");
+  item->like_num = number(e, likeKey);
+  item->setPost_content(text(e, "post_content"));
+  item->user_id = number(e, "user_id");
+  item->post_type = text(e, "post_type");
+  if (shareOrder && has(e, "is_share_order") && !e["is_share_order"].is_null())
+    item->is_share_order = integerOf(e["is_share_order"]).value_or(0) != 0;
+  if (has(e, "price")) item->price = vzmoney::fenOf(e["price"]);
+  item->image_info = image(at(e, "image_info"), true, false);
+  const json& u = at(e, "user_info");
+  auto user = kit::make<VZUserInfoItem>();
+  user->user_id = number(u, "user_id");
+  user->setUser_image(text(u, "user_image"));
+  user->user_name = text(u, "user_name");
+  user->setUser_nick(text(u, "user_nick"));
+  item->user = user;
+  return item;
+}
+
+}  // namespace
+
+std::shared_ptr<VZShopProfileItem> VZShopService::convertToShopProfileItem(const json& c) const {
+  auto shop = kit::make<VZShopProfileItem>();
+  shop->fans_num = numberOrZero(c, "fans_num");
+  const json& extinfo = at(c, "extinfo");
+  if (extinfo.is_object()) {
+    shop->subscribe_starttime = text(extinfo, "subscribe_starttime");
+    shop->subscribe_endtime = text(extinfo, "subscribe_endtime");
+  }
+  shop->store_logo = text(c, "store_logo");
+  shop->is_followed = number(c, "is_followed");
+  shop->store_image_file_id = number(c, "store_image_file_id");
+  shop->store_status = number(c, "store_status");
+  shop->store_longitude = coordinate(c, "store_longitude");
+  shop->store_latitude = coordinate(c, "store_latitude");
+  shop->place_id = number(c, "place_id");
+  shop->store_owner_id = number(c, "store_owner_id");
+  shop->create_time = text(c, "create_time");
+  shop->store_audit = numberOrZero(c, "store_audit");
+  shop->store_area = text(c, "store_area");
+  shop->store_name = text(c, "store_name");
+  shop->store_phone_first = text(c, "store_phone_first");
+  shop->store_phone_second = text(c, "store_phone_second");
+  shop->store_city = text(c, "store_city");
+  shop->store_address = text(c, "store_address");
+  shop->store_id = number(c, "id");
+  shop->create_user_id = number(c, "create_user_id");
+  shop->update_time = text(c, "update_time");
+  shop->store_type = number(c, "store_type");
+  shop->store_verify = numberOrZero(c, "store_verify");
+  shop->star_ac = extinfo.is_object() ? number(extinfo, "star_ac") : Number(0);
+  shop->post_image_id1 = text(c, "post_image_id1");
+  shop->post_image_id2 = text(c, "post_image_id2");
+  const json& ownerInfo = at(c, "store_owner_info");
+  if (ownerInfo.is_object() && ownerInfo.size() > 1) shop->ownerItem = owner(ownerInfo);
+  const json& env = at(c, "env_images");
+  if (env.is_object()) {
+    shop->pic_num = numberOrZero(env, "pic_num");
+    eachObject(at(env, "pics"), [&](const json& p) { shop->pics.push_back(image(p, false, false)); });
+  }
+  const json& counters = at(c, "store_counters");
+  if (counters.is_object()) {
+    shop->goods_num = numberOrZero(counters, "goods_num");
+    shop->is_coupons = number(counters, "is_coupons");
+    shop->posts_num = numberOrZero(counters, "posts_num");
+    shop->manicurists_num = number(counters, "manicurists_num");
+    shop->is_red = number(counters, "is_red");
+    shop->is_subscribe = number(counters, "is_subscribe");
+  }
+  return shop;
+}
+
+VZShopService::ShopList VZShopService::convertToDistanceData(const json& shops) const {
+  ShopList out;
+  eachObject(shops, [&](const json& e) {
+    auto shop = kit::make<VZShopProfileItem>();
+    fillListShop(*shop, e);
+    shop->like_num = number(e, "like_num");
+    shop->post_num = number(e, "post_num");
+    shop->store_owner_id = number(e, "store_owner_id");
+    const json& extinfo = at(e, "extinfo");
+    shop->subscribe_starttime = text(extinfo, "subscribe_starttime");
+    shop->subscribe_endtime = text(extinfo, "subscribe_endtime");
+    shop->star_ac = number(e, "star_ac").value_or(0);
+    shop->subscribe_count = numberOrZero(e, "subscribe_count");
+    shop->store_verify = numberOrZero(e, "store_verify");
+    if (has(e, "is_coupons") || has(e, "is_subscribe")) {
+      shop->store_Iscoupons = numberOrZero(e, "is_coupons");
+      shop->store_Issubscribe = numberOrZero(e, "is_subscribe");
+    }
+    shop->is_red = numberOrZero(e, "is_red");
+    out.push_back(shop);
+  });
+  return out;
+}
+
+VZShopService::ShopList VZShopService::convertToRankListData(const json& shops) const {
+  ShopList out;
+  eachObject(shops, [&](const json& e) {
+    auto shop = kit::make<VZShopProfileItem>();
+    fillListShop(*shop, e);
+    shop->like_num = number(e, "likenum");
+    shop->post_num = number(e, "postnum");
+    shop->is_coupons = number(e, "is_coupons");
+    shop->is_subscribe = number(e, "is_subscribe");
+    out.push_back(shop);
+  });
+  return out;
+}
+
+VZShopService::PostList VZShopService::convertToShopPostItemArray(const json& posts) const {
+  PostList out;
+  eachObject(posts, [&](const json& e) { out.push_back(post(e, "like_num", true)); });
+  return out;
+}
+
+VZShopService::PostList VZShopService::converToPostItemArray(const json& posts) const {
+  PostList out;
+  eachObject(posts, [&](const json& e) { out.push_back(post(e, "likenum", false)); });
+  return out;
+}
+
+VZShopService::FeedPostList VZShopService::convertToShopPost(const json& posts) const {
+  FeedPostList out;
+  auto converter = kit::make<VZFeedPostItem>();
+  eachObject(posts, [&](const json& e) { out.push_back(converter->converToItem(e)); });
+  return out;
+}
+
+VZShopService::GoodsList VZShopService::convertToStoreAllGoods(const json& goods) const {
+  return lq::modelsOfClass<VZSubscribeListItem>(goods);
+}
+
+VZShopService::UserList VZShopService::convertToStoreNail(const json& users) const {
+  UserList out;
+  eachObject(users, [&](const json& e) {
+    auto user = kit::make<VZUserInfoItem>();
+    user->setUser_type(number(e, "user_type"));
+    user->user_id = number(e, "user_id");
+    user->user_name = text(e, "user_name");
+    user->setUser_nick(text(e, "user_nick"));
+    user->setUser_image(text(e, "user_image"));
+    user->signature = text(e, "signature");
+    user->real_name = text(e, "realname");
+    user->fans_num = numberOrZero(e, "fans_num");
+    user->post_num = numberOrZero(e, "post_num");
+    user->be_commented_num = numberOrZero(e, "be_commented_num");
+    user->like_num = numberOrZero(e, "like_num");
+    user->following = numberOrZero(e, "following");
+    if (has(e, "latest_posts") && !e["latest_posts"].is_null())
+      user->latest_posts = std::make_shared<const json>(e["latest_posts"]);
+    user->verify_status = number(e, "verify_status").value_or(0);
+    out.push_back(user);
+  });
+  return out;
+}
+
+std::shared_ptr<VZStoreGoodsItem> VZShopService::getGoodsItem(const json& g) const {
+  auto goods = kit::make<VZStoreGoodsItem>();
+  goods->cost_time = text(g, "cost_time");
+  goods->cost_hour = text(g, "cost_time_hour");
+  goods->create_time = text(g, "create_time");
+  if (has(g, "discount_price")) goods->moment_price = vzmoney::fenOf(g["discount_price"]);
+  if (has(g, "original_price")) goods->old_price = vzmoney::fenOf(g["original_price"]);
+  const json& info = at(g, "goods_info");
+  goods->goods_descripition = text(info, "description");
+  eachObject(at(info, "image_info_list"), [&](const json& p) { goods->image_list.push_back(image(p, false, true)); });
+  if (const json& pictures = at(g, "image_list"); pictures.is_array())
+    for (const json& p : pictures)
+      if (auto id = textOf(p)) goods->imageArray.push_back(*id);
+  if (const json& tags = at(info, "sort_list"); tags.is_array())
+    for (const json& t : tags)
+      if (auto tag = textOf(t)) goods->tag_list.push_back(*tag);
+  goods->goods_id = text(g, "id");
+  goods->goods_red_status = text(g, "goods_red_status");
+  goods->keep_time = text(g, "keep_time");
+  goods->status = number(g, "status");
+  goods->goodsTitle = text(g, "title");
+  goods->sale_num = text(g, "sales_num");
+  const json& store = at(g, "store_info");
+  if (store.is_object()) goods->profileItem = lq::modelByName<VZShopProfileItem>(store);
+  goods->store_id = text(store, "store_id");
+  goods->store_name = text(store, "store_name");
+  goods->store_latitude = coordinate(store, "store_latitude");
+  goods->store_longitude = coordinate(store, "store_longitude");
+  goods->store_Issubscribe = number(store, "is_subscribe");
+  const json& conf = at(g, "store_subscribe_conf");
+  goods->store_startTime = text(conf, "subscribe_starttime");
+  goods->store_endTime = text(conf, "subscribe_endtime");
+  if (has(conf, "subscribe_endtime_home")) goods->subscribe_endtime_home = text(conf, "subscribe_endtime_home");
+  if (has(conf, "subscribe_starttime_home")) goods->subscribe_starttime_home = text(conf, "subscribe_starttime_home");
+  return goods;
+}
+
+VZShopService::BannerList VZShopService::converToBannerArray(const json&) const {
+  return {};
+}
+
+VZShopService::ShopList VZShopService::convertShops(const json& records) {
+  ShopList shops;
+  eachObject(records, [&](const json& record) {
+    auto shop = lq::modelByName<VZShopProfileItem>(record);
+    if (!shop) return;
+    if (auto id = integerOf(at(record, "id"))) shop->store_id = id;
+    shops.push_back(shop);
+  });
+  return shops;
+}

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Draws the artwork of the shop views.
+
+Writes, below resources/images/ (the names carry their scale, as the views load them by file):
+  filter_no@2x                 20 x 20 pt  the filter row's empty check mark: a grey ring
+  filter_hit@2x                20 x 20 pt  the filter row's check mark: a pink disc with a white tick
+  3tagDetailDownloadBlack@2x   31 x 31 pt  the QR card's save button: a dark arrow into a tray
+  tostore@2x                   16 x 16 pt  filter icon "at the shop": a shop front
+  tohome@2x                    16 x 16 pt  filter icon "at home": a house
+  3tag_ka_drop@2x              16 x 16 pt  filter icon "group deals": a ticket with its notch
+  3tag_red_drop@2x             16 x 16 pt  filter icon "red packets": a red envelope
+  store_star@2x                16 x 16 pt  filter icon "star shops": a star
+Only the standard library is used (PNG through zlib), so the output is the same everywhere.
+Run: python3 tools/art/shop.py [resources-folder]
+"""
+import math
+
+from png import coverage, resources_root, write_scaled
+
+ROOT = resources_root()
+WHITE = (255, 255, 255)
+PINK = (255, 71, 112)
+LINE_GREY = (190, 190, 190)
+DARK = (51, 51, 51)
+
+
+def shape(s, side, inside, rgb):
+    """A single-colour shape drawn in unit coordinates on a side x side point square."""
+    def pixel(x, y):
+        return (*rgb, 255 * coverage(lambda u, v: inside(u / (side * s), v / (side * s)), x, y))
+    return pixel
+
+
+def two_colour(s, side, outer, mark, rgb, mark_rgb=WHITE):
+    """A shape with a mark of another colour cut into it."""
+    def pixel(x, y):
+        a = coverage(lambda u, v: outer(u / (side * s), v / (side * s)), x, y)
+        m = coverage(lambda u, v: outer(u / (side * s), v / (side * s)) and mark(u / (side * s), v / (side * s)), x, y)
+        if a <= 0:
+            return (0, 0, 0, 0)
+        t = m / a
+        return tuple(c * (1 - t) + k * t for c, k in zip(rgb, mark_rgb)) + (255 * a,)
+    return pixel
+
+
+def ring(u, v):
+    return 0.39 <= math.hypot(u - 0.5, v - 0.5) <= 0.46
+
+
+def disc(u, v):
+    return math.hypot(u - 0.5, v - 0.5) <= 0.46
+
+
+def tick(u, v):
+    d1 = abs((v - 0.52) - (u - 0.28)) <= 0.07 and 0.24 <= u <= 0.46
+    d2 = abs((v - 0.72) + (u - 0.46) * 1.1) <= 0.07 and 0.42 <= u <= 0.76
+    return d1 or d2
+
+
+def download(u, v):
+    shaft = abs(u - 0.5) <= 0.05 and 0.14 <= v <= 0.58
+    head = v <= 0.68 and v >= 0.42 and abs(u - 0.5) <= (0.68 - v) * 0.9
+    tray_bottom = 0.78 <= v <= 0.86 and 0.16 <= u <= 0.84
+    tray_sides = 0.56 <= v <= 0.86 and (0.16 <= u <= 0.24 or 0.76 <= u <= 0.84)
+    return shaft or head or tray_bottom or tray_sides
+
+
+def shop_front(u, v):
+    awning = 0.12 <= v <= 0.36 and 0.06 <= u <= 0.94
+    body = 0.36 <= v <= 0.9 and 0.14 <= u <= 0.86
+    door = 0.56 <= v <= 0.9 and 0.4 <= u <= 0.6
+    return (awning or body) and not door
+
+
+def house(u, v):
+    roof = v <= 0.5 and v >= 0.08 and abs(u - 0.5) <= (v - 0.08) * 1.1
+    body = 0.46 <= v <= 0.92 and 0.2 <= u <= 0.8
+    door = 0.64 <= v <= 0.92 and 0.42 <= u <= 0.58
+    return (roof or body) and not door
+
+
+def ticket(u, v):
+    body = 0.22 <= v <= 0.78 and 0.06 <= u <= 0.94
+    notches = math.hypot(u - 0.06, v - 0.5) <= 0.12 or math.hypot(u - 0.94, v - 0.5) <= 0.12
+    return body and not notches
+
+
+def ticket_line(u, v):
+    return abs(u - 0.62) <= 0.025 and int(v * 12) % 2 == 0
+
+
+def envelope(u, v):
+    return 0.1 <= v <= 0.9 and 0.16 <= u <= 0.84
+
+
+def envelope_seal(u, v):
+    return math.hypot(u - 0.5, v - 0.42) <= 0.11
+
+
+def star(u, v):
+    x, y = u - 0.5, 0.53 - v
+    angle = math.atan2(y, x) - math.pi / 2
+    r = math.hypot(x, y)
+    k = math.cos(math.pi / 5) / math.cos((angle % (2 * math.pi / 5)) - math.pi / 5)
+    return r <= 0.48 * (0.45 + 0.55 * (k - math.cos(math.pi / 5)) / (1 - math.cos(math.pi / 5)))
+
+
+if __name__ == "__main__":
+    def once(name, side, make):
+        write_scaled(ROOT, name, side, side, make, scales=(2,))
+
+    # write_scaled appends "@2x" itself; the views ask for these names with the suffix.
+    once("filter_no", 20, lambda s: shape(s, 20, ring, LINE_GREY))
+    once("filter_hit", 20, lambda s: two_colour(s, 20, disc, tick, PINK))
+    once("3tagDetailDownloadBlack", 31, lambda s: shape(s, 31, download, DARK))
+    once("tostore", 16, lambda s: shape(s, 16, shop_front, (74, 144, 226)))
+    once("tohome", 16, lambda s: shape(s, 16, house, (80, 190, 160)))
+    once("3tag_ka_drop", 16, lambda s: two_colour(s, 16, ticket, ticket_line, (255, 128, 64)))
+    once("3tag_red_drop", 16, lambda s: two_colour(s, 16, envelope, envelope_seal, (229, 2, 2), (255, 210, 80)))
+    once("store_star", 16, lambda s: shape(s, 16, star, (255, 180, 0)))
