@@ -143,6 +143,12 @@ const Part& postsPart();
 const Part& nailsPart();
 const Part& publishPart();
 const Part& mePart();
+const Part& shopsPart();
+// A coordinate of the form in degrees, or the fallback when the field is absent; a fault when it is
+// no number within ±180.
+double coordinate(Call& call, const std::string& key, double fallback);
+// The distance in metres between two points given in degrees.
+double distanceMetres(double lat1, double lon1, double lat2, double lon2);
 // The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
 json storeSearch(Call& call);
 
