@@ -63,7 +63,9 @@ TEST(SearchHistoryStore, SaveSequences) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     store()->deleteAllHistory(DBManager::kShops);
-    if (!row.before.empty()) ASSERT_TRUE(store()->saveHistoryArray(DBManager::kShops, row.before));
+    if (!row.before.empty()) {
+      ASSERT_TRUE(store()->saveHistoryArray(DBManager::kShops, row.before));
+    }
     store()->saveSearchHistory(DBManager::kShops, row.saved);
     EXPECT_EQ(historyOf(DBManager::kShops), row.after);
   }
@@ -203,7 +205,8 @@ TEST_F(SearchHistoryList, ClearingAsksFirstAndTheTutorialListClearsItsVideosToo)
   store()->saveHistoryArray(DBManager::kTutorials, {"A"});
   store()->saveHistoryArray(DBManager::kVideos, {"V"});
   store()->saveHistoryArray(DBManager::kShops, {"S"});
-  auto list = makeList(DBManager::kTutorials);
+  auto tutorials = makeList(DBManager::kTutorials);
+  auto& list = tutorials;
   tapRow(*list, 2);
   EXPECT_EQ(delegate->clears, 1) << "told before the question";
   auto alert = answer("取消");
@@ -220,6 +223,9 @@ TEST_F(SearchHistoryList, ClearingAsksFirstAndTheTutorialListClearsItsVideosToo)
   EXPECT_FALSE(store()->getHistory(DBManager::kTutorials));
   EXPECT_FALSE(store()->getHistory(DBManager::kVideos));
   EXPECT_EQ(historyOf(DBManager::kShops), Texts{"S"});
+  tutorials->saveSearchHistory("再搜");
+  EXPECT_EQ(historyOf(DBManager::kTutorials), Texts{"再搜"}) << "the next tutorial search is no video search";
+  EXPECT_FALSE(store()->getHistory(DBManager::kVideos));
 
   // A list gone before the answer clears nothing.
   auto shops = makeList(DBManager::kShops);

@@ -118,7 +118,9 @@ TEST_F(Search, GoodsAtTheShopAndAtHomeWithTheirDistances) {
       EXPECT_TRUE(g->goods_id && g->goods_title && g->store_name);
       ASSERT_TRUE(g->distance);
       EXPECT_NE(*g->distance, "0") << "every sample shop has coordinates";
-      if (toHome) EXPECT_TRUE(g->subcribe_status & 2) << "served at home";
+      if (toHome) {
+        EXPECT_TRUE(g->subcribe_status & 2) << "served at home";
+      }
     }
   }
 }
