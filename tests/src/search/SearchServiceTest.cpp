@@ -219,17 +219,16 @@ TEST_F(SearchService, ConvertersOnSmallAnswers) {
   EXPECT_EQ(r.users[0]->fans_num, 12);
   EXPECT_FALSE(r.users[0]->follow_type.has_value());
 
-  r = search->convertToSearchResult(
-      {{"pool", "store"},
-       {"sqs", json::array({{{"store_id", 8},
-                             {"store_name", "乙店"},
-                             {"store_verify", nullptr},
-                             {"store_logo", nullptr},
-                             {"is_coupons", 1},
-                             {"is_subscribe", "3"},
-                             {"store_latitude", 31.5},
-                             {"fans_num", 7}},
-                            {{"id", 9}}})}});
+  r = search->convertToSearchResult({{"pool", "store"},
+                                     {"sqs", json::array({{{"store_id", 8},
+                                                           {"store_name", "乙店"},
+                                                           {"store_verify", nullptr},
+                                                           {"store_logo", nullptr},
+                                                           {"is_coupons", 1},
+                                                           {"is_subscribe", "3"},
+                                                           {"store_latitude", 31.5},
+                                                           {"fans_num", 7}},
+                                                          {{"id", 9}}})}});
   ASSERT_EQ(r.shops.size(), 2u);
   const auto& shop = *r.shops[0];
   EXPECT_EQ(shop.store_id, 8);
