@@ -6,6 +6,7 @@
 
 #include "deal/VZCouponsItem.h"
 #include "goods/VZGoodsInfoItem.h"
+#include "goods/VZGoodsPromotionItem.h"
 #include "goods/VZSubscribeListItem.h"
 #include "home/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
@@ -21,10 +22,11 @@
 namespace lqfuzz {
 
 // Every class with a model schema.
-using MappedModels = std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem,
-                                VZAdInfoItem, VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf,
-                                VZShopProfileItem, VZMantleStoreItem, StoreExtInfo, VZCouponsItem, extinfo,
-                                VZEvalutionItem, evaluationCountItem, evaluationGradeItem, VZManicuristsItem>;
+using MappedModels =
+    std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem, VZAdInfoItem,
+               VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
+               StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
+               VZManicuristsItem, VZGoodsPromotionItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -87,6 +87,7 @@ bool VZReadPaths::isReadPath(const std::string& path) {
       "mapi/hot_search_tags_store",
       "mapi/hot_search_tags_store_tohome",
       "mapi/hot_search_tags_user",
+      "tapi/get_common_goods_list",
       // Checks.
       "mapi/check_new_msg",
       "mapi/check_new_style",

@@ -816,4 +816,38 @@ const Part& shopsPart() {
   return part;
 }
 
+// For the search part: a shop as the lists send it, a goods in the goods record's form, and every
+// shop with its details.
+json shopForList(Context& ctx, const json& shopRow, double distance) {
+  return listShop(ctx, shopRow, distance);
+}
+json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer) {
+  return goodsJson(ctx, goodsRow, viewer);
+}
+json shopsWithDetails(Context& ctx) {
+  return allStores(ctx);
+}
+
+// "mapi/get_business_area_list": the districts of a city's shops, each with the business
+// districts of its shops, as one-entry objects in the order of the shops.
+json businessAreas(Call& call) {
+  const std::string city = call.textOr("city", "");
+  json out = json::array();
+  std::map<std::string, size_t> at;
+  for (const auto& s : allStores(call.ctx)) {
+    if (!city.empty() && s["city"] != city) continue;
+    const std::string area = lq::convert::describe(s["area"]);
+    const std::string district = area.substr(area.find('-') == std::string::npos ? 0 : area.find('-') + 1);
+    if (district.empty() || district == "(null)") continue;
+    if (!at.count(district)) {
+      at[district] = out.size();
+      out.push_back({{district, json::array()}});
+    }
+    json& names = out[at[district]][district];
+    for (const auto& name : parsed(s["districts"]))
+      if (name != district && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return ok(out);
+}
+
 }  // namespace devservice

@@ -234,6 +234,23 @@ def shops_section(stores, posts, users, add_picture, painters):
             "orders": orders}
 
 
+def search_section():
+    """The search's sample data: the hot words of each kind (pictures, shops, users, goods and the
+    at-home shop search) and the goods promotions a city offers."""
+    return {
+        "hot_words": {
+            "post": ["樱花粉", "法式", "渐变", "猫眼", "波点", "裸色", "婚礼美甲"],
+            "store": ["甲漆坊", "美甲工作室", "可上门", "徐汇区", "免费卸甲"],
+            "user": ["小甲酱", "晴天美甲", "莓莓", "指尖小确幸"],
+            "goods": ["单色", "法式", "渐变", "上门款", "精致款", "手绘"],
+            "store_tohome": ["上门美甲", "小铺", "浦东新区", "单色"],
+        },
+        "promotions": [{"flg_name": "is_new", "show_name": "新品"},
+                       {"flg_name": "is_discount", "show_name": "特价"},
+                       {"flg_name": "is_red", "show_name": "红包"}],
+    }
+
+
 def designs_name(text):
     """The design named in a post's text (the posts are named after their design)."""
     for d in nails.DESIGNS:
@@ -435,7 +452,7 @@ def main():
 
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
-            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops,
+            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section(),
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
