@@ -88,8 +88,8 @@ TEST_F(PeopleRequests, EveryOperationSendsItsPathAndForm) {
     json parameters;
     std::function<void(VZUserService&)> set;
     std::string path;
-    Fields form;    // every field sent besides the common ones
-    size_t rows;    // rows handed to the success block (lists)
+    Fields form;  // every field sent besides the common ones
+    size_t rows;  // rows handed to the success block (lists)
   };
   const json user = {{"user_id", "7"}, {"junk", 1}};
   const json host = {{"host_id", 7}, {"junk", 1}};
@@ -120,10 +120,18 @@ TEST_F(PeopleRequests, EveryOperationSendsItsPathAndForm) {
       {"block", user, target(3), "/mapi/block", {{"target_id", "store_9"}}, 0},
       {"block", user, target(5), "/mapi/block", {{"target_id", "9"}}, 0},
       {"check", user, none, "/mapi/check_new_msg", {{"user_id", "7"}}, 0},
-      {"read", {{"user_id", 7}, {"type", "private_msg"}, {"junk", 1}}, none, "/mapi/update_msg",
-       {{"user_id", "7"}, {"type", "private_msg"}}, 0},
-      {"message", {{"to_user_id", 8}, {"from_user_id", 7}, {"msg", "你好"}, {"junk", 1}}, none,
-       "/mapi/send_private_msg", {{"to_user_id", "8"}, {"from_user_id", "7"}, {"msg", "你好"}}, 0},
+      {"read",
+       {{"user_id", 7}, {"type", "private_msg"}, {"junk", 1}},
+       none,
+       "/mapi/update_msg",
+       {{"user_id", "7"}, {"type", "private_msg"}},
+       0},
+      {"message",
+       {{"to_user_id", 8}, {"from_user_id", 7}, {"msg", "你好"}, {"junk", 1}},
+       none,
+       "/mapi/send_private_msg",
+       {{"to_user_id", "8"}, {"from_user_id", "7"}, {"msg", "你好"}},
+       0},
       {"comment",
        {{"to_user_id", 8},
         {"from_user_id", 7},
@@ -145,7 +153,8 @@ TEST_F(PeopleRequests, EveryOperationSendsItsPathAndForm) {
   };
   const std::set<std::string> common = {"geoID", "api_ver", "lq_dt"};
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.name) + " " + row.path + " " + (row.form.count("list_type") ? row.form.at("list_type") : ""));
+    SCOPED_TRACE(std::string(row.name) + " " + row.path + " " +
+                 (row.form.count("list_type") ? row.form.at("list_type") : ""));
     auto s = users();
     row.set(*s);
     size_t n = 0;
@@ -165,7 +174,8 @@ TEST_F(PeopleRequests, GuardsSendNothingAndCallNoBlock) {
     const char* name;
     json parameters;
   };
-  const json six = {{"to_user_id", 8}, {"from_user_id", 7}, {"post_id", 3}, {"comment_id", 4}, {"comment_content", "x"}};
+  const json six = {
+      {"to_user_id", 8}, {"from_user_id", 7}, {"post_id", 3}, {"comment_id", 4}, {"comment_content", "x"}};
   const Row rows[] = {
       {"likes", json::object()},
       {"likes", {{"host_id", 7}}},
