@@ -11,9 +11,9 @@
 #include "service/VZAnswer.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
-#include "shop/VZShopProfileItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

@@ -18,8 +18,8 @@ json album(Context& ctx, const json& row, std::optional<int64_t> viewer) {
   }
   const json host = userInfo(ctx, owner, viewer);
   const bool follows =
-      viewer && ctx.store.integer("SELECT COUNT(*) FROM album_follows WHERE user_id = ? AND collect_id = ?",
-                                  {*viewer, id}) > 0;
+      viewer &&
+      ctx.store.integer("SELECT COUNT(*) FROM album_follows WHERE user_id = ? AND collect_id = ?", {*viewer, id}) > 0;
   return {{"id", id},
           {"collect_title", row["collect_title"]},
           {"collect_detail", row["collect_detail"]},

@@ -171,9 +171,9 @@ json follow(Call& call) {
     throw Fault{code::kNotFound, "no " + kind + " " + std::to_string(id), "关注的对象不存在"};
   if (kind == "user" && id == me) throw Fault{code::kBadRequest, "one cannot follow oneself", "不能关注自己"};
   if (on)
-    ctx.store.exec(std::string("INSERT OR IGNORE INTO ") + t.name + " (user_id, " + t.column +
-                       ", created) VALUES (?, ?, ?)",
-                   {me, id, ctx.now()});
+    ctx.store.exec(
+        std::string("INSERT OR IGNORE INTO ") + t.name + " (user_id, " + t.column + ", created) VALUES (?, ?, ?)",
+        {me, id, ctx.now()});
   else
     ctx.store.exec(std::string("DELETE FROM ") + t.name + " WHERE user_id = ? AND " + t.column + " = ?", {me, id});
   return ok({{"fans_num",
@@ -193,7 +193,8 @@ json block(Call& call) {
 // The signed-in user, who must be the "user_id" the request names.
 int64_t self(Call& call, const char* key = "user_id") {
   const int64_t me = call.user();
-  if (call.integer(key) != me) throw Fault{code::kBadRequest, std::string(key) + " is not the signed-in user", "参数错误"};
+  if (call.integer(key) != me)
+    throw Fault{code::kBadRequest, std::string(key) + " is not the signed-in user", "参数错误"};
   return me;
 }
 
@@ -201,8 +202,9 @@ int64_t self(Call& call, const char* key = "user_id") {
 // on her posts, private messages to her; each since a time.
 const char* const kReceivedComments =
     "FROM comments c WHERE c.discuss_user_id = ? AND c.user_id != c.discuss_user_id AND c.deleted = 0";
-const char* const kReceivedLikes = "FROM likes l JOIN posts p ON p.id = l.post_id WHERE p.user_id = ? AND "
-                                   "l.user_id != p.user_id AND p.deleted = 0";
+const char* const kReceivedLikes =
+    "FROM likes l JOIN posts p ON p.id = l.post_id WHERE p.user_id = ? AND "
+    "l.user_id != p.user_id AND p.deleted = 0";
 
 int64_t readMark(Context& ctx, int64_t user, const char* kind) {
   return ctx.store.integer("SELECT at FROM message_reads WHERE user_id = ? AND kind = ?", {user, std::string(kind)});

@@ -9,9 +9,9 @@
 #include "people/VZUserCommentItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
-#include "shop/VZShopProfileItem.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(PeopleConverters, OneContentUnderEachKind) {
   EXPECT_EQ(shop->store_name, "小店");
   EXPECT_EQ(shop->post_num, 5) << "outside \"info\"";
   EXPECT_EQ(shop->subscribe_count, 12) << "outside \"info\"";
-  EXPECT_EQ(shop->distance, 1200);
+  EXPECT_EQ(shop->distance, "1200");
   EXPECT_FALSE(shop->store_Iscoupons) << "read from \"is_coupons\" only";
 
   EXPECT_TRUE(as<VZUserFollowAlbumItem>(S::convetToFansList(content, 7).at(0))) << "any other kind: albums";

@@ -7,8 +7,8 @@
 #include "people/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserService.h"
-#include "shop/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {
@@ -274,6 +274,38 @@ TEST_F(PeopleRequests, AnAnswerIsConvertedAsTheKindItWasAskedFor) {
   EXPECT_EQ(shop->store_id, 3);
   EXPECT_EQ(s->storeIndex(), 1) << "the page counts for the shops";
   EXPECT_EQ(s->followIndex(), 0);
+}
+
+TEST_F(PeopleRequests, OfflineListsAnswerFromWhatWasStoredAndWritesFail) {
+  const json user = {{"user_id", 7}, {"type", "like"},  {"to_user_id", 8},        {"from_user_id", 7}, {"msg", "x"},
+                     {"post_id", 3}, {"comment_id", 4}, {"comment_content", "x"}, {"post_user_id", 8}};
+  const char* const names[] = {"messages", "follow", "block", "read", "message", "comment", "check"};
+  for (const char* name : names) {
+    auto s = users();
+    s->setFollowSourceType(1);
+    s->setFollowType(1);
+    s->setFollowId(int64_t{9});
+    sendAndWait(*s, op(name, user));
+  }
+  setOffline();
+  const size_t before = service.requestCount();
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const bool read = std::string(name) == "messages" || std::string(name) == "check";
+    auto s = users();
+    s->setFollowSourceType(1);
+    s->setFollowType(1);
+    s->setFollowId(int64_t{9});
+    svc::Outcome o;
+    size_t n = 0;
+    ASSERT_TRUE(op(name, user)(*s, o, n));
+    wait(o);
+    EXPECT_EQ(o.successes, read ? 1 : 0);
+    if (read) continue;
+    EXPECT_EQ(o.error.value_or(kit::Error{}).code, kit::url_error::kNotConnectedToInternet)
+        << "a write is never stored";
+  }
+  EXPECT_EQ(service.requestCount(), before);
 }
 
 }  // namespace
