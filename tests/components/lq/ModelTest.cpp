@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "lq/Model.h"
@@ -90,6 +91,79 @@ TEST(ModelMapper, NullsMissingKeysAndWrongTypes) {
   EXPECT_EQ(lq::modelOfClass<Item>(json("x")), nullptr);
   EXPECT_EQ(lq::modelsOfClass<Item>(json::parse(R"([{"id":1},null,{"id":2}])")).size(), 2u);
   EXPECT_TRUE(lq::modelsOfClass<Item>(json::object()).empty());
+}
+
+// Filling by name: each case starts from the same filled item and applies one object.
+TEST(ModelByName, FillsThePropertiesNamedByTheKeys) {
+  struct Case {
+    const char* what;
+    const char* object;
+    std::function<bool(const Item&)> holds;
+  } cases[] = {
+      {"unknown keys are ignored", R"({"ignored": 1, "Title": "x"})",
+       [](const Item& i) { return i.title == "set" && i.id == 1; }},
+      {"a null over a set value keeps it, scalars too", R"({"title": null, "id": null, "count": null, "tag": null})",
+       [](const Item& i) { return i.title == "set" && i.id == 1 && i.count == 5 && i.tag; }},
+      {"an array into a text is joined with commas", R"({"title": ["a", 2, "b"]})",
+       [](const Item& i) { return i.title == "a,2,b"; }},
+      {"a nested object becomes a record filled by name", R"({"tag": {"name": "x", "other": 1}})",
+       [](const Item& i) { return i.tag && i.tag->name == "x"; }},
+      {"a list of objects gives records in order, other elements skipped",
+       R"({"tags": [{"name": "b"}, 4, {"name": "c"}]})",
+       [](const Item& i) { return i.tags.size() == 2 && i.tags[0]->name == "b" && i.tags[1]->name == "c"; }},
+      {"the key is the property's name, not its key path", R"({"city": "上海", "address": {"city": "杭州"}})",
+       [](const Item& i) { return i.city == "上海"; }},
+      {"texts that are numbers fill numbers, numbers fill texts", R"({"id": "12", "price": " 19.99 ", "title": 5})",
+       [](const Item& i) { return i.id == 12 && i.price == 19.99 && i.title == "5"; }},
+      {"a text that is not a number is ignored", R"({"id": "12a", "price": "cheap", "flag": "yes"})",
+       [](const Item& i) { return i.id == 1 && !i.price && i.flag; }},
+      {"setters run as in the mapper", R"({"nick": "n"})", [](const Item& i) { return i.nick == "n"; }},
+  };
+  for (const Case& c : cases) {
+    Item item;
+    item.id = 1;
+    item.title = "set";
+    item.tag = std::make_shared<Tag>();
+    ASSERT_TRUE(lq::fillByName(item, json::parse(c.object))) << c.what;
+    EXPECT_TRUE(c.holds(item)) << c.what << ": " << c.object;
+  }
+  EXPECT_FALSE(lq::fillByName(*std::make_shared<Item>(), json::array()));
+  EXPECT_EQ(lq::modelByName<Item>(json("x")), nullptr);
+  EXPECT_EQ(lq::modelsByName<Item>(json::parse(R"([{"id": 1}, null, {"id": 2}])")).size(), 2u);
+}
+
+// A record whose schema keeps JSON lists out of its list fields.
+struct Listless : lq::Model {
+  std::vector<std::shared_ptr<Tag>> tags;
+  std::shared_ptr<nlohmann::json> raw;
+  std::vector<std::string> words;
+  std::optional<std::string> text;
+  const lq::ModelSchema* schema() const override {
+    static const auto s = lq::ModelSchema::make<Listless>(
+        {lq::property("tags", &Listless::tags), lq::property("raw", &Listless::raw),
+         lq::property("words", &Listless::words), lq::property("text", &Listless::text)},
+        lq::ListsByName::Skip);
+    return &s;
+  }
+};
+
+TEST(ModelByName, ASchemaMayKeepListsOutOfItsListFields) {
+  const auto object = json::parse(R"({"tags": [{"name": "a"}], "raw": [1], "words": ["x"], "text": ["p", "q"]})");
+  auto skipped = lq::modelByName<Listless>(object);
+  ASSERT_TRUE(skipped);
+  EXPECT_TRUE(skipped->tags.empty());
+  EXPECT_FALSE(skipped->raw);
+  EXPECT_TRUE(skipped->words.empty());
+  EXPECT_EQ(skipped->text, "p,q") << "a text still takes the list joined";
+  auto object2 = lq::modelByName<Listless>(json::parse(R"({"raw": {"post_slide": []}})"));
+  ASSERT_TRUE(object2 && object2->raw);
+  EXPECT_TRUE(object2->raw->is_object()) << "an object is no list";
+
+  auto mapped = lq::modelOfClass<Listless>(object);
+  ASSERT_TRUE(mapped);
+  EXPECT_EQ(mapped->tags.size(), 1u) << "the mapper's own mode still reads lists";
+  EXPECT_EQ(mapped->words, std::vector<std::string>{"x"});
+  EXPECT_FALSE(mapped->text) << "the mapper joins nothing";
 }
 
 TEST(ModelMapper, AModelWithoutAKeyMapReadsNothing) {
