@@ -5,8 +5,8 @@
 
 #include "service/VZModelItem.h"
 
-// A goods promotion flag of the selected city: `flg_name` is the flag the goods lists send as a
-// request key (with the value "1"), `show_name` the name shown for it.
+// A goods promotion flag of a city: its id (which the goods lists send as a key with "1") and
+// the name shown.
 class VZGoodsPromotionItem : public VZModelItem {
  public:
   std::optional<std::string> flg_name;

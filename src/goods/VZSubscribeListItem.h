@@ -16,6 +16,8 @@ class VZSubscribeListItem : public VZModelItem {
   std::optional<int64_t> store_id;
   std::optional<std::string> goods_title;
   std::shared_ptr<VZGoodsInfoItem> goods_info;
+  // The distance text from the user to the shop, written by the goods search.
+  std::optional<std::string> distance;
 
   const lq::ModelSchema* schema() const override;
 };

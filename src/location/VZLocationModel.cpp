@@ -1,6 +1,7 @@
 #include "location/VZLocationModel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "amap/AMapServices.h"
@@ -120,4 +121,22 @@ double VZLocationModel::getUserLocationDistanceWithLa(const nlohmann::json& lati
   if (!kit::LocationCoordinate2DIsValid(target)) return kUnmeasured;
   const VZCoordinate origin = userLocation_ ? userLocation_->coordinate() : kFixedPoint;
   return kit::geodesicDistance(origin, target);
+}
+
+std::optional<std::string> VZLocationModel::distanceTextWithLa(const nlohmann::json& latitude,
+                                                               const nlohmann::json& longitude) const {
+  if (latitude.is_null() || longitude.is_null()) return std::nullopt;
+  return distanceText(getUserLocationDistanceWithLa(latitude, longitude));
+}
+
+std::string VZLocationModel::distanceText(double metres) {
+  char text[32];
+  if (metres < 1000) {
+    std::snprintf(text, sizeof text, "%3.0fm", metres);
+  } else if (metres > 100000) {
+    return ">100km";
+  } else {
+    std::snprintf(text, sizeof text, "%3.1fkm", metres / 1000);
+  }
+  return text;
 }

@@ -53,6 +53,11 @@ class VZLocationModel : public kit::Object,
   // point. Either argument not a number, or a point off the earth's ranges: 1000. A value above
   // 1,000,000 is read as millionths of a degree.
   double getUserLocationDistanceWithLa(const nlohmann::json& latitude, const nlohmann::json& longitude) const;
+  // The distance from the user to the point as the goods lists show it: "%3.0fm" below 1000 m,
+  // ">100km" beyond 100 km, else "%3.1fkm" (numbers padded to three places); nothing when either
+  // coordinate is missing (absent or null).
+  std::optional<std::string> distanceTextWithLa(const nlohmann::json& latitude, const nlohmann::json& longitude) const;
+  static std::string distanceText(double metres);
 
   const std::optional<std::string>& city() const { return city_; }
   void setCity(std::optional<std::string> v) { city_ = std::move(v); }

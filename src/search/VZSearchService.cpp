@@ -3,82 +3,411 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
-#include "home/VZHomeService.h"
-#include "kit/system/Device.h"
+#include "goods/VZGoodsPromotionItem.h"
+#include "goods/VZSubscribeListItem.h"
+#include "location/VZLocationModel.h"
 #include "lq/Convert.h"
+#include "lq/Model.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
+#include "service/VZCityParse.h"
+#include "service/VZHotCityItem.h"
+#include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
-#include "shop/VZShopService.h"
+#include "service/VZUserInfoItem.h"
+#include "shop/VZShopProfileItem.h"
 
 using json = nlohmann::json;
+using lq::convert::integerOf;
+using lq::convert::textOf;
+using vzanswer::member;
 
-void VZSearchService::searchFromService(const json& dictionary, bool loadMore, PostsSuccess success, Failure failure) {
-  if (!dictionary.is_object() || dictionary.empty()) return;
-  const int64_t page = loadMore ? postIndex_ + 1 : 0;
-  query()["requestMethod"] = "mapi/search";
-  auto& form = queryDictionary();
-  if (dictionary.contains("search_key")) form["search_key"] = dictionary["search_key"];
-  form["order"] = searchRule_ == 1 ? "like_num" : "post_id";
-  if (searchUser_ == 1) {
-    if (auto id = GlobalDataModel::sharedInstance()->userId()) form["user_id"] = *id;
+namespace {
+
+// The page a request asks for: 0 for a first page, the one after the last that arrived for a
+// next page.
+int64_t pageToAsk(int64_t counter, bool loadMore) {
+  return loadMore ? counter + 1 : 0;
+}
+
+bool has(const json& dictionary, const char* key) {
+  return dictionary.is_object() && dictionary.contains(key);
+}
+
+void copyKeys(json& form, const json& dictionary, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (has(dictionary, key)) form[key] = dictionary[key];
+}
+
+// The shop search's keys, in the order the service reads them.
+void addShopKeys(json& form, const json& d) {
+  auto& strings = *VZStringUtil::shareInstance();
+  if (has(d, "city")) {
+    auto city = VZStringUtil::getCityNameWithOutSuffix(textOf(d["city"]).value_or(""));
+    form["city"] = city;
+    if (auto item = VZCityParse::sharedInstance()->getItemWithCityName(city); item && strings.isNONil(item->geo_id))
+      form["geoID"] = *item->geo_id;
   }
-  if (dictionary.contains("user_id")) form["user_id"] = dictionary["user_id"];
-  form["page_index"] = page;
-  form["page_size"] = 12;
-  form["pool"] = "post";
+  copyKeys(form, d, {"province"});
+  if (has(d, "county")) form["county"] = VZStringUtil::getCityNameWithOutSuffix(textOf(d["county"]).value_or(""));
+  copyKeys(form, d, {"create_order"});
+  for (const char* flag : {"subscribe_order", "recommend_order"})
+    if (has(d, flag)) form[flag] = "1";
+  copyKeys(form, d, {"is_subscribe"});
+  for (const char* flag : {"is_coupons", "is_red", "store_verify"})
+    if (has(d, flag)) form[flag] = "1";
+  copyKeys(form, d, {"store_type", "search_key", "geoID", "store_name"});
+  if (has(d, "latitude")) {
+    form["latitude"] = d["latitude"];
+    if (has(d, "longitude")) form["longitude"] = d["longitude"];
+  }
+}
+
+std::shared_ptr<VZImageItem> imageFrom(const json& value) {
+  auto image = kit::make<VZImageItem>();
+  image->setImageid(textOf(member(value, "imageid")));
+  image->width = integerOf(member(value, "width"));
+  image->height = integerOf(member(value, "height"));
+  return image;
+}
+
+template <class Item>
+std::vector<std::shared_ptr<Item>> mapped(const json& list) {
+  std::vector<std::shared_ptr<Item>> items;
+  if (!list.is_array()) return items;
+  for (const json& element : list) {
+    if (!element.is_object()) continue;
+    auto item = kit::make<Item>();
+    if (lq::mapInto(*item, element)) items.push_back(item);
+  }
+  return items;
+}
+
+kit::Error noHotWords() {
+  return kit::Error{"mapi/hot_search_tags", -1, "no hot words for this kind of search"};
+}
+
+}  // namespace
+
+int64_t* VZSearchService::counterOfKind() {
+  switch (searchType_) {
+    case 0:
+      return &postIndex_;
+    case 1:
+      return &storeIndex_;
+    case 2:
+      return &userIndex_;
+    case 3:
+      return &coureseIndex_;
+    default:
+      return nullptr;
+  }
+}
+
+void VZSearchService::search(const json& d, bool loadMore,
+                             std::function<void(const std::string&, const SearchResult&)> done, Failure failure) {
+  if (!d.is_object() || d.empty()) return;
+  query()["requestMethod"] = "mapi/search";
+  int64_t* counter = counterOfKind();
+  const int64_t page = counter ? pageToAsk(*counter, loadMore) : 0;
+  auto& form = queryDictionary();
+  switch (searchType_) {
+    case 0:
+      copyKeys(form, d, {"search_key"});
+      form["order"] = searchRule_ == 1 ? "like_num" : "post_id";
+      if (searchUser_ == 1) {
+        if (auto id = GlobalDataModel::sharedInstance()->userId()) form["user_id"] = *id;
+      }
+      form["page_index"] = page;
+      copyKeys(form, d, {"user_id"});
+      form["page_size"] = 12;
+      form["pool"] = "post";
+      break;
+    case 1:
+      addShopKeys(form, d);
+      form["page_index"] = page;
+      form["page_size"] = 50;
+      form["pool"] = "store";
+      break;
+    case 2:
+      copyKeys(form, d, {"search_key"});
+      form["page_index"] = page;
+      form["page_size"] = 12;
+      form["pool"] = "user";
+      break;
+    case 3:
+      form["post_type"] = "slide";
+      form["page_index"] = page;
+      copyKeys(form, d, {"search_key"});
+      form["page_size"] = 10;
+      form["pool"] = "post";
+      break;
+    default:
+      break;
+  }
   auto self = this->self<VZSearchService>();
   sendToSeriviceWithSuccess(
-      [self, page, success = std::move(success)](const std::string& path, const json& response) {
-        self->postIndex_ = page;
-        PostList posts;
-        const json* content = response.is_object() && response.contains("content") ? &response["content"] : nullptr;
-        if (content && content->is_object() && lq::convert::textOf(content->value("pool", json())) == "post" &&
-            content->contains("sqs")) {
-          auto converter = kit::make<VZHomeService>();
-          converter->setColWidth((kit::Screen::main().bounds().size.width - 18) / 2);
-          posts = converter->convertToPostResult((*content)["sqs"]);
-        }
-        if (success) success(path, posts);
+      [self, counter, page, done = std::move(done)](const std::string& path, const json& response) {
+        if (counter) *counter = page;
+        const SearchResult result = self->convertToSearchResult(member(response, "content"));
+        if (done) done(path, result);
       },
       std::move(failure));
 }
 
-void VZSearchService::searchFromService(const json& dictionary, bool loadMore, ShopsSuccess success, Failure failure) {
-  if (!dictionary.is_object() || dictionary.empty()) return;
-  const int64_t page = loadMore ? shopIndex_ + 1 : 0;
-  query()["requestMethod"] = "mapi/search";
-  auto& form = queryDictionary();
-  form["pool"] = "store";
-  form["page_size"] = 50;
-  form["page_index"] = page;
-  json parameters = dictionary;
-  if (parameters.contains("county") && parameters["county"].is_string())
-    parameters["county"] = VZStringUtil::getCityNameWithOutSuffix(parameters["county"].get<std::string>());
-  VZShopService::addShopQuery(form, parameters,
-                              {"province", "county", "create_order", "is_subscribe", "store_type", "search_key",
-                               "geoID", "store_name", "latitude", "longitude"},
-                              {"subscribe_order", "recommend_order", "is_coupons", "is_red", "store_verify"});
-  if (!(parameters.contains("latitude") && parameters.contains("longitude"))) {
-    form.erase("latitude");
-    form.erase("longitude");
-  }
-  auto self = this->self<VZSearchService>();
-  sendToSeriviceWithSuccess(
-      [self, page, success = std::move(success)](const std::string& path, const json& response) {
-        self->shopIndex_ = page;
-        const json& content = vzanswer::member(response, "content");
-        ShopList shops;
-        if (lq::convert::textOf(vzanswer::member(content, "pool")) == "store")
-          shops = VZShopService::convertShops(vzanswer::member(content, "sqs"));
-        if (success.block) success.block(path, shops);
+void VZSearchService::searchFromService(const json& d, bool loadMore, PostsSuccess success, Failure failure) {
+  search(
+      d, loadMore,
+      [success = std::move(success)](const std::string& path, const SearchResult& r) {
+        if (success) success(path, r.posts);
       },
       std::move(failure));
+}
+
+void VZSearchService::searchFromService(const json& d, bool loadMore, ShopsSuccess success, Failure failure) {
+  search(
+      d, loadMore,
+      [success = std::move(success)](const std::string& path, const SearchResult& r) {
+        if (success.block) success.block(path, r.shops);
+      },
+      std::move(failure));
+}
+
+void VZSearchService::searchFromService(const json& d, bool loadMore, UsersSuccess success, Failure failure) {
+  search(
+      d, loadMore,
+      [success = std::move(success)](const std::string& path, const SearchResult& r) {
+        if (success.block) success.block(path, r.users);
+      },
+      std::move(failure));
+}
+
+void VZSearchService::searchFromService(const json& d, bool loadMore, ResultSuccess success, Failure failure) {
+  search(d, loadMore, std::move(success.block), std::move(failure));
+}
+
+void VZSearchService::sendHotWords(const char* path, Success success, Failure failure) {
+  query()["requestMethod"] = path;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+void VZSearchService::getHotSearchResult(const json&, Success success, Failure failure) {
+  const char* path = nullptr;
+  switch (searchType_) {
+    case 0:
+      path = "mapi/hot_search_tags";
+      break;
+    case 1:
+      path = "mapi/hot_search_tags_store";
+      break;
+    case 2:
+      path = "mapi/hot_search_tags_user";
+      break;
+    case 4:
+      path = "mapi/hot_search_tags_goods";
+      break;
+    default:
+      if (failure) failure(noHotWords(), json());
+      return;
+  }
+  sendHotWords(path, std::move(success), std::move(failure));
+}
+
+void VZSearchService::getHotSearchTagsUser(const json&, Success success, Failure failure) {
+  sendHotWords("mapi/hot_search_tags_user", std::move(success), std::move(failure));
+}
+
+void VZSearchService::getHotSearchTagsGoods(const json&, Success success, Failure failure) {
+  sendHotWords("mapi/hot_search_tags_goods", std::move(success), std::move(failure));
+}
+
+void VZSearchService::getHotSearchTagsStore(const json& parameters, Success success, Failure failure) {
+  copyKeys(queryDictionary(), parameters, {"city", "geoID"});
+  sendHotWords("mapi/hot_search_tags_store", std::move(success), std::move(failure));
+}
+
+void VZSearchService::getStoreToHomeSearchHotKey(const json&, Success success, Failure failure) {
+  query()["requestMethod"] = "mapi/hot_search_tags_store_tohome";
+  sendToArchitectSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+std::vector<std::string> VZSearchService::hotWordsOf(const json& response) {
+  std::vector<std::string> words;
+  const json& content = member(response, "content");
+  if (!content.is_array()) return words;
+  for (const json& word : content)
+    if (word.is_string()) words.push_back(word.get<std::string>());
+  return words;
 }
 
 void VZSearchService::checkTagVersion(const json& parameters, Success success, Failure failure) {
+  if (!has(parameters, "version")) return;
   query()["requestMethod"] = "mapi/check_tag_update";
-  for (const char* key : {"version", "need_old"})
-    if (parameters.is_object() && parameters.contains(key)) queryDictionary()[key] = parameters[key];
+  copyKeys(queryDictionary(), parameters, {"version", "need_old"});
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+void VZSearchService::sendGoods(const char* path, int64_t* counter, int64_t pageSize, const json& parameters,
+                                bool loadMore, GoodsSuccess success, Failure failure) {
+  const int64_t page = pageToAsk(*counter, loadMore);
+  query()["requestMethod"] = path;
+  auto& form = queryDictionary();
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) form[key] = value;
+  form["page_index"] = page;
+  form["page_size"] = pageSize;
+  sendToSeriviceWithSuccess(
+      [counter, page, self = this->self<VZSearchService>(), success = std::move(success)](const std::string& p,
+                                                                                          const json& response) {
+        *counter = page;
+        const json& content = member(response, "content");
+        const json& list = content.is_object() ? member(content, "store_list") : content;
+        GoodsList goods;
+        if (list.is_array()) {
+          for (const json& element : list) {
+            if (!element.is_object()) continue;
+            auto item = kit::make<VZSubscribeListItem>();
+            if (!lq::mapInto(*item, element)) continue;
+            item->distance = getDistanceWithLat(member(element, "store_latitude"), member(element, "store_longitude"));
+            goods.push_back(item);
+          }
+        }
+        if (success) success(p, goods);
+      },
+      std::move(failure));
+}
+
+void VZSearchService::getSearchStyle(const json& parameters, bool loadMore, GoodsSuccess success, Failure failure) {
+  if (!parameters.is_object() || parameters.empty()) return;
+  sendGoods(isToHome_ ? "mapi/search_home_goods" : "mapi/search_goods", &styleIndex_, 10, parameters, loadMore,
+            std::move(success), std::move(failure));
+}
+
+void VZSearchService::getCommonGoodsList(const json& parameters, bool loadMore, GoodsSuccess success, Failure failure) {
+  sendGoods("tapi/get_common_goods_list", &commonGoodsListIndex_, 20, parameters, loadMore, std::move(success),
+            std::move(failure));
+}
+
+void VZSearchService::getBusinessAreaList(const json& parameters, Success success, Failure failure) {
+  query()["requestMethod"] = "mapi/get_business_area_list";
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
+  sendToSeriviceWithSuccess(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, member(response, "content"));
+      },
+      std::move(failure));
+}
+
+void VZSearchService::getGoodsPromotionList(const json& parameters, PromotionsSuccess success, Failure failure) {
+  query()["requestMethod"] = "mapi/get_goods_promotion_list";
+  copyKeys(queryDictionary(), parameters, {"city", "geoID"});
+  sendToSeriviceWithSuccess(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, mapped<VZGoodsPromotionItem>(member(response, "content")));
+      },
+      std::move(failure));
+}
+
+VZSearchService::SearchResult VZSearchService::convertToSearchResult(const json& content) const {
+  SearchResult result;
+  result.pool = textOf(member(content, "pool")).value_or("");
+  const json& entries = member(content, "sqs");
+  if (result.pool == "post") {
+    result.posts = convertToPostResult(entries);
+  } else if (result.pool == "user") {
+    result.users = convertToUserResult(entries);
+  } else if (result.pool == "store") {
+    result.shops = convertToStoreResult(entries);
+  }
+  return result;
+}
+
+VZSearchService::PostList VZSearchService::convertToPostResult(const json& entries) const {
+  PostList posts;
+  if (!entries.is_array()) return posts;
+  for (const json& entry : entries) {
+    const auto type = textOf(member(entry, "post_type"));
+    if (!type || (*type != "post" && *type != "slide" && *type != "plot" && *type != "video" && *type != "topic"))
+      continue;
+    auto post = kit::make<VZPostDetailItem>();
+    if (const json& u = member(entry, "user_info"); u.is_object()) {
+      auto user = kit::make<VZUserInfoItem>();
+      user->user_id = integerOf(member(u, "user_id"));
+      user->setUser_nick(textOf(member(u, "user_nick")));
+      user->setUser_image(textOf(member(u, "user_image")));
+      user->signature = textOf(member(u, "signature"));
+      post->user = user;
+    }
+    if (const json& themes = member(member(entry, "theme_info"), "themes"); themes.is_array()) {
+      for (const json& t : themes) {
+        auto theme = kit::make<VZTagImageItem>();
+        theme->theme_id = integerOf(member(t, "theme_id"));
+        theme->theme_name = textOf(member(t, "theme_name"));
+        post->themeArray.push_back(theme);
+      }
+    }
+    post->setPost_content(textOf(member(entry, "post_content")));
+    post->setCreate_time(textOf(member(entry, "create_time")));
+    post->comment_num = integerOf(member(entry, "comment_num"));
+    if (const json& image = member(entry, "image_info"); image.is_object()) post->image_info = imageFrom(image);
+    post->post_type = type;
+    const json& shared = member(entry, "is_share_order");
+    post->is_share_order =
+        !shared.is_null() && (shared.is_boolean() ? shared.get<bool>() : integerOf(shared).value_or(0) != 0);
+    post->post_id = integerOf(member(entry, "post_id"));
+    post->post_image = textOf(member(entry, "post_image"));
+    post->user_id = integerOf(member(entry, "user_id"));
+    post->place_id = integerOf(member(entry, "place_id"));
+    post->like_num = integerOf(member(entry, "like_num"));
+    if (const json& store = member(entry, "store_info"); store.is_object()) {
+      post->store_id = integerOf(member(store, "id"));
+      post->store_name = textOf(member(store, "store_name"));
+    }
+    post->rowHeight = post->getRowHeight(colWidth_);
+    post->imageHeight = post->getimageHeight(colWidth_);
+    posts.push_back(post);
+  }
+  return posts;
+}
+
+VZSearchService::UserList VZSearchService::convertToUserResult(const json& entries) {
+  UserList users;
+  if (!entries.is_array()) return users;
+  for (const json& e : entries) {
+    if (!e.is_object()) continue;
+    auto user = kit::make<VZUserInfoItem>();
+    user->be_liked_num = integerOf(member(e, "be_liked_num"));
+    user->fans_num = integerOf(member(e, "fans_num"));
+    user->post_num = integerOf(member(e, "post_num"));
+    user->follow_type = integerOf(member(e, "follow_type"));
+    user->sex = integerOf(member(e, "sex"));
+    user->signature = textOf(member(e, "signature"));
+    user->user_email = textOf(member(e, "user_email"));
+    user->user_id = integerOf(member(e, "user_id"));
+    user->setUser_image(textOf(member(e, "user_image")));
+    user->user_mobile = textOf(member(e, "user_mobile"));
+    user->user_name = textOf(member(e, "user_name"));
+    user->setUser_nick(textOf(member(e, "user_nick")));
+    user->setUser_type(integerOf(member(e, "user_type")));
+    users.push_back(user);
+  }
+  return users;
+}
+
+VZSearchService::ShopList VZSearchService::convertToStoreResult(const json& entries) {
+  ShopList shops;
+  if (!entries.is_array()) return shops;
+  for (const json& e : entries) {
+    if (!e.is_object()) continue;
+    // The shop's id is "store_id"; the shop picker's answers name it "id".
+    auto shop = VZShopProfileItem::withDictionary(e, e.contains("store_id") ? "store_id" : "id");
+    if (e.contains("store_verify") && e["store_verify"].is_null()) shop->store_verify = 0;
+    shops.push_back(shop);
+  }
+  return shops;
+}
+
+std::string VZSearchService::getDistanceWithLat(const json& latitude, const json& longitude) {
+  return VZLocationModel::shareIntance()->distanceTextWithLa(latitude, longitude).value_or("0");
 }
