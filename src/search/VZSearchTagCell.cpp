@@ -1,24 +1,32 @@
 #include "search/VZSearchTagCell.h"
 
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "kit/text/Font.h"
-#include "kit/views/Layer.h"
 #include "search/searchCellDelegate.h"
 #include "service/VZFlagItem.h"
 
 namespace {
 
-// The icon of the four known facets.
-const char* iconFor(const std::string& name) {
-  if (name == "颜色") return "search_type1";
-  if (name == "款式") return "search_type2";
-  if (name == "场景") return "search_type3";
-  if (name == "工艺") return "search_type4";
+struct FacetLook {
+  const char* name;
+  uint32_t colour;
+  const char* icon;
+};
+// The four known facets' title colour and icon.
+constexpr FacetLook kLooks[] = {{"颜色", 0xFF7EC0, "search_type1"},
+                                {"款式", 0xF879ED, "search_type2"},
+                                {"场景", 0x61DEF4, "search_type3"},
+                                {"工艺", 0xA6D850, "search_type4"}};
+
+const FacetLook* lookOf(const std::optional<std::string>& name) {
+  for (const FacetLook& look : kLooks)
+    if (name == look.name) return &look;
   return nullptr;
 }
 
@@ -26,67 +34,105 @@ const char* iconFor(const std::string& name) {
 
 void VZSearchTagCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  setBackgroundColor(kit::Color::clearColor());
-  iconView_ = kit::make<kit::ImageView>();
-  iconView_->initWithFrame({15, 5, 18, 18});
-  contentView()->addSubview(iconView_);
-  nameLabel_ = kit::make<kit::Label>();
-  nameLabel_->initWithFrame({15, 4, 200, 20});
-  nameLabel_->setFont(vzfont::appFont(14));
-  nameLabel_->setTextColor(colorWithHex(0x333333));
-  nameLabel_->setBackgroundColor(kit::Color::clearColor());
-  contentView()->addSubview(nameLabel_);
+  contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
+  singleChoice_ = true;
+}
+
+const std::shared_ptr<kit::ImageView>& VZSearchTagCell::headimageView() {
+  if (!headimageView_) {
+    headimageView_ = kit::make<kit::ImageView>();
+    headimageView_->initWithFrame({15, 6, 16, 16});
+    contentView()->addSubview(headimageView_);
+  }
+  return headimageView_;
+}
+
+const std::shared_ptr<kit::Label>& VZSearchTagCell::titleLabel() {
+  if (!titleLabel_) {
+    titleLabel_ = kit::make<kit::Label>();
+    titleLabel_->initWithFrame({15, 5, 0, 20});
+    titleLabel_->setFont(vzfont::appFont(13));
+    titleLabel_->setBackgroundColor(kit::Color::clearColor());
+    contentView()->addSubview(titleLabel_);
+  }
+  return titleLabel_;
+}
+
+const std::shared_ptr<kit::View>& VZSearchTagCell::lineView() {
+  if (!lineView_) {
+    lineView_ = kit::make<kit::View>();
+    lineView_->initWithFrame({0, 15, 0, 0.5});
+    lineView_->setBackgroundColor(kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
+    contentView()->addSubview(lineView_);
+  }
+  return lineView_;
 }
 
 void VZSearchTagCell::fillTagsWithObject(const std::shared_ptr<VZFlagItem>& facet, int64_t index) {
-  facet_ = facet;
-  row_ = index;
+  fItem_ = facet;
+  selectRow_ = index;
+  if (!facet) return;
+  auto& strings = *VZStringUtil::shareInstance();
+  const std::optional<std::string>& name = facet->facet_name;
+  const double width = strings.isNONil(name) ? VZStringUtil::getLabelLength(*name, vzfont::appFont(13), 20) : 0;
+  const FacetLook* look = lookOf(name);
+  if (look) titleLabel()->setTextColor(colorWithHex(look->colour));
+  double x = 15;
+  if (strings.isNONil(facet->facet_id)) {
+    x = headimageView()->frame().maxX() + 5;
+    headimageView()->setImage(look ? kit::Image::imageNamed(look->icon) : nullptr);
+  } else {
+    // A reused row shows no icon of the facet before.
+    headimageView()->setImage(nullptr);
+  }
+  titleLabel()->setFrame({x, 5, width, 20});
+  titleLabel()->setText(name.value_or(""));
+  const kit::Rect title = titleLabel()->frame();
+  lineView()->setFrame({title.maxX() + 8, title.midY(), kit::Screen::main().bounds().width(), 0.5});
+  if (!facet->childFacets.empty()) creatHotButtons(facet->shownTags());
+}
+
+void VZSearchTagCell::creatHotButtons(const std::vector<std::shared_ptr<VZfacetItem>>& tags) {
   for (const auto& button : tagButtons_) button->removeFromSuperview();
   tagButtons_.clear();
-  if (!facet) return;
-  const std::string name = facet->facet_name.value_or("");
-  const char* icon = facet->facet_id ? iconFor(name) : nullptr;
-  iconView_->setHidden(!icon);
-  if (icon) iconView_->setImage(kit::Image::imageNamed(icon));
-  nameLabel_->setText(name);
-  nameLabel_->setFrame({icon ? 38.0 : 15.0, 4, 200, 20});
-
-  const double width = (kit::Screen::main().bounds().size.width - 50) / 3;
-  const auto& tags = facet->shownTags();
-  for (size_t i = 0; i < tags.size(); ++i) {
-    const auto& tag = tags[i];
+  preBtn_ = nullptr;
+  auto normal = kit::Image::imageNamed("class_btnnor");
+  auto chosen = kit::Image::imageNamed("class_btnhit");
+  if (normal) normal = normal->stretchableImageWithLeftCapWidth(15, 5);
+  if (chosen) chosen = chosen->stretchableImageWithLeftCapWidth(15, 5);
+  const double w = (kit::Screen::main().bounds().width() - 20 - 30) / 3;
+  for (size_t k = 0; k < tags.size(); ++k) {
+    const auto& tag = tags[k];
+    const double row = static_cast<double>(k / 3), column = static_cast<double>(k % 3);
     auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
-    button->setFrame({15 + static_cast<double>(i % 3) * (width + 10), 30 + static_cast<double>(i / 3) * 35, width, 28});
-    button->layer()->setCornerRadius(14);
-    button->setClipsToBounds(true);
-    button->setTitle(tag ? tag->tag_name.value_or("") : "", kit::ControlStateNormal);
-    button->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
+    button->setFrame({15 + column * (w + 10), 30 + 35 * row, w, 28});
     button->titleLabel()->setFont(vzfont::appFont(13));
-    button->setBackgroundImage(kit::Image::imageNamed("class_btnnor"), kit::ControlStateNormal);
-    button->setBackgroundImage(kit::Image::imageNamed("class_btnhit"), kit::ControlStateSelected);
-    button->setBackgroundImage(kit::Image::imageNamed("class_btnhit"), kit::ControlStateHighlighted);
-    button->setTag(kTagBase + static_cast<long>(i));
+    button->layer()->setCornerRadius(14);
+    button->setTag(kTagBase + static_cast<long>(k));
+    button->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
+    button->setTitle(tag ? tag->tag_name.value_or("") : "", kit::ControlStateNormal);
+    button->setBackgroundImage(normal, kit::ControlStateNormal);
+    button->setBackgroundImage(chosen, kit::ControlStateSelected);
+    button->setBackgroundImage(chosen, kit::ControlStateHighlighted);
     button->setSelected(tag && tag->selected);
-    auto* raw = button.get();
     button->addTarget(
-        this, [this, raw] { tagTapped(*raw); }, kit::ControlEventTouchUpInside);
+        this, [this, raw = button.get()] { onButtonClick(*raw); }, kit::ControlEventTouchUpInside);
     contentView()->addSubview(button);
     tagButtons_.push_back(std::move(button));
   }
 }
 
-void VZSearchTagCell::tagTapped(kit::Button& button) {
-  if (!facet_) return;
-  const auto& tags = facet_->shownTags();
+void VZSearchTagCell::onButtonClick(kit::Button& button) {
+  const auto& tags = fItem_ ? fItem_->shownTags() : std::vector<std::shared_ptr<VZfacetItem>>{};
   const long position = button.tag() - kTagBase;
-  if (position < 0 || position >= static_cast<long>(tags.size())) return;
+  const bool known = position >= 0 && position < static_cast<long>(tags.size()) && tags[position];
   if (singleChoice_) {
-    for (const auto& other : tagButtons_) {
-      if (other.get() != &button) other->setSelected(false);
-    }
-    for (const auto& tag : tags) tag->selected = false;
+    if (preBtn_) preBtn_->setSelected(false);
+    button.setSelected(true);
+  } else {
+    button.setSelected(!button.isSelected());
+    if (known) tags[position]->selected = button.isSelected();
   }
-  button.setSelected(!button.isSelected());
-  tags[position]->selected = button.isSelected();
-  if (auto d = delegate()) d->searchTabSelected(button, row_);
+  preBtn_ = &button;
+  if (auto d = delegate()) d->searchTabSelected(button, selectRow_);
 }
