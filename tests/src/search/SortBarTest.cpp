@@ -18,6 +18,7 @@
 #include "kit/views/Window.h"
 #include "search/VZSelectionView.h"
 #include "search/VZTypeView.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -252,6 +253,22 @@ TEST(TypeTabs, FourTabsOnThreeHundredPointsAndReselectionTellsNothing) {
   EXPECT_EQ(view->buttons()[2]->backgroundColor(), VZTypeView::titleColor());
   EXPECT_EQ(view->buttons()[2]->currentTitleColor(), kit::Color::whiteColor());
   window->setHidden(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortBar, GroupDealBarWithItsDistrictListOpenReadsWell) {
+  owner->arrows = {0, 3};
+  owner->rows = {4};
+  owner->rowText = "";
+  makeBar({"全城", "推荐", "销量", "距离", "价格"}, 1);
+  tapTitle(0);
+  settle();
+  window->layoutIfNeeded();
+  EXPECT_EQ(bar->mTableView()->frame().height(), 4 * 44 + 15);
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"全城", "推荐", "销量", "距离", "价格", "区0-0", "区0-3"}));
 }
 
 }  // namespace
