@@ -24,10 +24,14 @@ void mapEverywhere(const json& value) {
     auto whole = kit::make<M>();
     lq::mapInto(*whole, value);
     (void)lq::modelsOfClass<M>(value);
+    auto byName = kit::make<M>();
+    lq::fillByName(*byName, value);
+    (void)lq::modelsByName<M>(value);
     if (!value.is_object()) return;
     for (const auto& [key, member] : value.items()) {
       (void)lq::modelOfClass<M>(member);
       (void)lq::modelsOfClass<M>(member);
+      (void)lq::modelByName<M>(member);
     }
   });
 }

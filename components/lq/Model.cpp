@@ -1,5 +1,7 @@
 #include "lq/Model.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
@@ -50,6 +52,19 @@ bool mapInto(Model& model, const nlohmann::json& object) {
   for (const auto& b : s->bindings()) {
     const nlohmann::json* v = valueAt(object, b.keyPath);
     if (v) b.assign(model, *v);
+  }
+  return true;
+}
+
+bool fillByName(Model& model, const nlohmann::json& object) {
+  if (!object.is_object()) return false;
+  const ModelSchema* s = model.schema();
+  if (!s) return true;
+  for (const auto& [key, value] : object.items()) {
+    const PropertyBinding* b = s->find(key);
+    if (!b || !b->fill) continue;
+    if (value.is_array() && !b->text && s->listsByName() == ListsByName::Skip) continue;
+    b->fill(model, value);
   }
   return true;
 }
@@ -121,6 +136,97 @@ bool read(const nlohmann::json& v, std::optional<bool>& out) {
 
 bool read(const nlohmann::json& v, std::shared_ptr<nlohmann::json>& out) {
   out = std::make_shared<nlohmann::json>(v);
+  return true;
+}
+
+bool read(const nlohmann::json& v, std::vector<std::string>& out) {
+  if (!v.is_array()) return false;
+  std::vector<std::string> texts;
+  for (const auto& e : v) {
+    if (auto t = convert::textOf(e)) texts.push_back(std::move(*t));
+  }
+  out = std::move(texts);
+  return true;
+}
+
+namespace {
+
+// A text that is a decimal number and nothing else (blanks around it allowed).
+std::optional<double> decimalFromText(const std::string& text) {
+  const char* begin = text.c_str();
+  while (*begin == ' ') ++begin;
+  if (*begin == '\0') return std::nullopt;
+  char* end = nullptr;
+  const double d = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end != '\0' || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
+bool readByName(const nlohmann::json& v, std::optional<std::string>& out) {
+  if (v.is_array()) {
+    std::string joined;
+    for (size_t i = 0; i < v.size(); ++i) joined += (i ? "," : "") + convert::describe(v[i]);
+    out = std::move(joined);
+    return true;
+  }
+  auto t = convert::textOf(v);
+  if (!t) return false;
+  out = std::move(t);
+  return true;
+}
+
+bool readByName(const nlohmann::json& v, int64_t& out) {
+  if (v.is_string()) {
+    auto i = convert::integerFromText(v.get_ref<const std::string&>());
+    if (!i) return false;
+    out = *i;
+    return true;
+  }
+  return read(v, out);
+}
+
+bool readByName(const nlohmann::json& v, double& out) {
+  if (v.is_string()) {
+    auto d = decimalFromText(v.get_ref<const std::string&>());
+    if (!d) return false;
+    out = *d;
+    return true;
+  }
+  return read(v, out);
+}
+
+bool readByName(const nlohmann::json& v, bool& out) {
+  int64_t i = 0;
+  if (v.is_string()) {
+    if (!readByName(v, i)) return false;
+    out = i != 0;
+    return true;
+  }
+  return read(v, out);
+}
+
+bool readByName(const nlohmann::json& v, std::optional<int64_t>& out) {
+  int64_t i = 0;
+  if (!readByName(v, i)) return false;
+  out = i;
+  return true;
+}
+
+bool readByName(const nlohmann::json& v, std::optional<double>& out) {
+  double d = 0;
+  if (!readByName(v, d)) return false;
+  out = d;
+  return true;
+}
+
+bool readByName(const nlohmann::json& v, std::optional<bool>& out) {
+  bool b = false;
+  if (!readByName(v, b)) return false;
+  out = b;
   return true;
 }
 

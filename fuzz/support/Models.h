@@ -4,22 +4,31 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "deal/VZCouponsItem.h"
 #include "goods/VZGoodsInfoItem.h"
+#include "goods/VZGoodsPromotionItem.h"
 #include "goods/VZSubscribeListItem.h"
 #include "home/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
+#include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZMantleStoreItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
+#include "shop/VZManicuristsItem.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.
 namespace lqfuzz {
 
 // Every class with a model schema.
-using MappedModels = std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem,
-                                VZAdInfoItem, VZGoodsInfoItem, VZSubscribeListItem>;
+using MappedModels =
+    std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem, VZAdInfoItem,
+               VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
+               StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
+               VZManicuristsItem, VZGoodsPromotionItem>;
 // Every archivable class.
-using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem>;
+using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 
 // Calls f.template operator()<M>() for every class M of the list.
 template <class List, class F>

@@ -34,10 +34,10 @@ std::optional<Entry> entryFor(const kit::Object& object) {
     e.title = goods->goods_title;
     if (const auto& info = goods->goods_info) {
       e.description = info->goods_des;
-      if (!info->image_info_list.empty() && info->image_info_list[0] && info->image_info_list[0]->imageid()) {
+      if (!info->image_info_list.empty() && info->image_info_list[0] && info->image_info_list[0]->imageid) {
         auto base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi");
         long side = CoreSpotlightData::thumbnailSide();
-        e.thumbnailURL = base.value_or("") + *info->image_info_list[0]->imageid() + "_" + std::to_string(side) + "_" +
+        e.thumbnailURL = base.value_or("") + *info->image_info_list[0]->imageid + "_" + std::to_string(side) + "_" +
                          std::to_string(side);
       }
     }

@@ -1,17 +1,19 @@
 #include "feed/VZFeedConverter.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
+#include "foundation/values/VZMoney.h"
 #include "goods/VZStoreGoodsItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
@@ -27,6 +29,18 @@ std::optional<std::string> text(const json& o, const char* key) {
 }
 std::optional<int64_t> number(const json& o, const char* key) {
   return integerOf(member(o, key));
+}
+
+// A number, or a text that starts with one, as a decimal.
+std::optional<double> decimal(const json& o, const char* key) {
+  const json& v = member(o, key);
+  if (v.is_number()) return v.get<double>();
+  auto t = textOf(v);
+  if (!t || t->empty()) return std::nullopt;
+  char* end = nullptr;
+  const double d = std::strtod(t->c_str(), &end);
+  if (end == t->c_str()) return std::nullopt;
+  return d;
 }
 
 std::shared_ptr<VZImageItem> image(const json& o, const char* idKey) {
@@ -91,13 +105,13 @@ std::shared_ptr<VZPostDetailItem> post(const json& info, bool slide) {
 std::shared_ptr<VZStoreGoodsItem> goods(const json& info, vzfeed::FeedForm form) {
   auto g = kit::make<VZStoreGoodsItem>();
   g->create_time = text(info, "create_time");
-  g->cost_time = number(info, "cost_time");
-  g->old_price = number(info, "original_price");
+  g->cost_time = text(info, "cost_time");
+  g->old_price = vzmoney::fenOf(member(info, "original_price"));
   g->goods_id = text(info, "id");
-  g->keep_time = number(info, "keep_time");
-  g->moment_price = number(info, "discount_price");
-  g->sale_num = number(info, "sales_num");
-  g->store_id = number(info, "store_id");
+  g->keep_time = text(info, "keep_time");
+  g->moment_price = vzmoney::fenOf(member(info, "discount_price"));
+  g->sale_num = text(info, "sales_num");
+  g->store_id = text(info, "store_id");
   g->goodsTitle = text(info, "title");
   g->goods_descripition = text(member(info, "goods_info"), "description");
   if (const auto& list = member(info, "image_info_list"); list.is_array())
@@ -112,12 +126,12 @@ std::shared_ptr<VZStoreGoodsItem> goods(const json& info, vzfeed::FeedForm form)
 std::shared_ptr<VZCouponsItem> coupons(const json& info, vzfeed::FeedForm form) {
   auto c = kit::make<VZCouponsItem>();
   c->bound_id = number(info, "bound_id");
-  c->market_price = number(info, "market_price");
+  c->market_price = vzmoney::fenOf(member(info, "market_price"));
   c->buy_instance_amount = number(info, "buy_instance_amount");
   c->available_period = text(info, "available_period");
   c->coupons_id = number(info, "id");
   c->coupons_name = text(info, "coupons_name");
-  c->real_price = number(info, "real_price");
+  c->real_price = vzmoney::fenOf(member(info, "real_price"));
   c->valid_period_begin = text(info, "valid_period_begin");
   c->coupons_status = number(info, "coupons_status");
   c->valid_period_end = text(info, "valid_period_end");
@@ -148,8 +162,8 @@ std::shared_ptr<VZShopProfileItem> shop(const json& info, vzfeed::FeedForm form)
   s->store_address = text(info, "store_address");
   s->store_area = text(info, "store_area");
   s->store_city = text(info, "store_city");
-  s->store_latitude = text(info, "store_latitude");
-  s->store_longitude = text(info, "store_longitude");
+  s->store_latitude = decimal(info, "store_latitude");
+  s->store_longitude = decimal(info, "store_longitude");
   s->store_name = text(info, "store_name");
   s->store_verify = number(info, "store_verify");
   s->store_phone_first = text(info, "store_phone_first");

@@ -20,7 +20,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZCityParse.h"
 #include "service/VZHotCityItem.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 #include "shop/VZShopService.h"
 #include "shop/VZShopTableCell.h"
 #include "ui/routes/VZLocationRoutes.h"
@@ -324,7 +324,7 @@ void VZPostSearchVC::checkSelectStore() {
   }
   if (!store_id_ || store_id_->empty()) return;
   if (auto remembered = GlobalDataModel::sharedInstance()->last_storeDic())
-    dataArray_.insert(dataArray_.begin(), VZShopProfileItem::withDictionary(*remembered));
+    if (auto shop = lq::modelByName<VZShopProfileItem>(*remembered)) dataArray_.insert(dataArray_.begin(), shop);
 }
 
 void VZPostSearchVC::clearStoreName() {

@@ -14,8 +14,8 @@
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
@@ -396,12 +396,27 @@ VZSearchService::UserList VZSearchService::convertToUserResult(const json& entri
 }
 
 VZSearchService::ShopList VZSearchService::convertToStoreResult(const json& entries) {
+  // The entry's keys the shop takes, and the two it takes under other names.
+  static const char* const kSame[] = {
+      "post_image_id1",    "post_image_id2",     "place_id",       "store_address",   "store_area",      "store_city",
+      "store_id",          "store_name",         "store_latitude", "store_longitude", "like_num",        "post_num",
+      "store_phone_first", "store_phone_second", "store_status",   "store_audit",     "subscribe_count", "is_red",
+      "store_type",        "store_logo",         "store_verify"};
+  static const std::pair<const char*, const char*> kRenamed[] = {{"is_coupons", "store_Iscoupons"},
+                                                                 {"is_subscribe", "store_Issubscribe"}};
   ShopList shops;
   if (!entries.is_array()) return shops;
   for (const json& e : entries) {
     if (!e.is_object()) continue;
-    // The shop's id is "store_id"; the shop picker's answers name it "id".
-    auto shop = VZShopProfileItem::withDictionary(e, e.contains("store_id") ? "store_id" : "id");
+    json fields = json::object();
+    for (const char* key : kSame)
+      if (e.contains(key)) fields[key] = e[key];
+    for (const auto& [key, property] : kRenamed)
+      if (e.contains(key)) fields[property] = e[key];
+    // The shop picker's answers name the shop's id "id".
+    if (!e.contains("store_id") && e.contains("id")) fields["store_id"] = e["id"];
+    auto shop = lq::modelByName<VZShopProfileItem>(fields);
+    if (!shop) continue;
     if (e.contains("store_verify") && e["store_verify"].is_null()) shop->store_verify = 0;
     shops.push_back(shop);
   }

@@ -2,22 +2,63 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
-#include "kit/core/Make.h"
+#include "lq/Model.h"
 
 class VZImageItem;
 
-// An evaluation of an order, as a share-order post carries it.
-class VZEvalutionItem : public kit::Object {
+// The evaluation counts of a summary.
+class evaluationCountItem : public lq::Model {
  public:
+  std::optional<int64_t> all_count;
+  std::optional<int64_t> bad_count;
+  std::optional<int64_t> neutral_count;
+  std::optional<int64_t> positive_count;
+
+  const lq::ModelSchema* schema() const override;
+};
+
+// The average grades of a summary, each on a scale of 0 to 5 (a number or a decimal text as sent).
+class evaluationGradeItem : public lq::Model {
+ public:
+  std::optional<double> average_image_grade;
+  std::optional<double> average_server_grade;
+  std::optional<double> average_effect_grade;
+  std::optional<double> average_punctual_grade;
+  std::optional<double> average_grade;
+
+  const lq::ModelSchema* schema() const override;
+};
+
+// An evaluation, or the evaluation summary of a shop, goods or group deal. Filled by name from the
+// shop service's answers (no JSON list is taken into `tags_list`), or by hand for the evaluated
+// order a shared post carries.
+class VZEvalutionItem : public lq::Model {
+ public:
+  std::optional<int64_t> user_id;
+  std::optional<std::string> user_name;
+  std::optional<std::string> user_nick;
+  std::optional<std::string> user_head_image;
   std::optional<int64_t> store_id;
-  std::optional<std::string> store_name;
-  std::optional<std::string> title;
-  std::optional<std::string> price;  // the decimal as the service sends it
-  std::optional<std::string> type;   // "goods" for goods, anything else a group deal
-  std::optional<int64_t> bound_id;   // the goods or group-deal id
-  std::shared_ptr<VZImageItem> goodsImage;
   std::optional<int64_t> image_grade, server_grade, effect_grade, punctual_grade;
+  std::optional<double> average_grade;
+  std::optional<std::string> evaluation_content;
+  std::optional<std::string> update_time;
+  std::optional<int64_t> bound_id;  // the goods or group-deal id
+  std::optional<int64_t> bound_type;
+  std::optional<int64_t> order_id;
+  std::shared_ptr<nlohmann::json> ext_info;  // "post_slide": the photos ("file_id", "meta_id")
+  std::shared_ptr<evaluationCountItem> evaluation_count;
+  std::shared_ptr<evaluationGradeItem> total_store_grade;
+  std::optional<std::string> type;  // "goods" for goods, anything else a group deal
+  std::optional<std::string> title;
+  std::shared_ptr<nlohmann::json> tags_list;  // never filled
+  std::optional<std::string> store_name;
+  std::optional<std::string> price;  // the decimal as the service sends it
+  std::shared_ptr<VZImageItem> goodsImage;
+
+  const lq::ModelSchema* schema() const override;
 };

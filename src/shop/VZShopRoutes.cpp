@@ -1,7 +1,7 @@
 #include "ui/routes/VZShopRoutes.h"
 
 #include "lq/Convert.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::storeProfile(const std::string& storeIdText) {

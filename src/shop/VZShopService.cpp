@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "lq/Convert.h"
+#include "lq/Model.h"
 #include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
 #include "service/VZHotCityItem.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 
 using json = nlohmann::json;
 
@@ -32,7 +34,10 @@ VZShopService::ShopList VZShopService::convertShops(const json& records) {
   ShopList shops;
   if (!records.is_array()) return shops;
   for (const json& record : records) {
-    if (record.is_object()) shops.push_back(VZShopProfileItem::withDictionary(record, "id"));
+    auto shop = lq::modelByName<VZShopProfileItem>(record);
+    if (!shop) continue;
+    if (auto id = lq::convert::integerOf(vzanswer::member(record, "id"))) shop->store_id = id;
+    shops.push_back(shop);
   }
   return shops;
 }

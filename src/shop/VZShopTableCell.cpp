@@ -12,7 +12,7 @@
 #include "kit/views/Layer.h"
 #include "location/VZLocationModel.h"
 #include "lq/WebImageViews.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::shared_ptr<kit::Label> label(kit::Rect frame, double size, int64_t colour) 
   return l;
 }
 
-std::optional<double> coordinate(const std::optional<std::string>& text) {
+// The decimal a text starts with, as the platform reads a number from a text.
+std::optional<double> decimalOf(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(text->c_str(), &end);
@@ -75,13 +76,14 @@ void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::st
 
 std::string VZShopTableCell::distanceText(const VZShopProfileItem& shop) const {
   if (isRecommend_) {
-    const auto lat = coordinate(shop.store_latitude), lon = coordinate(shop.store_longitude);
+    const auto lat = shop.store_latitude, lon = shop.store_longitude;
     if (!lat || !lon) return {};
     const double metres = VZLocationModel::shareIntance()->getUserLocationDistanceWithLa(*lat, *lon);
     return metres < 1000 ? format("%3.0fm", metres) : format("%3.1fkm", metres / 1000);
   }
-  if (!shop.distance) return {};
-  return *shop.distance < 1000 ? format("%3.1fm", *shop.distance) : format("%3.1fkm", *shop.distance / 1000);
+  const auto metres = decimalOf(shop.distance);
+  if (!metres) return {};
+  return *metres < 1000 ? format("%3.1fm", *metres) : format("%3.1fkm", *metres / 1000);
 }
 
 void VZShopTableCell::setCellData(const std::shared_ptr<VZShopProfileItem>& shop) {
@@ -94,7 +96,7 @@ void VZShopTableCell::setCellData(const std::shared_ptr<VZShopProfileItem>& shop
   if (shop->is_subscribe.value_or(0) == 1) marks += "可预约";
   marksLabel_->setText(marks);
   countLabel_->setText("帖子 " + std::to_string(shop->post_num.value_or(0)) + "  预约 " +
-                       std::to_string(shop->order_num.value_or(0)));
+                       std::to_string(shop->subscribe_count.value_or(0)));
   areaLabel_->setText(shop->store_area.value_or(shop->store_address.value_or("")));
   distanceLabel_->setText(distanceText(*shop));
   logoView_->setImage(kit::Image::imageNamed("3tag_shop_default"));

@@ -1,5 +1,4 @@
-// The picture feeds: hot, newest and popular lists, search, the follow feed, banners and
-// channels.
+// The picture feeds: hot, newest and popular lists, the follow feed, banners and channels.
 #include <algorithm>
 
 #include "devservice/Service.h"
@@ -30,34 +29,6 @@ json lotto(Call& call) {
   }
   return ok(rows::posts(call.ctx, "", {}, page, call.userId,
                         "(SELECT COUNT(*) FROM comments c WHERE c.post_id = p.id) DESC, p.id DESC"));
-}
-
-std::string likePattern(const std::string& text) {
-  std::string out = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "%";
-}
-
-json search(Call& call) {
-  std::string key = call.text("search_key");
-  std::string pool = call.textOr("pool", "post");
-  if (pool == "store") return storeSearch(call);
-  if (pool != "post") return ok({{"pool", pool}, {"sqs", json::array()}});
-  std::string order = call.textOr("order", "post_id") == "like_num"
-                          ? "(SELECT COUNT(*) FROM likes l WHERE l.post_id = p.id) DESC, p.id DESC"
-                          : "p.id DESC";
-  std::string where =
-      "p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
-      "ESCAPE '\\')";
-  std::vector<Store::Value> values = {likePattern(key), likePattern(key)};
-  if (call.has("user_id")) {
-    where = "(" + where + ") AND p.user_id = ?";
-    values.emplace_back(call.integer("user_id"));
-  }
-  return ok({{"pool", "post"}, {"sqs", rows::posts(call.ctx, where, values, call.page(12), call.userId, order)}});
 }
 
 // One entry of the follow feed.
@@ -182,7 +153,6 @@ const Part& feedsPart() {
         ctx.add("mapi/get_hot_post_list", Access::Anyone, hot);
         ctx.add("mapi/get_hot_shows", Access::Anyone, newest);
         ctx.add("mapi/lotto", Access::Anyone, lotto);
-        ctx.add("mapi/search", Access::Anyone, search);
         ctx.add("mapi/get_feeds", Access::User, feeds);
         ctx.add("mapi/get_banners", Access::Anyone, banners);
         ctx.add("mapi/get_channels_image", Access::Anyone, channels);

@@ -1,4 +1,4 @@
-// Publishing: the tag catalogue and the shops near a place.
+// Publishing: the tag catalogue, and the shops near a place that a search in the pool "store" finds.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,25 +17,6 @@ json tagCatalogue(Call& call) {
   if (catalogue.is_discarded()) catalogue = json::object();
   catalogue["icon_base"] = call.ctx.imageBase();
   return ok(catalogue);
-}
-
-double distanceMetres(double lat1, double lon1, double lat2, double lon2) {
-  constexpr double kRadius = 6371000.0;
-  constexpr double kRad = M_PI / 180.0;
-  double dLat = (lat2 - lat1) * kRad, dLon = (lon2 - lon1) * kRad;
-  double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
-             std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-  return 2 * kRadius * std::asin(std::min(1.0, std::sqrt(a)));
-}
-
-double coordinate(Call& call, const std::string& key, double fallback) {
-  if (!call.has(key)) return fallback;
-  std::string text = call.textOr(key, "");
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 180)
-    throw Fault{code::kBadRequest, "field " + key + " is not a coordinate", "参数错误"};
-  return v;
 }
 
 json shopList(Call& call, int64_t pageSize) {
@@ -81,10 +62,6 @@ json shopList(Call& call, int64_t pageSize) {
   return out;
 }
 
-json shops(Call& call) {
-  return ok(shopList(call, 12));
-}
-
 void seed(Context& ctx, const json& data) {
   if (!data.contains("tag_catalogue")) return;
   ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('tag_catalogue', ?)",
@@ -99,15 +76,32 @@ void seed(Context& ctx, const json& data) {
 
 }  // namespace
 
+double coordinate(Call& call, const std::string& key, double fallback) {
+  if (!call.has(key)) return fallback;
+  std::string text = call.textOr(key, "");
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 180)
+    throw Fault{code::kBadRequest, "field " + key + " is not a coordinate", "参数错误"};
+  return v;
+}
+
+double distanceMetres(double lat1, double lon1, double lat2, double lon2) {
+  constexpr double kRadius = 6371000.0;
+  constexpr double kRad = M_PI / 180.0;
+  double dLat = (lat2 - lat1) * kRad, dLon = (lon2 - lon1) * kRad;
+  double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+             std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * kRadius * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
 json storeSearch(Call& call) {
   return ok({{"pool", "store"}, {"sqs", shopList(call, 50)}});
 }
 
 const Part& publishPart() {
-  static const Part part{"publish", "SELECT 1", seed, [](Context& ctx) {
-                           ctx.add("mapi/check_tag_update", Access::Anyone, tagCatalogue);
-                           ctx.add("mapi/get_store_distance", Access::Anyone, shops);
-                         }};
+  static const Part part{"publish", "SELECT 1", seed,
+                         [](Context& ctx) { ctx.add("mapi/check_tag_update", Access::Anyone, tagCatalogue); }};
   return part;
 }
 

@@ -143,8 +143,21 @@ const Part& postsPart();
 const Part& nailsPart();
 const Part& publishPart();
 const Part& mePart();
+const Part& shopsPart();
+// A coordinate of the form in degrees, or the fallback when the field is absent; a fault when it is
+// no number within ±180.
+double coordinate(Call& call, const std::string& key, double fallback);
+// The distance in metres between two points given in degrees.
+double distanceMetres(double lat1, double lon1, double lat2, double lon2);
 // The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
 json storeSearch(Call& call);
+// What the shops part lends the search part: a shop as the lists send it, a goods in the goods
+// record's form, every shop with its details, and the business districts of a city.
+json shopForList(Context& ctx, const json& shopRow, double distance);
+json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer);
+json shopsWithDetails(Context& ctx);
+json businessAreas(Call& call);
+const Part& searchPart();
 
 // The plain GETs that are no API requests and are not signed: pictures, the image code, design
 // packages and the web pages of the URL table.

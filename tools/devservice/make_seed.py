@@ -125,6 +125,140 @@ PROFILES = {
 }
 
 
+# ---- Shops: the shops' details, environment photos, technicians, goods, group deals, evaluations and
+# booked times (the shops section; the eight shops of Shanghai above keep their rows and order).
+HANGZHOU_SHOPS = [("西湖指尖美甲", 30.2590, 120.1640, "西湖区北山街20号", "西湖区"),
+                  ("武林美甲会所", 30.2740, 120.1630, "下城区武林路88号", "下城区"),
+                  ("滨江小美甲", 30.2080, 120.2110, "滨江区江南大道3号", "滨江区"),
+                  ("杭州上门美甲", 30.2460, 120.2100, "上城区钱江路5号", "上城区")]
+SHANGHAI_AREAS = ["黄浦区", "徐汇区", "浦东新区", "静安区", "徐汇区", "杨浦区", "浦东新区", "闵行区"]
+SERVICES = ["免费卸甲", "进口甲油", "一次性工具", "手部护理", "可刷卡", "停车方便"]
+GOODS_NAMES = ["{d}单色", "{d}款式", "{d}上门款", "{d}精致款"]
+EVALUATIONS = ["技师很耐心，颜色很正", "环境干净，下次还来", "做得很细致，保持了三周", "等了一会儿，效果还行",
+               "和图片不太一样", "性价比很高", "上门很准时，推荐"]
+
+
+def shops_section(stores, posts, users, add_picture, painters):
+    """The shops' rows: four shops of Hangzhou join the eight of Shanghai (ids 9 to 12, 12 a virtual
+    shop like 7); every shop gets details, premises shops three environment photos, and each shop
+    technicians among the sample users, goods of each booking kind with prices in yuan as the
+    service sends them, group deals (one of the platform, usable at several shops), evaluations,
+    a week's booked half hours and two sample orders whose snapshots the service gives."""
+    rnd = random.Random(47)
+    extra = []
+    for k, (name, lat, lon, address, _) in enumerate(HANGZHOU_SHOPS):
+        sid = 9 + k
+        painted(os.path.join(PICTURES, "shop-%d.png" % sid), 200, 150, painters[(sid + 1) % len(painters)], 0.3)
+        add_picture("s%d" % sid, "shop-%d.png" % sid, 200, 150)
+        extra.append({"id": sid, "store_name": name, "store_type": 1 if sid == 12 else 0, "latitude": lat,
+                      "longitude": lon, "address": address, "province": "浙江", "city": "杭州", "picture": "s%d" % sid})
+    for e in range(4):
+        painted(os.path.join(PICTURES, "env-%d.png" % (e + 1)), 480, 320, painters[(e + 3) % len(painters)], 0.45, 3)
+        add_picture("e%d" % (e + 1), "env-%d.png" % (e + 1), 480, 320)
+
+    all_stores = stores + extra
+    details, env, technicians, goods, deals, deal_stores, evaluations, plans = [], [], [], [], [], [], [], []
+    photos = [pic for p in posts for pic in p["pictures"]]
+    design_of = {}
+    for p in posts:
+        for pic in p["pictures"]:
+            design_of.setdefault(pic, p["content"])
+    gid = 1
+    cid = 1
+    for i, s in enumerate(all_stores):
+        sid = s["id"]
+        virtual = s["store_type"] == 1
+        area = SHANGHAI_AREAS[i] if sid <= 8 else HANGZHOU_SHOPS[sid - 9][4]
+        kinds = [2] if virtual else [1, 3, 2, 0] if i % 3 == 0 else [1, 3, 0]
+        details.append({"store_id": sid, "owner": 1 if sid == 1 else 2 + (i * 3) % 18, "verify": 1 if i % 2 == 0 else 0,
+                        "star_ac": 1 if i in (0, 2, 8) else 0, "is_red": 1 if i % 4 == 0 else 0,
+                        "is_subscribe": 2 if virtual else 3 if i % 3 == 0 else 1,
+                        "phone_first": "021-6%07d" % (1234567 + i) if sid <= 8 else "0571-8%07d" % (7654321 + i),
+                        "phone_second": "1390000%04d" % (1000 + i) if i % 2 else "",
+                        "area": "%s-%s" % (s["city"], area), "description": "%s，专注美甲%d年" % (s["store_name"], 2 + i % 5),
+                        "services": [SERVICES[(i + k) % len(SERVICES)] for k in range(2 + i % 3)],
+                        "districts": [area, s["city"] + "市中心"] if not virtual else [s["city"] + "全城"],
+                        "age": (400 - i * 20) * DAY})
+        if not virtual:
+            for k in range(3):
+                env.append({"store_id": sid, "position": k, "picture": "e%d" % ((i + k) % 4 + 1)})
+        for k in range(2 + i % 2):
+            u = users[(i * 2 + k + 4) % len(users)]
+            technicians.append({"store_id": sid, "user": u["id"], "realname": "技师%s" % "甲乙丙丁"[k]})
+        store_goods = []
+        for k, kind in enumerate(kinds):
+            pic = photos[(i * 4 + k) % len(photos)]
+            design = designs_name(design_of[pic])
+            price = [88, 128, 19.99, 168, 58.5][(i + k) % 5]
+            goods.append({"id": gid, "store_id": sid, "title": GOODS_NAMES[k % 4].format(d=design), "is_subscribe": kind,
+                          "discount_price": price, "original_price": round(price * 1.5, 2),
+                          "service_charge": 30 if kind in (2, 3) else 0, "cost_min": 60 + 30 * (k % 2),
+                          "keep_time": 14 + 7 * (k % 2), "sales_num": rnd.randrange(0, 300),
+                          "status": 0 if kind == 0 else 1, "tags": [design, SCENES[(i + k) % len(SCENES)]],
+                          "pictures": [pic, photos[(i * 4 + k + 7) % len(photos)]],
+                          "age": (30 - k * 5 - i) * DAY})
+            store_goods.append(gid)
+            gid += 1
+        if i % 3 != 2:
+            deals.append({"id": cid, "store_id": sid, "coupons_name": "%s双人套餐" % s["store_name"][:4],
+                          "real_price": 99, "market_price": 198, "coupons_type": 1, "coupons_status": 4,
+                          "coupons_stock": 50 - i, "buy_num_limit": 2, "support_red_packet": i % 2,
+                          "festival_available": 1, "available_period": "10:00-21:00",
+                          "use_rule": "请提前一天预约", "remark": "不与其他优惠同享",
+                          "cover": photos[(i * 5) % len(photos)], "sold": 10 + i * 3, "age": 20 * DAY})
+            deal_stores.append([cid, sid])
+            cid += 1
+        # Evaluations of the shop's first goods and of its deal.
+        for k in range(3 if i % 2 == 0 else 1):
+            grades = [5, 4, 3, 2][(i + k) % 4]
+            evaluations.append({"store_id": sid, "goods_id": store_goods[0], "user": users[(i + k * 5) % len(users)]["id"],
+                                "grades": [grades, min(5, grades + 1), grades, max(1, grades - 1)],
+                                "content": EVALUATIONS[(i + k) % len(EVALUATIONS)],
+                                "pictures": [photos[(i + k) % len(photos)]] if k == 0 else [],
+                                "age": (5 + k * 3 + i) * DAY})
+        plans.append({"store_id": sid, "service_time": [20, 42],
+                      "busy": [sorted(rnd.sample(range(20, 42, 2), rnd.randrange(0, 4))) for _ in range(7)]})
+    # One deal of the platform, usable at the premises shops of Shanghai.
+    deals.append({"id": cid, "store_id": 1, "coupons_name": "平台美甲体验券", "real_price": 9.9, "market_price": 68,
+                  "coupons_type": 0, "coupons_status": 4, "coupons_stock": 500, "buy_num_limit": 1,
+                  "support_red_packet": 0, "festival_available": 0, "available_period": "全天",
+                  "use_rule": "每人限用一次", "remark": "", "cover": photos[0], "sold": 321, "age": 10 * DAY})
+    for sid in (1, 2, 3, 4, 5, 6, 8):
+        deal_stores.append([cid, sid])
+    evaluations.append({"store_id": 1, "coupons_id": 1, "user": 3, "grades": [5, 5, 5, 5], "content": "团购很划算",
+                        "pictures": [], "age": 2 * DAY})
+    orders = [{"order_id": "LQ20261201001", "user": 1, "goods_id": 1},
+              {"order_id": "LQ20261201002", "user": 1, "coupons_id": 1}]
+    return {"stores": extra, "details": details, "env": env, "technicians": technicians, "goods": goods,
+            "deals": deals, "deal_stores": deal_stores, "evaluations": evaluations, "plans": plans,
+            "orders": orders}
+
+
+def search_section():
+    """The search's sample data: the hot words of each kind (pictures, shops, users, goods and the
+    at-home shop search) and the goods promotions a city offers."""
+    return {
+        "hot_words": {
+            "post": ["樱花粉", "法式", "渐变", "猫眼", "波点", "裸色", "婚礼美甲"],
+            "store": ["甲漆坊", "美甲工作室", "可上门", "徐汇区", "免费卸甲"],
+            "user": ["小甲酱", "晴天美甲", "莓莓", "指尖小确幸"],
+            "goods": ["单色", "法式", "渐变", "上门款", "精致款", "手绘"],
+            "store_tohome": ["上门美甲", "小铺", "浦东新区", "单色"],
+        },
+        "promotions": [{"flg_name": "is_new", "show_name": "新品"},
+                       {"flg_name": "is_discount", "show_name": "特价"},
+                       {"flg_name": "is_red", "show_name": "红包"}],
+    }
+
+
+def designs_name(text):
+    """The design named in a post's text (the posts are named after their design)."""
+    for d in nails.DESIGNS:
+        if d[1] in text:
+            return d[1]
+    return "美甲"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -314,9 +448,11 @@ def main():
     add_picture("ad1", "start-ad.png", 375, 667)
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
+    shops = shops_section(stores, posts, users, add_picture, painters)
+
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
-            "start_ad": start_ad, "tag_catalogue": catalogue,
+            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section(),
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "lq/Convert.h"
 
 namespace vzmoney {
 
@@ -43,6 +46,12 @@ std::string yuanText(int64_t fen) {
   std::string cents = std::to_string(magnitude % 100);
   if (cents.size() < 2) cents.insert(0, "0");
   return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+}
+
+std::optional<int64_t> fenOf(const nlohmann::json& value) {
+  if (!value.is_number() && !value.is_string()) return std::nullopt;
+  auto text = lq::convert::textOf(value);
+  return text ? fenFromText(*text) : std::nullopt;
 }
 
 }  // namespace vzmoney

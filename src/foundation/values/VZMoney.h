@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace vzmoney {
 // "68" → 6800, "12.5" → 1250, "0.125" → 13 (half away from zero at the cent), "-3.1" → −310;
 // nothing for a text that is not a decimal number.
 std::optional<int64_t> fenFromText(std::string_view text);
+// The same for a JSON value: a number (read through its shortest decimal text, so 19.99 gives
+// 1999) or a decimal text; nothing for anything else.
+std::optional<int64_t> fenOf(const nlohmann::json& value);
 // Fen as yuan with two decimals: 6800 → "68.00", −5 → "-0.05".
 std::string yuanText(int64_t fen);
 

@@ -16,7 +16,7 @@
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "service/VZNewPostDetail1Item.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
 

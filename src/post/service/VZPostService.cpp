@@ -12,8 +12,8 @@
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

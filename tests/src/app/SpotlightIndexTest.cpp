@@ -23,8 +23,8 @@ std::shared_ptr<VZSubscribeListItem> goods(std::optional<int64_t> id, int64_t sh
   g->goods_info = kit::make<VZGoodsInfoItem>();
   g->goods_info->goods_des = "desc";
   if (imageId) {
-    auto image = kit::make<VZImageItem>();
-    image->setImageid(imageId);
+    auto image = kit::make<VZMantleImageItem>();
+    image->imageid = imageId;
     g->goods_info->image_info_list.push_back(image);
   }
   return g;

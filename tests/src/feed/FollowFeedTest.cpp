@@ -7,9 +7,9 @@
 #include "goods/VZStoreGoodsItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
-#include "shop/VZShopProfileItem.h"
 
 namespace feedtest {
 namespace {

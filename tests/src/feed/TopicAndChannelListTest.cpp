@@ -14,9 +14,9 @@
 #include "publish/VZPostNewController.h"
 #include "service/VZBannerItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 

@@ -28,7 +28,7 @@
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "service/GlobalDataModel.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"

@@ -26,7 +26,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZCityParse.h"
 #include "service/VZHotCityItem.h"
-#include "shop/VZShopProfileItem.h"
+#include "service/VZShopProfileItem.h"
 #include "shop/VZShopTableCell.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceEnvironment.h"
@@ -255,7 +255,7 @@ TEST_F(ShopPicker, ShopRowsShowTheDistanceInTheirMode) {
   };
   for (const Row& row : rows) {
     cell->setIsRecommend(row.measured);
-    auto shop = VZShopProfileItem::withDictionary(row.record);
+    auto shop = lq::modelByName<VZShopProfileItem>(row.record);
     cell->setCellData(shop);
     EXPECT_EQ(cell->distanceLabel()->text(), row.text) << row.record.dump();
   }

@@ -7,12 +7,14 @@
 #include "kit/controls/Alert.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Singleton.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/views/Input.h"
 #include "search/DBManager.h"
 #include "search/VZHistoryCell.h"
 #include "search/VZSearchHistoryView.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
@@ -250,6 +252,23 @@ TEST_F(SearchHistoryList, TwoTabHeaderSwitchesBetweenPostAndUserHistory) {
   EXPECT_EQ(list->searchType(), DBManager::kPictures);
   EXPECT_EQ(rows(*list), (Texts{"图", "[clear]"}));
   EXPECT_EQ(makeList(DBManager::kShops)->resultTableView()->frame().origin.y, 0) << "no header, no gap";
+}
+
+TEST_F(SearchHistoryList, DrawnWithItsClearRowAndASwipedRow) {
+  window->setBackgroundColor(kit::Color::whiteColor());
+  store()->saveHistoryArray(DBManager::kPictures, {"法式渐变", "猫眼", "樱花粉单色", "婚礼美甲"});
+  auto list = makeList(DBManager::kPictures, true);
+  auto& table = *list->resultTableView();
+  const kit::Rect row = table.convertRect(table.rectForRowAtIndexPath({0, 1}), nullptr);
+  kit::input::swipe({row.maxX() - 20, row.midY()}, {row.maxX() - 200, row.midY()});
+  lqtest::runUntil([] { return false; }, 0.2);
+  lqtest::clock().advance(1);
+  window->layoutIfNeeded();
+  ASSERT_EQ(table.indexPathForSwipedRowForTests(), (kit::IndexPath{0, 1}));
+  ASSERT_TRUE(kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-search-history.png") ||
+              kit::Renderer::render(*window, 2));
+  EXPECT_TRUE(
+      lqtest::showsReadably(*window, {"帖子", "个人", "法式渐变", "樱花粉单色", "婚礼美甲", "清空历史记录", "删除"}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {
@@ -221,12 +221,26 @@ TEST_F(SearchService, ConvertersOnSmallAnswers) {
 
   r = search->convertToSearchResult(
       {{"pool", "store"},
-       {"sqs",
-        json::array({{{"store_id", 8}, {"store_name", "乙店"}, {"store_verify", nullptr}, {"store_logo", nullptr}}})}});
-  ASSERT_EQ(r.shops.size(), 1u);
-  EXPECT_EQ(r.shops[0]->store_id, 8);
-  EXPECT_EQ(r.shops[0]->store_verify, 0) << "a null verification reads 0";
-  EXPECT_FALSE(r.shops[0]->store_logo.has_value());
+       {"sqs", json::array({{{"store_id", 8},
+                             {"store_name", "乙店"},
+                             {"store_verify", nullptr},
+                             {"store_logo", nullptr},
+                             {"is_coupons", 1},
+                             {"is_subscribe", "3"},
+                             {"store_latitude", 31.5},
+                             {"fans_num", 7}},
+                            {{"id", 9}}})}});
+  ASSERT_EQ(r.shops.size(), 2u);
+  const auto& shop = *r.shops[0];
+  EXPECT_EQ(shop.store_id, 8);
+  EXPECT_EQ(shop.store_verify, 0) << "a null verification reads 0";
+  EXPECT_FALSE(shop.store_logo.has_value());
+  EXPECT_EQ(shop.store_Iscoupons, 1);
+  EXPECT_FALSE(shop.is_coupons.has_value());
+  EXPECT_EQ(shop.store_Issubscribe, 3);
+  EXPECT_EQ(shop.store_latitude, 31.5);
+  EXPECT_FALSE(shop.fans_num.has_value()) << "keys outside the list are not read";
+  EXPECT_EQ(r.shops[1]->store_id, 9) << "the shop picker's answers name the id \"id\"";
 
   for (const json& content : {json{{"pool", "album"}, {"sqs", posts}}, json("x"), json()}) {
     r = search->convertToSearchResult(content);

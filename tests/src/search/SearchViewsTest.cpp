@@ -6,15 +6,19 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "search/DBManager.h"
 #include "search/VZBaseSearchHeaderView.h"
+#include "search/VZSearchService.h"
 #include "search/VZSearchTagCell.h"
 #include "search/VZSearchTagView.h"
 #include "search/searchCellDelegate.h"
 #include "service/VZFlagItem.h"
 #include "support/NotificationCounter.h"
+#include "support/ScreenCheck.h"
+#include "support/ServiceFixture.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 
@@ -124,6 +128,46 @@ TEST_F(SearchWordViewClearing, ClearAsksAndPostsOnceAfterConfirming) {
   EXPECT_TRUE(view->isHidden());
   EXPECT_FALSE(store->getHistory(DBManager::kStyles)) << "the kind its screen gave";
   EXPECT_TRUE(store->getHistory(DBManager::kShops)) << "no other kind";
+}
+
+class SearchWordViewsDrawn : public svc::ServiceTest {};
+
+TEST_F(SearchWordViewsDrawn, HotWordsFromTheServiceAboveTheHistory) {
+  service.onJson("mapi/hot_search_tags_goods",
+                 R"({"code":"1","msg":"","content":["单色","法式","渐变","上门款","精致款","手绘猫眼款式"]})");
+  auto search = kit::make<VZSearchService>();
+  search->init();
+  search->setSearchType(4);
+  std::vector<std::string> words;
+  bool done = false;
+  search->getHotSearchResult(
+      {},
+      [&](const std::string&, const nlohmann::json& r) {
+        words = VZSearchService::hotWordsOf(r);
+        done = true;
+      },
+      nullptr);
+  ASSERT_TRUE(lqtest::runUntil([&] { return done; }, 10));
+  DBManager::defaultDBManager()->saveHistoryArray(DBManager::kStyles, {"樱花粉", "婚礼美甲", "裸色"});
+
+  auto window = lqtest::keyWindow();
+  window->setBackgroundColor(kit::Color::whiteColor());
+  auto hot = wordView(4, words);
+  hot->setFrame({0, 69, 375, hot->frame().size.height});
+  auto history = kit::make<VZSearchTagView>();
+  history->initWithFrame({0, hot->frame().maxY(), 375, 100});
+  history->setSearchType(100);
+  history->setHistoryKind(DBManager::kStyles);
+  history->setSearchTags(DBManager::defaultDBManager()->getHistory(DBManager::kStyles));
+  window->addSubview(hot);
+  window->addSubview(history);
+  EXPECT_EQ(hot->tagButtons()[3]->frame().origin, (kit::Point{15, 77})) << "the fourth word wraps";
+  window->layoutIfNeeded();
+  ASSERT_TRUE(kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-search-words.png") ||
+              kit::Renderer::render(*window, 2));
+  EXPECT_TRUE(lqtest::showsReadably(
+      *window, {"热门搜索", "单色", "手绘猫眼款式", "历史搜索", "樱花粉", "婚礼美甲", "清空历史记录"}));
+  window->setHidden(true);
 }
 
 class HeaderDelegate : public VZBaseSearchHeaderViewDelegate {

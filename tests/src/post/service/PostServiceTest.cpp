@@ -18,9 +18,9 @@
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZTopicEntranceItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "service/VZBannerItem.h"
 #include "service/VZCityParse.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
-#include "shop/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 

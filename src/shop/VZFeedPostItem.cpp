@@ -1,0 +1,36 @@
+#include "shop/VZFeedPostItem.h"
+
+#include <nlohmann/json.hpp>
+
+#include "lq/Convert.h"
+#include "service/VZAnswer.h"
+#include "service/VZImageItem.h"
+#include "service/VZUserInfoItem.h"
+
+using json = nlohmann::json;
+using vzanswer::member;
+
+std::shared_ptr<VZFeedPostItem> VZFeedPostItem::converToItem(const json& post) const {
+  auto text = [](const json& o, const char* key) { return lq::convert::textOf(member(o, key)); };
+  auto number = [](const json& o, const char* key) { return lq::convert::integerOf(member(o, key)); };
+  auto item = kit::make<VZFeedPostItem>();
+  item->createTime = text(post, "create_time");
+  const json& image = member(post, "image_info");
+  item->imageInfo = kit::make<VZImageItem>();
+  item->imageInfo->height = number(image, "height");
+  item->imageInfo->width = number(image, "width");
+  item->imageInfo->setImageid(text(image, "imageid"));
+  item->likeNum = number(post, "like_num");
+  item->placeId = number(post, "place_id");
+  item->postContent = text(post, "post_content");
+  item->postType = text(post, "post_type");
+  item->postUserId = number(post, "user_id");
+  const json& user = member(post, "user_info");
+  item->userInfo = kit::make<VZUserInfoItem>();
+  item->userInfo->user_id = number(user, "user_id");
+  item->userInfo->user_name = text(user, "user_name");
+  item->userInfo->setUser_nick(text(user, "user_nick"));
+  item->userInfo->signature = text(user, "signature");
+  item->userInfo->setUser_image(text(user, "user_image"));
+  return item;
+}

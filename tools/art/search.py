@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Draws the artwork of the search screens: the headings of the word lists (hot_search a flame,
+search_history a clock), the clear button's bin (search_garbage), the clock of a history row
+(history), the magnifier of the search bars and headers (3_1tagSearchIcon) and the clear mark of a
+search field (clear_x).
+
+Writes, below resources/images/ (@2x and @3x):
+  hot_search, search_history, history 13 x 13, search_garbage 14 x 16, 3_1tagSearchIcon 25 x 13,
+  clear_x 14 x 14.
+Only the standard library is used (PNG through zlib), so the output is the same everywhere.
+Run: python3 tools/art/search.py [resources-folder]
+"""
+import math
+
+from png import coverage, resources_root, write_scaled
+
+ROOT = resources_root()
+GREY = (153, 153, 153)
+LIGHT = (176, 176, 176)
+FLAME = (255, 107, 74)
+
+
+def shape(colour, inside):
+    """A one-colour mark: inside(x, y) in points."""
+
+    def make(s):
+        def pixel(x, y):
+            return colour + (255 * coverage(lambda px, py: inside(px / s, py / s), x, y),)
+
+        return pixel
+
+    return make
+
+
+def flame(x, y):
+    """A drop pointing up with a small inner tongue cut out."""
+    cx, cy = 6.5, 8.2
+    body = (x - cx) ** 2 + (y - cy) ** 2 <= 4.3 ** 2 or (abs(x - cx) <= (y - 1) * 0.62 and 1 <= y <= cy)
+    tongue = (x - cx) ** 2 + (y - 9.6) ** 2 <= 1.7 ** 2 or (abs(x - cx) <= (y - 6) * 0.45 and 6 <= y <= 9.6)
+    return body and not tongue
+
+
+def clock(x, y):
+    d = math.hypot(x - 6.5, y - 6.5)
+    ring = 4.9 <= d <= 6.2
+    hour = abs(x - 6.5) <= 0.65 and 2.8 <= y <= 6.9
+    minute = abs(y - 6.5) <= 0.65 and 6.1 <= x <= 9.6
+    return ring or hour or minute
+
+
+def bin_(x, y):
+    lid = 1.5 <= x <= 12.5 and 2.2 <= y <= 3.4
+    handle = 5 <= x <= 9 and 0.6 <= y <= 2.4 and not (6.2 <= x <= 7.8 and y >= 1.6)
+    body = 2.8 <= x <= 11.2 and 4.2 <= y <= 15.4
+    inner = 4.0 <= x <= 10.0 and 4.2 <= y <= 14.2
+    slats = any(abs(x - sx) <= 0.5 for sx in (5.6, 7.0, 8.4)) and 5.6 <= y <= 12.8
+    return lid or handle or (body and not inner) or slats
+
+
+def magnifier(x, y):
+    """A lens on the right of a 25 x 13 box, so the mark sits next to the text after it."""
+    d = math.hypot(x - 17.5, y - 5.5)
+    lens = 3.4 <= d <= 4.6
+    along = (x - 17.5 + y - 5.5) / math.sqrt(2)
+    across = (x - 17.5 - (y - 5.5)) / math.sqrt(2)
+    handle = 4.4 <= along <= 8.2 and abs(across) <= 0.8
+    return lens or handle
+
+
+def clear_mark(s):
+    def pixel(x, y):
+        disc = coverage(lambda a, b: math.hypot(a / s - 7, b / s - 7) <= 7, x, y)
+        cross = coverage(lambda a, b: abs(abs(a / s - 7) - abs(b / s - 7)) <= 0.8 and abs(a / s - 7) <= 3.4, x, y)
+        shade = tuple(round(c + (255 - c) * cross) for c in LIGHT)
+        return shade + (255 * disc,)
+
+    return pixel
+
+
+def main():
+    write_scaled(ROOT, "hot_search", 13, 13, shape(FLAME, flame))
+    write_scaled(ROOT, "search_history", 13, 13, shape(GREY, clock))
+    write_scaled(ROOT, "history", 13, 13, shape(LIGHT, clock))
+    write_scaled(ROOT, "search_garbage", 14, 16, shape(GREY, bin_))
+    write_scaled(ROOT, "3_1tagSearchIcon", 25, 13, shape(GREY, magnifier))
+    write_scaled(ROOT, "clear_x", 14, 14, clear_mark)
+
+
+if __name__ == "__main__":
+    main()

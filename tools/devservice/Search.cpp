@@ -1,0 +1,170 @@
+// Search: the general search of posts, shops, users and tutorials, the hot words of each kind, the
+// goods searches, the goods promotions of a city and the business districts.
+#include <algorithm>
+
+#include "devservice/Service.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+std::string likePattern(const std::string& text) {
+  std::string out = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "%";
+}
+
+// Posts whose text or tags hold the key; tutorials ("post_type" "slide") only when asked for.
+json postSearch(Call& call) {
+  const std::string key = call.textOr("search_key", "");
+  std::string order = call.textOr("order", "post_id") == "like_num"
+                          ? "(SELECT COUNT(*) FROM likes l WHERE l.post_id = p.id) DESC, p.id DESC"
+                          : "p.id DESC";
+  std::string where =
+      "(p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
+      "ESCAPE '\\'))";
+  std::vector<Store::Value> values = {likePattern(key), likePattern(key)};
+  if (call.has("post_type")) {
+    where += " AND p.post_type = ?";
+    values.emplace_back(call.text("post_type"));
+  }
+  if (call.has("user_id")) {
+    where += " AND p.user_id = ?";
+    values.emplace_back(call.integer("user_id"));
+  }
+  return ok({{"pool", "post"}, {"sqs", rows::posts(call.ctx, where, values, call.page(12), call.userId, order)}});
+}
+
+// Users whose nick or account name holds the key, most followed first.
+json userSearch(Call& call) {
+  const std::string key = call.textOr("search_key", "");
+  const auto page = call.page(12);
+  json found = call.ctx.store.rows(
+      "SELECT u.id FROM users u WHERE u.user_nick LIKE ? ESCAPE '\\' OR u.user_name LIKE ? ESCAPE '\\' "
+      "ORDER BY (SELECT COUNT(*) FROM follows f WHERE f.target_id = u.id) DESC, u.id LIMIT ? OFFSET ?",
+      {likePattern(key), likePattern(key), page.size, page.offset()});
+  json list = json::array();
+  for (const auto& u : found) {
+    json info = rows::userInfo(call.ctx, u["id"], call.userId);
+    // Nobody's mobile number or e-mail address is handed to a stranger.
+    info["user_mobile"] = nullptr;
+    info["user_email"] = nullptr;
+    list.push_back(info);
+  }
+  return ok({{"pool", "user"}, {"sqs", list}});
+}
+
+json search(Call& call) {
+  const std::string pool = call.textOr("pool", "post");
+  if (pool == "store") return storeSearch(call);
+  if (pool == "user") return userSearch(call);
+  if (pool == "post") return postSearch(call);
+  return ok({{"pool", pool}, {"sqs", json::array()}});
+}
+
+json stored(Context& ctx, const std::string& key) {
+  json row = ctx.store.row("SELECT value FROM meta WHERE key = ?", {key});
+  if (!row.is_object()) return json::array();
+  json value = json::parse(row["value"].get<std::string>(), nullptr, false);
+  return value.is_discarded() ? json::array() : value;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The goods of shops in the city (or of the caller's position), matching the words, tags,
+// service kind and area, in the asked order, nearest first without one.
+json goodsSearch(Call& call, bool toHome) {
+  const auto page = call.page(10);
+  const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
+  const std::string city = call.textOr("city", ""), area = call.textOr("area", "");
+  json wantedTags = json::array();
+  if (call.has("goods_tags")) {
+    wantedTags = json::parse(call.textOr("goods_tags", "[]"), nullptr, false);
+    if (!wantedTags.is_array()) throw Fault{code::kBadRequest, "goods_tags is no JSON array", "参数错误"};
+  }
+  const int64_t kinds = toHome ? 2 : call.integerOr("is_subscribe", 0);
+  const double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
+  std::map<int64_t, json> shops;
+  for (const auto& s : shopsWithDetails(call.ctx)) shops[s["id"].get<int64_t>()] = s;
+  json list = json::array();
+  for (const auto& g : call.ctx.store.rows("SELECT * FROM goods WHERE status = 1 ORDER BY id")) {
+    auto shop = shops.find(g["store_id"].get<int64_t>());
+    if (shop == shops.end()) continue;
+    const json& s = shop->second;
+    if (!city.empty() && s["city"] != city) continue;
+    if (!area.empty() && !contains(lq::convert::describe(s["area"]), area)) continue;
+    if (kinds != 0 && (g["is_subscribe"].get<int64_t>() & kinds) == 0) continue;
+    const std::string tags = lq::convert::describe(g["tags"]);
+    if (!words.empty() && !contains(lq::convert::describe(g["title"]), words) && !contains(tags, words)) continue;
+    bool allTags = true;
+    for (const auto& t : wantedTags) allTags = allTags && t.is_string() && contains(tags, t.get<std::string>());
+    if (!allTags) continue;
+    json goods = goodsForList(call.ctx, g, call.userId);
+    goods["distance"] = std::round(distanceMetres(lat, lon, s["latitude"], s["longitude"]));
+    list.push_back(goods);
+  }
+  const std::string order = call.textOr("order", "");
+  auto by = [&](const char* key, bool descending) {
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const json& a, const json& b) { return descending ? a[key] > b[key] : a[key] < b[key]; });
+  };
+  if (order == "sales_num*desc") {
+    by("sales_num", true);
+  } else if (order == "discount_price*desc") {
+    by("discount_price", true);
+  } else if (order == "discount_price*asc") {
+    by("discount_price", false);
+  } else if (order == "recommend*desc") {
+    by("sales_num", true);
+  } else {
+    by("distance", false);
+  }
+  json out = json::array();
+  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
+    out.push_back(list[static_cast<size_t>(i)]);
+  // The at-home search answers its goods under "store_list".
+  return ok(toHome ? json{{"store_list", out}} : out);
+}
+
+void seed(Context& ctx, const json& data) {
+  const json section = data.value("search", json::object());
+  const json hotWords = section.value("hot_words", json::object());
+  for (const auto& [kind, words] : hotWords.items())
+    ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {"hot_words_" + kind, words.dump()});
+  ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('goods_promotions', ?)",
+                 {section.value("promotions", json::array()).dump()});
+}
+
+}  // namespace
+
+const Part& searchPart() {
+  static const Part part{
+      "search", "SELECT 1", seed, [](Context& ctx) {
+        ctx.add("mapi/search", Access::Anyone, search);
+        ctx.add("mapi/search_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, false); });
+        ctx.add("mapi/search_home_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, true); });
+        // The hot words of each kind; the at-home shop search's on the architect base,
+        // which is this service too.
+        const std::pair<const char*, const char*> hot[] = {{"mapi/hot_search_tags", "post"},
+                                                           {"mapi/hot_search_tags_store", "store"},
+                                                           {"mapi/hot_search_tags_user", "user"},
+                                                           {"mapi/hot_search_tags_goods", "goods"},
+                                                           {"mapi/hot_search_tags_store_tohome", "store_tohome"}};
+        for (const auto& [path, kind] : hot) {
+          const std::string key = std::string("hot_words_") + kind;
+          ctx.add(path, Access::Anyone, [key](Call& c) { return ok(stored(c.ctx, key)); });
+        }
+        ctx.add("mapi/get_goods_promotion_list", Access::Anyone,
+                [](Call& c) { return ok(stored(c.ctx, "goods_promotions")); });
+        ctx.add("mapi/get_business_area_list", Access::Anyone, businessAreas);
+      }};
+  return part;
+}
+
+}  // namespace devservice
