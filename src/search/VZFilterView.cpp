@@ -107,6 +107,8 @@ void VZFilterView::setView() {
     auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
     button->setFrame({30, y, 60, kCategoryHeight});
     button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
+    // Clear of the icon, which reaches 4 points into the button.
+    button->setTitleEdgeInsets({0, 8, 0, 0});
     button->titleLabel()->setFont(vzfont::appFont(14));
     button->setTag(kCategoryTag + static_cast<long>(i));
     const auto& name = flags_[i] ? flags_[i]->facet_name : std::nullopt;

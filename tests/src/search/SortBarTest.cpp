@@ -41,7 +41,9 @@ class Owner : public SelectionViewDataSource, public SelectionViewDelegate {
   }
   kit::ImagePtr imageForTitleIndex(VZSelectionView&, int64_t index, unsigned) override {
     for (int64_t i : arrows) {
-      if (i == index) return arrowPicture();
+      if (i != index) continue;
+      if (pictures) return kit::Image::imageNamed(index == 0 ? "3tagStoreGrayDrop" : "price_no");
+      return arrowPicture();
     }
     return nullptr;
   }
@@ -57,6 +59,7 @@ class Owner : public SelectionViewDataSource, public SelectionViewDelegate {
   std::vector<int64_t> arrows;
   std::string rowText;
   bool takesRows = true;
+  bool pictures = false;  // the application's arrows rather than a plain one
   std::vector<std::string> told;
 };
 
@@ -260,9 +263,9 @@ TEST(TypeTabs, FourTabsOnThreeHundredPointsAndReselectionTellsNothing) {
 namespace {
 
 TEST_F(SortBar, GroupDealBarWithItsDistrictListOpenReadsWell) {
-  owner->arrows = {0, 3};
+  owner->arrows = {0, 4};
   owner->rows = {4};
-  owner->rowText = "";
+  owner->pictures = true;
   makeBar({"全城", "推荐", "销量", "距离", "价格"}, 1);
   tapTitle(0);
   settle();
