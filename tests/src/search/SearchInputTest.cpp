@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/SearchBar.h"
@@ -177,6 +178,21 @@ TEST_F(SearchInput, FailedHotWordsLeaveTheHistoryOnTop) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"历史搜索", "小鹿"}));
   tapWord(page->historyView(), 0);
   EXPECT_EQ(list->keywords, Words{"小鹿"});
+}
+
+TEST_F(SearchInput, ClearingTheHistoryHidesItAndTheHotWordsLine) {
+  service.onJson("mapi/hot_search_tags", hotWords({"法式"}));
+  DBManager::defaultDBManager()->saveSearchHistory(DBManager::kPictures, "猫眼");
+  DBManager::defaultDBManager()->saveSearchHistory(DBManager::kShops, "甲漆坊");
+  open(0, "", "mapi/hot_search_tags");
+  ASSERT_FALSE(page->tagView()->bottomLine()->isHidden());
+  kit::input::tap(page->historyView()->clearButton());
+  kit::Alert::top()->clickButtonAtIndex(1);  // "确定"
+  kit::RunLoop::main().runPending();
+  EXPECT_TRUE(page->historyView()->isHidden());
+  EXPECT_TRUE(page->tagView()->bottomLine()->isHidden());
+  EXPECT_TRUE(historyOf(DBManager::kPictures).empty());
+  EXPECT_EQ(historyOf(DBManager::kShops), Words{"甲漆坊"});  // only the page's kind
 }
 
 // ---- The at-home shop search ----
