@@ -4,7 +4,6 @@
 
 #include "kit/core/Singleton.h"
 #include "kit/stores/FileSystem.h"
-#include "kit/stores/Sandbox.h"
 #include "lq/Convert.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
@@ -21,13 +20,6 @@ const json& member(const json& object, const char* key) {
 
 std::optional<std::string> text(const json& object, const char* key) {
   return lq::convert::textOf(member(object, key));
-}
-
-std::shared_ptr<VZFlagItem> facet(const json& entry) {
-  auto item = kit::make<VZFlagItem>();
-  item->facet_name = text(entry, "facet_name");
-  item->facet_id = text(entry, "facet_id");
-  return item;
 }
 
 }  // namespace
@@ -49,7 +41,7 @@ void VZTagModel::createModel() {
 }
 
 std::string VZTagModel::catalogueFilePath() {
-  return kit::fs::join(kit::Sandbox::documents(), "JsonFile.json");
+  return VZFlagItem::catalogueFilePath();
 }
 
 void VZTagModel::refresh(VZSearchService& service, std::function<void(bool)> done) {
@@ -76,40 +68,7 @@ void VZTagModel::refresh(VZSearchService& service, std::function<void(bool)> don
 }
 
 std::optional<VZTagModel::FlagList> VZTagModel::parse() {
-  const auto file = kit::fs::readFile(catalogueFilePath());
-  if (!file) return std::nullopt;
-  FlagList list;
-  const json root = json::parse(*file, nullptr, false);
-  const json& content = member(root, "content");
-  const auto base = text(content, "icon_base");
-  const json& facets = member(content, "facets");
-  if (!facets.is_array()) return list;
-  for (const json& entry : facets) {
-    if (!entry.is_object()) continue;
-    auto top = facet(entry);
-    const json& children = member(entry, "childFacets");
-    if (children.is_array()) {
-      for (const json& childEntry : children) {
-        if (!childEntry.is_object()) continue;
-        auto child = facet(childEntry);
-        const json& tags = member(childEntry, "tags");
-        if (tags.is_array()) {
-          for (const json& tagEntry : tags) {
-            if (!tagEntry.is_object()) continue;
-            auto tag = kit::make<VZfacetItem>();
-            tag->tag_id = text(tagEntry, "tag_id");
-            tag->tag_icon = text(tagEntry, "tag_icon");
-            tag->tag_name = text(tagEntry, "tag_name");
-            tag->icon_base = base;
-            child->tags.push_back(std::move(tag));
-          }
-        }
-        top->childFacets.push_back(std::move(child));
-      }
-    }
-    list.push_back(std::move(top));
-  }
-  return list;
+  return VZFlagItem::catalogueFromFile(catalogueFilePath());
 }
 
 void VZTagModel::getTagSuccess(std::function<void(const FlagList&)> success, std::function<void()> failure) {

@@ -1,19 +1,19 @@
 #include "search/VZBaseSearchCtl.h"
 
 #include "foundation/views/UIColor+Hex.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Image.h"
+#include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "ui/VZRoutes.h"
 
-namespace {
-// Where the bar's container starts on the navigation bar, and how much narrower the bar is.
-constexpr double kTopViewLeft = 45;
-constexpr double kBarWidthReduction = 8;
-}  // namespace
-
 void VZBaseSearchCtl::viewDidLoad() {
   VZBaseVC::viewDidLoad();
+  // Where the bar's container starts on the navigation bar, and how much narrower the bar is.
+  const bool eightOrLater = kit::Device::current().systemVersionNumber() >= 8;
+  const double kTopViewLeft = eightOrLater ? 45 : 35;
+  const double kBarWidthReduction = eightOrLater ? 8 : 3;
   auto nav = navigationController();
   double barWidth = nav ? nav->navigationBar()->bounds().width() : view()->bounds().width();
   topView_ = kit::make<kit::View>();
@@ -69,4 +69,11 @@ bool VZBaseSearchCtl::searchBarShouldBeginEditing(kit::SearchBar& bar) {
 
 void VZBaseSearchCtl::searchBarCancelButtonClicked(kit::SearchBar& bar) {
   bar.resignFirstResponder();
+}
+
+void VZBaseSearchCtl::searchBarTextDidBeginEditing(kit::SearchBar& bar) {
+  if (auto cancel = bar.cancelButton()) {
+    cancel->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+    cancel->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
+  }
 }

@@ -1,5 +1,9 @@
 #include "search/VZPrettySearchVC.h"
 
+#include "foundation/values/VZStringUtil.h"
+#include "search/DBManager.h"
+#include "search/VZSearchPostResultController.h"
+
 void VZPrettySearchVC::viewDidLoad() {
   VZBaseSearchCtl::viewDidLoad();
   auto bar = searchBar();
@@ -18,4 +22,18 @@ void VZPrettySearchVC::viewWillAppear(bool animated) {
 void VZPrettySearchVC::searchBarCancelButtonClicked(kit::SearchBar& bar) {
   VZBaseSearchCtl::searchBarCancelButtonClicked(bar);
   goBack();
+}
+
+void VZPrettySearchVC::searchBarSearchButtonClicked(kit::SearchBar& bar) {
+  const std::string word = bar.text();
+  if (VZStringUtil::shareInstance()->isNONil(word))
+    DBManager::defaultDBManager()->saveSearchHistory(DBManager::kPictures, word);
+  toPostVC(word);
+}
+
+void VZPrettySearchVC::toPostVC(const std::string& word) {
+  auto results = kit::make<VZSearchPostResultController>();
+  results->initWithShowBackButton(true);
+  results->setSearchText(word);
+  pushVC(results);
 }

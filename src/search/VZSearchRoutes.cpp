@@ -4,6 +4,8 @@
 #include "search/VZPrettySearchVC.h"
 #include "search/VZSearchMainController.h"
 #include "search/VZSearchPostResultController.h"
+#include "search/VZSearchTextController.h"
+#include "search/VZSearchTextToHomeVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::search(const std::string& text) {
   auto page = kit::make<VZSearchMainController>();
@@ -28,4 +30,26 @@ std::shared_ptr<kit::ViewController> VZRoutes::postResults(const std::string& te
   results->setSearchText(text);
   results->setShowText(1);
   return results;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::searchTextPage(std::weak_ptr<VZSearchTextDelegate> delegate,
+                                                              const std::string& text, int32_t type,
+                                                              bool isFromResult) {
+  auto page = kit::make<VZSearchTextController>();
+  page->initWithShowBackButton(false);
+  page->setDelegate(std::move(delegate));
+  page->setSearchText(text);
+  page->setType(type);
+  page->setIsPresent(true);
+  page->setIsFromResult(isFromResult);
+  return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::storeToHomeSearch(
+    const std::string& text, std::function<void(const std::string& keyword)> didGetSearchText) {
+  auto page = kit::make<VZSearchTextToHomeVC>();
+  page->initWithShowBackButton(false);
+  page->setSearchText(text);
+  page->setDidGetSearchText(std::move(didGetSearchText));
+  return page;
 }

@@ -22,6 +22,14 @@ class VZFlagItem : public kit::Object {
   std::vector<std::shared_ptr<VZFlagItem>> childFacets;
   bool selected = false;
 
+  using List = std::vector<std::shared_ptr<VZFlagItem>>;
+  // The tag catalogue file, "JsonFile.json" in the documents folder.
+  static std::string catalogueFilePath();
+  // The facets of a catalogue file ("content": "icon_base" and "facets", each with its
+  // "childFacets" and their "tags"); none when the file cannot be read, an empty list when it
+  // holds no usable "content" or "facets".
+  static std::optional<List> catalogueFromFile(const std::string& path);
+
   // The tags a picker shows for this facet: those of its first sub-facet (none without one).
   const std::vector<std::shared_ptr<VZfacetItem>>& shownTags() const {
     static const std::vector<std::shared_ptr<VZfacetItem>> kNone;

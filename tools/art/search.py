@@ -2,11 +2,15 @@
 """Draws the artwork of the search screens: the headings of the word lists (hot_search a flame,
 search_history a clock), the clear button's bin (search_garbage), the clock of a history row
 (history), the magnifier of the search bars and headers (3_1tagSearchIcon) and the clear mark of a
-search field (clear_x).
+search field (clear_x); and those of the bars and the filter panel: the sort bar's sliding
+underline (select_view), its price arrows (price_mode chosen, price_no at rest) and drop-down
+arrows (3tagStoreRedDrop open, 3tagStoreGrayDrop closed), the filter panel's activities icon
+(gift) and service-mode icons (tostore, tohome), and the text bar's magnifier (tagSearchIconmid).
 
 Writes, below resources/images/ (@2x and @3x):
   hot_search, search_history, history 13 x 13, search_garbage 14 x 16, 3_1tagSearchIcon 25 x 13,
-  clear_x 14 x 14.
+  clear_x 14 x 14; select_view 20 x 2, price_mode, price_no 8 x 12, 3tagStoreRedDrop,
+  3tagStoreGrayDrop 10 x 6, gift 19 x 18, tostore, tohome 20 x 25, tagSearchIconmid 13 x 13.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/search.py [resources-folder]
 """
@@ -18,6 +22,8 @@ ROOT = resources_root()
 GREY = (153, 153, 153)
 LIGHT = (176, 176, 176)
 FLAME = (255, 107, 74)
+PINK = (255, 71, 112)
+ORANGE = (255, 121, 13)
 
 
 def shape(colour, inside):
@@ -77,6 +83,74 @@ def clear_mark(s):
     return pixel
 
 
+# ---- The sort bar, the filter panel and the text bar ----
+
+
+def bar(x, y):
+    return True
+
+
+def triangle_down(w, h):
+    return lambda x, y: 0 <= y <= h and abs(x - w / 2) <= (h - y) * (w / 2) / h
+
+
+def price_arrows(chosen):
+    """Two small triangles, up over down; the lower one pink while the price order is chosen."""
+
+    def make(s):
+        def pixel(x, y):
+            up = coverage(lambda a, b: 1 <= b / s <= 5 and abs(a / s - 4) <= (b / s - 1) * 0.9, x, y)
+            down = coverage(lambda a, b: 7 <= b / s <= 11 and abs(a / s - 4) <= (11 - b / s) * 0.9, x, y)
+            if down:
+                return (PINK if chosen else GREY) + (255 * down,)
+            return GREY + (255 * up,)
+
+        return pixel
+
+    return make
+
+
+def gift(x, y):
+    box = 3 <= x <= 16 and 8 <= y <= 17
+    lid = 2 <= x <= 17 and 5 <= y <= 8
+    gap = abs(x - 9.5) <= 0.6 and 5 <= y <= 17
+    bow = math.hypot(x - 7, y - 3) <= 2 or math.hypot(x - 12, y - 3) <= 2
+    return ((box or lid) and not gap) or bow
+
+
+def shop(x, y):
+    awning = 2 <= y <= 8 and abs(x - 10) <= 9 - (8 - y) * 0.3
+    body = 3 <= x <= 17 and 8 <= y <= 22
+    door = 8 <= x <= 12 and 15 <= y <= 22
+    return (awning or body) and not door
+
+
+def house(x, y):
+    roof = 3 <= y <= 12 and abs(x - 10) <= (y - 3) * 1.05
+    body = 4 <= x <= 16 and 12 <= y <= 22
+    door = 8.5 <= x <= 11.5 and 16 <= y <= 22
+    return (roof or body) and not door
+
+
+def small_lens(x, y):
+    d = math.hypot(x - 5.5, y - 5.5)
+    along = (x - 5.5 + y - 5.5) / math.sqrt(2)
+    across = (x - 5.5 - (y - 5.5)) / math.sqrt(2)
+    return 3.3 <= d <= 4.5 or (4.3 <= along <= 7.8 and abs(across) <= 0.8)
+
+
+def bars_main():
+    write_scaled(ROOT, "select_view", 20, 2, shape(PINK, bar))
+    write_scaled(ROOT, "price_mode", 8, 12, price_arrows(True))
+    write_scaled(ROOT, "price_no", 8, 12, price_arrows(False))
+    write_scaled(ROOT, "3tagStoreRedDrop", 10, 6, shape(PINK, triangle_down(10, 6)))
+    write_scaled(ROOT, "3tagStoreGrayDrop", 10, 6, shape(GREY, triangle_down(10, 6)))
+    write_scaled(ROOT, "gift", 19, 18, shape(ORANGE, gift))
+    write_scaled(ROOT, "tostore", 20, 25, shape(PINK, shop))
+    write_scaled(ROOT, "tohome", 20, 25, shape(PINK, house))
+    write_scaled(ROOT, "tagSearchIconmid", 13, 13, shape(GREY, small_lens))
+
+
 def main():
     write_scaled(ROOT, "hot_search", 13, 13, shape(FLAME, flame))
     write_scaled(ROOT, "search_history", 13, 13, shape(GREY, clock))
@@ -84,6 +158,7 @@ def main():
     write_scaled(ROOT, "search_garbage", 14, 16, shape(GREY, bin_))
     write_scaled(ROOT, "3_1tagSearchIcon", 25, 13, shape(GREY, magnifier))
     write_scaled(ROOT, "clear_x", 14, 14, clear_mark)
+    bars_main()
 
 
 if __name__ == "__main__":

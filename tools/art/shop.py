@@ -5,11 +5,10 @@ Writes, below resources/images/ (the names carry their scale, as the views load 
   filter_no@2x                 20 x 20 pt  the filter row's empty check mark: a grey ring
   filter_hit@2x                20 x 20 pt  the filter row's check mark: a pink disc with a white tick
   3tagDetailDownloadBlack@2x   31 x 31 pt  the QR card's save button: a dark arrow into a tray
-  tostore@2x                   16 x 16 pt  filter icon "at the shop": a shop front
-  tohome@2x                    16 x 16 pt  filter icon "at home": a house
   3tag_ka_drop@2x              16 x 16 pt  filter icon "group deals": a ticket with its notch
   3tag_red_drop@2x             16 x 16 pt  filter icon "red packets": a red envelope
   store_star@2x                16 x 16 pt  filter icon "star shops": a star
+The booking icons "tostore" and "tohome" of the filter rows come from tools/art/search.py.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/shop.py [resources-folder]
 """
@@ -65,20 +64,6 @@ def download(u, v):
     return shaft or head or tray_bottom or tray_sides
 
 
-def shop_front(u, v):
-    awning = 0.12 <= v <= 0.36 and 0.06 <= u <= 0.94
-    body = 0.36 <= v <= 0.9 and 0.14 <= u <= 0.86
-    door = 0.56 <= v <= 0.9 and 0.4 <= u <= 0.6
-    return (awning or body) and not door
-
-
-def house(u, v):
-    roof = v <= 0.5 and v >= 0.08 and abs(u - 0.5) <= (v - 0.08) * 1.1
-    body = 0.46 <= v <= 0.92 and 0.2 <= u <= 0.8
-    door = 0.64 <= v <= 0.92 and 0.42 <= u <= 0.58
-    return (roof or body) and not door
-
-
 def ticket(u, v):
     body = 0.22 <= v <= 0.78 and 0.06 <= u <= 0.94
     notches = math.hypot(u - 0.06, v - 0.5) <= 0.12 or math.hypot(u - 0.94, v - 0.5) <= 0.12
@@ -113,8 +98,6 @@ if __name__ == "__main__":
     once("filter_no", 20, lambda s: shape(s, 20, ring, LINE_GREY))
     once("filter_hit", 20, lambda s: two_colour(s, 20, disc, tick, PINK))
     once("3tagDetailDownloadBlack", 31, lambda s: shape(s, 31, download, DARK))
-    once("tostore", 16, lambda s: shape(s, 16, shop_front, (74, 144, 226)))
-    once("tohome", 16, lambda s: shape(s, 16, house, (80, 190, 160)))
     once("3tag_ka_drop", 16, lambda s: two_colour(s, 16, ticket, ticket_line, (255, 128, 64)))
     once("3tag_red_drop", 16, lambda s: two_colour(s, 16, envelope, envelope_seal, (229, 2, 2), (255, 210, 80)))
     once("store_star", 16, lambda s: shape(s, 16, star, (255, 180, 0)))

@@ -107,6 +107,8 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"myCoupons", [] { return VZRoutes::myCoupons(); }},
       {"myRedPackets", [user] { return VZRoutes::myRedPackets(user); }},
       {"recommendAward", [] { return VZRoutes::recommendAward(1); }},
+      {"searchTextPage", [] { return VZRoutes::searchTextPage({}, "法式", 0); }, Shown::Presented},
+      {"storeToHomeSearch", [] { return VZRoutes::storeToHomeSearch("", {}); }, Shown::Presented},
   };
 }
 
