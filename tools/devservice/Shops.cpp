@@ -530,13 +530,37 @@ json dealJson(Context& ctx, const json& d) {
           {"valid_period_end", Context::timeText(created + 180 * 86400)},
           {"create_time", Context::timeText(created)},
           {"store_id", d["store_id"]},
-          {"store_info", listShop(ctx, s, 0)}};
+          {"store_info", listShop(ctx, s, 0)},
+          {"extinfo",
+           {{"coupons_cover", d["cover"]},
+            {"description", d["coupons_name"]},
+            {"use_rule", d["use_rule"]},
+            {"remark", d["remark"]},
+            {"operator_id", 0},
+            {"reject_reason", ""}}}};
 }
 
 json dealRow(Context& ctx, int64_t id) {
   json d = ctx.store.row("SELECT * FROM deals WHERE id = ?", {id});
   if (!d.is_object()) throw Fault{code::kNotFound, "no such group deal", "该团购不存在"};
   return d;
+}
+
+// "mapi/get_store_all_coupons": every deal usable at a shop, with the shop once.
+json storeDeals(Call& call) {
+  const int64_t id = call.integer("store_id");
+  json s = storeRow(call.ctx, id);
+  json deals = json::array();
+  for (const auto& r : call.ctx.store.rows(
+           "SELECT d.* FROM deals d JOIN deal_stores ds ON ds.coupons_id = d.id WHERE ds.store_id = ? ORDER BY d.id",
+           {id})) {
+    json deal = dealJson(call.ctx, r);
+    deal.erase("store_info");
+    deals.push_back(deal);
+  }
+  json shop = listShop(call.ctx, s, 0);
+  shop["store_image_meta_id"] = s["picture"];
+  return ok({{"store_info", shop}, {"coupons_list", deals}});
 }
 
 json dealInfo(Call& call) {
@@ -804,6 +828,7 @@ const Part& shopsPart() {
         ctx.add("mapi/get_store_manicurists", Access::Anyone, technicians);
         ctx.add("mapi/get_platform_coupons_store", Access::Anyone, dealStores);
         ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);
+        ctx.add("mapi/get_store_all_coupons", Access::Anyone, storeDeals);
         ctx.add("mapi/create_new_evaluation", Access::User, createEvaluation);
         ctx.add("mapi/get_one_goods_evaluation", Access::Anyone, oneGoodsEvaluation);
         ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);

@@ -272,6 +272,15 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   EXPECT_TRUE(evaluated["content"].contains("evaluation_id"));
 }
 
+// The shop page's deal tab asks through the pay service: every deal usable at the shop, the shop once.
+TEST_F(DevServiceShops, AShopsDealsComeWithTheShopOnce) {
+  const json content = send("mapi/get_store_all_coupons", {{"store_id", 1}}).response.value("content", json());
+  EXPECT_EQ(content["store_info"].value("store_id", json()), 1);
+  ASSERT_EQ(content["coupons_list"].size(), 2u) << "its own deal and the platform's";
+  EXPECT_EQ(content["coupons_list"][1]["coupons_type"], 0);
+  EXPECT_TRUE(content["coupons_list"][0]["extinfo"].contains("coupons_cover"));
+}
+
 TEST_F(DevServiceShops, FaultsComeBackAsFailures) {
   // Unknown ids, a second evaluation of one order, and the signed-in paths signed out.
   auto info = [](int64_t id) {
