@@ -282,7 +282,8 @@ TEST_F(DevServiceShops, AShopsDealsComeWithTheShopOnce) {
 }
 
 TEST_F(DevServiceShops, FaultsComeBackAsFailures) {
-  // Unknown ids, a second evaluation of one order, and the signed-in paths signed out.
+  // Unknown ids, values that are no numbers, a second evaluation of one order, and the signed-in
+  // paths signed out.
   auto info = [](int64_t id) {
     return [id](Service& s, auto ok, auto f) {
       s.getShopInformation(
@@ -295,6 +296,16 @@ TEST_F(DevServiceShops, FaultsComeBackAsFailures) {
                   {{"goods_id", 1}, {"store_id", 2}}, [ok](const std::string&, const auto&) { ok(); }, f);
             }),
             9404);
+  EXPECT_EQ(run([](Service& s, auto ok, auto f) {
+              s.getSearchShop(
+                  {{"city", "上海"}, {"latitude", "北纬"}}, false, [ok](const std::string&, const auto&) { ok(); }, f);
+            }),
+            9505);
+  EXPECT_EQ(run([](Service& s, auto ok, auto f) {
+              s.searchStoreListToHome(
+                  {{"service_time", "十点"}}, false, [ok](const std::string&, const auto&) { ok(); }, f);
+            }),
+            9505);
   auto evaluate = [](Service& s, auto ok, auto f) {
     s.createEvaluation(
         {{"order_id", "LQ20261201002"},
