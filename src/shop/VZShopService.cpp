@@ -118,7 +118,7 @@ void VZShopService::getSearchShop(const json& parameters, bool loadMore, ShopsSu
       &VZShopService::searchIndex_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -139,25 +139,29 @@ void VZShopService::getRecommendShop(const json& parameters, bool laodMore, Shop
       &VZShopService::recommendPage_, laodMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
 
 void VZShopService::getShopRankList(const json&, PostsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_post_rank_top";
-  send([self = this->self<VZShopService>(), success = std::move(success)](
-           const std::string& path,
-           const json& response) { success(path, self->converToPostItemArray(vzanswer::member(response, "content"))); },
-       std::move(failure));
+  send(
+      [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
+                                                                         const json& response) {
+        if (success) success(path, self->converToPostItemArray(vzanswer::member(response, "content")));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getShopRankCity(const json&, ShopsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_store_rank_top";
-  send([self = this->self<VZShopService>(), success = std::move(success)](
-           const std::string& path,
-           const json& response) { success(path, self->convertToRankListData(vzanswer::member(response, "content"))); },
-       std::move(failure));
+  send(
+      [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
+                                                                         const json& response) {
+        if (success) success(path, self->convertToRankListData(vzanswer::member(response, "content")));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getShopRankTime(const json&, Success success, Failure failure) {
@@ -188,7 +192,7 @@ void VZShopService::getShopInformation(const json& parameters, ShopSuccess succe
   send(
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToShopProfileItem(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToShopProfileItem(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -201,7 +205,7 @@ void VZShopService::getShopList(const json& parameters, bool loadMore, PostsSucc
       &VZShopService::shopListPage_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToShopPostItemArray(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToShopPostItemArray(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -224,7 +228,7 @@ void VZShopService::getStoreAllGoods(const json& parameters, bool laodMore, Good
       &VZShopService::storeGoodsIndex_, laodMore, 20,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToStoreAllGoods(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToStoreAllGoods(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -242,7 +246,7 @@ void VZShopService::getStoreSpecialGoods(const json& parameters, GoodsSuccess su
   copyKeys(queryDictionary(), parameters, {"goods_id", "store_id"});
   send(
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -257,9 +261,9 @@ void VZShopService::getGoodsSnapshot(const json& parameters, SnapshotSuccess suc
         if (voucher) {
           auto coupons = kit::make<VZCouponsItem>();
           lq::fillByName(*coupons, content);
-          success(path, Snapshot(coupons));
+          if (success) success(path, Snapshot(coupons));
         } else {
-          success(path, Snapshot(lq::modelOfClass<VZSubscribeListItem>(content)));
+          if (success) success(path, Snapshot(lq::modelOfClass<VZSubscribeListItem>(content)));
         }
       },
       std::move(failure));
@@ -275,7 +279,7 @@ void VZShopService::getStoreNailList(const json& parameters, bool laodMore, User
       &VZShopService::storeNailIndex_, laodMore, 10,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToStoreNail(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToStoreNail(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -288,7 +292,7 @@ void VZShopService::getStoreManicurists(const json& parameters, bool laodMore, M
   sendPage(
       &VZShopService::manicuristsIndex_, laodMore, 4,
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsByName<VZManicuristsItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsByName<VZManicuristsItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -301,7 +305,7 @@ void VZShopService::getPlatforeCouponsStore(const json& parameters, bool laodMor
   sendPage(
       &VZShopService::platformIndex_, laodMore, 10,
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsByName<VZShopProfileItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsByName<VZShopProfileItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -314,7 +318,7 @@ void VZShopService::getCouponsDetail(const json& parameters, CouponsSuccess succ
       [success = std::move(success)](const std::string& path, const json& response) {
         auto coupons = kit::make<VZCouponsItem>();
         lq::fillByName(*coupons, vzanswer::member(response, "content"));
-        success(path, coupons);
+        if (success) success(path, coupons);
       },
       std::move(failure));
 }
@@ -337,7 +341,7 @@ void VZShopService::getEvatulation(const json& parameters, bool loadMore, Evalua
       &VZShopService::evalutionIndex_, loadMore, 10,
       [success = std::move(success)](const std::string& path, const json& response) {
         const json& list = vzanswer::member(vzanswer::member(response, "content"), "list_data");
-        success(path, lq::modelsByName<VZEvalutionItem>(list));
+        if (success) success(path, lq::modelsByName<VZEvalutionItem>(list));
       },
       std::move(failure));
 }
@@ -351,7 +355,7 @@ void VZShopService::getEvaluationInfo(const json& parameters, EvaluationSuccess 
       [success = std::move(success)](const std::string& path, const json& response) {
         auto evaluation = kit::make<VZEvalutionItem>();
         lq::fillByName(*evaluation, vzanswer::member(response, "content"));
-        success(path, evaluation);
+        if (success) success(path, evaluation);
       },
       std::move(failure));
 }
@@ -367,7 +371,7 @@ void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSucc
           evaluation = kit::make<VZEvalutionItem>();
           lq::fillByName(*evaluation, vzanswer::member(content, "evaluation"));
         }
-        success(path, evaluation);
+        if (success) success(path, evaluation);
       },
       std::move(failure));
 }
@@ -375,9 +379,11 @@ void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSucc
 void VZShopService::getTimePlanWeek(const json& parameters, Success success, Failure failure) {
   query()["requestMethod"] = "mapi/timeplan/week";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send([success = std::move(success)](const std::string& path,
-                                      const json& response) { success(path, vzanswer::member(response, "content")); },
-       std::move(failure));
+  send(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, vzanswer::member(response, "content"));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getGoodsDetailMoreGoods(const json& parameters, GoodsListSuccess success, Failure failure) {
@@ -387,7 +393,7 @@ void VZShopService::getGoodsDetailMoreGoods(const json& parameters, GoodsListSuc
   queryDictionary()["sort"] = "sales_num*desc";
   send(
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -403,7 +409,7 @@ void VZShopService::searchStoreListToHome(const json& parameters, bool loadMore,
       &VZShopService::storeListToHomeIndex_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }

@@ -504,6 +504,18 @@ TEST_F(ShopServiceRequests, RequestsOfDifferentKindsOnOneObjectKeepTheirOwnForms
             (Fields{{"store_id", "4"}, {"sort", "create_time*desc"}, {"page_index", "0"}, {"page_size", "20"}}));
 }
 
+TEST_F(ShopServiceRequests, BlocksLeftOutAreNotCalled) {
+  shops->getShopInformation({{"store_id", 3}}, nullptr, nullptr);
+  shops->getTimePlanWeek({{"store_id", 3}}, nullptr, nullptr);
+  shops->getShopList({{"store_id", 3}}, true, nullptr, nullptr);
+  service.onJson("mapi/get_coupons_info", R"({"code":"0"})");
+  shops->getCouponsDetail({{"coupons_id", 2}}, nullptr, nullptr);
+  // Each request holds the service until its answer has been handled.
+  ASSERT_TRUE(service.waitForRequests(4));
+  EXPECT_TRUE(lqtest::runUntil([&] { return shops.use_count() == 1; }, 10));
+  EXPECT_EQ(shops->shopListPage(), 1);
+}
+
 TEST_F(ShopServiceRequests, FailuresReachTheCallerAsTheBaseGivesThem) {
   service.onJson("mapi/get_one_store", R"({"code":"9404","msg":"店铺不存在"})");
   std::optional<kit::Error> error;
