@@ -34,7 +34,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS store_applications (id INTEGER PRIMARY KEY, user_id INTEGER, form TEXT, "
     "created INTEGER);"
     "CREATE TABLE IF NOT EXISTS store_claims (id INTEGER PRIMARY KEY, user_id INTEGER, store_id INTEGER, form TEXT, "
-    "created INTEGER)";
+    "created INTEGER);"
+    // The follows of shops, which the people part writes; the same table whichever part makes it.
+    "CREATE TABLE IF NOT EXISTS store_follows (user_id INTEGER, store_id INTEGER, created INTEGER, "
+    "PRIMARY KEY (user_id, store_id))";
 
 // Yuan as the service sends prices: a decimal number.
 double yuan(const json& fen) {
@@ -248,9 +251,9 @@ json oneStore(Call& call) {
   auto [first, second] = postPictures(call.ctx, id);
   json pics = envPictures(call.ctx, id);
   json ownerInfo = owner(call.ctx, s["owner_id"], call.userId);
-  const bool follows = call.userId && s["owner_id"].is_number() &&
-                       call.ctx.store.integer("SELECT COUNT(*) FROM follows WHERE user_id = ? AND target_id = ?",
-                                              {*call.userId, s["owner_id"].get<int64_t>()}) > 0;
+  const bool follows =
+      call.userId && call.ctx.store.integer("SELECT COUNT(*) FROM store_follows WHERE user_id = ? AND store_id = ?",
+                                            {*call.userId, id}) > 0;
   json out = {
       {"id", id},
       {"store_name", s["store_name"]},
@@ -275,9 +278,7 @@ json oneStore(Call& call) {
       {"update_time", nullptr},
       {"post_image_id1", first},
       {"post_image_id2", second},
-      {"fans_num", s["owner_id"].is_number() ? json(count(call.ctx, "SELECT COUNT(*) FROM follows WHERE target_id = ?",
-                                                          s["owner_id"].get<int64_t>()))
-                                             : json(nullptr)},
+      {"fans_num", count(call.ctx, "SELECT COUNT(*) FROM store_follows WHERE store_id = ?", id)},
       {"is_followed", follows ? 2 : 1},
       {"extinfo", hours(s)},
       {"store_owner_info", ownerInfo},

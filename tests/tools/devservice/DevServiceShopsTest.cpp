@@ -222,6 +222,8 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   EXPECT_GT(shop->goods_num.value_or(0), 0);
   EXPECT_GT(shop->manicurists_num.value_or(0), 0);
   EXPECT_TRUE(shop->subscribe_starttime);
+  EXPECT_EQ(shop->fans_num, 0) << "nobody follows the shop yet";
+  EXPECT_NE(shop->is_followed, 2);
 
   // Goods: each booking kind, prices in fen, the shop nested.
   ASSERT_GE(goods.size(), 3u);
