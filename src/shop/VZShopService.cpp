@@ -71,13 +71,6 @@ const EvaluationKind* evaluationKind(uint64_t type) {
 
 }  // namespace
 
-void VZShopService::send(Done done, Failure failure) {
-  auto self = this->self<VZShopService>();
-  sendToSeriviceWithSuccess(
-      [self, done = std::move(done)](const std::string& path, const json& response) { done(path, response); },
-      std::move(failure));
-}
-
 void VZShopService::sendPage(int32_t VZShopService::*counter, bool loadMore, int64_t pageSize, Done done,
                              Failure failure) {
   const int32_t page = loadMore ? this->*counter + 1 : 0;
@@ -146,7 +139,7 @@ void VZShopService::getRecommendShop(const json& parameters, bool laodMore, Shop
 
 void VZShopService::getShopRankList(const json&, PostsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_post_rank_top";
-  send(
+  sendToSeriviceWithSuccess(
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
         if (success) success(path, self->converToPostItemArray(vzanswer::member(response, "content")));
@@ -156,7 +149,7 @@ void VZShopService::getShopRankList(const json&, PostsSuccess success, Failure f
 
 void VZShopService::getShopRankCity(const json&, ShopsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_store_rank_top";
-  send(
+  sendToSeriviceWithSuccess(
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
         if (success) success(path, self->convertToRankListData(vzanswer::member(response, "content")));
@@ -166,7 +159,7 @@ void VZShopService::getShopRankCity(const json&, ShopsSuccess success, Failure f
 
 void VZShopService::getShopRankTime(const json&, Success success, Failure failure) {
   query()["requestMethod"] = "mapi/get_list_show_time";
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getShopRegister(const json& parameters, Success success, Failure failure) {
@@ -182,14 +175,14 @@ void VZShopService::getShopRegister(const json& parameters, Success success, Fai
     form["create_user_id"] = *user;
     form["update_user_id"] = *user;
   }
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getShopInformation(const json& parameters, ShopSuccess success, Failure failure) {
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_one_store";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
         if (success) success(path, self->convertToShopProfileItem(vzanswer::member(response, "content")));
@@ -216,7 +209,7 @@ void VZShopService::storeClaim(const json& parameters, Success success, Failure 
   copyKeys(queryDictionary(), parameters,
            {"store_id", "image_list", "store_telephone", "license_image", "owner_real_name", "owner_mobilephone",
             "owner_email"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getStoreAllGoods(const json& parameters, bool laodMore, GoodsListSuccess success, Failure failure) {
@@ -237,14 +230,14 @@ void VZShopService::checkStoreRedPackets(const json& parameters, Success success
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/check_store_red_packets_status";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getStoreSpecialGoods(const json& parameters, GoodsSuccess success, Failure failure) {
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_goods_info";
   copyKeys(queryDictionary(), parameters, {"goods_id", "store_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         if (success) success(path, lq::modelOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
@@ -255,7 +248,7 @@ void VZShopService::getGoodsSnapshot(const json& parameters, SnapshotSuccess suc
   const bool voucher = parameters.is_object() && parameters.value("type", json()) == "voucher";
   query()["requestMethod"] = "mapi/get_goods_snapshot";
   copyKeys(queryDictionary(), parameters, {"order_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [voucher, success = std::move(success)](const std::string& path, const json& response) {
         const json& content = vzanswer::member(response, "content");
         if (voucher) {
@@ -314,7 +307,7 @@ void VZShopService::getCouponsDetail(const json& parameters, CouponsSuccess succ
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_coupons_info";
   copyKeys(queryDictionary(), parameters, {"coupons_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         auto coupons = kit::make<VZCouponsItem>();
         lq::fillByName(*coupons, vzanswer::member(response, "content"));
@@ -328,7 +321,7 @@ void VZShopService::createEvaluation(const json& parameters, Success success, Fa
   copyKeys(queryDictionary(), parameters,
            {"order_id", "post_content", "image_grade", "server_grade", "effect_grade", "punctual_grade",
             "evaluation_content"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getEvatulation(const json& parameters, bool loadMore, EvaluationsSuccess success, Failure failure) {
@@ -351,7 +344,7 @@ void VZShopService::getEvaluationInfo(const json& parameters, EvaluationSuccess 
   if (!kind) return;
   query()["requestMethod"] = kind->infoPath;
   copyKeys(queryDictionary(), parameters, {kind->idKey});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         auto evaluation = kit::make<VZEvalutionItem>();
         lq::fillByName(*evaluation, vzanswer::member(response, "content"));
@@ -363,7 +356,7 @@ void VZShopService::getEvaluationInfo(const json& parameters, EvaluationSuccess 
 void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_one_goods_evaluation";
   copyKeys(queryDictionary(), parameters, {"goods_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         const json& content = vzanswer::member(response, "content");
         std::shared_ptr<VZEvalutionItem> evaluation;
@@ -379,7 +372,7 @@ void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSucc
 void VZShopService::getTimePlanWeek(const json& parameters, Success success, Failure failure) {
   query()["requestMethod"] = "mapi/timeplan/week";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         if (success) success(path, vzanswer::member(response, "content"));
       },
@@ -391,7 +384,7 @@ void VZShopService::getGoodsDetailMoreGoods(const json& parameters, GoodsListSuc
   query()["requestMethod"] = "mapi/get_store_goods";
   copyKeys(queryDictionary(), parameters, {"store_id", "page_size"});
   queryDictionary()["sort"] = "sales_num*desc";
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         if (success) success(path, lq::modelsOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
