@@ -415,10 +415,10 @@ TEST_F(ShopServiceRequests, GuardedOperationsGivenNothingDoNothing) {
   // Recommended shops without a city, and an evaluation list without the id its type needs.
   op("getRecommendShop", true)(*shops, {{"province", "浙江"}}, ok, fail);
   op("getEvatulation", true)(*shops, {{"store_id", 3}}, ok, fail);
-  // A request sent after them is the only one to arrive.
-  Sent last = run(op("getShopRankTime"), json::object());
-  EXPECT_EQ(last.path, "/mapi/get_list_show_time");
-  EXPECT_EQ(service.requestCount(), 1u);
+  // The rankings, which have no guard, sent after them are the only ones to arrive.
+  for (const char* ranking : {"getShopRankList", "getShopRankCity", "getShopRankTime"})
+    EXPECT_EQ(run(op(ranking), json::object()).successes, 1) << ranking;
+  EXPECT_EQ(service.requestCount(), 3u);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(shops->searchIndex(), 4);
   EXPECT_EQ(shops->recommendPage(), 0);
