@@ -10,6 +10,7 @@
 #include "service/VZBaseNetService.h"
 #include "service/VZThemeManager.h"
 #include "service/VZUserService.h"
+#include "shop/VZShopService.h"
 #include "support/FuzzEnvironment.h"
 #include "support/Models.h"
 #include "tryon/designs/VZNailItem.h"
@@ -41,6 +42,24 @@ void readByHand(const json& value) {
   (void)VZThemeManager::idsFromJSON(value);
   if (value.is_object()) {
     for (const auto& [key, member] : value.items()) (void)VZThemeManager::idsFromJSON(member);
+  }
+  // The shop service's converters, on the value and on each of its members.
+  static const auto shops = kit::make<VZShopService>();
+  auto shopConverters = [](const json& v) {
+    (void)shops->convertToShopProfileItem(v);
+    (void)shops->convertToDistanceData(v);
+    (void)shops->convertToRankListData(v);
+    (void)shops->convertToShopPostItemArray(v);
+    (void)shops->converToPostItemArray(v);
+    (void)shops->convertToShopPost(v);
+    (void)shops->convertToStoreAllGoods(v);
+    (void)shops->convertToStoreNail(v);
+    (void)shops->getGoodsItem(v);
+    (void)VZShopService::convertShops(v);
+  };
+  shopConverters(value);
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) shopConverters(member);
   }
   (void)VZUserService::convertUserInfoItem(value);
   (void)VZUserService::convertToLikeList(value);

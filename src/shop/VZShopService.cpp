@@ -71,13 +71,6 @@ const EvaluationKind* evaluationKind(uint64_t type) {
 
 }  // namespace
 
-void VZShopService::send(Done done, Failure failure) {
-  auto self = this->self<VZShopService>();
-  sendToSeriviceWithSuccess(
-      [self, done = std::move(done)](const std::string& path, const json& response) { done(path, response); },
-      std::move(failure));
-}
-
 void VZShopService::sendPage(int32_t VZShopService::*counter, bool loadMore, int64_t pageSize, Done done,
                              Failure failure) {
   const int32_t page = loadMore ? this->*counter + 1 : 0;
@@ -118,7 +111,7 @@ void VZShopService::getSearchShop(const json& parameters, bool loadMore, ShopsSu
       &VZShopService::searchIndex_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -139,30 +132,34 @@ void VZShopService::getRecommendShop(const json& parameters, bool laodMore, Shop
       &VZShopService::recommendPage_, laodMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
 
 void VZShopService::getShopRankList(const json&, PostsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_post_rank_top";
-  send([self = this->self<VZShopService>(), success = std::move(success)](
-           const std::string& path,
-           const json& response) { success(path, self->converToPostItemArray(vzanswer::member(response, "content"))); },
-       std::move(failure));
+  sendToSeriviceWithSuccess(
+      [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
+                                                                         const json& response) {
+        if (success) success(path, self->converToPostItemArray(vzanswer::member(response, "content")));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getShopRankCity(const json&, ShopsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_store_rank_top";
-  send([self = this->self<VZShopService>(), success = std::move(success)](
-           const std::string& path,
-           const json& response) { success(path, self->convertToRankListData(vzanswer::member(response, "content"))); },
-       std::move(failure));
+  sendToSeriviceWithSuccess(
+      [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
+                                                                         const json& response) {
+        if (success) success(path, self->convertToRankListData(vzanswer::member(response, "content")));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getShopRankTime(const json&, Success success, Failure failure) {
   query()["requestMethod"] = "mapi/get_list_show_time";
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getShopRegister(const json& parameters, Success success, Failure failure) {
@@ -178,17 +175,17 @@ void VZShopService::getShopRegister(const json& parameters, Success success, Fai
     form["create_user_id"] = *user;
     form["update_user_id"] = *user;
   }
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getShopInformation(const json& parameters, ShopSuccess success, Failure failure) {
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_one_store";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToShopProfileItem(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToShopProfileItem(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -201,7 +198,7 @@ void VZShopService::getShopList(const json& parameters, bool loadMore, PostsSucc
       &VZShopService::shopListPage_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToShopPostItemArray(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToShopPostItemArray(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -212,7 +209,7 @@ void VZShopService::storeClaim(const json& parameters, Success success, Failure 
   copyKeys(queryDictionary(), parameters,
            {"store_id", "image_list", "store_telephone", "license_image", "owner_real_name", "owner_mobilephone",
             "owner_email"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getStoreAllGoods(const json& parameters, bool laodMore, GoodsListSuccess success, Failure failure) {
@@ -224,7 +221,7 @@ void VZShopService::getStoreAllGoods(const json& parameters, bool laodMore, Good
       &VZShopService::storeGoodsIndex_, laodMore, 20,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToStoreAllGoods(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToStoreAllGoods(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -233,16 +230,16 @@ void VZShopService::checkStoreRedPackets(const json& parameters, Success success
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/check_store_red_packets_status";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getStoreSpecialGoods(const json& parameters, GoodsSuccess success, Failure failure) {
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_goods_info";
   copyKeys(queryDictionary(), parameters, {"goods_id", "store_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -251,15 +248,15 @@ void VZShopService::getGoodsSnapshot(const json& parameters, SnapshotSuccess suc
   const bool voucher = parameters.is_object() && parameters.value("type", json()) == "voucher";
   query()["requestMethod"] = "mapi/get_goods_snapshot";
   copyKeys(queryDictionary(), parameters, {"order_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [voucher, success = std::move(success)](const std::string& path, const json& response) {
         const json& content = vzanswer::member(response, "content");
         if (voucher) {
           auto coupons = kit::make<VZCouponsItem>();
           lq::fillByName(*coupons, content);
-          success(path, Snapshot(coupons));
+          if (success) success(path, Snapshot(coupons));
         } else {
-          success(path, Snapshot(lq::modelOfClass<VZSubscribeListItem>(content)));
+          if (success) success(path, Snapshot(lq::modelOfClass<VZSubscribeListItem>(content)));
         }
       },
       std::move(failure));
@@ -275,7 +272,7 @@ void VZShopService::getStoreNailList(const json& parameters, bool laodMore, User
       &VZShopService::storeNailIndex_, laodMore, 10,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToStoreNail(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToStoreNail(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -288,7 +285,7 @@ void VZShopService::getStoreManicurists(const json& parameters, bool laodMore, M
   sendPage(
       &VZShopService::manicuristsIndex_, laodMore, 4,
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsByName<VZManicuristsItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsByName<VZManicuristsItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -301,7 +298,7 @@ void VZShopService::getPlatforeCouponsStore(const json& parameters, bool laodMor
   sendPage(
       &VZShopService::platformIndex_, laodMore, 10,
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsByName<VZShopProfileItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsByName<VZShopProfileItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -310,11 +307,11 @@ void VZShopService::getCouponsDetail(const json& parameters, CouponsSuccess succ
   if (isEmpty(parameters)) return;
   query()["requestMethod"] = "mapi/get_coupons_info";
   copyKeys(queryDictionary(), parameters, {"coupons_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         auto coupons = kit::make<VZCouponsItem>();
         lq::fillByName(*coupons, vzanswer::member(response, "content"));
-        success(path, coupons);
+        if (success) success(path, coupons);
       },
       std::move(failure));
 }
@@ -324,7 +321,7 @@ void VZShopService::createEvaluation(const json& parameters, Success success, Fa
   copyKeys(queryDictionary(), parameters,
            {"order_id", "post_content", "image_grade", "server_grade", "effect_grade", "punctual_grade",
             "evaluation_content"});
-  send(std::move(success), std::move(failure));
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZShopService::getEvatulation(const json& parameters, bool loadMore, EvaluationsSuccess success, Failure failure) {
@@ -337,7 +334,7 @@ void VZShopService::getEvatulation(const json& parameters, bool loadMore, Evalua
       &VZShopService::evalutionIndex_, loadMore, 10,
       [success = std::move(success)](const std::string& path, const json& response) {
         const json& list = vzanswer::member(vzanswer::member(response, "content"), "list_data");
-        success(path, lq::modelsByName<VZEvalutionItem>(list));
+        if (success) success(path, lq::modelsByName<VZEvalutionItem>(list));
       },
       std::move(failure));
 }
@@ -347,11 +344,11 @@ void VZShopService::getEvaluationInfo(const json& parameters, EvaluationSuccess 
   if (!kind) return;
   query()["requestMethod"] = kind->infoPath;
   copyKeys(queryDictionary(), parameters, {kind->idKey});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         auto evaluation = kit::make<VZEvalutionItem>();
         lq::fillByName(*evaluation, vzanswer::member(response, "content"));
-        success(path, evaluation);
+        if (success) success(path, evaluation);
       },
       std::move(failure));
 }
@@ -359,7 +356,7 @@ void VZShopService::getEvaluationInfo(const json& parameters, EvaluationSuccess 
 void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_one_goods_evaluation";
   copyKeys(queryDictionary(), parameters, {"goods_id"});
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         const json& content = vzanswer::member(response, "content");
         std::shared_ptr<VZEvalutionItem> evaluation;
@@ -367,7 +364,7 @@ void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSucc
           evaluation = kit::make<VZEvalutionItem>();
           lq::fillByName(*evaluation, vzanswer::member(content, "evaluation"));
         }
-        success(path, evaluation);
+        if (success) success(path, evaluation);
       },
       std::move(failure));
 }
@@ -375,9 +372,11 @@ void VZShopService::getOneGoodsEvaluation(const json& parameters, EvaluationSucc
 void VZShopService::getTimePlanWeek(const json& parameters, Success success, Failure failure) {
   query()["requestMethod"] = "mapi/timeplan/week";
   copyKeys(queryDictionary(), parameters, {"store_id"});
-  send([success = std::move(success)](const std::string& path,
-                                      const json& response) { success(path, vzanswer::member(response, "content")); },
-       std::move(failure));
+  sendToSeriviceWithSuccess(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, vzanswer::member(response, "content"));
+      },
+      std::move(failure));
 }
 
 void VZShopService::getGoodsDetailMoreGoods(const json& parameters, GoodsListSuccess success, Failure failure) {
@@ -385,9 +384,9 @@ void VZShopService::getGoodsDetailMoreGoods(const json& parameters, GoodsListSuc
   query()["requestMethod"] = "mapi/get_store_goods";
   copyKeys(queryDictionary(), parameters, {"store_id", "page_size"});
   queryDictionary()["sort"] = "sales_num*desc";
-  send(
+  sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, lq::modelsOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
+        if (success) success(path, lq::modelsOfClass<VZSubscribeListItem>(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }
@@ -403,7 +402,7 @@ void VZShopService::searchStoreListToHome(const json& parameters, bool loadMore,
       &VZShopService::storeListToHomeIndex_, loadMore, 12,
       [self = this->self<VZShopService>(), success = std::move(success)](const std::string& path,
                                                                          const json& response) {
-        success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
+        if (success) success(path, self->convertToDistanceData(vzanswer::member(response, "content")));
       },
       std::move(failure));
 }

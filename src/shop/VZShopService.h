@@ -155,10 +155,8 @@ class VZShopService : public VZBaseNetService {
   void setEvalutionType(uint64_t v) { evalutionType_ = v; }
 
  private:
-  // Sends the request built in `query` and `queryDictionary`; on success hands the reply's
-  // "content" to `done`.
-  void send(std::function<void(const std::string& path, const nlohmann::json& response)> done, Failure failure);
-  // The paging step: the page to ask for, and the counter to move when that page arrives.
+  // Sends a paged request: "page_index" is 0 for a first page and the counter plus 1 for a next
+  // one, "page_size" the operation's own; the counter takes the page's index when it arrives.
   void sendPage(int32_t VZShopService::*counter, bool loadMore, int64_t pageSize,
                 std::function<void(const std::string& path, const nlohmann::json& response)> done, Failure failure);
 

@@ -34,7 +34,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS store_applications (id INTEGER PRIMARY KEY, user_id INTEGER, form TEXT, "
     "created INTEGER);"
     "CREATE TABLE IF NOT EXISTS store_claims (id INTEGER PRIMARY KEY, user_id INTEGER, store_id INTEGER, form TEXT, "
-    "created INTEGER)";
+    "created INTEGER);"
+    // The follows of shops, which the people part writes; the same table whichever part makes it.
+    "CREATE TABLE IF NOT EXISTS store_follows (user_id INTEGER, store_id INTEGER, created INTEGER, "
+    "PRIMARY KEY (user_id, store_id))";
 
 // Yuan as the service sends prices: a decimal number.
 double yuan(const json& fen) {
@@ -248,9 +251,9 @@ json oneStore(Call& call) {
   auto [first, second] = postPictures(call.ctx, id);
   json pics = envPictures(call.ctx, id);
   json ownerInfo = owner(call.ctx, s["owner_id"], call.userId);
-  const bool follows = call.userId && s["owner_id"].is_number() &&
-                       call.ctx.store.integer("SELECT COUNT(*) FROM follows WHERE user_id = ? AND target_id = ?",
-                                              {*call.userId, s["owner_id"].get<int64_t>()}) > 0;
+  const bool follows =
+      call.userId && call.ctx.store.integer("SELECT COUNT(*) FROM store_follows WHERE user_id = ? AND store_id = ?",
+                                            {*call.userId, id}) > 0;
   json out = {
       {"id", id},
       {"store_name", s["store_name"]},
@@ -275,9 +278,7 @@ json oneStore(Call& call) {
       {"update_time", nullptr},
       {"post_image_id1", first},
       {"post_image_id2", second},
-      {"fans_num", s["owner_id"].is_number() ? json(count(call.ctx, "SELECT COUNT(*) FROM follows WHERE target_id = ?",
-                                                          s["owner_id"].get<int64_t>()))
-                                             : json(nullptr)},
+      {"fans_num", count(call.ctx, "SELECT COUNT(*) FROM store_follows WHERE store_id = ?", id)},
       {"is_followed", follows ? 2 : 1},
       {"extinfo", hours(s)},
       {"store_owner_info", ownerInfo},
@@ -530,13 +531,37 @@ json dealJson(Context& ctx, const json& d) {
           {"valid_period_end", Context::timeText(created + 180 * 86400)},
           {"create_time", Context::timeText(created)},
           {"store_id", d["store_id"]},
-          {"store_info", listShop(ctx, s, 0)}};
+          {"store_info", listShop(ctx, s, 0)},
+          {"extinfo",
+           {{"coupons_cover", d["cover"]},
+            {"description", d["coupons_name"]},
+            {"use_rule", d["use_rule"]},
+            {"remark", d["remark"]},
+            {"operator_id", 0},
+            {"reject_reason", ""}}}};
 }
 
 json dealRow(Context& ctx, int64_t id) {
   json d = ctx.store.row("SELECT * FROM deals WHERE id = ?", {id});
   if (!d.is_object()) throw Fault{code::kNotFound, "no such group deal", "该团购不存在"};
   return d;
+}
+
+// "mapi/get_store_all_coupons": every deal usable at a shop, with the shop once.
+json storeDeals(Call& call) {
+  const int64_t id = call.integer("store_id");
+  json s = storeRow(call.ctx, id);
+  json deals = json::array();
+  for (const auto& r : call.ctx.store.rows(
+           "SELECT d.* FROM deals d JOIN deal_stores ds ON ds.coupons_id = d.id WHERE ds.store_id = ? ORDER BY d.id",
+           {id})) {
+    json deal = dealJson(call.ctx, r);
+    deal.erase("store_info");
+    deals.push_back(deal);
+  }
+  json shop = listShop(call.ctx, s, 0);
+  shop["store_image_meta_id"] = s["picture"];
+  return ok({{"store_info", shop}, {"coupons_list", deals}});
 }
 
 json dealInfo(Call& call) {
@@ -804,6 +829,7 @@ const Part& shopsPart() {
         ctx.add("mapi/get_store_manicurists", Access::Anyone, technicians);
         ctx.add("mapi/get_platform_coupons_store", Access::Anyone, dealStores);
         ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);
+        ctx.add("mapi/get_store_all_coupons", Access::Anyone, storeDeals);
         ctx.add("mapi/create_new_evaluation", Access::User, createEvaluation);
         ctx.add("mapi/get_one_goods_evaluation", Access::Anyone, oneGoodsEvaluation);
         ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);

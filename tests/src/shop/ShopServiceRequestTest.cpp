@@ -415,10 +415,10 @@ TEST_F(ShopServiceRequests, GuardedOperationsGivenNothingDoNothing) {
   // Recommended shops without a city, and an evaluation list without the id its type needs.
   op("getRecommendShop", true)(*shops, {{"province", "浙江"}}, ok, fail);
   op("getEvatulation", true)(*shops, {{"store_id", 3}}, ok, fail);
-  // A request sent after them is the only one to arrive.
-  Sent last = run(op("getShopRankTime"), json::object());
-  EXPECT_EQ(last.path, "/mapi/get_list_show_time");
-  EXPECT_EQ(service.requestCount(), 1u);
+  // The rankings, which have no guard, sent after them are the only ones to arrive.
+  for (const char* ranking : {"getShopRankList", "getShopRankCity", "getShopRankTime"})
+    EXPECT_EQ(run(op(ranking), json::object()).successes, 1) << ranking;
+  EXPECT_EQ(service.requestCount(), 3u);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(shops->searchIndex(), 4);
   EXPECT_EQ(shops->recommendPage(), 0);
@@ -502,6 +502,18 @@ TEST_F(ShopServiceRequests, RequestsOfDifferentKindsOnOneObjectKeepTheirOwnForms
   EXPECT_EQ(ownFields(service.requestsTo("mapi/get_coupons_info").at(0)), (Fields{{"coupons_id", "2"}}));
   EXPECT_EQ(ownFields(service.requestsTo("mapi/get_store_goods").at(0)),
             (Fields{{"store_id", "4"}, {"sort", "create_time*desc"}, {"page_index", "0"}, {"page_size", "20"}}));
+}
+
+TEST_F(ShopServiceRequests, BlocksLeftOutAreNotCalled) {
+  shops->getShopInformation({{"store_id", 3}}, nullptr, nullptr);
+  shops->getTimePlanWeek({{"store_id", 3}}, nullptr, nullptr);
+  shops->getShopList({{"store_id", 3}}, true, nullptr, nullptr);
+  service.onJson("mapi/get_coupons_info", R"({"code":"0"})");
+  shops->getCouponsDetail({{"coupons_id", 2}}, nullptr, nullptr);
+  // Each request holds the service until its answer has been handled.
+  ASSERT_TRUE(service.waitForRequests(4));
+  EXPECT_TRUE(lqtest::runUntil([&] { return shops.use_count() == 1; }, 10));
+  EXPECT_EQ(shops->shopListPage(), 1);
 }
 
 TEST_F(ShopServiceRequests, FailuresReachTheCallerAsTheBaseGivesThem) {

@@ -222,6 +222,8 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   EXPECT_GT(shop->goods_num.value_or(0), 0);
   EXPECT_GT(shop->manicurists_num.value_or(0), 0);
   EXPECT_TRUE(shop->subscribe_starttime);
+  EXPECT_EQ(shop->fans_num, 0) << "nobody follows the shop yet";
+  EXPECT_NE(shop->is_followed, 2);
 
   // Goods: each booking kind, prices in fen, the shop nested.
   ASSERT_GE(goods.size(), 3u);
@@ -272,8 +274,18 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   EXPECT_TRUE(evaluated["content"].contains("evaluation_id"));
 }
 
+// The shop page's deal tab asks through the pay service: every deal usable at the shop, the shop once.
+TEST_F(DevServiceShops, AShopsDealsComeWithTheShopOnce) {
+  const json content = send("mapi/get_store_all_coupons", {{"store_id", 1}}).response.value("content", json());
+  EXPECT_EQ(content["store_info"].value("store_id", json()), 1);
+  ASSERT_EQ(content["coupons_list"].size(), 2u) << "its own deal and the platform's";
+  EXPECT_EQ(content["coupons_list"][1]["coupons_type"], 0);
+  EXPECT_TRUE(content["coupons_list"][0]["extinfo"].contains("coupons_cover"));
+}
+
 TEST_F(DevServiceShops, FaultsComeBackAsFailures) {
-  // Unknown ids, a second evaluation of one order, and the signed-in paths signed out.
+  // Unknown ids, values that are no numbers, a second evaluation of one order, and the signed-in
+  // paths signed out.
   auto info = [](int64_t id) {
     return [id](Service& s, auto ok, auto f) {
       s.getShopInformation(
@@ -286,6 +298,16 @@ TEST_F(DevServiceShops, FaultsComeBackAsFailures) {
                   {{"goods_id", 1}, {"store_id", 2}}, [ok](const std::string&, const auto&) { ok(); }, f);
             }),
             9404);
+  EXPECT_EQ(run([](Service& s, auto ok, auto f) {
+              s.getSearchShop(
+                  {{"city", "上海"}, {"latitude", "北纬"}}, false, [ok](const std::string&, const auto&) { ok(); }, f);
+            }),
+            9505);
+  EXPECT_EQ(run([](Service& s, auto ok, auto f) {
+              s.searchStoreListToHome(
+                  {{"service_time", "十点"}}, false, [ok](const std::string&, const auto&) { ok(); }, f);
+            }),
+            9505);
   auto evaluate = [](Service& s, auto ok, auto f) {
     s.createEvaluation(
         {{"order_id", "LQ20261201002"},
