@@ -212,7 +212,9 @@ void VZOtherNewestViewController::onFeedViewLoadData() {
 }
 
 void VZOtherNewestViewController::onFeedViewLoadMoreData() {
-  if (!hasUserId() || isShowAlbum_) {
+  // The albums come whole: their footer is hidden.
+  if (isShowAlbum_) return;
+  if (!hasUserId()) {
     feedView_->didLoadMoreDataFail();
     return;
   }
