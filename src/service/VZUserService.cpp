@@ -178,12 +178,12 @@ void VZUserService::sendReliverDeviceToken(const nlohmann::json& parameters, Suc
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
-void VZUserService::sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure) {
+bool VZUserService::sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure) {
+  if (!parameters.is_object() || !parameters.contains("user_id") || parameters["user_id"].is_null()) return false;
   query()["requestMethod"] = "mapi/check_new_msg";
-  if (parameters.is_object() && parameters.contains("user_id")) {
-    queryDictionary()["user_id"] = formText(parameters["user_id"]);
-  }
+  queryDictionary()["user_id"] = formText(parameters["user_id"]);
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
 }
 
 void VZUserService::getRongYunUserToken(const nlohmann::json& parameters, Success success, Failure failure) {

@@ -13,6 +13,7 @@
 class VZFeedItem;
 class VZPostDetailItem;
 class VZSingleCollectItem;
+class VZUserCommentItem;
 class VZUserInfoItem;
 
 // The user network service: the account requests, the push-token binding, the message check,
@@ -73,8 +74,9 @@ class VZUserService : public VZBaseNetService {
   void sendReliverDeviceToken(const nlohmann::json& parameters, Success success, Failure failure);
 
   // "mapi/check_new_msg" with the caller's "user_id": the answer's "content" holds
-  // "com_status", "like_status" and "msg_status".
-  void sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure);
+  // "com_status", "like_status" and "msg_status". Without "user_id" nothing is sent and the
+  // answer is false.
+  bool sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure);
   // "mapi/get_user_token" with "app_id" 1: the answer's "content" holds the IM "token".
   void getRongYunUserToken(const nlohmann::json& parameters, Success success, Failure failure);
 
@@ -100,17 +102,83 @@ class VZUserService : public VZBaseNetService {
   int64_t followOrientation() const { return followOrientation_; }
   void setFollowOrientation(int64_t o) { followOrientation_ = o; }
 
-  // Follows ("mapi/follow"): what to follow (1 a user, 2 an album, 3 a shop), whether to follow
-  // (1) or unfollow (2), and whose id; the request is built from these three settings, the
-  // parameters are not read. "target" is "user_", "collect_" or "store_" followed by the id,
-  // "method" "follow" or "unfollow"; an unknown source or kind, or no id, sends nothing.
+  // Follows and blocks ("mapi/follow", "mapi/block"): what the target is (1 a user, 2 an album,
+  // 3 a shop), whether to follow (1) or unfollow (2), and its id; the requests are built from these
+  // settings, their parameters are not read. The target is "user_", "collect_" or "store_"
+  // followed by the id, the id alone for another source; "method" is "follow" or "unfollow", left
+  // out for another kind.
   int64_t followSourceType() const { return followSourceType_; }
   void setFollowSourceType(int64_t type) { followSourceType_ = type; }
   int64_t followType() const { return followType_; }
   void setFollowType(int64_t type) { followType_ = type; }
   const std::string& followId() const { return followId_; }
   void setFollowId(std::string id) { followId_ = std::move(id); }
-  void sendFeedFollowWithParameters(const nlohmann::json& parameters, Success success, Failure failure);
+  void setFollowId(int64_t id) { followId_ = std::to_string(id); }
+  // "mapi/follow" with "target" (and "method"); without an id nothing is sent (false).
+  bool sendFeedFollowWithParameters(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/block" with "target_id"; always sent.
+  void sendBlockFollowWithParameters(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // People and message lists (people/VZUserServicePeople.cpp). Each sends a page of 15 with
+  // "page_index" from its own counter: 0 for a first page (loadMore false), the index after the
+  // last page that arrived for a load-more. A counter moves only when its page arrived, so a
+  // failed page is asked for again. The operations answer whether the request went out: when
+  // the key a list needs is missing nothing is sent, no block runs and no counter changes, and
+  // the answer is false, so a screen can end the refresh it started. The parameters give only
+  // the key named; other keys are not sent.
+  using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
+  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  using ObjectList = std::vector<std::shared_ptr<kit::Object>>;
+  using ObjectsSuccess = std::function<void(const std::string& path, const ObjectList& rows)>;
+  using CommentList = std::vector<std::shared_ptr<VZUserCommentItem>>;
+  using CommentsSuccess = std::function<void(const std::string& path, const CommentList& rows)>;
+
+  // The kind of the follow list: 0 users, 1 albums, 2 shops. A request converts its rows as the
+  // kind it was sent with, whatever the kind is when the answer arrives.
+  int64_t payaType() const { return payaType_; }
+  void setPayaType(int64_t type) { payaType_ = type; }
+  int64_t userLikePage() const { return userLikePage_; }
+  int64_t followIndex() const { return followIndex_; }
+  int64_t collectIndex() const { return collectIndex_; }
+  int64_t storeIndex() const { return storeIndex_; }
+  int64_t fansIndex() const { return fansIndex_; }
+  int64_t userCenterCommentPage() const { return userCenterCommentPage_; }
+  int64_t userCenterLikePage() const { return userCenterLikePage_; }
+  int64_t userCenterMessagePage() const { return userCenterMessagePage_; }
+
+  // The posts a user liked ("mapi/get_user_like_list", "user_id").
+  bool sendUserLikeList(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  // What a user follows ("mapi/get_follow_list", "host_id"): "list_type" "user", "collect" or
+  // "store" and the counter by `payaType`; rows of `convetToFansList`.
+  bool sendFollowListWithParameters(const nlohmann::json& parameters, bool loadMore, ObjectsSuccess success,
+                                    Failure failure);
+  // A user's fans ("mapi/get_fans_list", "host_id"); rows of `convetToFansList`.
+  bool sendFansListWithParameters(const nlohmann::json& parameters, bool loadMore, ObjectsSuccess success,
+                                  Failure failure);
+  // The comments, likes and private messages the user received ("mapi/pull_comment",
+  // "mapi/pull_like_relation", "mapi/pull_private_msg"; "user_id").
+  bool getUserComment(const nlohmann::json& parameters, bool loadMore, CommentsSuccess success, Failure failure);
+  bool getUserLike(const nlohmann::json& parameters, bool loadMore, CommentsSuccess success, Failure failure);
+  bool getUserMessage(const nlohmann::json& parameters, bool loadMore, CommentsSuccess success, Failure failure);
+  // Marks a kind of received message read ("mapi/update_msg": "user_id" and "type", "comment",
+  // "like" or "private_msg").
+  bool sendUpdateMessageStatus(const nlohmann::json& parameters, Success success, Failure failure);
+  // A private message ("mapi/send_private_msg"): "to_user_id", "from_user_id" and "msg", all
+  // three needed.
+  bool sendMessage(const nlohmann::json& parameters, Success success, Failure failure);
+  // A comment ("mapi/send_comment"): "to_user_id", "from_user_id", "post_id", "comment_id",
+  // "comment_content" and "post_user_id", all six needed; "comment_source" 1, "comment_type" 2.
+  bool sendComment(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // The rows of a follow or fans answer's "content" by kind: `VZFansItem` (0),
+  // `VZShopProfileItem` (2) or `VZUserFollowAlbumItem` (any other). The one-argument form uses
+  // the service's `payaType`.
+  static ObjectList convetToFansList(const nlohmann::json& content, int64_t kind);
+  ObjectList convetToFansList(const nlohmann::json& content) const { return convetToFansList(content, payaType_); }
+  // The received comments, likes and private messages of a "content" array, in order.
+  static CommentList converToCommentList(const nlohmann::json& content);
+  static CommentList converToUserCenterLikeList(const nlohmann::json& content);
+  static CommentList converToUserMessageList(const nlohmann::json& content);
 
   // Profiles. The user whose profile "mapi/home" loads: a number is kept as its decimal text;
   // unset or blank, the answer is the signed-in user's own profile.
@@ -124,8 +192,6 @@ class VZUserService : public VZBaseNetService {
   int32_t userPostPage() const { return userPostPage_; }
 
   using ProfileSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZUserInfoItem>& user)>;
-  using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
   // "mapi/home" with "host_id" when `hostId` is set and not blank; the dictionary is not read. The
   // answer's "content" becomes the profile record.
   void sendUserHome(const nlohmann::json& parameters, ProfileSuccess success, Failure failure);
@@ -135,9 +201,9 @@ class VZUserService : public VZBaseNetService {
   void getUpdateUserInfo(const nlohmann::json& parameters, Success success, Failure failure);
   // A page of 15 of `userId`'s posts: a first page (loadMore false) asks for index 0, a load-more
   // for the index after the last page that arrived; `userPostPage` moves only when its page
-  // arrived, so a failed load-more is asked for again. Without a `userId` nothing is sent. The
-  // dictionary is not read.
-  void sendUserPostList(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  // arrived, so a failed load-more is asked for again. Without a `userId` nothing is sent (false).
+  // The dictionary is not read.
+  bool sendUserPostList(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
   // The balance of the signed-in user, through the secure base ("api/finance/user/balance"): the
   // answer's "content" → "balance" in fen.
   void getUserBalanceSuccess(Success success, Failure failure);
@@ -146,7 +212,7 @@ class VZUserService : public VZBaseNetService {
   // "user_store_…" keys, the counters from "user_counter", the verification from "extinfo".
   static std::shared_ptr<VZUserInfoItem> convertUserInfoItem(const nlohmann::json& content);
   // The posts of a "content" array whose "post_type" is "post", "plot", "slide", "topic" or
-  // "video", in order.
+  // "video", in order, each with its picture and author (empty records when the answer has none).
   static PostList convertToLikeList(const nlohmann::json& content);
 
   // A user's albums, all at once ("mapi/show_collects" with the caller's "host_id"; without one
@@ -164,6 +230,11 @@ class VZUserService : public VZBaseNetService {
  private:
   void sendAccount(const AccountRequest& request, const nlohmann::json& parameters, Success success, Failure failure);
   void sendFeeds(FeedsSuccess success, Failure failure);
+  // One page of a people or message list: guarded by `key`, paged by `counter`; `arrived` gets the
+  // path and the answer's "content".
+  bool sendPage(const char* path, const char* key, int64_t VZUserService::*counter, const nlohmann::json& parameters,
+                bool loadMore, std::function<void(const std::string&, const nlohmann::json&)> arrived, Failure failure,
+                const char* listType = nullptr);
   int64_t followOrientation_ = 0;
   int64_t followSourceType_ = 0;
   int64_t followType_ = 0;
@@ -171,4 +242,7 @@ class VZUserService : public VZBaseNetService {
   std::optional<std::string> hostId_;
   std::optional<std::string> userId_;
   int32_t userPostPage_ = 0;
+  int64_t payaType_ = 0;
+  int64_t userLikePage_ = 0, followIndex_ = 0, collectIndex_ = 0, storeIndex_ = 0, fansIndex_ = 0;
+  int64_t userCenterCommentPage_ = 0, userCenterLikePage_ = 0, userCenterMessagePage_ = 0;
 };

@@ -1,13 +1,10 @@
-// The profile requests of the user service, the balance request, and the profile and post-list
-// converters.
+// The profile requests of the user service, the balance request and the profile converter.
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 
@@ -52,8 +49,6 @@ const std::pair<const char*, U::Text U::*> kShopTexts[] = {
 const char* const kProfileEditKeys[] = {"user_id", "nick_name", "province",   "city", "district",
                                         "qrcode",  "signature", "user_image", "sex"};
 
-const char* const kListedPostTypes[] = {"post", "plot", "slide", "topic", "video"};
-
 // A form value: a text as it stands, any other scalar printed.
 json formValue(const json& v) {
   if (v.is_string() || v.is_number() || v.is_boolean()) return v;
@@ -93,8 +88,8 @@ void VZUserService::getUpdateUserInfo(const json& parameters, Success success, F
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
-void VZUserService::sendUserPostList(const json&, bool loadMore, PostsSuccess success, Failure failure) {
-  if (!userId_ || userId_->empty()) return;
+bool VZUserService::sendUserPostList(const json&, bool loadMore, PostsSuccess success, Failure failure) {
+  if (!userId_ || userId_->empty()) return false;
   // The counter moves to the page asked for only when that page arrived.
   const int32_t page = loadMore ? userPostPage_ + 1 : 0;
   query()["requestMethod"] = "mapi/get_post_list_by_user_id";
@@ -108,6 +103,7 @@ void VZUserService::sendUserPostList(const json&, bool loadMore, PostsSuccess su
         if (success) success(path, convertToLikeList(member(response, "content")));
       },
       std::move(failure));
+  return true;
 }
 
 void VZUserService::getUserBalanceSuccess(Success success, Failure failure) {
@@ -139,42 +135,4 @@ std::shared_ptr<VZUserInfoItem> VZUserService::convertUserInfoItem(const json& c
   const auto& ext = member(content, "extinfo");
   user->verify_status = ext.is_null() ? 0 : integerOf(member(ext, "manicurist_verify"));
   return user;
-}
-
-VZUserService::PostList VZUserService::convertToLikeList(const json& content) {
-  PostList out;
-  if (!content.is_array()) return out;
-  for (const auto& entry : content) {
-    const auto type = textOf(member(entry, "post_type"));
-    if (!type ||
-        std::find(std::begin(kListedPostTypes), std::end(kListedPostTypes), *type) == std::end(kListedPostTypes))
-      continue;
-    auto post = kit::make<VZPostDetailItem>();
-    if (const auto& image = member(entry, "image_info"); image.is_object()) {
-      auto item = kit::make<VZImageItem>();
-      item->setImageid(textOf(member(image, "imageid")));
-      item->width = integerOf(member(image, "width"));
-      item->height = integerOf(member(image, "height"));
-      post->image_info = item;
-    }
-    if (const auto& u = member(entry, "user_info"); u.is_object()) {
-      auto user = kit::make<VZUserInfoItem>();
-      user->signature = textOf(member(u, "signature"));
-      user->user_id = integerOf(member(u, "user_id"));
-      user->setUser_image(textOf(member(u, "user_image")));
-      user->user_name = textOf(member(u, "user_name"));
-      user->setUser_nick(textOf(member(u, "user_nick")));
-      post->user_info = user;
-    }
-    post->setPost_content(textOf(member(entry, "post_content")));
-    post->like_num = integerOf(member(entry, "like_num"));
-    post->setCreate_time(textOf(member(entry, "create_time")));
-    post->post_id = integerOf(member(entry, "post_id"));
-    post->user_id = integerOf(member(entry, "user_id"));
-    post->place_id = integerOf(member(entry, "place_id"));
-    post->post_type = type;
-    if (auto share = truth(entry, "is_share_order")) post->is_share_order = *share;
-    out.push_back(post);
-  }
-  return out;
 }

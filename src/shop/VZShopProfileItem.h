@@ -18,6 +18,8 @@ class VZShopProfileItem : public kit::Object {
   // that the service measured.
   std::optional<int64_t> post_num, order_num;
   std::optional<double> distance;
+  // What the follow list's shop rows carry besides.
+  std::optional<int64_t> like_num, place_id, subscribe_count, store_audit, store_Iscoupons, store_Issubscribe, star_ac;
 
   // A shop from a record keyed by these property names; the id comes from `idKey` ("id" in the
   // service's shop lists). Members of the wrong type are left out.
