@@ -30,8 +30,8 @@ VZUserService::CollectList VZUserService::convertToCollectListInfo(const json& c
   return albums;
 }
 
-void VZUserService::sendUserCollectList(const json& parameters, CollectsSuccess success, Failure failure) {
-  if (!parameters.is_object() || !parameters.contains("host_id")) return;
+bool VZUserService::sendUserCollectList(const json& parameters, CollectsSuccess success, Failure failure) {
+  if (!parameters.is_object() || !parameters.contains("host_id")) return false;
   query()["requestMethod"] = "mapi/show_collects";
   queryDictionary()["host_id"] = parameters["host_id"];
   sendToSeriviceWithSuccess(
@@ -39,4 +39,5 @@ void VZUserService::sendUserCollectList(const json& parameters, CollectsSuccess 
         if (success) success(path, convertToCollectListInfo(vzanswer::member(response, "content")));
       },
       std::move(failure));
+  return true;
 }

@@ -216,11 +216,11 @@ class VZUserService : public VZBaseNetService {
   static PostList convertToLikeList(const nlohmann::json& content);
 
   // A user's albums, all at once ("mapi/show_collects" with the caller's "host_id"; without one
-  // nothing is sent and no block runs). The albums area defines these
+  // nothing is sent, no block runs and the answer is false). The albums area defines these
   // (album/VZUserServiceCollects.cpp).
   using CollectList = std::vector<std::shared_ptr<VZSingleCollectItem>>;
   using CollectsSuccess = std::function<void(const std::string& path, const CollectList& albums)>;
-  void sendUserCollectList(const nlohmann::json& parameters, CollectsSuccess success, Failure failure);
+  bool sendUserCollectList(const nlohmann::json& parameters, CollectsSuccess success, Failure failure);
   // The albums of a "content" array, in order; an element that is not an object is skipped.
   static CollectList convertToCollectListInfo(const nlohmann::json& content);
 
