@@ -40,6 +40,10 @@ void readByHand(const json& value) {
   }
   (void)VZUserService::convertUserInfoItem(value);
   (void)VZUserService::convertToLikeList(value);
+  for (int64_t kind : {0, 1, 2}) (void)VZUserService::convetToFansList(value, kind);
+  (void)VZUserService::converToCommentList(value);
+  (void)VZUserService::converToUserCenterLikeList(value);
+  (void)VZUserService::converToUserMessageList(value);
   auto item = VZNailItem::vzNailItemWithDictionary(value, std::string("/nails"));
   if (item) {
     (void)item->fullPathForThumb();

@@ -1,4 +1,4 @@
-// Posts and what hangs on them: details, pictures, tags, comments, likes, follows, reports,
+// Posts and what hangs on them: details, pictures, tags, comments, likes, reports,
 // topics, and post creation, update and deletion.
 #include <algorithm>
 #include <sstream>
@@ -68,9 +68,7 @@ json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer) {
   info["be_liked_num"] =
       count(ctx, "SELECT COUNT(*) FROM likes l JOIN posts p ON p.id = l.post_id WHERE p.user_id = ?", userId);
   info["beliked_num"] = info["be_liked_num"];
-  bool follows = viewer && ctx.store.integer("SELECT COUNT(*) FROM follows WHERE user_id = ? AND target_id = ?",
-                                             {*viewer, userId}) > 0;
-  info["follow_type"] = follows ? 1 : 0;
+  info["follow_type"] = followType(ctx, viewer, userId);
   return info;
 }
 
@@ -414,30 +412,6 @@ json updatePost(Call& call) {
   return ok({{"post_id", postId}});
 }
 
-json follow(Call& call) {
-  std::string target = call.text("target");
-  std::string method = call.text("method");
-  if (method != "follow" && method != "unfollow")
-    throw Fault{code::kBadRequest, "method must be follow or unfollow", "参数错误"};
-  if (target.rfind("user_", 0) != 0) {
-    // Albums and shops have no followers here yet; the request is understood and kept.
-    return ok();
-  }
-  auto id = lq::convert::integerFromText(target.substr(5));
-  if (!id) throw Fault{code::kBadRequest, "target must be user_ and a number", "参数错误"};
-  int64_t targetId = *id;
-  if (!call.ctx.store.row("SELECT id FROM users WHERE id = ?", {targetId}).is_object())
-    throw Fault{code::kNotFound, "no user " + target.substr(5), "用户不存在"};
-  if (targetId == call.user()) throw Fault{code::kBadRequest, "one cannot follow oneself", "不能关注自己"};
-  if (method == "follow") {
-    call.ctx.store.exec("INSERT OR IGNORE INTO follows (user_id, target_id, created) VALUES (?, ?, ?)",
-                        {call.user(), targetId, call.ctx.now()});
-  } else {
-    call.ctx.store.exec("DELETE FROM follows WHERE user_id = ? AND target_id = ?", {call.user(), targetId});
-  }
-  return ok({{"fans_num", call.ctx.store.integer("SELECT COUNT(*) FROM follows WHERE target_id = ?", {targetId})}});
-}
-
 json topicRecord(Context& ctx, const json& t) {
   json image = rows::image(ctx, t["picture"].get<std::string>());
   return {{"id", t["id"]},
@@ -582,7 +556,6 @@ const Part& postsPart() {
         ctx.add("mapi/new_post", Access::User, newPost);
         ctx.add("mapi/create_post", Access::User, createPost);
         ctx.add("mapi/update_post", Access::User, updatePost);
-        ctx.add("mapi/follow", Access::User, follow);
         ctx.add("mapi/get_topic_list", Access::Anyone, topics);
         ctx.add("mapi/get_topic_post", Access::Anyone, topicPosts);
         ctx.add("mapi/get_video_info", Access::Anyone, [](Call& c) {

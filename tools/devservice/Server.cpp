@@ -34,7 +34,8 @@ constexpr size_t kBodyLimit = kUploadLimit + size_t{8} * 1024 * 1024;
 
 const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {&accountPart(), &shellPart(), &picturesPart(), &feedsPart(),
-                                               &postsPart(),   &nailsPart(), &publishPart(),  &mePart()};
+                                               &postsPart(),   &nailsPart(), &publishPart(),  &mePart(),
+                                               &albumsPart(),  &peoplePart()};
   return all;
 }
 

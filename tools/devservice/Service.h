@@ -143,6 +143,8 @@ const Part& postsPart();
 const Part& nailsPart();
 const Part& publishPart();
 const Part& mePart();
+const Part& albumsPart();
+const Part& peoplePart();
 // The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
 json storeSearch(Call& call);
 
@@ -156,6 +158,9 @@ std::string randomId(size_t bytes = 8);
 
 // Shared readers of the sample data, used by more than one part.
 namespace rows {
+// How the viewer stands to a user: 0 neither follows, 1 the user follows the viewer, 2 the viewer
+// follows the user, 3 both (0 without a viewer).
+int64_t followType(Context& ctx, std::optional<int64_t> viewer, int64_t userId);
 // A user as the lists show an author.
 json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer);
 // A post in the form the lists and the feeds read.
@@ -165,6 +170,8 @@ json posts(Context& ctx, const std::string& where, const std::vector<Store::Valu
            std::optional<int64_t> viewer, const std::string& order = "p.created DESC, p.id DESC");
 // An image record {"imageid", "width", "height"} of a stored picture.
 json image(Context& ctx, const std::string& imageId);
+// An album in the form the album lists read, with its covers, followers and owner.
+json album(Context& ctx, const json& row, std::optional<int64_t> viewer);
 }  // namespace rows
 
 }  // namespace devservice

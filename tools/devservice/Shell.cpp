@@ -47,20 +47,6 @@ json startAd(Call& call) {
   return ok(ad);
 }
 
-json newMessages(Call& call) {
-  int64_t userId = call.has("user_id") ? call.integer("user_id") : call.user();
-  if (call.userId && *call.userId != userId)
-    throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
-  int64_t since = call.ctx.now() - 86400;
-  auto count = [&](const char* sql) { return call.ctx.store.integer(sql, {userId, userId, since}) > 0 ? 1 : 0; };
-  return ok(
-      {{"com_status", count("SELECT COUNT(*) FROM comments c JOIN posts p ON p.id = c.post_id WHERE p.user_id = ? AND "
-                            "c.user_id <> ? AND c.created > ?")},
-       {"like_status", count("SELECT COUNT(*) FROM likes l JOIN posts p ON p.id = l.post_id WHERE p.user_id = ? AND "
-                             "l.user_id <> ? AND l.created > ?")},
-       {"msg_status", count("SELECT COUNT(*) FROM follows WHERE target_id = ? AND user_id <> ? AND created > ?")}});
-}
-
 void seed(Context& ctx, const json& data) {
   if (data.contains("start_ad"))
     ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('start_ad', ?)", {data["start_ad"].dump()});
@@ -88,7 +74,6 @@ const Part& shellPart() {
                            {c.textOr("openudid", ""), c.textOr("idfa", ""), c.textOr("lq_dt", ""), c.ctx.now()});
           return ok();
         });
-        ctx.add("mapi/check_new_msg", Access::User, newMessages);
         ctx.add("mapi/get_user_token", Access::User, [](Call& c) {
           return ok({{"token", "im-" + std::to_string(c.user()) + "-" + randomId(6)}});
         });

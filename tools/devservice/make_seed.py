@@ -125,6 +125,49 @@ PROFILES = {
 }
 
 
+# People and messages: albums and who follows them, followed shops, private messages, recent
+# comments on the sample account's posts and the read marks of its messages. Drawn from its own
+# random source, so that it can be made again from the other sections' data alone.
+ALBUM_TITLES = [("春日粉色系", "收集的粉色款"), ("法式合集", "百搭的法式"), ("想做的款", "下次去店里做"),
+                ("婚礼备选", "婚礼那天的指甲"), ("显白色号", "黄皮也能驾驭")]
+MESSAGES = [("你好，请问这款是在哪家店做的？", "在徐汇的指尖花园哦"), ("下周一起去做指甲吧", "好呀，周六怎么样"),
+            ("你的法式好好看", "谢谢～你也可以试试")]
+COMMENTS_TO_SAMPLE = ["这个颜色太温柔了", "求同款教程", "好看到犯规"]
+
+
+def people_section(users, posts, stores, comments):
+    rnd = random.Random(51)
+    albums, album_follows = [], []
+    for u in range(1, 7):
+        for k in range(1 if u % 2 else 2):
+            title, detail = ALBUM_TITLES[(u + k) % len(ALBUM_TITLES)]
+            chosen = rnd.sample([p["id"] for p in posts], rnd.randrange(3, 7))
+            albums.append({"id": len(albums) + 1, "user": u, "title": title, "detail": detail, "posts": chosen,
+                           "age": (20 - u - k) * DAY})
+    for a in albums:
+        for u in rnd.sample(range(1, len(users) + 1), 4):
+            if u != a["user"]:
+                album_follows.append([u, a["id"], rnd.randrange(1, 15) * DAY])
+    store_follows = [[1, s, (s + 1) * DAY] for s in (2, 3, 5)]
+    for u in range(2, len(users) + 1):
+        store_follows.append([u, 1 + rnd.randrange(len(stores)), rnd.randrange(1, 20) * DAY])
+    private_messages = []
+    for i, (ask, answer) in enumerate(MESSAGES):
+        other = 2 + i
+        private_messages.append({"from": other, "to": 1, "msg": ask, "age": (3 - i) * DAY + 3600})
+        private_messages.append({"from": 1, "to": other, "msg": answer, "age": (3 - i) * DAY})
+    private_messages.append({"from": 5, "to": 1, "msg": "在吗？想问问价格", "age": 1800})
+    own = [p for p in posts if p["user"] == 1]
+    extra_comments = []
+    next_id = max(c["id"] for c in comments) + 1
+    for i, text in enumerate(COMMENTS_TO_SAMPLE):
+        extra_comments.append({"id": next_id + i, "post": own[i % len(own)]["id"], "user": 10 + i, "content": text,
+                               "position": 10 + i, "age": (i + 1) * 5400})
+    message_reads = [[1, "comment", 2 * DAY], [1, "like", DAY], [1, "private_msg", 2 * DAY]]
+    return {"albums": albums, "album_follows": album_follows, "store_follows": store_follows,
+            "private_messages": private_messages, "message_reads": message_reads}, extra_comments
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -314,11 +357,14 @@ def main():
     add_picture("ad1", "start-ad.png", 375, 667)
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
+    people, more_comments = people_section(users, posts, stores, comments)
+    comments.extend(more_comments)
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
             "start_ad": start_ad, "tag_catalogue": catalogue,
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
+    seed.update(people)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -134,7 +134,8 @@ TEST_F(Feeds, PostsAreCreatedUpdatedFollowedReportedAndDeleted) {
   if (author["user_id"] != me["user_id"]) {
     ASSERT_EQ(followed.successes, 1) << followed.response.dump();
     EXPECT_GE(followed.response["content"]["fans_num"].get<int64_t>(), fans);
-    EXPECT_EQ(send("mapi/get_post_info", {{"post_id", 3}}).response["content"]["user_info"]["follow_type"], 1);
+    EXPECT_GE(send("mapi/get_post_info", {{"post_id", 3}}).response["content"]["user_info"]["follow_type"], 2)
+        << "2 or 3: followed";
   }
 
   auto withPicture =
