@@ -16,6 +16,7 @@
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
+#include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "lq/ImageBlur.h"
 #include "lq/RefreshFooter.h"
@@ -109,7 +110,15 @@ void VZOtherNewestViewController::viewDidLoad() {
 void VZOtherNewestViewController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   MobClick::beginLogPageView("进入别人的个人中心页面");
-  if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+  if (auto nav = navigationController()) {
+    nav->setNavigationBarHidden(true, false);
+    // Without the bar the edge swipe is the other way back: it goes before the list's scrolling.
+    if (feedView_ && !edgeSwipeFirst_) {
+      feedView_->collectionView()->panGestureRecognizer()->requireGestureRecognizerToFail(
+          nav->interactivePopGestureRecognizer());
+      edgeSwipeFirst_ = true;
+    }
+  }
   VZRoutes::hidesTabBar(true, true);
 }
 

@@ -96,6 +96,7 @@ class VZOtherNewestViewController : public VZBaseVC,
   bool isShowAlbum_ = false;
   // Moves on with every list request; an answer of an older one is dropped.
   uint64_t listRequest_ = 0;
+  bool edgeSwipeFirst_ = false;
   std::shared_ptr<kit::View> backAndShareView_;
   std::shared_ptr<kit::Button> leftButton_;
   std::shared_ptr<kit::Label> nameLabel_;

@@ -107,6 +107,7 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"myCoupons", [] { return VZRoutes::myCoupons(); }},
       {"myRedPackets", [user] { return VZRoutes::myRedPackets(user); }},
       {"recommendAward", [] { return VZRoutes::recommendAward(1); }},
+      {"otherUserAlbum", [user] { return VZRoutes::album("1", "心水款", user); }},
   };
 }
 
