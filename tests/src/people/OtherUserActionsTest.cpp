@@ -2,6 +2,7 @@
 // conversation and the pages it opens.
 #include "OtherUserFixture.h"
 #include "chat/VZChatViewController.h"
+#include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/views/Input.h"
 #include "people/VZNewOtherHeaderView.h"
@@ -81,6 +82,8 @@ TEST_F(OtherUserActions, FollowTableByFollowType) {
     if (row.succeeds) {
       EXPECT_TRUE(lqtest::runUntil([&] { return requestsTo("mapi/home").size() == homes + 1; }))
           << "the header reloads";
+    } else if (auto prompt = kit::Alert::top()) {
+      prompt->dismissWithClickedButtonIndex(0, false);
     }
     window->setHidden(true);
   }

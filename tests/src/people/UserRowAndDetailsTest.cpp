@@ -11,17 +11,17 @@
 #include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "people/VZFansItem.h"
 #include "people/VZOtherInfoStatusView.h"
 #include "people/VZOtherPersonInfoCellView.h"
 #include "people/VZOtherUserInfoVC.h"
-#include "people/VZUserFansCell.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopQRCodeView.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/lists/VZUserFansCell.h"
 
 namespace {
 

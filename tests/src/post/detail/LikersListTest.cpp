@@ -8,12 +8,12 @@
 #include "kit/lists/TableView.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZFansItem.h"
 #include "people/VZOtherNewestViewController.h"
-#include "people/VZUserFansCell.h"
 #include "post/detail/VZUserCommonLikeVC.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/lists/VZUserFansCell.h"
 
 namespace posttest {
 namespace {

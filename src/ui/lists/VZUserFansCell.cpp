@@ -1,4 +1,4 @@
-#include "people/VZUserFansCell.h"
+#include "ui/lists/VZUserFansCell.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "people/VZFansItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "kit/lists/TableViewCell.h"
-#include "people/VZUserFansCellDelegate.h"
+#include "ui/lists/VZUserFansCellDelegate.h"
 
 namespace kit {
 class ImageView;
