@@ -3,8 +3,8 @@
 // the messages read, marked and sent.
 #include "DevServiceFixture.h"
 #include "album/VZUserFollowAlbumItem.h"
-#include "people/VZUserCommentItem.h"
 #include "service/VZFansItem.h"
+#include "people/VZUserCommentItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
@@ -26,12 +26,11 @@ class DevServicePeople : public DevServiceTest {
     auto s = users();
     std::optional<Rows> out;
     bool failed = false;
-    EXPECT_TRUE(send(
-        *s, [&](const std::string&, const Rows& r) { out = r; },
-        [&](const std::optional<kit::Error>&, const json& r) {
-          failed = true;
-          ADD_FAILURE() << r.dump();
-        }));
+    EXPECT_TRUE(send(*s, [&](const std::string&, const Rows& r) { out = r; },
+                     [&](const std::optional<kit::Error>&, const json& r) {
+                       failed = true;
+                       ADD_FAILURE() << r.dump();
+                     }));
     EXPECT_TRUE(lqtest::runUntil([&] { return out || failed; }, 10));
     return out;
   }
@@ -92,31 +91,27 @@ TEST_F(DevServicePeople, ListsComeBackAsTheirRecords) {
   ASSERT_EQ(shops.size(), 3u);
   EXPECT_TRUE(shops[0]->store_name && shops[0]->store_id && shops[0]->star_ac);
 
-  const auto fans = as<VZFansItem>(*rows<VZUserService::ObjectList>([](VZUserService& s, auto ok, auto fail) {
-    return s.sendFansListWithParameters({{"host_id", 1}}, false, ok, fail);
-  }));
+  const auto fans = as<VZFansItem>(*rows<VZUserService::ObjectList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.sendFansListWithParameters({{"host_id", 1}}, false, ok, fail); }));
   ASSERT_FALSE(fans.empty());
   EXPECT_TRUE(fans[0]->userInfo && fans[0]->userInfo->user_id);
 
-  const auto liked = *rows<VZUserService::PostList>([](VZUserService& s, auto ok, auto fail) {
-    return s.sendUserLikeList({{"user_id", 1}}, false, ok, fail);
-  });
+  const auto liked = *rows<VZUserService::PostList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.sendUserLikeList({{"user_id", 1}}, false, ok, fail); });
   ASSERT_FALSE(liked.empty());
   EXPECT_LE(liked.size(), 15u);
   EXPECT_TRUE(liked[0]->post_id && liked[0]->user && liked[0]->user->user_nick() && liked[0]->image_info);
 
-  const auto comments = *rows<VZUserService::CommentList>([](VZUserService& s, auto ok, auto fail) {
-    return s.getUserComment({{"user_id", 1}}, false, ok, fail);
-  });
+  const auto comments = *rows<VZUserService::CommentList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.getUserComment({{"user_id", 1}}, false, ok, fail); });
   ASSERT_FALSE(comments.empty());
   EXPECT_TRUE(comments[0]->sourceUserInfo->user_name) << "the login name under \"suer_name\"";
   EXPECT_EQ(comments[0]->acceptUserInfo->user_id, 1);
   EXPECT_EQ(comments[0]->postInfo->user_id, 1);
   EXPECT_TRUE(comments[0]->commentContent && comments[0]->commentId && comments[0]->createTime);
 
-  const auto likes = *rows<VZUserService::CommentList>([](VZUserService& s, auto ok, auto fail) {
-    return s.getUserLike({{"user_id", 1}}, false, ok, fail);
-  });
+  const auto likes = *rows<VZUserService::CommentList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.getUserLike({{"user_id", 1}}, false, ok, fail); });
   ASSERT_FALSE(likes.empty());
   EXPECT_EQ(likes[0]->postInfo->user_id, 1);
   EXPECT_NE(likes[0]->sourceUserInfo->user_id, 1);
@@ -164,9 +159,8 @@ TEST_F(DevServicePeople, MessagesAreCountedMarkedReadAndSent) {
   auto plain = [&](auto send) {
     svc::Outcome o;
     auto s = users();
-    EXPECT_TRUE(send(
-        *s, [&o](const std::string&, const json& r) { ++o.successes, o.response = r; },
-        [&o](const std::optional<kit::Error>&, const json& r) { ++o.failures, o.response = r; }));
+    EXPECT_TRUE(send(*s, [&o](const std::string&, const json& r) { ++o.successes, o.response = r; },
+                     [&o](const std::optional<kit::Error>&, const json& r) { ++o.failures, o.response = r; }));
     EXPECT_TRUE(lqtest::runUntil([&] { return o.done(); }, 10));
     return o;
   };
@@ -189,17 +183,15 @@ TEST_F(DevServicePeople, MessagesAreCountedMarkedReadAndSent) {
             }).failures,
             1)
       << "only as the signed-in user";
-  const auto messages = *rows<VZUserService::CommentList>([](VZUserService& s, auto ok, auto fail) {
-    return s.getUserMessage({{"user_id", 1}}, false, ok, fail);
-  });
+  const auto messages = *rows<VZUserService::CommentList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.getUserMessage({{"user_id", 1}}, false, ok, fail); });
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0]->commentContent, "周六见");
   EXPECT_EQ(messages[0]->acceptUserInfo->user_id, 3);
   EXPECT_EQ(messages[0]->sourceUserInfo->user_id, 1);
 
-  const auto comments = *rows<VZUserService::CommentList>([](VZUserService& s, auto ok, auto fail) {
-    return s.getUserComment({{"user_id", 1}}, false, ok, fail);
-  });
+  const auto comments = *rows<VZUserService::CommentList>(
+      [](VZUserService& s, auto ok, auto fail) { return s.getUserComment({{"user_id", 1}}, false, ok, fail); });
   ASSERT_FALSE(comments.empty());
   const auto& c = *comments[0];
   EXPECT_EQ(plain([&](VZUserService& s, auto ok, auto fail) {
