@@ -263,7 +263,7 @@ void VZOtherNewestViewController::loadPosts(bool loadMore) {
                    }
                    feedView_->setViewType(0);
                    feedView_->didLoadDataFinish(items, true);
-                   if (!items.empty()) feedView_->footer()->setHidden(false);
+                   feedView_->footer()->setHidden(false);
                  }),
       kit::guard(weakSelf<VZOtherNewestViewController>(),
                  [this, asked, loadMore](const std::optional<kit::Error>& error, const json& response) {

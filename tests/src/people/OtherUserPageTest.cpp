@@ -276,9 +276,15 @@ TEST(OtherUserHeader, NickAndBadgesFormOneCentredLine) {
     EXPECT_EQ(!header->nailerImageView()->isHidden(), row.nailer);
     EXPECT_EQ(!header->shopKeeperImageView()->isHidden(), row.keeper);
     EXPECT_EQ(header->approveIamgeView() && !header->approveIamgeView()->isHidden(), row.approve);
-    if (row.nailer) EXPECT_EQ(header->nailerImageView()->frame(), kit::Rect(name.maxX() + 2, 114.5, 33, 17));
-    if (row.approve) EXPECT_EQ(header->approveIamgeView()->frame(), kit::Rect(name.maxX() + 37, 114.5, 33, 17));
-    if (row.keeper) EXPECT_EQ(header->shopKeeperImageView()->frame(), kit::Rect(name.maxX() + 2, 114.5, 25, 17));
+    if (row.nailer) {
+      EXPECT_EQ(header->nailerImageView()->frame(), kit::Rect(name.maxX() + 2, 114.5, 33, 17));
+    }
+    if (row.approve) {
+      EXPECT_EQ(header->approveIamgeView()->frame(), kit::Rect(name.maxX() + 37, 114.5, 33, 17));
+    }
+    if (row.keeper) {
+      EXPECT_EQ(header->shopKeeperImageView()->frame(), kit::Rect(name.maxX() + 2, 114.5, 25, 17));
+    }
   }
 }
 
