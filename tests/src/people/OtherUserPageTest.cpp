@@ -77,6 +77,25 @@ TEST_F(OtherUserPage, WithoutAUserIdNothingIsAskedAndTheRefreshEnds) {
   EXPECT_FALSE(page->feedView()->footer()->isRefreshing());
 }
 
+TEST_F(OtherUserPage, FailuresEndTheRefreshAndSpeakOnlyWhileThePageIsOnTop) {
+  service.onJson("mapi/home", R"({"code": "3", "msg": "忙", "message": "服务忙"})");
+  service.onJson("mapi/get_post_list_by_user_id", R"({"code": "3", "msg": "忙", "message": "服务忙"})");
+  open();
+  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/mapi/get_post_list_by_user_id") == 1; }));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !page->feedView()->header()->isRefreshing(); }));
+  EXPECT_EQ(tipText(), "服务忙");
+  lqtest::clock().advance(2);
+  // Another screen on top: the page's failures say nothing.
+  auto other = kit::make<kit::ViewController>();
+  other->init();
+  nav->pushViewController(other, false);
+  page->feedView()->loadData();
+  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/mapi/get_post_list_by_user_id") == 2; }));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !page->feedView()->header()->isRefreshing(); }));
+  lqtest::runUntil([] { return false; }, 0.2);
+  EXPECT_EQ(tipText(), "");
+}
+
 TEST_F(OtherUserPage, ShopBlockOnlyWithIdAndNameAndFollowImageByState) {
   service.onJson("mapi/home", answer(profile()));
   service.onJson("mapi/get_post_list_by_user_id", answer(json::array()));
