@@ -11,6 +11,17 @@ std::shared_ptr<kit::ViewController> VZRoutes::album(const std::string& collectI
   return vc;
 }
 
+std::shared_ptr<kit::ViewController> VZRoutes::album(const std::string& collectId, const std::string& title,
+                                                     const std::shared_ptr<VZUserInfoItem>& owner) {
+  auto vc = kit::make<VZUserCollectVC>();
+  vc->initWithShowBackButton(true);
+  vc->setCollectId(collectId);
+  vc->setCollectTitle(title);
+  vc->setIsFromOther(true);
+  vc->setUserItem(owner);
+  return vc;
+}
+
 std::shared_ptr<kit::ViewController> VZRoutes::albumMove(const std::shared_ptr<VZPostDetailItem>& post,
                                                          std::weak_ptr<VZAlbumMoveDelegate> delegate) {
   auto chooser = kit::make<VZAlbumMoveVC>();

@@ -6,9 +6,9 @@
 
 #include "album/VZUserFollowAlbumItem.h"
 #include "lq/Convert.h"
-#include "people/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZFansItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"

@@ -12,6 +12,7 @@
 
 class VZFeedItem;
 class VZPostDetailItem;
+class VZSingleCollectItem;
 class VZUserCommentItem;
 class VZUserInfoItem;
 
@@ -213,6 +214,15 @@ class VZUserService : public VZBaseNetService {
   // The posts of a "content" array whose "post_type" is "post", "plot", "slide", "topic" or
   // "video", in order, each with its picture and author (empty records when the answer has none).
   static PostList convertToLikeList(const nlohmann::json& content);
+
+  // A user's albums, all at once ("mapi/show_collects" with the caller's "host_id"; without one
+  // nothing is sent, no block runs and the answer is false). The albums area defines these
+  // (album/VZUserServiceCollects.cpp).
+  using CollectList = std::vector<std::shared_ptr<VZSingleCollectItem>>;
+  using CollectsSuccess = std::function<void(const std::string& path, const CollectList& albums)>;
+  bool sendUserCollectList(const nlohmann::json& parameters, CollectsSuccess success, Failure failure);
+  // The albums of a "content" array, in order; an element that is not an object is skipped.
+  static CollectList convertToCollectListInfo(const nlohmann::json& content);
 
   // The table row of one account request (defined in the source).
   struct AccountRequest;

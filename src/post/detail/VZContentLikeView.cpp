@@ -14,7 +14,7 @@
 #include "kit/core/Guard.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "people/VZFansItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 

@@ -9,7 +9,7 @@
 #include "kit/graphics/Path.h"
 #include "kit/views/ShapeLayer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "people/VZFansItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 

@@ -6,9 +6,9 @@
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZFansItem.h"
-#include "people/VZUserFansCell.h"
 #include "post/service/VZPostService.h"
+#include "service/VZFansItem.h"
+#include "ui/lists/VZUserFansCell.h"
 #include "ui/routes/VZPeopleRoutes.h"
 
 using json = nlohmann::json;

@@ -14,6 +14,9 @@ class VZPostDetailItem;
 // The album screens other areas open (src/album/VZAlbumRoutes.cpp).
 namespace VZRoutes {
 std::shared_ptr<kit::ViewController> album(const std::string& collectId);
+// Another user's album, with its title and its owner.
+std::shared_ptr<kit::ViewController> album(const std::string& collectId, const std::string& title,
+                                           const std::shared_ptr<VZUserInfoItem>& owner);
 // Choosing the album a post is collected into, as the root of a navigation controller; the
 // delegate hears of the move.
 std::shared_ptr<kit::ViewController> albumMove(const std::shared_ptr<VZPostDetailItem>& post,

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "album/VZUserFollowAlbumItem.h"
-#include "people/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"

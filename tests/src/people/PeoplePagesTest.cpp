@@ -36,7 +36,8 @@ TEST(PeoplePages, EachShowsItsTitleAndItsBackButton) {
          page->initWithShowBackButton(true, true, true);
          return page;
        }},
-      {"小鹿",
+      // Another user's page shows its tabs at once; the nick comes with the profile.
+      {"TA的秀",
        [] {
          auto user = kit::make<VZUserInfoItem>();
          user->user_id = 501;

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "album/VZUserFollowAlbumItem.h"
-#include "people/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserService.h"

@@ -109,6 +109,7 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"recommendAward", [] { return VZRoutes::recommendAward(1); }},
       {"searchTextPage", [] { return VZRoutes::searchTextPage({}, "法式", 0); }, Shown::Presented},
       {"storeToHomeSearch", [] { return VZRoutes::storeToHomeSearch("", {}); }, Shown::Presented},
+      {"otherUserAlbum", [user] { return VZRoutes::album("1", "心水款", user); }},
   };
 }
 

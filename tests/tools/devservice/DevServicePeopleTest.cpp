@@ -3,7 +3,7 @@
 // the messages read, marked and sent.
 #include "DevServiceFixture.h"
 #include "album/VZUserFollowAlbumItem.h"
-#include "people/VZFansItem.h"
+#include "service/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"

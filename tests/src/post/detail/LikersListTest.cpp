@@ -8,12 +8,12 @@
 #include "kit/lists/TableView.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "people/VZFansItem.h"
 #include "people/VZOtherNewestViewController.h"
-#include "people/VZUserFansCell.h"
 #include "post/detail/VZUserCommonLikeVC.h"
+#include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/lists/VZUserFansCell.h"
 
 namespace posttest {
 namespace {
@@ -75,7 +75,7 @@ TEST_F(LikersList, PagesOfFifteenARefreshAndARow) {
 
   auto cell = std::dynamic_pointer_cast<VZUserFansCell>(list->cellForRowAtIndexPath(*list->tableView(), {0, 4}));
   ASSERT_TRUE(cell);
-  EXPECT_EQ(cell->nameLabel()->text(), "用户4");
+  EXPECT_EQ(cell->lblUserName()->text(), "用户4");
   list->didSelectRowAtIndexPath(*list->tableView(), {0, 4});
   ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != list; }, 5));
   auto user = std::dynamic_pointer_cast<VZOtherNewestViewController>(nav->topViewController());

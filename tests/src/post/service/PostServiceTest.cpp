@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "people/VZFansItem.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/comments/VZPostCommentItem.h"
 #include "post/service/VZPostService.h"
 #include "service/VZEvalutionItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"

@@ -1,0 +1,27 @@
+#include "people/VZOtherPersonInfoCellView.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/system/Device.h"
+#include "ui/controls/VZFeedViews.h"
+
+void VZOtherPersonInfoCellView::initWithFrame(const kit::Rect& frame, const std::string& name,
+                                              const std::string& content) {
+  kit::View::initWithFrame(frame);
+  const double w = kit::Screen::main().bounds().size.width;
+  const double h = frame.size.height;
+  backButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  backButton_->setFrame({0, 0, frame.size.width, h});
+  backButton_->setBackgroundColor(kit::Color::whiteColor());
+  addSubview(backButton_);
+  nameLabel_ = vzfeed::child<kit::Label>(backButton_, {15, (h - 20) / 2, 80, 20});
+  nameLabel_->setFont(vzfont::appFont(14));
+  nameLabel_->setTextColor(colorWithHex(0x999999));
+  nameLabel_->setText(name);
+  contentLabel_ = vzfeed::child<kit::Label>(backButton_, {95, (h - 20) / 2, w - 95, 20});
+  contentLabel_->setFont(vzfont::appFont(14));
+  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_->setText(content);
+}
