@@ -162,11 +162,14 @@ json detail(Call& call) {
 }
 
 // Picture ids as a list of "a1,b2" or a JSON array of ids.
-std::vector<std::string> idList(const std::string& text) {
+std::vector<std::string> idList(const std::string& key, const std::string& text) {
   std::vector<std::string> ids;
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField(key, text);
   if (!parsed.is_discarded() && parsed.is_array()) {
-    for (const auto& v : parsed) ids.push_back(lq::convert::describe(v));
+    for (const auto& v : parsed) {
+      if (v.is_structured()) throw Fault{code::kBadRequest, "an id of " + key + " is no text", "参数错误"};
+      ids.push_back(lq::convert::describe(v));
+    }
   } else {
     std::stringstream s(text);
     for (std::string id; std::getline(s, id, ',');)
@@ -177,7 +180,7 @@ std::vector<std::string> idList(const std::string& text) {
 
 json commentInfo(Context& ctx, const json& c) {
   json images = json::array();
-  for (const auto& id : idList(c["images"].is_string() ? c["images"].get<std::string>() : std::string()))
+  for (const auto& id : idList("images", c["images"].is_string() ? c["images"].get<std::string>() : std::string()))
     images.push_back(rows::image(ctx, id));
   json post = ctx.store.row("SELECT user_id FROM posts WHERE id = ?", {c["post_id"].get<int64_t>()});
   return {{"id", c["id"]},
@@ -305,7 +308,7 @@ std::vector<std::string> knownPictures(Call& call, std::vector<std::string> ids)
 
 // Pictures of this service named by a field, each one checked.
 std::vector<std::string> pictureList(Call& call, const std::string& key) {
-  return knownPictures(call, idList(call.textOr(key, "")));
+  return knownPictures(call, idList(key, call.textOr(key, "")));
 }
 
 // What the publishing screens send as "post_content": the JSON text of {"topic_title", "title",
@@ -318,7 +321,7 @@ struct Content {
 };
 
 Content readContent(const std::string& text) {
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField("post_content", text);
   if (parsed.is_discarded() || !parsed.is_object()) return {text, "", {}};
   auto textOf = [](const json& v) { return v.is_null() ? std::string() : lq::convert::describe(v); };
   Content c{textOf(parsed.value("title", json())), textOf(parsed.value("topic_title", json())), {}};
@@ -333,11 +336,14 @@ Content readContent(const std::string& text) {
 }
 
 // Tags as the publishing screens send them ("a#b#"), separated by commas or blanks, or a JSON array.
-std::vector<std::string> tagList(const std::string& text) {
+std::vector<std::string> tagList(const std::string& key, const std::string& text) {
   std::vector<std::string> tags;
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField(key, text);
   if (!parsed.is_discarded() && parsed.is_array()) {
-    for (const auto& v : parsed) tags.push_back(lq::convert::describe(v));
+    for (const auto& v : parsed) {
+      if (v.is_structured()) throw Fault{code::kBadRequest, "a tag of " + key + " is no text", "参数错误"};
+      tags.push_back(lq::convert::describe(v));
+    }
   } else {
     std::string tag;
     for (char c : text + ",") {
@@ -385,7 +391,7 @@ json newPost(Call& call) {
   auto pictures = content.pictures.empty() ? pictureList(call, call.has("images") ? "images" : "image_ids")
                                            : knownPictures(call, content.pictures);
   if (content.title.empty() && pictures.empty()) throw Fault{code::kBadRequest, "the post is empty", "发帖失败!"};
-  int64_t id = writePost(call, content.title, pictures, tagList(call.textOr("tags", "")),
+  int64_t id = writePost(call, content.title, pictures, tagList("tags", call.textOr("tags", "")),
                          optionalInteger(call, "store_id"), optionalInteger(call, "topic_id"), content.topicTitle);
   return ok({{"post_id", id}, {"id", id}, {"post_image", pictures.empty() ? "" : pictures[0]}});
 }
@@ -393,7 +399,8 @@ json newPost(Call& call) {
 json createPost(Call& call) {
   std::string content = call.text("post_content");
   auto pictures = pictureList(call, "post_image");
-  int64_t id = writePost(call, content, pictures, tagList(call.textOr("post_theme", "")), std::nullopt, std::nullopt);
+  int64_t id = writePost(call, content, pictures, tagList("post_theme", call.textOr("post_theme", "")), std::nullopt,
+                         std::nullopt);
   return ok({{"post_id", id}, {"id", id}});
 }
 
@@ -407,7 +414,7 @@ json updatePost(Call& call) {
   if (call.has("post_theme")) {
     call.ctx.store.transaction([&] {
       call.ctx.store.exec("DELETE FROM post_tags WHERE post_id = ?", {postId});
-      for (const auto& t : tagList(call.textOr("post_theme", "")))
+      for (const auto& t : tagList("post_theme", call.textOr("post_theme", "")))
         call.ctx.store.exec("INSERT INTO post_tags (post_id, tag) VALUES (?, ?)", {postId, t});
     });
   }

@@ -151,6 +151,11 @@ json storeSearch(Call& call);
 void registerFiles(Context& ctx, httplib::Server& http);
 // Stores picture bytes under a new id; nullopt when they are no picture.
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename);
+// A field's text read as JSON with the project's depth-limited reader: the value, or a discarded
+// value when the text is no JSON. A text nested deeper than the limit is a fault (9505), never
+// parsed: the value of any field comes from outside.
+json jsonField(const std::string& key, const std::string& text);
+
 // A random id of 16 hexadecimal digits (sessions, pictures).
 std::string randomId(size_t bytes = 8);
 
