@@ -41,16 +41,18 @@ void notFound(httplib::Response& res, const std::string& why) {
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-// The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect.
+// The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect. The
+// region is cut from the picture first and only it is scaled, so that the memory a size costs
+// is bounded by the picture and the answer, whatever the picture's shape.
 std::optional<std::string> sized(const std::string& file, int w, int h) {
   cv::Mat picture = cv::imread(file, cv::IMREAD_COLOR);
   if (picture.empty()) return std::nullopt;
-  double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
-  int sw = std::max(w, static_cast<int>(std::ceil(picture.cols * scale)));
-  int sh = std::max(h, static_cast<int>(std::ceil(picture.rows * scale)));
-  cv::Mat scaled;
-  cv::resize(picture, scaled, cv::Size(sw, sh), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
-  cv::Mat cut = scaled(cv::Rect((sw - w) / 2, (sh - h) / 2, w, h));
+  const double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
+  const int cw = std::clamp(static_cast<int>(std::lround(w / scale)), 1, picture.cols);
+  const int ch = std::clamp(static_cast<int>(std::lround(h / scale)), 1, picture.rows);
+  cv::Mat region = picture(cv::Rect((picture.cols - cw) / 2, (picture.rows - ch) / 2, cw, ch));
+  cv::Mat cut;
+  cv::resize(region, cut, cv::Size(w, h), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
   std::vector<uchar> bytes;
   if (!cv::imencode(".jpg", cut, bytes, {cv::IMWRITE_JPEG_QUALITY, 82})) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());
@@ -128,8 +130,10 @@ std::string randomId(size_t bytes) {
 
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename) {
   auto size = kit::encodedPixelSize(bytes);
-  if (!size || size->width <= 0 || size->height <= 0 ||
-      static_cast<int64_t>(size->width) * size->height > kit::limits::kImagePixels)
+  // Each side is checked before they are multiplied: a header may declare sides near 2^32.
+  const int64_t limit = kit::limits::kImagePixels;
+  if (!size || size->width <= 0 || size->height <= 0 || size->width > limit || size->height > limit ||
+      size->width * size->height > limit)
     return std::nullopt;
   cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
                                  cv::IMREAD_COLOR);
