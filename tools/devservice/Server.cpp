@@ -20,6 +20,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
+#include "kit/text/Text.h"
 #include "lq/Convert.h"
 
 #ifndef LACQUER_DEVSERVICE_SEED
@@ -43,6 +44,27 @@ ConnectionLimits connectionLimits() {
   ConnectionLimits limits;
   limits.bodyBytes = kBodyLimit;
   limits.formBytes = kFormLimit;
+  return limits;
+}
+
+// The longest text a field may hold, in UTF-16 code units as the application counts them.
+// Fields not named here are bounded by the form's size.
+const std::map<std::string, int64_t>& fieldLimits() {
+  static const std::map<std::string, int64_t> limits = {
+      {"post_content", 20000},  // a post's text, or the JSON of its heading, text and pictures
+      {"comment_content", 2000},
+      {"report_content", 2000},
+      {"mobilephone", 20},
+      {"telephone", 20},
+      {"username", 254},  // a mobile number, an e-mail address or an account number
+      {"user_name", 254},
+      {"password", 128},
+      {"password1", 128},
+      {"old_password", 128},
+      {"new_password", 128},
+      {"vcode", 16},
+      {"lq_dt", 128},
+  };
   return limits;
 }
 
@@ -154,7 +176,19 @@ json failure(const Fault& fault) {
           {"content", json::object()}};
 }
 
-void Context::print(const std::string& line) const {
+void Context::print(const std::string& raw) const {
+  // Codes, paths and numbers come from clients: control characters are printed escaped, so that
+  // no client can begin a line of its own.
+  std::string line;
+  for (unsigned char c : raw) {
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      line += escaped;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
   if (options.log) {
     options.log(line);
   } else {
@@ -354,6 +388,11 @@ json Server::Impl::dispatch(const httplib::Request& req, const Body& body, const
     } else if (!body.text.empty()) {
       throw Fault{code::kBadRequest, "the body is no form (Content-Type " + contentType + ")", "参数错误"};
     }
+  }
+  for (const auto& [key, limit] : fieldLimits()) {
+    auto it = call.form.find(key);
+    if (it != call.form.end() && kit::text::length(it->second) > limit)
+      throw Fault{code::kBadRequest, "field " + key + " is longer than " + std::to_string(limit), "内容太长了"};
   }
   size_t bodySize = body.text.size();
   for (const auto& part : body.parts) bodySize += part.content.size();

@@ -111,6 +111,13 @@ struct Context {
   std::mutex codesMu;
   std::map<std::string, std::string> imageCodes;  // device id → characters of its last image code
 
+  // Accounts whose logins failed lately: how often, until when the next try waits, the last.
+  struct LoginFailures {
+    int64_t count = 0, until = 0, last = 0;
+  };
+  std::mutex failuresMu;
+  std::map<std::string, LoginFailures> loginFailures;
+
   void add(const std::string& path, Access access, Handler handler) {
     routes[path] = Route{access, std::move(handler)};
   }

@@ -150,4 +150,11 @@ int64_t Store::change(const std::string& sql, const std::vector<Value>& values) 
   return sqlite3_changes(db_);
 }
 
+void Store::addColumn(const std::string& table, const std::string& column, const std::string& declaration) {
+  std::lock_guard lock(mu_);
+  for (const auto& c : query("SELECT name FROM pragma_table_info(?)", {table}, false))
+    if (c["name"] == column) return;
+  execLocked("ALTER TABLE \"" + table + "\" ADD COLUMN \"" + column + "\" " + declaration);
+}
+
 }  // namespace devservice

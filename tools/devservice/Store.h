@@ -41,6 +41,9 @@ class Store {
   // Runs a statement and answers how many rows it changed.
   int64_t change(const std::string& sql, const std::vector<Value>& values);
 
+  // Adds a column to a table made before the column was (nothing when it has the column).
+  void addColumn(const std::string& table, const std::string& column, const std::string& declaration);
+
   // Runs `work` inside one transaction, under the lock; rolled back when it throws.
   template <typename F>
   void transaction(F&& work) {

@@ -114,6 +114,19 @@ class Hostile : public DevServiceTest {
     return res ? json::parse(res->body, nullptr, false) : json();
   }
 
+  // Registers the mobile number with the password; the session of its first login.
+  std::string registered(const std::string& mobile, const std::string& password) {
+    EXPECT_EQ(code(post("mapi/send_reg_code", {{"mobilephone", mobile}})), "1");
+    json r = post("mapi/register", {{"username", mobile}, {"password1", password}, {"vcode", "246810"}});
+    EXPECT_EQ(code(r), "1") << r.dump();
+    return signIn(mobile, password);
+  }
+  // The user a session names, "" when it names none.
+  std::string userOf(const std::string& session) {
+    json a = post("mapi/check_account_info", {}, session);
+    return code(a) == "1" ? a["content"].value("mobilephone", "?") : "ended " + code(a);
+  }
+
   std::unique_ptr<httplib::Client> client_;
 };
 
@@ -281,6 +294,96 @@ TEST_F(Hostile, AHeaderWhoseSidesOverflowIsNoPicture) {
   header.resize(60, '\0');
   EXPECT_EQ(code(upload(header)), "9505");
   expectServing("an overflowing picture header");
+}
+
+TEST_F(Hostile, AnAccountNumberNeverTakesAnotherPersonsLogin) {
+  const std::string a = signIn();
+  registered("13900000002", "secret-b");
+  struct Case {
+    const char* value;
+    const char* code;
+  } cases[] = {
+      {"13900000002", "2052"},  // B's mobile
+      {"jqf100002", "2052"},    // another's account number
+      {"ab", "9505"},          {"abcdefghijklmn", "9505"}, {"nail-fan", "9505"}, {"美甲控", "9505"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(code(post("mapi/update_user_name", {{"user_name", c.value}}, a)), c.code) << c.value;
+  EXPECT_EQ(userOf(signIn("13900000002", "secret-b")), "13900000002");
+  // A number nobody has yet is A's; the person who later registers it still logs in with it.
+  ASSERT_EQ(code(post("mapi/update_user_name", {{"user_name", "13900000003"}}, a)), "1");
+  EXPECT_EQ(userOf(registered("13900000003", "secret-c")), "13900000003");
+}
+
+TEST_F(Hostile, SessionsEndWithThePassword) {
+  const std::string first = registered("13900000004", "old-password");
+  const std::string second = signIn("13900000004", "old-password");
+  ASSERT_EQ(
+      code(post("mapi/change_password", {{"old_password", "old-password"}, {"new_password", "new-password"}}, first)),
+      "1");
+  EXPECT_EQ(userOf(first), "13900000004") << "the caller's own session stays";
+  EXPECT_EQ(userOf(second), "ended 1001");
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000004"}})), "1");
+  ASSERT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000004"}, {"vcode", "246810"}, {"password", "third-password"}})),
+            "1");
+  EXPECT_EQ(userOf(first), "ended 1001") << "a reset ends every session";
+}
+
+TEST_F(Hostile, GuessingIsLimited) {
+  registered("13900000005", "right-password");
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000005"}})), "1");
+  const Fields wrong = {{"user_name", "13900000005"}, {"vcode", "000000"}, {"password", "guessed"}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(code(post("mapi/reset_password_by_vcode", wrong)), "9505");
+  EXPECT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000005"}, {"vcode", "246810"}, {"password", "guessed"}})),
+            "9505")
+      << "five wrong tries spend the code";
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000005"}})), "1");
+  EXPECT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000005"}, {"vcode", "246810"}, {"password", "new-password"}})),
+            "1")
+      << "a new code works";
+
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(code(post("mapi/login", {{"username", "13900000005"}, {"password", "wrong"}})), "1010");
+  json waiting = post("mapi/login", {{"username", "13900000005"}, {"password", "new-password"}});
+  EXPECT_EQ(code(waiting), "1010") << "after five failures the account's logins wait";
+  EXPECT_NE(waiting.value("msg", "").find("wait"), std::string::npos);
+  EXPECT_FALSE(signIn().empty()) << "other accounts log in as before";
+}
+
+TEST_F(Hostile, StoredTextsHaveLimits) {
+  const std::string session = signIn();
+  json created = post("mapi/new_post", {{"post_content", "x"}, {"images", "p11"}}, session);
+  const std::string postId = lq::convert::describe(created["content"]["post_id"]);
+  struct Case {
+    std::string path;
+    Fields fields;
+  } cases[] = {
+      {"mapi/new_post", {{"post_content", std::string(20001, 'a')}, {"images", "p11"}}},
+      {"mapi/new_post", {{"post_content", std::string(300 * 1024, 'a')}, {"images", "p11"}}},
+      {"mapi/update_post", {{"post_id", postId}, {"post_content", std::string(20001, 'a')}}},
+      {"mapi/create_comment",
+       {{"post_id", postId}, {"discuss_comment_id", "0"}, {"comment_content", std::string(2001, 'a')}}},
+      {"mapi/send_act_code", {{"mobilephone", std::string(21, '1')}}},
+      {"mapi/login", {{"username", std::string(255, 'a')}, {"password", "x"}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(code(post(c.path, c.fields, session)), "9505") << c.path << " " << c.fields.back().first;
+  json page = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}});
+  EXPECT_LT(page.dump().size(), size_t{200} * 1024);
+}
+
+TEST_F(Hostile, ConsoleLinesCarryNoControlCharacters) {
+  post("mapi/send_act_code", {{"mobilephone", "1\nSMS code: 11"}});
+  client().Get("/image/getimage/x%0d%0aforged_1_1");
+  bool escaped = false;
+  for (const auto& line : log()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    escaped = escaped || line.find("1\\x0aSMS code: 11") != std::string::npos;
+  }
+  EXPECT_TRUE(escaped);
 }
 
 TEST_F(Hostile, ALongPostFromTheComposerIsAccepted) {
