@@ -120,7 +120,7 @@ void checkImageCode(Call& call) {
   {
     std::lock_guard lock(call.ctx.codesMu);
     auto it = call.ctx.imageCodes.find(device);
-    if (it != call.ctx.imageCodes.end()) expected = it->second;
+    if (it != call.ctx.imageCodes.end() && it->second.expires >= call.ctx.now()) expected = it->second.characters;
   }
   std::transform(given.begin(), given.end(), given.begin(), [](unsigned char c) { return std::toupper(c); });
   if (expected.empty() || given != expected) throw Fault{code::kImageCode, "wrong image code", "图片验证码错误"};

@@ -108,8 +108,19 @@ struct Context {
   int64_t epoch = 0;  // the data file's first start, Unix seconds
   std::map<std::string, Route> routes;
 
+  // Image codes: a device's last one, until it expires; at most kImageCodes devices at once.
+  struct ImageCode {
+    std::string characters;
+    int64_t expires = 0;
+  };
+  static constexpr size_t kImageCodes = 10000;
   std::mutex codesMu;
-  std::map<std::string, std::string> imageCodes;  // device id → characters of its last image code
+  std::map<std::string, ImageCode> imageCodes;  // device id → its last image code
+
+  // The sized pictures kept on disk, in bytes (-1 until counted), within kSizesBudget.
+  static constexpr int64_t kSizesBudget = int64_t{256} * 1024 * 1024;
+  std::mutex sizesMu;
+  int64_t sizesBytes = -1;
 
   // Accounts whose logins failed lately: how often, until when the next try waits, the last.
   struct LoginFailures {

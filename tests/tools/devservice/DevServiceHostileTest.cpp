@@ -16,6 +16,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "devservice/Signature.h"
+#include "devservice/Store.h"
 #include "tools/devservice/DevServiceFixture.h"
 
 namespace devtest {
@@ -384,6 +385,57 @@ TEST_F(Hostile, ConsoleLinesCarryNoControlCharacters) {
     escaped = escaped || line.find("1\\x0aSMS code: 11") != std::string::npos;
   }
   EXPECT_TRUE(escaped);
+}
+
+TEST_F(Hostile, FeedsStayFastAsTheDataGrows) {
+  // Every filter the cards count by is answered from an index, never by reading the whole table.
+  devservice::Store store;
+  ASSERT_TRUE(store.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+  for (const char* query : {
+           "SELECT COUNT(*) FROM comments WHERE post_id = 1 AND deleted = 0",
+           "SELECT * FROM comments WHERE main_comment_id = 1",
+           "SELECT tag FROM post_tags WHERE post_id = 1",
+           "SELECT picture_id FROM post_pictures WHERE post_id = 1",
+           "SELECT COUNT(*) FROM posts WHERE user_id = 1 AND deleted = 0",
+           "SELECT COUNT(*) FROM follows WHERE target_id = 1",
+       }) {
+    std::string plan;
+    for (const auto& row : store.rows(std::string("EXPLAIN QUERY PLAN ") + query)) plan += row.value("detail", "");
+    EXPECT_NE(plan.find("INDEX"), std::string::npos) << query << ": " << plan;
+  }
+  store.close();
+  // A page's counts, fetched for the whole page at once, are each card's own.
+  const std::string session = signIn();
+  json newest = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}}, session);
+  ASSERT_GE(newest["content"].size(), 3u);
+  const std::string liked = lq::convert::describe(newest["content"][1]["post_id"]);
+  const std::string commented = lq::convert::describe(newest["content"][2]["post_id"]);
+  ASSERT_EQ(code(post("mapi/like_action", {{"post_id", liked}}, session)), "1");
+  ASSERT_EQ(code(post("mapi/create_comment",
+                      {{"post_id", commented}, {"discuss_comment_id", "0"}, {"comment_content", "好看"}}, session)),
+            "1");
+  newest = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}}, session);
+  for (const auto& card : newest["content"]) {
+    json detail = post("mapi/get_post_info", {{"post_id", lq::convert::describe(card["post_id"])}}, session);
+    for (const char* key : {"like_num", "comment_num", "isLiked", "user_info"})
+      EXPECT_EQ(card[key], detail["content"][key]) << card["post_id"] << " " << key;
+  }
+}
+
+TEST_F(Hostile, PicturesNoRowNamesGoAtStartAndDeviceIdsHaveALimit) {
+  const std::string orphan = kit::fs::join(kit::fs::join(server.dataDir(), "pictures"), "up-0123456789abcdef.jpg");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(orphan, "left by an upload that ended before its row"));
+  ASSERT_TRUE(restart());
+  EXPECT_FALSE(kit::fs::exists(orphan));
+  auto seeded = client().Get("/image/getimage/p11_30_30");
+  ASSERT_TRUE(seeded);
+  EXPECT_EQ(seeded->status, 200) << "pictures rows name stay";
+  auto code = client().Get(("/mapi/imagecode?lq_dt=" + std::string(129, 'd')).c_str());
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->status, 404);
+  code = client().Get(("/mapi/imagecode?lq_dt=" + std::string(64, 'd')).c_str());
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->status, 200);
 }
 
 TEST_F(Hostile, ALongPostFromTheComposerIsAccepted) {
