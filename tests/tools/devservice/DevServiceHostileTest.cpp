@@ -2,6 +2,7 @@
 // a bounded answer, and the service goes on serving everyone else.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,11 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include "devservice/Connections.h"
 #include "devservice/Signature.h"
 #include "devservice/Store.h"
 #include "tools/devservice/DevServiceFixture.h"
@@ -266,6 +269,62 @@ TEST_F(Hostile, SlowAndIdleClientsDoNotStarveTheOthers) {
   trickle.join();
   for (int fd : slow) ::close(fd);
   for (int fd : idle) ::close(fd);
+}
+
+// A head that does not end by its deadline, and a connection that waits past its idle time, are
+// closed; a request in time is answered.
+TEST(Connections, SlowHeadsAndIdleConnectionsAreClosedAtTheirDeadlines) {
+  devservice::ConnectionLimits limits;
+  limits.headSeconds = 0.5;
+  limits.idleSeconds = 0.5;
+  limits.bodyBytes = 1024;
+  devservice::ConnectionServer http(limits);
+  http.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  http.begin();
+  std::thread listening([&] { http.listen_after_bind(); });
+  for (int i = 0; i < 5000 && !http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto connected = [&] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+  };
+  // The seconds until the service closes the socket while `feed` keeps sending every 100 ms.
+  auto closedAfter = [](int fd, const std::function<void(int)>& feed) {
+    auto start = std::chrono::steady_clock::now();
+    char buf[256];
+    for (int round = 0; round < 50; ++round) {
+      feed(round);
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0) break;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  int slow = connected();
+  double slowClosed = closedAfter(slow, [slow](int round) {
+    std::string line = round == 0 ? "GET /ok HTTP/1.1\r\n" : "X-Line-" + std::to_string(round) + ": 1\r\n";
+    ::send(slow, line.data(), line.size(), MSG_NOSIGNAL);
+  });
+  EXPECT_GT(slowClosed, 0.4);
+  EXPECT_LT(slowClosed, 3.0) << "a head one line at a time is held past its deadline";
+  int idle = connected();
+  EXPECT_LT(closedAfter(idle, [](int) {}), 3.0) << "an idle connection is held past its idle time";
+  httplib::Client client("127.0.0.1", port);
+  auto res = client.Get("/ok");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "ok");
+  ::close(slow);
+  ::close(idle);
+  http.stop();
+  listening.join();
+  http.end();
 }
 
 TEST_F(Hostile, APictureSizeCostsBoundedMemoryWhateverItsShape) {
