@@ -233,7 +233,7 @@ struct ConnectionServer::Impl {
       if (end == std::string_view::npos) return view.size() > limits.headBytes ? Head::TooLarge : Head::Waiting;
       if (end + 4 > limits.headBytes) return Head::TooLarge;
       size_t lines = 0;
-      bool chunked = false;
+      bool chunked = false, expectsContinue = false;
       uint64_t contentLength = 0;
       std::vector<std::pair<size_t, size_t>> ranges;  // [start, end) of Range lines in view
       size_t lineStart = view.find("\r\n") + 2;       // past the request line
@@ -251,6 +251,8 @@ struct ConnectionServer::Impl {
             chunked = lower(value).find("chunked") != std::string::npos;
           } else if (name == "content-encoding" && !value.empty() && lower(value) != "identity") {
             return Head::Refused;
+          } else if (name == "expect") {
+            expectsContinue = true;  // the client waits for "100 Continue" before its body
           } else if (name == "range") {
             ranges.emplace_back(lineStart, lineEnd + 2);
           }
@@ -269,7 +271,8 @@ struct ConnectionServer::Impl {
         }
       }
       c.headLength = headLength;
-      c.need = headLength + (!chunked && contentLength <= limits.formBytes ? contentLength : 0);
+      const bool smallBody = !chunked && !expectsContinue && contentLength <= limits.formBytes;
+      c.need = headLength + (smallBody ? contentLength : 0);
       c.deadline = after(limits.bodySeconds);
     }
     return c.unread() >= c.need ? Head::Ready : Head::Waiting;
