@@ -108,6 +108,12 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite, const st
   auto zf = static_cast<unzFile>(unzip_);
   if (!zf) return false;
   auto names = entryNames();
+  // A central directory whose count disagrees with the entries it holds is damaged.
+  unz_global_info64 global;
+  if (unzGetGlobalInfo64(zf, &global) != UNZ_OK || global.number_entry != names.size()) {
+    kit::logWarning("zip: the archive's entry count disagrees with its entries; refused");
+    return false;
+  }
   // Judge every entry before writing any: its path, and the sizes its header declares.
   uint64_t declared = 0;
   size_t index = 0;
@@ -123,34 +129,53 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite, const st
   }
   if (!kit::fs::isDirectory(folder) && !kit::fs::createDirectory(folder, true)) return false;
 
+  // Entries are unpacked beside the folder first and moved in only when every one of them
+  // unpacked: an archive refused part-way leaves nothing in the folder.
+  const std::string staging = folder + ".unzipping";
+  kit::fs::remove(staging);
+  if (!kit::fs::createDirectory(staging, true)) return false;
+  std::vector<std::string> staged;  // relative paths, in archive order; folders end with "/"
   bool ok = true;
   uint64_t archiveLeft = limits.archiveBytes;
   index = 0;
-  for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK && index < names.size(); rc = unzGoToNextFile(zf), ++index) {
+  for (int rc = unzGoToFirstFile(zf); ok && rc == UNZ_OK && index < names.size(); rc = unzGoToNextFile(zf), ++index) {
     std::string relative = safeRelativePath(names[index]);
     if (relative == "./") continue;
     if (!onlyUnder.empty() && relative.rfind(onlyUnder, 0) != 0) {
       kit::logWarning("zip: an entry outside " + onlyUnder + " is skipped");
       continue;
     }
+    std::string target = kit::fs::join(staging, relative);
+    if (relative.back() == '/') {
+      if (!kit::fs::isDirectory(target) && !kit::fs::createDirectory(target, true)) ok = false;
+      staged.push_back(relative);
+      continue;
+    }
+    if (!overwrite && kit::fs::exists(kit::fs::join(folder, relative))) continue;
+    std::string parent = kit::fs::deletingLastPathComponent(target);
+    if (kit::fs::isDirectory(target)) kit::fs::remove(target);
+    if ((!kit::fs::isDirectory(parent) && !kit::fs::createDirectory(parent, true)) ||
+        unzOpenCurrentFile(zf) != UNZ_OK || !writeEntry(zf, target, limits.entryBytes, archiveLeft)) {
+      ok = false;
+      continue;
+    }
+    staged.push_back(relative);
+  }
+  if (!ok) kit::logWarning("zip: an entry could not be unpacked; nothing of the archive is kept");
+  for (size_t i = 0; ok && i < staged.size(); ++i) {
+    const std::string& relative = staged[i];
     std::string target = kit::fs::join(folder, relative);
     if (relative.back() == '/') {
       if (!kit::fs::isDirectory(target) && !kit::fs::createDirectory(target, true)) ok = false;
       continue;
     }
-    if (!overwrite && kit::fs::exists(target)) continue;
     std::string parent = kit::fs::deletingLastPathComponent(target);
     if (kit::fs::isDirectory(target)) kit::fs::remove(target);
-    if (!kit::fs::isDirectory(parent) && !kit::fs::createDirectory(parent, true)) {
+    if ((!kit::fs::isDirectory(parent) && !kit::fs::createDirectory(parent, true)) ||
+        !kit::fs::move(kit::fs::join(staging, relative), target))
       ok = false;
-      continue;
-    }
-    if (unzOpenCurrentFile(zf) != UNZ_OK) {
-      ok = false;
-      continue;
-    }
-    if (!writeEntry(zf, target, limits.entryBytes, archiveLeft)) ok = false;
   }
+  kit::fs::remove(staging);
   return ok;
 }
 

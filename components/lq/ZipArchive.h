@@ -29,11 +29,12 @@ class ZipArchive {
   // False when the file is missing or is not a zip archive.
   bool unzipOpenFile(const std::string& path);
   // Writes every entry below the folder (missing folders are made; existing files are replaced
-  // only with overwrite). False for an unsafe entry, a damaged entry or a failed write; the
-  // entries written before a failure stay. With onlyUnder ("ios_configFile/"), entries outside
-  // that folder of the archive are skipped. An archive whose headers declare more than the limits
-  // is refused as a whole; an entry that unpacks to more than its header said stops at the limit
-  // and is not written. Entries stream to their files: nothing is held whole in memory.
+  // only with overwrite). False for an unsafe entry, a damaged entry, a central directory whose
+  // count disagrees with its entries or a failed write; an archive refused part-way leaves
+  // nothing in the folder (entries are unpacked beside it, then moved in). With onlyUnder ("ios_configFile/"), entries
+  // outside that folder of the archive are skipped. An archive whose headers declare more than the limits is refused as
+  // a whole; an entry that unpacks to more than its header said stops at the limit and is not written. Entries stream
+  // to their files: nothing is held whole in memory.
   bool unzipFileTo(const std::string& folder, bool overwrite, const std::string& onlyUnder = {},
                    const ZipLimits& limits = {});
   bool unzipCloseFile();

@@ -99,6 +99,8 @@ void VZWebViewControllerActions::dispatchAction(const std::string& action, const
                     (page ? kit::urlHost(page->url) : std::string()) + "\"");
     return;
   }
+  // A reply goes to the call-back this action names, or to none: never to an earlier action's.
+  if (action != "js-reload") currentFunction_.reset();
   std::shared_ptr<nlohmann::json> payload;
   if (VZWebBridge::carriesPayload(action)) payload = dicFromSourceUrl(request.url, action);
   const nlohmann::json* p = payload.get();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "devservice/Service.h"
 #include "lq/Convert.h"
@@ -33,9 +35,53 @@ bool isMobile(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The user an account text names: a mobile number or an e-mail address before an account
+// number, so that no account number can take another person's login.
 json userByAccount(Context& ctx, const std::string& account) {
-  return ctx.store.row("SELECT * FROM users WHERE mobile = ? OR email = ? OR user_name = ? ORDER BY id LIMIT 1",
-                       {account, account, account});
+  return ctx.store.row(
+      "SELECT * FROM users WHERE mobile = ? OR email = ? OR user_name = ? ORDER BY CASE WHEN mobile = ? THEN 0 WHEN "
+      "email = ? THEN 1 ELSE 2 END, id LIMIT 1",
+      {account, account, account, account, account});
+}
+
+// Wrong tries that spend a verification code.
+constexpr int64_t kCodeTries = 5;
+// Failed logins of an account after which its logins wait, and the first wait (it doubles with
+// each further failure, up to the last).
+constexpr int64_t kLoginFailures = 5;
+constexpr int64_t kFirstLoginWait = 30;
+constexpr int64_t kLongestLoginWait = 15 * 60;
+// Accounts whose failures are remembered at once; the oldest are forgotten first.
+constexpr size_t kRememberedAccounts = 10000;
+
+void checkLoginWait(Context& ctx, const std::string& account) {
+  std::lock_guard lock(ctx.failuresMu);
+  auto it = ctx.loginFailures.find(account);
+  if (it != ctx.loginFailures.end() && it->second.until > ctx.now())
+    throw Fault{code::kWrongPassword,
+                "too many failed logins: wait " + std::to_string(it->second.until - ctx.now()) + " s",
+                "密码错误次数过多,请稍后再试"};
+}
+
+void loginFailed(Context& ctx, const std::string& account) {
+  std::lock_guard lock(ctx.failuresMu);
+  auto& all = ctx.loginFailures;
+  if (all.size() >= kRememberedAccounts && !all.count(account)) {
+    auto oldest = std::min_element(all.begin(), all.end(),
+                                   [](const auto& a, const auto& b) { return a.second.last < b.second.last; });
+    all.erase(oldest);
+  }
+  auto& f = all[account];
+  f.last = ctx.now();
+  if (++f.count >= kLoginFailures) {
+    int64_t wait = kFirstLoginWait << std::min<int64_t>(f.count - kLoginFailures, 10);
+    f.until = ctx.now() + std::min(wait, kLongestLoginWait);
+  }
+}
+
+void loginSucceeded(Context& ctx, const std::string& account) {
+  std::lock_guard lock(ctx.failuresMu);
+  ctx.loginFailures.erase(account);
 }
 
 int64_t createUser(Context& ctx, const std::string& mobile, const std::string& email, const std::string& password,
@@ -74,7 +120,7 @@ void checkImageCode(Call& call) {
   {
     std::lock_guard lock(call.ctx.codesMu);
     auto it = call.ctx.imageCodes.find(device);
-    if (it != call.ctx.imageCodes.end()) expected = it->second;
+    if (it != call.ctx.imageCodes.end() && it->second.expires >= call.ctx.now()) expected = it->second.characters;
   }
   std::transform(given.begin(), given.end(), given.begin(), [](unsigned char c) { return std::toupper(c); });
   if (expected.empty() || given != expected) throw Fault{code::kImageCode, "wrong image code", "图片验证码错误"};
@@ -92,14 +138,19 @@ json sendCode(Call& call, const std::string& number, const char* kind) {
     std::snprintf(digits, sizeof digits, "%06u", value % 1000000);
     code = digits;
   }
-  call.ctx.store.exec("INSERT OR REPLACE INTO codes (target, code, expires) VALUES (?, ?, ?)",
+  call.ctx.store.exec("INSERT OR REPLACE INTO codes (target, code, expires, tries) VALUES (?, ?, ?, 0)",
                       {number, code, call.ctx.now() + kCodeLifetime});
   call.ctx.print(std::string(kind) + " code for " + number + ": " + code + " (valid 10 minutes)");
   return ok();
 }
 
+// A code is spent by its right use and by its fifth wrong try.
 void checkCode(Call& call, const std::string& number, const std::string& given) {
   json row = call.ctx.store.row("SELECT code, expires FROM codes WHERE target = ?", {number});
+  if (row.is_object() && row["code"] != given) {
+    call.ctx.store.exec("UPDATE codes SET tries = tries + 1 WHERE target = ?", {number});
+    call.ctx.store.exec("DELETE FROM codes WHERE target = ? AND tries >= ?", {number, kCodeTries});
+  }
   if (!row.is_object() || row["code"] != given) throw Fault{code::kBadRequest, "wrong verification code", "验证码错误"};
   if (row["expires"].get<int64_t>() < call.ctx.now())
     throw Fault{code::kCodeExpired, "the code has expired", "激活码已过期"};
@@ -109,9 +160,20 @@ void checkCode(Call& call, const std::string& number, const std::string& given) 
 json login(Call& call) {
   json user = userByAccount(call.ctx, call.text("username"));
   if (!user.is_object()) throw Fault{code::kNoAccount, "no such account", "您当前使用的账号不存在!"};
-  if (user["password"] != passwordHash(user["salt"], call.text("password")))
+  const std::string account = std::to_string(user["id"].get<int64_t>());
+  checkLoginWait(call.ctx, account);
+  if (user["password"] != passwordHash(user["salt"], call.text("password"))) {
+    loginFailed(call.ctx, account);
     throw Fault{code::kWrongPassword, "wrong password", "密码错误"};
+  }
+  loginSucceeded(call.ctx, account);
   return ok(loginContent(call.ctx, user["id"]));
+}
+
+// Ends the user's sessions but `keep` (a password changed or reset).
+void endSessions(Context& ctx, int64_t userId, const std::string& keep) {
+  ctx.store.exec("UPDATE sessions SET ended = ? WHERE user_id = ? AND id <> ? AND ended IS NULL",
+                 {ctx.now(), userId, keep});
 }
 
 json logout(Call& call) {
@@ -123,7 +185,9 @@ json logout(Call& call) {
 json registerUser(Call& call) {
   std::string account = call.text("username");
   std::string password = call.text("password1");
-  if (userByAccount(call.ctx, account).is_object())
+  // A mobile number or e-mail address someone has; another's account number of the same text
+  // takes nobody's registration.
+  if (call.ctx.store.row("SELECT id FROM users WHERE mobile = ? OR email = ?", {account, account}).is_object())
     throw Fault{code::kAccountExists, "the account exists", "账号已存在,请更换账号再注册"};
   if (isMobile(account)) {
     checkCode(call, account, call.text("vcode"));
@@ -175,6 +239,8 @@ json resetPassword(Call& call) {
   std::string salt = randomId();
   call.ctx.store.exec("UPDATE users SET salt = ?, password = ? WHERE id = ?",
                       {salt, passwordHash(salt, call.text("password")), user["id"].get<int64_t>()});
+  endSessions(call.ctx, user["id"].get<int64_t>(), "");
+  loginSucceeded(call.ctx, std::to_string(user["id"].get<int64_t>()));
   return ok();
 }
 
@@ -185,6 +251,7 @@ json changePassword(Call& call) {
   std::string salt = randomId();
   call.ctx.store.exec("UPDATE users SET salt = ?, password = ? WHERE id = ?",
                       {salt, passwordHash(salt, call.text("new_password")), call.user()});
+  endSessions(call.ctx, call.user(), call.session);
   return ok();
 }
 
@@ -234,7 +301,13 @@ json updateUserName(Call& call) {
   if (lq::convert::integerOf(user["name_changed"]).value_or(0) != 0)
     throw Fault{code::kAccountNumberSetOnce, "the account number was set already",
                 "甲漆坊号只能修改一次,请不要重复修改"};
-  json other = call.ctx.store.row("SELECT id FROM users WHERE user_name = ? AND id <> ?", {name, call.user()});
+  if (name.size() < 3 || name.size() > 13)
+    throw Fault{code::kBadRequest, "the account number must be 3 to 13 characters", "甲漆坊号需要 3 ~ 13 位"};
+  if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; }))
+    throw Fault{code::kBadRequest, "the account number is letters, digits and underscores", "参数错误"};
+  // Nobody's login: no account number, mobile or e-mail address of anyone.
+  json other = call.ctx.store.row("SELECT id FROM users WHERE (user_name = ? OR mobile = ? OR email = ?) AND id <> ?",
+                                  {name, name, name, call.user()});
   if (other.is_object())
     throw Fault{code::kAccountNumberTaken, "the account number is taken", "您修改的甲漆坊号已被占用,请重新修改"};
   call.ctx.store.exec("UPDATE users SET user_name = ?, name_changed = 1 WHERE id = ?", {name, call.user()});
@@ -267,10 +340,11 @@ const Part& accountPart() {
       "user_type INTEGER, city TEXT, name_changed INTEGER DEFAULT 0, created INTEGER);"
       "CREATE TABLE IF NOT EXISTS sessions (id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created INTEGER, "
       "ended INTEGER);"
-      "CREATE TABLE IF NOT EXISTS codes (target TEXT PRIMARY KEY, code TEXT, expires INTEGER);"
+      "CREATE TABLE IF NOT EXISTS codes (target TEXT PRIMARY KEY, code TEXT, expires INTEGER, tries INTEGER DEFAULT 0);"
       "CREATE TABLE IF NOT EXISTS third_accounts (third_type TEXT, third_key TEXT, user_id INTEGER, "
       "PRIMARY KEY (third_type, third_key))",
       seed, [](Context& ctx) {
+        ctx.store.addColumn("codes", "tries", "INTEGER DEFAULT 0");  // data files of before
         ctx.add("mapi/login", Access::Anyone, login);
         ctx.add("mapi/logout", Access::Anyone, logout);
         ctx.add("mapi/register", Access::Anyone, registerUser);

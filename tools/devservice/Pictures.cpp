@@ -3,6 +3,7 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <set>
 
 #include <httplib.h>
 #include <openssl/rand.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include <opencv2/imgcodecs.hpp>
@@ -26,6 +28,8 @@ namespace devservice {
 namespace {
 
 constexpr int kLargestSide = 4096;
+constexpr int64_t kImageCodeLifetime = 10 * 60;
+constexpr size_t kDeviceIdLength = 128;
 
 std::optional<int> sideOf(const std::string& text) {
   if (text.empty() || text.size() > 4) return std::nullopt;
@@ -41,19 +45,46 @@ void notFound(httplib::Response& res, const std::string& why) {
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-// The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect.
+// The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect. The
+// region is cut from the picture first and only it is scaled, so that the memory a size costs
+// is bounded by the picture and the answer, whatever the picture's shape.
 std::optional<std::string> sized(const std::string& file, int w, int h) {
   cv::Mat picture = cv::imread(file, cv::IMREAD_COLOR);
   if (picture.empty()) return std::nullopt;
-  double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
-  int sw = std::max(w, static_cast<int>(std::ceil(picture.cols * scale)));
-  int sh = std::max(h, static_cast<int>(std::ceil(picture.rows * scale)));
-  cv::Mat scaled;
-  cv::resize(picture, scaled, cv::Size(sw, sh), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
-  cv::Mat cut = scaled(cv::Rect((sw - w) / 2, (sh - h) / 2, w, h));
+  const double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
+  const int cw = std::clamp(static_cast<int>(std::lround(w / scale)), 1, picture.cols);
+  const int ch = std::clamp(static_cast<int>(std::lround(h / scale)), 1, picture.rows);
+  cv::Mat region = picture(cv::Rect((picture.cols - cw) / 2, (picture.rows - ch) / 2, cw, ch));
+  cv::Mat cut;
+  cv::resize(region, cut, cv::Size(w, h), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
   std::vector<uchar> bytes;
   if (!cv::imencode(".jpg", cut, bytes, {cv::IMWRITE_JPEG_QUALITY, 82})) return std::nullopt;
   return std::string(bytes.begin(), bytes.end());
+}
+
+// Counts a sized picture kept on disk; past the budget the least recently made go, down to three
+// quarters of it.
+void keptSize(Context& ctx, int64_t bytes) {
+  namespace stdfs = std::filesystem;
+  std::lock_guard lock(ctx.sizesMu);
+  std::error_code ec;
+  if (ctx.sizesBytes < 0) {
+    ctx.sizesBytes = 0;
+    for (const auto& e : stdfs::directory_iterator(ctx.sizesDir, ec))
+      if (e.is_regular_file(ec)) ctx.sizesBytes += static_cast<int64_t>(e.file_size(ec));
+  } else {
+    ctx.sizesBytes += bytes;
+  }
+  if (ctx.sizesBytes <= Context::kSizesBudget) return;
+  std::vector<std::pair<stdfs::file_time_type, stdfs::path>> files;
+  for (const auto& e : stdfs::directory_iterator(ctx.sizesDir, ec))
+    if (e.is_regular_file(ec)) files.emplace_back(e.last_write_time(ec), e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& [time, path] : files) {
+    if (ctx.sizesBytes <= Context::kSizesBudget / 4 * 3) break;
+    const auto size = static_cast<int64_t>(stdfs::file_size(path, ec));
+    if (stdfs::remove(path, ec)) ctx.sizesBytes -= size;
+  }
 }
 
 void servePicture(Context& ctx, const std::string& name, httplib::Response& res) {
@@ -72,7 +103,7 @@ void servePicture(Context& ctx, const std::string& name, httplib::Response& res)
   if (!bytes) {
     bytes = sized(kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), *w, *h);
     if (!bytes) return notFound(res, "the picture cannot be read");
-    kit::fs::writeFileAtomic(cached, *bytes);
+    if (kit::fs::writeFileAtomic(cached, *bytes)) keptSize(ctx, static_cast<int64_t>(bytes->size()));
   }
   res.status = 200;
   res.set_content(*bytes, "image/jpeg");
@@ -87,7 +118,15 @@ std::string imageCode(Context& ctx, const std::string& device) {
   for (int i = 0; i < 4; ++i) code += kLetters[random[i] % (sizeof kLetters - 1)];
   {
     std::lock_guard lock(ctx.codesMu);
-    ctx.imageCodes[device] = code;
+    auto& codes = ctx.imageCodes;
+    const int64_t now = ctx.now();
+    if (codes.size() >= Context::kImageCodes && !codes.count(device)) {
+      for (auto it = codes.begin(); it != codes.end();) it = it->second.expires < now ? codes.erase(it) : std::next(it);
+      if (codes.size() >= Context::kImageCodes)
+        codes.erase(std::min_element(codes.begin(), codes.end(),
+                                     [](const auto& a, const auto& b) { return a.second.expires < b.second.expires; }));
+    }
+    codes[device] = Context::ImageCode{code, now + kImageCodeLifetime};
   }
   cv::Mat picture(40, 120, CV_8UC3, cv::Scalar(245, 238, 250));
   for (int i = 0; i < 6; ++i) {
@@ -128,8 +167,10 @@ std::string randomId(size_t bytes) {
 
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename) {
   auto size = kit::encodedPixelSize(bytes);
-  if (!size || size->width <= 0 || size->height <= 0 ||
-      static_cast<int64_t>(size->width) * size->height > kit::limits::kImagePixels)
+  // Each side is checked before they are multiplied: a header may declare sides near 2^32.
+  const int64_t limit = kit::limits::kImagePixels;
+  if (!size || size->width <= 0 || size->height <= 0 || size->width > limit || size->height > limit ||
+      size->width * size->height > limit)
     return std::nullopt;
   cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
                                  cv::IMREAD_COLOR);
@@ -193,7 +234,7 @@ void registerFiles(Context& ctx, httplib::Server& http) {
            }));
   http.Get("/mapi/imagecode", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              std::string device = req.get_param_value("lq_dt");
-             if (device.empty()) return notFound(res, "no device id");
+             if (device.empty() || device.size() > kDeviceIdLength) return notFound(res, "no device id");
              res.status = 200;
              res.set_content(imageCode(*c, device), "image/png");
            }));
@@ -224,6 +265,17 @@ json upload(Call& call) {
   // Every upload is kept (and served) as a JPEG.
   return ok(
       {{"file_id", *id}, {"id", *id}, {"width", row["width"]}, {"height", row["height"]}, {"mime", "image/jpeg"}});
+}
+
+// Picture files no row names (an upload ended between writing its file and its row) go at start.
+void removeUnnamedPictures(Context& ctx) {
+  std::set<std::string> named;
+  for (const auto& r : ctx.store.rows("SELECT file FROM pictures")) named.insert(r["file"].get<std::string>());
+  for (const auto& name : kit::fs::list(ctx.picturesDir)) {
+    if (named.count(name)) continue;
+    kit::fs::remove(kit::fs::join(ctx.picturesDir, name));
+    ctx.print("removed the picture file " + name + ": no picture names it");
+  }
 }
 
 void seed(Context& ctx, const json& data) {
@@ -258,7 +310,10 @@ const Part& picturesPart() {
       "pictures",
       "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, file TEXT NOT NULL, width INTEGER, height INTEGER, "
       "filename TEXT, created INTEGER)",
-      seed, [](Context& ctx) { ctx.add("mapi/postimage", Access::Anyone, upload); }};
+      seed, [](Context& ctx) {
+        removeUnnamedPictures(ctx);
+        ctx.add("mapi/postimage", Access::Anyone, upload);
+      }};
   return part;
 }
 

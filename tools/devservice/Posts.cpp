@@ -1,6 +1,8 @@
 // Posts and what hangs on them: details, pictures, tags, comments, likes, reports,
 // topics, and post creation, update and deletion.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "devservice/Service.h"
@@ -72,7 +74,69 @@ json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer) {
   return info;
 }
 
+}  // namespace rows
+
+namespace {
+
+// What a page of cards counts, fetched for the whole page in a few queries: likes, comments,
+// the viewer's likes, and each author's card.
+struct PageCounts {
+  std::map<int64_t, int64_t> likes, comments;
+  std::set<int64_t> liked;
+  std::map<int64_t, json> authors;
+};
+
+// "?, ?, ?" for n values.
+std::string placeholders(size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
+  return out;
+}
+
+PageCounts pageCounts(Context& ctx, const json& posts, std::optional<int64_t> viewer) {
+  PageCounts counts;
+  std::vector<Store::Value> ids;
+  for (const auto& p : posts) ids.emplace_back(p["id"].get<int64_t>());
+  if (ids.empty()) return counts;
+  const std::string in = "(" + placeholders(ids.size()) + ")";
+  for (const auto& r :
+       ctx.store.rows("SELECT post_id, COUNT(*) AS n FROM likes WHERE post_id IN " + in + " GROUP BY post_id", ids))
+    counts.likes[r["post_id"]] = r["n"];
+  for (const auto& r : ctx.store.rows(
+           "SELECT post_id, COUNT(*) AS n FROM comments WHERE deleted = 0 AND post_id IN " + in + " GROUP BY post_id",
+           ids))
+    counts.comments[r["post_id"]] = r["n"];
+  if (viewer) {
+    std::vector<Store::Value> values = ids;
+    values.emplace_back(*viewer);
+    for (const auto& r :
+         ctx.store.rows("SELECT post_id FROM likes WHERE post_id IN " + in + " AND user_id = ?", values))
+      counts.liked.insert(r["post_id"].get<int64_t>());
+  }
+  for (const auto& p : posts) {
+    int64_t author = p["user_id"];
+    if (!counts.authors.count(author)) counts.authors[author] = rows::userInfo(ctx, author, viewer);
+  }
+  return counts;
+}
+
+json postCard(Context& ctx, const json& row, std::optional<int64_t> viewer, const PageCounts* counts);
+
+}  // namespace
+
+namespace rows {
+
 json post(Context& ctx, const json& row, std::optional<int64_t> viewer) {
+  return postCard(ctx, row, viewer, nullptr);
+}
+
+}  // namespace rows
+
+namespace {
+
+json postCard(Context& ctx, const json& row, std::optional<int64_t> viewer, const PageCounts* counts) {
+  using rows::image;
+  using rows::userInfo;
   int64_t id = row["id"];
   auto pictures = pictureIds(ctx, id);
   json images = json::array();
@@ -89,42 +153,55 @@ json post(Context& ctx, const json& row, std::optional<int64_t> viewer) {
   }
   json first = pictures.empty() ? json{{"imageid", ""}, {"width", 0}, {"height", 0}} : image(ctx, pictures[0]);
   first.erase("file_id");
-  int64_t likes = count(ctx, "SELECT COUNT(*) FROM likes WHERE post_id = ?", id);
-  int64_t comments = count(ctx, "SELECT COUNT(*) FROM comments WHERE post_id = ? AND deleted = 0", id);
-  bool liked =
-      viewer && ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ? AND user_id = ?", {id, *viewer}) > 0;
+  auto counted = [&](const std::map<int64_t, int64_t>& m, const char* sql) {
+    if (!counts) return count(ctx, sql, id);
+    auto it = m.find(id);
+    return it == m.end() ? int64_t{0} : it->second;
+  };
+  int64_t likes =
+      counted(counts ? counts->likes : std::map<int64_t, int64_t>{}, "SELECT COUNT(*) FROM likes WHERE post_id = ?");
+  int64_t comments = counted(counts ? counts->comments : std::map<int64_t, int64_t>{},
+                             "SELECT COUNT(*) FROM comments WHERE post_id = ? AND deleted = 0");
+  bool liked = counts ? counts->liked.count(id) != 0
+                      : viewer && ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ? AND user_id = ?",
+                                                    {id, *viewer}) > 0;
   json tags = tagline(ctx, id);
   json themes = json::array();
   for (const auto& [name, v] : tags.items()) {
     json t = ctx.store.row("SELECT id FROM tags WHERE tag_name = ?", {name});
     themes.push_back({{"theme_id", t.is_object() ? t["id"] : json(0)}, {"theme_name", name}});
   }
-  json out = {{"id", id},
-              {"post_id", id},
-              {"post_type", row["post_type"]},
-              {"post_content", row["content"]},
-              {"title", row["content"]},
-              {"post_image", pictures.empty() ? "" : pictures[0]},
-              {"create_time", Context::timeText(row["created"])},
-              {"like_num", likes},
-              {"comment_num", comments},
-              {"collect_num", 0},
-              {"isLiked", liked ? 1 : 0},
-              {"has_collected", false},
-              {"user_id", row["user_id"]},
-              {"place_id", 0},
-              {"price", row["price"].is_null() ? json(0) : row["price"]},
-              {"is_share_order", false},
-              {"image_info", first},
-              {"image_list", images},
-              {"slide", slide},
-              {"tagline", tags},
-              {"theme_info", {{"themes", themes}}},
-              {"user_info", userInfo(ctx, row["user_id"], viewer)},
-              {"store_info", storeInfo(ctx, row["store_id"])}};
+  json out = {
+      {"id", id},
+      {"post_id", id},
+      {"post_type", row["post_type"]},
+      {"post_content", row["content"]},
+      {"title", row["content"]},
+      {"post_image", pictures.empty() ? "" : pictures[0]},
+      {"create_time", Context::timeText(row["created"])},
+      {"like_num", likes},
+      {"comment_num", comments},
+      {"collect_num", 0},
+      {"isLiked", liked ? 1 : 0},
+      {"has_collected", false},
+      {"user_id", row["user_id"]},
+      {"place_id", 0},
+      {"price", row["price"].is_null() ? json(0) : row["price"]},
+      {"is_share_order", false},
+      {"image_info", first},
+      {"image_list", images},
+      {"slide", slide},
+      {"tagline", tags},
+      {"theme_info", {{"themes", themes}}},
+      {"user_info", counts ? counts->authors.at(row["user_id"].get<int64_t>()) : userInfo(ctx, row["user_id"], viewer)},
+      {"store_info", storeInfo(ctx, row["store_id"])}};
   if (row["topic_id"].is_number()) out["topic_id"] = row["topic_id"];
   return out;
 }
+
+}  // namespace
+
+namespace rows {
 
 json posts(Context& ctx, const std::string& where, const std::vector<Store::Value>& values, const Call::Page& page,
            std::optional<int64_t> viewer, const std::string& order) {
@@ -132,11 +209,12 @@ json posts(Context& ctx, const std::string& where, const std::vector<Store::Valu
   bound.emplace_back(page.size);
   bound.emplace_back(page.offset());
   json list = json::array();
-  for (const auto& row : ctx.store.rows("SELECT p.* FROM posts p WHERE p.deleted = 0" +
-                                            (where.empty() ? std::string() : " AND (" + where + ")") + " ORDER BY " +
-                                            order + " LIMIT ? OFFSET ?",
-                                        bound))
-    list.push_back(post(ctx, row, viewer));
+  json found = ctx.store.rows("SELECT p.* FROM posts p WHERE p.deleted = 0" +
+                                  (where.empty() ? std::string() : " AND (" + where + ")") + " ORDER BY " + order +
+                                  " LIMIT ? OFFSET ?",
+                              bound);
+  const PageCounts counts = pageCounts(ctx, found, viewer);
+  for (const auto& row : found) list.push_back(postCard(ctx, row, viewer, &counts));
   return list;
 }
 
@@ -160,11 +238,14 @@ json detail(Call& call) {
 }
 
 // Picture ids as a list of "a1,b2" or a JSON array of ids.
-std::vector<std::string> idList(const std::string& text) {
+std::vector<std::string> idList(const std::string& key, const std::string& text) {
   std::vector<std::string> ids;
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField(key, text);
   if (!parsed.is_discarded() && parsed.is_array()) {
-    for (const auto& v : parsed) ids.push_back(lq::convert::describe(v));
+    for (const auto& v : parsed) {
+      if (v.is_structured()) throw Fault{code::kBadRequest, "an id of " + key + " is no text", "参数错误"};
+      ids.push_back(lq::convert::describe(v));
+    }
   } else {
     std::stringstream s(text);
     for (std::string id; std::getline(s, id, ',');)
@@ -175,7 +256,7 @@ std::vector<std::string> idList(const std::string& text) {
 
 json commentInfo(Context& ctx, const json& c) {
   json images = json::array();
-  for (const auto& id : idList(c["images"].is_string() ? c["images"].get<std::string>() : std::string()))
+  for (const auto& id : idList("images", c["images"].is_string() ? c["images"].get<std::string>() : std::string()))
     images.push_back(rows::image(ctx, id));
   json post = ctx.store.row("SELECT user_id FROM posts WHERE id = ?", {c["post_id"].get<int64_t>()});
   return {{"id", c["id"]},
@@ -303,7 +384,7 @@ std::vector<std::string> knownPictures(Call& call, std::vector<std::string> ids)
 
 // Pictures of this service named by a field, each one checked.
 std::vector<std::string> pictureList(Call& call, const std::string& key) {
-  return knownPictures(call, idList(call.textOr(key, "")));
+  return knownPictures(call, idList(key, call.textOr(key, "")));
 }
 
 // What the publishing screens send as "post_content": the JSON text of {"topic_title", "title",
@@ -316,7 +397,7 @@ struct Content {
 };
 
 Content readContent(const std::string& text) {
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField("post_content", text);
   if (parsed.is_discarded() || !parsed.is_object()) return {text, "", {}};
   auto textOf = [](const json& v) { return v.is_null() ? std::string() : lq::convert::describe(v); };
   Content c{textOf(parsed.value("title", json())), textOf(parsed.value("topic_title", json())), {}};
@@ -331,11 +412,14 @@ Content readContent(const std::string& text) {
 }
 
 // Tags as the publishing screens send them ("a#b#"), separated by commas or blanks, or a JSON array.
-std::vector<std::string> tagList(const std::string& text) {
+std::vector<std::string> tagList(const std::string& key, const std::string& text) {
   std::vector<std::string> tags;
-  json parsed = json::parse(text, nullptr, false);
+  json parsed = jsonField(key, text);
   if (!parsed.is_discarded() && parsed.is_array()) {
-    for (const auto& v : parsed) tags.push_back(lq::convert::describe(v));
+    for (const auto& v : parsed) {
+      if (v.is_structured()) throw Fault{code::kBadRequest, "a tag of " + key + " is no text", "参数错误"};
+      tags.push_back(lq::convert::describe(v));
+    }
   } else {
     std::string tag;
     for (char c : text + ",") {
@@ -383,7 +467,7 @@ json newPost(Call& call) {
   auto pictures = content.pictures.empty() ? pictureList(call, call.has("images") ? "images" : "image_ids")
                                            : knownPictures(call, content.pictures);
   if (content.title.empty() && pictures.empty()) throw Fault{code::kBadRequest, "the post is empty", "发帖失败!"};
-  int64_t id = writePost(call, content.title, pictures, tagList(call.textOr("tags", "")),
+  int64_t id = writePost(call, content.title, pictures, tagList("tags", call.textOr("tags", "")),
                          optionalInteger(call, "store_id"), optionalInteger(call, "topic_id"), content.topicTitle);
   return ok({{"post_id", id}, {"id", id}, {"post_image", pictures.empty() ? "" : pictures[0]}});
 }
@@ -391,7 +475,8 @@ json newPost(Call& call) {
 json createPost(Call& call) {
   std::string content = call.text("post_content");
   auto pictures = pictureList(call, "post_image");
-  int64_t id = writePost(call, content, pictures, tagList(call.textOr("post_theme", "")), std::nullopt, std::nullopt);
+  int64_t id = writePost(call, content, pictures, tagList("post_theme", call.textOr("post_theme", "")), std::nullopt,
+                         std::nullopt);
   return ok({{"post_id", id}, {"id", id}});
 }
 
@@ -405,7 +490,7 @@ json updatePost(Call& call) {
   if (call.has("post_theme")) {
     call.ctx.store.transaction([&] {
       call.ctx.store.exec("DELETE FROM post_tags WHERE post_id = ?", {postId});
-      for (const auto& t : tagList(call.textOr("post_theme", "")))
+      for (const auto& t : tagList("post_theme", call.textOr("post_theme", "")))
         call.ctx.store.exec("INSERT INTO post_tags (post_id, tag) VALUES (?, ?)", {postId, t});
     });
   }
@@ -543,7 +628,14 @@ const Part& postsPart() {
       "CREATE TABLE IF NOT EXISTS stores (id INTEGER PRIMARY KEY, store_name TEXT, store_type INTEGER, latitude REAL, "
       "longitude REAL, address TEXT, province TEXT, city TEXT, picture TEXT);"
       "CREATE TABLE IF NOT EXISTS tags (id INTEGER PRIMARY KEY, tag_name TEXT UNIQUE, facet TEXT, child TEXT, "
-      "icon TEXT)",
+      "icon TEXT);"
+      // The columns the cards and counts filter by.
+      "CREATE INDEX IF NOT EXISTS comments_by_post ON comments (post_id, deleted);"
+      "CREATE INDEX IF NOT EXISTS comments_by_main ON comments (main_comment_id);"
+      "CREATE INDEX IF NOT EXISTS post_tags_by_post ON post_tags (post_id);"
+      "CREATE INDEX IF NOT EXISTS post_pictures_by_post ON post_pictures (post_id);"
+      "CREATE INDEX IF NOT EXISTS posts_by_user ON posts (user_id);"
+      "CREATE INDEX IF NOT EXISTS follows_by_target ON follows (target_id)",
       seed, [](Context& ctx) {
         ctx.add("mapi/get_post_info", Access::Anyone, detail);
         ctx.add("mapi/get_comments", Access::Anyone, comments);

@@ -13,11 +13,14 @@
 #include <iostream>
 #include <thread>
 
+#include "devservice/Connections.h"
 #include "devservice/Service.h"
 #include "devservice/Signature.h"
+#include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
+#include "kit/text/Text.h"
 #include "lq/Convert.h"
 
 #ifndef LACQUER_DEVSERVICE_SEED
@@ -28,9 +31,86 @@ namespace devservice {
 
 namespace {
 
+constexpr const char* kUploadPath = "mapi/postimage";
 constexpr size_t kUploadLimit = size_t{20} * 1024 * 1024;
 // Bodies up to this size are read, so that an upload over the limit still gets an envelope.
 constexpr size_t kBodyLimit = kUploadLimit + size_t{8} * 1024 * 1024;
+// An url-encoded form: far above the largest the application sends (a long post's text).
+constexpr size_t kFormLimit = size_t{256} * 1024;
+// Parts of a multipart body.
+constexpr size_t kMultipartParts = 16;
+
+ConnectionLimits connectionLimits() {
+  ConnectionLimits limits;
+  limits.bodyBytes = kBodyLimit;
+  limits.formBytes = kFormLimit;
+  return limits;
+}
+
+// The longest text a field may hold, in UTF-16 code units as the application counts them.
+// Fields not named here are bounded by the form's size.
+const std::map<std::string, int64_t>& fieldLimits() {
+  static const std::map<std::string, int64_t> limits = {
+      {"post_content", 20000},  // a post's text, or the JSON of its heading, text and pictures
+      {"comment_content", 2000},
+      {"report_content", 2000},
+      {"mobilephone", 20},
+      {"telephone", 20},
+      {"username", 254},  // a mobile number, an e-mail address or an account number
+      {"user_name", 254},
+      {"password", 128},
+      {"password1", 128},
+      {"old_password", 128},
+      {"new_password", 128},
+      {"vcode", 16},
+      {"lq_dt", 128},
+  };
+  return limits;
+}
+
+bool isForm(const std::string& contentType) {
+  return contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
+// A request's body as a POST handler reads it, within its limits.
+struct Body {
+  std::string text;                               // a body that is no multipart body
+  std::vector<httplib::MultipartFormData> parts;  // a multipart body's parts
+  bool tooLarge = false;
+  bool unreadable = false;
+};
+
+Body readBody(const httplib::Request& req, const httplib::ContentReader& reader) {
+  Body body;
+  bool read = false;
+  if (req.is_multipart_form_data()) {
+    size_t total = 0;
+    read = reader(
+        [&](const httplib::MultipartFormData& part) {
+          if (body.parts.size() >= kMultipartParts) return false;
+          body.parts.push_back(part);
+          return true;
+        },
+        [&](const char* data, size_t n) {
+          total += n;
+          if (total > kBodyLimit || body.parts.empty()) return body.tooLarge = total > kBodyLimit, false;
+          body.parts.back().content.append(data, n);
+          return true;
+        });
+  } else {
+    const size_t limit = isForm(req.get_header_value("Content-Type")) ? kFormLimit : kBodyLimit;
+    read = reader([&](const char* data, size_t n) {
+      if (body.text.size() + n > limit) return body.tooLarge = true, false;
+      body.text.append(data, n);
+      return true;
+    });
+  }
+  if (!read) {
+    body.unreadable = !body.tooLarge;
+    ConnectionServer::closeAfterAnswer();  // what is left of the body is not read
+  }
+  return body;
+}
 
 const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {&accountPart(), &shellPart(),  &picturesPart(), &feedsPart(),
@@ -97,7 +177,19 @@ json failure(const Fault& fault) {
           {"content", json::object()}};
 }
 
-void Context::print(const std::string& line) const {
+void Context::print(const std::string& raw) const {
+  // Codes, paths and numbers come from clients: control characters are printed escaped, so that
+  // no client can begin a line of its own.
+  std::string line;
+  for (unsigned char c : raw) {
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      line += escaped;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
   if (options.log) {
     options.log(line);
   } else {
@@ -121,6 +213,13 @@ std::string Context::timeText(int64_t seconds) {
 std::string Context::expand(const std::string& address) const {
   static const std::string kBase = "{base}";
   return address.rfind(kBase, 0) == 0 ? baseUrl + address.substr(kBase.size()) : address;
+}
+
+json jsonField(const std::string& key, const std::string& text) {
+  if (!kit::jsonNestingWithin(text))
+    throw Fault{code::kBadRequest, "field " + key + " nests deeper than " + std::to_string(kit::limits::kJsonDepth),
+                "参数错误"};
+  return kit::parseJsonLimited(text);
 }
 
 // ---- Call ----
@@ -176,7 +275,7 @@ Call::Page Call::page(int64_t fallbackSize) const {
 
 struct Server::Impl {
   Context ctx;
-  httplib::Server http;
+  ConnectionServer http{connectionLimits()};
   std::thread thread;
   std::string error;
   std::string dataDir;
@@ -184,8 +283,8 @@ struct Server::Impl {
   std::atomic<bool> running{false};
 
   bool prepare(const Options& options);
-  void serve(const httplib::Request& req, httplib::Response& res);
-  json dispatch(const httplib::Request& req, const std::string& path, std::string& status);
+  void serve(const httplib::Request& req, const Body& body, httplib::Response& res);
+  json dispatch(const httplib::Request& req, const Body& body, const std::string& path, std::string& status);
 };
 
 bool Server::Impl::prepare(const Options& options) {
@@ -261,28 +360,44 @@ bool Server::Impl::prepare(const Options& options) {
   return true;
 }
 
-json Server::Impl::dispatch(const httplib::Request& req, const std::string& path, std::string& status) {
+json Server::Impl::dispatch(const httplib::Request& req, const Body& body, const std::string& path,
+                            std::string& status) {
   Call call{ctx, req.method, path, {}, {}, {}, std::nullopt};
   const bool multipart = req.is_multipart_form_data();
   const std::string contentType = req.get_header_value("Content-Type");
+  if (body.tooLarge) {
+    throw Fault{code::kBadRequest, "the body is too large", path == kUploadPath ? "上传的图片太大了" : "参数错误"};
+  }
+  if (body.unreadable) throw Fault{code::kBadRequest, "the body cannot be read", "参数错误"};
+  // The upload signature is one constant (an upload is signed over no keys): it opens uploads
+  // and nothing else, and an upload's text parts never become another path's fields.
+  if (multipart && path != kUploadPath)
+    throw Fault{code::kBadRequest, "a multipart body is accepted on " + std::string(kUploadPath) + " only", "参数错误"};
   if (req.method == "POST") {
     if (multipart) {
-      for (const auto& [name, file] : req.files) {
-        if (file.filename.empty()) {
-          call.form[name] = file.content;
+      for (const auto& part : body.parts) {
+        if (part.filename.empty()) {
+          call.form[part.name] = part.content;
         } else {
-          call.files.push_back(Upload{name, file.filename, file.content_type, file.content});
+          call.files.push_back(Upload{part.name, part.filename, part.content_type, part.content});
         }
       }
-    } else if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+    } else if (isForm(contentType)) {
       httplib::Params params;
-      httplib::detail::parse_query_text(req.body, params);
+      httplib::detail::parse_query_text(body.text, params);
       for (const auto& [k, v] : params) call.form.emplace(k, v);
-    } else if (!req.body.empty()) {
+    } else if (!body.text.empty()) {
       throw Fault{code::kBadRequest, "the body is no form (Content-Type " + contentType + ")", "参数错误"};
     }
   }
-  if (req.body.size() > kUploadLimit) throw Fault{code::kBadRequest, "the body is over 20 MB", "上传的图片太大了"};
+  for (const auto& [key, limit] : fieldLimits()) {
+    auto it = call.form.find(key);
+    if (it != call.form.end() && kit::text::length(it->second) > limit)
+      throw Fault{code::kBadRequest, "field " + key + " is longer than " + std::to_string(limit), "内容太长了"};
+  }
+  size_t bodySize = body.text.size();
+  for (const auto& part : body.parts) bodySize += part.content.size();
+  if (bodySize > kUploadLimit) throw Fault{code::kBadRequest, "the body is over 20 MB", "上传的图片太大了"};
 
   // The signature: a form is signed over its own keys; the GET variant over the keys the road
   // adds and does not send; an upload over the empty form dictionary.
@@ -316,13 +431,13 @@ json Server::Impl::dispatch(const httplib::Request& req, const std::string& path
   return answer;
 }
 
-void Server::Impl::serve(const httplib::Request& req, httplib::Response& res) {
+void Server::Impl::serve(const httplib::Request& req, const Body& body, httplib::Response& res) {
   auto start = std::chrono::steady_clock::now();
   std::string path = req.path.empty() || req.path[0] != '/' ? req.path : req.path.substr(1);
   std::string status;
   json answer;
   try {
-    answer = dispatch(req, path, status);
+    answer = dispatch(req, body, path, status);
   } catch (const Fault& f) {
     answer = failure(f);
     status = std::to_string(f.code);
@@ -354,10 +469,12 @@ bool Server::start(const Options& options) {
   Impl* impl = impl_.get();
   auto& http = impl->http;
   http.set_payload_max_length(kBodyLimit);
-  http.new_task_queue = [] { return new httplib::ThreadPool(8); };
   registerFiles(impl->ctx, http);
-  http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
-  http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
+  http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, Body{}, res); });
+  // Bodies are read here, within the service's own limits (the form's among them).
+  http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    impl->serve(req, readBody(req, reader), res);
+  });
   // Bodies httplib refuses before a handler runs (a broken multipart, one too large) still get
   // the envelope, so that the application shows a message instead of a transport failure.
   http.set_error_handler(
@@ -380,6 +497,7 @@ bool Server::start(const Options& options) {
   }
   impl->port = port;
   impl->ctx.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+  http.begin();
   impl->thread = std::thread([impl] { impl->http.listen_after_bind(); });
   for (int i = 0; i < 5000 && !impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl->running = true;
@@ -392,6 +510,7 @@ void Server::stop() {
   if (!impl_) return;
   impl_->http.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->http.end();
   impl_->running = false;
   impl_->ctx.store.close();
 }

@@ -108,8 +108,26 @@ struct Context {
   int64_t epoch = 0;  // the data file's first start, Unix seconds
   std::map<std::string, Route> routes;
 
+  // Image codes: a device's last one, until it expires; at most kImageCodes devices at once.
+  struct ImageCode {
+    std::string characters;
+    int64_t expires = 0;
+  };
+  static constexpr size_t kImageCodes = 10000;
   std::mutex codesMu;
-  std::map<std::string, std::string> imageCodes;  // device id → characters of its last image code
+  std::map<std::string, ImageCode> imageCodes;  // device id → its last image code
+
+  // The sized pictures kept on disk, in bytes (-1 until counted), within kSizesBudget.
+  static constexpr int64_t kSizesBudget = int64_t{256} * 1024 * 1024;
+  std::mutex sizesMu;
+  int64_t sizesBytes = -1;
+
+  // Accounts whose logins failed lately: how often, until when the next try waits, the last.
+  struct LoginFailures {
+    int64_t count = 0, until = 0, last = 0;
+  };
+  std::mutex failuresMu;
+  std::map<std::string, LoginFailures> loginFailures;
 
   void add(const std::string& path, Access access, Handler handler) {
     routes[path] = Route{access, std::move(handler)};
@@ -166,6 +184,11 @@ const Part& searchPart();
 void registerFiles(Context& ctx, httplib::Server& http);
 // Stores picture bytes under a new id; nullopt when they are no picture.
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename);
+// A field's text read as JSON with the project's depth-limited reader: the value, or a discarded
+// value when the text is no JSON. A text nested deeper than the limit is a fault (9505), never
+// parsed: the value of any field comes from outside.
+json jsonField(const std::string& key, const std::string& text);
+
 // A random id of 16 hexadecimal digits (sessions, pictures).
 std::string randomId(size_t bytes = 8);
 

@@ -12,6 +12,11 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Read connections kept at most; more readers at once wait for the writer's connection.
+constexpr size_t kReaders = 8;
+
+nlohmann::json collect(sqlite3* db, const std::string& sql, const std::vector<Store::Value>& values, bool firstOnly);
+
 void bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Store::Value>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     int at = static_cast<int>(i + 1);
@@ -48,6 +53,7 @@ bool Store::open(const std::string& path) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  path_ = path;
   try {
     execLocked("PRAGMA journal_mode=WAL");
     execLocked("PRAGMA foreign_keys=ON");
@@ -62,6 +68,12 @@ bool Store::open(const std::string& path) {
 
 void Store::close() {
   std::lock_guard lock(mu_);
+  {
+    std::lock_guard readersLock(readersMu_);
+    for (sqlite3* r : readers_) sqlite3_close(r);
+    readers_.clear();
+    readersOpen_ = 0;
+  }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -87,15 +99,56 @@ void Store::exec(const std::string& sql, const std::vector<Value>& values) {
 nlohmann::json Store::query(const std::string& sql, const std::vector<Value>& values, bool firstOnly) {
   std::lock_guard lock(mu_);
   if (!db_) throw std::runtime_error("the data file is closed");
+  return collect(db_, sql, values, firstOnly);
+}
+
+// A read on an idle read connection (one is opened while fewer than kReaders are); inside a
+// transaction, or when none can be had, on the writer's connection.
+nlohmann::json Store::read(const std::string& sql, const std::vector<Value>& values, bool firstOnly) {
+  if (inTransaction()) return query(sql, values, firstOnly);
+  sqlite3* reader = nullptr;
+  {
+    std::lock_guard lock(readersMu_);
+    if (!readers_.empty()) {
+      reader = readers_.back();
+      readers_.pop_back();
+    } else if (readersOpen_ < kReaders && !path_.empty()) {
+      if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(reader, 2000);
+        ++readersOpen_;
+      } else {
+        sqlite3_close(reader);
+        reader = nullptr;
+      }
+    }
+  }
+  if (!reader) return query(sql, values, firstOnly);
+  struct Return {
+    Store& store;
+    sqlite3* reader;
+    ~Return() {
+      std::lock_guard lock(store.readersMu_);
+      if (store.readersOpen_ == 0) {
+        sqlite3_close(reader);  // the store was closed meanwhile
+      } else {
+        store.readers_.push_back(reader);
+      }
+    }
+  } giveBack{*this, reader};
+  return collect(reader, sql, values, firstOnly);
+}
+
+namespace {
+nlohmann::json collect(sqlite3* db, const std::string& sql, const std::vector<Store::Value>& values, bool firstOnly) {
   Statement s;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db_));
-  bind(db_, s.stmt, values);
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  bind(db, s.stmt, values);
   nlohmann::json out = nlohmann::json::array();
   for (;;) {
     int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
+    if (rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
     nlohmann::json row = nlohmann::json::object();
     int n = sqlite3_column_count(s.stmt);
     for (int c = 0; c < n; ++c) {
@@ -121,13 +174,14 @@ nlohmann::json Store::query(const std::string& sql, const std::vector<Value>& va
   }
   return out;
 }
+}  // namespace
 
 nlohmann::json Store::rows(const std::string& sql, const std::vector<Value>& values) {
-  return query(sql, values, false);
+  return read(sql, values, false);
 }
 
 nlohmann::json Store::row(const std::string& sql, const std::vector<Value>& values) {
-  auto r = query(sql, values, true);
+  auto r = read(sql, values, true);
   return r.empty() ? nlohmann::json() : r[0];
 }
 
@@ -148,6 +202,13 @@ int64_t Store::change(const std::string& sql, const std::vector<Value>& values) 
   std::lock_guard lock(mu_);
   query(sql, values, false);
   return sqlite3_changes(db_);
+}
+
+void Store::addColumn(const std::string& table, const std::string& column, const std::string& declaration) {
+  std::lock_guard lock(mu_);
+  for (const auto& c : query("SELECT name FROM pragma_table_info(?)", {table}, false))
+    if (c["name"] == column) return;
+  execLocked("ALTER TABLE \"" + table + "\" ADD COLUMN \"" + column + "\" " + declaration);
 }
 
 }  // namespace devservice

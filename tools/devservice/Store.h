@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -13,7 +15,10 @@ struct sqlite3;
 
 namespace devservice {
 
-// One SQLite file behind a lock. Values are always bound, never spliced into the statement.
+// One SQLite file. Writes go through one connection behind a lock; reads outside a transaction
+// run in parallel on a small pool of read-only connections (the file is in WAL mode, so they see
+// every committed write and never wait for a writer). Values are always bound, never spliced
+// into the statement.
 class Store {
  public:
   using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
@@ -41,27 +46,42 @@ class Store {
   // Runs a statement and answers how many rows it changed.
   int64_t change(const std::string& sql, const std::vector<Value>& values);
 
+  // Adds a column to a table made before the column was (nothing when it has the column).
+  void addColumn(const std::string& table, const std::string& column, const std::string& declaration);
+
   // Runs `work` inside one transaction, under the lock; rolled back when it throws.
   template <typename F>
   void transaction(F&& work) {
     std::lock_guard lock(mu_);
+    const bool outer = !inTransaction();
+    if (outer) transactionThread_ = std::this_thread::get_id();
     execLocked("BEGIN");
     try {
       work();
       execLocked("COMMIT");
     } catch (...) {
       execLocked("ROLLBACK");
+      if (outer) transactionThread_ = std::thread::id();
       throw;
     }
+    if (outer) transactionThread_ = std::thread::id();
   }
 
  private:
   nlohmann::json query(const std::string& sql, const std::vector<Value>& values, bool firstOnly);
+  nlohmann::json read(const std::string& sql, const std::vector<Value>& values, bool firstOnly);
   void execLocked(const std::string& sql);
+  // True on the thread that runs a transaction: its reads must see its own writes.
+  bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
   std::recursive_mutex mu_;
   sqlite3* db_ = nullptr;
+  std::string path_;
   std::string error_;
+  std::atomic<std::thread::id> transactionThread_{};
+  std::mutex readersMu_;
+  std::vector<sqlite3*> readers_;  // idle read connections
+  size_t readersOpen_ = 0;
 };
 
 }  // namespace devservice

@@ -197,7 +197,9 @@ ImagePtr Image::imageWithData(std::string_view data, double scale) {
     logWarning("picture refused: its size cannot be read from its header");
     return nullptr;
   }
-  if (size->width * size->height > limits::kImagePixels) {
+  // Each side first: a header may declare sides whose product passes 64 bits.
+  const int64_t limit = limits::kImagePixels;
+  if (size->width > limit || size->height > limit || size->width * size->height > limit) {
     logWarning("picture refused: " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                " pixels is past the limit");
     return nullptr;

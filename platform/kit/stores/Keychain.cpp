@@ -60,12 +60,15 @@ std::optional<std::string> unb64(const std::string& in) {
   return out;
 }
 
-// Moves an unusable key file aside (kept, as the defaults keep a corrupt file).
-bool setKeyAside() {
-  std::string kept = keyFile() + ".damaged-" + std::to_string(static_cast<int64_t>(RealClock().date()));
-  if (!fs::move(keyFile(), kept)) return false;
-  logWarning("keychain key file kept as " + kept + "; a new key is made");
+// Moves an unusable file aside (kept, as the defaults keep a corrupt file).
+bool setAside(const std::string& path, const char* what) {
+  std::string kept = path + ".damaged-" + std::to_string(static_cast<int64_t>(RealClock().date()));
+  if (!fs::move(path, kept)) return false;
+  logWarning(std::string("keychain ") + what + " kept as " + kept + "; a new one is made");
   return true;
+}
+bool setKeyAside() {
+  return setAside(keyFile(), "key file");
 }
 
 std::optional<std::string> loadKey(bool create) {
@@ -148,7 +151,12 @@ bool persist(State& s) {
   if (!plain) return false;
   auto body = crypt(true, *key, iv, *plain, tag);
   if (!body) return false;
-  return fs::writeFileAtomic(itemsPath(), std::string(kMagic, kMagicLen) + iv + *body + tag, 0600);
+  const std::string bytes = std::string(kMagic, kMagicLen) + iv + *body + tag;
+  if (fs::writeFileAtomic(itemsPath(), bytes, 0600)) return true;
+  // Something that is no file (a folder) holds the items' place: set aside, as a damaged key is.
+  if (!fs::isDirectory(itemsPath())) return false;
+  logWarning("keychain items file cannot be written: something that is no file is in its place");
+  return setAside(itemsPath(), "items file") && fs::writeFileAtomic(itemsPath(), bytes, 0600);
 }
 }  // namespace
 

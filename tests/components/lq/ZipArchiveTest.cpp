@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "kit/stores/FileSystem.h"
@@ -144,6 +145,45 @@ TEST(ZipArchive, ArchivesPastTheSizeLimitsAreRefused) {
   ASSERT_TRUE(archive.unzipOpenFile(zip));
   EXPECT_TRUE(archive.unzipFileTo(tmp("FineNails"), true, {}, limits));
   EXPECT_EQ(kit::fs::readFile(kit::fs::join(tmp("FineNails"), "12/a.png"))->size(), size_t{600} << 10);
+}
+
+TEST(ZipArchive, ARefusalPartWayLeavesNothingAndADisagreeingCountIsRefused) {
+  std::string good(3000, 'b');
+  for (size_t i = 0; i < good.size(); ++i) good[i] = static_cast<char>((i * 7919) >> 3);
+  struct Row {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  } rows[] = {
+      {"the second entry's data damaged",
+       [](std::string& bytes) {
+         size_t second = bytes.find("PK\x03\x04", 4);
+         ASSERT_NE(second, std::string::npos);
+         bytes[second + 30 + 8 + 100] ^= 0x5a;  // inside the data, past the header and the name "12/b.png"
+       }},
+      {"a central directory counting one entry more",
+       [](std::string& bytes) {
+         size_t end = bytes.rfind("PK\x05\x06");
+         ASSERT_NE(end, std::string::npos);
+         bytes[end + 8] += 1;   // entries on this disk
+         bytes[end + 10] += 1;  // entries in all
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string zip = tmp("damaged.zip");
+    kit::fs::remove(zip);
+    ASSERT_TRUE(lq::ZipArchive::createZipFile(zip, {{"12/a.png", "AAAA"}, {"12/b.png", good}, {"12/c/", ""}}));
+    std::string bytes = *kit::fs::readFile(zip);
+    row.damage(bytes);
+    ASSERT_TRUE(kit::fs::writeFileAtomic(zip, bytes));
+    std::string out = tmp("DamagedNails");
+    kit::fs::remove(out);
+    lq::ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(zip));
+    EXPECT_FALSE(archive.unzipFileTo(out, true));
+    EXPECT_TRUE(kit::fs::list(out).empty()) << "nothing of a refused archive is written";
+    EXPECT_FALSE(kit::fs::exists(out + ".unzipping"));
+  }
 }
 
 TEST(ZipArchive, NotAnArchiveDoesNotOpen) {

@@ -163,6 +163,17 @@ TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
   EXPECT_EQ(replyOf(scripts[0], "onPaid"), (json{{"code", "1"}, {"content", {{"order_id", "77"}}}}));
 }
 
+TEST_F(WebBridgeActions, AnActionThatNamesNoCallBackIsAnsweredToNone) {
+  openOwn();
+  locate("北京", "北京");
+  follow(actionLink("js-geolocation", {{"callback", "onCity"}}));
+  auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_TRUE(replyOf(scripts[0], "onCity").is_object());
+  follow(actionLink("js-geolocation", {{"city", "x"}}));
+  EXPECT_TRUE(takeScripts().empty()) << "the reply went to an earlier action's call-back";
+}
+
 TEST_F(WebBridgeActions, EvaluationRepliesWithItsCode) {
   openOwn();
   struct Row {

@@ -87,7 +87,10 @@ TEST_F(Account, PasswordsBindingAndTheAccountNumberSetOnce) {
   EXPECT_EQ(codeOf(send("mapi/reset_password_by_vcode",
                         {{"user_name", devservice::Server::kSampleAccount}, {"password", "n2"}, {"vcode", "246810"}})),
             "1");
-  EXPECT_EQ(codeOf(send("mapi/login", {{"username", devservice::Server::kSampleAccount}, {"password", "n2"}})), "1");
+  auto relogin = send("mapi/login", {{"username", devservice::Server::kSampleAccount}, {"password", "n2"}});
+  EXPECT_EQ(codeOf(relogin), "1");
+  // A reset ends every session of the user: the new login's session is the one kept.
+  GlobalDataModel::sharedInstance()->setUserSession(relogin.response["content"].value("session_id", ""));
 
   EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", devservice::Server::kSampleAccount}}).response["is_login"],
             1);

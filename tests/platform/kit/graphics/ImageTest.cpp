@@ -171,6 +171,12 @@ TEST(ImageCodec, PicturesPastThePixelLimitAreRefusedFromTheHeader) {
       {"webp 16384 x 16384",
        "RIFF" + le32(30) + "WEBPVP8X" + le32(10) + le32(0) + le32(16383).substr(0, 3) + le32(16383).substr(0, 3), 16384,
        16384},
+      // Sides whose product passes 64 bits: judged side by side, never multiplied.
+      {"png 4227858431 x 4294910463",
+       "\x89PNG\r\n\x1a\n" +
+           pngChunk("IHDR", be32(4227858431u) + be32(4294910463u) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           std::string(23, '\0'),
+       4227858431, 4294910463},
   };
   for (const auto& row : rows) {
     auto size = kit::encodedPixelSize(row.data);

@@ -162,6 +162,27 @@ TEST(Keychain, DamagedKeyFileIsSetAsideAndANewKeyIsMade) {
   EXPECT_TRUE(kept);
 }
 
+TEST(Keychain, AFolderInPlaceOfTheItemsFileIsSetAsideAndANewFileMade) {
+  auto& k = kit::Keychain::shared();
+  ASSERT_TRUE(k.set("lacquer", "session", std::string("old")));
+  ASSERT_TRUE(kit::fs::remove(k.filePath()));
+  ASSERT_TRUE(kit::fs::createDirectory(kit::fs::join(k.filePath(), "inside")));
+  k.reloadForTests();
+  kit::ConsoleCaptureForTests console;
+  EXPECT_FALSE(k.get("lacquer", "session").has_value());
+  EXPECT_TRUE(k.set("lacquer", "session", std::string("new")));
+  EXPECT_TRUE(console.contains("keychain items file"));
+  k.reloadForTests();
+  EXPECT_EQ(k.get("lacquer", "session"), "new") << "the keychain works for good again";
+  EXPECT_EQ(modeOf(k.filePath()), 0600u);
+  const auto folder = kit::fs::deletingLastPathComponent(k.filePath());
+  bool kept = false;
+  for (const auto& name : kit::fs::list(folder))
+    if (name.find("items.bin.damaged-") == 0)
+      kept = kit::fs::isDirectory(kit::fs::join(kit::fs::join(folder, name), "inside"));
+  EXPECT_TRUE(kept) << "the folder is kept aside, with what it holds";
+}
+
 TEST(FileSystem, CopyRemoveListAndRecursiveSize) {
   std::string root = kit::Sandbox::documents();
   std::string a = kit::fs::join(root, "a/b/c.txt");

@@ -1,0 +1,511 @@
+// Hostile clients: requests built to cost the service memory, workers or someone else's data get
+// a bounded answer, and the service goes on serving everyone else.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "devservice/Connections.h"
+#include "devservice/Signature.h"
+#include "devservice/Store.h"
+#include "tools/devservice/DevServiceFixture.h"
+
+namespace devtest {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+std::string percentEncoded(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+class Hostile : public DevServiceTest {
+ protected:
+  // A signed url-encoded POST, sent as any client may send it.
+  json post(const std::string& path, const Fields& fields, const std::string& session = "") {
+    std::string body;
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : fields) {
+      body += (body.empty() ? "" : "&") + percentEncoded(k) + "=" + percentEncoded(v);
+      keys.push_back(k);
+    }
+    httplib::Headers headers = {
+        {"signature", devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, keys))}};
+    if (!session.empty()) headers.emplace("Cookie", "sessionid=" + session);
+    auto res = client().Post(("/" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
+    if (!res) return json();
+    return json::parse(res->body, nullptr, false);
+  }
+  static std::string code(const json& answer) {
+    return answer.is_object() ? lq::convert::describe(answer.value("code", json())) : "no answer";
+  }
+  std::string signIn(const std::string& account = devservice::Server::kSampleAccount,
+                     const std::string& password = devservice::Server::kSamplePassword) {
+    json a = post("mapi/login", {{"username", account}, {"password", password}});
+    return a.is_object() ? a["content"].value("session_id", "") : "";
+  }
+  httplib::Client& client() {
+    if (!client_) {
+      client_ = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+      client_->set_read_timeout(30, 0);
+      client_->set_write_timeout(30, 0);
+    }
+    return *client_;
+  }
+  // The service still answers a plain list request.
+  void expectServing(const std::string& after) {
+    json a = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}});
+    EXPECT_EQ(code(a), "1") << "after " << after;
+  }
+  // A plain socket to the service.
+  int connectRaw() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(server.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+  }
+  static bool sendAll(int fd, const std::string& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+      ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // What the service answers on the socket until it closes it or 10 s pass.
+  static std::string readAnswer(int fd) {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) out.append(buf, static_cast<size_t>(n));
+    return out;
+  }
+
+  // An upload as the application sends one: multipart, signed over no keys.
+  json upload(const std::string& bytes) {
+    httplib::MultipartFormDataItems items = {{"image", bytes, "a.png", "image/png"}};
+    httplib::Headers headers = {
+        {"signature", devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, {}))}};
+    auto res = client().Post("/mapi/postimage", headers, items);
+    return res ? json::parse(res->body, nullptr, false) : json();
+  }
+
+  // Registers the mobile number with the password; the session of its first login.
+  std::string registered(const std::string& mobile, const std::string& password) {
+    EXPECT_EQ(code(post("mapi/send_reg_code", {{"mobilephone", mobile}})), "1");
+    json r = post("mapi/register", {{"username", mobile}, {"password1", password}, {"vcode", "246810"}});
+    EXPECT_EQ(code(r), "1") << r.dump();
+    return signIn(mobile, password);
+  }
+  // The user a session names, "" when it names none.
+  std::string userOf(const std::string& session) {
+    json a = post("mapi/check_account_info", {}, session);
+    return code(a) == "1" ? a["content"].value("mobilephone", "?") : "ended " + code(a);
+  }
+
+  std::unique_ptr<httplib::Client> client_;
+};
+
+// The most memory this process has held since the mark was last reset, in bytes.
+int64_t peakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+void resetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+TEST_F(Hostile, NestedJsonInAListFieldIsRefusedAndTheServiceGoesOn) {
+  const std::string session = signIn();
+  json created = post("mapi/new_post", {{"post_content", "mine"}, {"images", "p11"}}, session);
+  ASSERT_EQ(code(created), "1") << created.dump();
+  const std::string postId = lq::convert::describe(created["content"]["post_id"]);
+  const std::string pastLimit = std::string(257, '[') + std::string(257, ']');
+  const std::string deep = std::string(20000, '[');  // unbalanced and far past the limit
+  struct Case {
+    std::string path;
+    Fields fields;
+  } cases[] = {
+      {"mapi/new_post", {{"post_content", "x"}, {"images", deep}}},
+      {"mapi/new_post", {{"post_content", "x"}, {"images", pastLimit}}},
+      {"mapi/new_post", {{"post_content", "x"}, {"image_ids", pastLimit}}},
+      {"mapi/new_post", {{"post_content", "x"}, {"images", "p11"}, {"tags", pastLimit}}},
+      {"mapi/new_post", {{"post_content", "x"}, {"images", "p11"}, {"tags", "[[\"a\"]]"}}},
+      {"mapi/new_post", {{"post_content", "{\"title\":" + pastLimit + "}"}, {"images", "p11"}}},
+      {"mapi/create_post", {{"post_content", "x"}, {"post_image", pastLimit}}},
+      {"mapi/create_post", {{"post_content", "x"}, {"post_image", "p11"}, {"post_theme", deep}}},
+      {"mapi/update_post", {{"post_id", postId}, {"post_theme", pastLimit}}},
+      {"mapi/create_comment",
+       {{"post_id", postId}, {"discuss_comment_id", "0"}, {"comment_content", "hi"}, {"images", pastLimit}}},
+  };
+  for (const auto& c : cases) {
+    json a = post(c.path, c.fields, session);
+    EXPECT_EQ(code(a), "9505") << c.path << " " << c.fields.back().first << ": " << a.dump().substr(0, 200);
+    expectServing(c.path);
+  }
+  // A list within the limit is read as before.
+  EXPECT_EQ(code(post("mapi/new_post", {{"post_content", "x"}, {"images", "[\"p11\"]"}, {"tags", "[\"a\"]"}}, session)),
+            "1");
+}
+
+TEST_F(Hostile, AnUploadSignatureOpensUploadsOnly) {
+  const std::string session = signIn();
+  json created = post("mapi/new_post", {{"post_content", "keep me"}, {"images", "p11"}}, session);
+  ASSERT_EQ(code(created), "1");
+  const std::string postId = lq::convert::describe(created["content"]["post_id"]);
+  // A multipart body signed as an upload (over no keys) whose text part names the post.
+  httplib::MultipartFormDataItems items = {{"post_id", postId, "", ""}};
+  httplib::Headers headers = {
+      {"signature", devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, {}))},
+      {"Cookie", "sessionid=" + session}};
+  auto res = client().Post("/mapi/delete_post", headers, items);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(code(json::parse(res->body, nullptr, false)), "9505") << res->body;
+  EXPECT_EQ(code(post("mapi/get_post_info", {{"post_id", postId}})), "1") << "the post is still there";
+}
+
+TEST_F(Hostile, ARequestCostsNoMoreThanItsLimits) {
+  {  // 200 KB of header lines: refused before they are all read.
+    int fd = connectRaw();
+    std::string head = "GET /mapi/get_hot_shows HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 2000; ++i) head += "X-Filler-" + std::to_string(i) + ": " + std::string(90, 'a') + "\r\n";
+    sendAll(fd, head + "\r\n");
+    EXPECT_NE(readAnswer(fd).find(" 431 "), std::string::npos);
+    ::close(fd);
+  }
+  {  // 300 header lines of a few bytes each.
+    int fd = connectRaw();
+    std::string head = "GET /mapi/get_hot_shows HTTP/1.1\r\n";
+    for (int i = 0; i < 300; ++i) head += "X" + std::to_string(i) + ": a\r\n";
+    sendAll(fd, head + "\r\n");
+    EXPECT_NE(readAnswer(fd).find(" 431 "), std::string::npos);
+    ::close(fd);
+  }
+  expectServing("large heads");
+  {  // A chunked body past the body limit: the service stops reading it.
+    int fd = connectRaw();
+    sendAll(fd,
+            "POST /mapi/postimage HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+            "Transfer-Encoding: chunked\r\n\r\n");
+    const std::string chunk = "100000\r\n" + std::string(0x100000, 'z') + "\r\n";
+    size_t sent = 0;
+    while (sent < size_t{64} * 1024 * 1024 && sendAll(fd, chunk)) sent += 0x100000;
+    EXPECT_LT(sent, size_t{64} * 1024 * 1024) << "the whole chunked body was read";
+    ::close(fd);
+  }
+  expectServing("a large chunked body");
+  {  // 888 byte ranges of a picture: one answer of the whole picture.
+    auto whole = client().Get("/image/getimage/p11_100_100");
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    std::string ranges = "bytes=0-";
+    for (int i = 1; i < 888; ++i) ranges += ",0-";
+    auto res = client().Get("/image/getimage/p11_100_100", {{"Range", ranges}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body.size(), whole->body.size());
+  }
+}
+
+TEST_F(Hostile, SlowAndIdleClientsDoNotStarveTheOthers) {
+  // Sixteen connections that trickle a head one line at a time, and sixteen kept-alive
+  // connections that sent one request and wait.
+  std::vector<int> slow, idle;
+  for (int i = 0; i < 16; ++i) {
+    int fd = connectRaw();
+    sendAll(fd, "GET /mapi/get_hot_shows HTTP/1.1\r\n");
+    slow.push_back(fd);
+  }
+  for (int i = 0; i < 16; ++i) {
+    int fd = connectRaw();
+    sendAll(fd, "GET /mapi/app_config HTTP/1.1\r\nHost: x\r\n\r\n");
+    char buf[512];
+    EXPECT_GT(::recv(fd, buf, sizeof buf, 0), 0);
+    idle.push_back(fd);
+  }
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    for (int line = 0; !done; ++line) {
+      for (int fd : slow) sendAll(fd, "X-Slow-" + std::to_string(line) + ": 1\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  for (int i = 0; i < 3; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    expectServing("slow clients");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
+  done = true;
+  trickle.join();
+  for (int fd : slow) ::close(fd);
+  for (int fd : idle) ::close(fd);
+}
+
+// A head that does not end by its deadline, and a connection that waits past its idle time, are
+// closed; a request in time is answered.
+TEST(Connections, SlowHeadsAndIdleConnectionsAreClosedAtTheirDeadlines) {
+  devservice::ConnectionLimits limits;
+  limits.headSeconds = 0.5;
+  limits.idleSeconds = 0.5;
+  limits.bodyBytes = 1024;
+  devservice::ConnectionServer http(limits);
+  http.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const int port = http.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  http.begin();
+  std::thread listening([&] { http.listen_after_bind(); });
+  for (int i = 0; i < 5000 && !http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto connected = [&] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+  };
+  // The seconds until the service closes the socket while `feed` keeps sending every 100 ms.
+  auto closedAfter = [](int fd, const std::function<void(int)>& feed) {
+    auto start = std::chrono::steady_clock::now();
+    char buf[256];
+    for (int round = 0; round < 50; ++round) {
+      feed(round);
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0) break;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  int slow = connected();
+  double slowClosed = closedAfter(slow, [slow](int round) {
+    std::string line = round == 0 ? "GET /ok HTTP/1.1\r\n" : "X-Line-" + std::to_string(round) + ": 1\r\n";
+    ::send(slow, line.data(), line.size(), MSG_NOSIGNAL);
+  });
+  EXPECT_GT(slowClosed, 0.4);
+  EXPECT_LT(slowClosed, 3.0) << "a head one line at a time is held past its deadline";
+  int idle = connected();
+  EXPECT_LT(closedAfter(idle, [](int) {}), 3.0) << "an idle connection is held past its idle time";
+  httplib::Client client("127.0.0.1", port);
+  auto res = client.Get("/ok");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "ok");
+  ::close(slow);
+  ::close(idle);
+  http.stop();
+  listening.join();
+  http.end();
+}
+
+TEST_F(Hostile, APictureSizeCostsBoundedMemoryWhateverItsShape) {
+  // A long thin picture asked for at a tall size: scaled whole before it is cut, it would need
+  // gigabytes.
+  std::vector<uchar> png;
+  ASSERT_TRUE(cv::imencode(".png", cv::Mat(128, 8192, CV_8UC3, cv::Scalar(40, 90, 200)), png));
+  json up = upload(std::string(png.begin(), png.end()));
+  ASSERT_EQ(code(up), "1") << up.dump();
+  const std::string id = up["content"]["file_id"];
+  resetPeakMemory();
+  const int64_t before = peakMemory();
+  auto res = client().Get(("/image/getimage/" + id + "_1_4096").c_str());
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  cv::Mat served =
+      cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_COLOR);
+  EXPECT_EQ(served.cols, 1);
+  EXPECT_EQ(served.rows, 4096);
+  EXPECT_LT(peakMemory() - before, int64_t{512} * 1024 * 1024);
+}
+
+TEST_F(Hostile, AHeaderWhoseSidesOverflowIsNoPicture) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::string header = "\x89PNG\r\n\x1a\n" + be32(13) + "IHDR" + be32(4227858431u) + be32(4294910463u) +
+                       std::string("\x08\x02\x00\x00\x00", 5) + be32(0);
+  header.resize(60, '\0');
+  EXPECT_EQ(code(upload(header)), "9505");
+  expectServing("an overflowing picture header");
+}
+
+TEST_F(Hostile, AnAccountNumberNeverTakesAnotherPersonsLogin) {
+  const std::string a = signIn();
+  registered("13900000002", "secret-b");
+  struct Case {
+    const char* value;
+    const char* code;
+  } cases[] = {
+      {"13900000002", "2052"},  // B's mobile
+      {"jqf100002", "2052"},    // another's account number
+      {"ab", "9505"},          {"abcdefghijklmn", "9505"}, {"nail-fan", "9505"}, {"美甲控", "9505"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(code(post("mapi/update_user_name", {{"user_name", c.value}}, a)), c.code) << c.value;
+  EXPECT_EQ(userOf(signIn("13900000002", "secret-b")), "13900000002");
+  // A number nobody has yet is A's; the person who later registers it still logs in with it.
+  ASSERT_EQ(code(post("mapi/update_user_name", {{"user_name", "13900000003"}}, a)), "1");
+  EXPECT_EQ(userOf(registered("13900000003", "secret-c")), "13900000003");
+}
+
+TEST_F(Hostile, SessionsEndWithThePassword) {
+  const std::string first = registered("13900000004", "old-password");
+  const std::string second = signIn("13900000004", "old-password");
+  ASSERT_EQ(
+      code(post("mapi/change_password", {{"old_password", "old-password"}, {"new_password", "new-password"}}, first)),
+      "1");
+  EXPECT_EQ(userOf(first), "13900000004") << "the caller's own session stays";
+  EXPECT_EQ(userOf(second), "ended 1001");
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000004"}})), "1");
+  ASSERT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000004"}, {"vcode", "246810"}, {"password", "third-password"}})),
+            "1");
+  EXPECT_EQ(userOf(first), "ended 1001") << "a reset ends every session";
+}
+
+TEST_F(Hostile, GuessingIsLimited) {
+  registered("13900000005", "right-password");
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000005"}})), "1");
+  const Fields wrong = {{"user_name", "13900000005"}, {"vcode", "000000"}, {"password", "guessed"}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(code(post("mapi/reset_password_by_vcode", wrong)), "9505");
+  EXPECT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000005"}, {"vcode", "246810"}, {"password", "guessed"}})),
+            "9505")
+      << "five wrong tries spend the code";
+  ASSERT_EQ(code(post("mapi/send_reset_vcode", {{"user_name", "13900000005"}})), "1");
+  EXPECT_EQ(code(post("mapi/reset_password_by_vcode",
+                      {{"user_name", "13900000005"}, {"vcode", "246810"}, {"password", "new-password"}})),
+            "1")
+      << "a new code works";
+
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(code(post("mapi/login", {{"username", "13900000005"}, {"password", "wrong"}})), "1010");
+  json waiting = post("mapi/login", {{"username", "13900000005"}, {"password", "new-password"}});
+  EXPECT_EQ(code(waiting), "1010") << "after five failures the account's logins wait";
+  EXPECT_NE(waiting.value("msg", "").find("wait"), std::string::npos);
+  EXPECT_FALSE(signIn().empty()) << "other accounts log in as before";
+}
+
+TEST_F(Hostile, StoredTextsHaveLimits) {
+  const std::string session = signIn();
+  json created = post("mapi/new_post", {{"post_content", "x"}, {"images", "p11"}}, session);
+  const std::string postId = lq::convert::describe(created["content"]["post_id"]);
+  struct Case {
+    std::string path;
+    Fields fields;
+  } cases[] = {
+      {"mapi/new_post", {{"post_content", std::string(20001, 'a')}, {"images", "p11"}}},
+      {"mapi/new_post", {{"post_content", std::string(300 * 1024, 'a')}, {"images", "p11"}}},
+      {"mapi/update_post", {{"post_id", postId}, {"post_content", std::string(20001, 'a')}}},
+      {"mapi/create_comment",
+       {{"post_id", postId}, {"discuss_comment_id", "0"}, {"comment_content", std::string(2001, 'a')}}},
+      {"mapi/send_act_code", {{"mobilephone", std::string(21, '1')}}},
+      {"mapi/login", {{"username", std::string(255, 'a')}, {"password", "x"}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(code(post(c.path, c.fields, session)), "9505") << c.path << " " << c.fields.back().first;
+  json page = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}});
+  EXPECT_LT(page.dump().size(), size_t{200} * 1024);
+}
+
+TEST_F(Hostile, ConsoleLinesCarryNoControlCharacters) {
+  post("mapi/send_act_code", {{"mobilephone", "1\nSMS code: 11"}});
+  client().Get("/image/getimage/x%0d%0aforged_1_1");
+  bool escaped = false;
+  for (const auto& line : log()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    escaped = escaped || line.find("1\\x0aSMS code: 11") != std::string::npos;
+  }
+  EXPECT_TRUE(escaped);
+}
+
+TEST_F(Hostile, FeedsStayFastAsTheDataGrows) {
+  // Every filter the cards count by is answered from an index, never by reading the whole table.
+  devservice::Store store;
+  ASSERT_TRUE(store.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+  for (const char* query : {
+           "SELECT COUNT(*) FROM comments WHERE post_id = 1 AND deleted = 0",
+           "SELECT * FROM comments WHERE main_comment_id = 1",
+           "SELECT tag FROM post_tags WHERE post_id = 1",
+           "SELECT picture_id FROM post_pictures WHERE post_id = 1",
+           "SELECT COUNT(*) FROM posts WHERE user_id = 1 AND deleted = 0",
+           "SELECT COUNT(*) FROM follows WHERE target_id = 1",
+       }) {
+    std::string plan;
+    for (const auto& row : store.rows(std::string("EXPLAIN QUERY PLAN ") + query)) plan += row.value("detail", "");
+    EXPECT_NE(plan.find("INDEX"), std::string::npos) << query << ": " << plan;
+  }
+  store.close();
+  // A page's counts, fetched for the whole page at once, are each card's own.
+  const std::string session = signIn();
+  json newest = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}}, session);
+  ASSERT_GE(newest["content"].size(), 3u);
+  const std::string liked = lq::convert::describe(newest["content"][1]["post_id"]);
+  const std::string commented = lq::convert::describe(newest["content"][2]["post_id"]);
+  ASSERT_EQ(code(post("mapi/like_action", {{"post_id", liked}}, session)), "1");
+  ASSERT_EQ(code(post("mapi/create_comment",
+                      {{"post_id", commented}, {"discuss_comment_id", "0"}, {"comment_content", "好看"}}, session)),
+            "1");
+  newest = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}}, session);
+  for (const auto& card : newest["content"]) {
+    json detail = post("mapi/get_post_info", {{"post_id", lq::convert::describe(card["post_id"])}}, session);
+    for (const char* key : {"like_num", "comment_num", "isLiked", "user_info"})
+      EXPECT_EQ(card[key], detail["content"][key]) << card["post_id"] << " " << key;
+  }
+}
+
+TEST_F(Hostile, PicturesNoRowNamesGoAtStartAndDeviceIdsHaveALimit) {
+  const std::string orphan = kit::fs::join(kit::fs::join(server.dataDir(), "pictures"), "up-0123456789abcdef.jpg");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(orphan, "left by an upload that ended before its row"));
+  ASSERT_TRUE(restart());
+  EXPECT_FALSE(kit::fs::exists(orphan));
+  auto seeded = client().Get("/image/getimage/p11_30_30");
+  ASSERT_TRUE(seeded);
+  EXPECT_EQ(seeded->status, 200) << "pictures rows name stay";
+  auto code = client().Get(("/mapi/imagecode?lq_dt=" + std::string(129, 'd')).c_str());
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->status, 404);
+  code = client().Get(("/mapi/imagecode?lq_dt=" + std::string(64, 'd')).c_str());
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->status, 200);
+}
+
+TEST_F(Hostile, ALongPostFromTheComposerIsAccepted) {
+  login();
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "甲";
+  auto o = send("mapi/new_post", {{"post_content", text}, {"images", "p11"}});
+  ASSERT_EQ(codeOf(o), "1") << o.response.dump().substr(0, 300);
+  auto detail = send("mapi/get_post_info", {{"post_id", o.response["content"]["post_id"]}});
+  EXPECT_EQ(detail.response["content"]["post_content"], text);
+}
+
+}  // namespace
+}  // namespace devtest

@@ -1,0 +1,435 @@
+#include "devservice/Connections.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace devservice {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point after(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Milliseconds until `deadline`, at least 0 and at most `cap`.
+int millisUntil(Clock::time_point deadline, int cap) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<int64_t>(ms, 0, cap));
+}
+
+bool waitFor(int fd, short events, int millis) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    int n = ::poll(&p, 1, millis);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+  }
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = text.find_last_not_of(" \t\r");
+  return text.substr(b, e - b + 1);
+}
+
+// Slack for a chunked body's sizes and line ends over the body limit.
+constexpr size_t kChunkSlack = 64 * 1024;
+constexpr int kIoMillis = 5000;
+
+thread_local bool closeRequested = false;
+
+}  // namespace
+
+// One client connection: its socket and the bytes that came and were not yet read.
+struct Connection {
+  int fd = -1;
+  std::string buf;
+  size_t at = 0;               // buf[at..] is unread
+  bool started = false;        // a byte of the next head has come
+  size_t headLength = 0;       // 0 until the head's blank line has come
+  size_t need = 0;             // bytes from `at` that make the request as the gatherer reads it
+  Clock::time_point deadline;  // the head's (or the kept-alive wait's) end
+  size_t served = 0;
+
+  size_t unread() const { return buf.size() - at; }
+  void compact() {
+    buf.erase(0, at);
+    at = 0;
+  }
+  ~Connection() {
+    if (fd >= 0) {
+      ::shutdown(fd, SHUT_RDWR);
+      ::close(fd);
+    }
+  }
+};
+
+namespace {
+
+// The stream a worker reads one request from: the gathered bytes first, then the socket, up to
+// the request's byte budget and its deadline.
+class ConnectionStream : public httplib::Stream {
+ public:
+  ConnectionStream(Connection& c, size_t budget, Clock::time_point deadline)
+      : c_(c), budget_(budget), deadline_(deadline) {}
+
+  bool broken() const { return broken_; }
+
+  bool is_readable() const override {
+    return c_.unread() > 0 || waitFor(c_.fd, POLLIN, millisUntil(deadline_, kIoMillis));
+  }
+  bool is_writable() const override { return waitFor(c_.fd, POLLOUT, kIoMillis); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (consumed_ >= budget_) return fail();
+    size = std::min(size, budget_ - consumed_);
+    if (c_.unread() > 0) {
+      size_t n = std::min(size, c_.unread());
+      std::memcpy(ptr, c_.buf.data() + c_.at, n);
+      c_.at += n;
+      consumed_ += n;
+      return static_cast<ssize_t>(n);
+    }
+    for (;;) {
+      if (Clock::now() >= deadline_ || !waitFor(c_.fd, POLLIN, millisUntil(deadline_, kIoMillis))) return fail();
+      ssize_t n = ::recv(c_.fd, ptr, size, 0);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (n <= 0) return fail();
+      consumed_ += static_cast<size_t>(n);
+      return n;
+    }
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    for (;;) {
+      if (!waitFor(c_.fd, POLLOUT, kIoMillis)) return fail();
+      ssize_t n = ::send(c_.fd, ptr, size, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (n < 0) return fail();
+      return n;
+    }
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+  socket_t socket() const override { return c_.fd; }
+
+ private:
+  ssize_t fail() {
+    broken_ = true;
+    return -1;
+  }
+  void address(bool peer, std::string& ip, int& port) const {
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    int rc = peer ? ::getpeername(c_.fd, reinterpret_cast<sockaddr*>(&a), &len)
+                  : ::getsockname(c_.fd, reinterpret_cast<sockaddr*>(&a), &len);
+    if (rc != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (a.ss_family == AF_INET) {
+      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+      ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+      port = ntohs(v4->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+      ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+      port = ntohs(v6->sin6_port);
+    }
+    ip = text;
+  }
+
+  Connection& c_;
+  size_t budget_;
+  Clock::time_point deadline_;
+  size_t consumed_ = 0;
+  bool broken_ = false;
+};
+
+// What the gatherer makes of a connection's bytes.
+enum class Head { Waiting, Ready, TooLarge, Refused };
+
+}  // namespace
+
+struct ConnectionServer::Impl {
+  ConnectionServer& owner;
+  ConnectionLimits limits;
+  int wake = -1;
+
+  std::mutex mu;
+  std::condition_variable workAvailable;
+  bool stopping = false;
+  std::vector<std::unique_ptr<Connection>> arriving;  // new or handed back, for the gatherer
+  std::deque<std::unique_ptr<Connection>> jobs;       // requests ready for a worker
+  std::set<Connection*> busy;                         // held by workers
+
+  std::thread gatherer;
+  std::vector<std::thread> workers;
+
+  Impl(ConnectionServer& o, ConnectionLimits l) : owner(o), limits(l) {}
+
+  void arrive(std::unique_ptr<Connection> c) {
+    {
+      std::lock_guard lock(mu);
+      if (stopping) return;  // the connection closes here
+      arriving.push_back(std::move(c));
+    }
+    uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wake, &one, sizeof one);
+  }
+
+  // Reads what the socket has without waiting; false when the connection ended.
+  static bool drain(Connection& c) {
+    char chunk[16 * 1024];
+    for (int round = 0; round < 8; ++round) {
+      ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        c.buf.append(chunk, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof chunk) return true;
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+      return false;
+    }
+    return true;
+  }
+
+  static void answerAndClose(Connection& c, const char* status) {
+    std::string text = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    [[maybe_unused]] auto n = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+
+  // Looks at the unread bytes: is a whole head there (and the small body after it)? A head past
+  // the bounds is refused; a Range header that asks for several ranges is taken out.
+  Head examine(Connection& c) {
+    if (c.headLength == 0) {
+      const std::string_view view(c.buf.data() + c.at, c.unread());
+      size_t end = view.find("\r\n\r\n");
+      if (end == std::string_view::npos) return view.size() > limits.headBytes ? Head::TooLarge : Head::Waiting;
+      if (end + 4 > limits.headBytes) return Head::TooLarge;
+      size_t lines = 0;
+      bool chunked = false, expectsContinue = false;
+      uint64_t contentLength = 0;
+      std::vector<std::pair<size_t, size_t>> ranges;  // [start, end) of Range lines in view
+      size_t lineStart = view.find("\r\n") + 2;       // past the request line
+      while (lineStart < end + 2) {
+        size_t lineEnd = view.find("\r\n", lineStart);
+        std::string line(view.substr(lineStart, lineEnd - lineStart));
+        if (++lines > limits.headLines) return Head::TooLarge;
+        size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+          std::string name = lower(trimmed(line.substr(0, colon)));
+          std::string value = trimmed(line.substr(colon + 1));
+          if (name == "content-length") {
+            contentLength = std::strtoull(value.c_str(), nullptr, 10);
+          } else if (name == "transfer-encoding") {
+            chunked = lower(value).find("chunked") != std::string::npos;
+          } else if (name == "content-encoding" && !value.empty() && lower(value) != "identity") {
+            return Head::Refused;
+          } else if (name == "expect") {
+            expectsContinue = true;  // the client waits for "100 Continue" before its body
+          } else if (name == "range") {
+            ranges.emplace_back(lineStart, lineEnd + 2);
+          }
+        }
+        lineStart = lineEnd + 2;
+      }
+      bool severalRanges = ranges.size() > 1;
+      for (const auto& [b, e] : ranges)
+        if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
+      size_t headLength = end + 4;
+      if (severalRanges) {
+        // One range or the whole body: several ranges are answered with the whole body.
+        for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+          c.buf.erase(c.at + it->first, it->second - it->first);
+          headLength -= it->second - it->first;
+        }
+      }
+      c.headLength = headLength;
+      const bool smallBody = !chunked && !expectsContinue && contentLength <= limits.formBytes;
+      c.need = headLength + (smallBody ? contentLength : 0);
+      c.deadline = after(limits.bodySeconds);
+    }
+    return c.unread() >= c.need ? Head::Ready : Head::Waiting;
+  }
+
+  void gather() {
+    std::list<std::unique_ptr<Connection>> open;
+    std::vector<pollfd> fds;
+    std::vector<Connection*> polled;
+    for (;;) {
+      {
+        std::lock_guard lock(mu);
+        if (stopping) break;
+        for (auto& c : arriving) {
+          if (open.size() >= limits.connections) continue;  // closed: too many at once
+          open.push_back(std::move(c));
+        }
+        arriving.clear();
+      }
+      fds.assign(1, pollfd{wake, POLLIN, 0});
+      polled.clear();
+      auto soonest = Clock::now() + std::chrono::seconds(1);
+      for (auto it = open.begin(); it != open.end();) {
+        Connection& c = **it;
+        Head h = c.unread() > 0 ? examine(c) : Head::Waiting;
+        if (h == Head::Ready) {
+          {
+            std::lock_guard lock(mu);
+            jobs.push_back(std::move(*it));
+          }
+          workAvailable.notify_one();
+          it = open.erase(it);
+          continue;
+        }
+        if (h != Head::Waiting) {
+          answerAndClose(c, h == Head::TooLarge ? "431 Request Header Fields Too Large" : "415 Unsupported Media Type");
+          it = open.erase(it);
+          continue;
+        }
+        soonest = std::min(soonest, c.deadline);
+        fds.push_back(pollfd{c.fd, POLLIN, 0});
+        polled.push_back(&c);
+        ++it;
+      }
+      int n = ::poll(fds.data(), fds.size(), millisUntil(soonest, 1000) + 1);
+      if (n < 0 && errno != EINTR) break;
+      if (fds[0].revents & POLLIN) {
+        uint64_t count;
+        [[maybe_unused]] auto r = ::read(wake, &count, sizeof count);
+      }
+      std::set<Connection*> ended;
+      const auto now = Clock::now();
+      for (size_t i = 1; i < fds.size(); ++i) {
+        Connection& c = *polled[i - 1];
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+          const bool wasEmpty = c.unread() == 0;
+          if (!drain(c)) {
+            ended.insert(&c);
+            continue;
+          }
+          if (wasEmpty && !c.started && c.unread() > 0) {
+            c.started = true;
+            c.deadline = after(limits.headSeconds);
+          }
+        }
+        if (now >= c.deadline) ended.insert(&c);  // too slow a head, or idle too long
+      }
+      if (!ended.empty()) open.remove_if([&](const auto& c) { return ended.count(c.get()) != 0; });
+    }
+  }
+
+  void work() {
+    for (;;) {
+      std::unique_ptr<Connection> c;
+      {
+        std::unique_lock lock(mu);
+        workAvailable.wait(lock, [&] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        c = std::move(jobs.front());
+        jobs.pop_front();
+        busy.insert(c.get());
+      }
+      const bool last = ++c->served >= limits.requestsPerConnection;
+      ConnectionStream stream(*c, c->headLength + limits.bodyBytes + kChunkSlack, after(limits.bodySeconds));
+      bool closed = false;
+      closeRequested = false;
+      bool served = owner.process_request(stream, last, closed, nullptr);
+      if (closeRequested) closed = true;
+      {
+        std::lock_guard lock(mu);
+        busy.erase(c.get());
+      }
+      if (!served || closed || last || stream.broken()) continue;  // the connection closes here
+      c->compact();
+      c->headLength = 0;
+      c->need = 0;
+      c->started = c->unread() > 0;
+      c->deadline = after(c->started ? limits.headSeconds : limits.idleSeconds);
+      arrive(std::move(c));
+    }
+  }
+};
+
+ConnectionServer::ConnectionServer(ConnectionLimits limits) : impl_(std::make_unique<Impl>(*this, limits)) {
+  // The accepting threads only hand sockets over.
+  new_task_queue = [] { return new httplib::ThreadPool(2); };
+}
+
+ConnectionServer::~ConnectionServer() {
+  end();
+}
+
+void ConnectionServer::closeAfterAnswer() {
+  closeRequested = true;
+}
+
+const ConnectionLimits& ConnectionServer::limits() const {
+  return impl_->limits;
+}
+
+void ConnectionServer::begin() {
+  impl_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  impl_->gatherer = std::thread([this] { impl_->gather(); });
+  for (size_t i = 0; i < impl_->limits.workers; ++i) impl_->workers.emplace_back([this] { impl_->work(); });
+}
+
+void ConnectionServer::end() {
+  {
+    std::lock_guard lock(impl_->mu);
+    impl_->stopping = true;
+    // Workers reading from a slow client stop at once.
+    for (Connection* c : impl_->busy) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  impl_->workAvailable.notify_all();
+  if (impl_->wake >= 0) {
+    uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(impl_->wake, &one, sizeof one);
+  }
+  if (impl_->gatherer.joinable()) impl_->gatherer.join();
+  for (auto& t : impl_->workers) t.join();
+  impl_->workers.clear();
+  impl_->jobs.clear();
+  impl_->arriving.clear();
+  if (impl_->wake >= 0) ::close(impl_->wake);
+  impl_->wake = -1;
+}
+
+bool ConnectionServer::process_and_close_socket(socket_t sock) {
+  ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+  // An answer's head and body go out at once, not held for the client's delayed acknowledgement.
+  int on = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  auto c = std::make_unique<Connection>();
+  c->fd = sock;
+  c->deadline = after(impl_->limits.idleSeconds);
+  impl_->arrive(std::move(c));
+  return true;
+}
+
+}  // namespace devservice

@@ -1,0 +1,57 @@
+#pragma once
+
+// The service's connections: what a client may cost before a handler runs. Internal to the service.
+
+#include <httplib.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace devservice {
+
+// The bounds of one request and of the connections that carry them.
+struct ConnectionLimits {
+  size_t headBytes = 64 * 1024;   // request line and header lines together
+  size_t headLines = 100;         // header lines
+  double headSeconds = 10;        // from a head's first byte to its blank line
+  double idleSeconds = 5;         // a kept-alive connection waiting for its next request
+  size_t bodyBytes = 0;           // a body's bytes as sent (chunked or not)
+  double bodySeconds = 60;        // from a head's end to its body's last byte
+  size_t formBytes = 256 * 1024;  // an url-encoded form (read whole before a worker takes it)
+  size_t workers = 8;
+  size_t connections = 512;  // open connections; more are closed as they arrive
+  size_t requestsPerConnection = 1000;
+};
+
+// An HTTP server whose workers only ever run requests whose head (and a small body) has
+// arrived: one thread gathers the heads of every connection, kept-alive ones included, with a
+// deadline and a size bound, so that slow or idle clients hold no worker. A head past its bounds
+// is answered 431 (too large) or closed (too slow); a request for several byte ranges is
+// answered whole; a compressed request body is refused (415).
+class ConnectionServer : public httplib::Server {
+ public:
+  explicit ConnectionServer(ConnectionLimits limits);
+  ~ConnectionServer() override;
+  ConnectionServer(const ConnectionServer&) = delete;
+  ConnectionServer& operator=(const ConnectionServer&) = delete;
+
+  // Starts the head gatherer and the workers; call before listen_after_bind().
+  void begin();
+  // Closes every connection and joins the threads; call after stop().
+  void end();
+
+  const ConnectionLimits& limits() const;
+
+  // The connection of the request this thread serves is closed after its answer: a handler
+  // calls it when it left the body unread.
+  static void closeAfterAnswer();
+
+ private:
+  bool process_and_close_socket(socket_t sock) override;
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devservice
