@@ -229,6 +229,7 @@ TEST_F(ProfilePage, EditModeLimitsCountUtf16Units) {
   EXPECT_EQ(refused([&] { page->clickSaveButton(repeat(9, "💅")); }), "昵称太长,昵称最好在8个字左右!~");
   page->clickSaveButton(repeat(8, "💅"));
   EXPECT_EQ(saved(1)["nick_name"], repeat(8, "💅"));
+  until([&] { return tipText() == "修改成功"; });  // the save's own tip, before the next refusal's
   clearTip();
   EXPECT_EQ(refused([&] { page->clickIntroduct(repeat(21, "💅")); }), "个人简介太长了!~");
   page->clickIntroduct(repeat(40, "美"));
