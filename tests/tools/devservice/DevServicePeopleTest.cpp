@@ -3,8 +3,8 @@
 // the messages read, marked and sent.
 #include "DevServiceFixture.h"
 #include "album/VZUserFollowAlbumItem.h"
-#include "service/VZFansItem.h"
 #include "people/VZUserCommentItem.h"
+#include "service/VZFansItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
