@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include "CellPictures.h"
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZSubscribeListItem.h"
 #include "home/VZActivityItem.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-std::string solidPng(int width, int height, cv::Scalar bgra) {
-  return *kit::pngRepresentation(*kit::imageFromMat(cv::Mat(height, width, CV_8UC4, bgra)));
-}
+using homecells::picturesLoaded;
+using homecells::solidPng;
 
 bool looksLike(const cv::Mat& screen, kit::Point p, cv::Scalar bgra) {
   const auto pixel = screen.at<cv::Vec4b>(static_cast<int>(p.y), static_cast<int>(p.x));
@@ -110,7 +110,7 @@ TEST_F(DrawnHomeCells, ReadWellAtThePhoneWidth) {
   auto cell = place<VZGoodsListCell>({190, 421, 181, 240});
   cell->configGoodsListCellWith(goods);
 
-  ASSERT_TRUE(lqtest::runUntil([] { return !lq::WebImageManager::sharedManager()->isRunning(); }, 10));
+  ASSERT_TRUE(picturesLoaded());
   lqtest::runUntil([] { return false; }, 0.2);  // pictures set on the main loop
   window->layoutIfNeeded();
   auto screen = kit::Renderer::renderScreen(1);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include "CellPictures.h"
 #include "foundation/values/VZStringUtil.h"
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZSubscribeListItem.h"
@@ -23,11 +24,10 @@
 
 namespace {
 
-constexpr double kW = 181;  // a column of the Home goods at 375 points
+using homecells::picturesLoaded;
+using homecells::solidPng;
 
-std::string solidPng(int width, int height, cv::Scalar bgra) {
-  return *kit::pngRepresentation(*kit::imageFromMat(cv::Mat(height, width, CV_8UC4, bgra)));
-}
+constexpr double kW = 181;  // a column of the Home goods at 375 points
 
 class HomeGoodsCell : public lqtest::WindowTest {
  protected:
@@ -115,7 +115,7 @@ TEST_F(HomeGoodsCell, ShowsItsOwnGoodsOnly) {
   bare->store_latitude = 30.27;  // a latitude without a longitude is no position
   bare->subcribe_status = 9;
   fill(bare);
-  lqtest::runUntil([] { return !lq::WebImageManager::sharedManager()->isRunning(); });
+  ASSERT_TRUE(picturesLoaded());
   EXPECT_EQ(cell->goodsImageView()->image(), nullptr) << "no picture: the view is cleared";
   EXPECT_EQ(cell->goodsNameLabel()->text(), "");
   EXPECT_EQ(cell->storeNameLabel()->text(), "");

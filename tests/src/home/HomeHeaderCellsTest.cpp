@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include "CellPictures.h"
 #include "home/VZActivityItem.h"
 #include "home/VZHomeFiveEntryCell.h"
 #include "home/VZIndexActiveCell.h"
@@ -22,15 +23,10 @@
 
 namespace {
 
+using homecells::picturesLoaded;
+using homecells::solidPng;
+
 constexpr double kW = 375;
-
-std::string solidPng(int width, int height, cv::Scalar bgra) {
-  return *kit::pngRepresentation(*kit::imageFromMat(cv::Mat(height, width, CV_8UC4, bgra)));
-}
-
-bool picturesLoaded() {
-  return lqtest::runUntil([] { return !lq::WebImageManager::sharedManager()->isRunning(); }, 10);
-}
 
 // ---- the five entries
 
@@ -228,9 +224,13 @@ TEST_F(ActivityTiles, GridDividersForOneToFourTiles) {
     EXPECT_FALSE(c->actImageV()->isHidden()) << at;
     EXPECT_EQ(c->actImageV()->frame(), (kit::Rect{r.row % 2 ? 1.0 : 9.0, 3, w - 10, h - 6})) << at;
     EXPECT_EQ(!c->partLine1()->isHidden(), r.line1.has_value()) << at;
-    if (r.line1) EXPECT_EQ(c->partLine1()->frame(), *r.line1) << at;
+    if (r.line1) {
+      EXPECT_EQ(c->partLine1()->frame(), *r.line1) << at;
+    }
     EXPECT_EQ(!c->partLine2()->isHidden(), r.line2.has_value()) << at;
-    if (r.line2) EXPECT_EQ(c->partLine2()->frame(), *r.line2) << at;
+    if (r.line2) {
+      EXPECT_EQ(c->partLine2()->frame(), *r.line2) << at;
+    }
   }
 }
 
