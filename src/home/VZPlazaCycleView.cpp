@@ -1,33 +1,38 @@
 #include "home/VZPlazaCycleView.h"
 
-#include "foundation/images/UIImageView+WebImage.h"
-#include "kit/controls/ImageView.h"
-#include "kit/core/Guard.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "service/VZBannerItem.h"
-#include "service/VZImageItem.h"
 
 void VZPlazaCycleView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setClipsToBounds(true);
-  imageView_ = kit::make<kit::ImageView>();
-  imageView_->initWithFrame(bounds());
-  imageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
-  addSubview(imageView_);
+  setupAsscroll();
+}
+
+void VZPlazaCycleView::setupAsscroll() {
+  setBackgroundColor(kit::Color::clearColor());
+  setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
   setUserInteractionEnabled(true);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZPlazaCycleView>(), [this](kit::GestureRecognizer&) { onTap(); }));
-  addGestureRecognizer(tap);
+  dataArray_.clear();
+}
+
+std::vector<std::shared_ptr<kit::Object>> VZPlazaCycleView::stripList(
+    const std::vector<std::shared_ptr<VZBannerItem>>& banners) {
+  std::vector<std::shared_ptr<kit::Object>> list;
+  if (banners.size() >= 2) list.push_back(banners.back());
+  list.insert(list.end(), banners.begin(), banners.end());
+  if (banners.size() >= 2) list.push_back(banners.front());
+  return list;
 }
 
 void VZPlazaCycleView::fillAscrollData(const std::vector<std::shared_ptr<VZBannerItem>>& banners) {
-  banners_ = banners;
-  currentIndex_ = 0;
-  if (!banners_.empty() && banners_[0] && !banners_[0]->image_list.empty() && banners_[0]->image_list[0])
-    imageWithUrlStr(imageView_, banners_[0]->image_list[0]->getDefaultImageURL(), nullptr);
+  dataArray_ = banners;
+  if (focusFrame_) focusFrame_->removeFromSuperview();
+  auto strip = kit::make<SGFocusImageFrame>();
+  strip->initWithFrame(bounds(), weakSelf<VZPlazaCycleView>(), stripList(dataArray_), dataArray_.size() >= 2);
+  strip->setTag(kStripTag);
+  addSubview(strip);
+  focusFrame_ = strip;
 }
 
-void VZPlazaCycleView::onTap() {
-  if (banners_.empty()) return;
-  if (auto d = delegate()) d->onPlazaCycleViewClick(currentIndex_);
+void VZPlazaCycleView::foucusImageFrame(SGFocusImageFrame&, long index) {
+  if (auto d = delegate()) d->onPlazaCycleViewClick(index);
 }
