@@ -33,9 +33,9 @@ constexpr size_t kUploadLimit = size_t{20} * 1024 * 1024;
 constexpr size_t kBodyLimit = kUploadLimit + size_t{8} * 1024 * 1024;
 
 const std::vector<const Part*>& parts() {
-  static const std::vector<const Part*> all = {&accountPart(), &shellPart(),  &picturesPart(), &feedsPart(),
-                                               &postsPart(),   &nailsPart(),  &publishPart(),  &mePart(),
-                                               &shopsPart(),   &searchPart(), &albumsPart(),   &peoplePart()};
+  static const std::vector<const Part*> all = {
+      &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(), &publishPart(),
+      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart()};
   return all;
 }
 
