@@ -302,11 +302,16 @@ TEST_F(HomeService, ServedCitiesAreTableItemsFoundByGeoIdThenByName) {
     s.getServedCities(
         json(), [&, d](const std::string&, const VZHomeService::CityList& c) { cities = c, d(); }, f);
   }));
-  std::vector<std::string> expected = {"上海", "杭州", nameOf(table->getItemWithCityName("火星")), "北京"};
-  if (auto any = table->getItemWithCityName(std::string())) expected.push_back(nameOf(any));
-  std::vector<std::string> names;
+  // By geo id where the table has it, else by the name (whose lookup falls back to a city).
+  VZHomeService::CityList expected = {table->getItemWithGeo_id("310100"), table->getItemWithCityName("杭州"),
+                                      table->getItemWithCityName("火星"), table->getItemWithGeo_id("110100")};
+  if (auto any = table->getItemWithCityName(std::string())) expected.push_back(any);
+  for (const auto& c : expected) ASSERT_TRUE(c);
+  std::vector<std::string> names, expectedNames;
   for (const auto& c : cities) names.push_back(nameOf(c));
-  EXPECT_EQ(names, expected);
+  for (const auto& c : expected) expectedNames.push_back(nameOf(c));
+  EXPECT_EQ(cities, expected);
+  EXPECT_EQ(names, expectedNames);
 }
 
 TEST_F(HomeService, ActivitiesAreMappedWithTheirPicturesOrNotAtAll) {

@@ -98,9 +98,10 @@ TEST_F(Home, CarouselActivitiesThemesAndCitiesArriveAsRecords) {
     s.getServedCities(
         json(), [&, done](const std::string&, const auto& c) { cities = c, done(); }, fail);
   });
-  std::vector<std::string> names;
-  for (const auto& c : cities) names.push_back(c->cityName.value_or(""));
-  EXPECT_EQ(names, (std::vector<std::string>{"上海", "杭州", "北京"}));
+  std::vector<std::string> geoIds;
+  for (const auto& c : cities) geoIds.push_back(c->geo_id.value_or(""));
+  EXPECT_EQ(geoIds, (std::vector<std::string>{"310100", "330100", "110100"}))
+      << "the text without a geo id is left out";
 }
 
 TEST_F(Home, PostPositionReportAndGoodsPages) {
