@@ -433,6 +433,24 @@ TEST(HomeConverters, BannersChannelsAndThemes) {
   EXPECT_TRUE(tags[1]->themeImageArray.empty());
 }
 
+TEST(HomeConverters, BannerMappingReadsBothShapes) {
+  auto banner = lq::modelOfClass<VZBannerItem>({{"banner_type", "link_2"},
+                                                {"ext_info", {{"belike_num", 4}, {"fans_num", nullptr}}},
+                                                {"image_list", {{{"imageid", "p"}, {"width", 10}}}},
+                                                {"source_user_info", {{"user_id", 6}}},
+                                                {"channel", "ch1"},
+                                                {"image_info", {{"imageid", "c"}}}});
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->belike_num, 4) << "counts are read inside \"ext_info\"";
+  EXPECT_FALSE(banner->comment_num);
+  ASSERT_EQ(banner->image_list.size(), 1u);
+  EXPECT_EQ(banner->image_list[0]->imageid(), "p");
+  EXPECT_EQ(banner->source_user_info->user_id, 6);
+  EXPECT_EQ(banner->channel, "ch1");
+  ASSERT_TRUE(banner->bannerImage);
+  EXPECT_EQ(banner->bannerImage->imageid(), "c");
+}
+
 TEST(HomeConverters, ImageTextPostBlocks) {
   const json link = {{"type", "url"},   {"image_id", "g1"},    {"width", 80},  {"height", 60},
                      {"title", "甲油"}, {"url", "http://x/1"}, {"price", 19.9}};
