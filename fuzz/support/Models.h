@@ -8,8 +8,10 @@
 #include "goods/VZGoodsInfoItem.h"
 #include "goods/VZGoodsPromotionItem.h"
 #include "goods/VZSubscribeListItem.h"
+#include "home/VZActivityItem.h"
 #include "home/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
+#include "service/VZBannerItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
@@ -26,7 +28,8 @@ using MappedModels =
     std::tuple<VZUserInfoItem, UserExtInfo, VZMantleUserItem, VZImageItem, VZMantleImageItem, VZAdInfoItem,
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
-               VZManicuristsItem, VZGoodsPromotionItem>;
+               VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
+               Source_user_info, Extinfo>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

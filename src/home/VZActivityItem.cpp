@@ -1,6 +1,7 @@
 #include "home/VZActivityItem.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"

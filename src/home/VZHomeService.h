@@ -9,8 +9,12 @@
 
 #include "service/VZBaseNetService.h"
 
+class VZActivityItem;
 class VZAdInfoItem;
 class VZBannerItem;
+class VZHomeTagItem;
+class VZHotCityItem;
+class VZImageTextItem;
 class VZPostDetailItem;
 
 // The home page's network service.
@@ -21,6 +25,15 @@ class VZHomeService : public VZBaseNetService {
   using BannerList = std::vector<std::shared_ptr<VZBannerItem>>;
   using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
   using BannersSuccess = std::function<void(const std::string& path, const BannerList& banners)>;
+  using BannerSuccess = std::function<void(const std::string& path, std::shared_ptr<VZBannerItem> banner)>;
+  using ActivityList = std::vector<std::shared_ptr<VZActivityItem>>;
+  // No list when the answer's content cannot be mapped.
+  using ActivitiesSuccess = std::function<void(const std::string& path, const std::optional<ActivityList>& list)>;
+  using TagList = std::vector<std::shared_ptr<VZHomeTagItem>>;
+  using TagsSuccess = std::function<void(const std::string& path, const TagList& tags)>;
+  using ImageTextSuccess = std::function<void(const std::string& path, std::shared_ptr<VZImageTextItem> item)>;
+  using CityList = std::vector<std::shared_ptr<VZHotCityItem>>;
+  using CitiesSuccess = std::function<void(const std::string& path, const CityList& cities)>;
 
   // The picture lists. A first page (`loadMore` false) asks for page 0; a next page for the page
   // after the last one that arrived (a failed page is asked for again).
@@ -33,12 +46,37 @@ class VZHomeService : public VZBaseNetService {
   void getHomeBanner(const nlohmann::json& parameters, bool loadMore, BannersSuccess success, Failure failure);
   // "mapi/get_channels_image": the Find tab's channels.
   void getReferBanner(const nlohmann::json& parameters, BannersSuccess success, Failure failure);
+  // "mapi/get_banners" with the caller's "page_index", "page_size" and "banner_type"; only the
+  // first banner of the answer goes on, and neither block runs when there is none. Nothing is sent
+  // for an empty dictionary.
+  void getBoutiqueRecommend(const nlohmann::json& parameters, BannerSuccess success, Failure failure);
+  // "mapi/get_activity_banners" with every entry of the dictionary: the Home tab's activities.
+  void getHomeActivity(const nlohmann::json& parameters, ActivitiesSuccess success, Failure failure);
+  // "mapi/get_activity_banners" with every entry of the dictionary, answered as banners (the
+  // result pages' activities).
+  void getEvalutionResultBanner(const nlohmann::json& parameters, BannersSuccess success, Failure failure);
+  // "mapi/get_hot_shows" of the caller's "theme_id", three posts a page; nothing without it.
+  void getSpectialTag(const nlohmann::json& parameters, bool loadMore, PostsSuccess success, Failure failure);
+  // "mapi/get_theme_list": the themes.
+  void getHomeTag(const nlohmann::json& parameters, TagsSuccess success, Failure failure);
+  // "mapi/get_post_info" of the caller's "post_id": one image-text post; nothing without it.
+  void getHomeImageText(const nlohmann::json& parameters, ImageTextSuccess success, Failure failure);
+  // "mapi/get_served_cities": the cities the service serves, as items of the city table. Each
+  // answer text is "name_geoid"; a text without "_" is skipped, a geo id not in the table is
+  // looked up by its name.
+  void getServedCities(const nlohmann::json& parameters, CitiesSuccess success, Failure failure);
+  // "mapi/get_location_recommend", the user's position report, with every entry of the dictionary.
+  void getLocationRecommend(const nlohmann::json& parameters, Success success, Failure failure);
 
   // The reply's posts of the kinds "post", "slide", "plot" and "topic", with their heights at
   // colWidth.
   PostList convertToPostResult(const nlohmann::json& content) const;
   static BannerList converToBannerArray(const nlohmann::json& content);
   static BannerList converToRefer(const nlohmann::json& content);
+  // The themes; the theme 55133 is left out.
+  static TagList converToTagArray(const nlohmann::json& content);
+  // One image-text post with its blocks; never fails (missing keys leave fields unset).
+  static std::shared_ptr<VZImageTextItem> converToImageTextItem(const nlohmann::json& content);
 
   double colWidth() const { return colWidth_; }
   void setColWidth(double w) { colWidth_ = w; }
@@ -48,6 +86,7 @@ class VZHomeService : public VZBaseNetService {
   int64_t hotIndex() const { return hotIndex_; }
   int64_t newestIndex() const { return newestIndex_; }
   int64_t bannerIndex() const { return bannerIndex_; }
+  int64_t tagIndex() const { return tagIndex_; }
 
   // "mapi/get_one_homepage_style" with the given form; the whole reply goes to `success`.
   void getHomePageStyle(const nlohmann::json& parameters, Success success, Failure failure);
@@ -60,8 +99,10 @@ class VZHomeService : public VZBaseNetService {
 
  private:
   void sendPosts(const char* path, int64_t* counter, bool loadMore, PostsSuccess success, Failure failure);
+  // Copies every entry of an object into the form.
+  void copyForm(const nlohmann::json& parameters);
 
   double colWidth_ = 0;
   int32_t type_ = 0;
-  int64_t hotIndex_ = -1, newestIndex_ = -1, bannerIndex_ = -1;
+  int64_t hotIndex_ = -1, newestIndex_ = -1, bannerIndex_ = -1, tagIndex_ = -1;
 };

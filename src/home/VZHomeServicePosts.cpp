@@ -1,11 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "home/VZHomeService.h"
+#include "home/VZHomeTagItem.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
 #include "service/VZBannerItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZImageTextItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 
@@ -23,8 +25,102 @@ std::shared_ptr<VZImageItem> imageFrom(const json& value) {
   return image;
 }
 
+bool flagOf(const json& value) {
+  return integerOf(value).value_or(0) != 0;
+}
+
+std::vector<std::shared_ptr<VZImageItem>> imagesFrom(const json& list) {
+  std::vector<std::shared_ptr<VZImageItem>> out;
+  if (list.is_array())
+    for (const auto& image : list) out.push_back(imageFrom(image));
+  return out;
+}
+
+std::vector<std::shared_ptr<VZTagImageItem>> themesFrom(const json& themes) {
+  std::vector<std::shared_ptr<VZTagImageItem>> out;
+  if (!themes.is_array()) return out;
+  for (const auto& entry : themes) {
+    auto theme = kit::make<VZTagImageItem>();
+    theme->theme_id = integerOf(member(entry, "theme_id"));
+    theme->theme_name = textOf(member(entry, "theme_name"));
+    out.push_back(theme);
+  }
+  return out;
+}
+
+// A linked goods: its picture id comes from "image_id".
+std::shared_ptr<VZUrlOfDetailTextItem> linkFrom(const json& entry) {
+  auto link = kit::make<VZUrlOfDetailTextItem>();
+  auto image = kit::make<VZImageItem>();
+  image->setImageid(textOf(member(entry, "image_id")));
+  image->width = integerOf(member(entry, "width"));
+  image->height = integerOf(member(entry, "height"));
+  link->imageItem = image;
+  link->title = textOf(member(entry, "title"));
+  link->url = textOf(member(entry, "url"));
+  link->price = textOf(member(entry, "price"));
+  return link;
+}
+
+std::shared_ptr<VZVideoItem> videoFrom(const json& mediainfo) {
+  auto video = kit::make<VZVideoItem>();
+  if (const auto& frames = member(mediainfo, "keyFrames"); frames.is_array() && !frames.empty())
+    video->firstKeyFrame = textOf(frames.front());
+  static const std::string kPlayable = "sd.mp4";
+  video->videoUrl = "";
+  if (const auto& urls = member(mediainfo, "urlList"); urls.is_array()) {
+    for (const auto& url : urls) {
+      const auto text = textOf(url);
+      if (text && text->size() >= kPlayable.size() &&
+          text->compare(text->size() - kPlayable.size(), kPlayable.size(), kPlayable) == 0)
+        video->videoUrl = text;
+    }
+  }
+  return video;
+}
+
+std::shared_ptr<VZImageTextDetailItem> blockFrom(const json& entry, std::vector<std::shared_ptr<VZVideoItem>>& videos) {
+  auto block = kit::make<VZImageTextDetailItem>();
+  block->type = textOf(member(entry, "type"));
+  const std::string type = block->type.value_or("");
+  if (type == "image") {
+    block->imageItem = imageFrom(entry);
+  } else if (type == "text") {
+    block->imageTextDescription = textOf(member(entry, "description"));
+  } else if (type == "video") {
+    block->videoId = integerOf(member(entry, "video_id"));
+    block->videoItem = videoFrom(member(member(entry, "video_info"), "mediainfo"));
+    videos.push_back(block->videoItem);
+  } else if (type == "url") {
+    block->urlItem = linkFrom(entry);
+  } else if (type == "group") {
+    auto group = kit::make<VZGroupOfDetailTextItem>();
+    group->groupTitle = textOf(member(entry, "title"));
+    if (const auto& list = member(entry, "meta_list"); list.is_array())
+      for (const auto& element : list)
+        if (textOf(member(element, "type")) == "url") group->groupListArray.push_back(linkFrom(element));
+    block->groupItem = group;
+  }
+  return block;
+}
+
 const json& contentOf(const json& response) {
   return member(response, "content");
+}
+
+// The post's fields read from the keys of their own names.
+void fillPostFields(VZPostDetailItem& post, const json& entry) {
+  post.setPost_content(textOf(member(entry, "post_content")));
+  post.setCreate_time(textOf(member(entry, "create_time")));
+  post.comment_num = integerOf(member(entry, "comment_num"));
+  if (const auto& image = member(entry, "image_info"); image.is_object()) post.image_info = imageFrom(image);
+  post.post_type = textOf(member(entry, "post_type"));
+  post.post_id = integerOf(member(entry, "post_id"));
+  post.post_image = textOf(member(entry, "post_image"));
+  post.user_id = integerOf(member(entry, "user_id"));
+  post.place_id = integerOf(member(entry, "place_id"));
+  post.like_num = integerOf(member(entry, "like_num"));
+  post.is_share_order = flagOf(member(entry, "is_share_order"));
 }
 
 // A page request: the page to ask for, and the counter moved only when that page arrived.
@@ -122,17 +218,9 @@ VZHomeService::PostList VZHomeService::convertToPostResult(const json& content) 
       user->signature = textOf(member(u, "signature"));
       post->user = user;
     }
-    post->setPost_content(textOf(member(entry, "post_content")));
-    post->setCreate_time(textOf(member(entry, "create_time")));
-    post->comment_num = integerOf(member(entry, "comment_num"));
-    if (const auto& image = member(entry, "image_info"); image.is_object()) post->image_info = imageFrom(image);
-    post->post_type = type;
-    post->post_id = integerOf(member(entry, "post_id"));
-    post->post_image = textOf(member(entry, "post_image"));
-    post->user_id = integerOf(member(entry, "user_id"));
-    post->place_id = integerOf(member(entry, "place_id"));
-    post->like_num = integerOf(member(entry, "like_num"));
-    post->is_share_order = integerOf(member(entry, "is_share_order")).value_or(0) != 0;
+    if (const auto& themes = member(member(entry, "theme_info"), "themes"); themes.is_array())
+      post->themeArray = themesFrom(themes);
+    fillPostFields(*post, entry);
     if (const auto& store = member(entry, "store_info"); store.is_object()) {
       post->store_id = integerOf(member(store, "id"));
       post->store_name = textOf(member(store, "store_name"));
@@ -187,4 +275,87 @@ VZHomeService::BannerList VZHomeService::converToRefer(const json& content) {
     out.push_back(banner);
   }
   return out;
+}
+
+VZHomeService::TagList VZHomeService::converToTagArray(const json& content) {
+  TagList out;
+  if (!content.is_array()) return out;
+  for (const auto& entry : content) {
+    if (textOf(member(entry, "id")) == "55133") continue;
+    auto tag = kit::make<VZHomeTagItem>();
+    tag->themeName = textOf(member(entry, "theme_name"));
+    tag->themeLikeNum = integerOf(member(entry, "like_num"));
+    tag->themeId = integerOf(member(entry, "id"));
+    const auto& shown = member(entry, "show_image_url");
+    tag->themePic1 = textOf(member(shown, "pic1"));
+    tag->themePic2 = textOf(member(shown, "pic2"));
+    tag->themePic3 = textOf(member(shown, "pic3"));
+    tag->themePic4 = textOf(member(shown, "pic4"));
+    tag->themeNick = textOf(member(shown, "theme"));
+    tag->themeName2 = textOf(member(shown, "name"));
+    tag->themeImageArray = imagesFrom(member(shown, "modulePics"));
+    out.push_back(tag);
+  }
+  return out;
+}
+
+std::shared_ptr<VZImageTextItem> VZHomeService::converToImageTextItem(const json& content) {
+  auto item = kit::make<VZImageTextItem>();
+  item->coverImageItem = imageFrom(member(content, "image_info"));
+  item->create_time = textOf(member(content, "create_time"));
+  item->update_time = textOf(member(content, "update_time"));
+  item->has_collected = flagOf(member(content, "has_collected"));
+  item->imageTextId = integerOf(member(content, "id"));
+  item->isLiked = flagOf(member(content, "isLiked"));
+  item->like_num = integerOf(member(content, "like_num"));
+  item->place_id = integerOf(member(content, "place_id"));
+  item->comment_num = integerOf(member(content, "comment_num"));
+  if (const auto& body = member(content, "post_content"); body.is_object()) {
+    item->abstract = textOf(member(body, "abstract"));
+    std::vector<std::shared_ptr<VZImageTextDetailItem>> blocks;
+    if (const auto& slide = member(body, "slide"); slide.is_array())
+      for (const auto& entry : slide) blocks.push_back(blockFrom(entry, item->videoArray));
+    item->detailArray = std::move(blocks);
+    item->title = textOf(member(body, "title"));
+  }
+  if (const auto& themes = member(content, "theme_info"); themes.is_object())
+    item->themeArray = themesFrom(member(themes, "themes"));
+  auto user = kit::make<VZUserInfoItem>();
+  const auto& u = member(content, "user_info");
+  user->user_id = integerOf(member(u, "user_id"));
+  user->signature = textOf(member(u, "signature"));
+  user->setUser_image(textOf(member(u, "user_image")));
+  user->user_name = textOf(member(u, "user_name"));
+  user->setUser_nick(textOf(member(u, "user_nick")));
+  user->setUser_type(integerOf(member(u, "user_type")));
+  user->follow_type = integerOf(member(u, "follow_type"));
+  item->user_info = user;
+  return item;
+}
+
+void VZHomeService::getSpectialTag(const json& parameters, bool loadMore, PostsSuccess success, Failure failure) {
+  if (!parameters.is_object() || !parameters.contains("theme_id")) return;
+  const int64_t page = pageToAsk(tagIndex_, loadMore);
+  query()["requestMethod"] = "mapi/get_hot_shows";
+  queryDictionary()["page_index"] = page;
+  queryDictionary()["page_size"] = 3;
+  queryDictionary()["theme_id"] = parameters["theme_id"];
+  auto self = this->self<VZHomeService>();
+  sendToSeriviceWithSuccess(
+      [self, page, success = std::move(success)](const std::string& p, const json& response) {
+        self->tagIndex_ = page;
+        PostList posts;
+        if (const auto& content = contentOf(response); content.is_array()) {
+          for (const auto& entry : content) {
+            if (!entry.is_object()) continue;
+            auto post = kit::make<VZPostDetailItem>();
+            fillPostFields(*post, entry);
+            post->store_id = integerOf(member(entry, "store_id"));
+            post->store_name = textOf(member(entry, "store_name"));
+            posts.push_back(post);
+          }
+        }
+        if (success) success(p, posts);
+      },
+      std::move(failure));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/Make.h"
+#include "service/VZModelItem.h"
 
 class VZImageItem;
 class VZUserInfoItem;
@@ -16,7 +16,9 @@ class VZUserInfoItem;
 // routed by VZBaseVC::showBannerVC on `banner_type`: "link_1" a web page (`detail` is the
 // address), "link_2" an in-app target (`detail` ends in "?key=value"), anything else the
 // image-text post `jump_id`.
-class VZBannerItem : public kit::Object {
+// Its mapping reads both shapes: the banner keys ("ext_info" holds the three counts, "image_list"
+// the pictures) and the channel keys ("image_info" is the channel's picture).
+class VZBannerItem : public VZModelItem {
  public:
   std::optional<std::string> banner_type;
   std::optional<std::string> detail;
@@ -32,4 +34,6 @@ class VZBannerItem : public kit::Object {
   std::optional<std::string> channel;
   std::optional<std::string> channel_title;
   std::shared_ptr<VZImageItem> bannerImage;
+
+  const lq::ModelSchema* schema() const override;
 };

@@ -84,7 +84,7 @@ json banners(Call& call) {
   auto page = call.page(5);
   json list = json::array();
   for (const auto& b : call.ctx.store.rows(
-           "SELECT * FROM banners WHERE (banner_type = ? OR (? = 'banner' AND banner_type IN ('link_1', 'link_2'))) "
+           "SELECT * FROM banners WHERE (banner_type = ? OR (? = 'banner' AND banner_type NOT IN ('slide', 'camera'))) "
            "AND (? = '' OR channel = ?) ORDER BY position, id LIMIT ? OFFSET ?",
            {type, type, channel, channel, page.size, page.offset()})) {
     json image = rows::image(call.ctx, b["picture"]);

@@ -66,12 +66,7 @@ json search(Call& call) {
   return ok({{"pool", pool}, {"sqs", json::array()}});
 }
 
-json stored(Context& ctx, const std::string& key) {
-  json row = ctx.store.row("SELECT value FROM meta WHERE key = ?", {key});
-  if (!row.is_object()) return json::array();
-  json value = json::parse(row["value"].get<std::string>(), nullptr, false);
-  return value.is_discarded() ? json::array() : value;
-}
+using rows::stored;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -82,7 +77,10 @@ bool contains(const std::string& text, const std::string& part) {
 json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
-  const std::string city = call.textOr("city", ""), area = call.textOr("area", "");
+  // The Home tab's page always names "北京"; its city is the one of the common "geoID".
+  const std::string city = call.textOr("fromid", "") == "index" ? servedCityOfGeo(call.ctx, call.textOr("geoID", ""))
+                                                                : call.textOr("city", "");
+  const std::string area = call.textOr("area", "");
   json wantedTags = json::array();
   if (call.has("goods_tags")) {
     wantedTags = json::parse(call.textOr("goods_tags", "[]"), nullptr, false);

@@ -113,9 +113,9 @@ Body readBody(const httplib::Request& req, const httplib::ContentReader& reader)
 }
 
 const std::vector<const Part*>& parts() {
-  static const std::vector<const Part*> all = {&accountPart(), &shellPart(),  &picturesPart(), &feedsPart(),
-                                               &postsPart(),   &nailsPart(),  &publishPart(),  &mePart(),
-                                               &shopsPart(),   &searchPart(), &albumsPart(),   &peoplePart()};
+  static const std::vector<const Part*> all = {
+      &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(), &publishPart(),
+      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart()};
   return all;
 }
 

@@ -178,6 +178,9 @@ json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> vie
 json shopsWithDetails(Context& ctx);
 json businessAreas(Call& call);
 const Part& searchPart();
+const Part& homePart();
+// The served city ("上海") of a geo id of the served-city list; "" for one not served.
+std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 
 // The plain GETs that are no API requests and are not signed: pictures, the image code, design
 // packages and the web pages of the URL table.
@@ -208,6 +211,8 @@ json posts(Context& ctx, const std::string& where, const std::vector<Store::Valu
 json image(Context& ctx, const std::string& imageId);
 // An album in the form the album lists read, with its covers, followers and owner.
 json album(Context& ctx, const json& row, std::optional<int64_t> viewer);
+// A JSON value kept in the table meta under a key; an empty list when there is none.
+json stored(Context& ctx, const std::string& key);
 }  // namespace rows
 
 }  // namespace devservice

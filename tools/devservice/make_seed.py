@@ -300,6 +300,59 @@ def people_section(users, posts, stores, comments):
             "private_messages": private_messages, "message_reads": message_reads}, extra_comments
 
 
+def home_section():
+    """The Home tab's sample data: the carousel banners of the channel "index" (one of each kind a
+    tap routes: a web page, the in-app targets user, shop, post, album and search, a key the app
+    ignores, and an image-text post), the activities (the Home tab's and those of the result pages),
+    the themes (55133 is one the app leaves out) and the served cities as "name_geoid"."""
+    banners = [
+        {"id": 301, "banner_type": "link_1", "title": "春季新品", "detail": "{base}detail.html?id=1", "picture": "b1"},
+        {"id": 302, "banner_type": "link_2", "title": "人气甲漆坊", "detail": "lq://open?store=1", "picture": "s1"},
+        {"id": 303, "banner_type": "link_2", "title": "樱花季教程", "detail": "lq://open?post=1", "picture": "p11"},
+        {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "detail": "lq://open?user=3", "picture": "u03"},
+        {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "detail": "", "picture": "p21", "jump_id": 2},
+        {"id": 306, "banner_type": "link_2", "title": "精选专辑", "detail": "lq://open?collect=1", "picture": "b2"},
+        {"id": 307, "banner_type": "link_2", "title": "搜法式", "detail": "lq://open?search=法式", "picture": "b3"},
+        {"id": 308, "banner_type": "link_2", "title": "美甲师招募", "detail": "lq://open?nailartor=5", "picture": "b4"},
+    ]
+    for b in banners:
+        b["channel"] = "index"
+    activities = [
+        {"id": 1, "banner_type": "link_1", "title": "新人礼包", "detail": "{base}red/index.html?", "picture": "b4",
+         "content": "新用户首单立减"},
+        {"id": 2, "banner_type": "link_2", "title": "上门美甲", "detail": "lq://open?search=上门", "picture": "c2",
+         "content": "足不出户做美甲"},
+        {"id": 3, "banner_type": "slide_3", "title": "渐变教程", "detail": "", "picture": "p31", "jump_id": 3,
+         "content": "三步学会渐变"},
+        {"id": 4, "banner_type": "link_2", "title": "甲漆坊", "detail": "lq://open?store=2", "picture": "s2",
+         "content": "本周特惠"},
+        {"id": 5, "banner_type": "link_2", "title": "小甲酱的专辑", "detail": "lq://open?collect=2", "picture": "c3",
+         "content": "收藏最多的款式"},
+        {"id": 6, "banner_type": "link_2", "title": "晴天美甲", "detail": "lq://open?user=4", "picture": "u04",
+         "content": "达人推荐"},
+        {"id": 7, "banner_type": "banner", "title": "约会美甲", "detail": "", "picture": "p41", "jump_id": 4,
+         "content": "约会必备款"},
+        {"id": 8, "channel": "channel_evaluation", "banner_type": "link_1", "title": "评价有礼",
+         "detail": "{base}detail.html?id=2", "picture": "b2", "content": "晒单赢好礼"},
+        {"id": 9, "channel": "channel_subscribe", "banner_type": "link_1", "title": "预约成功礼",
+         "detail": "{base}detail.html?id=3", "picture": "b3", "content": "预约后领取红包"},
+        {"id": 10, "channel": "channel_recharge", "banner_type": "link_2", "title": "充值送券",
+         "detail": "lq://open?search=单色", "picture": "b1", "content": "充值立享优惠"},
+    ]
+    themes = [
+        {"id": 1, "theme_name": "樱花粉", "like_num": 320, "theme": "春日", "name": "樱花季",
+         "pictures": ["p11", "p12", "p13", "p14"]},
+        {"id": 2, "theme_name": "法式", "like_num": 210, "theme": "经典", "name": "法式白边",
+         "pictures": ["p21", "p22", "p23", "p24"]},
+        {"id": 55133, "theme_name": "内部测试", "like_num": 0, "theme": "", "name": "",
+         "pictures": ["p31"]},
+        {"id": 3, "theme_name": "渐变", "like_num": 150, "theme": "流行", "name": "渐变色",
+         "pictures": ["p31", "p32", "p33", "p34"]},
+    ]
+    return {"banners": banners, "activities": activities, "themes": themes,
+            "served_cities": ["上海_310100", "杭州_330100", "北京_110100", "未知城市"]}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -499,6 +552,7 @@ def main():
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)
+    seed["home"] = home_section()
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")
