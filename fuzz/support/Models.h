@@ -5,17 +5,17 @@
 #include <tuple>
 
 #include "deal/VZCouponsItem.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZGoodsPromotionItem.h"
-#include "goods/VZSubscribeListItem.h"
-#include "home/VZActivityItem.h"
-#include "home/VZAdInfoItem.h"
+#include "service/VZActivityItem.h"
+#include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
 #include "service/VZBannerItem.h"
 #include "service/VZEvalutionItem.h"
+#include "service/VZGoodsInfoItem.h"
+#include "service/VZGoodsPromotionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
 

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "kit/core/Queue.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
@@ -13,9 +11,11 @@
 #include "kit/system/Device.h"
 #include "kit/system/SearchableIndex.h"
 #include "lq/HTTPClient.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZSubscribeListItem.h"
 
 namespace {
 

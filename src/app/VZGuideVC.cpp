@@ -8,7 +8,6 @@
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
-#include "home/VZHomeService.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/PageControl.h"
@@ -21,6 +20,7 @@
 #include "lq/DeviceIdentifier.h"
 #include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZHomeService.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

@@ -6,13 +6,13 @@
 #include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "foundation/values/VZMoney.h"
-#include "goods/VZStoreGoodsItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZStoreGoodsItem.h"
 #include "service/VZUserInfoItem.h"
 
 using json = nlohmann::json;

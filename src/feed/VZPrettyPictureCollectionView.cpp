@@ -4,12 +4,12 @@
 
 #include "feed/VZFeedScroll.h"
 #include "feed/VZPostWaterFlowCell.h"
-#include "home/VZHomeService.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
+#include "service/VZHomeService.h"
 #include "service/VZPostDetailItem.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/routes/VZPeopleRoutes.h"

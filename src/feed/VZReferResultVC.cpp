@@ -4,13 +4,13 @@
 
 #include "feed/VZFindInfoCell.h"
 #include "foundation/values/VZStringUtil.h"
-#include "home/VZHomeService.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "service/VZBannerItem.h"
+#include "service/VZHomeService.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 

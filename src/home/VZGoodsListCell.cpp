@@ -6,13 +6,13 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "location/VZLocationModel.h"
 #include "lq/WebImageViews.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

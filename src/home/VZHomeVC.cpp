@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
-#include "home/VZAdInfoItem.h"
-#include "home/VZHomeService.h"
 #include "home/VZStartAdObject.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAdInfoItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZHomeService.h"
 #include "service/VZThemeManager.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"

@@ -1,10 +1,10 @@
 #include "home/VZIndexActiveCell.h"
 
 #include "foundation/views/UIColor+Hex.h"
-#include "home/VZActivityItem.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 #include "lq/WebImageViews.h"
+#include "service/VZActivityItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZIndexActiveCell::initWithFrame(const kit::Rect& frame) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "home/VZHomeService.h"
 #include "kit/core/Json.h"
 #include "kit/core/Log.h"
 #include "kit/core/Singleton.h"
@@ -12,6 +11,7 @@
 #include "lq/ImageCache.h"
 #include "lq/WebImageManager.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZHomeService.h"
 #include "service/VZInterface.h"
 
 using json = nlohmann::json;

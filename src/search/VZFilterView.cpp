@@ -5,13 +5,13 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsPromotionItem.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "search/SubscribeModeView.h"
 #include "search/VZfilterTagCell.h"
 #include "service/VZFlagItem.h"
+#include "service/VZGoodsPromotionItem.h"
 
 namespace {
 

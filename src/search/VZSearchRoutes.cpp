@@ -15,6 +15,12 @@ std::shared_ptr<kit::ViewController> VZRoutes::search(const std::string& text) {
   return page;
 }
 
+std::shared_ptr<kit::ViewController> VZRoutes::searchMain() {
+  auto page = kit::make<VZSearchMainController>();
+  page->initWithShowBackButton(false);
+  return page;
+}
+
 std::shared_ptr<kit::ViewController> VZRoutes::prettySearch() {
   auto search = kit::make<VZPrettySearchVC>();
   search->initWithShowBackButton(false);

@@ -3,18 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
-#include "goods/VZGoodsPromotionItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "location/VZLocationModel.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
+#include "service/VZGoodsPromotionItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 
 using json = nlohmann::json;

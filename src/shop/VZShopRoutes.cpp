@@ -2,6 +2,7 @@
 
 #include "lq/Convert.h"
 #include "service/VZShopProfileItem.h"
+#include "shop/VZShopController.h"
 #include "shop/VZStoreDetailController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::storeProfile(const std::string& storeIdText) {
@@ -22,4 +23,11 @@ std::shared_ptr<kit::ViewController> VZRoutes::store(const std::shared_ptr<VZSho
   page->initWithShowBackButton(true);
   page->setDistanceItem(shop);
   return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::shops(const std::optional<std::string>& searchText) {
+  auto list = kit::make<VZShopController>();
+  list->initWithShowBackButton(true, true, true);
+  if (searchText) list->setSearchText(*searchText);
+  return list;
 }

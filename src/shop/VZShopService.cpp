@@ -5,7 +5,6 @@
 
 #include "deal/VZCouponsItem.h"
 #include "foundation/values/VZStringUtil.h"
-#include "goods/VZSubscribeListItem.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/GlobalDataModel.h"
@@ -15,6 +14,7 @@
 #include "service/VZHotCityItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
 

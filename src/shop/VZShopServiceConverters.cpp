@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZMoney.h"
-#include "goods/VZStoreGoodsItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
@@ -12,6 +10,8 @@
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZStoreGoodsItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZFeedPostItem.h"
 #include "shop/VZShopService.h"

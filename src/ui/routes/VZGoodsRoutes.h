@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,4 +14,6 @@ namespace VZRoutes {
 // A goods page by the goods' and the store's ids (either may be missing).
 std::shared_ptr<kit::ViewController> goods(const std::optional<std::string>& goodsID,
                                            const std::optional<std::string>& storeID);
+// The goods list: 1 goods served at the shop, 2 at home, 3 the goods found for the search text.
+std::shared_ptr<kit::ViewController> goodsList(int64_t filtertype, const std::optional<std::string>& searchText);
 }  // namespace VZRoutes

@@ -14,6 +14,8 @@ class VZSearchTextDelegate;
 namespace VZRoutes {
 // The search screen showing the results for a text.
 std::shared_ptr<kit::ViewController> search(const std::string& text);
+// The main search as the Home tab's search header opens it: without a back button, sliding in.
+std::shared_ptr<kit::ViewController> searchMain();
 // The picture search page of the Pictures tab, without a back button.
 std::shared_ptr<kit::ViewController> prettySearch();
 // The posts found for a text, with the text shown.

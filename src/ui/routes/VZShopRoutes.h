@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -20,4 +21,6 @@ std::shared_ptr<kit::ViewController> store(const std::shared_ptr<VZShopProfileIt
 std::shared_ptr<kit::ViewController> myStore(const std::string& storeId, const std::string& storeName);
 // "我的店铺" for a user without a shop.
 std::shared_ptr<kit::ViewController> myShopOfEmpty();
+// The shop list: the shops of the user's city, or those found for the search text.
+std::shared_ptr<kit::ViewController> shops(const std::optional<std::string>& searchText);
 }  // namespace VZRoutes

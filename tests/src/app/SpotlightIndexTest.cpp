@@ -2,12 +2,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CoreSpotlightData.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "kit/system/Device.h"
 #include "kit/system/SearchableIndex.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

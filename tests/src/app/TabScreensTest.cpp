@@ -2,7 +2,6 @@
 
 #include "ShellFixture.h"
 #include "app/VZWebViewController.h"
-#include "home/VZAdInfoItem.h"
 #include "home/VZHomeVC.h"
 #include "home/VZStartAdObject.h"
 #include "kit/core/Notification.h"
@@ -10,6 +9,7 @@
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAdInfoItem.h"
 #include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"

@@ -4,10 +4,10 @@
 #include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindVC.h"
-#include "goods/VZStoreGoodsItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZStoreGoodsItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 

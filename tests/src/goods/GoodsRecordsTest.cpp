@@ -4,13 +4,13 @@
 
 #include "feed/VZFeedItem.h"
 #include "foundation/values/VZMoney.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZStoreGoodsItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "lq/Model.h"
 #include "order/AffirExtinfo.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
+#include "service/VZStoreGoodsItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserService.h"
 #include "support/ServiceEnvironment.h"
 

@@ -5,9 +5,6 @@
 #include <opencv2/core.hpp>
 
 #include "CellPictures.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZSubscribeListItem.h"
-#include "home/VZActivityItem.h"
 #include "home/VZGoodsListCell.h"
 #include "home/VZHomeFiveEntryCell.h"
 #include "home/VZHomeGoodsListTimeCell.h"
@@ -18,8 +15,11 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Window.h"
 #include "lq/WebImageManager.h"
+#include "service/VZActivityItem.h"
 #include "service/VZBannerItem.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "support/LoopbackService.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceEnvironment.h"

@@ -5,8 +5,6 @@
 
 #include "CellPictures.h"
 #include "foundation/values/VZStringUtil.h"
-#include "goods/VZGoodsInfoItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "home/VZGoodsListCell.h"
 #include "home/VZHomeGoodsListTimeCell.h"
 #include "kit/controls/ImageView.h"
@@ -16,7 +14,9 @@
 #include "kit/views/Window.h"
 #include "location/VZLocationModel.h"
 #include "lq/WebImageManager.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"

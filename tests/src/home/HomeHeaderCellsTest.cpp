@@ -4,7 +4,6 @@
 #include <opencv2/core.hpp>
 
 #include "CellPictures.h"
-#include "home/VZActivityItem.h"
 #include "home/VZHomeFiveEntryCell.h"
 #include "home/VZIndexActiveCell.h"
 #include "home/VZPlazaCycleView.h"
@@ -14,6 +13,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/WebImageManager.h"
+#include "service/VZActivityItem.h"
 #include "service/VZBannerItem.h"
 #include "service/VZThemeManager.h"
 #include "support/LoopbackService.h"

@@ -2,11 +2,11 @@
 // the banner pages count, the served cities, and how the answers become records.
 #include <nlohmann/json.hpp>
 
-#include "home/VZActivityItem.h"
-#include "home/VZHomeService.h"
-#include "home/VZHomeTagItem.h"
+#include "service/VZActivityItem.h"
 #include "service/VZBannerItem.h"
 #include "service/VZCityParse.h"
+#include "service/VZHomeService.h"
+#include "service/VZHomeTagItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZImageTextItem.h"

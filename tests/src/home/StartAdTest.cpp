@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
-#include "home/VZHomeService.h"
 #include "home/VZStartAdObject.h"
 #include "kit/core/Singleton.h"
 #include "kit/graphics/ImageCV.h"
@@ -12,6 +11,7 @@
 #include "kit/system/Reachability.h"
 #include "lq/ImageCache.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZHomeService.h"
 #include "service/VZUserService.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "goods/VZGoodsPromotionItem.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
@@ -18,6 +17,7 @@
 #include "search/VZFilterView.h"
 #include "search/VZfilterTagCell.h"
 #include "service/VZFlagItem.h"
+#include "service/VZGoodsPromotionItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"

@@ -2,15 +2,15 @@
 // how the answers become models.
 #include <nlohmann/json.hpp>
 
-#include "goods/VZGoodsPromotionItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "location/VZLocationModel.h"
 #include "search/VZSearchService.h"
 #include "service/VZCityParse.h"
+#include "service/VZGoodsPromotionItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/ServiceFixture.h"
 

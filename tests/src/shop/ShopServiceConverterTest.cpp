@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZMoney.h"
-#include "goods/VZStoreGoodsItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "kit/core/Make.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZStoreGoodsItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZFeedPostItem.h"
 #include "shop/VZShopService.h"

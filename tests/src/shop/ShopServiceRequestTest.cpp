@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "deal/VZCouponsItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "service/VZCityParse.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "shop/VZShopService.h"
 #include "support/ServiceFixture.h"
 

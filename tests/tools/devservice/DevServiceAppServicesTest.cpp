@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "home/VZAdInfoItem.h"
-#include "home/VZHomeService.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Model.h"
 #include "post/service/VZPostService.h"
+#include "service/VZAdInfoItem.h"
+#include "service/VZHomeService.h"
 #include "service/VZImageItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"

@@ -2,10 +2,10 @@
 // mapped by its converters.
 #include <set>
 
-#include "home/VZActivityItem.h"
-#include "home/VZHomeService.h"
-#include "home/VZHomeTagItem.h"
+#include "service/VZActivityItem.h"
 #include "service/VZBannerItem.h"
+#include "service/VZHomeService.h"
+#include "service/VZHomeTagItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZImageTextItem.h"

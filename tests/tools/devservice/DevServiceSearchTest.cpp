@@ -1,11 +1,11 @@
 // The search service of the application against the development service: each operation's
 // request is answered from the sample data and mapped into the application's records.
 #include "DevServiceFixture.h"
-#include "goods/VZGoodsPromotionItem.h"
-#include "goods/VZSubscribeListItem.h"
 #include "search/VZSearchService.h"
+#include "service/VZGoodsPromotionItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 
 namespace devtest {

@@ -1,4 +1,4 @@
-#include "goods/VZGoodsInfoItem.h"
+#include "service/VZGoodsInfoItem.h"
 
 #include <nlohmann/json.hpp>
 

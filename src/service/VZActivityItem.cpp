@@ -1,4 +1,4 @@
-#include "home/VZActivityItem.h"
+#include "service/VZActivityItem.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "goods/VZGoodsPromotionItem.h"
+#include "service/VZGoodsPromotionItem.h"
 
 #include "lq/Model.h"
 

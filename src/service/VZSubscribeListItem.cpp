@@ -1,10 +1,10 @@
-#include "goods/VZSubscribeListItem.h"
+#include "service/VZSubscribeListItem.h"
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZMoneyProperty.h"
-#include "goods/VZGoodsInfoItem.h"
 #include "lq/Model.h"
+#include "service/VZGoodsInfoItem.h"
 #include "service/VZMantleStoreItem.h"
 
 const lq::ModelSchema* store_subscribe_conf::schema() const {

@@ -1,4 +1,4 @@
-#include "home/VZAdInfoItem.h"
+#include "service/VZAdInfoItem.h"
 
 const lq::ModelSchema* VZAdInfoItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZAdInfoItem>({

@@ -1,14 +1,14 @@
-#include "home/VZHomeService.h"
+#include "service/VZHomeService.h"
 
 #include <nlohmann/json.hpp>
 
-#include "home/VZActivityItem.h"
-#include "home/VZAdInfoItem.h"
-#include "home/VZHomeTagItem.h"
 #include "lq/Convert.h"
+#include "service/VZActivityItem.h"
+#include "service/VZAdInfoItem.h"
 #include "service/VZAnswer.h"
 #include "service/VZBannerItem.h"
 #include "service/VZCityParse.h"
+#include "service/VZHomeTagItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZImageTextItem.h"
 

@@ -1,11 +1,11 @@
 #include <nlohmann/json.hpp>
 
-#include "home/VZHomeService.h"
-#include "home/VZHomeTagItem.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
 #include "service/VZBannerItem.h"
+#include "service/VZHomeService.h"
+#include "service/VZHomeTagItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZImageTextItem.h"
 #include "service/VZPostDetailItem.h"
