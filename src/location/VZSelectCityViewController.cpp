@@ -42,6 +42,6 @@ void VZSelectCityViewController::chooseCityAtRow(int64_t row) {
   if (row < 0 || row >= static_cast<int64_t>(cities.size()) || !cities[row]) return;
   auto item = cities[row];
   city_ = item->cityName.value_or("");
-  if (auto d = delegate()) d->selectedCity(city_, item);
+  if (auto d = delegate()) d->selectedCity(static_cast<uint64_t>(cityType_), item);
   dismissViewControllerAnimated(true);
 }

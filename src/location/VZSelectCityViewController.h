@@ -18,6 +18,12 @@ class VZSelectCityViewController : public VZBaseVC, public kit::TableViewDataSou
   int64_t cityType() const { return cityType_; }
   void setCityType(int64_t t) { cityType_ = t; }
   const std::string& city() const { return city_; }
+  // No back button: a city must be chosen (the first start).
+  bool hideBackBtn() const { return hideBackBtn_; }
+  void setHideBackBtn(bool hide) { hideBackBtn_ = hide; }
+  // Consulted when the user leaves with the back button.
+  bool isSelected() const { return isSelected_; }
+  void setIsSelected(bool selected) { isSelected_ = selected; }
   const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
 
   // Chooses the city of the row: the delegate is told, then the chooser closes.
@@ -31,5 +37,6 @@ class VZSelectCityViewController : public VZBaseVC, public kit::TableViewDataSou
   std::weak_ptr<selectCityViewDelegate> delegate_;
   int64_t cityType_ = 0;
   std::string city_;
+  bool hideBackBtn_ = false, isSelected_ = false;
   std::shared_ptr<kit::TableView> tableView_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kit/views/View.h"
 #include "location/VZLocationModel.h"
@@ -20,6 +21,11 @@ class VZStoreLeftView : public kit::View, public locationDelegate {
   std::shared_ptr<VZStoreLeftViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZStoreLeftViewDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<kit::Label>& placeLabel() const { return placeLabel_; }
+  // The city and province the button stands for.
+  const std::string& cityName() const { return cityName_; }
+  void setCityName(std::string name) { cityName_ = std::move(name); }
+  const std::string& provinceName() const { return provinceName_; }
+  void setProvinceName(std::string name) { provinceName_ = std::move(name); }
 
   // locationDelegate
   void didMAlocationSuccess(const std::shared_ptr<kit::Location>& userLocation) override;
@@ -31,4 +37,5 @@ class VZStoreLeftView : public kit::View, public locationDelegate {
   std::weak_ptr<VZStoreLeftViewDelegate> delegate_;
   std::shared_ptr<kit::Label> placeLabel_;
   std::shared_ptr<kit::Button> button_;
+  std::string cityName_, provinceName_;
 };

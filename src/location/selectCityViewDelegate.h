@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 class VZHotCityItem;
 
@@ -9,7 +9,8 @@ class VZHotCityItem;
 class selectCityViewDelegate {
  public:
   virtual ~selectCityViewDelegate() = default;
-  virtual void selectedCity(const std::string& city, const std::shared_ptr<VZHotCityItem>& item) {
-    (void)city, (void)item;
+  // The chooser's city type and the chosen city.
+  virtual void selectedCity(uint64_t cityType, const std::shared_ptr<VZHotCityItem>& item) {
+    (void)cityType, (void)item;
   }
 };

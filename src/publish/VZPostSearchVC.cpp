@@ -267,7 +267,7 @@ void VZPostSearchVC::onSelectCityClick() {
   if (auto own = navigationController()) own->presentViewController(nav, true);
 }
 
-void VZPostSearchVC::selectedCity(const std::string&, const std::shared_ptr<VZHotCityItem>& item) {
+void VZPostSearchVC::selectedCity(uint64_t, const std::shared_ptr<VZHotCityItem>& item) {
   if (!item) return;
   city_ = item->cityName;
   if (leftView_) leftView_->placeLabel()->setText(item->noHufName().value_or(""));

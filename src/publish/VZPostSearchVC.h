@@ -76,7 +76,7 @@ class VZPostSearchVC : public VZBaseVC,
   void getUserProvinceName(const std::string& province, const std::string& city) override;
   void onGetUserLocationFailed(const std::optional<kit::Error>& error) override;
   // selectCityViewDelegate
-  void selectedCity(const std::string& city, const std::shared_ptr<VZHotCityItem>& item) override;
+  void selectedCity(uint64_t cityType, const std::shared_ptr<VZHotCityItem>& item) override;
   // Search bar
   void searchBarTextDidBeginEditing(kit::SearchBar&) override;
   void searchBarSearchButtonClicked(kit::SearchBar&) override;

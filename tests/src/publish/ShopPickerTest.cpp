@@ -205,7 +205,7 @@ TEST_F(ShopPicker, SearchesNeedATextButACitySwitchSendsWhatIsTyped) {
   ASSERT_TRUE(hangzhou);
   picker->searchBar()->setText("");
   service.onJson("mapi/search", json{{"code", "1"}, {"content", {{"pool", "store"}, {"sqs", json::array()}}}}.dump());
-  picker->selectedCity("", hangzhou);
+  picker->selectedCity(1, hangzhou);
   waitForSearch(2);
   sent = requestsTo("mapi/search")[1];
   EXPECT_TRUE(sent.hasField("search_key"));
