@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "search/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 // The goods list: goods served at the shop (filter type 1), at home (2) or found for a keyword (3).
 class VZSearchOrderVC : public VZBaseSearchCtl {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 // The picture search page opened from the Pictures tab's search field: its bar reads "搜索美图"
 // and shows its cancel button, which leaves the page; a typed word opens its post results. The

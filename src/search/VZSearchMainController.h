@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 // The main search page.
 class VZSearchMainController : public VZBaseSearchCtl {};

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "search/VZBaseSearchCtl.h"
 #include "search/VZSearchTextDelegate.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 // The post search results for a text (a tag, or the filter's tags). The search area completes
 // it; `showText` 1 shows the searched text in the title. Its bar does not edit: a tap presents the

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 class VScrollView;
 class VZSearchService;

@@ -1,4 +1,4 @@
-#include "search/VZBaseSearchCtl.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
