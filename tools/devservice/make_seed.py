@@ -120,7 +120,7 @@ def try_on(tryon, design, hands, out):
 # and a pay password; a verified technician; a user who can no longer share the invitation reward.
 PROFILES = {
     0: {"province": "上海", "district": "黄浦区", "store_id": 1, "balance": 12345, "finance_password": 1},
-    1: {"province": "上海", "district": "徐汇区", "balance": 5, "can_share": 0},
+    1: {"province": "北京", "district": "海淀区", "balance": 5, "can_share": 0},
     9: {"verified": 1},
 }
 
