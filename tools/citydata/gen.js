@@ -17,12 +17,12 @@ const root = path.resolve(__dirname, '..', '..');
 const outDir = path.join(root, 'resources', 'city');
 fs.mkdirSync(outDir, { recursive: true });
 
-// The application's suffix cut of a place name (the string utility's rule, in the same order).
+// The application's suffix cut of a place name, as the string utility makes it: the longest
+// suffix first, one suffix removed ("阿里地区" gives "阿里", not "阿里地").
 function withoutSuffix(name) {
-  if (/[市省地盟区县]$/.test(name)) return name.slice(0, -1);
-  if (/(自治|地区)$/.test(name)) return name.slice(0, -2);
-  if (/自治州$/.test(name)) return name.slice(0, -3);
-  if (/市市辖区$/.test(name)) return name.slice(0, -4);
+  for (const suffix of ['市市辖区', '自治州', '自治', '地区', '市', '省', '地', '盟', '区', '县']) {
+    if (name.endsWith(suffix)) return name.slice(0, -suffix.length);
+  }
   return name;
 }
 const code6 = (code) => (code + '000000').slice(0, 6);
