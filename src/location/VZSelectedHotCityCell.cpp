@@ -7,6 +7,7 @@
 
 void VZSelectedHotCityCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   cityNameLabel_ = kit::make<kit::Label>();
   cityNameLabel_->initWithFrame({15, 7, 200, 30});
   cityNameLabel_->setTextColor(colorWithHex(0x333333));

@@ -1,5 +1,7 @@
 #include "location/VZShopLocationController.h"
 
+#include <algorithm>
+
 #include "amap/AMapServices.h"
 #include "amap/MAMapView.h"
 #include "foundation/values/VZStringUtil.h"
@@ -250,7 +252,15 @@ void VZShopLocationController::onReGeocodeSearchDone(const AMapReGeocodeSearchRe
   const AMapReGeocode& answer = *response.regeocode;
   if (&request == longRegeoRequest_.get()) {
     formattedAddress_ = answer.formattedAddress;
-    if (longPrePoint_) longPrePoint_->setSubtitle(answer.formattedAddress);
+    if (longPrePoint_) {
+      longPrePoint_->setSubtitle(answer.formattedAddress);
+      // An open callout shows the new subtitle.
+      const auto selected = mapView_->selectedAnnotations();
+      if (std::find(selected.begin(), selected.end(), longPrePoint_) != selected.end()) {
+        mapView_->deselectAnnotation(longPrePoint_, false);
+        mapView_->selectAnnotation(longPrePoint_, false);
+      }
+    }
     takeNames(answer.addressComponent);
   } else if (&request == currentRegeoRequest_.get()) {
     if (auto mark = mapView_->userLocation()) mark->setSubtitle(answer.formattedAddress);
