@@ -115,6 +115,19 @@ void VZSelectCityViewController::reloadJsonDatas() {
   sortCityData();
 }
 
+VZSelectCityViewController::LetterGroups VZSelectCityViewController::groupByInitial(const CityList& cities) {
+  std::vector<CityList> byLetter(26);
+  for (const auto& city : cities) {
+    if (!city) continue;
+    const char initial = initialOf(*city);
+    if (initial >= 'a' && initial <= 'z') byLetter[static_cast<size_t>(initial - 'a')].push_back(city);
+  }
+  LetterGroups groups;
+  for (size_t i = 0; i < byLetter.size(); ++i)
+    if (!byLetter[i].empty()) groups.emplace_back(std::string(1, static_cast<char>('A' + i)), std::move(byLetter[i]));
+  return groups;
+}
+
 void VZSelectCityViewController::sortCityData() {
   if (isAllDataComplete_ && isHotDataComplete_) {
     titleData_.clear();
@@ -131,17 +144,10 @@ void VZSelectCityViewController::sortCityData() {
     if (beijing) nameData_.push_back({beijing});
     nameData_.push_back(hot);
 
-    const auto& all = allCityData();
-    if (!all.empty()) {
-      for (char letter = 'a'; letter <= 'z'; ++letter) {
-        CityList group;
-        for (const auto& city : all)
-          if (city && initialOf(*city) == letter) group.push_back(city);
-        if (group.empty()) continue;
-        titleData_.emplace_back(1, static_cast<char>(letter - 'a' + 'A'));
-        numberData_.push_back(std::to_string(group.size()));
-        nameData_.push_back(std::move(group));
-      }
+    for (auto& [title, group] : groupByInitial(allCityData())) {
+      titleData_.push_back(title);
+      numberData_.push_back(std::to_string(group.size()));
+      nameData_.push_back(std::move(group));
     }
   }
   kit::RunLoop::main().post(kit::guard(weakSelf<VZSelectCityViewController>(), [this] {

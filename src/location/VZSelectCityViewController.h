@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "location/SelectedLocationDelegate.h"
@@ -49,6 +50,11 @@ class VZSelectCityViewController : public VZTableBaseVC, public SelectedLocation
   const std::vector<CityList>& nameData() const { return nameData_; }
   const std::vector<std::string>& indexData() const { return indexData_; }
   const std::shared_ptr<VZHomeService>& homeService() const { return homeService_; }
+
+  // The cities under each letter "A" … "Z" that has any, in list order; a city is listed under the
+  // pinyin initial of the first character of its pinyin.
+  using LetterGroups = std::vector<std::pair<std::string, CityList>>;
+  static LetterGroups groupByInitial(const CityList& cities);
 
   void reloadJsonDatas();
   void sortCityData();
