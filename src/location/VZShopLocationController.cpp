@@ -18,6 +18,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/LongPressGestureRecognizer.h"
+#include "location/VZMapScreenParts.h"
 #include "location/VZSelectLocationController.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
@@ -74,19 +75,7 @@ void VZShopLocationController::viewDidLoad() {
   search_ = kit::make<AMapSearchAPI>();
   search_->setDelegate(weakSelf<VZShopLocationController>());
 
-  const kit::Size size = view()->bounds().size;
-  mapView_ = kit::make<MAMapView>();
-  mapView_->initWithFrame(kit::Device::current().systemVersionNumber() >= 7
-                              ? kit::Rect{0, 0, size.width, size.height}
-                              : kit::Rect{0, 64, size.width, size.height - 64});
-  mapView_->setDelegate(weakSelf<VZShopLocationController>());
-  mapView_->setMapType(MAMapType::Standard);
-  mapView_->setShowsCompass(false);
-  mapView_->setShowsScale(false);
-  mapView_->setShowsUserLocation(true);
-  mapView_->setUserTrackingMode(MAUserTrackingMode::None);
-  mapView_->setZoomLevel(18.2, true);
-  view()->addSubview(mapView_);
+  mapView_ = vzmapscreen::makeMap(*view(), 64, weakSelf<VZShopLocationController>(), MAUserTrackingMode::None, 18.2);
 
   longPress_ = kit::make<kit::LongPressGestureRecognizer>();
   longPress_->initWithTarget(this, kit::guard(weakSelf<VZShopLocationController>(),
@@ -223,20 +212,7 @@ void VZShopLocationController::handleLongPress(kit::GestureRecognizer& gesture) 
 
 std::shared_ptr<MAAnnotationView> VZShopLocationController::viewForAnnotation(
     MAMapView& map, const std::shared_ptr<MAAnnotation>& annotation) {
-  if (!std::dynamic_pointer_cast<MAPointAnnotation>(annotation)) return nullptr;
-  auto pin =
-      std::dynamic_pointer_cast<MAPinAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier(kPinIdentifier));
-  if (!pin) {
-    pin = kit::make<MAPinAnnotationView>();
-    pin->initWithAnnotation(annotation, kPinIdentifier);
-    pin->setCanShowCallout(true);
-    pin->setAnimatesDrop(true);
-    pin->setDraggable(true);
-  } else {
-    pin->setAnnotation(annotation);
-  }
-  pin->setPinColor(MAPinAnnotationColor::Red);
-  return pin;
+  return vzmapscreen::pinView(map, annotation, kPinIdentifier, true);
 }
 
 void VZShopLocationController::takeNames(const AMapAddressComponent& names) {

@@ -15,6 +15,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
+#include "location/VZMapScreenParts.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -34,21 +35,7 @@ void VZShopMapViewController::viewDidLoad() {
   setTitle(shopName_);
   VZLocationModel::shareIntance()->startMALocation(std::weak_ptr<locationDelegate>(self<VZShopMapViewController>()));
 
-  if (!mapView_) {
-    const kit::Size size = view()->bounds().size;
-    mapView_ = kit::make<MAMapView>();
-    mapView_->initWithFrame(kit::Device::current().systemVersionNumber() >= 7
-                                ? kit::Rect{0, 0, size.width, size.height}
-                                : kit::Rect{0, 44, size.width, size.height - 44});
-  }
-  mapView_->setDelegate(weakSelf<VZShopMapViewController>());
-  mapView_->setMapType(MAMapType::Standard);
-  mapView_->setShowsCompass(false);
-  mapView_->setShowsScale(false);
-  mapView_->setShowsUserLocation(true);
-  mapView_->setUserTrackingMode(MAUserTrackingMode::Follow);
-  mapView_->setZoomLevel(18.1, true);
-  view()->addSubview(mapView_);
+  mapView_ = vzmapscreen::makeMap(*view(), 44, weakSelf<VZShopMapViewController>(), MAUserTrackingMode::Follow, 18.1);
 
   if (auto nav = navigationController()) {
     const kit::Rect bar = nav->navigationBar()->frame();
@@ -88,18 +75,8 @@ void VZShopMapViewController::viewWillDisappear(bool animated) {
 
 std::shared_ptr<MAAnnotationView> VZShopMapViewController::viewForAnnotation(
     MAMapView& map, const std::shared_ptr<MAAnnotation>& annotation) {
-  if (!std::dynamic_pointer_cast<MAPointAnnotation>(annotation)) return nullptr;
-  auto pin = std::dynamic_pointer_cast<MAPinAnnotationView>(
-      map.dequeueReusableAnnotationViewWithIdentifier(kShopPinIdentifier));
-  if (!pin) {
-    pin = kit::make<MAPinAnnotationView>();
-    pin->initWithAnnotation(annotation, kShopPinIdentifier);
-    pin->setCanShowCallout(true);
-    pin->setAnimatesDrop(true);
-  } else {
-    pin->setAnnotation(annotation);
-  }
-  pin->setPinColor(MAPinAnnotationColor::Red);
+  auto pin = vzmapscreen::pinView(map, annotation, kShopPinIdentifier, false);
+  if (!pin) return nullptr;
   kit::RunLoop::main().performAfter(0.1, kit::guard(weakSelf<VZShopMapViewController>(), [this] { showCallout(); }),
                                     this, "showCallout");
   return pin;

@@ -15,25 +15,14 @@ Run: python3 tools/art/location.py [resources-folder]
 """
 import math
 
-from png import coverage, resources_root, write_scaled
+from png import resources_root, write_scaled
+from search import shape
 
 ROOT = resources_root()
 GREY = (102, 102, 102)
 DARK = (68, 68, 68)
 LIGHT = (200, 200, 200)
 BLUE = (51, 133, 255)
-
-
-def shape(colour, inside):
-    """A one-colour mark: inside(x, y) in points."""
-
-    def make(s):
-        def pixel(x, y):
-            return colour + (255 * coverage(lambda px, py: inside(px / s, py / s), x, y),)
-
-        return pixel
-
-    return make
 
 
 def chevron(x, y):
