@@ -64,11 +64,24 @@ void VZSelectedLocationCell::initWithStyle(kit::TableViewCellStyle style, const 
   contentView()->addSubview(indicatorView_);
 
   loadLocation();
+  observeBecomingActive();
+}
+
+void VZSelectedLocationCell::observeBecomingActive() {
+  auto& centre = kit::NotificationCenter::defaultCenter();
+  centre.removeObserver(this);
   std::weak_ptr<VZSelectedLocationCell> weak = self<VZSelectedLocationCell>();
-  kit::NotificationCenter::defaultCenter().addObserver(this, "AppBecomeActiveSuccessNotificationName",
-                                                       [weak](const kit::Notification&) {
-                                                         if (auto row = weak.lock()) row->loadLocation();
-                                                       });
+  centre.addObserver(this, "AppBecomeActiveSuccessNotificationName", [weak](const kit::Notification&) {
+    if (auto row = weak.lock()) row->loadLocation();
+  });
+}
+
+void VZSelectedLocationCell::willMoveToWindow(kit::Window* newWindow) {
+  kit::TableViewCell::willMoveToWindow(newWindow);
+  if (newWindow)
+    observeBecomingActive();
+  else
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void VZSelectedLocationCell::loadLocation() {

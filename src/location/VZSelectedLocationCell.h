@@ -30,6 +30,8 @@ class VZSelectedLocationCell : public kit::TableViewCell, public locationDelegat
 
   // Starts locating again with this row as the model's listener.
   void loadLocation();
+  // The row answers the application becoming active only while it is in a window.
+  void willMoveToWindow(kit::Window* newWindow) override;
 
   // locationDelegate
   void didMAlocationSuccess(const std::shared_ptr<kit::Location>& userLocation) override;
@@ -39,6 +41,7 @@ class VZSelectedLocationCell : public kit::TableViewCell, public locationDelegat
   void getCity();
   void stopIndicator();
   void report(bool succeed);
+  void observeBecomingActive();
 
   std::weak_ptr<SelectedLocationDelegate> delegate_;
   std::string province_, city_;

@@ -70,6 +70,7 @@ void VZShopMapViewController::viewWillAppear(bool animated) {
 void VZShopMapViewController::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
   if (rightBtn_) rightBtn_->setHidden(true);
+  kit::RunLoop::main().cancelPerforms(this, "showCallout");
   MobClick::endLogPageView("离开地址地图页面");
 }
 

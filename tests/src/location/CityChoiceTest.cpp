@@ -273,6 +273,25 @@ TEST_F(CityChoice, ChoicesReachTheDelegateAndEveryWayOutCloses) {
   }
 }
 
+TEST_F(CityChoice, TheGpsRowLocatesAgainOnBecomingActiveOnlyWhileShown) {
+  service.onJson("mapi/get_served_cities", ok(json::array()));
+  open();
+  auto row = std::dynamic_pointer_cast<VZSelectedLocationCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(row);
+  auto other = std::make_shared<locationDelegate>();
+  auto model = VZLocationModel::shareIntance();
+  model->startMALocation(other);
+  kit::NotificationCenter::defaultCenter().post("AppBecomeActiveSuccessNotificationName");
+  EXPECT_EQ(model->delegate().get(), static_cast<locationDelegate*>(row.get()));
+  screen->goBack();
+  lqtest::clock().advance(1);
+  settle();
+  ASSERT_TRUE(closed());
+  model->startMALocation(other);
+  kit::NotificationCenter::defaultCenter().post("AppBecomeActiveSuccessNotificationName");
+  EXPECT_EQ(model->delegate(), other) << "a row off the screen no longer locates";
+}
+
 // ---- The navigation-bar city button ----
 
 struct Owner : VZStoreLeftViewDelegate {
