@@ -228,6 +228,7 @@ TEST_F(ShopPicker, LocationFailuresTellThePersonOnlyWhenThePickerIsOnTop) {
   EXPECT_TRUE(picker->dataArray().empty());
   lqtest::clock().advance(2);
 
+  service.onJson("mapi/get_served_cities", R"({"code":"1","msg":"","content":["上海_310100"]})");
   picker->onSelectCityClick();
   lqtest::clock().advance(1);
   ASSERT_NE(picker->navigationController()->visibleViewController(), picker) << "the chooser is up";
