@@ -53,6 +53,8 @@ VZSendMessageVC::~VZSendMessageVC() {
 
 void VZSendMessageVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
+  // The base clears the bar's title: the addressee's goes back on.
+  setTitle(title());
   createModel();
   const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
   const double w = view()->bounds().size.width;
