@@ -58,7 +58,8 @@ std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, doub
 
 std::shared_ptr<kit::ImageView> separator(const std::shared_ptr<kit::View>& parent) {
   auto line = vzfeed::child<kit::ImageView>(parent);
-  if (auto image = resourceImage("3tagbaseLine@2x", "png")) line->setImage(image->resizableImageWithCapInsets({15, 0, 1, 1}));
+  if (auto image = resourceImage("3tagbaseLine@2x", "png"))
+    line->setImage(image->resizableImageWithCapInsets({15, 0, 1, 1}));
   return line;
 }
 

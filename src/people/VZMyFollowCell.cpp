@@ -87,7 +87,8 @@ double picturesHeight(const VZFeedItem& item) {
     return n <= 3 ? 72 : n <= 6 ? 148 : 224;
   }
   const std::string type = item.feed_type.value_or("");
-  if (type == "post" || type == "slide" || type == "coupons") return VZMyFollowCell::getImageHeight(singlePicture(item));
+  if (type == "post" || type == "slide" || type == "coupons")
+    return VZMyFollowCell::getImageHeight(singlePicture(item));
   return 0;
 }
 
@@ -112,7 +113,8 @@ void VZMyFollowCell::initWithStyle(kit::TableViewCellStyle style, const std::str
   userHeader_->layer()->setBorderColor(colorWithHex(0xE9E9E9));
   userHeader_->setUserInteractionEnabled(true);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZMyFollowCell>(), [this](kit::GestureRecognizer&) { onHeaderClick(); }));
+  tap->initWithTarget(this,
+                      kit::guard(weakSelf<VZMyFollowCell>(), [this](kit::GestureRecognizer&) { onHeaderClick(); }));
   userHeader_->addGestureRecognizer(tap);
 
   auto label = [&](double size, uint32_t colour) {

@@ -61,10 +61,8 @@ void VZMyFollowVC::viewDidLoad() {
     observing_ = true;
     auto weak = weakSelf<VZMyFollowVC>();
     for (const char* name : kReloadNotifications)
-      kit::NotificationCenter::defaultCenter().addObserver(this, name,
-                                                           kit::guard(weak, [this](const kit::Notification&) {
-                                                             loadData();
-                                                           }));
+      kit::NotificationCenter::defaultCenter().addObserver(
+          this, name, kit::guard(weak, [this](const kit::Notification&) { loadData(); }));
   }
   if (!localArray_.empty()) {
     dataArray_ = localArray_;

@@ -78,7 +78,8 @@ void VZSendMessageVC::viewDidLoad() {
   rightBtn_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   rightBtn_->titleLabel()->setFont(vzfont::appFont(15));
   rightBtn_->addTarget(
-      this, kit::Control::Action(kit::guard(weakSelf<VZSendMessageVC>(), [this](kit::Control&) { sendMessage(); })), kit::ControlEventTouchUpInside);
+      this, kit::Control::Action(kit::guard(weakSelf<VZSendMessageVC>(), [this](kit::Control&) { sendMessage(); })),
+      kit::ControlEventTouchUpInside);
   setSendEnabled(false);
 
   wordLabel_ = kit::make<kit::Label>();
@@ -166,24 +167,23 @@ void VZSendMessageVC::sendMessage() {
   createModel();
   sending_ = true;
   auto weak = weakSelf<VZSendMessageVC>();
-  userService_->sendMessage(
-      parameters,
-      kit::guard(weak,
-                 [this](const std::string&, const json&) {
-                   sending_ = false;
-                   postNotification();
-                   showErrorTip(*this, "私信发送成功");
-                   setSendEnabled(true);
-                   goBack();
-                 }),
-      // The text stays for another try.
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        sending_ = false;
-        setSendEnabled(true);
-        auto nav = navigationController();
-        if (nav && std::dynamic_pointer_cast<VZSendMessageVC>(nav->topViewController()))
-          showNetWrokError(error, response);
-      }));
+  userService_->sendMessage(parameters,
+                            kit::guard(weak,
+                                       [this](const std::string&, const json&) {
+                                         sending_ = false;
+                                         postNotification();
+                                         showErrorTip(*this, "私信发送成功");
+                                         setSendEnabled(true);
+                                         goBack();
+                                       }),
+                            // The text stays for another try.
+                            kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+                              sending_ = false;
+                              setSendEnabled(true);
+                              auto nav = navigationController();
+                              if (nav && std::dynamic_pointer_cast<VZSendMessageVC>(nav->topViewController()))
+                                showNetWrokError(error, response);
+                            }));
 }
 
 void VZSendMessageVC::goBack() {

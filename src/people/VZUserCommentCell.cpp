@@ -61,8 +61,7 @@ void VZUserCommentCell::layoutSubviews() {
   lblNick_->setFrame({x, 13, 245, 16});
   lblTime_->setFrame({x, lblNick_->frame().maxY() + 6, 80, 12});
   const double width = messagerows::screenWidth() - 130;
-  lblContent_->setFrame(
-      {x, lblTime_->frame().maxY() + 10, width, messagerows::textHeight(lblContent_->text(), width)});
+  lblContent_->setFrame({x, lblTime_->frame().maxY() + 10, width, messagerows::textHeight(lblContent_->text(), width)});
   postImage_->setFrame({w - 60, 10, 54, 54});
   messagerows::placeSeparator(*line_, w, h);
 }
@@ -77,6 +76,5 @@ void VZUserCommentCell::onPostClcik() {
 
 double VZUserCommentCell::getCellHeightWithItem(const std::shared_ptr<VZUserCommentItem>& item) {
   const std::string text = item ? item->commentContent.value_or("") : "";
-  return static_cast<double>(
-      static_cast<float>(messagerows::textHeight(text, messagerows::screenWidth() - 131) + 74));
+  return static_cast<double>(static_cast<float>(messagerows::textHeight(text, messagerows::screenWidth() - 131) + 74));
 }

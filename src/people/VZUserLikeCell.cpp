@@ -17,7 +17,8 @@ void VZUserLikeCell::initWithStyle(kit::TableViewCellStyle style, const std::str
   userHeader_ = vzfeed::child<kit::ImageView>(content);
   messagerows::makeRound(*userHeader_, 30);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZUserLikeCell>(), [this](kit::GestureRecognizer&) { userHeaderTap(); }));
+  tap->initWithTarget(this,
+                      kit::guard(weakSelf<VZUserLikeCell>(), [this](kit::GestureRecognizer&) { userHeaderTap(); }));
   userHeader_->addGestureRecognizer(tap);
   lblNick_ = messagerows::label(content, 14, 0xFF4770);
   lblTime_ = messagerows::label(content, 12, 0x999999);

@@ -26,8 +26,8 @@ void VZUserPrivateCell::initWithStyle(kit::TableViewCellStyle style, const std::
   userHeader_ = vzfeed::child<kit::ImageView>(content);
   messagerows::makeRound(*userHeader_, 32);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this,
-                      kit::guard(weakSelf<VZUserPrivateCell>(), [this](kit::GestureRecognizer&) { onUserHeaderClick(); }));
+  tap->initWithTarget(
+      this, kit::guard(weakSelf<VZUserPrivateCell>(), [this](kit::GestureRecognizer&) { onUserHeaderClick(); }));
   userHeader_->addGestureRecognizer(tap);
   lblNick_ = messagerows::label(content, 15, 0xFF4770);
   lblTime_ = messagerows::label(content, 14, 0x999999);
@@ -61,8 +61,8 @@ void VZUserPrivateCell::layoutSubviews() {
   lblNick_->setFrame({x, 13, 250, 16});
   lblTime_->setFrame({x, lblNick_->frame().maxY() + 2, 100, 16});
   const double width = messagerows::screenWidth() - 68;
-  lblContent_->setFrame({x, lblTime_->frame().maxY() + 10, width,
-                         messagerows::textHeight(withoutBlanks(lblContent_->text()), width)});
+  lblContent_->setFrame(
+      {x, lblTime_->frame().maxY() + 10, width, messagerows::textHeight(withoutBlanks(lblContent_->text()), width)});
   messagerows::placeSeparator(*line_, w, h);
 }
 

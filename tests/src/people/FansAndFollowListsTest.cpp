@@ -113,8 +113,8 @@ TEST_F(FansList, BackFromTheOwnListBringsTheTabBarBack) {
     auto tabNav = kit::make<CustomNavigationCtlViewController>();
     tabNav->initWithRootViewController(first);
     auto tabs = kit::make<TesselTabBarController>();
-    tabs->initWithViewControllers(
-        {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+    tabs->initWithViewControllers({tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
+                                              {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
     window = lqtest::keyWindow(tabs);
     auto list = fansList(1024, isOther);
     first->pushVC(list);
@@ -134,7 +134,8 @@ TEST_F(FansList, ListsWithoutAUserIdSendNothingAndStopRefreshing) {
   push(fans);
   EXPECT_TRUE(lqtest::runUntil([&] { return !refreshing(fans->header()); }));
 
-  auto follows = std::dynamic_pointer_cast<VZUserFollowListViewController>(VZRoutes::userFollows(user(std::nullopt), false));
+  auto follows =
+      std::dynamic_pointer_cast<VZUserFollowListViewController>(VZRoutes::userFollows(user(std::nullopt), false));
   push(follows);
   ASSERT_TRUE(follows->followUser());
   EXPECT_TRUE(lqtest::runUntil([&] { return !refreshing(follows->followUser()->header()); }));

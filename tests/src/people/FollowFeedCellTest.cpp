@@ -131,9 +131,10 @@ TEST(FollowFeedCell, GoodsAndDealsShowSalesWithoutComments) {
   EXPECT_EQ(post->lblCommentNum()->text(), "3");
   EXPECT_FALSE(post->lblComment()->isHidden());
 
-  auto unknown = feeds::item(feeds::fromUser({{"feed_type", "album"},
-                                              {"time_stamp", "1"},
-                                              {"feed_info", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}}}}));
+  auto unknown =
+      feeds::item(feeds::fromUser({{"feed_type", "album"},
+                                   {"time_stamp", "1"},
+                                   {"feed_info", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}}}}));
   ASSERT_TRUE(unknown);
   EXPECT_DOUBLE_EQ(VZMyFollowCell::getFollowCellHeight(unknown), 87);
 }

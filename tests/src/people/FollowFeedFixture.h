@@ -41,8 +41,8 @@ inline json plot(size_t pictures, const std::string& stamp = "100", const std::s
                      {"user_info", {{"user_id", 9}, {"user_nick", "小九"}}}}}});
 }
 
-inline json post(const std::string& postType, const std::string& content = "法式美甲", int64_t w = 600,
-                 int64_t h = 800, const std::string& stamp = "90") {
+inline json post(const std::string& postType, const std::string& content = "法式美甲", int64_t w = 600, int64_t h = 800,
+                 const std::string& stamp = "90") {
   return fromUser({{"feed_type", "post"},
                    {"time_stamp", stamp},
                    {"feed_info",
@@ -69,7 +69,8 @@ inline json goods(size_t pictures, const std::string& stamp = "80") {
                   {"create_time", "1450000000"},
                   {"image_info_list", images}}}};
   entry["source_type"] = "store";
-  entry["source_info"] = {{"store_id", 77}, {"store_name", "甲漆坊"}, {"store_logo", "logo77"}, {"extinfo", {{"logo", "logo77"}}}};
+  entry["source_info"] = {
+      {"store_id", 77}, {"store_name", "甲漆坊"}, {"store_logo", "logo77"}, {"extinfo", {{"logo", "logo77"}}}};
   return entry;
 }
 

@@ -90,7 +90,8 @@ TEST_F(FollowFeed, ARowOpensThePageOfItsKind) {
   auto pager = [](int64_t id, const char* type) -> Check {
     return [id, type](const auto& vc) {
       auto p = std::dynamic_pointer_cast<VZContentViewController>(vc);
-      return p && p->dataArray().size() == 1 && p->dataArray()[0]->post_id == id && p->dataArray()[0]->post_type == type;
+      return p && p->dataArray().size() == 1 && p->dataArray()[0]->post_id == id &&
+             p->dataArray()[0]->post_type == type;
     };
   };
   struct Row {
@@ -109,16 +110,19 @@ TEST_F(FollowFeed, ARowOpensThePageOfItsKind) {
          return e;
        }(),
        tutorial("41")},
-      {feeds::plot(2), [](const auto& vc) {
+      {feeds::plot(2),
+       [](const auto& vc) {
          auto p = std::dynamic_pointer_cast<VZContentViewController>(vc);
          return p && p->dataArray().size() == 1 && p->dataArray()[0]->post_id == 31 && p->dataArray()[0]->user &&
                 p->dataArray()[0]->user->user_id == 9;
        }},
-      {feeds::goods(1), [](const auto& vc) {
+      {feeds::goods(1),
+       [](const auto& vc) {
          auto g = std::dynamic_pointer_cast<VZOrderGoodsDetailVC>(vc);
          return g && g->goodsID() == "51" && g->storeID() == "77";
        }},
-      {feeds::coupons(), [](const auto& vc) {
+      {feeds::coupons(),
+       [](const auto& vc) {
          auto v = std::dynamic_pointer_cast<VZVoucherController>(vc);
          return v && v->couponsID() == 61;
        }},

@@ -105,9 +105,9 @@ TEST(MessageRows, RelativeTimeCountsWholeMinutesHoursAndDaysThenTheDate) {
     std::optional<int64_t> age;  // none: no time
     const char* shown;
   };
-  const Row rows[] = {{59, "1分钟前"},        {60, "1分钟前"},        {-300, "1分钟前"},     {61, "1分钟前"},
-                      {120, "2分钟前"},       {3600, "60分钟前"},     {3601, "1小时前"},     {86400, "24小时前"},
-                      {86401, "1天前"},       {604800, "7天前"},      {604801, "2016-06-08"}, {std::nullopt, "1970-01-01"}};
+  const Row rows[] = {{59, "1分钟前"},  {60, "1分钟前"},    {-300, "1分钟前"},      {61, "1分钟前"},
+                      {120, "2分钟前"}, {3600, "60分钟前"}, {3601, "1小时前"},      {86400, "24小时前"},
+                      {86401, "1天前"}, {604800, "7天前"},  {604801, "2016-06-08"}, {std::nullopt, "1970-01-01"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.age ? std::to_string(*row.age) : "none");
     const std::optional<int64_t> ct = row.age ? std::optional<int64_t>(now - *row.age) : std::nullopt;

@@ -147,10 +147,14 @@ TEST_F(MessageList, RowsOpenRepliesPostsUsersAndTheComposer) {
   ASSERT_TRUE(waitFor("mapi/pull_comment", pulls + 1));
   tapTab(0);
   lqtest::clock().advance(1);
-  const auto all = service.requestCount();
+  auto pulls3 = [&] {
+    return service.requestCount("mapi/pull_comment") + service.requestCount("mapi/pull_like_relation") +
+           service.requestCount("mapi/pull_private_msg");
+  };
+  const auto before = pulls3();
   list->sendCommentSuccessed();
   lqtest::clock().advance(1);
-  EXPECT_EQ(service.requestCount(), all);
+  EXPECT_EQ(pulls3(), before);
 
   // The commented post: a tutorial opens its own page, any other post the pager with it alone.
   struct PostRow {

@@ -26,8 +26,11 @@ inline json comment(int64_t cid, const std::string& text, int64_t postId = 41, c
                     int64_t ct = 1465990000) {
   return {{"from_user_info", person(20 + cid, "评论者" + std::to_string(cid))},
           {"to_user_info", person(501, "我")},
-          {"post_info", {{"post_id", postId}, {"post_image", "p" + std::to_string(postId)}, {"post_user_id", 501},
-                         {"post_type", postType}}},
+          {"post_info",
+           {{"post_id", postId},
+            {"post_image", "p" + std::to_string(postId)},
+            {"post_user_id", 501},
+            {"post_type", postType}}},
           {"cid", cid},
           {"cnt", text},
           {"type", 1},
@@ -35,10 +38,11 @@ inline json comment(int64_t cid, const std::string& text, int64_t postId = 41, c
 }
 
 inline json like(int64_t userId, int64_t postId, const std::string& postType, int64_t ct = 1465990000) {
-  return {{"user_info", person(userId, "喜欢者" + std::to_string(userId))},
-          {"post_info", {{"post_id", postId}, {"post_image", "p" + std::to_string(postId)}, {"user_id", 501},
-                         {"post_type", postType}}},
-          {"ct", ct}};
+  return {
+      {"user_info", person(userId, "喜欢者" + std::to_string(userId))},
+      {"post_info",
+       {{"post_id", postId}, {"post_image", "p" + std::to_string(postId)}, {"user_id", 501}, {"post_type", postType}}},
+      {"ct", ct}};
 }
 
 inline json privateMessage(int64_t from, int64_t to, const std::string& text, int64_t ct = 1465990000) {
@@ -60,9 +64,10 @@ class MessageListTest : public PeopleListTest {
     service.onJson("mapi/check_new_msg", listAnswer({{"com_status", 3}, {"like_status", 0}, {"msg_status", 5}}));
     service.onJson("mapi/update_msg", listAnswer(nlohmann::json::object()));
     service.onJson("mapi/pull_comment", listAnswer(nlohmann::json::array({messages::comment(7, "真好看")})));
-    service.onJson("mapi/pull_like_relation",
-                   listAnswer(nlohmann::json::array({messages::like(30, 51, "slide"), messages::like(31, 52, "post"),
-                                                     messages::like(32, 53, "video"), messages::like(33, 54, "plot")})));
+    service.onJson(
+        "mapi/pull_like_relation",
+        listAnswer(nlohmann::json::array({messages::like(30, 51, "slide"), messages::like(31, 52, "post"),
+                                          messages::like(32, 53, "video"), messages::like(33, 54, "plot")})));
     service.onJson("mapi/pull_private_msg",
                    listAnswer(nlohmann::json::array({messages::privateMessage(9, 501, "在吗？想问问价格"),
                                                      messages::privateMessage(501, 8, "周六有空")})));
