@@ -10,8 +10,8 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
+#include "people/PeopleLists.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
@@ -156,13 +156,8 @@ void VZMyFollowVC::loadData() {
 }
 
 void VZMyFollowVC::loadMoreData() {
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (footer()) footer()->endRefreshing();
-    return;
-  }
   VZTableBaseVC::loadMoreData();
-  request(true);
+  peoplelists::sendWhenOnline(*this, false, [this] { request(true); });
 }
 
 int64_t VZMyFollowVC::numberOfRowsInSection(kit::TableView&, int64_t) {

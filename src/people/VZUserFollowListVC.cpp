@@ -7,6 +7,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
+#include "people/PeopleLists.h"
 #include "service/VZFansItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
@@ -73,21 +74,12 @@ void VZUserFollowListVC::request(bool loadMore) {
 
 void VZUserFollowListVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    loadDataFailWithHeader(true);
-    return;
-  }
-  request(false);
+  peoplelists::sendWhenOnline(*this, true, [this] { request(false); });
 }
 
 void VZUserFollowListVC::loadMoreData() {
   VZTableBaseVC::loadMoreData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  request(true);
+  peoplelists::sendWhenOnline(*this, false, [this] { request(true); });
 }
 
 void VZUserFollowListVC::goBack() {

@@ -8,6 +8,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
+#include "people/PeopleLists.h"
 #include "people/VZUserFollowListViewController.h"
 #include "service/VZFansItem.h"
 #include "service/VZShopProfileItem.h"
@@ -130,21 +131,12 @@ void VZUserFollowVC::request(bool loadMore) {
 
 void VZUserFollowVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    loadDataFailWithHeader(true);
-    return;
-  }
-  request(false);
+  peoplelists::sendWhenOnline(*this, true, [this] { request(false); });
 }
 
 void VZUserFollowVC::loadMoreData() {
   VZTableBaseVC::loadMoreData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  request(true);
+  peoplelists::sendWhenOnline(*this, false, [this] { request(true); });
 }
 
 int64_t VZUserFollowVC::numberOfRowsInSection(kit::TableView&, int64_t) {
