@@ -271,6 +271,9 @@ TEST_F(LikedPosts, TutorialsOpenTheirPageAndOtherPostsPageAmongThePageablePosts)
                  listAnswer(json::array({post(1, "slide"), post(2, "video"), post(3, "post"), post(4, "plot")})));
   open(1024, true);
   ASSERT_TRUE(lqtest::runUntil([&] { return page->feedView()->dataArray().size() == 4; }));
+  lqtest::clock().advance(1);
+  window->layoutIfNeeded();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"TA喜欢的"}));
   auto cell = kit::make<lq::WaterfallGridCell>();
   cell->initWithFrame({});
   page->didSelectCell(*page->feedView(), *cell, 1);

@@ -44,6 +44,9 @@ TEST_F(FollowFeed, HandedOverEntriesShowWithoutARequestUntilPulled) {
   EXPECT_EQ(sent[0].field("need_news"), "1");
   EXPECT_EQ(sent[0].field("num"), "15");
   EXPECT_EQ(GlobalDataModel::sharedInstance()->user_time_stamp(), "300");
+  lqtest::clock().advance(1);
+  window->layoutIfNeeded();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"春日樱花", "法式美甲", "喜欢数"}));
 }
 
 TEST_F(FollowFeed, OneEntryIsKeptAsTheNewestAndTheNextPageContinuesAfterTheLast) {
