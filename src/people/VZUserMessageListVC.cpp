@@ -256,7 +256,8 @@ void VZUserMessageListVC::onUserMessageCenterCommentClick(const std::shared_ptr<
   if (!comment) return;
   commtenItem_ = comment;
   const auto& from = comment->sourceUserInfo;
-  const std::string placeHolder = "回复 " + (from ? from->user_nick().value_or("(null)") : std::string("(null)"));
+  // The placeholder is on screen: a missing nick shows as nothing.
+  const std::string placeHolder = "回复 " + (from ? from->user_nick().value_or("") : std::string());
   const std::string postId = comment->postInfo ? idText(comment->postInfo->post_id) : std::string("(null)");
   replyComposer_ =
       VZRoutes::commentReply(weakSelf<VZUserMessageListVC>(), postId, placeHolder, idText(comment->commentId));
