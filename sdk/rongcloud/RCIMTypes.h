@@ -60,6 +60,13 @@ struct RCConversation {
   int64_t sentTime = 0;  // milliseconds since 1970
 };
 
+// A conversation as the SDK's conversation list shows it: whom it is with and its title.
+struct RCConversationModel {
+  int conversationType = ConversationType_PRIVATE;
+  std::string targetId;
+  std::string conversationTitle;
+};
+
 // The provider of display records that the SDK asks for an identity.
 class RCIMUserInfoDataSource {
  public:

@@ -22,6 +22,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/WaterfallGridView.h"
 #include "lq/WebImageViews.h"
+#include "people/VZPostOpening.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
@@ -30,7 +31,6 @@
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
-#include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -390,25 +390,7 @@ void VZOtherNewestViewController::didSelectCell(VZFeedView& feedView, lq::Waterf
                            album->collect_title.value_or("(null)"), otherUserInforItem_));
     return;
   }
-  auto post = std::dynamic_pointer_cast<VZPostDetailItem>(item);
-  if (!post) return;
-  const std::string type = post->post_type.value_or("");
-  // A video post has no place among the paged posts: it opens as a tutorial does.
-  if (type == "slide" || type == "video") {
-    pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), true));
-    return;
-  }
-  PostList pageable;
-  std::optional<uint64_t> position;
-  for (const auto& entry : items) {
-    auto p = std::dynamic_pointer_cast<VZPostDetailItem>(entry);
-    if (!p) continue;
-    const std::string t = p->post_type.value_or("");
-    if (t != "post" && t != "plot" && t != "topic") continue;
-    if (p == post) position = pageable.size();
-    pageable.push_back(p);
-  }
-  if (position) showDetailVC(pageable, *position, true);
+  people::openPostAmong(*this, items, std::dynamic_pointer_cast<VZPostDetailItem>(item), true);
 }
 
 void VZOtherNewestViewController::onFeedViewBottomClick(const std::shared_ptr<kit::Object>& item) {

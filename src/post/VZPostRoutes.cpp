@@ -1,5 +1,6 @@
 #include "ui/routes/VZPostRoutes.h"
 
+#include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/detail/VZContentViewController.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
@@ -16,4 +17,17 @@ std::shared_ptr<kit::ViewController> VZRoutes::postDetail(const std::vector<std:
   detail->setDataArray(posts);
   detail->setUserInfo(post ? post->user : nullptr);
   return detail;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::commentReply(std::weak_ptr<VZCustomKeyBoardVCDelegate> delegate,
+                                                            const std::string& postId, const std::string& placeHolder,
+                                                            const std::string& commentId) {
+  auto composer = kit::make<VZCustomKeyBoardVC>();
+  composer->initWithShowBackButton(true);
+  composer->setDelegate(std::move(delegate));
+  composer->setIsComment(false);
+  composer->setPostID(postId);
+  composer->setPlaceHolder(placeHolder);
+  composer->setDiscuss_comment_id(commentId);
+  return composer;
 }

@@ -1,0 +1,66 @@
+#include "people/VZUserLikeCell.h"
+
+#include "foundation/images/UIImageView+WebImage.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "people/MessageRows.h"
+#include "people/VZUserCommentItem.h"
+#include "service/VZUserInfoItem.h"
+#include "ui/controls/VZFeedViews.h"
+
+void VZUserLikeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
+  kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  const auto& content = contentView();
+  content->setBackgroundColor(kit::Color::whiteColor());
+  userHeader_ = vzfeed::child<kit::ImageView>(content);
+  messagerows::makeRound(*userHeader_, 30);
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  tap->initWithTarget(this,
+                      kit::guard(weakSelf<VZUserLikeCell>(), [this](kit::GestureRecognizer&) { userHeaderTap(); }));
+  userHeader_->addGestureRecognizer(tap);
+  lblNick_ = messagerows::label(content, 14, 0xFF4770);
+  lblTime_ = messagerows::label(content, 12, 0x999999);
+  lblContent_ = messagerows::label(content, 14, 0x666666);
+  lblContent_->setNumberOfLines(1);
+  postImage_ = vzfeed::child<kit::ImageView>(content);
+  postImage_->setContentMode(kit::ContentMode::ScaleAspectFill);
+  postImage_->setClipsToBounds(true);
+  line_ = messagerows::separator(content);
+}
+
+void VZUserLikeCell::prepareForReuse() {
+  kit::TableViewCell::prepareForReuse();
+  userHeader_->setImage(nullptr);
+  postImage_->setImage(nullptr);
+  for (const auto& l : {lblNick_, lblTime_, lblContent_}) l->setText("");
+}
+
+void VZUserLikeCell::setCellItem(const std::shared_ptr<VZUserCommentItem>& item) {
+  if (!item) return;
+  commentItem_ = item;
+  userItem_ = item->sourceUserInfo;
+  messagerows::loadAvatar(userHeader_, userItem_);
+  lblNick_->setText(messagerows::cutNick(userItem_ ? userItem_->user_nick() : std::nullopt, 12, 12));
+  lblContent_->setText("喜欢了你的照片");
+  lblTime_->setText(messagerows::relativeTime(item->createTime));
+  if (const auto url = messagerows::postThumbnailAddress(item->postInfo)) imageWithUrlStr(postImage_, url, nullptr);
+  setNeedsLayout();
+}
+
+void VZUserLikeCell::layoutSubviews() {
+  kit::TableViewCell::layoutSubviews();
+  const double w = bounds().size.width, h = bounds().size.height;
+  userHeader_->setFrame({15, 15, 30, 30});
+  const double x = userHeader_->frame().maxX() + 4;
+  lblNick_->setFrame({x, 15, 150, 16});
+  lblTime_->setFrame({x, lblNick_->frame().maxY() + 4, 100, 14});
+  lblContent_->setFrame({x, lblTime_->frame().maxY() + 8, 150, 16});
+  postImage_->setFrame({w - 80, 10, 65, 65});
+  messagerows::placeSeparator(*line_, w, h);
+}
+
+void VZUserLikeCell::userHeaderTap() {
+  if (auto d = delegate()) d->pushUserCenter(userItem_);
+}
