@@ -8,6 +8,8 @@ Writes, below resources/images/ (the names carry their scale, as the views load 
   3tag_ka_drop@2x              16 x 16 pt  filter icon "group deals": a ticket with its notch
   3tag_red_drop@2x             16 x 16 pt  filter icon "red packets": a red envelope
   store_star@2x                16 x 16 pt  filter icon "star shops": a star
+  b27_icon_star_gray@2x        20 x 20 pt  the star rating's unlit star: a light grey star
+  b27_icon_star_yellow@2x      20 x 20 pt  the star rating's lit star: a yellow star
 The booking icons "tostore" and "tohome" of the filter rows come from tools/art/search.py.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/shop.py [resources-folder]
@@ -101,3 +103,6 @@ if __name__ == "__main__":
     once("3tag_ka_drop", 16, lambda s: two_colour(s, 16, ticket, ticket_line, (255, 128, 64)))
     once("3tag_red_drop", 16, lambda s: two_colour(s, 16, envelope, envelope_seal, (229, 2, 2), (255, 210, 80)))
     once("store_star", 16, lambda s: shape(s, 16, star, (255, 180, 0)))
+    # The star rating view loads these by path with the scale in the name.
+    once("b27_icon_star_gray", 20, lambda s: shape(s, 20, star, (221, 221, 221)))
+    once("b27_icon_star_yellow", 20, lambda s: shape(s, 20, star, (255, 190, 0)))
