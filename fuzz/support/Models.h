@@ -18,6 +18,7 @@
 #include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
+#include "service/VZSubscribeOrderInfo.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.
@@ -29,7 +30,7 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -15,6 +15,7 @@
 #include "location/VZLocationModel.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
+#include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 
 namespace {
@@ -81,9 +82,7 @@ void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::st
 
   lblStoreName_ = label(14, 0x333333, kit::Color::clearColor());
   contentView()->addSubview(lblStoreName_);
-  // The star-shop badge.
-  starSignal_ = kit::make<kit::View>();
-  starSignal_->initWithFrame({0, 0, 40, 16});
+  starSignal_ = VZStarStoreSignal::VZStarStoreSignalWithTextFont(vzfont::appFont(11), colorWithHex(0xF9446C));
   starSignal_->setHidden(true);
   contentView()->addSubview(starSignal_);
   iftView_ = kit::make<identificationView>();

@@ -11,6 +11,7 @@ class Label;
 }  // namespace kit
 class VZShopProfileItem;
 class identificationView;
+class VZStarStoreSignal;
 
 // The row of every list of shops (90 high): the shop's picture with the verified mark, the name
 // with the star-shop badge, the strip of service badges, the booking and post counts, the area and
@@ -39,7 +40,7 @@ class VZShopTableCell : public kit::TableViewCell {
   const std::shared_ptr<kit::ImageView>& postImage() const { return postImage_; }
   const std::shared_ptr<kit::ImageView>& storeIdentify() const { return storeIdentify_; }
   const std::shared_ptr<kit::Label>& lblStoreName() const { return lblStoreName_; }
-  const std::shared_ptr<kit::View>& starSignal() const { return starSignal_; }
+  const std::shared_ptr<VZStarStoreSignal>& starSignal() const { return starSignal_; }
   const std::shared_ptr<identificationView>& iftView() const { return iftView_; }
   const std::shared_ptr<kit::Label>& lblStoreOrder() const { return lblStoreOrder_; }
   const std::shared_ptr<kit::Label>& lblStoreOrderNum() const { return lblStoreOrderNum_; }
@@ -57,6 +58,7 @@ class VZShopTableCell : public kit::TableViewCell {
   std::shared_ptr<kit::ImageView> postImage_, storeIdentify_, okImageView_, arrowImageView_;
   std::shared_ptr<kit::Label> lblStoreName_, lblStoreOrder_, lblStoreOrderNum_, lblStorePost_, lblStorePostNum_,
       lblStoreArea_, lblStoreDistance_;
-  std::shared_ptr<kit::View> starSignal_, line1_;
+  std::shared_ptr<VZStarStoreSignal> starSignal_;
+  std::shared_ptr<kit::View> line1_;
   std::shared_ptr<identificationView> iftView_;
 };
