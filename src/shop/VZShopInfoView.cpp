@@ -1,6 +1,5 @@
 #include "shop/VZShopInfoView.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
@@ -21,6 +20,7 @@
 #include "service/VZMantleStoreItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeOrderInfo.h"
+#include "shop/VZShopDistance.h"
 #include "shop/VZShopInfoViewDelegate.h"
 #include "ui/VZRoutes.h"
 
@@ -52,15 +52,6 @@ double textWidth(const std::string& text, const kit::Font& font) {
 }
 
 }  // namespace
-
-std::string VZShopInfoView::distanceText(double metres) {
-  char text[32];
-  if (metres < 1000)
-    std::snprintf(text, sizeof text, "%3.0fm", metres);
-  else
-    std::snprintf(text, sizeof text, "%3.1fkm", metres / 1000);
-  return text;
-}
 
 void VZShopInfoView::initWithFrame(const kit::Rect& frame, const std::shared_ptr<VZMantleStoreItem>& storeInfo,
                                    const std::shared_ptr<VZShopProfileItem>& shopProfile) {
@@ -302,7 +293,7 @@ void VZShopInfoView::getDistanceWithLocation() {
   if (!fields.latitude || !fields.longitude) return;
   const double metres =
       VZLocationModel::shareIntance()->getUserLocationDistanceWithLa(*fields.latitude, *fields.longitude);
-  distanceLabel_->setText(distanceText(metres));
+  distanceLabel_->setText(vzshopdistance::measured(metres));
   const double width = bounds().size.width;
   const double distanceWidth = textWidth(distanceLabel_->text(), distanceLabel_->font()) + 10;
   auto frame = distanceLabel_->frame();

@@ -80,9 +80,6 @@ class VZShopInfoView : public kit::View, public locationDelegate, public kit::Ac
   const std::shared_ptr<kit::Label>& distanceLabel() const { return distanceLabel_; }
   const std::shared_ptr<kit::Label>& statusLabel() const { return statusLabel_; }
 
-  // The distance text for metres: "%3.0fm" under 1000, else "%3.1fkm".
-  static std::string distanceText(double metres);
-
  private:
   // What the shop form shows, from whichever model fills it.
   struct ShopFields {

@@ -1,6 +1,5 @@
 #include "shop/VZShopTableCell.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +14,7 @@
 #include "location/VZLocationModel.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
+#include "shop/VZShopDistance.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 
@@ -26,12 +26,6 @@ constexpr double kLeft = 10;
 constexpr double kTextLeft = kLeft + kPictureWidth + 10;
 constexpr double kNameHeight = 16;
 constexpr double kSmallHeight = 12;
-
-std::string format(const char* pattern, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
 
 std::shared_ptr<kit::Label> label(double size, int64_t colour, kit::Color background = kit::Color::whiteColor()) {
   auto l = kit::make<kit::Label>();
@@ -124,11 +118,11 @@ std::string VZShopTableCell::distanceText(const VZShopProfileItem& shop) const {
     const auto lat = shop.store_latitude, lon = shop.store_longitude;
     if (!lat || !lon) return {};
     const double metres = VZLocationModel::shareIntance()->getUserLocationDistanceWithLa(*lat, *lon);
-    return metres < 1000 ? format("%3.0fm", metres) : format("%3.1fkm", metres / 1000);
+    return vzshopdistance::measured(metres);
   }
   const auto metres = decimalOf(shop.distance);
   if (!metres) return {};
-  return *metres < 1000 ? format("%3.1fm", *metres) : format("%3.1fkm", *metres / 1000);
+  return vzshopdistance::served(*metres);
 }
 
 std::string VZShopTableCell::pictureAddress(const VZShopProfileItem& shop) {
