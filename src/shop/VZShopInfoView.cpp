@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
-#include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -15,6 +14,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/Window.h"
+#include "lq/HTTPRequest.h"
 #include "lq/StarRatingView.h"
 #include "service/VZInterface.h"
 #include "service/VZMantleStoreItem.h"
@@ -280,7 +280,8 @@ void VZShopInfoView::phoneAction() {
 void VZShopInfoView::clickedButtonAtIndex(kit::ActionSheet& sheet, long index) {
   const std::string title = sheet.buttonTitleAtIndex(index);
   if (title.empty() || title == "取消") return;
-  kit::Application::sharedApplication().openURL("telprompt://" + urlEncode(title).value_or(title));
+  // The number is percent-encoded into the address: a text from the service is no part of its syntax.
+  kit::Application::sharedApplication().openURL("telprompt://" + lq::form::percentEscape(title));
 }
 
 void VZShopInfoView::didMAlocationSuccess(const std::shared_ptr<kit::Location>&) {
