@@ -74,7 +74,9 @@ std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>> VZSho
   if (content.is_array()) {
     for (const auto& entry : content) {
       if (!entry.is_object() || entry.empty()) continue;
-      const auto& [name, areas] = *entry.items().begin();
+      const auto first = entry.begin();
+      const std::string name = first.key();
+      const json& areas = first.value();
       std::vector<std::string> group;
       if (areas.is_array())
         for (const auto& area : areas)
