@@ -26,8 +26,10 @@ void VZStoreFollowListVC::viewDidLoad() {
   setTitle("关注");
   createModel();
   const auto size = view()->bounds().size;
-  const double below = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 40;
-  tableView()->setFrame({0, 0, size.width, size.height - below});
+  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  tableView()->setFrame({0, 0, size.width, size.height - (seventhOrLater ? 64 : 40)});
+  // The rows start under the status and navigation bars, as the platform insets a screen's table.
+  if (seventhOrLater) tableView()->setContentInset({64, 0, 0, 0});
   tableView()->setBackgroundColor(kit::Color::clearColor());
   tableView()->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
   tableView()->setSeparatorInset({0, 0, 0, 0});

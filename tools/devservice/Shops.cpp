@@ -131,9 +131,6 @@ json listShop(Context& ctx, const json& s, double distance) {
           {"is_red", s["is_red"].is_null() ? json(0) : s["is_red"]},
           {"is_coupons", dealCount(ctx, id) > 0 ? 1 : 0},
           {"is_subscribe", s["is_subscribe"].is_null() ? json(0) : s["is_subscribe"]},
-          // The keys the shop rows read for their badges.
-          {"store_Iscoupons", dealCount(ctx, id) > 0 ? 1 : 0},
-          {"store_Issubscribe", s["is_subscribe"].is_null() ? json(0) : s["is_subscribe"]},
           {"like_num",
            count(ctx, "SELECT COUNT(*) FROM likes l JOIN posts p ON p.id = l.post_id WHERE p.store_id = ?", id)},
           {"post_num", count(ctx, "SELECT COUNT(*) FROM posts WHERE store_id = ? AND deleted = 0", id)},

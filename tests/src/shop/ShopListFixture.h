@@ -31,8 +31,8 @@ inline json shopsPage(int first, int count) {
                     {"store_longitude", 121.48},
                     {"store_verify", i % 2},
                     {"star_ac", i % 3 == 0 ? 1 : 0},
-                    {"store_Issubscribe", i % 4},
-                    {"store_Iscoupons", 1},
+                    {"is_subscribe", i % 4},
+                    {"is_coupons", 1},
                     {"is_red", i % 2}});
   return list;
 }

@@ -40,9 +40,9 @@ TEST_F(ShopList, FiltersAndSortsAsTheListSendsThem) {
     bool narrows;  // the sample data has shops of the city without it
   } rows[] = {
       {{{"city", "上海"}, {"is_red", "1"}}, "is_red", 0, true},
-      {{{"city", "上海"}, {"is_coupons", "1"}}, "store_Iscoupons", 0, false},
+      {{{"city", "上海"}, {"is_coupons", "1"}}, "is_coupons", 0, false},
       {{{"city", "上海"}, {"star_ac", "1"}}, "star_ac", 0, true},
-      {{{"city", "上海"}, {"is_subscribe", "2"}}, "store_Issubscribe", 2, true},
+      {{{"city", "上海"}, {"is_subscribe", "2"}}, "is_subscribe", 2, true},
   };
   for (const Row& row : rows) {
     const json found = shops(row.form);
