@@ -254,6 +254,7 @@ TEST_F(ShopPicker, ShopRowsShowTheDistanceInTheirMode) {
       {false, {{"distance", "far"}}, ""},
   };
   for (const Row& row : rows) {
+    cell->prepareForReuse();  // a measured row without both coordinates keeps what it showed
     cell->setIsRecommend(row.measured);
     auto shop = lq::modelByName<VZShopProfileItem>(row.record);
     cell->setCellData(shop);
