@@ -83,7 +83,9 @@ TEST_F(ShopList, TheDistanceSortIsOfferedOnlyInTheLocatedCity) {
     EXPECT_EQ(barTitles(*list), row.titles);
     EXPECT_EQ(requestsTo("mapi/get_business_area_list").back().field("city"), row.areasOf);
     EXPECT_EQ(lastForm().contains("city"), row.citySent);
-    if (row.citySent) EXPECT_EQ(lastForm()["city"], row.areasOf) << "without its suffix";
+    if (row.citySent) {
+      EXPECT_EQ(lastForm()["city"], row.areasOf) << "without its suffix";
+    }
     nav->popToRootViewControllerAnimated(false);
     service.clearRequests();
   }

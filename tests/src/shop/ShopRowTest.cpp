@@ -55,8 +55,11 @@ TEST_F(ShopRow, BadgesFollowTheShopsServicesInBothFillings) {
     strip->fillIdentifyViewWithItem(shop(row.fields));
     EXPECT_EQ(shownAt(*strip), row.byConstraints);
     EXPECT_EQ(strip->bounds().size, (kit::Size{120, 12})) << "the constraint filling keeps its size";
-    for (const auto* view : {&strip->orderStoreImage(), &strip->cardImage()})
-      if (!(*view)->isHidden()) EXPECT_DOUBLE_EQ((*view)->center().y, 6) << "centred on the strip";
+    for (const auto* view : {&strip->orderStoreImage(), &strip->cardImage()}) {
+      if (!(*view)->isHidden()) {
+        EXPECT_DOUBLE_EQ((*view)->center().y, 6) << "centred on the strip";
+      }
+    }
     EXPECT_DOUBLE_EQ(strip->fileWithShopItem(shop(row.fields)), row.width);
     EXPECT_EQ(shownAt(*strip), row.byFrames);
     EXPECT_DOUBLE_EQ(strip->bounds().size.width, row.width);

@@ -47,12 +47,15 @@ TEST_F(ShopList, FiltersAndSortsAsTheListSendsThem) {
   for (const Row& row : rows) {
     const json found = shops(row.form);
     EXPECT_FALSE(found.empty()) << row.form.dump();
-    if (row.narrows) EXPECT_LT(found.size(), all.size()) << row.form.dump();
+    if (row.narrows) {
+      EXPECT_LT(found.size(), all.size()) << row.form.dump();
+    }
     for (const auto& s : found) {
-      if (row.bits)
+      if (row.bits) {
         EXPECT_NE(s[row.key].get<int64_t>() & row.bits, 0) << row.form.dump();
-      else
+      } else {
         EXPECT_EQ(s[row.key], 1) << row.form.dump();
+      }
     }
   }
   // A business area narrows to its shops; "全部" with a district is the whole district.
