@@ -888,11 +888,7 @@ json storeSearch(Call& call) {
   return ok({{"pool", "store"}, {"sqs", pageOf(shopsFound(call), page)}});
 }
 
-// For the search part: a shop as the lists send it, a goods in the goods record's form, and every
-// shop with its details.
-json shopForList(Context& ctx, const json& shopRow, double distance) {
-  return listShop(ctx, shopRow, distance);
-}
+// For the search part: a goods in the goods record's form, and every shop with its details.
 json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer) {
   return goodsJson(ctx, goodsRow, viewer);
 }
