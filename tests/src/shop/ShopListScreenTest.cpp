@@ -69,11 +69,14 @@ TEST_F(ShopList, TheDistanceSortIsOfferedOnlyInTheLocatedCity) {
     std::optional<std::string> selected, located;
     std::vector<std::string> titles;
     const char* areasOf;
-    bool citySent;
+    const char* citySent;  // without its suffix (the service strips it); null: no "city"
   } rows[] = {
-      {"上海市", "上海市", {"全城", "推荐", "销量", "距离"}, "上海", true},
-      {"杭州市", "上海市", {"全城", "推荐", "销量"}, "杭州", true},
-      {std::nullopt, std::nullopt, {"全城", "推荐", "销量", "距离"}, "北京", false},
+      {"上海市", "上海市", {"全城", "推荐", "销量", "距离"}, "上海", "上海"},
+      {"杭州市", "上海市", {"全城", "推荐", "销量"}, "杭州", "杭州"},
+      // Neither: both are the default city; the request names none.
+      {std::nullopt, std::nullopt, {"全城", "推荐", "销量", "距离"}, "北京", nullptr},
+      // No selected city: the bar and the areas take the default city, the request the located one.
+      {std::nullopt, "上海市", {"全城", "推荐", "销量"}, "北京", "上海"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.areasOf);
@@ -82,9 +85,10 @@ TEST_F(ShopList, TheDistanceSortIsOfferedOnlyInTheLocatedCity) {
     ASSERT_TRUE(loaded(list, 1));
     EXPECT_EQ(barTitles(*list), row.titles);
     EXPECT_EQ(requestsTo("mapi/get_business_area_list").back().field("city"), row.areasOf);
-    EXPECT_EQ(lastForm().contains("city"), row.citySent);
+    const json form = lastForm();
+    EXPECT_EQ(form.contains("city"), row.citySent != nullptr);
     if (row.citySent) {
-      EXPECT_EQ(lastForm()["city"], row.areasOf) << "without its suffix";
+      EXPECT_EQ(form.value("city", ""), row.citySent);
     }
     nav->popToRootViewControllerAnimated(false);
     service.clearRequests();
