@@ -16,9 +16,9 @@
 #include "service/VZMantleStoreItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
+#include "service/VZSubscribeOrderInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
-#include "service/VZSubscribeOrderInfo.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.
