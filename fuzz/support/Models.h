@@ -16,6 +16,7 @@
 #include "service/VZMantleStoreItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
+#include "service/VZSubscribeOrderInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
 
@@ -29,7 +30,7 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

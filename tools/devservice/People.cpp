@@ -130,8 +130,21 @@ json followList(Call& call) {
   throw Fault{code::kBadRequest, "list_type must be user, collect or store", "参数错误"};
 }
 
+// The followers of a shop ("host_id" "store_<id>"), the newest first.
+json storeFans(Call& call, int64_t storeId) {
+  Context& ctx = call.ctx;
+  return page(call, "SELECT user_id AS id FROM store_follows WHERE store_id = ? ORDER BY created DESC, user_id",
+              storeId, [&](const json& r) { return personEntry(ctx, r["id"], call.userId); });
+}
+
 json fansList(Call& call) {
   Context& ctx = call.ctx;
+  const std::string host = call.textOr("host_id", "");
+  if (host.rfind("store_", 0) == 0) {
+    const auto id = lq::convert::integerFromText(host.substr(6));
+    if (!id) throw Fault{code::kBadRequest, "host_id store_ takes a shop's number", "参数错误"};
+    return storeFans(call, *id);
+  }
   return page(call, "SELECT user_id AS id FROM follows WHERE target_id = ? ORDER BY created DESC, user_id",
               call.integer("host_id"), [&](const json& r) { return personEntry(ctx, r["id"], call.userId); });
 }

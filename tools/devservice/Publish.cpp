@@ -1,4 +1,4 @@
-// Publishing: the tag catalogue, and the shops near a place that a search in the pool "store" finds.
+// Publishing: the tag catalogue, and the coordinates and distances the shop lists measure with.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,49 +17,6 @@ json tagCatalogue(Call& call) {
   if (catalogue.is_discarded()) catalogue = json::object();
   catalogue["icon_base"] = call.ctx.imageBase();
   return ok(catalogue);
-}
-
-json shopList(Call& call, int64_t pageSize) {
-  auto page = call.page(pageSize);
-  double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
-  std::string name = call.textOr("store_name", call.textOr("search_key", ""));
-  std::vector<Store::Value> values;
-  std::string where = "1 = 1";
-  if (call.has("store_type")) {
-    where += " AND store_type = ?";
-    values.emplace_back(call.integer("store_type"));
-  }
-  if (!name.empty()) {
-    where += " AND instr(store_name, ?) > 0";
-    values.emplace_back(name);
-  }
-  json list = json::array();
-  for (auto s : call.ctx.store.rows("SELECT * FROM stores WHERE " + where, values)) {
-    double d = distanceMetres(lat, lon, s["latitude"], s["longitude"]);
-    json image = rows::image(call.ctx, s["picture"]);
-    list.push_back({{"id", s["id"]},
-                    {"store_id", s["id"]},
-                    {"store_name", s["store_name"]},
-                    {"store_type", s["store_type"]},
-                    {"latitude", s["latitude"]},
-                    {"longitude", s["longitude"]},
-                    {"store_latitude", s["latitude"]},
-                    {"store_longitude", s["longitude"]},
-                    {"address", s["address"]},
-                    {"store_address", s["address"]},
-                    {"province", s["province"]},
-                    {"city", s["city"]},
-                    {"distance", std::round(d)},
-                    {"post_num", call.ctx.store.integer("SELECT COUNT(*) FROM posts WHERE store_id = ? AND deleted = 0",
-                                                        {s["id"].get<int64_t>()})},
-                    {"subscribe_num", 0},
-                    {"image_info", image}});
-  }
-  std::sort(list.begin(), list.end(), [](const json& a, const json& b) { return a["distance"] < b["distance"]; });
-  json out = json::array();
-  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
-    out.push_back(list[static_cast<size_t>(i)]);
-  return out;
 }
 
 void seed(Context& ctx, const json& data) {
@@ -93,10 +50,6 @@ double distanceMetres(double lat1, double lon1, double lat2, double lon2) {
   double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
              std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
   return 2 * kRadius * std::asin(std::min(1.0, std::sqrt(a)));
-}
-
-json storeSearch(Call& call) {
-  return ok({{"pool", "store"}, {"sqs", shopList(call, 50)}});
 }
 
 const Part& publishPart() {

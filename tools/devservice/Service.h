@@ -169,11 +169,11 @@ double coordinate(Call& call, const std::string& key, double fallback);
 double distanceMetres(double lat1, double lon1, double lat2, double lon2);
 const Part& albumsPart();
 const Part& peoplePart();
-// The shops of a "mapi/search" in the pool "store": nearest first, filtered by "search_key".
+// The shops of a "mapi/search" in the pool "store", as the shop list finds them: nearest first,
+// filtered by "search_key" (or "store_name"), city, county, business area, kind and flags.
 json storeSearch(Call& call);
-// What the shops part lends the search part: a shop as the lists send it, a goods in the goods
-// record's form, every shop with its details, and the business districts of a city.
-json shopForList(Context& ctx, const json& shopRow, double distance);
+// What the shops part lends the search part: a goods in the goods record's form, every shop with
+// its details, and the business districts of a city.
 json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer);
 json shopsWithDetails(Context& ctx);
 json businessAreas(Call& call);

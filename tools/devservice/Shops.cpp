@@ -37,7 +37,9 @@ constexpr const char* kSchema =
     "created INTEGER);"
     // The follows of shops, which the people part writes; the same table whichever part makes it.
     "CREATE TABLE IF NOT EXISTS store_follows (user_id INTEGER, store_id INTEGER, created INTEGER, "
-    "PRIMARY KEY (user_id, store_id))";
+    "PRIMARY KEY (user_id, store_id));"
+    "CREATE TABLE IF NOT EXISTS business_areas (city TEXT, district TEXT, name TEXT, position INTEGER, "
+    "stores TEXT)";
 
 // Yuan as the service sends prices: a decimal number.
 double yuan(const json& fen) {
@@ -146,8 +148,21 @@ json listShop(Context& ctx, const json& s, double distance) {
           {"image_info", rows::image(ctx, s["picture"])}};
 }
 
+// The user's position of a shop list in degrees: the form's "latitude" and "longitude" in degrees
+// or, as the shop list sends them, in millionths of a degree; a point in Shanghai without them.
+double userCoordinate(Call& call, const std::string& key, double fallback) {
+  if (!call.has(key)) return fallback;
+  const std::string text = call.textOr(key, "");
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(v) && std::fabs(v) > 180 &&
+      std::fabs(v) <= 180e6)
+    return v / 1e6;
+  return coordinate(call, key, fallback);
+}
+
 double distanceFrom(Call& call, const json& s) {
-  const double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
+  const double lat = userCoordinate(call, "latitude", 31.2304), lon = userCoordinate(call, "longitude", 121.4737);
   return distanceMetres(lat, lon, s["latitude"], s["longitude"]);
 }
 
@@ -162,19 +177,33 @@ bool flagOn(Call& call, const std::string& key) {
   return call.has(key) && call.textOr(key, "") == "1";
 }
 
-// "mapi/get_store_distance": the shops of a city (all without one), filtered by name, county, kind
-// and flags, nearest first unless a sort key asks for the newest, the recommended or the most
-// booked.
-json storeDistance(Call& call) {
-  auto page = call.page(12);
+// Whether a shop lies in a business area of the city: one of its own districts, or an area of the
+// sample data that lists it. "全部" is the whole district, which "county" narrows to.
+bool inBusinessArea(Context& ctx, const json& s, const std::string& business) {
+  if (business.empty() || business == "全部") return true;
+  const json own = parsed(s["districts"]);
+  if (std::find(own.begin(), own.end(), json(business)) != own.end()) return true;
+  for (const auto& a : ctx.store.rows("SELECT stores FROM business_areas WHERE name = ?", {business})) {
+    const json ids = parsed(a["stores"]);
+    if (std::find(ids.begin(), ids.end(), s["id"]) != ids.end()) return true;
+  }
+  return false;
+}
+
+// The shops a shop list or a shop search finds, in the rows the lists read: those of the city (all
+// without one), filtered by name ("store_name", else "search_key"), county, business area, kind and
+// flags, nearest first unless a sort key asks for the newest, the recommended or the most booked.
+json shopsFound(Call& call) {
   const std::string city = call.textOr("city", ""), county = call.textOr("county", "");
-  const std::string name = call.textOr("store_name", "");
+  const std::string name = call.textOr("store_name", call.textOr("search_key", ""));
+  const std::string business = call.textOr("business", "");
   json list = json::array();
   for (const auto& s : allStores(call.ctx)) {
     if (!city.empty() && s["city"] != city) continue;
     if (!county.empty() && lq::convert::describe(s["area"]).find(county) == std::string::npos) continue;
     if (!name.empty() && lq::convert::describe(s["store_name"]).find(name) == std::string::npos) continue;
     if (call.has("store_type") && s["store_type"] != call.integer("store_type")) continue;
+    if (!inBusinessArea(call.ctx, s, business)) continue;
     json shop = listShop(call.ctx, s, distanceFrom(call, s));
     if (flagOn(call, "is_coupons") && shop["is_coupons"] != 1) continue;
     if (flagOn(call, "is_red") && shop["is_red"] != 1) continue;
@@ -194,7 +223,13 @@ json storeDistance(Call& call) {
   if (call.textOr("create_order", "") == "1") by("id", true);
   if (call.has("recommend_order")) by("like_num", true);
   if (call.has("subscribe_order")) by("subscribe_count", true);
-  return ok(pageOf(list, page));
+  return list;
+}
+
+// "mapi/get_store_distance": a page of 12 of the shops found.
+json storeDistance(Call& call) {
+  auto page = call.page(12);
+  return ok(pageOf(shopsFound(call), page));
 }
 
 // "mapi/local_shop": the shops of "-<city>" (or of a province), most liked first.
@@ -800,6 +835,11 @@ void seed(Context& ctx, const json& data) {
     ctx.store.exec("INSERT OR REPLACE INTO time_plans (store_id, service_time, busy) VALUES (?, ?, ?)",
                    {p.at("store_id").get<int64_t>(), p.value("service_time", json::array()).dump(),
                     p.value("busy", json::array()).dump()});
+  int64_t position = 0;
+  for (const auto& a : data.value("business_areas", json::array()))
+    ctx.store.exec("INSERT INTO business_areas (city, district, name, position, stores) VALUES (?, ?, ?, ?, ?)",
+                   {a.value("city", ""), a.value("district", ""), a.value("name", ""), position++,
+                    a.value("stores", json::array()).dump()});
   for (const auto& o : shops.value("orders", json::array()))
     ctx.store.exec("INSERT OR REPLACE INTO shop_orders (order_id, user_id, goods_id, coupons_id) VALUES (?, ?, ?, ?)",
                    {o.at("order_id").get<std::string>(), o.at("user").get<int64_t>(),
@@ -842,11 +882,13 @@ const Part& shopsPart() {
   return part;
 }
 
-// For the search part: a shop as the lists send it, a goods in the goods record's form, and every
-// shop with its details.
-json shopForList(Context& ctx, const json& shopRow, double distance) {
-  return listShop(ctx, shopRow, distance);
+// "mapi/search" in the pool "store": the shops found, 50 a page.
+json storeSearch(Call& call) {
+  auto page = call.page(50);
+  return ok({{"pool", "store"}, {"sqs", pageOf(shopsFound(call), page)}});
 }
+
+// For the search part: a goods in the goods record's form, and every shop with its details.
 json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer) {
   return goodsJson(ctx, goodsRow, viewer);
 }
@@ -854,26 +896,41 @@ json shopsWithDetails(Context& ctx) {
   return allStores(ctx);
 }
 
-// "mapi/get_business_area_list": the districts of a city's shops, each with the business
-// districts of its shops, as one-entry objects in the order of the shops.
+// "mapi/get_business_area_list": the business areas of a city as one-entry objects, group name to
+// areas. The first group, "热门商圈", stands for the whole city and starts with "全城", then every
+// area of the city; each district follows, starting with "全部" (the whole district). A city
+// without areas gives an empty list. The sample areas come first; a district of the city's shops
+// that has none adds its shops' own districts.
 json businessAreas(Call& call) {
   const std::string city = call.textOr("city", "");
-  json out = json::array();
+  json groups = json::array();
   std::map<std::string, size_t> at;
+  auto add = [&](const std::string& district, const json& name) {
+    if (!at.count(district)) {
+      at[district] = groups.size();
+      groups.push_back({{district, json::array({"全部"})}});
+    }
+    json& names = groups[at[district]][district];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (const auto& a : call.ctx.store.rows(
+           "SELECT district, name FROM business_areas WHERE city = ? OR ? = '' ORDER BY position", {city, city}))
+    add(a["district"], a["name"]);
   for (const auto& s : allStores(call.ctx)) {
     if (!city.empty() && s["city"] != city) continue;
     const std::string area = lq::convert::describe(s["area"]);
     const std::string district = area.substr(area.find('-') == std::string::npos ? 0 : area.find('-') + 1);
-    if (district.empty() || district == "(null)") continue;
-    if (!at.count(district)) {
-      at[district] = out.size();
-      out.push_back({{district, json::array()}});
-    }
-    json& names = out[at[district]][district];
+    if (district.empty() || district == "(null)" || at.count(district)) continue;
     for (const auto& name : parsed(s["districts"]))
-      if (name != district && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      if (name != district) add(district, name);
   }
-  return ok(out);
+  if (groups.empty()) return ok(json::array());
+  json hot = json::array({"全城"});
+  for (const auto& g : groups)
+    for (const auto& [district, names] : g.items())
+      for (size_t i = 1; i < names.size(); ++i) hot.push_back(names[i]);
+  groups.insert(groups.begin(), json{{"热门商圈", hot}});
+  return ok(groups);
 }
 
 }  // namespace devservice

@@ -257,6 +257,27 @@ def designs_name(text):
         if d[1] in text:
             return d[1]
     return "美甲"
+# The business areas of the sample cities: each district's areas, with the shops that lie in them.
+BUSINESS_AREAS = {
+    "上海": [("黄浦区", [("外滩", [1]), ("人民广场", [1])]), ("徐汇区", [("徐家汇", [2]), ("衡山路", [5])]),
+             ("浦东新区", [("陆家嘴", [3]), ("世纪公园", [7])]), ("静安区", [("静安寺", [4]), ("南京西路", [4])]),
+             ("杨浦区", [("五角场", [6])]), ("闵行区", [("莘庄", [8])])],
+    "杭州": [("西湖区", [("湖滨", [9])]), ("下城区", [("武林广场", [10])]), ("滨江区", [("星光大道", [11])]),
+             ("上城区", [("钱江新城", [12])])],
+}
+
+
+def business_areas_section():
+    """The business areas the shop list's area drop-down offers, one row per area in the order of
+    the districts."""
+    rows = []
+    for city, districts in BUSINESS_AREAS.items():
+        for district, areas in districts:
+            for name, shops in areas:
+                rows.append({"city": city, "district": district, "name": name, "stores": shops})
+    return rows
+
+
 # People and messages: albums and who follows them, followed shops, private messages, recent
 # comments on the sample account's posts and the read marks of its messages. Drawn from its own
 # random source, so that it can be made again from the other sections' data alone.
@@ -553,6 +574,7 @@ def main():
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)
     seed["home"] = home_section()
+    seed["business_areas"] = business_areas_section()
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

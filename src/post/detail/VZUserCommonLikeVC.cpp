@@ -75,15 +75,8 @@ int64_t VZUserCommonLikeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserCommonLikeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZUserFansCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZUserFansCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
-  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataSource_.size()))
-    cell->setFansItem(dataSource_[static_cast<size_t>(ip.row)]);
-  return cell;
+  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(dataSource_.size());
+  return VZUserFansCell::rowOf(table, kCellIdentifier, inList ? dataSource_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZUserCommonLikeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

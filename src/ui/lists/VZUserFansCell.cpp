@@ -10,6 +10,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/lists/TableView.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -44,6 +45,18 @@ Badge badgeFor(const VZUserInfoItem* user) {
 }
 
 }  // namespace
+
+std::shared_ptr<VZUserFansCell> VZUserFansCell::rowOf(kit::TableView& table, const std::string& identifier,
+                                                      const std::shared_ptr<VZFansItem>& item) {
+  auto cell = std::dynamic_pointer_cast<VZUserFansCell>(table.dequeueReusableCellWithIdentifier(identifier));
+  if (!cell) {
+    cell = kit::make<VZUserFansCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
+  }
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->setFansItem(item);
+  return cell;
+}
 
 void VZUserFansCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);

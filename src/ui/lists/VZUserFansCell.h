@@ -8,6 +8,7 @@
 namespace kit {
 class ImageView;
 class Label;
+class TableView;
 }  // namespace kit
 class VZFansItem;
 
@@ -17,6 +18,10 @@ class VZFansItem;
 class VZUserFansCell : public kit::TableViewCell {
  public:
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+  // A list's row under the identifier, reused or made with the default style, without a selection
+  // style, filled with the item.
+  static std::shared_ptr<VZUserFansCell> rowOf(kit::TableView& table, const std::string& identifier,
+                                               const std::shared_ptr<VZFansItem>& item);
   // Nothing does nothing.
   void setFansItem(const std::shared_ptr<VZFansItem>& item);
   void layoutSubviews() override;
