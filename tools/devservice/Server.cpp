@@ -470,6 +470,7 @@ bool Server::start(const Options& options) {
   auto& http = impl->http;
   http.set_payload_max_length(kBodyLimit);
   registerFiles(impl->ctx, http);
+  registerPages(impl->ctx, http);
   http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, Body{}, res); });
   // Bodies are read here, within the service's own limits (the form's among them).
   http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
