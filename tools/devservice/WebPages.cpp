@@ -82,7 +82,7 @@ std::string activityPage(int64_t id) {
   static const char* kTitles[] = {"春季新品", "渐变专题", "约会美甲", "新人礼包"};
   std::string title = id >= 1 && id <= 4 ? kTitles[id - 1] : "美甲活动";
   std::string picture = "b" + std::to_string(id >= 1 && id <= 4 ? id : 1);
-  std::string body = "<img class=\"banner\" src=\"image/getimage/" + picture + "\" height=\"150\">";
+  std::string body = "<img class=\"banner\" src=\"image/getimage/" + picture + "_640_260\" height=\"150\">";
   body += "<h1>" + escapeHTML(title) + "</h1>";
   body += "<p>活动时间：即日起至本月底。上传你的美甲作品或在线试戴新款，即有机会获得甲漆坊的优惠券。</p>";
   body += "<a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>";
@@ -135,7 +135,7 @@ std::string postSharePage(Context& ctx, int64_t id) {
   std::string title = content.empty() ? "甲漆坊的美甲" : content;
   std::string body;
   if (auto picture = lq::convert::textOf(post["picture_id"]))
-    body += "<img class=\"banner\" style=\"height:auto\" src=\"image/getimage/" + escapeHTML(*picture) + "\">";
+    body += "<img class=\"banner\" style=\"height:auto\" src=\"image/getimage/" + escapeHTML(*picture) + "_600_600\">";
   body += "<h1>" + escapeHTML(title) + "</h1><a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>";
   return page(title, body);
 }
