@@ -189,6 +189,8 @@ std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 void registerFiles(Context& ctx, httplib::Server& http);
 // The web pages: activity pages, the user agreement and the share pages of the URL table.
 void registerPages(Context& ctx, httplib::Server& http);
+// The user agreement's page as the service serves it.
+std::string agreementPage();
 // Serves a plain GET and logs it as the API requests are logged: method, path, status, time.
 std::function<void(const httplib::Request&, httplib::Response&)> logged(
     Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve);

@@ -108,6 +108,8 @@ std::string activityPage(int64_t id) {
   return page(title, body);
 }
 
+}  // namespace
+
 std::string agreementPage() {
   std::string body = "<h1>用户协议</h1>";
   static const char* kSections[][2] = {
@@ -123,6 +125,8 @@ std::string agreementPage() {
   body += "<p class=\"foot\">甲漆坊 · 用户协议</p>";
   return page("用户协议", body);
 }
+
+namespace {
 
 // The share page of a post: its text and its first picture.
 std::string postSharePage(Context& ctx, int64_t id) {

@@ -121,6 +121,18 @@ int nestingDepth(const std::string& html, int limit) {
   return deepest;
 }
 
+// The text with runs of blanks made one space and the ends trimmed.
+std::string collapsed(const std::string& text) {
+  std::string t;
+  for (char ch : text) {
+    bool blank = std::isspace(static_cast<unsigned char>(ch));
+    if (blank && (t.empty() || t.back() == ' ')) continue;
+    t += blank ? ' ' : ch;
+  }
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
 void setColor(cairo_t* c, const litehtml::web_color& color) {
   cairo_set_source_rgba(c, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
 }
@@ -465,15 +477,7 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
     return nullptr;
   }
-  // The title with its blanks collapsed.
-  std::string t;
-  for (char ch : d.container.title) {
-    bool blank = std::isspace(static_cast<unsigned char>(ch));
-    if (blank && (t.empty() || t.back() == ' ')) continue;
-    t += blank ? ' ' : ch;
-  }
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  d.title = t;
+  d.title = collapsed(d.container.title);
   return doc;
 }
 
@@ -525,6 +529,27 @@ void WebDocument::draw(GraphicsContext& context, const Rect& clip) const {
     d.document->draw(reinterpret_cast<litehtml::uint_ptr>(c), 0, 0, &lclip);
     cairo_restore(c);
   });
+}
+
+namespace {
+
+std::optional<Rect> findText(const litehtml::element::ptr& el, const std::string& text, int depth) {
+  if (!el || !el->is_visible() || depth > limits::kPageDepth + 8) return std::nullopt;
+  for (size_t i = 0; i < el->get_children_count(); ++i)
+    if (auto r = findText(el->get_child(int(i)), text, depth + 1)) return r;
+  litehtml::tstring own;
+  el->get_text(own);
+  if (collapsed(own) != text) return std::nullopt;
+  auto p = el->get_placement();
+  if (p.width <= 0 || p.height <= 0) return std::nullopt;
+  return Rect{double(p.x), double(p.y), double(p.width), double(p.height)};
+}
+
+}  // namespace
+
+std::optional<Rect> WebDocument::rectOfText(const std::string& text) const {
+  if (text.empty()) return std::nullopt;
+  return findText(impl_->document->root(), collapsed(text), 0);
 }
 
 std::optional<std::string> WebDocument::linkAt(Point p) {

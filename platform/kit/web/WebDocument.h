@@ -45,6 +45,9 @@ class WebDocument {
   void draw(GraphicsContext& context, const Rect& clip) const;
   // The resolved address of the link at the point (page coordinates), if one is there.
   std::optional<std::string> linkAt(Point p);
+  // Where the page shows the text (page coordinates): the innermost visible element whose text,
+  // blanks collapsed, is the text; the first in the page's order.
+  std::optional<Rect> rectOfText(const std::string& text) const;
 
  private:
   struct Impl;

@@ -72,6 +72,13 @@ bool WebView::tapPage(Point p) {
   return true;
 }
 
+std::optional<Rect> WebView::rectOfText(const std::string& text) const {
+  if (!document_) return std::nullopt;
+  auto r = document_->rectOfText(text);
+  if (!r) return std::nullopt;
+  return pageView_->convertRect(*r, this);
+}
+
 void WebView::layoutPage() {
   if (!document_ || !pageView_) return;
   double width = bounds().width();

@@ -113,6 +113,9 @@ class WebView : public View {
   // A tap at a point of the page (page coordinates): follows the link there, if any, as a
   // LinkClicked request. Returns whether a link was there.
   bool tapPage(Point p);
+  // Where the page shows the text, in this view's coordinates (scrolling applied); nothing when
+  // no page is drawn or the page does not show it.
+  std::optional<Rect> rectOfText(const std::string& text) const;
 
  private:
   bool navigate(const URLRequest& request, WebViewNavigationType type, bool mainFrame, int historyIndex = -1);

@@ -143,7 +143,11 @@ TEST(WebPage, TapOnALinkReachesTheDelegateAsLinkClickedWithItsAddress) {
                 "http://lacquer.test/act/page.html");
   page.recorder->asked.clear();
   page.recorder->refuse = true;  // the bridge takes what it is given and loads nothing
-  kit::input::tap({30, 30}, page.window);
+  auto shown = page.web->rectOfText("试戴美甲");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(kit::Rect(0, 0, 375, 60).contains(shown->center())) << "where the page shows the link's text";
+  EXPECT_FALSE(page.web->rectOfText("不在页面上"));
+  kit::input::tap(shown->center(), page.window);
   kit::input::tap({30, 90}, page.window);
   kit::input::tap({30, 150}, page.window);
   using T = kit::WebViewNavigationType;
