@@ -156,6 +156,19 @@ int64_t idParam(const httplib::Request& req, const char* name) {
 
 }  // namespace
 
+// The activity banner of the first topic channel: the topic's page opens the activity page from it.
+const Part& webPagesPart() {
+  static const Part part{"webpages", "", [](Context& ctx, const json&) {
+                           ctx.store.exec(
+                               "INSERT OR REPLACE INTO banners (id, channel, banner_type, title, detail, picture, "
+                               "jump_id, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               {int64_t{120}, std::string("ch1"), std::string("link_1"), std::string("樱花季活动"),
+                                std::string("{base}detail.html?id=1"), std::string("b1"), int64_t{0}, int64_t{0}});
+                         },
+                         [](Context&) {}};
+  return part;
+}
+
 void registerPages(Context& ctx, httplib::Server& http) {
   Context* c = &ctx;
   http.Get("/detail.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
