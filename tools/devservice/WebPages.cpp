@@ -158,7 +158,8 @@ int64_t idParam(const httplib::Request& req, const char* name) {
 
 // The activity banner of the first topic channel: the topic's page opens the activity page from it.
 const Part& webPagesPart() {
-  static const Part part{"webpages", "", [](Context& ctx, const json&) {
+  static const Part part{"webpages", "",
+                         [](Context& ctx, const json&) {
                            ctx.store.exec(
                                "INSERT OR REPLACE INTO banners (id, channel, banner_type, title, detail, picture, "
                                "jump_id, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

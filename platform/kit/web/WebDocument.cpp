@@ -24,7 +24,6 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
 aside, main, figure, figcaption, details, summary { display: block }
 head, script, style, title, meta, link, noscript, template, [hidden] { display: none }
-html { background-color: #ffffff }
 body { margin: 8px; color: #000000; font-size: 16px; line-height: normal }
 p, dl, blockquote, figure { margin: 1em 0 }
 h1 { font-size: 2em; margin: .67em 0; font-weight: bold }
@@ -175,17 +174,7 @@ class PageContainer : public litehtml::document_container {
   PangoContext* pango = nullptr;
   std::vector<litehtml::position> clips;
 
-  PageContainer() {
-    pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(pango, fo);
-    cairo_font_options_destroy(fo);
-    pango_cairo_context_set_resolution(pango, 72);
-    pango_context_set_language(pango, pango_language_from_string("zh-cn"));
-  }
-  ~PageContainer() { g_object_unref(pango); }
+  PageContainer() : pango(threadPangoContext()) {}
 
   std::string resolve(const char* src, const char* base) const {
     std::string b = base && *base ? urlResolve(baseURL, base) : baseURL;

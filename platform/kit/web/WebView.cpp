@@ -52,6 +52,8 @@ void WebView::initWithFrame(const Rect& frame) {
   pageView_ = make<WebPageView>();
   pageView_->initWithFrame({0, 0, frame.width(), 0});
   pageView_->setUserInteractionEnabled(true);
+  // A page without a background of its own is drawn on white, as a browser draws it.
+  pageView_->setBackgroundColor(Color::whiteColor());
   auto tap = make<TapGestureRecognizer>();
   std::weak_ptr<WebView> weak = self<WebView>();
   tap->initWithTarget(this, [weak](GestureRecognizer& g) {
