@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "kit/core/Limits.h"
 #include "kit/graphics/GraphicsContextCairo.h"
@@ -69,6 +70,7 @@ std::string pageFamily(bool bold) {
 
 struct PageFont {
   PangoFontDescription* description = nullptr;
+  std::map<std::string, int, std::less<>> widths;  // measured words
   unsigned decoration = 0;
   int ascent = 0;
   int height = 0;
@@ -226,11 +228,15 @@ class PageContainer : public litehtml::document_container {
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr h) override {
     auto* f = reinterpret_cast<PageFont*>(h);
     if (!f || !text) return 0;
+    std::string_view word(text);
+    if (auto it = f->widths.find(word); it != f->widths.end()) return it->second;
     PangoLayout* l = layoutFor(text, *f);
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
     g_object_unref(l);
-    return int(std::lround(logical.width / double(PANGO_SCALE)));
+    int width = int(std::lround(logical.width / double(PANGO_SCALE)));
+    if (word.size() <= 64) f->widths.emplace(word, width);
+    return width;
   }
 
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr h, litehtml::web_color color,
@@ -433,8 +439,17 @@ class PageContainer : public litehtml::document_container {
   }
 };
 
+// The default styles, read once (pages are made on the main thread only).
+litehtml::context& defaultContext() {
+  static litehtml::context* context = [] {
+    auto* c = new litehtml::context;
+    c->load_master_stylesheet(kDefaultStyles);
+    return c;
+  }();
+  return *context;
+}
+
 struct WebDocument::Impl {
-  litehtml::context context;
   PageContainer container;
   litehtml::document::ptr document;
   std::string title;
@@ -458,10 +473,9 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   std::unique_ptr<WebDocument> doc(new WebDocument);
   auto& d = *doc->impl_;
   d.container.baseURL = baseURL;
-  d.context.load_master_stylesheet(kDefaultStyles);
   // litehtml reads text up to the first NUL.
   std::string text = html.substr(0, html.find('\0'));
-  d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &d.context);
+  d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &defaultContext());
   if (!d.document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
     return nullptr;
