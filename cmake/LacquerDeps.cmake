@@ -18,6 +18,10 @@ pkg_check_modules(LQ_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The desktop host's window, mouse and keyboard.
 pkg_check_modules(LQ_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_library(LQ_GIF_LIBRARY gif REQUIRED)
+# The web view's HTML and CSS engine (and the HTML parser it links).
+find_path(LQ_LITEHTML_INCLUDE litehtml/litehtml.h REQUIRED)
+find_library(LQ_LITEHTML_LIBRARY litehtml REQUIRED)
+find_library(LQ_GUMBO_LIBRARY gumbo REQUIRED)
 find_path(LQ_GEOGRAPHICLIB_INCLUDE GeographicLib/Geodesic.hpp REQUIRED)
 find_library(LQ_GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)
 
@@ -31,6 +35,11 @@ add_library(lq::httplib ALIAS PkgConfig::LQ_HTTPLIB)
 add_library(lq::sdl2 ALIAS PkgConfig::LQ_SDL2)
 add_library(lq::gif UNKNOWN IMPORTED)
 set_target_properties(lq::gif PROPERTIES IMPORTED_LOCATION ${LQ_GIF_LIBRARY})
+add_library(lq::litehtml UNKNOWN IMPORTED)
+set_target_properties(lq::litehtml PROPERTIES
+  IMPORTED_LOCATION ${LQ_LITEHTML_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${LQ_LITEHTML_INCLUDE}
+  INTERFACE_LINK_LIBRARIES ${LQ_GUMBO_LIBRARY})
 add_library(lq::geographiclib UNKNOWN IMPORTED)
 set_target_properties(lq::geographiclib PROPERTIES
   IMPORTED_LOCATION ${LQ_GEOGRAPHICLIB_LIBRARY}

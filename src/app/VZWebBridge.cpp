@@ -10,6 +10,7 @@
 #include "kit/text/Text.h"
 #include "kit/web/URLRequest.h"
 #include "lq/Convert.h"
+#include "service/GlobalDataModel.h"
 
 namespace {
 
@@ -242,4 +243,10 @@ bool VZWebBridge::isOwnHostURL(const std::string& url) {
   const size_t authorityEnd = url.find_first_of("/?#", scheme.size() + 3);
   if (url.substr(0, authorityEnd).find('\\') != std::string::npos) return false;
   return isOwnHost(kit::urlHost(url));
+}
+
+std::string VZWebBridge::cookieForPage(const std::string& url) {
+  const auto& session = GlobalDataModel::sharedInstance()->userSession();
+  if (!session || session->empty() || !isOwnHostURL(url)) return {};
+  return "sessionid=" + *session;
 }

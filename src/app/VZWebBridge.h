@@ -62,4 +62,7 @@ class VZWebBridge {
   static std::vector<std::string> ownHosts();
   static bool isOwnHost(const std::string& host);
   static bool isOwnHostURL(const std::string& url);
+  // The cookie a page's fetch sends: the session's for pages of the own hosts when signed in,
+  // none ("") for any other page.
+  static std::string cookieForPage(const std::string& url);
 };

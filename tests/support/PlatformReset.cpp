@@ -10,6 +10,7 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
+#include "kit/web/WebLoader.h"
 
 namespace lqtest {
 
@@ -26,6 +27,7 @@ void resetPlatform() {
   kit::UserDefaults::standard().reloadForTests();
   kit::Keychain::shared().reloadForTests();
   kit::Settings::shared().reload();
+  kit::WebLoader::setShared(nullptr);
 }
 
 }  // namespace lqtest

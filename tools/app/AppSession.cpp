@@ -4,6 +4,7 @@
 
 #include "amap/AMapSearchAPI.h"
 #include "app/AppDelegate.h"
+#include "app/VZWebBridge.h"
 #include "kit/core/Json.h"
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"
@@ -11,6 +12,8 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
+#include "kit/web/WebLoader.h"
+#include "lq/WebPageLoader.h"
 
 namespace apphost {
 
@@ -19,6 +22,7 @@ AppSession::AppSession(HostOptions options) : options_(std::move(options)) {}
 AppSession::~AppSession() {
   terminate();
   if (delegate_) kit::Application::sharedApplication().setDelegate(nullptr);
+  kit::WebLoader::setShared(nullptr);
 }
 
 std::optional<nlohmann::json> AppSession::readPushPayload(const std::string& path, std::string* error) {
@@ -46,6 +50,9 @@ bool AppSession::launch(std::string* error) {
   // The device's position and its place names come from the settings ("location").
   kit::LocationDevice::configureFromSettings();
   AMapSearchAPI::useSettingsAnswers();
+  // Web pages and their pictures come over the HTTP client, with the session's cookie for the
+  // application's own pages only.
+  kit::WebLoader::setShared(std::make_shared<lq::WebPageLoader>(&VZWebBridge::cookieForPage));
 
   auto& application = kit::Application::sharedApplication();
   delegate_ = kit::make<AppDelegate>();

@@ -10,6 +10,7 @@
 #include "kit/controls/TextView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
+#include "kit/web/WebView.h"
 
 namespace apphost::viewfinder {
 namespace {
@@ -28,8 +29,16 @@ bool shows(const kit::View& v, const std::string& text) {
   return false;
 }
 
-// Visits the visible views front first; `match` decides, and a match's subviews are not visited.
-void visit(const std::function<bool(const kit::View&)>& match, std::vector<Found>& out) {
+// The part of the view that shows the text (its bounds, or where a web page shows it), if it does.
+std::optional<kit::Rect> showsWhere(const kit::View& v, const std::string& text) {
+  if (shows(v, text)) return v.bounds();
+  if (auto* w = dynamic_cast<const kit::WebView*>(&v)) return w->rectOfText(text);
+  return std::nullopt;
+}
+
+// Visits the visible views front first; `match` gives the part of a view that matches (in its
+// bounds' coordinates), and a match's subviews are not visited.
+void visit(const std::function<std::optional<kit::Rect>(const kit::View&)>& match, std::vector<Found>& out) {
   auto windows = kit::Window::windows();
   for (auto wit = windows.rbegin(); wit != windows.rend(); ++wit) {
     const auto& window = *wit;
@@ -43,10 +52,13 @@ void visit(const std::function<bool(const kit::View&)>& match, std::vector<Found
       const auto& subs = v->subviews();
       // Front first: a view's subviews are in front of it, the last one frontmost.
       for (auto it = subs.rbegin(); it != subs.rend(); ++it) walk(*it, clip);
-      if (!vis.isEmpty() && match(*v)) {
+      if (vis.isEmpty()) return;
+      if (auto part = match(*v)) {
+        kit::Rect shown = v->convertRect(*part, nullptr).offsetBy(wf.x(), wf.y()).intersection(vis);
+        if (shown.isEmpty()) return;
         // Drop matches inside this one (found just now, after it in the list).
         std::erase_if(out, [&](const Found& f) { return f.view->isDescendantOfView(v.get()); });
-        out.push_back({v, vis});
+        out.push_back({v, shown});
       }
     };
     walk(window, wf.intersection(kit::Screen::main().bounds()));
@@ -57,13 +69,13 @@ void visit(const std::function<bool(const kit::View&)>& match, std::vector<Found
 
 std::vector<Found> showing(const std::string& text) {
   std::vector<Found> out;
-  visit([&](const kit::View& v) { return shows(v, text); }, out);
+  visit([&](const kit::View& v) { return showsWhere(v, text); }, out);
   return out;
 }
 
 std::vector<Found> tagged(long tag) {
   std::vector<Found> out;
-  visit([&](const kit::View& v) { return v.tag() == tag; }, out);
+  visit([&](const kit::View& v) { return v.tag() == tag ? std::optional(v.bounds()) : std::nullopt; }, out);
   return out;
 }
 

@@ -24,8 +24,9 @@ struct Found {
 };
 
 // The visible views that show the text: as title (a button's), text (a label's, a field's, or
-// an empty field's placeholder) or accessibility label. A match inside another match (a
-// button's title label) is not counted again.
+// an empty field's placeholder) or accessibility label, or a web page's text (its visible part is
+// where the page shows it). A match inside another match (a button's title label) is not counted
+// again.
 std::vector<Found> showing(const std::string& text);
 // The visible views with the tag.
 std::vector<Found> tagged(long tag);

@@ -144,13 +144,6 @@ std::string imageCode(Context& ctx, const std::string& device) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Every page of the service: a placeholder whose link opens the application's try-on camera.
-const char* kPage =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
-    "content=\"width=device-width\"><title>甲漆坊</title></head><body style=\"font-family:sans-serif;"
-    "text-align:center;color:#666;padding-top:40px\"><p>甲漆坊</p><p>这是开发服务的示例页面。</p>"
-    "<p><a href=\"js-trynail://\">试戴美甲</a></p></body></html>";
-
 }  // namespace
 
 std::string randomId(size_t bytes) {
@@ -186,9 +179,8 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   return id;
 }
 
-namespace {
-// Serves a plain GET and logs it as the API requests are logged: method, path, status, time.
-httplib::Server::Handler logged(Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve) {
+std::function<void(const httplib::Request&, httplib::Response&)> logged(
+    Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve) {
   return [c, serve](const httplib::Request& req, httplib::Response& res) {
     auto start = std::chrono::steady_clock::now();
     serve(req, res);
@@ -198,6 +190,8 @@ httplib::Server::Handler logged(Context* c, std::function<void(const httplib::Re
     c->print("GET " + req.path + " " + std::to_string(res.status) + ms);
   };
 }
+
+namespace {
 
 // The QR card of user `userId`: the user's invitation address as a QR code, `side` pixels square
 // (at most 1024) with its quiet zone, as PNG; empty when it cannot be made.
@@ -243,10 +237,6 @@ void registerFiles(Context& ctx, httplib::Server& http) {
              if (!bytes) return notFound(res, "no such package");
              res.status = 200;
              res.set_content(*bytes, "application/zip");
-           }));
-  http.Get(R"(/(.*\.html))", logged(c, [](const httplib::Request&, httplib::Response& res) {
-             res.status = 200;
-             res.set_content(kPage, "text/html; charset=utf-8");
            }));
 }
 

@@ -115,7 +115,7 @@ Body readBody(const httplib::Request& req, const httplib::ContentReader& reader)
 const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {
       &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(), &publishPart(),
-      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart()};
+      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart(),  &webPagesPart()};
   return all;
 }
 
@@ -470,6 +470,7 @@ bool Server::start(const Options& options) {
   auto& http = impl->http;
   http.set_payload_max_length(kBodyLimit);
   registerFiles(impl->ctx, http);
+  registerPages(impl->ctx, http);
   http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, Body{}, res); });
   // Bodies are read here, within the service's own limits (the form's among them).
   http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

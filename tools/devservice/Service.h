@@ -18,7 +18,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace devservice {
 
@@ -179,12 +181,20 @@ json shopsWithDetails(Context& ctx);
 json businessAreas(Call& call);
 const Part& searchPart();
 const Part& homePart();
+const Part& webPagesPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 
 // The plain GETs that are no API requests and are not signed: pictures, the image code, design
 // packages and the web pages of the URL table.
 void registerFiles(Context& ctx, httplib::Server& http);
+// The web pages: activity pages, the user agreement and the share pages of the URL table.
+void registerPages(Context& ctx, httplib::Server& http);
+// The user agreement's page as the service serves it.
+std::string agreementPage();
+// Serves a plain GET and logs it as the API requests are logged: method, path, status, time.
+std::function<void(const httplib::Request&, httplib::Response&)> logged(
+    Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve);
 // Stores picture bytes under a new id; nullopt when they are no picture.
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename);
 // A field's text read as JSON with the project's depth-limited reader: the value, or a discarded

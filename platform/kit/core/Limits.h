@@ -10,6 +10,9 @@ namespace kit::limits {
 // arrays and objects nested deeper than this are refused.
 inline constexpr int kJsonDepth = 256;
 
+// A web page: elements nested deeper than this are refused before the page is parsed.
+inline constexpr int kPageDepth = 400;
+
 // A picture: width × height at most this many pixels, read from its header before decoding.
 inline constexpr int64_t kImagePixels = int64_t{8192} * 8192;
 // An animated GIF: frame count × canvas pixels at most this (each frame is kept as a picture).

@@ -3,6 +3,7 @@
 // The cairo side of kit::GraphicsContext, for the platform's drawing code only (the text layout
 // and the renderer). Include only in .cpp files of the platform.
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <functional>
 #include <vector>
@@ -53,6 +54,9 @@ struct GraphicsContext::Impl {
 // A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller
 // destroys it.
 cairo_surface_t* createSurface(const cv::Mat& bgra);
+// The text layout's pango context of this thread: no hinting, unrounded glyph positions, 72 dpi
+// (a point is a unit), Chinese as the language.
+PangoContext* threadPangoContext();
 // Adds the path to the cairo context's current path.
 void appendPath(cairo_t* cr, const Path& path);
 

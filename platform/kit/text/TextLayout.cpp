@@ -35,10 +35,14 @@ struct ThreadContext {
   ~ThreadContext() { g_object_unref(context); }
 };
 
-PangoContext* threadContext() {
+}  // namespace
+
+PangoContext* threadPangoContext() {
   thread_local ThreadContext tc;
   return tc.context;
 }
+
+namespace {
 
 PangoFontDescription* describe(const Font& font) {
   auto face = FontRegistry::shared()->faceFor(font);
@@ -187,7 +191,7 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
     pango_layout_set_indent(l, int(std::lround(firstIndent * PANGO_SCALE)));
   };
 
-  d.layout = pango_layout_new(threadContext());
+  d.layout = pango_layout_new(threadPangoContext());
   pango_layout_set_text(d.layout, d.text.data(), int(d.text.size()));
   PangoAttrList* attrs = attributesFor(source, d.text, 0, d.text.size());
   pango_layout_set_attributes(d.layout, attrs);
@@ -219,7 +223,7 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
 
   double leading = 0;
   if (options.usesFontLeading) {
-    PangoFontMetrics* m = pango_context_get_metrics(threadContext(), desc, nullptr);
+    PangoFontMetrics* m = pango_context_get_metrics(threadPangoContext(), desc, nullptr);
     leading = std::max(0, pango_font_metrics_get_height(m) - pango_font_metrics_get_ascent(m) -
                               pango_font_metrics_get_descent(m)) /
               double(PANGO_SCALE);
@@ -269,7 +273,7 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
     std::string rest = d.text.substr(from);
     std::replace(rest.begin(), rest.end(), '\n', ' ');
     std::replace(rest.begin(), rest.end(), '\r', ' ');
-    d.tail = pango_layout_new(threadContext());
+    d.tail = pango_layout_new(threadPangoContext());
     pango_layout_set_text(d.tail, rest.data(), int(rest.size()));
     PangoAttrList* tailAttrs = attributesFor(source, d.text, from, d.text.size());
     pango_layout_set_attributes(d.tail, tailAttrs);

@@ -29,5 +29,9 @@ struct URLRequest {
 std::string urlScheme(const std::string& url);    // lower-cased
 std::string urlHost(const std::string& url);      // lower-cased
 std::string urlFragment(const std::string& url);  // after the first '#'
+// A reference of a page resolved against the page's address: an address with a scheme stays as it
+// is; "//host…", "/path", "?query", "#fragment" and relative paths ("a/b", "../c") take the base's
+// parts; "." and ".." segments are removed. A base without a scheme leaves the reference as it is.
+std::string urlResolve(const std::string& base, const std::string& reference);
 
 }  // namespace kit

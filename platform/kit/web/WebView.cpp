@@ -3,11 +3,36 @@
 #include <algorithm>
 
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/GraphicsContext.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/web/WebDocument.h"
+#include "kit/web/WebLoader.h"
 
 namespace kit {
+
+// The page's content inside the scroll view: draws the part of the document the canvas shows.
+class WebPageView : public View {
+ public:
+  std::weak_ptr<WebDocument> document;
+  bool drawsContent() const override { return true; }
+  void drawRect(const Rect& rect) override {
+    auto doc = document.lock();
+    auto* g = GraphicsContext::current();
+    if (!doc || !g) return;
+    Rect clip = rect.intersection(g->clipBoundingBox());
+    if (clip.width() > 0 && clip.height() > 0) doc->draw(*g, clip);
+  }
+};
+
+namespace {
+bool isHTTP(const std::string& url) {
+  auto scheme = urlScheme(url);
+  return scheme == "http" || scheme == "https";
+}
+}  // namespace
 
 std::string WebView::systemUserAgent() {
   std::string version = Device::current().systemVersion();
@@ -24,6 +49,50 @@ void WebView::initWithFrame(const Rect& frame) {
   addSubview(scrollView_);
   auto registered = UserDefaults::standard().stringForKey("UserAgent");
   userAgent_ = registered ? *registered : systemUserAgent();
+  pageView_ = make<WebPageView>();
+  pageView_->initWithFrame({0, 0, frame.width(), 0});
+  pageView_->setUserInteractionEnabled(true);
+  // A page without a background of its own is drawn on white, as a browser draws it.
+  pageView_->setBackgroundColor(Color::whiteColor());
+  auto tap = make<TapGestureRecognizer>();
+  std::weak_ptr<WebView> weak = self<WebView>();
+  tap->initWithTarget(this, [weak](GestureRecognizer& g) {
+    auto self = weak.lock();
+    if (self && self->pageView_) self->tapPage(g.locationInView(self->pageView_.get()));
+  });
+  pageView_->addGestureRecognizer(tap);
+  scrollView_->addSubview(pageView_);
+}
+
+bool WebView::tapPage(Point p) {
+  if (!document_) return false;
+  auto link = document_->linkAt(p);
+  if (!link) return false;
+  // A link to a place in the same page moves nothing here: there is no script and no anchor scroll.
+  if (request_ && link->rfind(request_->url + "#", 0) == 0) return true;
+  navigate(URLRequest{*link}, WebViewNavigationType::LinkClicked, true);
+  return true;
+}
+
+std::optional<Rect> WebView::rectOfText(const std::string& text) const {
+  if (!document_) return std::nullopt;
+  auto r = document_->rectOfText(text);
+  if (!r) return std::nullopt;
+  return pageView_->convertRect(*r, this);
+}
+
+void WebView::layoutPage() {
+  if (!document_ || !pageView_) return;
+  double width = bounds().width();
+  if (width != laidOutWidth_) {
+    document_->layout(width);
+    laidOutWidth_ = width;
+  }
+  contentHeight_ = document_->height();
+  // The page's canvas reaches at least the bottom of the view: the root background fills it.
+  pageView_->setFrame({0, 0, width, std::max(contentHeight_, bounds().height())});
+  pageView_->setNeedsDisplay();
+  scrollView_->setContentSize({width, contentHeight_});
 }
 
 Size WebView::sizeThatFits(Size) const {
@@ -32,6 +101,7 @@ Size WebView::sizeThatFits(Size) const {
 
 void WebView::layoutSubviews() {
   if (scrollView_) scrollView_->setFrame(bounds());
+  if (document_) layoutPage();
 }
 
 void WebView::loadRequest(const URLRequest& request) {
@@ -40,7 +110,9 @@ void WebView::loadRequest(const URLRequest& request) {
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   html_ = html;
+  pendingHTML_ = true;
   navigate(URLRequest{baseURL.empty() ? "about:blank" : baseURL}, WebViewNavigationType::Other, true);
+  pendingHTML_ = false;
 }
 
 void WebView::reload() {
@@ -49,6 +121,7 @@ void WebView::reload() {
 
 void WebView::stopLoading() {
   provisional_.reset();
+  ++loadId_;
 }
 
 void WebView::goBack() {
@@ -78,7 +151,29 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
   provisional_ = r;
   provisionalType_ = type;
   provisionalIndex_ = historyIndex;
+  uint64_t id = ++loadId_;
+  bool fromString = pendingHTML_;
   if (d) d->webViewDidStartLoad(*this);
+  if (fromString) {
+    std::weak_ptr<WebView> weak = keep;
+    std::string html = html_;
+    RunLoop::main().post([weak, id, html, base = r.url] {
+      auto self = weak.lock();
+      if (!self || !self->provisional_ || self->loadId_ != id) return;
+      Error error;
+      auto page = WebDocument::parse(html, base, &error);
+      if (page) {
+        self->finishWithPage(std::move(page));
+      } else {
+        self->failLoadForTests(error);
+      }
+    });
+    return true;
+  }
+  if (isHTTP(r.url) && WebLoader::shared()) {
+    startFetch(r);
+    return true;
+  }
   if (autoFinish_) {
     std::weak_ptr<WebView> weak = keep;
     RunLoop::main().post([weak, r] {
@@ -89,11 +184,75 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
   return true;
 }
 
+void WebView::startFetch(const URLRequest& r) {
+  WebFetch fetch{r.url, userAgent_, r.url, r.timeoutInterval};
+  std::weak_ptr<WebView> weak = self<WebView>();
+  uint64_t id = loadId_;
+  WebLoader::shared()->fetch(fetch, [weak, id](const WebFetchResult& result) {
+    auto self = weak.lock();
+    if (!self || !self->provisional_ || self->loadId_ != id) return;
+    if (result.error) {
+      self->failLoadForTests(*result.error);
+      return;
+    }
+    Error error;
+    auto page = WebDocument::parse(result.body, result.url.empty() ? self->provisional_->url : result.url, &error);
+    if (page) {
+      self->finishWithPage(std::move(page));
+    } else {
+      self->failLoadForTests(error);
+    }
+  });
+}
+
+void WebView::finishWithPage(std::unique_ptr<WebDocument> page) {
+  auto keep = self<WebView>();
+  document_ = std::move(page);
+  pageView_->document = document_;
+  laidOutWidth_ = -1;
+  layoutPage();
+  scrollView_->setContentOffset({0, 0});
+  completeLoad(document_->title(), contentHeight_);
+  fetchPictures();
+}
+
+void WebView::fetchPictures() {
+  auto loader = WebLoader::shared();
+  if (!document_ || !loader) return;
+  std::weak_ptr<WebView> weakView = self<WebView>();
+  std::weak_ptr<WebDocument> weakPage = document_;
+  for (const auto& url : document_->imageURLs()) {
+    if (!isHTTP(url)) continue;
+    WebFetch fetch{url, userAgent_, request_ ? request_->url : std::string(),
+                   request_ ? request_->timeoutInterval : 60};
+    loader->fetch(fetch, [weakView, weakPage, url](const WebFetchResult& result) {
+      auto self = weakView.lock();
+      auto page = weakPage.lock();
+      if (!self || !page || self->document_ != page) return;
+      // A picture that failed, or bytes that are not one within the size limit, leave the box empty.
+      ImagePtr image = result.error ? nullptr : Image::imageWithData(result.body);
+      if (!image) return;
+      page->setImage(url, image);
+      self->laidOutWidth_ = -1;
+      self->layoutPage();
+    });
+  }
+}
+
 bool WebView::finishLoadForTests(const std::string& title, std::optional<double> contentHeight) {
   if (!provisional_) return false;
+  document_.reset();
+  pageView_->document.reset();
+  pageView_->setFrame({0, 0, bounds().width(), 0});
+  completeLoad(title, contentHeight);
+  return true;
+}
+
+void WebView::completeLoad(const std::string& title, std::optional<double> contentHeight) {
   auto keep = self<WebView>();
   URLRequest r = *provisional_;
   provisional_.reset();
+  ++loadId_;
   request_ = r;
   title_ = title;
   contentHeight_ = std::max(0.0, contentHeight.value_or(0));
@@ -108,13 +267,13 @@ bool WebView::finishLoadForTests(const std::string& title, std::optional<double>
     index_ = static_cast<int>(history_.size()) - 1;
   }
   if (auto d = delegate()) d->webViewDidFinishLoad(*this);
-  return true;
 }
 
 bool WebView::failLoadForTests(const Error& error) {
   if (!provisional_) return false;
   auto keep = self<WebView>();
   provisional_.reset();
+  ++loadId_;
   if (auto d = delegate()) d->didFailLoadWithError(*this, error);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@
 namespace kit {
 
 class ScrollView;
+class WebDocument;
+class WebPageView;
 class WebView;
 
 enum class WebViewNavigationType : int {
@@ -35,9 +38,13 @@ class WebViewDelegate {
   virtual void didFailLoadWithError(WebView&, const Error&) {}
 };
 
-// A web page view without a page engine: loads are requests that the delegate decides on and
-// that tests finish or fail; scripts are recorded and answered as tests script them. A
-// main-frame load that starts while another runs cancels it (did-fail with -999).
+// A web page view. Every main-frame load and every link the person taps is first offered to the
+// delegate. HTML strings are parsed on the next turn of the main loop; http and https pages and
+// their pictures are fetched through the installed WebLoader (without one, loads stay open until
+// a test finishes or fails them). A finished page is laid out at the view's width inside the
+// scroll view, whose content height is the page's height; a tap on a link follows it. Scripts
+// are not run: they are recorded and answered as tests script them. A main-frame load that
+// starts while another runs cancels it (did-fail with -999).
 class WebView : public View {
  public:
   static std::string systemUserAgent();
@@ -101,8 +108,22 @@ class WebView : public View {
   Size sizeThatFits(Size size) const override;
   void layoutSubviews() override;
 
+  // The page shown (nullptr before the first page an engine drew, or after a scripted finish).
+  const WebDocument* document() const { return document_.get(); }
+  // A tap at a point of the page (page coordinates): follows the link there, if any, as a
+  // LinkClicked request. Returns whether a link was there.
+  bool tapPage(Point p);
+  // Where the page shows the text, in this view's coordinates (scrolling applied); nothing when
+  // no page is drawn or the page does not show it.
+  std::optional<Rect> rectOfText(const std::string& text) const;
+
  private:
   bool navigate(const URLRequest& request, WebViewNavigationType type, bool mainFrame, int historyIndex = -1);
+  void startFetch(const URLRequest& r);
+  void finishWithPage(std::unique_ptr<WebDocument> page);
+  void completeLoad(const std::string& title, std::optional<double> contentHeight);
+  void fetchPictures();
+  void layoutPage();
 
   std::weak_ptr<WebViewDelegate> delegate_;
   std::shared_ptr<ScrollView> scrollView_;
@@ -119,6 +140,11 @@ class WebView : public View {
   std::map<std::string, std::string> scripted_;
   std::function<std::optional<std::string>(const std::string&)> scriptHandler_;
   bool autoFinish_ = false;
+  bool pendingHTML_ = false;
+  uint64_t loadId_ = 0;
+  std::shared_ptr<WebDocument> document_;
+  std::shared_ptr<WebPageView> pageView_;
+  double laidOutWidth_ = -1;
   bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
   unsigned dataDetectorTypes_ = 0;
 };

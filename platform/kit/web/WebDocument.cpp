@@ -1,0 +1,569 @@
+#include "kit/web/WebDocument.h"
+
+#include <litehtml/litehtml.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "kit/core/Limits.h"
+#include "kit/graphics/GraphicsContextCairo.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/text/FontRegistry.h"
+#include "kit/web/URLRequest.h"
+
+namespace kit {
+namespace {
+
+// The styles every page starts from: block and inline elements, headings, lists, tables, links
+// and the hidden elements, as a phone's browser shows them.
+constexpr const char* kDefaultStyles = R"css(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
+h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
+aside, main, figure, figcaption, details, summary { display: block }
+head, script, style, title, meta, link, noscript, template, [hidden] { display: none }
+body { margin: 8px; color: #000000; font-size: 16px; line-height: normal }
+p, dl, blockquote, figure { margin: 1em 0 }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold }
+h4 { margin: 1.12em 0; font-weight: bold }
+h5 { font-size: .83em; margin: 1.5em 0; font-weight: bold }
+h6 { font-size: .75em; margin: 1.67em 0; font-weight: bold }
+b, strong, th { font-weight: bold }
+i, em, cite, var, address { font-style: italic }
+u, ins { text-decoration: underline }
+s, strike, del { text-decoration: line-through }
+small { font-size: .83em }
+big { font-size: 1.17em }
+pre, code, kbd, samp, tt { font-family: monospace }
+pre { white-space: pre; margin: 1em 0 }
+center { text-align: center }
+br { display: block }
+hr { border: 1px inset #c0c0c0; margin: .5em 0 }
+ul, ol, menu, dir { padding-left: 40px; margin: 1em 0 }
+ul, menu, dir { list-style-type: disc }
+ol { list-style-type: decimal }
+li { display: list-item }
+dd { margin-left: 40px }
+table { display: table; border-collapse: separate; border-spacing: 2px }
+thead { display: table-header-group; vertical-align: middle }
+tbody { display: table-row-group; vertical-align: middle }
+tfoot { display: table-footer-group; vertical-align: middle }
+tr { display: table-row; vertical-align: inherit }
+td, th { display: table-cell; vertical-align: inherit; padding: 1px }
+th { text-align: center }
+caption { display: table-caption; text-align: center }
+a:link, a { color: #0000ee; text-decoration: underline; cursor: pointer }
+img { display: inline-block }
+input, button, select, textarea { display: inline-block }
+)css";
+
+// The application's own face for every CSS family: the CJK face draws Latin and Chinese alike.
+std::string pageFamily(bool bold) {
+  auto face = FontRegistry::shared()->faceFor(bold ? Font::boldSystem(16) : Font::system(16));
+  return face.family;
+}
+
+struct PageFont {
+  PangoFontDescription* description = nullptr;
+  std::map<std::string, int, std::less<>> widths;  // measured words
+  unsigned decoration = 0;
+  int ascent = 0;
+  int height = 0;
+};
+
+// Counts how deep the page's elements nest, from its tags alone (elements that close by
+// themselves and void elements do not nest). Stops as soon as the limit is passed.
+int nestingDepth(const std::string& html, int limit) {
+  static const std::set<std::string> kNoNesting = {
+      "area", "base", "br", "col", "embed", "hr", "img", "input", "link",   "meta", "param", "source", "track",
+      "wbr",  "li",   "p",  "td",  "th",    "tr", "dt",  "dd",    "option", "!",    "?",     "col",    "colgroup"};
+  int depth = 0, deepest = 0;
+  size_t at = 0;
+  while ((at = html.find('<', at)) != std::string::npos) {
+    ++at;
+    if (html.compare(at, 3, "!--") == 0) {
+      at = html.find("-->", at);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    bool closing = at < html.size() && html[at] == '/';
+    if (closing) ++at;
+    size_t end = at;
+    while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '!' ||
+                                 html[end] == '?' || html[end] == '-'))
+      ++end;
+    if (end == at) continue;
+    std::string name = html.substr(at, end - at);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name[0] == '!' || name[0] == '?') name = name.substr(0, 1);
+    size_t close = html.find('>', end);
+    bool selfClosed = close != std::string::npos && close > 0 && html[close - 1] == '/';
+    if (kNoNesting.count(name) || selfClosed) continue;
+    if (closing) {
+      depth = std::max(0, depth - 1);
+    } else if (++depth > deepest) {
+      deepest = depth;
+      if (deepest > limit) return deepest;
+    }
+    // Raw text elements: their content holds no tags.
+    if (!closing && (name == "script" || name == "style" || name == "textarea" || name == "title")) {
+      size_t stop = html.find("</", end);
+      while (stop != std::string::npos && html.compare(stop + 2, name.size(), name) != 0)
+        stop = html.find("</", stop + 2);
+      if (stop == std::string::npos) break;
+      at = stop;
+    }
+  }
+  return deepest;
+}
+
+// The text with runs of blanks made one space and the ends trimmed.
+std::string collapsed(const std::string& text) {
+  std::string t;
+  for (char ch : text) {
+    bool blank = std::isspace(static_cast<unsigned char>(ch));
+    if (blank && (t.empty() || t.back() == ' ')) continue;
+    t += blank ? ' ' : ch;
+  }
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+void setColor(cairo_t* c, const litehtml::web_color& color) {
+  cairo_set_source_rgba(c, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
+}
+
+void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border_radiuses& r) {
+  double x = p.x, y = p.y, w = p.width, h = p.height;
+  if (r.top_left_x <= 0 && r.top_right_x <= 0 && r.bottom_left_x <= 0 && r.bottom_right_x <= 0) {
+    cairo_rectangle(c, x, y, w, h);
+    return;
+  }
+  auto corner = [&](double cx, double cy, double rad, double from) {
+    rad = std::min({rad, w / 2, h / 2});
+    if (rad <= 0) {
+      cairo_line_to(c, cx, cy);
+      return;
+    }
+    double ox = (from == M_PI || from == M_PI / 2) ? rad : -rad;
+    double oy = (from == M_PI || from == 3 * M_PI / 2) ? rad : -rad;
+    cairo_arc(c, cx + ox, cy + oy, rad, from, from + M_PI / 2);
+  };
+  cairo_new_sub_path(c);
+  corner(x, y, r.top_left_x, M_PI);
+  corner(x + w, y, r.top_right_x, 3 * M_PI / 2);
+  corner(x + w, y + h, r.bottom_right_x, 0);
+  corner(x, y + h, r.bottom_left_x, M_PI / 2);
+  cairo_close_path(c);
+}
+
+}  // namespace
+
+// The document container: fonts, text, pictures and boxes through pango and cairo.
+class PageContainer : public litehtml::document_container {
+ public:
+  std::string baseURL;
+  std::string title;
+  std::map<std::string, ImagePtr> images;  // resolved address → picture (nullptr: not given / failed)
+  std::vector<std::string> imageOrder;
+  std::optional<std::string> clicked;
+  int clientWidth = 375;
+  PangoContext* pango = nullptr;
+  std::vector<litehtml::position> clips;
+
+  PageContainer() : pango(threadPangoContext()) {}
+
+  std::string resolve(const char* src, const char* base) const {
+    std::string b = base && *base ? urlResolve(baseURL, base) : baseURL;
+    std::string s = src ? src : "";
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    return urlResolve(b, s);
+  }
+
+  PangoLayout* layoutFor(const char* text, const PageFont& f) const {
+    PangoLayout* l = pango_layout_new(pango);
+    pango_layout_set_font_description(l, f.description);
+    pango_layout_set_text(l, text, -1);
+    return l;
+  }
+
+  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style italic,
+                                 unsigned int decoration, litehtml::font_metrics* fm) override {
+    auto* f = new PageFont;
+    f->description = pango_font_description_new();
+    pango_font_description_set_family(f->description, pageFamily(weight >= 600).c_str());
+    pango_font_description_set_weight(f->description, weight >= 600 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(f->description,
+                                     italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(f->description, std::clamp(size, 1, 2000) * double(PANGO_SCALE));
+    f->decoration = decoration;
+    PangoFontMetrics* m = pango_context_get_metrics(pango, f->description, nullptr);
+    f->ascent = int(std::lround(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
+    int descent = int(std::lround(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
+    f->height = f->ascent + descent;
+    if (fm) {
+      fm->ascent = f->ascent;
+      fm->descent = descent;
+      fm->height = f->height;
+      fm->x_height = std::max(1, int(std::lround(f->ascent * 0.55)));
+      fm->draw_spaces = decoration != 0;
+    }
+    pango_font_metrics_unref(m);
+    return reinterpret_cast<litehtml::uint_ptr>(f);
+  }
+
+  void delete_font(litehtml::uint_ptr h) override {
+    auto* f = reinterpret_cast<PageFont*>(h);
+    if (!f) return;
+    pango_font_description_free(f->description);
+    delete f;
+  }
+
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr h) override {
+    auto* f = reinterpret_cast<PageFont*>(h);
+    if (!f || !text) return 0;
+    std::string_view word(text);
+    if (auto it = f->widths.find(word); it != f->widths.end()) return it->second;
+    PangoLayout* l = layoutFor(text, *f);
+    PangoRectangle logical;
+    pango_layout_get_extents(l, nullptr, &logical);
+    g_object_unref(l);
+    int width = int(std::lround(logical.width / double(PANGO_SCALE)));
+    if (word.size() <= 64) f->widths.emplace(word, width);
+    return width;
+  }
+
+  void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr h, litehtml::web_color color,
+                 const litehtml::position& pos) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    auto* f = reinterpret_cast<PageFont*>(h);
+    if (!c || !f || !text) return;
+    PangoLayout* l = layoutFor(text, *f);
+    PangoLayoutIter* it = pango_layout_get_iter(l);
+    double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+    pango_layout_iter_free(it);
+    cairo_save(c);
+    setColor(c, color);
+    double top = pos.y + f->ascent - baseline;
+    cairo_move_to(c, pos.x, top);
+    pango_cairo_show_layout(c, l);
+    double lineY = -1;
+    if (f->decoration & litehtml::font_decoration_underline) lineY = pos.y + f->ascent + 1.5;
+    if (f->decoration & litehtml::font_decoration_linethrough) lineY = pos.y + f->ascent * 0.65;
+    if (f->decoration & litehtml::font_decoration_overline) lineY = pos.y + 0.5;
+    if (lineY >= 0) {
+      cairo_set_line_width(c, 1);
+      cairo_move_to(c, pos.x, lineY);
+      cairo_line_to(c, pos.x + pos.width, lineY);
+      cairo_stroke(c);
+    }
+    cairo_restore(c);
+    g_object_unref(l);
+  }
+
+  int pt_to_px(int pt) const override { return int(std::lround(pt * 96.0 / 72.0)); }
+  int get_default_font_size() const override { return 16; }
+  const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
+
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c || marker.marker_type == litehtml::list_style_type_none) return;
+    cairo_save(c);
+    setColor(c, marker.color);
+    const auto& p = marker.pos;
+    double cx = p.x + p.width / 2.0, cy = p.y + p.height / 2.0, r = std::max(1.0, p.width / 2.0 - 1);
+    if (marker.marker_type == litehtml::list_style_type_square) {
+      cairo_rectangle(c, p.x, p.y, p.width, p.height);
+      cairo_fill(c);
+    } else {
+      cairo_arc(c, cx, cy, r, 0, 2 * M_PI);
+      if (marker.marker_type == litehtml::list_style_type_circle) {
+        cairo_set_line_width(c, 1);
+        cairo_stroke(c);
+      } else {
+        cairo_fill(c);
+      }
+    }
+    cairo_restore(c);
+  }
+
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* base, bool) override {
+    std::string url = resolve(src, base);
+    if (url.empty() || images.count(url)) return;
+    images[url] = nullptr;
+    imageOrder.push_back(url);
+  }
+
+  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* base, litehtml::size& sz) override {
+    auto it = images.find(resolve(src, base));
+    if (it == images.end() || !it->second) {
+      sz.width = sz.height = 0;
+      return;
+    }
+    Size s = it->second->size();
+    sz.width = int(std::lround(s.width));
+    sz.height = int(std::lround(s.height));
+  }
+
+  void drawPicture(cairo_t* c, const Image& image, const litehtml::position& box) {
+    if (box.width <= 0 || box.height <= 0) return;
+    cairo_surface_t* surface = createSurface(uprightBGRA(image));
+    if (!surface) return;
+    int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+    cairo_save(c);
+    cairo_rectangle(c, box.x, box.y, box.width, box.height);
+    cairo_clip(c);
+    cairo_translate(c, box.x, box.y);
+    cairo_scale(c, box.width / double(std::max(1, pw)), box.height / double(std::max(1, ph)));
+    cairo_set_source_surface(c, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+    cairo_paint(c);
+    cairo_restore(c);
+    cairo_surface_destroy(surface);
+  }
+
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c) return;
+    cairo_save(c);
+    // The root's background covers the whole canvas, as a browser's does.
+    if (!bg.is_root) {
+      roundedRect(c, bg.border_box, bg.border_radius);
+      cairo_clip(c);
+      cairo_rectangle(c, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
+      cairo_clip(c);
+    }
+    if (bg.color.alpha) {
+      setColor(c, bg.color);
+      cairo_paint(c);
+    }
+    if (!bg.image.empty()) {
+      auto it = images.find(resolve(bg.image.c_str(), bg.baseurl.c_str()));
+      if (it != images.end() && it->second && bg.image_size.width > 0 && bg.image_size.height > 0) {
+        litehtml::position box(bg.position_x, bg.position_y, bg.image_size.width, bg.image_size.height);
+        bool repeatX =
+            bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+        bool repeatY =
+            bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+        if (!repeatX && !repeatY) {
+          drawPicture(c, *it->second, box);
+        } else {
+          // Tiles over the clip box, at most a bounded number of them.
+          int x0 = repeatX ? bg.clip_box.x - ((bg.clip_box.x - box.x) % box.width + box.width) % box.width : box.x;
+          int y0 = repeatY ? bg.clip_box.y - ((bg.clip_box.y - box.y) % box.height + box.height) % box.height : box.y;
+          int tiles = 0;
+          for (int y = y0; y < bg.clip_box.bottom() && tiles < 4096; y += repeatY ? box.height : bg.clip_box.height + 1)
+            for (int x = x0; x < bg.clip_box.right() && tiles < 4096;
+                 x += repeatX ? box.width : bg.clip_box.width + 1) {
+              drawPicture(c, *it->second, litehtml::position(x, y, box.width, box.height));
+              ++tiles;
+            }
+        }
+      }
+    }
+    cairo_restore(c);
+  }
+
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p, bool) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c) return;
+    auto side = [&](const litehtml::border& s, double x0, double y0, double x1, double y1) {
+      if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
+      cairo_save(c);
+      setColor(c, s.color);
+      cairo_set_line_width(c, s.width);
+      if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
+        double dash = s.style == litehtml::border_style_dotted ? s.width : 3.0 * s.width;
+        cairo_set_dash(c, &dash, 1, 0);
+      }
+      cairo_move_to(c, x0, y0);
+      cairo_line_to(c, x1, y1);
+      cairo_stroke(c);
+      cairo_restore(c);
+    };
+    double l = p.left(), t = p.top(), r = p.right(), bt = p.bottom();
+    side(b.top, l, t + b.top.width / 2.0, r, t + b.top.width / 2.0);
+    side(b.bottom, l, bt - b.bottom.width / 2.0, r, bt - b.bottom.width / 2.0);
+    side(b.left, l + b.left.width / 2.0, t, l + b.left.width / 2.0, bt);
+    side(b.right, r - b.right.width / 2.0, t, r - b.right.width / 2.0, bt);
+  }
+
+  void set_caption(const litehtml::tchar_t* caption) override { title = caption ? caption : ""; }
+  void set_base_url(const litehtml::tchar_t* base) override {
+    if (base && *base) baseURL = urlResolve(baseURL, base);
+  }
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&) override {
+    if (url) clicked = resolve(url, nullptr);
+  }
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+    if (tt == litehtml::text_transform_uppercase)
+      for (auto& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (tt == litehtml::text_transform_lowercase)
+      for (auto& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  // Style sheets of other addresses are not fetched: the page's own <style> applies.
+  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+  void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
+    clips.push_back(pos);
+  }
+  void del_clip() override {
+    if (!clips.empty()) clips.pop_back();
+  }
+  void get_client_rect(litehtml::position& client) const override {
+    client = litehtml::position(0, 0, clientWidth, 667);
+  }
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = clientWidth;
+    media.height = media.device_height = 667;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+    language = "zh";
+    culture = "CN";
+  }
+};
+
+// The default styles, read once (pages are made on the main thread only).
+litehtml::context& defaultContext() {
+  static litehtml::context* context = [] {
+    auto* c = new litehtml::context;
+    c->load_master_stylesheet(kDefaultStyles);
+    return c;
+  }();
+  return *context;
+}
+
+struct WebDocument::Impl {
+  PageContainer container;
+  litehtml::document::ptr document;
+  std::string title;
+  double width = 0;
+  double height = 0;
+};
+
+WebDocument::WebDocument() : impl_(std::make_unique<Impl>()) {}
+WebDocument::~WebDocument() {
+  // The document's fonts are freed through the container, which must outlive it.
+  if (impl_) impl_->document.reset();
+}
+
+std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const std::string& baseURL, Error* error) {
+  if (nestingDepth(html, limits::kPageDepth) > limits::kPageDepth) {
+    if (error)
+      *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
+                     "the page nests its elements deeper than " + std::to_string(limits::kPageDepth)};
+    return nullptr;
+  }
+  std::unique_ptr<WebDocument> doc(new WebDocument);
+  auto& d = *doc->impl_;
+  d.container.baseURL = baseURL;
+  // litehtml reads text up to the first NUL.
+  std::string text = html.substr(0, html.find('\0'));
+  d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &defaultContext());
+  if (!d.document) {
+    if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
+    return nullptr;
+  }
+  d.title = collapsed(d.container.title);
+  return doc;
+}
+
+const std::string& WebDocument::title() const {
+  return impl_->title;
+}
+const std::string& WebDocument::baseURL() const {
+  return impl_->container.baseURL;
+}
+
+std::vector<std::string> WebDocument::imageURLs() const {
+  return impl_->container.imageOrder;
+}
+
+bool WebDocument::setImage(const std::string& url, ImagePtr image) {
+  auto it = impl_->container.images.find(url);
+  if (it == impl_->container.images.end()) return false;
+  it->second = std::move(image);
+  return true;
+}
+
+double WebDocument::layout(double width) {
+  auto& d = *impl_;
+  int w = std::max(1, int(std::lround(width)));
+  d.container.clientWidth = w;
+  d.document->media_changed();
+  d.document->render(w);
+  d.width = std::max(0, d.document->width());
+  d.height = std::max(0, d.document->height());
+  return d.height;
+}
+
+double WebDocument::width() const {
+  return impl_->width;
+}
+double WebDocument::height() const {
+  return impl_->height;
+}
+
+void WebDocument::draw(GraphicsContext& context, const Rect& clip) const {
+  auto& d = *impl_;
+  auto& cx = context.impl();
+  litehtml::position lclip(int(std::floor(clip.x())), int(std::floor(clip.y())), int(std::ceil(clip.width())) + 1,
+                           int(std::ceil(clip.height())) + 1);
+  cx.composite([&](cairo_t* c) {
+    cairo_save(c);
+    cairo_rectangle(c, clip.x(), clip.y(), clip.width(), clip.height());
+    cairo_clip(c);
+    d.document->draw(reinterpret_cast<litehtml::uint_ptr>(c), 0, 0, &lclip);
+    cairo_restore(c);
+  });
+}
+
+namespace {
+
+std::optional<Rect> findText(const litehtml::element::ptr& el, const std::string& text, int depth) {
+  if (!el || !el->is_visible() || depth > limits::kPageDepth + 8) return std::nullopt;
+  for (size_t i = 0; i < el->get_children_count(); ++i)
+    if (auto r = findText(el->get_child(int(i)), text, depth + 1)) return r;
+  litehtml::tstring own;
+  el->get_text(own);
+  if (collapsed(own) != text) return std::nullopt;
+  auto p = el->get_placement();
+  if (p.width <= 0 || p.height <= 0) return std::nullopt;
+  return Rect{double(p.x), double(p.y), double(p.width), double(p.height)};
+}
+
+}  // namespace
+
+std::optional<Rect> WebDocument::rectOfText(const std::string& text) const {
+  if (text.empty()) return std::nullopt;
+  return findText(impl_->document->root(), collapsed(text), 0);
+}
+
+std::optional<std::string> WebDocument::linkAt(Point p) {
+  auto& d = *impl_;
+  d.container.clicked.reset();
+  litehtml::position::vector boxes;
+  int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+  d.document->on_lbutton_down(x, y, x, y, boxes);
+  d.document->on_lbutton_up(x, y, x, y, boxes);
+  d.document->on_mouse_leave(boxes);
+  return d.container.clicked;
+}
+
+}  // namespace kit

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "kit/core/Limits.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/stores/Settings.h"
+#include "kit/views/Input.h"
+#include "kit/views/Window.h"
+#include "kit/web/WebDocument.h"
+#include "kit/web/WebView.h"
+#include "lq/WebPageLoader.h"
+#include "support/LoopbackService.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+struct Recorder : kit::WebViewDelegate {
+  std::vector<std::string> events;
+  std::vector<std::pair<std::string, kit::WebViewNavigationType>> asked;
+  bool refuse = false;
+  bool shouldStartLoadWithRequest(kit::WebView&, const kit::URLRequest& r, kit::WebViewNavigationType t) override {
+    asked.emplace_back(r.url, t);
+    return !refuse;
+  }
+  void webViewDidStartLoad(kit::WebView&) override { events.push_back("start"); }
+  void webViewDidFinishLoad(kit::WebView& w) override { events.push_back("finish " + w.title()); }
+  void didFailLoadWithError(kit::WebView&, const kit::Error& e) override {
+    events.push_back("fail " + std::to_string(e.code));
+  }
+  bool settled() const {
+    return !events.empty() && (events.back().rfind("finish", 0) == 0 || events.back().rfind("fail", 0) == 0);
+  }
+};
+
+struct Page {
+  std::shared_ptr<kit::WebView> web;
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  explicit Page(double width = 375, double height = 667) {
+    web = kit::make<kit::WebView>();
+    web->initWithFrame({0, 0, width, height});
+    web->setDelegate(recorder);
+  }
+  void loadHTML(const std::string& html, const std::string& base = "http://lacquer.test/page.html") {
+    web->loadHTMLString(html, base);
+    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }));
+  }
+  void load(const std::string& url) {
+    web->loadRequest(kit::URLRequest{url});
+    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }));
+  }
+  cv::Mat pixels() const { return kit::uprightBGRA(*kit::Renderer::render(*web, 1, true)); }
+};
+
+// The pixels of the region within a few levels of the colour (BGR).
+int countNear(const cv::Mat& m, cv::Rect region, cv::Vec3b bgr, int tolerance = 40) {
+  region &= cv::Rect(0, 0, m.cols, m.rows);
+  int n = 0;
+  for (int y = region.y; y < region.y + region.height; ++y)
+    for (int x = region.x; x < region.x + region.width; ++x) {
+      auto p = m.at<cv::Vec4b>(y, x);
+      if (std::abs(p[0] - bgr[0]) <= tolerance && std::abs(p[1] - bgr[1]) <= tolerance &&
+          std::abs(p[2] - bgr[2]) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+const cv::Vec3b kRed{0, 0, 255}, kBlue{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kMagenta{255, 0, 255};
+
+std::string png(int width, int height, cv::Vec3b bgr) {
+  cv::Mat m(height, width, CV_8UC3, cv::Scalar(bgr[0], bgr[1], bgr[2]));
+  std::vector<uchar> bytes;
+  cv::imencode(".png", m, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(WebPage, DrawsChineseAndLatinTextInThePageColoursAtTheirPlaces) {
+  Page page;
+  page.loadHTML(R"(<html><head><title> 活动
+  页面 </title></head><body style="margin:0">
+<div style="color:#ff0000;font-size:24px;height:40px">试戴美甲</div>
+<div style="color:#0000ff;font-size:24px;height:40px">Nail art</div>
+<div style="background:#00ff00;height:50px;width:100px"></div>
+</body></html>)");
+  EXPECT_EQ(page.recorder->events, (std::vector<std::string>{"start", "finish 活动 页面"}));
+  EXPECT_EQ(page.web->stringByEvaluatingJavaScriptFromString("document.title"), "活动 页面");
+  cv::Mat m = page.pixels();
+  EXPECT_GT(countNear(m, {0, 0, 200, 40}, kRed), 60) << "the Chinese line is drawn in red";
+  EXPECT_EQ(countNear(m, {0, 40, 375, 40}, kRed), 0);
+  EXPECT_GT(countNear(m, {0, 40, 200, 40}, kBlue), 40) << "the Latin line is drawn in blue below it";
+  EXPECT_EQ(countNear(m, {0, 0, 375, 40}, kBlue), 0);
+  EXPECT_EQ(countNear(m, {0, 80, 100, 50}, kGreen, 5), 100 * 50) << "the block fills its box";
+  EXPECT_EQ(countNear(m, {100, 80, 275, 50}, kGreen, 5), 0);
+  EXPECT_EQ(countNear(m, {0, 130, 375, 500}, kWhite, 0), 375 * 500) << "the page is white below";
+  // The Chinese glyphs are drawn, not boxes of a missing face: four wide glyphs of 24 points.
+  cv::Mat red;
+  cv::inRange(m(cv::Rect(0, 0, 375, 40)), cv::Scalar(0, 0, 200, 0), cv::Scalar(80, 80, 255, 255), red);
+  int left = red.cols, right = -1;
+  for (int y = 0; y < red.rows; ++y)
+    for (int x = 0; x < red.cols; ++x)
+      if (red.at<uchar>(y, x)) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_NEAR(right - left + 1, 4 * 24, 12);
+}
+
+TEST(WebPage, LongPageScrollsWithContentSizeEqualToTheDocumentHeight) {
+  std::string html = "<body style='margin:0'>";
+  for (int i = 0; i < 200; ++i)
+    html += "<div style='height:30px;background:" + std::string(i == 199 ? "#ff0000" : "#ffffff") + "'>第" +
+            std::to_string(i) + "行</div>";
+  Page page(375, 600);
+  page.loadHTML(html + "</body>");
+  ASSERT_NE(page.web->document(), nullptr);
+  EXPECT_DOUBLE_EQ(page.web->document()->height(), 6000);
+  EXPECT_EQ(page.web->scrollView()->contentSize(), (kit::Size{375, 6000}));
+  EXPECT_EQ(page.web->sizeThatFits({0, 0}), (kit::Size{375, 6000}));
+  EXPECT_EQ(countNear(page.pixels(), {0, 0, 375, 600}, kRed, 0), 0);
+  page.web->scrollView()->setContentOffset({0, 5400});
+  cv::Mat scrolled = page.pixels();
+  EXPECT_GT(countNear(scrolled, {0, 570, 375, 30}, kRed, 0), 375 * 30 * 8 / 10) << "the last row at the bottom";
+  EXPECT_EQ(countNear(scrolled, {0, 0, 375, 570}, kRed, 0), 0);
+}
+
+// A window with the page; taps go through the window as a finger's would.
+struct ShownPage : Page {
+  std::shared_ptr<kit::Window> window = lqtest::keyWindow();
+  ShownPage() { window->addSubview(web); }
+  ~ShownPage() { window->setHidden(true); }
+};
+
+TEST(WebPage, TapOnALinkReachesTheDelegateAsLinkClickedWithItsAddress) {
+  ShownPage page;
+  page.loadHTML(R"(<body style="margin:0">
+<a href="js-trynail://open" style="display:block;height:60px">试戴美甲</a>
+<a href="../shop/1.html?id=7" style="display:block;height:60px">店铺</a>
+<div style="height:60px">正文</div></body>)",
+                "http://lacquer.test/act/page.html");
+  page.recorder->asked.clear();
+  page.recorder->refuse = true;  // the bridge takes what it is given and loads nothing
+  auto shown = page.web->rectOfText("试戴美甲");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(kit::Rect(0, 0, 375, 60).contains(shown->center())) << "where the page shows the link's text";
+  EXPECT_FALSE(page.web->rectOfText("不在页面上"));
+  kit::input::tap(shown->center(), page.window);
+  kit::input::tap({30, 90}, page.window);
+  kit::input::tap({30, 150}, page.window);
+  using T = kit::WebViewNavigationType;
+  EXPECT_EQ(page.recorder->asked,
+            (std::vector<std::pair<std::string, T>>{{"js-trynail://open", T::LinkClicked},
+                                                    {"http://lacquer.test/shop/1.html?id=7", T::LinkClicked}}))
+      << "a tap beside the links asks nothing";
+  EXPECT_EQ(page.recorder->events, (std::vector<std::string>{"start", "finish "})) << "refused requests start no load";
+  EXPECT_EQ(page.web->request()->url, "http://lacquer.test/act/page.html");
+
+  page.recorder->refuse = false;
+  kit::input::tap({30, 90}, page.window);
+  EXPECT_TRUE(page.web->isLoading()) << "an accepted link starts a main-frame load";
+}
+
+// Pages and pictures from the loopback service through the HTTP client.
+struct ServedPage : ::testing::Test {
+  lqtest::LoopbackService service;
+  kit::ScopedWebLoader loader{std::make_shared<lq::WebPageLoader>(
+      [](const std::string& url) { return url.find("127.0.0.1") != std::string::npos ? "sessionid=s1" : ""; })};
+  std::string at(const std::string& path) { return service.baseUrl() + path; }
+  void page(const std::string& path, const std::string& html) {
+    service.on(path, {200, html, "text/html; charset=utf-8"});
+  }
+};
+
+TEST_F(ServedPage, LoadsWithUserAgentAndCookieAndDrawsItsPictureAtItsSize) {
+  service.on("/p.png", {200, png(40, 30, kMagenta), "image/png"});
+  page("/act.html", R"(<html><head><title>活动</title></head><body style="margin:0">
+<img src="p.png" style="display:block"><img src="/missing.png" width="50" height="20" style="display:block">
+<div style="height:10px;background:#0000ff"></div></body></html>)");
+  Page p;
+  p.load(at("act.html"));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish 活动"}));
+  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount() >= 3; }));
+  auto sent = service.requestsTo("/act.html");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].header("User-Agent"), p.web->userAgent());
+  EXPECT_EQ(sent[0].header("Cookie"), "sessionid=s1");
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    return countNear(p.pixels(), {0, 0, 40, 30}, kMagenta, 5) == 40 * 30;
+  })) << "the picture arrives and is drawn";
+  cv::Mat m = p.pixels();
+  EXPECT_EQ(countNear(m, {40, 0, 335, 30}, kMagenta, 5), 0) << "at its own size";
+  EXPECT_EQ(countNear(m, {0, 30, 50, 20}, kWhite, 0), 50 * 20) << "the failed picture leaves its box empty";
+  EXPECT_EQ(countNear(m, {0, 50, 375, 10}, kBlue, 5), 375 * 10) << "and the page below it is drawn";
+  EXPECT_DOUBLE_EQ(p.web->scrollView()->contentSize().height, 60);
+}
+
+TEST_F(ServedPage, OrderOfEventsForFailedReplacedAndHistoryLoads) {
+  page("/a.html", "<title>A</title>a");
+  page("/b.html", "<title>B</title>b");
+  Page p;
+  p.load(at("a.html"));
+  p.load(at("b.html"));
+  p.load(at("nothing.html"));
+  service.hold("/slow.html");
+  p.web->loadRequest(kit::URLRequest{at("slow.html")});
+  p.load(at("a.html"));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish A", "start", "finish B", "start",
+                                                          "fail -1011", "start", "fail -999", "start", "finish A"}));
+  service.releaseAll("/slow.html");
+  p.recorder->events.clear();
+  ASSERT_TRUE(p.web->canGoBack());
+  p.web->goBack();
+  ASSERT_TRUE(lqtest::runUntil([&] { return p.recorder->settled(); }));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish B"}))
+      << "the replaced answer never finishes a load";
+  EXPECT_EQ(p.web->title(), "B");
+  EXPECT_TRUE(p.web->canGoForward());
+}
+
+TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
+  kit::Settings::shared().setForTests(kit::limits::kAnswerBytesSetting, 1024 * 1024);
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  std::string tooLarge = "<body>" + std::string(2 * 1024 * 1024, 'x') + "</body>";
+  std::string nested;
+  for (int i = 0; i < 300; ++i) nested += "<div style='padding-left:1px'>";
+  nested += "深处";
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"deep nesting", deep, "fail -1017"},
+      {"page past the answer limit", tooLarge, "fail -1103"},
+      {"nesting within the limit", nested, "finish "},
+      {"broken markup", "<table><tr><td>一<td><b>二</table></i></div><p <a href=>三<img src=", "finish "},
+      {"huge declared picture", "<img src='/p.png' width='2000000000' height='2000000000'><p>后面</p>", "finish "},
+      {"bytes that are not text", std::string("\xff\xfe\0<\x80<<</>>\x01", 12), "finish "},
+  };
+  service.on("/p.png", {200, "not a picture", "image/png"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page("/h.html", c.html);
+    Page p;
+    p.load(at("h.html"));
+    EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", c.outcome}));
+    if (c.outcome != "finish ") continue;
+    EXPECT_NO_FATAL_FAILURE(p.pixels());
+    EXPECT_GE(p.web->scrollView()->contentSize().height, 0);
+  }
+}
+
+TEST(URLResolve, ResolvesReferencesAgainstThePageAddress) {
+  struct Case {
+    const char* base;
+    const char* reference;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"http://h.test/a/b.html?x=1#f", "js-trynail://open", "js-trynail://open"},
+      {"http://h.test/a/b.html", "//cdn.test/p.png", "http://cdn.test/p.png"},
+      {"http://h.test/a/b.html", "/shop/1", "http://h.test/shop/1"},
+      {"http://h.test/a/b.html", "c.html?id=2", "http://h.test/a/c.html?id=2"},
+      {"http://h.test/a/b/c.html", "../../d.html", "http://h.test/d.html"},
+      {"http://h.test/a/b.html", "../../../d.html", "http://h.test/d.html"},
+      {"http://h.test/a/b.html?x=1", "?y=2", "http://h.test/a/b.html?y=2"},
+      {"http://h.test/a/b.html#old", "#top", "http://h.test/a/b.html#top"},
+      {"http://h.test", "p.png", "http://h.test/p.png"},
+      {"http://h.test:8080/a/", "./b/./c", "http://h.test:8080/a/b/c"},
+      {"about:blank", "p.png", "about:p.png"},
+      {"", "p.png", "p.png"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(kit::urlResolve(c.base, c.reference), c.resolved) << c.base << " + " << c.reference;
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "DevServiceFixture.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/web/WebDocument.h"
+#include "kit/web/WebLoader.h"
+#include "kit/web/WebView.h"
+#include "lq/WebPageLoader.h"
+
+namespace {
+
+// The service's pages in a web view of the phone's width, fetched as the application fetches them.
+class DevServiceWebPages : public devtest::DevServiceTest {
+ protected:
+  kit::ScopedWebLoader loader{std::make_shared<lq::WebPageLoader>()};
+
+  std::shared_ptr<kit::WebView> show(const std::string& path) {
+    auto web = kit::make<kit::WebView>();
+    web->initWithFrame({0, 0, 375, 603});
+    web->loadRequest(kit::URLRequest{server.baseUrl() + path});
+    EXPECT_TRUE(lqtest::runUntil([&] { return !web->isLoading(); }));
+    EXPECT_TRUE(web->document()) << path;
+    return web;
+  }
+  // Every link of the page, found by tapping down its middle and its left side.
+  static std::set<std::string> links(kit::WebView& web) {
+    std::set<std::string> found;
+    auto* page = const_cast<kit::WebDocument*>(web.document());
+    for (double y = 0; page && y < page->height(); y += 4)
+      for (double x : {40.0, 187.0})
+        if (auto link = page->linkAt({x, y})) found.insert(*link);
+    return found;
+  }
+};
+
+TEST_F(DevServiceWebPages, ActivityPageScrollsAndLinksIntoTheApplication) {
+  auto web = show("detail.html?id=1");
+  EXPECT_EQ(web->title(), "春季新品");
+  EXPECT_GT(web->scrollView()->contentSize().height, 603) << "longer than the screen: it scrolls";
+  EXPECT_EQ(links(*web),
+            (std::set<std::string>{"js-trynail://open", "js-jumptostore://%7B%22store_id%22%3A%221%22%7D",
+                                   "js-jumptopostdetail://%7B%22post_id%22%3A%221%22%2C%22post_type%22%3A%22plot%22%7D",
+                                   "js-jumptogoodsdetail://%7B%22goods_id%22%3A%221%22%2C%22store_id%22%3A%221%22%7D",
+                                   "js-jumptocouponsdetail://%7B%22coupons_id%22%3A%221%22%7D"}));
+  // The banner's box shows its plain background until its picture arrives and covers it.
+  auto bannerBackground = [&] {
+    cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*web, 1, true));
+    int n = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 375; ++x) n += m.at<cv::Vec4b>(y, x) == cv::Vec4b(0xd3, 0xc6, 0xf3, 0xff);
+    return n;
+  };
+  EXPECT_TRUE(lqtest::runUntil([&] { return bannerBackground() < 375 * 150 / 2; })) << "the banner picture is drawn";
+}
+
+TEST_F(DevServiceWebPages, AgreementAndSharePagesCarryTheirTitles) {
+  auto agreement = show("agreement.html");
+  EXPECT_EQ(agreement->title(), "用户协议");
+  EXPECT_GT(agreement->scrollView()->contentSize().height, 603);
+  auto missing = show("detail.html?from_share=1&id=999999");
+  EXPECT_EQ(missing->title(), "甲漆坊");
+  auto share = show("detail.html?from_share=1&id=1");
+  EXPECT_FALSE(share->title().empty());
+  EXPECT_TRUE(links(*share).count("js-trynail://open"));
+}
+
+}  // namespace

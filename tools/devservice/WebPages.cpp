@@ -1,0 +1,190 @@
+// The service's web pages: the activity pages the banners open (with the bridge's links into the
+// application), the user agreement, and the share pages of the URL table.
+#include <httplib.h>
+
+#include <string>
+
+#include "devservice/Service.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+namespace {
+
+std::string escapeHTML(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// A bridge link: the action's scheme and its payload as percent-encoded JSON.
+std::string bridgeLink(const std::string& action, const json& payload) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text = payload.dump(), out = action + "://";
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+constexpr const char* kStyle =
+    "<meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\"><style>"
+    "body{margin:0;background:#f7f3f4;color:#333;font-size:15px;line-height:1.6}"
+    "h1{font-size:22px;color:#e0457b;margin:16px 16px 8px}"
+    "h2{font-size:17px;margin:20px 16px 6px;color:#333}"
+    "p{margin:6px 16px;color:#555}"
+    ".banner{display:block;width:100%;height:150px;background:#f3c6d3}"
+    ".try{display:block;margin:20px 16px;padding:12px 0;background:#e0457b;color:#fff;text-align:center;"
+    "font-size:18px;text-decoration:none;border-radius:22px}"
+    ".row{display:block;margin:0 16px;padding:12px 0;border-bottom:1px solid #e8e0e2;color:#e0457b;"
+    "text-decoration:none}"
+    ".foot{margin:24px 16px;color:#999;font-size:12px;text-align:center}"
+    "</style>";
+
+std::string page(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html><html><head>" + std::string(kStyle) + "<title>" + escapeHTML(title) + "</title></head><body>" +
+         body + "</body></html>";
+}
+
+void send(httplib::Response& res, const std::string& html) {
+  res.status = 200;
+  res.set_content(html, "text/html; charset=utf-8");
+}
+
+// An activity page: its banner picture, its story, the try-on button and links to a shop, a
+// post, goods and a deal, all through the bridge.
+std::string activityPage(int64_t id) {
+  static const char* kTitles[] = {"春季新品", "渐变专题", "约会美甲", "新人礼包"};
+  std::string title = id >= 1 && id <= 4 ? kTitles[id - 1] : "美甲活动";
+  std::string picture = "b" + std::to_string(id >= 1 && id <= 4 ? id : 1);
+  std::string body = "<img class=\"banner\" src=\"image/getimage/" + picture + "_640_260\" height=\"150\">";
+  body += "<h1>" + escapeHTML(title) + "</h1>";
+  body += "<p>活动时间：即日起至本月底。上传你的美甲作品或在线试戴新款，即有机会获得甲漆坊的优惠券。</p>";
+  body += "<a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>";
+  body += "<h2>活动规则</h2>";
+  for (const char* rule :
+       {"一、活动期间每位用户每天可参与一次试戴。", "二、分享试戴效果到社区，获赞最多的前十名获得奖品。",
+        "三、奖品以优惠券形式发放到账户，可在预约美甲时使用。", "四、本活动最终解释权归甲漆坊所有。"})
+    body += std::string("<p>") + rule + "</p>";
+  body += "<h2>推荐</h2>";
+  body +=
+      "<a class=\"row\" href=\"" + bridgeLink("js-jumptostore", {{"store_id", "1"}}) + "\">人气甲漆坊 · 进店看看</a>";
+  body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptopostdetail", {{"post_id", "1"}, {"post_type", "plot"}}) +
+          "\">樱花季教程 · 看帖子</a>";
+  body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptogoodsdetail", {{"goods_id", "1"}, {"store_id", "1"}}) +
+          "\">春季限定甲油 · 看商品</a>";
+  body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptocouponsdetail", {{"coupons_id", "1"}}) +
+          "\">法式美甲团购 · 看团购</a>";
+  body += "<h2>往期回顾</h2>";
+  for (int i = 1; i <= 6; ++i)
+    body += "<p>第" + std::to_string(i) + "期：粉色渐变、法式白边与樱花贴片，累计" + std::to_string(i * 1200) +
+            "人参与。</p>";
+  body += "<p class=\"foot\">甲漆坊 · 美甲活动</p>";
+  return page(title, body);
+}
+
+}  // namespace
+
+std::string agreementPage() {
+  std::string body = "<h1>用户协议</h1>";
+  static const char* kSections[][2] = {
+      {"一、总则", "欢迎使用甲漆坊。使用本应用即表示你同意本协议的全部条款。"},
+      {"二、账号", "你应当使用真实的手机号注册账号，并妥善保管密码。因你保管不善造成的损失由你自行承担。"},
+      {"三、内容", "你在社区发布的图片和文字应为你本人所有或已获授权，不得含有违法或侵犯他人权利的内容。"},
+      {"四、服务", "美甲预约、团购与商品由入驻的店铺提供，甲漆坊负责信息展示与交易保障。"},
+      {"五、隐私", "我们仅在提供服务所必需的范围内收集和使用你的信息，未经你的同意不会向第三方提供。"},
+      {"六、付款与退款", "订单付款后可在消费前申请退款，款项将原路退回。"},
+      {"七、协议变更", "本协议变更时将在应用内公告，变更后继续使用即视为接受新的条款。"},
+      {"八、其他", "本协议的解释与争议的解决适用中华人民共和国法律。"}};
+  for (const auto& s : kSections) body += std::string("<h2>") + s[0] + "</h2><p>" + s[1] + "</p>";
+  body += "<p class=\"foot\">甲漆坊 · 用户协议</p>";
+  return page("用户协议", body);
+}
+
+namespace {
+
+// The share page of a post: its text and its first picture.
+std::string postSharePage(Context& ctx, int64_t id) {
+  json post = ctx.store.row(
+      "SELECT p.content, pp.picture_id FROM posts p LEFT JOIN post_pictures pp ON pp.post_id = p.id "
+      "WHERE p.id = ? AND p.deleted = 0 ORDER BY pp.position LIMIT 1",
+      {id});
+  if (!post.is_object()) return page("甲漆坊", "<h1>甲漆坊</h1><p>这篇帖子不存在或已删除。</p>");
+  std::string content = lq::convert::textOf(post["content"]).value_or("");
+  std::string title = content.empty() ? "甲漆坊的美甲" : content;
+  std::string body;
+  if (auto picture = lq::convert::textOf(post["picture_id"]))
+    body += "<img class=\"banner\" style=\"height:auto\" src=\"image/getimage/" + escapeHTML(*picture) + "_600_600\">";
+  body += "<h1>" + escapeHTML(title) + "</h1><a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>";
+  return page(title, body);
+}
+
+std::string genericPage(const std::string& title) {
+  return page(title, "<h1>" + escapeHTML(title) +
+                         "</h1><p>这是开发服务的示例页面。</p>"
+                         "<a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>");
+}
+
+int64_t idParam(const httplib::Request& req, const char* name) {
+  return req.has_param(name) ? lq::convert::integerValue(req.get_param_value(name)) : 0;
+}
+
+}  // namespace
+
+// The activity banner of the first topic channel: the topic's page opens the activity page from it.
+const Part& webPagesPart() {
+  static const Part part{"webpages", "",
+                         [](Context& ctx, const json&) {
+                           ctx.store.exec(
+                               "INSERT OR REPLACE INTO banners (id, channel, banner_type, title, detail, picture, "
+                               "jump_id, position) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               {int64_t{120}, std::string("ch1"), std::string("link_1"), std::string("樱花季活动"),
+                                std::string("{base}detail.html?id=1"), std::string("b1"), int64_t{0}, int64_t{0}});
+                         },
+                         [](Context&) {}};
+  return part;
+}
+
+void registerPages(Context& ctx, httplib::Server& http) {
+  Context* c = &ctx;
+  http.Get("/detail.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             int64_t id = idParam(req, "id");
+             send(res, req.has_param("from_share") ? postSharePage(*c, id) : activityPage(id));
+           }));
+  http.Get("/agreement.html",
+           logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, agreementPage()); }));
+  http.Get("/red/getred.html",
+           logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("领取红包")); }));
+  http.Get("/GroupPurchase/groupdetails.html",
+           logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("团购详情")); }));
+  // Every other page of the URL table: a placeholder whose link opens the try-on camera.
+  http.Get(R"(/(.*\.html))",
+           logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("甲漆坊")); }));
+}
+
+}  // namespace devservice
