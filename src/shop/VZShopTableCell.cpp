@@ -1,20 +1,30 @@
 #include "shop/VZShopTableCell.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
 #include "kit/system/Device.h"
-#include "kit/text/Font.h"
-#include "kit/views/Layer.h"
 #include "location/VZLocationModel.h"
-#include "lq/WebImageViews.h"
+#include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
+#include "shop/identificationView.h"
 
 namespace {
+
+constexpr double kPictureWidth = 90;
+constexpr double kPictureHeight = 70;
+constexpr double kLeft = 10;
+constexpr double kTextLeft = kLeft + kPictureWidth + 10;
+constexpr double kNameHeight = 16;
+constexpr double kSmallHeight = 12;
 
 std::string format(const char* pattern, double value) {
   char buffer[64];
@@ -22,12 +32,12 @@ std::string format(const char* pattern, double value) {
   return buffer;
 }
 
-std::shared_ptr<kit::Label> label(kit::Rect frame, double size, int64_t colour) {
+std::shared_ptr<kit::Label> label(double size, int64_t colour, kit::Color background = kit::Color::whiteColor()) {
   auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
+  l->initWithFrame({0, 0, 0, 0});
   l->setFont(vzfont::appFont(size));
   l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
+  l->setBackgroundColor(background);
   return l;
 }
 
@@ -40,29 +50,64 @@ std::optional<double> decimalOf(const std::optional<std::string>& text) {
   return v;
 }
 
+std::string lastAreaPart(const std::string& area) {
+  const auto dash = area.rfind('-');
+  return dash == std::string::npos ? area : area.substr(dash + 1);
+}
+
 }  // namespace
 
 void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   setBackgroundColor(kit::Color::whiteColor());
+  contentView()->setBackgroundColor(kit::Color::whiteColor());
+  if (kit::Device::current().systemVersionNumber() < 7) {
+    auto frame = contentView()->frame();
+    frame.size.height = 90;
+    contentView()->setFrame(frame);
+  }
   const double width = kit::Screen::main().bounds().size.width;
-  logoView_ = kit::make<kit::ImageView>();
-  logoView_->initWithFrame({10, 10, 70, 70});
-  logoView_->layer()->setCornerRadius(4);
-  logoView_->setClipsToBounds(true);
-  logoView_->setImage(kit::Image::imageNamed("3tag_shop_default"));
-  contentView()->addSubview(logoView_);
-  nameLabel_ = label({90, 10, width - 140, 20}, 15, 0x333333);
-  contentView()->addSubview(nameLabel_);
-  marksLabel_ = label({90, 32, width - 140, 16}, 11, 0xFF4770);
-  contentView()->addSubview(marksLabel_);
-  countLabel_ = label({90, 50, width - 140, 16}, 12, 0x999999);
-  contentView()->addSubview(countLabel_);
-  areaLabel_ = label({90, 68, width - 170, 16}, 12, 0x999999);
-  contentView()->addSubview(areaLabel_);
-  distanceLabel_ = label({width - 110, 68, 70, 16}, 12, 0x999999);
-  distanceLabel_->setTextAlignment(kit::TextAlignment::Right);
-  contentView()->addSubview(distanceLabel_);
+
+  postImage_ = kit::make<kit::ImageView>();
+  postImage_->initWithFrame({kLeft, 10, kPictureWidth, kPictureHeight});
+  postImage_->setContentMode(kit::ContentMode::ScaleAspectFill);
+  postImage_->setClipsToBounds(true);
+  postImage_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
+  contentView()->addSubview(postImage_);
+  storeIdentify_ = kit::make<kit::ImageView>();
+  storeIdentify_->initWithImage(kit::Image::imageNamed("3tag_pro_drop.png"));
+  storeIdentify_->setHidden(true);
+  contentView()->addSubview(storeIdentify_);
+
+  lblStoreName_ = label(14, 0x333333, kit::Color::clearColor());
+  contentView()->addSubview(lblStoreName_);
+  // The star-shop badge.
+  starSignal_ = kit::make<kit::View>();
+  starSignal_->initWithFrame({0, 0, 40, 16});
+  starSignal_->setHidden(true);
+  contentView()->addSubview(starSignal_);
+  iftView_ = kit::make<identificationView>();
+  iftView_->init();
+  contentView()->addSubview(iftView_);
+
+  lblStoreOrder_ = label(11, 0x666666);
+  lblStoreOrder_->setText("订单");
+  lblStoreOrderNum_ = label(11, 0x666666);
+  lblStorePost_ = label(11, 0x666666);
+  lblStorePost_->setText("发帖");
+  lblStorePostNum_ = label(11, 0x666666);
+  lblStoreArea_ = label(11, 0x999999);
+  lblStoreDistance_ = label(10, 0x999999);
+  lblStoreDistance_->setTextAlignment(kit::TextAlignment::Right);
+  for (const auto& l :
+       {lblStoreOrder_, lblStoreOrderNum_, lblStorePost_, lblStorePostNum_, lblStoreArea_, lblStoreDistance_})
+    contentView()->addSubview(l);
+  line1_ = kit::make<kit::View>();
+  line1_->initWithFrame({0, 0, width, 0.5});
+  line1_->setBackgroundColor(colorWithHex(0xE5E5E5));
+  contentView()->addSubview(line1_);
+
+  // A shop picker's marks, at the row's right end; hidden until a picker shows one.
   okImageView_ = kit::make<kit::ImageView>();
   okImageView_->initWithFrame({width - 32, 35, 20, 20});
   okImageView_->setImage(kit::Image::imageNamed("shop_check"));
@@ -71,6 +116,7 @@ void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   arrowImageView_ = kit::make<kit::ImageView>();
   arrowImageView_->initWithFrame({width - 26, 37, 9, 16});
   arrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  arrowImageView_->setHidden(true);
   contentView()->addSubview(arrowImageView_);
 }
 
@@ -86,20 +132,76 @@ std::string VZShopTableCell::distanceText(const VZShopProfileItem& shop) const {
   return *metres < 1000 ? format("%3.1fm", *metres) : format("%3.1fkm", *metres / 1000);
 }
 
+std::string VZShopTableCell::pictureAddress(const VZShopProfileItem& shop) {
+  std::string address = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("");
+  if (VZStringUtil::shareInstance()->isNONil(shop.store_logo))
+    address += *shop.store_logo;
+  else if (shop.post_image_id1)
+    address += *shop.post_image_id1;
+  return address + "_150_150";
+}
+
+double VZShopTableCell::nameWidth(double needed, double rowWidth, bool starShop) {
+  if (starShop) return needed + 153 > rowWidth ? rowWidth - 158 : needed;
+  return needed + 110 > rowWidth ? rowWidth - 110 : needed;
+}
+
 void VZShopTableCell::setCellData(const std::shared_ptr<VZShopProfileItem>& shop) {
   if (!shop) return;
-  nameLabel_->setText(shop->store_name.value_or(""));
-  std::string marks;
-  if (shop->store_verify.value_or(0) == 1) marks += "认证 ";
-  if (shop->is_coupons.value_or(0) == 1) marks += "券 ";
-  if (shop->is_red.value_or(0) == 1) marks += "红包 ";
-  if (shop->is_subscribe.value_or(0) == 1) marks += "可预约";
-  marksLabel_->setText(marks);
-  countLabel_->setText("帖子 " + std::to_string(shop->post_num.value_or(0)) + "  预约 " +
-                       std::to_string(shop->subscribe_count.value_or(0)));
-  areaLabel_->setText(shop->store_area.value_or(shop->store_address.value_or("")));
-  distanceLabel_->setText(distanceText(*shop));
-  logoView_->setImage(kit::Image::imageNamed("3tag_shop_default"));
-  if (shop->store_logo && shop->store_logo->rfind("http", 0) == 0)
-    lq::setImageWithURL(logoView_, *shop->store_logo, nullptr);
+  object_ = shop;
+  lblStoreName_->setText(shop->store_name.value_or(""));
+  lblStorePostNum_->setText(std::to_string(shop->post_num.value_or(0)));
+  lblStoreOrderNum_->setText(std::to_string(shop->subscribe_count.value_or(0)));
+  // A measured distance needs both coordinates; without them the label keeps its text.
+  if (!isRecommend_ || (shop->store_latitude && shop->store_longitude)) lblStoreDistance_->setText(distanceText(*shop));
+  lblStoreArea_->setText(lastAreaPart(shop->store_area.value_or("")));
+  auto weak = weakSelf<VZShopTableCell>();
+  imageWithUrlStr(postImage_, pictureAddress(*shop), kit::Image::imageNamed("3tagStoreBasedPost.png"), nullptr,
+                  kit::guard(weak, [this](kit::ImagePtr image, std::optional<kit::Error>, lq::ImageCacheType, bool,
+                                          const std::string&) {
+                    if (image) postImage_->setImage(image);
+                  }));
+  setNeedsLayout();
+}
+
+void VZShopTableCell::layoutSubviews() {
+  kit::TableViewCell::layoutSubviews();
+  const auto size = bounds().size;
+  contentView()->setFrame({0, 0, size.width, size.height});
+  const kit::Rect picture{kLeft, (size.height - kPictureHeight) / 2, kPictureWidth, kPictureHeight};
+  postImage_->setFrame(picture);
+  const auto markSize = storeIdentify_->image() ? storeIdentify_->image()->size() : kit::Size{0, 0};
+  storeIdentify_->setFrame({picture.origin.x - 3, picture.origin.y - 3, markSize.width, markSize.height});
+
+  const auto& shop = object_;
+  storeIdentify_->setHidden(!shop || shop->store_verify.value_or(0) != 1);
+  const bool starShop = shop && shop->star_ac && *shop->star_ac == 1;
+  starSignal_->setHidden(!starShop);
+  const std::string name = shop ? shop->store_name.value_or("") : "";
+  const double needed = VZStringUtil::getLabelLength(name, lblStoreName_->font(), kNameHeight) + 5;
+  const double w = nameWidth(needed, size.width, starShop);
+  lblStoreName_->setFrame({kTextLeft, picture.origin.y, w, kNameHeight});
+  const auto badge = starSignal_->bounds().size;
+  starSignal_->setFrame(
+      {kTextLeft + w + 2, picture.origin.y + (kNameHeight - badge.height) / 2, badge.width, badge.height});
+  if (shop) iftView_->fillIdentifyViewWithItem(shop);
+
+  const double stripTop = picture.origin.y + kNameHeight + 5;
+  iftView_->setFrame({kTextLeft, stripTop, identificationView::kWidth, identificationView::kHeight});
+  const double countsTop = stripTop + identificationView::kHeight + 5;
+  lblStoreOrder_->setFrame({kTextLeft, countsTop, 22, kSmallHeight});
+  lblStoreOrderNum_->setFrame({kTextLeft + 22 + 7, countsTop, 50, kSmallHeight});
+  lblStorePost_->setFrame({picture.maxX() + 100, countsTop, 22, kSmallHeight});
+  lblStorePostNum_->setFrame({picture.maxX() + 100 + 22 + 7, countsTop, 50, kSmallHeight});
+  const double areaTop = countsTop + kSmallHeight + 5;
+  lblStoreArea_->setFrame({kTextLeft, areaTop, 100, kSmallHeight});
+  lblStoreDistance_->setFrame({size.width - 11 - 100, areaTop, 100, kSmallHeight});
+  line1_->setFrame({0, size.height - 0.5, size.width, 0.5});
+}
+
+void VZShopTableCell::prepareForReuse() {
+  kit::TableViewCell::prepareForReuse();
+  for (const auto& l : {lblStoreDistance_, lblStoreArea_, lblStoreName_, lblStoreOrderNum_, lblStorePostNum_})
+    l->setText("");
+  postImage_->setImage(nullptr);
 }

@@ -23,4 +23,6 @@ std::shared_ptr<kit::ViewController> myStore(const std::string& storeId, const s
 std::shared_ptr<kit::ViewController> myShopOfEmpty();
 // The shop list: the shops of the user's city, or those found for the search text.
 std::shared_ptr<kit::ViewController> shops(const std::optional<std::string>& searchText);
+// The users who follow the shop.
+std::shared_ptr<kit::ViewController> storeFollowers(const std::shared_ptr<VZShopProfileItem>& shop);
 }  // namespace VZRoutes

@@ -120,7 +120,7 @@ TEST_F(ShopPicker, AKnownPositionAsksForNearbyShopsAtOnceWithThePostsShopFirst) 
   EXPECT_TRUE(checked(0));
   EXPECT_FALSE(checked(5));
   EXPECT_EQ(picker->leftView()->placeLabel()->text(), "上海");
-  const std::string distance = row(1)->distanceLabel()->text();
+  const std::string distance = row(1)->lblStoreDistance()->text();
   EXPECT_TRUE(distance.size() > 1 && distance.back() == 'm' && distance.find("km") == std::string::npos)
       << distance << ": metres from the position, under a kilometre";
 }
@@ -132,7 +132,7 @@ TEST_F(ShopPicker, TheRememberedShopIsInsertedWhenTheListLacksIt) {
   openPage("99", "老店");
   openPicker(13);
   EXPECT_EQ(ids().front(), 99);
-  EXPECT_EQ(row(0)->nameLabel()->text(), "老店");
+  EXPECT_EQ(row(0)->lblStoreName()->text(), "老店");
   EXPECT_TRUE(checked(0));
 }
 
@@ -257,7 +257,7 @@ TEST_F(ShopPicker, ShopRowsShowTheDistanceInTheirMode) {
     cell->setIsRecommend(row.measured);
     auto shop = lq::modelByName<VZShopProfileItem>(row.record);
     cell->setCellData(shop);
-    EXPECT_EQ(cell->distanceLabel()->text(), row.text) << row.record.dump();
+    EXPECT_EQ(cell->lblStoreDistance()->text(), row.text) << row.record.dump();
   }
 }
 
