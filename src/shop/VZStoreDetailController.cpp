@@ -21,6 +21,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
+#include "lq/RefreshFooter.h"
 #include "lq/StarRatingView.h"
 #include "lq/WaterfallGridView.h"
 #include "pay/VZPayService.h"
@@ -223,7 +224,7 @@ const std::shared_ptr<VZMyVoucherSelectHeader>& VZStoreDetailController::selectV
     line->setBackgroundColor(colorWithHex(0xDFDFDF));
     selectView_->addSubview(line);
     if (auto underline = selectView_->floatView()) {
-      selectView_->bringSubviewToFront(underline.get());
+      selectView_->bringSubviewToFront(underline);
       for (auto& r : selectView_->floatViewOffsets()) r = {r.origin.x, kSelectViewHeight - 1.5, r.size.width, 1.5};
       if (!selectView_->floatViewOffsets().empty()) underline->setFrame(selectView_->floatViewOffsets().front());
     }

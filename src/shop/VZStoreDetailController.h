@@ -9,6 +9,7 @@
 
 #include "feed/VZFeedViewDelegate.h"
 #include "kit/controls/ActionSheet.h"
+#include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 #include "shop/storeHeaderDelegate.h"
 #include "ui/base/VZBaseVC.h"
@@ -21,12 +22,14 @@ class Image;
 class ScrollView;
 class View;
 }  // namespace kit
+class GlobalDataModel;
 class VZFeedView;
 class VZPayService;
 class VZRedPacketItem;
 class VZShopProfileItem;
 class VZShopQRCodeView;
 class VZShopService;
+class VZActivityView;
 class VZStoreHeader;
 class redPacketView;
 
@@ -82,6 +85,7 @@ class VZStoreDetailController : public VZBaseVC,
   bool hasNavBar() const { return navBar_ != nullptr; }
   const std::shared_ptr<kit::Label>& navTitleLabel() const { return navTitleLabel_; }
   const std::shared_ptr<VZShopQRCodeView>& codeView() const { return codeView_; }
+  const std::shared_ptr<VZActivityView>& activityView() const { return activityView_; }
 
   // Lifecycle.
   void createModel() override;
@@ -114,6 +118,7 @@ class VZStoreDetailController : public VZBaseVC,
 
   // The menu and the header's actions.
   void rightButtonClick();
+  void share();
   void appeal();
   void fillQRcodeView();
   void codeTapGesture();
@@ -130,6 +135,8 @@ class VZStoreDetailController : public VZBaseVC,
 
   // The menu's rows.
   static const std::vector<std::string>& rightMenuTitles();
+  // The hand-off address of the merchant edition for the session's account (no password in it).
+  static std::string merchantAddress(const GlobalDataModel& session);
   const std::optional<std::string>& phoneNum1() const { return phoneNum1_; }
   const std::optional<std::string>& phoneNum2() const { return phoneNum2_; }
 
@@ -171,5 +178,7 @@ class VZStoreDetailController : public VZBaseVC,
   std::shared_ptr<kit::View> navBar_;
   std::shared_ptr<kit::Label> navTitleLabel_;
   std::shared_ptr<VZShopQRCodeView> codeView_;
+  VZShopQRCodeSave codeSave_;
+  std::shared_ptr<VZActivityView> activityView_;
   std::optional<std::string> phoneNum1_, phoneNum2_;
 };

@@ -5,6 +5,7 @@
 #include "deal/VZCouponsItem.h"
 #include "feed/VZFeedView.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "kit/core/Guard.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "lq/WaterfallGridView.h"

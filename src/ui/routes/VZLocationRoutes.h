@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kit {
 class ViewController;
@@ -18,4 +19,8 @@ std::shared_ptr<kit::ViewController> selectCity(int64_t cityType, std::weak_ptr<
 // screen.
 std::shared_ptr<kit::ViewController> selectLocation(const std::shared_ptr<kit::ViewController>& callbackView,
                                                     std::weak_ptr<seleectLocationDelegate> delegate);
+// One shop on a map with a driving route to it: its name, its longitude and latitude in decimal
+// degrees as texts, and its address; to be pushed.
+std::shared_ptr<kit::ViewController> shopMap(const std::string& shopName, const std::string& lontitude,
+                                             const std::string& latitude, const std::string& shopAddress);
 }  // namespace VZRoutes
