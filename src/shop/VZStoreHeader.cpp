@@ -38,6 +38,12 @@ std::shared_ptr<kit::Button> customButton() {
   return kit::Button::buttonWithType(kit::ButtonType::Custom);
 }
 
+void titled(kit::Button& button, const std::string& title, unsigned state) {
+  button.setTitle(title, state);
+  button.setTitleColor(kit::Color::whiteColor(), state);
+  button.titleLabel()->setFont(vzfont::appFont(15));
+}
+
 bool isOne(const std::optional<int64_t>& flag) {
   return flag && *flag == 1;
 }
@@ -129,14 +135,18 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   addSubview(score_view_);
 
   chatBtn_ = customButton();
-  chatBtn_->setImage(kit::Image::imageNamed("store_message"), kit::ControlStateNormal);
-  chatBtn_->setImage(kit::Image::imageNamed("store_message"), kit::ControlStateHighlighted);
+  // The faces carry no words: the titles say what the buttons do.
+  chatBtn_->setBackgroundImage(kit::Image::imageNamed("store_message"), kit::ControlStateNormal);
+  chatBtn_->setBackgroundImage(kit::Image::imageNamed("store_message"), kit::ControlStateHighlighted);
+  titled(*chatBtn_, "联系店铺", kit::ControlStateNormal);
   chatBtn_->addTarget(this, action(&VZStoreHeader::chat), kit::ControlEventTouchUpInside);
   addSubview(chatBtn_);
 
   followBtn_ = customButton();
-  followBtn_->setImage(kit::Image::imageNamed("store_unfollow@2x"), kit::ControlStateNormal);
-  followBtn_->setImage(kit::Image::imageNamed("store_followed@2x"), kit::ControlStateSelected);
+  followBtn_->setBackgroundImage(kit::Image::imageNamed("store_unfollow@2x"), kit::ControlStateNormal);
+  followBtn_->setBackgroundImage(kit::Image::imageNamed("store_followed@2x"), kit::ControlStateSelected);
+  titled(*followBtn_, "关注", kit::ControlStateNormal);
+  titled(*followBtn_, "已关注", kit::ControlStateSelected);
   followBtn_->addTarget(this, kit::Control::Action([weak](kit::Control& c) {
                           if (auto self = weak.lock()) self->followbuttonClick(static_cast<kit::Button&>(c));
                         }),
@@ -180,7 +190,8 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
 const std::shared_ptr<kit::Button>& VZStoreHeader::manageStoreBtn() {
   if (!manageStoreBtn_) {
     manageStoreBtn_ = customButton();
-    manageStoreBtn_->setImage(vzshopimages::png("manageMyStore@2x"), kit::ControlStateNormal);
+    manageStoreBtn_->setBackgroundImage(vzshopimages::png("manageMyStore@2x"), kit::ControlStateNormal);
+    titled(*manageStoreBtn_, "管理我的店铺", kit::ControlStateNormal);
     auto weak = weakSelf<VZStoreHeader>();
     manageStoreBtn_->addTarget(this, kit::Control::Action([weak](kit::Control&) {
                                  if (auto self = weak.lock()) self->manageMyStore();
