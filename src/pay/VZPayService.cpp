@@ -39,7 +39,7 @@ void VZPayService::getStoreRedPacketsList(const json& parameters, bool loadMore,
   queryDictionary()["page"] = page;
   sendToSeriviceWithSuccess(
       [self = this->self<VZPayService>(), page, success = std::move(success)](const std::string& path,
-                                                                             const json& response) {
+                                                                              const json& response) {
         self->redPacketsPage_ = page;
         if (success) success(path, lq::modelsOfClass<VZRedPacketItem>(vzanswer::member(response, "content")));
       },

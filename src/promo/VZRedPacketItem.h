@@ -10,9 +10,9 @@ class VZRedPacketItem : public lq::Model {
  public:
   using Text = std::optional<std::string>;
 
-  Text red_id;            // sent as "root_id" to take one
-  Text red_remain_num;    // "0" when none is left
-  Text red_value;         // yuan
+  Text red_id;             // sent as "root_id" to take one
+  Text red_remain_num;     // "0" when none is left
+  Text red_value;          // yuan
   Text red_min_order_val;  // the order value from which it applies, yuan
   Text red_start_time;
   Text red_end_time;

@@ -56,8 +56,8 @@ std::shared_ptr<kit::Button> redPacketView::makeCard(const VZRedPacketItem& red,
   card->setBackgroundColor(colorWithHex(left ? 0xFF4770 : 0xCCCCCC));
   card->layer()->setCornerRadius(3);
   card->addSubview(cardLabel({0, 6, kCardWidth, 22}, 17, "¥" + red.red_value.value_or("")));
-  card->addSubview(cardLabel({0, 29, kCardWidth, 16}, 11,
-                             left ? "满" + red.red_min_order_val.value_or("0") + "元可用" : "已领完"));
+  card->addSubview(
+      cardLabel({0, 29, kCardWidth, 16}, 11, left ? "满" + red.red_min_order_val.value_or("0") + "元可用" : "已领完"));
   card->setUserInteractionEnabled(left);
   card->addTarget(this,
                   kit::Control::Action(kit::guard(weakSelf<redPacketView>(),

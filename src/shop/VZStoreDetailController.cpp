@@ -134,8 +134,7 @@ void VZStoreDetailController::viewDidLoad() {
 
   auto& center = kit::NotificationCenter::defaultCenter();
   for (const char* name : {kPostSuccess, kPostDeleteSuccess}) {
-    center.addObserver(this, name,
-                       kit::guard(weakSelf<VZStoreDetailController>(), [this](const kit::Notification&) {
+    center.addObserver(this, name, kit::guard(weakSelf<VZStoreDetailController>(), [this](const kit::Notification&) {
                          sendorDeletePost();
                        }));
   }
@@ -162,8 +161,8 @@ void VZStoreDetailController::createFeedView() {
   if (feedView_) return;
   const auto screen = kit::Screen::main().bounds().size;
   const double w = view()->bounds().size.width;
-  const kit::Rect frame = isSystem7OrLater() ? kit::Rect{0, 0, w, screen.height}
-                                             : kit::Rect{0, -44, w, screen.height - 20};
+  const kit::Rect frame =
+      isSystem7OrLater() ? kit::Rect{0, 0, w, screen.height} : kit::Rect{0, -44, w, screen.height - 20};
   feedView_ = kit::make<VZFeedView>();
   feedView_->initWithFrame(frame, true, true, false);
   type_ = 4;
@@ -207,8 +206,9 @@ const std::shared_ptr<VZStoreHeader>& VZStoreDetailController::storeHeader() {
 const std::shared_ptr<VZMyVoucherSelectHeader>& VZStoreDetailController::selectView() {
   if (!selectView_) {
     const double w = view()->bounds().size.width;
-    const std::vector<std::string> titles = virtualStore_ ? std::vector<std::string>{"预约", "晒单", "美甲师"}
-                                                          : std::vector<std::string>{"预约", "团购", "店铺秀", "美甲师"};
+    const std::vector<std::string> titles = virtualStore_
+                                                ? std::vector<std::string>{"预约", "晒单", "美甲师"}
+                                                : std::vector<std::string>{"预约", "团购", "店铺秀", "美甲师"};
     selectView_ = kit::make<VZMyVoucherSelectHeader>();
     selectView_->initWithFrame({0, 278, w, kSelectViewHeight}, titles);
     selectView_->setDelegate(weakSelf<VZStoreDetailController>());
@@ -249,10 +249,10 @@ const std::shared_ptr<kit::Button>& VZStoreDetailController::backBtn() {
     backBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
     backBtn_->setFrame({0, orgin_h_, kFloatingButtonSide, kFloatingButtonSide});
     backBtn_->setImage(vzshopimages::png("store_back@2x"), kit::ControlStateNormal);
-    backBtn_->addTarget(this,
-                        kit::Control::Action(kit::guard(weakSelf<VZStoreDetailController>(),
-                                                        [this](kit::Control&) { goBack(); })),
-                        kit::ControlEventTouchUpInside);
+    backBtn_->addTarget(
+        this,
+        kit::Control::Action(kit::guard(weakSelf<VZStoreDetailController>(), [this](kit::Control&) { goBack(); })),
+        kit::ControlEventTouchUpInside);
   }
   return backBtn_;
 }
@@ -260,8 +260,8 @@ const std::shared_ptr<kit::Button>& VZStoreDetailController::backBtn() {
 const std::shared_ptr<kit::Button>& VZStoreDetailController::rightBtn() {
   if (!rightBtn_) {
     rightBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-    rightBtn_->setFrame({view()->bounds().size.width - kFloatingButtonSide - 8, orgin_h_, kFloatingButtonSide,
-                         kFloatingButtonSide});
+    rightBtn_->setFrame(
+        {view()->bounds().size.width - kFloatingButtonSide - 8, orgin_h_, kFloatingButtonSide, kFloatingButtonSide});
     rightBtn_->setImage(vzshopimages::png("3tag_dian@2x"), kit::ControlStateNormal);
     rightBtn_->addTarget(this,
                          kit::Control::Action(kit::guard(weakSelf<VZStoreDetailController>(),
@@ -365,8 +365,7 @@ void VZStoreDetailController::getStoreRedPacked() {
                                                         grade(&evaluationGradeItem::average_punctual_grade),
                                                         grade(&evaluationGradeItem::average_effect_grade),
                                                         grade(&evaluationGradeItem::average_server_grade));
-                   header->starView()->setScorePercent(
-                       grades ? grades->average_grade.value_or(0) / 5 : 0);
+                   header->starView()->setScorePercent(grades ? grades->average_grade.value_or(0) / 5 : 0);
                  }),
       [self](const std::optional<kit::Error>& error, const json& response) {
         auto& header = self->storeHeader();
@@ -458,9 +457,10 @@ void VZStoreDetailController::takeRedPacket(const json& response) {
   const std::string end = packetDate(field("red_end_time"));
   const std::string amountTitle = "金额：";
   const std::string value = lq::convert::textOf(field("red_value")).value_or("(null)") + "元";
-  const std::string condition = "（满" + lq::convert::textOf(field("red_min_order_val")).value_or("(null)") + "元可用）";
-  const std::string message = amountTitle + value + condition + "\n有效期：" + start + "- " + end +
-                              "\n请在“我”的页面“我的红包”里查看";
+  const std::string condition =
+      "（满" + lq::convert::textOf(field("red_min_order_val")).value_or("(null)") + "元可用）";
+  const std::string message =
+      amountTitle + value + condition + "\n有效期：" + start + "- " + end + "\n请在“我”的页面“我的红包”里查看";
   kit::AttributedString styled(message);
   const int64_t titleLength = kit::text::length(amountTitle);
   const int64_t valueLength = kit::text::length(value);

@@ -23,19 +23,19 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
-#include "shop/VZShopEnvironmentView.h"
-#include "shop/VZShopQRCodeView.h"
-#include "shop/VZStoreHeader.h"
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
-#include "umeng/MobClick.h"
-#include "wechat/WXApi.h"
+#include "shop/VZShopEnvironmentView.h"
+#include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
+#include "shop/VZStoreHeader.h"
 #include "ui/popups/VZpopView.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "umeng/MobClick.h"
+#include "wechat/WXApi.h"
 
 namespace {
 
@@ -201,7 +201,8 @@ void VZStoreDetailController::follow(kit::Button& button, bool follow) {
                                                              : "CancelFollowSuccessNotifiactionName");
         showErrorTip(*self, follow ? "关注成功" : "取消关注");
         held->setSelected(follow);
-        if (self->storeHeader_) self->storeHeader_->dataWithObjcet(self->distanceItem_, self->isMyStore_, self->virtualStore_);
+        if (self->storeHeader_)
+          self->storeHeader_->dataWithObjcet(self->distanceItem_, self->isMyStore_, self->virtualStore_);
       },
       [self](const std::optional<kit::Error>& error, const json& response) { self->reportFailure(error, response); });
 }
@@ -234,8 +235,8 @@ void VZStoreDetailController::toAddress() {
   char longitude[64], latitude[64];
   std::snprintf(longitude, sizeof longitude, "%lf", *shop->store_longitude / 1000000);
   std::snprintf(latitude, sizeof latitude, "%lf", *shop->store_latitude / 1000000);
-  auto map = VZRoutes::shopMap(shop->store_name.value_or("(null)"), longitude, latitude,
-                               shop->store_address.value_or(""));
+  auto map =
+      VZRoutes::shopMap(shop->store_name.value_or("(null)"), longitude, latitude, shop->store_address.value_or(""));
   if (auto nav = navigationController()) nav->pushViewController(map, true);
 }
 

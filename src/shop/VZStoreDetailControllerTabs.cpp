@@ -115,24 +115,26 @@ void VZStoreDetailController::onFeedViewLoadData() {
           failed);
       break;
     case kGoods:
-      shopService_->getStoreAllGoods(parameters, false,
-                                     kit::guard(weak,
-                                                [this, current](const std::string&, const VZShopService::GoodsList& goods) {
-                                                  if (!current(kGoods)) return;
-                                                  reloadView();
-                                                  feedView_->didLoadDataFinish(itemsOf(goods), true);
-                                                }),
-                                     failed);
+      shopService_->getStoreAllGoods(
+          parameters, false,
+          kit::guard(weak,
+                     [this, current](const std::string&, const VZShopService::GoodsList& goods) {
+                       if (!current(kGoods)) return;
+                       reloadView();
+                       feedView_->didLoadDataFinish(itemsOf(goods), true);
+                     }),
+          failed);
       break;
     case kNails:
-      shopService_->getStoreNailList(parameters, false,
-                                     kit::guard(weak,
-                                                [this, current](const std::string&, const VZShopService::UserList& nails) {
-                                                  if (!current(kNails)) return;
-                                                  reloadView();
-                                                  onNailLoadData(itemsOf(nails));
-                                                }),
-                                     failed);
+      shopService_->getStoreNailList(
+          parameters, false,
+          kit::guard(weak,
+                     [this, current](const std::string&, const VZShopService::UserList& nails) {
+                       if (!current(kNails)) return;
+                       reloadView();
+                       onNailLoadData(itemsOf(nails));
+                     }),
+          failed);
       break;
     default:
       feedView_->didLoadDataFail();

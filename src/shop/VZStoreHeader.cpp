@@ -230,7 +230,8 @@ void VZStoreHeader::resetSubviewsWithItem(const std::shared_ptr<VZShopProfileIte
   double room = W - 15 - 15, extra = 0;
   if (verified) room -= kMarkRoom, extra += kMarkRoom;
   if (star) room -= kBadgeRoom, extra += kBadgeRoom;
-  const double measured = VZStringUtil::getLabelLength(shop.store_name.value_or(""), vzfont::appFont(17), kNameHeight) + 5;
+  const double measured =
+      VZStringUtil::getLabelLength(shop.store_name.value_or(""), vzfont::appFont(17), kNameHeight) + 5;
   const double nameWidth = std::min(measured, room);
   const double left = (W - (nameWidth + extra)) * 0.5;
   nameLabel_->setFrame({left, logoView_->frame().maxY() + 8, nameWidth, kNameHeight});
@@ -238,7 +239,8 @@ void VZStoreHeader::resetSubviewsWithItem(const std::shared_ptr<VZShopProfileIte
   const auto name = nameLabel_->frame();
 
   identifyView_->setHidden(!verified);
-  if (verified) identifyView_->setFrame({name.maxX() + kMarkGap, name.midY() - kMarkHeight / 2, kMarkWidth, kMarkHeight});
+  if (verified)
+    identifyView_->setFrame({name.maxX() + kMarkGap, name.midY() - kMarkHeight / 2, kMarkWidth, kMarkHeight});
   // Beside the mark when there is one, else beside the name, where the reserved width expects it.
   starSignalView_->setHidden(!star);
   const auto anchor = verified ? identifyView_->frame() : name;
@@ -292,8 +294,8 @@ void VZStoreHeader::showLogo(const std::shared_ptr<VZShopProfileItem>& item) {
     return;
   }
   std::weak_ptr<VZStoreHeader> weak = weakSelf<VZStoreHeader>();
-  lq::setImageWithURL(logoView_, imageBaseAddress() + *item->store_logo + "_300_300", nullptr,
-                      lq::WebImageRetryFailed, nullptr, [weak, showDefaults](kit::ImagePtr image, auto&&...) {
+  lq::setImageWithURL(logoView_, imageBaseAddress() + *item->store_logo + "_300_300", nullptr, lq::WebImageRetryFailed,
+                      nullptr, [weak, showDefaults](kit::ImagePtr image, auto&&...) {
                         auto self = weak.lock();
                         if (!self) return;
                         if (!image) {

@@ -50,9 +50,9 @@ void VZStoreNailFeedCell::setUp() {
   addImage_ = imageView();
   lblAdd_ = label(18, 0xFF4770);
   lblInfo_ = label(16, 0x666666);
-  for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{
-           headerImage_, lblName_, lblPost_, lblPostNum_, lblFollow_, lblFollowNum_, identifyImage_, nailIdtntify_,
-           addImage_, lblAdd_, lblInfo_})
+  for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{headerImage_, lblName_, lblPost_, lblPostNum_,
+                                                                         lblFollow_, lblFollowNum_, identifyImage_,
+                                                                         nailIdtntify_, addImage_, lblAdd_, lblInfo_})
     addSubview(v);
 }
 
@@ -107,8 +107,8 @@ void VZStoreNailFeedCell::layoutSubviews() {
   const bool join = item_ == nullptr;
   for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{addImage_, lblAdd_, lblInfo_})
     v->setHidden(!join);
-  for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{headerImage_, lblName_, lblPost_,
-                                                                         lblPostNum_, lblFollow_, lblFollowNum_})
+  for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{headerImage_, lblName_, lblPost_, lblPostNum_,
+                                                                         lblFollow_, lblFollowNum_})
     v->setHidden(join);
   if (join) {
     identifyImage_->setHidden(true);
