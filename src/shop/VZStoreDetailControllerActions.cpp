@@ -201,8 +201,7 @@ void VZStoreDetailController::follow(kit::Button& button, bool follow) {
                                                              : "CancelFollowSuccessNotifiactionName");
         showErrorTip(*self, follow ? "关注成功" : "取消关注");
         held->setSelected(follow);
-        if (self->storeHeader_)
-          self->storeHeader_->dataWithObjcet(self->distanceItem_, self->isMyStore_, self->virtualStore_);
+        if (self->storeHeader_) self->storeHeader_->reloadFans();
       },
       [self](const std::optional<kit::Error>& error, const json& response) { self->reportFailure(error, response); });
 }

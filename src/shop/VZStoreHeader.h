@@ -32,6 +32,8 @@ class VZStoreHeader : public kit::View {
 
   void dataWithObjcet(const std::shared_ptr<VZShopProfileItem>& item, bool mineStore, bool isVirturl);
   void resetSubviewsWithItem(const std::shared_ptr<VZShopProfileItem>& item, bool myStore, bool vriturlStore);
+  // Shows the followers count of the shop last filled in again (after a follow).
+  void reloadFans() { showFans(item_); }
   // The text in 0xFF4770 followed by the suffix in 0xACACAC.
   static kit::AttributedString getTextWithSuffix(const std::string& suffix, const std::string& text);
 
