@@ -17,6 +17,7 @@
 #include "service/VZUserInfoItem.h"
 #include "shop/VZShopService.h"
 #include "shop/VZStoreDetailController.h"
+#include "ui/base/VZPageablePosts.h"
 #include "ui/routes/VZCertifyRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZGoodsRoutes.h"
@@ -223,17 +224,9 @@ void VZStoreDetailController::didSelectCell(VZFeedView& feedView, lq::WaterfallG
         pushVC(VZRoutes::tutorial(textOrNull(post->post_id), false));
         return;
       }
-      PostList pageable;
-      std::optional<uint64_t> position;
-      for (const auto& item : items) {
-        auto p = std::dynamic_pointer_cast<VZPostDetailItem>(item);
-        if (!p) continue;
-        const std::string t = p->post_type.value_or("");
-        if (t != "post" && t != "plot" && t != "topic") continue;
-        if (p == post) position = pageable.size();
-        pageable.push_back(p);
-      }
-      if (position) showDetailVC(pageable, *position, false);
+      // A post of any other kind has no place in the pager: nothing opens.
+      const auto pageable = vzpageable::pageablePosts(items, post);
+      if (pageable.position) showDetailVC(pageable.posts, *pageable.position, false);
       return;
     }
     case kDeals: {

@@ -67,7 +67,9 @@ TEST(ShopHeader, NameMarkAndBadgeStandCentredAsOneGroup) {
     EXPECT_DOUBLE_EQ(n.y(), 98.5) << what;
     EXPECT_EQ(h->identifyView()->isHidden(), row.verify != 1) << what;
     EXPECT_EQ(h->starSignalView()->isHidden(), row.star != 1) << what;
-    if (row.verify == 1) EXPECT_DOUBLE_EQ(h->identifyView()->frame().x(), n.maxX() + 2) << what;
+    if (row.verify == 1) {
+      EXPECT_DOUBLE_EQ(h->identifyView()->frame().x(), n.maxX() + 2) << what;
+    }
     if (row.star == 1) {
       // Beside the mark, or beside the name when the shop is not verified.
       const double anchor = row.verify == 1 ? h->identifyView()->frame().maxX() : n.maxX();
@@ -193,7 +195,9 @@ TEST_F(NailCardTest, OwnerMarkOnTheFirstCardCertifiedMarkElsewhere) {
     EXPECT_TRUE(card->identifyImage()->isHidden());
     EXPECT_FALSE(card->identifyImage()->image()) << "cleared on reuse";
     EXPECT_EQ(!card->nailIdtntify()->isHidden(), shown) << verify.value_or(-1);
-    if (shown) EXPECT_EQ(card->nailIdtntify()->frame(), kit::Rect(120, 7, 51, 15));
+    if (shown) {
+      EXPECT_EQ(card->nailIdtntify()->frame(), kit::Rect(120, 7, 51, 15));
+    }
   }
 }
 
