@@ -57,7 +57,7 @@ bool isSystem7OrLater() {
 // A red packet's date as the message shows it: a full time turned into local time and cut to the
 // day, "2026-12-18" reading "2026.12.18"; a short text as sent.
 std::string packetDate(const json& value) {
-  std::string text = lq::convert::textOf(value).value_or("(null)");
+  std::string text = lq::convert::textOf(value).value_or("");
   if (kit::text::length(text) <= 14) return text;
   text = VZStringUtil::convertToUserDefaultTime(text).value_or(text);
   text = kit::text::prefix(text, 10);
@@ -75,6 +75,8 @@ kit::TextAttributes textStyle(int64_t hex, double size) {
 
 VZStoreDetailController::~VZStoreDetailController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
+  // The control lives on the navigation bar, which outlives the page.
+  if (headerCtl_) headerCtl_->removeFromSuperview();
 }
 
 void VZStoreDetailController::createModel() {
@@ -456,9 +458,8 @@ void VZStoreDetailController::takeRedPacket(const json& response) {
   const std::string start = packetDate(field("red_start_time"));
   const std::string end = packetDate(field("red_end_time"));
   const std::string amountTitle = "金额：";
-  const std::string value = lq::convert::textOf(field("red_value")).value_or("(null)") + "元";
-  const std::string condition =
-      "（满" + lq::convert::textOf(field("red_min_order_val")).value_or("(null)") + "元可用）";
+  const std::string value = lq::convert::textOf(field("red_value")).value_or("") + "元";
+  const std::string condition = "（满" + lq::convert::textOf(field("red_min_order_val")).value_or("") + "元可用）";
   const std::string message =
       amountTitle + value + condition + "\n有效期：" + start + "- " + end + "\n请在“我”的页面“我的红包”里查看";
   kit::AttributedString styled(message);

@@ -214,7 +214,7 @@ void VZStoreDetailController::sendMessage() {
     return;
   }
   if (isMyStore_) return;
-  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id), owner->user_nick().value_or("(null)")));
+  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id), owner->user_nick().value_or("")));
 }
 
 void VZStoreDetailController::followlabelClick() {
@@ -234,8 +234,7 @@ void VZStoreDetailController::toAddress() {
   char longitude[64], latitude[64];
   std::snprintf(longitude, sizeof longitude, "%lf", *shop->store_longitude / 1000000);
   std::snprintf(latitude, sizeof latitude, "%lf", *shop->store_latitude / 1000000);
-  auto map =
-      VZRoutes::shopMap(shop->store_name.value_or("(null)"), longitude, latitude, shop->store_address.value_or(""));
+  auto map = VZRoutes::shopMap(shop->store_name.value_or(""), longitude, latitude, shop->store_address.value_or(""));
   if (auto nav = navigationController()) nav->pushViewController(map, true);
 }
 

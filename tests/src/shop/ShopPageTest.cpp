@@ -182,6 +182,25 @@ TEST_F(Page, AFailedShopAnswerStillBuildsTheHeaderAndTabs) {
   EXPECT_FALSE(page->distanceItem());
 }
 
+TEST_F(Page, FailuresSpeakOnlyWhileAShopPageIsOnTop) {
+  serveShop();
+  const std::string busy = R"({"code": "3", "msg": "忙", "message": "服务忙"})";
+  service.onJson("mapi/get_evaluation_info_of_a_store", busy);
+  openById("77");
+  ASSERT_TRUE(loaded());
+  EXPECT_EQ(tipText(), "服务忙");
+  lqtest::clock().advance(3);
+  auto other = kit::make<kit::ViewController>();
+  other->init();
+  nav->pushViewController(other, false);
+  service.onJson("mapi/get_store_goods", busy);
+  page->sendorDeletePost();
+  ASSERT_TRUE(waitFor("mapi/get_store_goods", 2));
+  settle();
+  EXPECT_EQ(tipText(), "");
+  EXPECT_FALSE(page->feedView()->header()->isRefreshing());
+}
+
 TEST_F(Page, WithNeitherItemNorIdNothingIsAskedAndTheRefreshEnds) {
   openById(std::nullopt);
   settle();
