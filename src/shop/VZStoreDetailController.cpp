@@ -20,6 +20,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "kit/views/PanGestureRecognizer.h"
 #include "lq/Convert.h"
 #include "lq/RefreshFooter.h"
 #include "lq/StarRatingView.h"
@@ -148,7 +149,15 @@ void VZStoreDetailController::viewWillAppear(bool animated) {
   MobClick::beginLogPageView(virtualStore_ ? "进入虚拟店铺详情页" : "进入实体店铺详情页");
   MobClick::event("entershopdetailpage");
   VZRoutes::hidesTabBar(true, true);
-  if (auto nav = navigationController()) nav->navigationBar()->setAlpha(0);
+  if (auto nav = navigationController()) {
+    nav->navigationBar()->setAlpha(0);
+    // With the bar unseen the edge swipe is the other way back: it goes before the list's scrolling.
+    if (feedView_ && !edgeSwipeFirst_) {
+      feedView_->collectionView()->panGestureRecognizer()->requireGestureRecognizerToFail(
+          nav->interactivePopGestureRecognizer());
+      edgeSwipeFirst_ = true;
+    }
+  }
   headerCtl()->setHidden(false);
 }
 

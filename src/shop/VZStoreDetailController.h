@@ -162,6 +162,7 @@ class VZStoreDetailController : public VZBaseVC,
   double orgin_h_ = 0;
   double lastPosition_ = 0;
   bool loadingRed_ = false;
+  bool edgeSwipeFirst_ = false;
   // Moves on with every first-page request; a late answer of an older list is dropped.
   uint64_t listRequest_ = 0;
   std::optional<std::string> storeIdParameter_;
