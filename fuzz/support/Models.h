@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "deal/VZCouponsItem.h"
+#include "promo/VZRedPacketItem.h"
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
@@ -30,7 +31,7 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo, VZSubscribeOrderInfo>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

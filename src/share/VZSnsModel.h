@@ -49,6 +49,10 @@ class VZSnsModel : public kit::Object,
   void shareBannerWithUrl(const std::string& url, const std::string& title, bool isFriend,
                           std::shared_ptr<const nlohmann::json> shareDic);
 
+  // A detail page to WeChat, moments (isFriend) or a chat: type 1 a shop's page, 3 a virtual
+  // shop's, titled with the shop's name (the item); other types are shared by their own areas.
+  void shareDetailWith(const std::string& id, int64_t type, bool isFriend, const std::shared_ptr<kit::Object>& item);
+
   const std::vector<BannerShare>& bannerSharesForTests() const { return bannerShares_; }
 
   std::shared_ptr<VZResultDelegate> delegate() const { return delegate_.lock(); }

@@ -16,13 +16,27 @@ The shop list, its rows and the merchant block:
   trangele@2x                  21 x 12 pt  the filter panel's pointer: a white triangle
   3tagStoreRedUp@2x, @3x       10 x 6 pt   the open area drop-down's arrow: a pink triangle pointing up
   3tagShopLocation@2x, @3x     10 x 13 pt  the merchant block's address pin: a grey pin
+The shop page (header, floating buttons, menu icons, technician cards):
+  store_idenmark               28 x 14 pt  verified-shop mark: a blue tab with a white tick
+  store_message, store_unfollow, store_followed, manageMyStore   the header's button faces (the
+                                           words are the buttons' titles): a white outline, a pink
+                                           pill, a pale pill, a pink pill
+  store_address                14 x 14 pt  the address strip's pin
+  store_phone                  50 x 38 pt  the call button's handset
+  3tag_header_bg               375 x 220   the header's background before a logo: a pink dusk
+  store_back, 3tag_dian        44 x 44 pt  back and menu over the header: white on a dark disc
+  store_BackNromal, store_diangray  44 x 44 pt  the same on the shown bar: dark grey, no disc
+  3tag_share, 3tag_shensu, 3tag_code  20 x 20 pt  the menu's icons
+  3tagStoreNailAdd             47 x 47 pt  the join card's pink disc with a plus
+  3tagStoreOwnerIdentifier     31 x 15 pt  the owner mark: an amber tab with a crown
+  3tagNailStoreIdentity        51 x 15 pt  the certified-technician mark: a pink tab with a tick
 The booking icons "tostore" and "tohome" of the filter rows come from tools/art/search.py.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/shop.py [resources-folder]
 """
 import math
 
-from png import coverage, resources_root, write_scaled
+from png import coverage, resources_root, rounded, write_scaled
 
 ROOT = resources_root()
 WHITE = (255, 255, 255)
@@ -162,3 +176,113 @@ if __name__ == "__main__":
     once("b27_icon_star_gray", 20, lambda s: shape(s, 20, star, (221, 221, 221)))
     once("b27_icon_star_yellow", 20, lambda s: shape(s, 20, star, (255, 190, 0)))
     list_artwork()
+
+    # The shop page.
+    def paint(w, h, layers):
+        """Shapes in point coordinates painted in order: (inside(x, y), rgb, alpha 0..1)."""
+        def make(s):
+            def pixel(x, y):
+                r = g = b = 0.0
+                a = 0.0
+                for inside, rgb, alpha in layers:
+                    c = coverage(lambda u, v: inside(u / s, v / s), x, y) * alpha
+                    if c <= 0:
+                        continue
+                    na = c + a * (1 - c)
+                    r = (rgb[0] * c + r * a * (1 - c)) / na
+                    g = (rgb[1] * c + g * a * (1 - c)) / na
+                    b = (rgb[2] * c + b * a * (1 - c)) / na
+                    a = na
+                return (r, g, b, 255 * a)
+            return pixel
+        return make
+
+    def pill(w, h):
+        return rounded(w, h, h / 2)
+
+    def outline(w, h, t):
+        outer, inner = rounded(w, h, h / 2), rounded(w - 2 * t, h - 2 * t, h / 2 - t)
+        return lambda x, y: outer(x, y) and not inner(x - t, y - t)
+
+    def tick_in(x0, y0, side):
+        return lambda x, y: tick((x - x0) / side, (y - y0) / side)
+
+    def chevron(cx, cy, size, t):
+        def inside(x, y):
+            dx, dy = x - cx, y - cy
+            return abs(dy) <= size and abs(dx - (abs(dy) - size / 2)) <= t
+        return inside
+
+    def dots(cx, cy, r, gap):
+        return lambda x, y: any(math.hypot(x - (cx + k * gap), y - cy) <= r for k in (-1, 0, 1))
+
+    def disc_at(cx, cy, r):
+        return lambda x, y: math.hypot(x - cx, y - cy) <= r
+
+    def write(name, w, h, layers):
+        write_scaled(ROOT, name, w, h, paint(w, h, layers), scales=(2,))
+
+    BLUE = (54, 140, 240)
+    AMBER = (255, 170, 30)
+    PALE = (255, 255, 255)
+    write("store_idenmark", 28, 14, [(rounded(28, 14, 3), BLUE, 1), (tick_in(7, 0, 14), WHITE, 1)])
+    write("store_message", 125, 31, [(outline(125, 31, 1), WHITE, 1), (pill(125, 31), DARK, 0.15)])
+    write("store_unfollow", 125, 31, [(pill(125, 31), PINK, 1)])
+    write("store_followed", 125, 31, [(pill(125, 31), PALE, 0.35), (outline(125, 31, 1), WHITE, 1)])
+    write("manageMyStore", 137, 31, [(pill(137, 31), PINK, 1)])
+    write("store_address", 14, 14, [
+        (lambda x, y: math.hypot(x - 7, y - 5.5) <= 4.5 or (y >= 5.5 and abs(x - 7) <= (13 - y) * 0.55 and y <= 13),
+         PINK, 1), (disc_at(7, 5.5, 1.8), WHITE, 1)])
+
+    def handset(x, y):
+        u, v = (x - 15) / 20, (y - 9) / 20
+        if not (0 <= u <= 1 and 0 <= v <= 1):
+            return False
+        ring_ = 0.5 <= math.hypot(u - 1, v - 1) <= 0.8 and u <= 0.75 and v <= 0.75
+        ends = math.hypot(u - 0.12, v - 0.72) <= 0.16 or math.hypot(u - 0.72, v - 0.12) <= 0.16
+        return ring_ or ends
+
+    write("store_phone", 50, 38, [(handset, PINK, 1)])
+    write("3tagStoreNailAdd", 47, 47, [
+        (disc_at(23.5, 23.5, 23), PINK, 1),
+        (lambda x, y: (abs(x - 23.5) <= 1.8 and abs(y - 23.5) <= 11) or (abs(y - 23.5) <= 1.8 and abs(x - 23.5) <= 11),
+         WHITE, 1)])
+
+    def crown(x, y):
+        u, v = (x - 3) / 9, (y - 3) / 9
+        if not (0 <= u <= 1 and 0 <= v <= 1):
+            return False
+        spikes = v >= 0.35 and v <= 0.8 and (v >= 0.9 - abs(((u * 2) % 1) - 0.5) * 1.6 or v >= 0.6)
+        return spikes or (0.82 <= v <= 1)
+
+    write("3tagStoreOwnerIdentifier", 31, 15, [(rounded(31, 15, 3), AMBER, 1), (crown, WHITE, 1),
+                                               (disc_at(22, 7.5, 3.5), WHITE, 1)])
+    write("3tagNailStoreIdentity", 51, 15, [(rounded(51, 15, 3), PINK, 1), (tick_in(3, 0.5, 14), WHITE, 1),
+                                            (lambda x, y: 20 <= x <= 46 and abs(y - 7.5) <= 1, WHITE, 0.9)])
+    write("store_back", 44, 44, [(disc_at(22, 22, 15), DARK, 0.35), (chevron(20, 22, 7, 1.4), WHITE, 1)])
+    write("3tag_dian", 44, 44, [(disc_at(22, 22, 15), DARK, 0.35), (dots(22, 22, 2, 6), WHITE, 1)])
+    write("store_BackNromal", 44, 44, [(chevron(20, 22, 7, 1.4), DARK, 1)])
+    write("store_diangray", 44, 44, [(dots(22, 22, 2, 6), (120, 120, 120), 1)])
+    write("3tag_share", 20, 20, [(lambda x, y: (math.hypot(x - 14, y - 5) <= 2.6 or math.hypot(x - 5, y - 10) <= 2.6
+                                                or math.hypot(x - 14, y - 15) <= 2.6
+                                                or (abs((y - 10) - (x - 5) * -5 / 9) <= 0.8 and 5 <= x <= 14)
+                                                or (abs((y - 10) - (x - 5) * 5 / 9) <= 0.8 and 5 <= x <= 14)),
+                                  WHITE, 1)])
+    write("3tag_shensu", 20, 20, [(lambda x, y: (3 <= x <= 17 and 3 <= y <= 17)
+                                   and not (4.5 <= x <= 15.5 and 4.5 <= y <= 15.5), WHITE, 1),
+                                  (lambda x, y: abs(x - 10) <= 1 and 6 <= y <= 11.5, WHITE, 1),
+                                  (disc_at(10, 13.8, 1.1), WHITE, 1)])
+    write("3tag_code", 20, 20, [(lambda x, y: any(
+        (x0 <= x <= x0 + 6 and y0 <= y <= y0 + 6) and not (x0 + 1.3 <= x <= x0 + 4.7 and y0 + 1.3 <= y <= y0 + 4.7)
+        for x0, y0 in ((3, 3), (11, 3), (3, 11))) or (11 <= x <= 17 and 11 <= y <= 17 and (int(x) + int(y)) % 3 == 0),
+        WHITE, 1)])
+
+    # The header's background: rows of one colour, no shapes to sample.
+    def dusk(s):
+        def pixel(x, y):
+            t = y / (220 * s)
+            k = x / (375 * s)
+            return (230 - 40 * t + 10 * k, 110 - 30 * t, 150 + 40 * t - 20 * k, 255)
+        return pixel
+
+    write_scaled(ROOT, "3tag_header_bg", 375, 220, dusk, scales=(2,))

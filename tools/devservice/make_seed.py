@@ -234,6 +234,21 @@ def shops_section(stores, posts, users, add_picture, painters):
             "orders": orders}
 
 
+def shop_red_packets_section(details, stores):
+    """Red packets of the shops that hand them out and of the virtual shops: two each, one a person
+    may take once; the second of shop 1 is all taken."""
+    virtual = {s["id"] for s in stores if s.get("store_type") == 1}
+    packets = []
+    for d in details:
+        sid = d["store_id"]
+        if not d.get("is_red") and sid not in virtual:
+            continue
+        for k, (value, floor, total) in enumerate(((10, 100, 50), (30, 200, 0 if sid == 1 else 20))):
+            packets.append({"red_id": "r%d%02d" % (sid, k + 1), "store_id": sid, "value": value, "min_order": floor,
+                            "total": total, "start": "2026-12-01 00:00:00", "end": "2027-03-31 23:59:59"})
+    return packets
+
+
 def search_section():
     """The search's sample data: the hot words of each kind (pictures, shops, users, goods and the
     at-home shop search) and the goods promotions a city offers."""
@@ -575,6 +590,7 @@ def main():
     seed.update(people)
     seed["home"] = home_section()
     seed["business_areas"] = business_areas_section()
+    seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -124,7 +124,8 @@ std::string leave(const Screen& s, const std::function<bool()>& settle) {
   const kit::Rect screen = kit::Screen::main().bounds();
   const kit::Point top{screen.midX(), 40};
   auto hit = hitAt(top);
-  if (inside(hit, s) && !std::dynamic_pointer_cast<kit::Control>(hit)) {
+  // (A laid-over view that is itself a control, such as a menu's full-screen backdrop, is one.)
+  if (inside(hit, s) && (!std::dynamic_pointer_cast<kit::Control>(hit) || (!s.controller && hit == s.view))) {
     tapAt(top);
     if (gone()) return "dim layer";
   }

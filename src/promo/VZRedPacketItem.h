@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "lq/Model.h"
+
+// A red packet a shop hands out, as the packet lists send it (filled by name).
+class VZRedPacketItem : public lq::Model {
+ public:
+  using Text = std::optional<std::string>;
+
+  Text red_id;             // sent as "root_id" to take one
+  Text red_remain_num;     // "0" when none is left
+  Text red_value;          // yuan
+  Text red_min_order_val;  // the order value from which it applies, yuan
+  Text red_start_time;
+  Text red_end_time;
+  Text store_id;
+
+  const lq::ModelSchema* schema() const override;
+};
