@@ -128,11 +128,16 @@ class WayBack : public desktoptest::LaunchedApp {
   }
   // Leaves the screen in front and checks that `before` is in front again and takes a tap; the
   // problem, empty when there is none.
-  std::string leaveTo(const wayback::Screen& before) {
+  // A screen that asked for a login (its first request said the visitor is not signed in) is in
+  // front again once the login closes, and is left in its turn.
+  std::string leaveTo(const wayback::Screen& before, const std::shared_ptr<kit::ViewController>& opened = nullptr) {
     auto screen = wayback::front();
     std::string way = wayback::leave(screen, [this] { return pause(); });
     if (way.empty()) return screen.name + " has no way back";
     auto now = wayback::front();
+    if (opened && screen.controller != opened && now.controller == opened && screen.name == "VZLoginViewController") {
+      return leaveTo(before);
+    }
     if (!now.same(before))
       return screen.name + " left by " + way + " shows " + now.name + ", not " + before.name + " again";
     if (!wayback::takesTap(now)) return screen.name + " left by " + way + ": " + before.name + " takes no tap";
@@ -168,7 +173,10 @@ TEST_F(WayBack, EveryRouteOfTheTableHasAWayBack) {
       problems.push_back(std::string(route.name) + ": its screen does not come to the front");
       continue;
     }
-    if (auto problem = leaveTo(before); !problem.empty()) {
+    auto shownScreen = std::dynamic_pointer_cast<kit::NavigationController>(screen);
+    auto opened =
+        shownScreen && !shownScreen->viewControllers().empty() ? shownScreen->viewControllers().front() : screen;
+    if (auto problem = leaveTo(before, opened); !problem.empty()) {
       problems.push_back(std::string(route.name) + ": " + problem);
       // Back to the tab for the next row, whatever the screen did.
       nav->dismissViewControllerAnimated(false, nullptr);
