@@ -9,3 +9,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::chat(int64_t conversationType, co
   vc->setTitle(title);
   return vc;
 }
+
+bool VZRoutes::isChat(const kit::ViewController& screen) {
+  return dynamic_cast<const VZChatViewController*>(&screen) != nullptr;
+}
