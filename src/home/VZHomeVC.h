@@ -109,6 +109,9 @@ class VZHomeVC : public VZBaseVC,
   const std::shared_ptr<kit::Button>& toTopBtn();
   void showTopButton(bool show);
   void scrollToTop();
+  // The offset at which the back-to-top button last turned (one value for the process).
+  static double lastTurnOffset() { return lastTurnOffset_; }
+  static void setLastTurnOffsetForTests(double y) { lastTurnOffset_ = y; }
 
   // ---- The list ----
   int64_t numberOfSectionsInCollectionView(kit::CollectionView&) override { return 4; }
@@ -231,4 +234,5 @@ class VZHomeVC : public VZBaseVC,
   std::string mobile_phone_;
   bool is_check_success_ = false;
   std::string localCity_, localProvince_;
+  static inline double lastTurnOffset_ = 0;
 };
