@@ -121,9 +121,11 @@ void VZHomeVC::selectedCity(uint64_t /*cityType*/, const std::shared_ptr<VZHotCi
 // ---- The city-change alert and its two answers ----
 
 void VZHomeVC::showAlert() {
+  // The located city as it would be stored: the city table names cities with their suffix.
+  const std::string located = suffixFree(localCity());
   const std::string chosen = GlobalDataModel::sharedInstance()->user_selected_city().value_or("");
   const std::string message =
-      "当前定位城市(" + localCity() + ")与上次选择城市(" + chosen + ")不同，是否切换到(" + localCity() + ")";
+      "当前定位城市(" + located + ")与上次选择城市(" + chosen + ")不同，是否切换到(" + located + ")";
   auto alert = kit::make<kit::AlertView>();
   alert->initWithTitle("", message, weakSelf<VZHomeVC>(), std::string("不切换"), {"切换"});
   cityAlert_ = alert;
