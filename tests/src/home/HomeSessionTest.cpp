@@ -8,12 +8,14 @@
 
 #include "HomeScreenFixture.h"
 #include "common/SDKCallLog.h"
+#include "home/VZStartAdObject.h"
 #include "kit/controls/Alert.h"
 #include "kit/core/Notification.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "rongcloud/RCIM.h"
+#include "service/VZAdInfoItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZChatRoutes.h"
@@ -169,6 +171,25 @@ TEST_F(HomeSession, TheAdvertisementEndAsksForACityOnlyWhenNoneIsStoredAndChecks
   ASSERT_TRUE(waitFor("lookup", 2));
   settle();
   EXPECT_TRUE(root->presentedViewController());
+}
+
+TEST_F(HomeSession, AnAdvertisementTapReportsItsNameAndOpensItsPage) {
+  open();
+  auto ad = VZStartAdObject::defaultAdObject();
+  auto item = kit::make<VZAdInfoItem>();
+  item->ad_name = " ";
+  item->url = "https://example.test/spring";
+  ad->setAdInfoItem(item);
+  home->clickStartAd();
+  settle();
+  EXPECT_EQ(top(), home);
+  EXPECT_TRUE(callsOf("MobClick", "event").empty());
+
+  item->ad_name = "spring";
+  home->clickStartAd();
+  settle();
+  EXPECT_EQ(callsOf("MobClick", "event"), (std::vector<std::vector<std::string>>{{"start_ad", "start_ad=spring"}}));
+  EXPECT_NE(top(), home);
 }
 
 // ---- Silent login on activation ----
