@@ -109,6 +109,7 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   EXPECT_EQ(theme->tab_nor_array()->at(4), "5");
   EXPECT_FALSE(theme->index_action_bg());
   EXPECT_TRUE(service.waitForRequests(12));
+  lqtest::clock().advance(1);  // the list's animations end
 }
 
 TEST_F(TabScreensTest, TappedStartAdvertisementOpensItsPage) {

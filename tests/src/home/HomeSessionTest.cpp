@@ -123,6 +123,7 @@ TEST_F(HomeSession, TheForcedUpdateStaysOpenAfterOpeningTheStore) {
   EXPECT_EQ(opened().back(), "itms-apps://store.test/app/id99");
   EXPECT_EQ(kit::Alert::top(), alert);
   EXPECT_TRUE(alert->isVisible());
+  alert->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(HomeSession, TheNewVersionAlertClosesOnEitherButton) {
