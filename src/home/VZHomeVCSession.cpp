@@ -175,6 +175,9 @@ void VZHomeVC::getUserInfoWithUserId(const std::string& userId,
     completion(fromSession);
     return;
   }
+  // An identity that is only its prefix names nobody: without a host id the request would
+  // fetch the signed-in user's own profile.
+  if (!VZStringUtil::shareInstance()->isNONil(hostId)) return;
   // Every look-up has a service of its own, so look-ups in flight never share a host id. The
   // answer keeps the identity asked for: a shop's "b…" stays "b…".
   kit::RunLoop::main().post([userId, hostId, completion = std::move(completion)] {

@@ -364,6 +364,7 @@ TEST_F(HomeSession, UserInformationAnswersUnderTheIdentityAsked) {
   EXPECT_EQ(fetched->portraitUri, "");
 
   EXPECT_FALSE(ask("", 0.3));
+  EXPECT_FALSE(ask("b", 0.3));
   service.on("mapi/home", {500, "{}"});
   EXPECT_FALSE(ask("s9", 1));  // a failed fetch never answers
 }
