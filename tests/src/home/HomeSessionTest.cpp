@@ -223,6 +223,14 @@ TEST_F(HomeSession, ActivationSendsTheSocialLoginFirstThenThePasswordLoginOrNoth
   EXPECT_EQ(form["third_type"], "wechat");
   EXPECT_EQ(form["third_unionid"], "union-1");
   EXPECT_EQ(service.requestCount("mapi/login"), 1u);  // only the social login went out
+
+  // Offline the login fails without reaching the service and without a word.
+  setReachable(false);
+  activate();
+  EXPECT_EQ(service.requestCount("mapi/third_user_login"), 1u);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_FALSE(kit::Alert::top());
+  setReachable(true);
 }
 
 TEST_F(HomeSession, ASocialLoginAnswerStoresTheUserConnectsAndBindsThePushToken) {
