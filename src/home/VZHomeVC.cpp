@@ -370,6 +370,8 @@ std::shared_ptr<kit::CollectionReusableView> VZHomeVC::viewForSupplementaryEleme
   if (!cycle) {
     cycle = kit::make<VZPlazaCycleView>();
     cycle->initWithFrame({0, 0, screenSize().width, 133 * heightScale()});
+    // The header is sized after it is handed out: the carousel keeps its own frame.
+    cycle->setAutoresizingMask(kit::AutoresizingNone);
     cycle->setUserInteractionEnabled(true);
     cycle->setDelegate(weakSelf<VZHomeVC>());
     cycle->setTag(kCycleViewTag);
