@@ -32,3 +32,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::serviceTickets() {
   vc->initWithShowBackButton(true);
   return vc;
 }
+
+bool VZRoutes::isChat(const kit::ViewController& screen) {
+  return dynamic_cast<const VZChatViewController*>(&screen) != nullptr;
+}

@@ -9,6 +9,7 @@
 
 #include "home/VZHomeStartAdView.h"
 #include "home/VZPlazaCycleViewDelegate.h"
+#include "kit/controls/AlertView.h"
 #include "kit/lists/CollectionView.h"
 #include "location/VZStoreLeftViewDelegate.h"
 #include "location/selectCityViewDelegate.h"
@@ -22,11 +23,13 @@ class Button;
 class Label;
 }  // namespace kit
 namespace lq {
+class HTTPClient;
 class RefreshHeader;
 class RefreshFooter;
 }  // namespace lq
 class VZActivityItem;
 class VZBannerItem;
+class VZHotCityItem;
 class VZHomeService;
 class VZPlazaCycleView;
 class VZSearchService;
@@ -49,7 +52,8 @@ class VZHomeVC : public VZBaseVC,
                  public VZStoreLeftViewDelegate,
                  public selectCityViewDelegate,
                  public RCIMUserInfoDataSource,
-                 public RCIMReceiveMessageDelegate {
+                 public RCIMReceiveMessageDelegate,
+                 public kit::AlertViewDelegate {
  public:
   using BannerList = std::vector<std::shared_ptr<VZBannerItem>>;
   using ActivityList = std::vector<std::shared_ptr<VZActivityItem>>;
@@ -172,6 +176,38 @@ class VZHomeVC : public VZBaseVC,
   // Brings the tag catalogue file up to date, once per start.
   virtual void checkTagJsonFile();
   // (homeb: members of the city, advertisement and session parts go below this line.)
+
+  // City, advertisement, version and session.
+  // The city button's fix (province and city as located) and its failure, and the chooser's pick:
+  // they settle the home city, asking with the city-change alert when the located city is new.
+  void getUserProvinceName(const std::string& province, const std::string& city) override;
+  void onGetUserLocationFailed(const std::optional<kit::Error>& error) override;
+  void selectedCity(uint64_t cityType, const std::shared_ptr<VZHotCityItem>& item) override;
+  // The city-change alert: 0 keeps the chosen city, 1 takes the located one.
+  virtual void showAlert();
+  void clickedButtonAtIndex(kit::AlertView& alert, long index) override;
+  const std::shared_ptr<kit::AlertView>& cityAlert() const { return cityAlert_; }
+  // Keep the chosen city, or take the located one; either shows it and reloads the page.
+  virtual void showLastSelectCity();
+  virtual void showCurrentLocalCity();
+  // The signed-in user's own profile copied into the session.
+  virtual void getMeUserInfo();
+  // The IM kit's questions, from any thread: a user's display record, and a received message
+  // counted on the main thread before the call returns.
+  void getUserInfoWithUserId(const std::string& userId,
+                             std::function<void(std::shared_ptr<RCUserInfo>)> completion) override;
+  void onRCIMReceiveMessage(const RCMessage& message, int left) override;
+  // The loading view's close button: stops the at-home request.
+  void loadingViewCancle() override;
+
+ private:
+  void reportLocation();
+  void showUpdateAlert(bool forced);
+  void takeRevivedLogin(const nlohmann::json& response, bool social);
+  void countMessage(const RCMessage& message);
+
+  std::shared_ptr<kit::AlertView> cityAlert_;
+  std::shared_ptr<lq::HTTPClient> versionClient_;
 
  private:
   void showNavigationBarViews(bool show);

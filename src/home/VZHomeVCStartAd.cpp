@@ -3,11 +3,12 @@
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeVC.h"
 #include "home/VZStartAdObject.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZAdInfoItem.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 
-// The start advertisement and the hooks of activation, the tag catalogue and instant messaging.
+// The start advertisement: its tap and its end.
 
 void VZHomeVC::clickStartAd() {
   auto item = VZStartAdObject::defaultAdObject()->adInfoItem();
@@ -17,13 +18,6 @@ void VZHomeVC::clickStartAd() {
 }
 
 void VZHomeVC::finishedAd() {
+  if (!GlobalDataModel::sharedInstance()->user_selected_city()) showSelectCityController(false);
   startCheckAppVersion();
 }
-
-void VZHomeVC::onAppBecomeActive() {}
-
-void VZHomeVC::startCheckAppVersion() {}
-
-void VZHomeVC::setUpIMDelegates() {}
-
-void VZHomeVC::checkTagJsonFile() {}

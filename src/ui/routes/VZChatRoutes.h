@@ -19,4 +19,6 @@ std::shared_ptr<kit::ViewController> chat(int64_t conversationType, const std::s
 std::shared_ptr<kit::ViewController> serviceChat(bool hideRightBarButton);
 std::shared_ptr<kit::ViewController> serviceRequest(const std::shared_ptr<GlobalDataModel>& gdm);
 std::shared_ptr<kit::ViewController> serviceTickets();
+// Whether the screen is a chat page.
+bool isChat(const kit::ViewController& screen);
 }  // namespace VZRoutes
