@@ -128,8 +128,7 @@ void VZHomeVC::onSelectCityClick() {
 }
 
 void VZHomeVC::showSelectCityController(bool hideBackBtn) {
-  (void)hideBackBtn;
-  auto chooser = VZRoutes::selectCity(0, weakSelf<VZHomeVC>());
+  auto chooser = VZRoutes::selectCity(0, weakSelf<VZHomeVC>(), hideBackBtn, !hideBackBtn);
   auto root = VZRoutes::rootTabBarController();
   if (!root) root = navigationController();
   if (chooser && root) root->presentViewController(chooser, true);
