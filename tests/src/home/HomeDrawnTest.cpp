@@ -16,10 +16,10 @@
 
 namespace {
 
-using hometest::json;
-using hometest::ok;
 using homecells::picturesLoaded;
 using homecells::solidPng;
+using hometest::json;
+using hometest::ok;
 
 class HomeDrawn : public hometest::HomeScreenTest {
  protected:
@@ -33,7 +33,8 @@ class HomeDrawn : public hometest::HomeScreenTest {
                          {"image_list", json::array({{{"imageid", "ban1"}, {"width", 750}, {"height", 300}}})}});
     service.onJson("mapi/get_banners", ok(banners));
     json tiles = hometest::activities(5);
-    for (auto& tile : tiles) tile["image_list"] = json::array({{{"imageid", "act1"}, {"width", "600"}, {"height", "576"}}});
+    for (auto& tile : tiles)
+      tile["image_list"] = json::array({{{"imageid", "act1"}, {"width", "600"}, {"height", "576"}}});
     service.onJson("mapi/get_activity_banners", ok(tiles));
     json goods = json::array();
     const char* titles[] = {"法式渐变", "樱花粉单色", "猫眼星空", "简约裸色"};
@@ -94,7 +95,8 @@ TEST_F(HomeDrawn, HomeTabReadsWellAtEachPhoneSize) {
     window->layoutIfNeeded();
     EXPECT_TRUE(lqtest::showsReadably(*window, {"更新", "法式渐变", "丽丽美甲", "￥88.00", "12人预约", "樱花粉单色"}));
     if (const char* folder = std::getenv("LACQUER_SHOTS"))
-      kit::Renderer::writePNG(*window, 2, std::string(folder) + "/home_goods_" + std::to_string(int(size.width)) + ".png");
+      kit::Renderer::writePNG(*window, 2,
+                              std::string(folder) + "/home_goods_" + std::to_string(int(size.width)) + ".png");
     const cv::Mat goods = kit::uprightBGRA(*kit::Renderer::renderScreen(1)).clone();
     const auto card = home->doubleLayout()->layoutAttributesForItemAtIndexPath({3, 1})->frame;
     const auto pixel = goods.at<cv::Vec4b>(static_cast<int>(card.midX() - cv->contentOffset().x),

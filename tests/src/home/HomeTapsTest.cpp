@@ -134,8 +134,9 @@ TEST_F(HomeTaps, OpenAShopWaitsForTheCheckThenAsksForLoginBindingOrOpensThePage)
 }
 
 TEST_F(HomeTaps, BindCheckReadsItsAnswerAndAFailureAsksAgainNextTime) {
-  service.onJson("mapi/mobile_bind_status",
-                 json{{"code", "1"}, {"content", json::object()}, {"is_login", "1"}, {"mobile_phone", "13900000000"}}.dump());
+  service.onJson(
+      "mapi/mobile_bind_status",
+      json{{"code", "1"}, {"content", json::object()}, {"is_login", "1"}, {"mobile_phone", "13900000000"}}.dump());
   open();
   EXPECT_TRUE(home->is_check_success());
   EXPECT_TRUE(home->is_login());
@@ -213,11 +214,16 @@ TEST_F(HomeTaps, BadgeShowsTheUnreadCountOnlyForALoggedInUser) {
   };
   for (const Row& row : {Row{true, 3, true}, Row{true, 0, false}, Row{false, 3, false}}) {
     SCOPED_TRACE(std::to_string(row.unread) + (row.loggedIn ? " logged in" : " logged out"));
-    if (row.loggedIn) logIn(); else session()->loginOut();
+    if (row.loggedIn)
+      logIn();
+    else
+      session()->loginOut();
     session()->setUnReadMesCount(row.unread);
     open();
     EXPECT_EQ(!home->messageCountLable()->isHidden(), row.shown);
-    if (row.shown) EXPECT_EQ(home->messageCountLable()->text(), "3");
+    if (row.shown) {
+      EXPECT_EQ(home->messageCountLable()->text(), "3");
+    }
     window->setHidden(true);
   }
 }
@@ -282,7 +288,10 @@ TEST_F(HomeTaps, AtHomeEntryOpensTheGoodsOrLeadsToTheForm) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     service.onJson("tapi/get_common_goods_list", ok(row.goods));
-    if (row.loggedIn) logIn(); else session()->loginOut();
+    if (row.loggedIn)
+      logIn();
+    else
+      session()->loginOut();
     home->setMobile_phone(row.phone);
     home->clickFirstSectionEntryWith(0);
     EXPECT_EQ(loadingText(), "加载中...");
@@ -337,11 +346,11 @@ TEST_F(HomeTaps, BackToTopShowsOnTheWayUpPastTheDeadBand) {
     bool shown;
   };
   const Row rows[] = {
-      {500, 490, false},           // 10 points up: no change
-      {500, 489, true},            // 11 points up, far from both ends
-      {489, 499, true},            // 10 points down: no change
-      {489, 500, false},           // 11 points down
-      {120, 95, false},            // up into the first 100 points
+      {500, 490, false},             // 10 points up: no change
+      {500, 489, true},              // 11 points up, far from both ends
+      {489, 499, true},              // 10 points down: no change
+      {489, 500, false},             // 11 points down
+      {120, 95, false},              // up into the first 100 points
       {bottom + 20, bottom, false},  // up, but at the bottom of the page
   };
   for (const Row& row : rows) {
