@@ -8,9 +8,9 @@ std::shared_ptr<KFConfig> KFConfig::shareConfig() {
 }
 
 void KFConfig::initializeWithUser(const KFUser& user, Success success, Failure failure) {
-  SDKCallLog::shared().record("KFConfig", "initializeWithUser",
-                              {user.hostName, user.appKey, user.email, user.appName,
-                               user.deviceToken.value_or("(null)")});
+  SDKCallLog::shared().record(
+      "KFConfig", "initializeWithUser",
+      {user.hostName, user.appKey, user.email, user.appName, user.deviceToken.value_or("(null)")});
   if (failure_) {
     if (failure) failure(failure_);
     return;

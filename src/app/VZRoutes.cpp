@@ -164,6 +164,12 @@ void VZRoutes::selectPreviousTab() {
   root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->oldSelectedIndex())));
 }
 
+void VZRoutes::selectCurrentTabAgain() {
+  auto root = tabBarController();
+  if (!root || !root->tabBar()) return;
+  root->setSelectedIndex(static_cast<uint64_t>(std::max<int64_t>(0, root->tabBar()->currSelectedIndex())));
+}
+
 void VZRoutes::reloadTabBarImages() {
   if (auto root = tabBarController(); root && root->tabBar()) root->tabBar()->reloadButtonImages();
 }

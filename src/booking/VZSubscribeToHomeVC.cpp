@@ -18,6 +18,9 @@ void VZSubscribeToHomeVC::viewDidLoad() {
   tableView_ = kit::make<kit::TableView>();
   tableView_->initWithFrame(view()->bounds());
   tableView_->setRowHeight(64);
+  // Under the translucent navigation bar.
+  tableView_->setContentInset({64, 0, 0, 0});
+  tableView_->setContentOffset({0, -64});
   tableView_->setDataSource(weakSelf<VZSubscribeToHomeVC>());
   tableView_->setDelegate(weakSelf<VZSubscribeToHomeVC>());
   view()->addSubview(tableView_);

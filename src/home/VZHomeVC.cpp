@@ -40,7 +40,9 @@
 
 namespace {
 
-kit::Size screenSize() { return kit::Screen::main().bounds().size; }
+kit::Size screenSize() {
+  return kit::Screen::main().bounds().size;
+}
 
 // The width as the number prints: 375, not 375.0.
 nlohmann::json screenWidthValue() {
@@ -129,7 +131,8 @@ void VZHomeVC::viewDidLoad() {
 
   auto weak = weakSelf<VZHomeVC>();
   refreshHeader_ = lq::RefreshHeader::attachTo(homeCollectionView_, kit::guard(weak, [this] { refreshData(); }));
-  refreshFooter_ = lq::RefreshFooter::attachTo(homeCollectionView_, kit::guard(weak, [this] { loadGoodsDataWith(true); }));
+  refreshFooter_ =
+      lq::RefreshFooter::attachTo(homeCollectionView_, kit::guard(weak, [this] { loadGoodsDataWith(true); }));
 
   view()->addSubview(homeCollectionView_);
   refreshHeader_->beginRefreshing();
@@ -222,7 +225,7 @@ void VZHomeVC::loadGoodsDataWith(bool loadMore) {
           const auto& first = goods->goods_info->image_info_list.front();
           if (!first) continue;
           first->imageUrl = first->getImageUrlWithImageHeight(static_cast<double>(first->height.value_or(0)),
-                                                             static_cast<double>(first->width.value_or(0)));
+                                                              static_cast<double>(first->width.value_or(0)));
         }
         if (loadMore) {
           if (page.empty()) {
@@ -255,24 +258,22 @@ void VZHomeVC::loadGoodsDataWith(bool loadMore) {
 
 void VZHomeVC::loadCircleImageData() {
   homeService_->setType(0);
-  homeService_->getHomeBanner(
-      nlohmann::json{{"channel", "index"}, {"banner_type", "banner"}}, false,
-      kit::guard(weakSelf<VZHomeVC>(),
-                 [this](const std::string&, const BannerList& banners) {
-                   dataOfbannerArray_ = banners;
-                   if (plazaCycleView_) plazaCycleView_->fillAscrollData(dataOfbannerArray_);
-                 }),
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  homeService_->getHomeBanner(nlohmann::json{{"channel", "index"}, {"banner_type", "banner"}}, false,
+                              kit::guard(weakSelf<VZHomeVC>(),
+                                         [this](const std::string&, const BannerList& banners) {
+                                           dataOfbannerArray_ = banners;
+                                           if (plazaCycleView_) plazaCycleView_->fillAscrollData(dataOfbannerArray_);
+                                         }),
+                              [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }
 
 void VZHomeVC::loadHomeActivityData() {
-  homeService_->getHomeActivity(
-      nlohmann::json::object(),
-      kit::guard(weakSelf<VZHomeVC>(),
-                 [this](const std::string&, const std::optional<ActivityList>& list) {
-                   setUpActivityArrayWithArray(list.value_or(ActivityList{}));
-                 }),
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  homeService_->getHomeActivity(nlohmann::json::object(),
+                                kit::guard(weakSelf<VZHomeVC>(),
+                                           [this](const std::string&, const std::optional<ActivityList>& list) {
+                                             setUpActivityArrayWithArray(list.value_or(ActivityList{}));
+                                           }),
+                                [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }
 
 void VZHomeVC::setUpActivityArrayWithArray(const ActivityList& list) {
@@ -285,25 +286,24 @@ void VZHomeVC::setUpActivityArrayWithArray(const ActivityList& list) {
 }
 
 void VZHomeVC::loadConfigFile() {
-  homeService_->getHomePageStyle(
-      nlohmann::json{{"screen_width", screenWidthValue()}},
-      kit::guard(weakSelf<VZHomeVC>(),
-                 [this](const std::string&, const nlohmann::json& response) {
-                   const nlohmann::json* content = vzanswer::contentObject(response);
-                   auto list = [content](const char* key) -> VZThemeIds {
-                     if (!content || !content->contains(key)) return std::nullopt;
-                     return VZThemeManager::idsFromJSON((*content)[key]);
-                   };
-                   auto theme = VZThemeManager::shareInstance();
-                   theme->setIndex_action_bg(list("index_action_bg"));
-                   theme->setTab_bg(list("tab_bg"));
-                   theme->setIndex_action_array(list("index_action_array"));
-                   theme->setTab_hit_array(list("tab_hit_array"));
-                   theme->setTab_nor_array(list("tab_nor_array"));
-                   VZRoutes::reloadTabBarImages();
-                   if (homeCollectionView_) homeCollectionView_->reloadData();
-                 }),
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  homeService_->getHomePageStyle(nlohmann::json{{"screen_width", screenWidthValue()}},
+                                 kit::guard(weakSelf<VZHomeVC>(),
+                                            [this](const std::string&, const nlohmann::json& response) {
+                                              const nlohmann::json* content = vzanswer::contentObject(response);
+                                              auto list = [content](const char* key) -> VZThemeIds {
+                                                if (!content || !content->contains(key)) return std::nullopt;
+                                                return VZThemeManager::idsFromJSON((*content)[key]);
+                                              };
+                                              auto theme = VZThemeManager::shareInstance();
+                                              theme->setIndex_action_bg(list("index_action_bg"));
+                                              theme->setTab_bg(list("tab_bg"));
+                                              theme->setIndex_action_array(list("index_action_array"));
+                                              theme->setTab_hit_array(list("tab_hit_array"));
+                                              theme->setTab_nor_array(list("tab_nor_array"));
+                                              VZRoutes::reloadTabBarImages();
+                                              if (homeCollectionView_) homeCollectionView_->reloadData();
+                                            }),
+                                 [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }
 
 double VZHomeVC::heightScale() {
@@ -332,14 +332,16 @@ std::shared_ptr<kit::CollectionViewCell> VZHomeVC::cellForItemAtIndexPath(kit::C
                                                                           const kit::IndexPath& ip) {
   switch (ip.section) {
     case 0: {
-      auto cell = std::dynamic_pointer_cast<VZHomeFiveEntryCell>(cv.dequeueReusableCellWithReuseIdentifier(kFiveEntryCellId, ip));
+      auto cell = std::dynamic_pointer_cast<VZHomeFiveEntryCell>(
+          cv.dequeueReusableCellWithReuseIdentifier(kFiveEntryCellId, ip));
       cell->configEntryCellWith(nullptr);
       cell->setActionBlock(kit::guard(weakSelf<VZHomeVC>(), [this](long index) { clickFirstSectionEntryWith(index); }));
       return cell;
     }
     case 1:
     case 2: {
-      auto cell = std::dynamic_pointer_cast<VZIndexActiveCell>(cv.dequeueReusableCellWithReuseIdentifier(kActivityCellId, ip));
+      auto cell =
+          std::dynamic_pointer_cast<VZIndexActiveCell>(cv.dequeueReusableCellWithReuseIdentifier(kActivityCellId, ip));
       const ActivityList& list = ip.section == 1 ? dataOfactivitySecondArray_ : dataOfactivityThreeArray_;
       const auto item = static_cast<size_t>(ip.row);
       cell->fillData(item < list.size() ? list[item] : nullptr, ip, ip.section == 1 ? 0 : 1,
@@ -350,7 +352,8 @@ std::shared_ptr<kit::CollectionViewCell> VZHomeVC::cellForItemAtIndexPath(kit::C
       break;
   }
   if (ip.row == 0) {
-    auto cell = std::dynamic_pointer_cast<VZHomeGoodsListTimeCell>(cv.dequeueReusableCellWithReuseIdentifier(kTimeCellId, ip));
+    auto cell =
+        std::dynamic_pointer_cast<VZHomeGoodsListTimeCell>(cv.dequeueReusableCellWithReuseIdentifier(kTimeCellId, ip));
     cell->updateTime();
     return cell;
   }
@@ -370,6 +373,8 @@ std::shared_ptr<kit::CollectionReusableView> VZHomeVC::viewForSupplementaryEleme
   if (!cycle) {
     cycle = kit::make<VZPlazaCycleView>();
     cycle->initWithFrame({0, 0, screenSize().width, 133 * heightScale()});
+    // The header is sized after it is handed out: the carousel keeps its own frame.
+    cycle->setAutoresizingMask(kit::AutoresizingNone);
     cycle->setUserInteractionEnabled(true);
     cycle->setDelegate(weakSelf<VZHomeVC>());
     cycle->setTag(kCycleViewTag);

@@ -7,7 +7,6 @@
 #include "home/VZHomeVC.h"
 #include "kf5/KFConfig.h"
 #include "kit/controls/Button.h"
-#include "lq/Convert.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationBar.h"
@@ -17,6 +16,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Animation.h"
 #include "location/VZStoreLeftView.h"
+#include "lq/Convert.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZActivityItem.h"
@@ -128,8 +128,7 @@ void VZHomeVC::onSelectCityClick() {
 }
 
 void VZHomeVC::showSelectCityController(bool hideBackBtn) {
-  (void)hideBackBtn;
-  auto chooser = VZRoutes::selectCity(0, weakSelf<VZHomeVC>());
+  auto chooser = VZRoutes::selectCity(0, weakSelf<VZHomeVC>(), hideBackBtn, !hideBackBtn);
   auto root = VZRoutes::rootTabBarController();
   if (!root) root = navigationController();
   if (chooser && root) root->presentViewController(chooser, true);
@@ -250,21 +249,21 @@ void VZHomeVC::clickFirstSectionEntryWith(long index) {
 void VZHomeVC::checkUserBindStatus() {
   auto weak = weakSelf<VZHomeVC>();
   auto me = self<VZHomeVC>();
-  userService()->checkMobileBindStatus(
-      nlohmann::json::object(),
-      kit::guard(weak,
-                 [this](const std::string&, const nlohmann::json& response) {
-                   is_check_success_ = true;
-                   if (response.is_object() && response.contains("is_login"))
-                     is_login_ = boolValue(response["is_login"]);
-                   if (response.is_object() && response.contains("mobile_phone"))
-                     mobile_phone_ = lq::convert::textOf(response["mobile_phone"]).value_or("");
-                   hidLoadingView(*this);
-                 }),
-      [me](const std::optional<kit::Error>&, const nlohmann::json&) {
-        me->is_check_success_ = false;
-        hidLoadingView(*me);
-      });
+  userService()->checkMobileBindStatus(nlohmann::json::object(),
+                                       kit::guard(weak,
+                                                  [this](const std::string&, const nlohmann::json& response) {
+                                                    is_check_success_ = true;
+                                                    if (response.is_object() && response.contains("is_login"))
+                                                      is_login_ = boolValue(response["is_login"]);
+                                                    if (response.is_object() && response.contains("mobile_phone"))
+                                                      mobile_phone_ =
+                                                          lq::convert::textOf(response["mobile_phone"]).value_or("");
+                                                    hidLoadingView(*this);
+                                                  }),
+                                       [me](const std::optional<kit::Error>&, const nlohmann::json&) {
+                                         me->is_check_success_ = false;
+                                         hidLoadingView(*me);
+                                       });
 }
 
 void VZHomeVC::showBindingController() {

@@ -81,8 +81,7 @@ void VZHomeVC::showTopButton(bool show) {
     return;
   }
   kit::View::animateWithDuration(
-      0.1, [button] { button->setAlpha(0); },
-      [button](bool) { button->setHidden(true); });
+      0.1, [button] { button->setAlpha(0); }, [button](bool) { button->setHidden(true); });
 }
 
 void VZHomeVC::scrollToTop() {

@@ -1,52 +1,77 @@
 #include "location/VZStoreLeftView.h"
 
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
-#include "kit/controls/Button.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
-#include "kit/text/Font.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 void VZStoreLeftView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  placeLabel_ = kit::make<kit::Label>();
-  placeLabel_->initWithFrame({0, 0, frame.size.width, frame.size.height});
-  placeLabel_->setBackgroundColor(kit::Color::clearColor());
-  placeLabel_->setTextColor(colorWithHex(0x666666));
-  placeLabel_->setFont(kit::Font::system(14));
-  placeLabel_->setTextAlignment(kit::TextAlignment::Right);
-  placeLabel_->setText("城市");
-  addSubview(placeLabel_);
-  button_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  button_->setFrame({0, 0, frame.size.width, frame.size.height});
-  button_->addTarget(
-      this,
-      [this] {
-        if (auto d = delegate()) d->onSelectCityClick();
-      },
-      kit::ControlEventTouchUpInside);
-  addSubview(button_);
+  setupView();
+}
 
+void VZStoreLeftView::setupView() {
+  const double h = frame().size.height;
+  auto arrow = kit::Image::imageNamed("citySelectV");
+  placeLabel_ = kit::make<kit::Label>();
+  placeLabel_->initWithFrame({0.5, (h - 30) / 2 - 1, 43, 30});
+  placeLabel_->setText("城市");
+  placeLabel_->setTextAlignment(kit::TextAlignment::Right);
+  placeLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
+  placeLabel_->setTextColor(colorWithHex(0x666666));
+  placeLabel_->setFont(vzfont::appFont(14));
+  addSubview(placeLabel_);
+
+  const kit::Rect label = placeLabel_->frame();
+  const double arrowHeight = arrow ? arrow->size().height : 6;
+  arrowView_ = kit::make<kit::ImageView>();
+  arrowView_->initWithFrame({label.origin.x + label.size.width + 4, (h - arrowHeight) / 2 - 1, 11, 6});
+  arrowView_->setImage(arrow);
+  addSubview(arrowView_);
+
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  tap->initWithTarget(this, kit::guard(weakSelf<VZStoreLeftView>(), [this](kit::GestureRecognizer&) { selcetCity(); }));
+  addGestureRecognizer(tap);
+
+  startUserLocation();
+}
+
+void VZStoreLeftView::startUserLocation() {
   auto model = VZLocationModel::shareIntance();
   if (model->userLocation())
-    located();
+    getUserCity();
   else
     model->startMALocation(std::weak_ptr<locationDelegate>(self<VZStoreLeftView>()));
 }
 
-void VZStoreLeftView::didMAlocationSuccess(const std::shared_ptr<kit::Location>&) {
-  located();
+void VZStoreLeftView::getUserCity() {
+  auto model = VZLocationModel::shareIntance();
+  cityName_ = model->city().value_or("");
+  provinceName_ = model->province().value_or("");
+  getUserLocationDelegate();
 }
 
-void VZStoreLeftView::located() {
+void VZStoreLeftView::getUserLocationDelegate() {
   kit::NotificationCenter::defaultCenter().post("UserLocationSuccessName");
-  auto model = VZLocationModel::shareIntance();
-  if (model->province() && model->city()) {
-    placeLabel_->setText(*model->city());
-    if (auto d = delegate()) d->getUserProvinceName(*model->province(), *model->city());
-  }
+  auto util = VZStringUtil::shareInstance();
+  if (!util->isNONil(provinceName_) || !util->isNONil(cityName_)) return;
+  if (auto d = delegate()) d->getUserProvinceName(provinceName_, cityName_);
+}
+
+void VZStoreLeftView::didMAlocationSuccess(const std::shared_ptr<kit::Location>& userLocation) {
+  if (userLocation) getUserCity();
 }
 
 void VZStoreLeftView::didMALocationFailWithError(const std::optional<kit::Error>& error) {
   placeLabel_->setText("失败");
   if (auto d = delegate()) d->onGetUserLocationFailed(error);
+}
+
+void VZStoreLeftView::selcetCity() {
+  if (auto d = delegate()) d->onSelectCityClick();
 }

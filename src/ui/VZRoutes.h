@@ -69,6 +69,8 @@ void hidesTabBar(bool hide, bool animated);
 void setTabBarTransparent(bool transparent);
 // Goes back to the tab shown before the current one.
 void selectPreviousTab();
+// Selects again the tab that the tab bar marks as current.
+void selectCurrentTabAgain();
 // Redraws the tab buttons, after the theme's pictures have changed.
 void reloadTabBarImages();
 // Shows the guide slides again over the window.

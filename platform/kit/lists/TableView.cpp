@@ -357,8 +357,9 @@ void TableView::updateVisibleCells() {
   if (index_) {
     Rect b = bounds();
     EdgeInsets inset = contentInset();
-    index_->setFrame({b.maxX() - TableViewIndex::kWidth, b.minY() + inset.top, TableViewIndex::kWidth,
-                      std::max(0.0, b.height() - inset.top - inset.bottom)});
+    const double width = index_->preferredWidth();
+    index_->setFrame(
+        {b.maxX() - width, b.minY() + inset.top, width, std::max(0.0, b.height() - inset.top - inset.bottom)});
     bringSubviewToFront(index_);
   }
   updatingCells_ = false;

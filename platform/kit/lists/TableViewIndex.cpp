@@ -78,6 +78,14 @@ void TableViewIndex::setColors(const Color& text, const Color& background) {
   }
 }
 
+double TableViewIndex::preferredWidth() const {
+  double width = kWidth;
+  for (const auto& e : entries_)
+    if (auto* label = dynamic_cast<Label*>(e.get()))
+      width = std::max(width, std::ceil(label->intrinsicContentSize().width) + 2);
+  return width;
+}
+
 double TableViewIndex::entryHeight() const {
   if (titles_.empty()) return 0;
   return std::min(kEntryHeight, bounds().height() / static_cast<double>(titles_.size()));

@@ -26,6 +26,8 @@ class TableViewIndex : public View {
   // The entry chosen, by its position.
   void setOnSelect(std::function<void(int64_t entry)> onSelect) { onSelect_ = std::move(onSelect); }
 
+  // The index's width: kWidth, or wider when a title needs it (a two-character entry).
+  double preferredWidth() const;
   // The rectangle of an entry (in the index's own space).
   Rect rectForEntry(int64_t entry) const;
   // The entry at a height, the nearest one above or below the entries; -1 without entries.

@@ -3,6 +3,7 @@
 #include <opencv2/core.hpp>
 
 #include "WebPageFixture.h"
+#include "amap/AMapSearchAPI.h"
 #include "chat/VZChatViewController.h"
 #include "deal/VZVoucherController.h"
 #include "evaluation/VZEditEvaluateController.h"
@@ -12,7 +13,9 @@
 #include "kit/media/ImagePickerController.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationItem.h"
+#include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
+#include "kit/views/Input.h"
 #include "location/VZLocationModel.h"
 #include "location/VZShopLocationController.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
@@ -199,24 +202,36 @@ TEST_F(WebBridgeActions, EvaluationRepliesWithItsCode) {
 }
 
 TEST_F(WebBridgeActions, MapAnswersEveryConfirmedAddress) {
+  kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
   openOwn();
   follow(actionLink("js-openmap", {{"callback", "onPlace"}}));
   auto map = top<VZShopLocationController>();
   ASSERT_TRUE(map);
   EXPECT_EQ(map, web->actions()->mapVC());
-  map->confirm();
+  map->OkBtnAction();
   EXPECT_TRUE(takeScripts().empty()) << "an empty address answers nothing";
-  map->pickPlace({"北京市朝阳区某路1号", VZCoordinate{39.5, 116.25}, std::string("北京"), std::string("北京"),
-                  std::string("朝阳")});
-  map->confirm();
+  lqtest::clock().advance(5);  // the hint goes
+  auto named = std::make_shared<AMapReGeocodeSearchResponse>();
+  named->regeocode =
+      std::make_shared<AMapReGeocode>(AMapReGeocode{"北京市朝阳区某路1号", {"北京市", "北京市", "朝阳区"}});
+  AMapSearchAPI::scriptForTests(AMapSearchAPI::Kind::ReGeocode, AMapSearchAnswer::result(named));
+  kit::input::longPress(map->view()->convertPoint({180, 300}, nullptr), 1.0, window);
+  settle();
+  ASSERT_TRUE(map->longPrePoint());
+  map->OkBtnAction();
   auto scripts = takeScripts();
   ASSERT_EQ(scripts.size(), 1u);
-  EXPECT_EQ(replyOf(scripts[0], "onPlace")["content"], (json{{"lng", "116.250000"},
-                                                             {"lat", "39.500000"},
-                                                             {"address", "北京市朝阳区某路1号"},
-                                                             {"city", "北京-北京"},
-                                                             {"area", "北京-北京-朝阳"},
-                                                             {"geoID", "110100"}}));
+  char lng[32], lat[32];
+  std::snprintf(lng, sizeof lng, "%f", map->coordinate().longitude);
+  std::snprintf(lat, sizeof lat, "%f", map->coordinate().latitude);
+  EXPECT_EQ(replyOf(scripts[0], "onPlace"), (json{{"code", "1"},
+                                                  {"content",
+                                                   {{"lng", lng},
+                                                    {"lat", lat},
+                                                    {"address", "北京市朝阳区某路1号"},
+                                                    {"city", "北京市-北京市"},
+                                                    {"area", "北京市-北京市-朝阳区"},
+                                                    {"geoID", "110100"}}}}));
   settle();
   follow(actionLink("js-openmap", {{"callback", "onPlace2"}}));
   EXPECT_EQ(top<VZShopLocationController>(), map) << "the same map screen again";

@@ -146,10 +146,9 @@ TEST_F(HomeLoading, ActivitiesSplitThreeIntoTheFirstSectionTheRestIntoTheSecond)
 }
 
 TEST_F(HomeLoading, PageStyleReachesTheThemeManager) {
-  service.onJson("mapi/get_one_homepage_style",
-                 ok({{"index_action_bg", {"bg1"}},
-                     {"index_action_array", {"e1", "e2", "e3", "e4", "e5"}},
-                     {"tab_hit_array", {"h1", "h2", "h3", "h4", "h5"}}}));
+  service.onJson("mapi/get_one_homepage_style", ok({{"index_action_bg", {"bg1"}},
+                                                    {"index_action_array", {"e1", "e2", "e3", "e4", "e5"}},
+                                                    {"tab_hit_array", {"h1", "h2", "h3", "h4", "h5"}}}));
   open();
   answered("mapi/get_one_homepage_style", 1);
   auto theme = VZThemeManager::shareInstance();
@@ -192,7 +191,9 @@ TEST_F(HomeLoading, SectionsAreLaidOutForEachScreen) {
     auto header = layout.layoutAttributesForSupplementaryViewOfKind(kit::kCollectionElementKindSectionHeader, {0, 0});
     ASSERT_TRUE(header);
     EXPECT_NEAR(header->frame.size.height, row.header, 0.01);
-    auto frame = [&](int64_t section, int64_t item) { return layout.layoutAttributesForItemAtIndexPath({section, item})->frame; };
+    auto frame = [&](int64_t section, int64_t item) {
+      return layout.layoutAttributesForItemAtIndexPath({section, item})->frame;
+    };
     EXPECT_NEAR(frame(0, 0).origin.y, row.header, 0.01);
     EXPECT_EQ(frame(0, 0).size, (kit::Size{w, 91}));
     const double top1 = row.header + 91 + 10;

@@ -32,14 +32,16 @@ inline std::string ok(const json& content) {
 
 // A goods of the Home list with its first picture.
 inline json goods(int64_t id, const std::string& title = "法式渐变") {
-  return {{"id", id},
-          {"title", title},
-          {"store_id", 100 + id},
-          {"store_name", "丽丽美甲"},
-          {"discount_price", 88},
-          {"sales_num", 12},
-          {"is_subscribe", 3},
-          {"goods_info", {{"image_info_list", json::array({{{"imageid", "g" + std::to_string(id)}, {"width", 600}, {"height", 600}}})}}}};
+  return {
+      {"id", id},
+      {"title", title},
+      {"store_id", 100 + id},
+      {"store_name", "丽丽美甲"},
+      {"discount_price", 88},
+      {"sales_num", 12},
+      {"is_subscribe", 3},
+      {"goods_info",
+       {{"image_info_list", json::array({{{"imageid", "g" + std::to_string(id)}, {"width", 600}, {"height", 600}}})}}}};
 }
 
 inline json goodsPage(int64_t first, int64_t count) {
@@ -86,11 +88,13 @@ class HomeScreenTest : public ::testing::Test {
     nav = kit::make<CustomNavigationCtlViewController>();
     nav->initWithRootViewController(home);
     root = kit::make<TesselTabBarController>();
-    root->initWithViewControllers({nav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
-                                           {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+    root->initWithViewControllers(
+        {nav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
     window = lqtest::keyWindow(root);
     settle();
-    if (session()->user_selected_city()) EXPECT_TRUE(waitFor("mapi/search_goods", 1));
+    if (session()->user_selected_city()) {
+      EXPECT_TRUE(waitFor("mapi/search_goods", 1));
+    }
     settle();
     return home;
   }
@@ -127,9 +131,7 @@ class HomeScreenTest : public ::testing::Test {
     for (const auto& [key, value] : requests[index].query) form[key] = value;
     return form;
   }
-  int64_t items(int64_t section) const {
-    return home->numberOfItemsInSection(*home->homeCollectionView(), section);
-  }
+  int64_t items(int64_t section) const { return home->numberOfItemsInSection(*home->homeCollectionView(), section); }
   // The text of the tip on the window, or "" when none shows.
   std::string tipText() const {
     auto tip = window->viewWithTag(kTipViewTag);

@@ -219,7 +219,10 @@ TEST_F(TableViewSurfaceTest, SectionIndexBringsTheChosenSectionUnderTheInset) {
   table->setContentOffset({0, -64});
   auto index = table->sectionIndexViewForTests();
   ASSERT_NE(index, nullptr);
-  EXPECT_EQ(index->frame(), (kit::Rect{375 - kit::TableViewIndex::kWidth, 0, kit::TableViewIndex::kWidth, 667 - 64}));
+  // Under the inset at the right edge, widened so that "服务" is not cut.
+  const double width = index->preferredWidth();
+  EXPECT_GT(width, kit::TableViewIndex::kWidth);
+  EXPECT_EQ(index->frame(), (kit::Rect{375 - width, 0, width, 667 - 64}));
   auto entry = [&](int64_t i) { return windowPoint(index, {7, index->rectForEntry(i).midY()}); };
 
   kit::input::tap(entry(2 + 2));  // "C"
