@@ -16,6 +16,10 @@ void Crashlytics::setUserIdentifier(const std::string& identifier) {
   SDKCallLog::shared().record("Crashlytics", "setUserIdentifier", {identifier});
 }
 
+void Crashlytics::setUserName(const std::string& name) {
+  SDKCallLog::shared().record("Crashlytics", "setUserName", {name});
+}
+
 void Fabric::with(const std::vector<std::shared_ptr<Crashlytics>>& kits) {
   std::vector<std::string> names;
   for (const auto& k : kits) names.push_back(k ? "Crashlytics" : "(null)");

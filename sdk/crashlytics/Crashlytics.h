@@ -11,6 +11,8 @@ class Crashlytics {
   static std::shared_ptr<Crashlytics> sharedInstance();
   static std::shared_ptr<Crashlytics> startWithAPIKey(const std::string& apiKey);
   void setUserIdentifier(const std::string& identifier);
+  // The name the reports carry for the signed-in user.
+  void setUserName(const std::string& name);
 };
 
 class Fabric {

@@ -20,3 +20,12 @@ std::shared_ptr<kit::ViewController> VZRoutes::activation() {
   nav->initWithRootViewController(act);
   return nav;
 }
+
+std::shared_ptr<kit::ViewController> VZRoutes::bindPhone() {
+  auto act = kit::make<VZActViewController>();
+  act->initWithShowBackButton(true);
+  act->setIsBinding(true);
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(act);
+  return nav;
+}

@@ -2,6 +2,7 @@
 
 #include "account/VZLoginViewController.h"
 #include "app/AppDelegate.h"
+#include "app/CoreSpotlightData.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
@@ -67,6 +68,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::webPage(const WebPageOptions& opt
   page->setUrl(options.url);
   page->setIsPresent(options.isPresent);
   page->setIsFromLq(options.isFromLq);
+  if (options.isBackToRoot) page->setIsBackToRoot(true);
   if (options.title) page->setBaseTitle(options.title);
   return page;
 }
@@ -176,4 +178,14 @@ void VZRoutes::showGuide() {
   auto guide = kit::make<VZGuideVC>();
   guide->init();
   guide->show();
+}
+
+// ---- The system search index ----
+
+void VZRoutes::indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>& list) {
+  CoreSpotlightData::shareInstance()->saveData(list);
+}
+
+void VZRoutes::clearSpotlightIndex() {
+  CoreSpotlightData::shareInstance()->deleteAllData();
 }

@@ -81,3 +81,8 @@ void VZIndexActiveCell::reloadCell() {
     }
   }
 }
+
+void VZIndexActiveCell::layoutSubviews() {
+  kit::CollectionViewCell::layoutSubviews();
+  reloadCell();
+}

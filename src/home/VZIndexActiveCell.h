@@ -23,6 +23,8 @@ class VZIndexActiveCell : public kit::CollectionViewCell {
                 long numbersItemsOfSecondSection);
   // Lays the tile out from the stored values.
   void reloadCell();
+  // A list hands the tile out before it gives it its frame: the tile is laid out again then.
+  void layoutSubviews() override;
 
   const std::shared_ptr<VZActivityItem>& item() const { return item_; }
   const kit::IndexPath& indexPath() const { return indexPath_; }

@@ -16,9 +16,6 @@ inline constexpr uint32_t kHairline = 0xDFDFDF;
 bool systemSevenOrLater();
 // A product or store value of the settings ("" when unset).
 std::string setting(const char* key);
-// Compares two version texts by their digit runs taken as numbers ("3.10" is newer than "3.9",
-// "3.9.1" newer than "3.9"): below 0 when a is older, 0 when equal, above 0 when newer.
-int compareVersions(const std::string& a, const std::string& b);
 
 // A control's action that runs only while its receiver lives.
 template <class T, class F>

@@ -72,17 +72,6 @@ kit::ImagePtr blurred(const kit::ImagePtr& image) {
   return image ? lq::applyBlur(*image, 20, kit::Color::clearColor(), 1) : nullptr;
 }
 
-// The profile's place as the session keeps it: the parts it has, joined by single blanks.
-std::string cityText(const VZUserInfoItem& user) {
-  std::string out;
-  for (const auto& part : {user.province, user.city, user.district}) {
-    if (!part || part->empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += *part;
-  }
-  return out;
-}
-
 }  // namespace
 
 VZMeVC::~VZMeVC() {
@@ -269,20 +258,7 @@ void VZMeVC::getMeUserInfo() {
                    meTableViewhaderView_->assigmentMeHeader(user);
                    meTableView_->reloadData();
                    auto session = GlobalDataModel::sharedInstance();
-                   auto& strings = *VZStringUtil::shareInstance();
-                   if (strings.isNONil(user->store_name)) {
-                     session->setUser_store_name(user->store_name);
-                     session->setUser_store_id(user->store_id);
-                     session->setUser_store_latitude(user->store_lati);
-                     session->setUser_store_longitude(user->store_lonti);
-                   }
-                   if (strings.isNONil(user->user_image())) session->setUserImage(user->user_image());
-                   session->setUserNick(user->user_nick());
-                   session->setUser_type(user->user_type() ? std::optional(std::to_string(*user->user_type()))
-                                                           : std::nullopt);
-                   session->setUser_finance_issue_status(user->user_finance_issue_status);
-                   session->setUser_finance_password_status(user->user_finance_password_status);
-                   session->setUser_city(cityText(*user));
+                   user->copyToSession(*session);
                    session->archive();
                    getUserBalance();
                  }),

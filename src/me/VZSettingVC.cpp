@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZAppVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/AlertView.h"
@@ -289,7 +290,7 @@ void VZSettingVC::startCheckAppVersion() {
   showErrorTip(*this, "正在检查新版本");
   lq::HTTPRequest request;
   request.method = "POST";
-  request.url = vzme::setting("store_lookup_url") + "?id=" + urlEncode(vzme::setting("app_store_id")).value_or("");
+  request.url = vzappversion::lookupAddress();
   request.timeoutSeconds = kit::Settings::shared().number("request_timeout", 20);
   if (!lookupClient_) lookupClient_ = std::make_shared<lq::HTTPClient>();
   lookupClient_->send(request, lq::ResponseReader::raw(),
@@ -299,13 +300,10 @@ void VZSettingVC::startCheckAppVersion() {
 }
 
 void VZSettingVC::storeAnswered(const std::string& body) {
-  const auto answer = nlohmann::json::parse(body, nullptr, false);
-  if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_array() || answer["results"].empty())
-    return;
-  const auto& first = answer["results"][0];
-  if (!first.is_object() || !first.contains("version") || !first["version"].is_string()) return;
-  const std::string store = first["version"].get<std::string>();
-  if (vzme::compareVersions(store, kit::Bundle::main().buildVersion()) <= 0) {
+  const auto results = vzappversion::lookupResults(body);
+  const auto store = results ? vzappversion::storeVersion(*results) : std::nullopt;
+  if (!store) return;
+  if (vzappversion::compare(*store, vzappversion::installed()) <= 0) {
     showErrorTip(*this, "已经是最新版本");
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
 
 namespace {
@@ -83,6 +84,28 @@ void VZUserInfoItem::setUser_typeFromJSON(const nlohmann::json& value) {
 std::optional<std::string> VZUserInfoItem::getUserImageURLWithSize(int64_t n) const {
   if (!VZStringUtil::shareInstance()->isNONil(user_image_)) return std::nullopt;
   return imageBaseAddress() + *user_image_ + "_" + std::to_string(2 * n) + "_" + std::to_string(2 * n);
+}
+
+void VZUserInfoItem::copyToSession(GlobalDataModel& session) const {
+  auto& strings = *VZStringUtil::shareInstance();
+  if (strings.isNONil(store_name)) {
+    session.setUser_store_name(store_name);
+    session.setUser_store_id(store_id);
+    session.setUser_store_latitude(store_lati);
+    session.setUser_store_longitude(store_lonti);
+  }
+  if (strings.isNONil(user_image_)) session.setUserImage(user_image_);
+  session.setUserNick(user_nick_);
+  session.setUser_type(user_type_ ? std::optional(std::to_string(*user_type_)) : std::nullopt);
+  session.setUser_finance_issue_status(user_finance_issue_status);
+  session.setUser_finance_password_status(user_finance_password_status);
+  std::string place;
+  for (const auto& part : {province, city, district}) {
+    if (!part || part->empty()) continue;
+    if (!place.empty()) place += ' ';
+    place += *part;
+  }
+  session.setUser_city(place);
 }
 
 std::shared_ptr<kit::View> VZUserInfoItem::getUserImageView(int64_t n) const {

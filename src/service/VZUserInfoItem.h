@@ -13,6 +13,7 @@
 namespace kit {
 class View;
 }
+class GlobalDataModel;
 
 class VZUserInfoItem : public VZModelItem, public kit::Archivable {
  public:
@@ -48,6 +49,12 @@ class VZUserInfoItem : public VZModelItem, public kit::Archivable {
   // 3.5 points, an image view loading the avatar (the placeholder "3tagBaseHeader.png" until then).
   std::shared_ptr<kit::View> getUserImageView(int64_t n) const;
 
+  // The signed-in user's own profile into the session: the four shop fields when it has a shop
+  // name, the portrait when it has one, the nick, the type as decimal text, the two finance
+  // flags and the place (province, city and district joined by single blanks, missing parts
+  // left out). The session is not written back.
+  void copyToSession(GlobalDataModel& session) const;
+
   const lq::ModelSchema* schema() const override;
   void encodeWithCoder(nlohmann::json& coder) const override;
   void initWithCoder(const nlohmann::json& coder) override;
@@ -63,6 +70,12 @@ class UserExtInfo : public VZModelItem {
  public:
   std::optional<std::string> token;
   std::optional<std::string> stoken;
+  // The signed-in user's own profile into the session: the four shop fields when it has a shop
+  // name, the portrait when it has one, the nick, the type as decimal text, the two finance
+  // flags and the place (province, city and district joined by single blanks, missing parts
+  // left out). The session is not written back.
+  void copyToSession(GlobalDataModel& session) const;
+
   const lq::ModelSchema* schema() const override;
 };
 
@@ -75,5 +88,11 @@ class VZMantleUserItem : public VZModelItem {
   std::optional<int64_t> user_type, sex;
   std::optional<std::string> signature, province, city, district;
   std::shared_ptr<UserExtInfo> extinfo;
+  // The signed-in user's own profile into the session: the four shop fields when it has a shop
+  // name, the portrait when it has one, the nick, the type as decimal text, the two finance
+  // flags and the place (province, city and district joined by single blanks, missing parts
+  // left out). The session is not written back.
+  void copyToSession(GlobalDataModel& session) const;
+
   const lq::ModelSchema* schema() const override;
 };

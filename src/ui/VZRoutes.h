@@ -34,6 +34,8 @@ struct WebPageOptions {
   bool isPresent = false;
   // Opened by the application's own publish tab.
   bool isFromLq = false;
+  // Going back returns to the root screen.
+  bool isBackToRoot = false;
 };
 // A pushed web page without the share button.
 std::shared_ptr<kit::ViewController> webPage(const std::string& url);
@@ -73,4 +75,10 @@ void selectCurrentTabAgain();
 void reloadTabBarImages();
 // Shows the guide slides again over the window.
 void showGuide();
+
+// ---- The system search index ----
+// Indexes the goods and tutorials a list has just shown.
+void indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>& list);
+// Removes every item the application indexed.
+void clearSpotlightIndex();
 }  // namespace VZRoutes

@@ -6,6 +6,7 @@ Writes, below resources/images/ (@2x and @3x):
   index_action_0  40 x 40  at home: a house         index_action_3  40 x 40  the mall: a bag
   index_action_1  40 x 40  at the shop: a shop      index_action_4  40 x 40  open a shop: a plus
   index_action_2  40 x 40  shops: a map pin         uptime_3        14 x 14  a pink clock
+  home_service_icon  22 x 22  the customer-service button of the navigation bar: a pink headset
 The booking marks "tostore" and "tohome" of the goods tiles come from tools/art/search.py, the
 carousel's dots "order_cycle_normal" and "order_cycle_select" are in resources/images/ already.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
@@ -88,10 +89,31 @@ def clock_icon(s):
     return pixel
 
 
+SERVICE_PINK = (255, 71, 112)
+
+
+def headset(x, y):
+    """A headset: the head band, two ear cups and the microphone arm ending in a dot."""
+    d = math.hypot(x - 11, y - 11)
+    band = 7.2 <= d <= 8.8 and y <= 12
+    cups = (2.2 <= x <= 5.8 or 16.2 <= x <= 19.8) and 10.5 <= y <= 16.5
+    arm = 8.8 <= math.hypot(x - 11, y - 10) <= 10.2 and y >= 15 and x >= 11
+    mic = math.hypot(x - 11.5, y - 19.6) <= 1.7
+    return band or cups or arm or mic
+
+
+def service_icon(s):
+    def pixel(x, y):
+        return SERVICE_PINK + (255 * coverage(lambda px, py: headset(px / s, py / s), x, y),)
+
+    return pixel
+
+
 def main():
     for i, sign in enumerate([house, shop, pin, bag, plus]):
         write_scaled(ROOT, "index_action_%d" % i, 40, 40, entry(DISCS[i], sign))
     write_scaled(ROOT, "uptime_3", 14, 14, clock_icon)
+    write_scaled(ROOT, "home_service_icon", 22, 22, service_icon)
 
 
 if __name__ == "__main__":

@@ -276,8 +276,15 @@ json gateLogin(Call& call) {
   return ok(content);
 }
 
+// Whether a number belongs to an account; without a number, the signed-in user's own bound number
+// (the Home tab's open-a-shop check).
 json mobileBindStatus(Call& call) {
   std::string mobile = call.textOr("mobilephone", "");
+  if (!call.has("mobilephone") && call.userId) {
+    json user = call.ctx.store.row("SELECT mobile FROM users WHERE id = ?", {*call.userId});
+    mobile = user.is_object() && user["mobile"].is_string() ? user["mobile"].get<std::string>() : "";
+    return ok(json::object(), {{"is_login", 1}, {"mobile_phone", mobile}});
+  }
   bool known = !mobile.empty() && call.ctx.store.row("SELECT id FROM users WHERE mobile = ?", {mobile}).is_object();
   return ok(json::object(), {{"is_login", known ? 1 : 0}, {"mobile_phone", mobile}});
 }

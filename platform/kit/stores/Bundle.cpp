@@ -26,6 +26,10 @@ std::string& override_() {
   static std::string s;
   return s;
 }
+std::map<std::string, std::string>& infoOverrides() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
 
 struct Index {
   std::string root;
@@ -135,6 +139,7 @@ std::string Bundle::localizedString(const std::string& key, const std::string& t
 
 std::string Bundle::infoString(const std::string& key) const {
   std::lock_guard lock(mu());
+  if (auto o = infoOverrides().find(key); o != infoOverrides().end()) return o->second;
   auto& info = index().info;
   auto it = info.find(key);
   return it != info.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -156,6 +161,22 @@ std::string Bundle::displayName() const {
 void Bundle::setResourcePathForTests(const std::string& path) {
   std::lock_guard lock(mu());
   override_() = path;
+}
+
+void Bundle::setInfoStringForTests(const std::string& key, const std::optional<std::string>& value) {
+  std::lock_guard lock(mu());
+  if (value)
+    infoOverrides()[key] = *value;
+  else
+    infoOverrides().erase(key);
+}
+
+Bundle::ScopedInfoString::ScopedInfoString(std::string key, const std::string& value) : key_(std::move(key)) {
+  setInfoStringForTests(key_, value);
+}
+
+Bundle::ScopedInfoString::~ScopedInfoString() {
+  setInfoStringForTests(key_, std::nullopt);
 }
 
 }  // namespace kit

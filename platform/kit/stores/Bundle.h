@@ -34,6 +34,19 @@ class Bundle {
   std::string infoString(const std::string& key) const;
 
   static void setResourcePathForTests(const std::string& path);
+  // Replaces one value of the information dictionary (nothing: the file's value again).
+  static void setInfoStringForTests(const std::string& key, const std::optional<std::string>& value);
+  // Replaces a value of the information dictionary for its own lifetime.
+  class ScopedInfoString {
+   public:
+    ScopedInfoString(std::string key, const std::string& value);
+    ~ScopedInfoString();
+    ScopedInfoString(const ScopedInfoString&) = delete;
+    ScopedInfoString& operator=(const ScopedInfoString&) = delete;
+
+   private:
+    std::string key_;
+  };
 
  private:
   Bundle() = default;

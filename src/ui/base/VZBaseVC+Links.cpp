@@ -23,14 +23,15 @@ std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& 
   return std::make_pair(detail.substr(question + 1, equals - question - 1), detail.substr(equals + 1));
 }
 
+std::string portraitAddress(const std::optional<std::string>& imageId) {
+  if (!VZStringUtil::shareInstance()->isNONil(imageId)) return {};
+  return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *imageId + "_150_150";
+}
+
 void connectIM(const GlobalDataModel& session) {
-  std::string portrait;
-  if (VZStringUtil::shareInstance()->isNONil(session.userImage())) {
-    portrait =
-        VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *session.userImage() + "_150_150";
-  }
   auto user = kit::make<RCUserInfo>();
-  user->initWithUserId("s" + session.userId().value_or("(null)"), session.userNick().value_or(""), portrait);
+  user->initWithUserId("s" + session.userId().value_or("(null)"), session.userNick().value_or(""),
+                       portraitAddress(session.userImage()));
   RCIMClient::sharedRCIMClient()->setCurrentUserInfo(user);
   RCIM::sharedRCIM()->connectWithToken(
       session.user_token().value_or(""), [](const std::string&) {}, [](int) {}, [] {});

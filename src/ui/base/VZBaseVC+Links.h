@@ -18,6 +18,9 @@ namespace vzbase {
 // "="; nothing when either mark is missing or the "=" comes before the "?".
 std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& detail);
 
+// The IM portrait address of an image id: the image base, the id and "_150_150"; the empty text
+// for a blank id.
+std::string portraitAddress(const std::optional<std::string>& imageId);
 // Makes the session's user the IM client's current user and connects with the stored token,
 // ignoring every outcome.
 void connectIM(const GlobalDataModel& session);

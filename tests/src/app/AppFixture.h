@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "common/SDKCallLog.h"
 #include "kit/system/Application.h"
+#include "service/GlobalDataModel.h"
 #include "support/ServiceFixture.h"
 
 namespace apptest {
@@ -28,6 +29,8 @@ class AppTest : public svc::ServiceTest {
     s.setForTests("crashlytics_api_key", "0123456789012345678901234567890123456789");
     s.setForTests("rongcloud_app_key", "abcdefghij123");
     s.setForTests("app_store_id", "1000000001");
+    // A home city is stored, so the Home tab opens no city chooser over the screens under test.
+    GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海"));
     delegate = kit::make<AppDelegate>();
     app().setDelegate(delegate);
   }

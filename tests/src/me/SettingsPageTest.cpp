@@ -220,17 +220,6 @@ TEST_F(SettingsPage, TheCacheRowShowsTheSizeAndClearingIt) {
   EXPECT_EQ(cell(*page, 1, 0)->contentLabel()->text(), "当前缓存大小为0MB");
 }
 
-TEST(VersionTexts, CompareByTheirNumbers) {
-  struct Case {
-    const char *a, *b;
-    int order;
-  };
-  for (const Case& c : {Case{"3.9", "3.10", -1}, Case{"3.10", "3.9", 1}, Case{"3.9", "3.9", 0}, Case{"3.9.1", "3.9", 1},
-                        Case{"3.9", "3.9.0", 0}, Case{"231", "232", -1}, Case{"", "1", -1}}) {
-    EXPECT_EQ(vzme::compareVersions(c.a, c.b), c.order) << c.a << " / " << c.b;
-  }
-}
-
 TEST_F(SettingsPage, TheStoreLookupDecidesBetweenTheUpdateAlertAndTheLatestTipAndTheRatingOpensTheStore) {
   kit::Settings::shared().setForTests("store_lookup_url", service.baseUrl() + "lookup");
   kit::Settings::shared().setForTests("app_store_id", "12 34");
@@ -241,8 +230,8 @@ TEST_F(SettingsPage, TheStoreLookupDecidesBetweenTheUpdateAlertAndTheLatestTipAn
   EXPECT_EQ(kit::Application::sharedApplication().openedURLsForTests().back(),
             "itms-apps://store.example/app/id12%2034");
 
-  // The installed build is the bundle's (231).
-  service.onJson("/lookup", R"({"results":[{"version":"231"}]})");
+  // The installed build is the bundle's (2.3.1).
+  service.onJson("/lookup", R"({"results":[{"version":"2.3.1"}]})");
   page->checkAppVersion();
   EXPECT_EQ(tipText(), "正在检查新版本");
   until([&] { return tipText() == "已经是最新版本"; });
@@ -250,7 +239,7 @@ TEST_F(SettingsPage, TheStoreLookupDecidesBetweenTheUpdateAlertAndTheLatestTipAn
   EXPECT_EQ(last("/lookup").query.find("id")->second, "12 34");
   clearTip();
 
-  service.onJson("/lookup", R"({"results":[{"version":"231.1"}]})");
+  service.onJson("/lookup", R"({"results":[{"version":"2.3.2"}]})");
   page->checkAppVersion();
   until([&] { return kit::Alert::top() != nullptr; });
   EXPECT_EQ(kit::Alert::top()->title(), "有新版本下载可以下载哦!~");

@@ -13,6 +13,7 @@
 #include "kit/core/Make.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/View.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZUserInfoItem.h"
 #include "ui/VZRoutes.h"
@@ -110,6 +111,12 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"searchTextPage", [] { return VZRoutes::searchTextPage({}, "法式", 0); }, Shown::Presented},
       {"storeToHomeSearch", [] { return VZRoutes::storeToHomeSearch("", {}); }, Shown::Presented},
       {"otherUserAlbum", [user] { return VZRoutes::album("1", "心水款", user); }},
+      {"subscribeToHome", [] { return VZRoutes::subscribeToHome({}); }},
+      {"orderToHomeInfo", [] { return VZRoutes::orderToHomeInfo(); }},
+      {"serviceChat", [] { return VZRoutes::serviceChat(true); }},
+      {"serviceRequest", [] { return VZRoutes::serviceRequest(GlobalDataModel::sharedInstance()); }, Shown::Presented},
+      {"serviceTickets", [] { return VZRoutes::serviceTickets(); }},
+      {"bindPhone", [] { return VZRoutes::bindPhone(); }, Shown::Presented},
   };
 }
 
@@ -150,6 +157,9 @@ class WayBack : public desktoptest::LaunchedApp {
 TEST_F(WayBack, EveryRouteOfTheTableHasAWayBack) {
   lqtest::clock().advance(6);  // the start advertisement goes
   ASSERT_TRUE(pause());
+  // The first launch asks for the home city.
+  auto city = read("tap 上海\nwait 2\n");
+  ASSERT_TRUE(city && runner->run(*city)) << runner->failure();
   std::vector<std::string> problems;
   for (const auto& route : routeTable(server.baseUrl())) {
     SCOPED_TRACE(route.name);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kf5/KFUser.h"
+#include "kit/core/Error.h"
+
+// Stand-in for the customer-service SDK's shared configuration. Records its calls (class
+// "KFConfig"); a start answers at once, with success unless a test scripted a failure. Never
+// reaches a network.
+class KFConfig {
+ public:
+  // What a successful start hands back: the SDK's two results (the user as registered, and the
+  // provider's answer), given here as texts.
+  using Success = std::function<void(const std::string& result, const std::string& user)>;
+  using Failure = std::function<void(const std::optional<kit::Error>& error)>;
+
+  static std::shared_ptr<KFConfig> shareConfig();
+
+  // Registers the user with the provider, then calls one of the blocks.
+  void initializeWithUser(const KFUser& user, Success success, Failure failure);
+
+  // The user of the last successful start (none before).
+  const std::optional<KFUser>& user() const { return user_; }
+
+  // The next starts fail with the error (none: they succeed again).
+  void setStartFailureForTests(std::optional<kit::Error> error) { failure_ = std::move(error); }
+
+ private:
+  std::optional<KFUser> user_;
+  std::optional<kit::Error> failure_;
+};

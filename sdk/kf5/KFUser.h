@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Stand-in for the customer-service SDK's user record: who talks to the provider's help desk.
+struct KFUser {
+  // The host name of the application's account at the provider.
+  std::string hostName;
+  // The provider's application key.
+  std::string appKey;
+  std::string email;
+  std::string appName;
+  std::optional<std::string> deviceToken;
+};
