@@ -6,7 +6,7 @@
 #include "album/VZFollowAlbumCell.h"
 #include "deal/VZStoreGroupCell.h"
 #include "feed/VZFeedCell.h"
-#include "feed/VZFeedScroll.h"
+#include "ui/lists/VZFeedScroll.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
 #include "goods/VZNewStoreGoodsCell.h"

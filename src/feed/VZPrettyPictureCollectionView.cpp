@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedScroll.h"
-#include "feed/VZPostWaterFlowCell.h"
+#include "ui/lists/VZFeedScroll.h"
+#include "ui/lists/VZPostWaterFlowCell.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "feed/VZPostWaterFlowDelegate.h"
+#include "ui/lists/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"

@@ -61,6 +61,8 @@ void VZSearchMainController::viewDidLoad() {
   const double top = typeView_->frame().maxY() + 8;
   words_.build(*view(), {0, top, width, view()->bounds().height() - top}, 0, weakSelf<VZSearchMainController>());
   words_.contentScroll()->setClipsToBounds(true);
+  words_.contentScroll()->setContentInset({});
+  words_.contentScroll()->setContentOffset({0, 0});
   auto weak = weakSelf<VZSearchMainController>();
   words_.setHandlers(kit::guard(weak,
                                 [this](const std::string& word) {

@@ -13,13 +13,13 @@ void VZSearchWordLists::build(kit::View& host, const kit::Rect& scrollFrame, dou
   const double width = scrollFrame.width();
   contentScroll_ = kit::make<VScrollView>();
   contentScroll_->initWithFrame(scrollFrame);
-  contentScroll_->setContentInset({});
   contentScroll_->setShowsVerticalScrollIndicator(false);
   contentScroll_->setShowsHorizontalScrollIndicator(false);
   contentScroll_->setBackgroundColor(kit::Color::clearColor());
   contentScroll_->setDelaysContentTouches(false);
   contentScroll_->setCanCancelContentTouches(true);
-  contentScroll_->setContentOffset({0, 0});
+  // At its top (a scroll area may reserve room under the navigation bar).
+  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
   contentScroll_->setDelegate(std::move(scrollDelegate));
   host.addSubview(contentScroll_);
 
@@ -68,6 +68,6 @@ void VZSearchWordLists::layout() {
 }
 
 void VZSearchWordLists::historyCleared() {
-  contentScroll_->setContentOffset({0, 0}, true);
+  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top}, true);
   tagView_->bottomLine()->setHidden(true);
 }

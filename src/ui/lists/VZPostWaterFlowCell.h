@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "feed/VZPostWaterFlowDelegate.h"
+#include "ui/lists/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionViewCell.h"
 
 namespace kit {
