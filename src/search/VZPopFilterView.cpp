@@ -92,6 +92,8 @@ void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
   pan->initWithTarget(this, kit::guard(weakSelf<VZPopFilterView>(),
                                        [this](kit::GestureRecognizer& g) { gestureRecognizerSwip(g); }));
   tableView_->addGestureRecognizer(pan);
+  // The sheet's drag moves the sheet and scrolls its content itself.
+  if (auto own = tableView_->panGestureRecognizer()) own->requireGestureRecognizerToFail(pan);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(weakSelf<VZPopFilterView>(), [this](kit::GestureRecognizer& g) { tapGesture(g); }));
   bgView_->addGestureRecognizer(tap);
@@ -161,7 +163,8 @@ void VZPopFilterView::show() {
         tableView_->setAlpha(1);
         trangele_->setAlpha(1);
       },
-      kit::guard(weak, [this](bool) {
+      kit::guard(weak, [this](bool finished) {
+        if (!finished) return;
         kit::View::animateWithDuration(kSettleDuration, [this] {
           tableView_->setTransform(scaled(1));
           trangele_->setTransform(scaled(1));
@@ -186,7 +189,9 @@ void VZPopFilterView::dismiss(bool animated) {
         kit::Point c = trangele_->center();
         trangele_->setCenter({c.x, sheetTop_ - 2 + kPointerHeight / 2});
       },
-      kit::guard(weakSelf<VZPopFilterView>(), [this](bool) {
+      kit::guard(weakSelf<VZPopFilterView>(), [this](bool finished) {
+        // Opened again before the close ended: the opening has taken over.
+        if (!finished) return;
         tableView_->setTransform(scaled(1));
         trangele_->setTransform(scaled(1));
         trangele_->setFrame({trangele_->frame().x(), sheetTop_ - 10, kPointerWidth, kPointerHeight});
