@@ -1,5 +1,6 @@
 #include "search/VZSearchUserCell.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/images/UIImage+Extend.h"
@@ -30,8 +31,9 @@ std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, int64
   return label;
 }
 
+// Whole points, so that the drawn text is never cut by a fraction.
 double textWidth(const kit::Label& label, double height) {
-  return VZStringUtil::getLabelLength(label.text(), label.font(), height);
+  return std::ceil(VZStringUtil::getLabelLength(label.text(), label.font(), height));
 }
 
 void setX(kit::View& view, double x) {

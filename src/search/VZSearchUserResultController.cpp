@@ -46,6 +46,7 @@ void VZSearchUserResultController::viewDidLoad() {
   table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
   table->setFrame({0, 0, view()->bounds().width(), kit::Screen::main().bounds().height()});
   table->setContentInset({64, 0, 0, 0});
+  table->setContentOffset({0, -64});
   table->setRowHeight(kRowHeight);
 }
 
