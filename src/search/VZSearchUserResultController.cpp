@@ -13,6 +13,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "search/DBManager.h"
+#include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
 #include "search/VZSearchUserCell.h"
 #include "service/GlobalDataModel.h"
@@ -59,21 +60,8 @@ void VZSearchUserResultController::buildSearchBar() {
   topView_->initWithFrame({dw, 0, barWidth - dw, 44});
   topView_->setBackgroundColor(kit::Color::clearColor());
   if (nav) nav->navigationBar()->addSubview(topView_);
-  searchBar_ = kit::make<kit::SearchBar>();
-  searchBar_->initWithFrame({0, 0, topView_->bounds().width() - dx, 44});
-  searchBar_->setDelegate(weakSelf<VZSearchUserResultController>());
-  searchBar_->setBarStyle(kit::BarStyle::Default);
-  searchBar_->setPlaceholder("搜索用户");
-  if (auto background = searchBar_->backgroundView()) background->removeFromSuperview();
-  searchBar_->setBackgroundColor(kit::Color::clearColor());
-  searchBar_->setTintColor(colorWithHex(0xFF4770));
-  searchBar_->setAutocapitalizationType(kit::TextAutocapitalizationType::None);
-  searchBar_->setAutocorrectionType(kit::TextAutocorrectionType::No);
-  auto field = searchBar_->searchField();
-  field->setFont(vzfont::appFont(13));
-  field->layer()->setCornerRadius(14);
-  field->setClipsToBounds(true);
-  field->setBackgroundColor(colorWithHex(0xEAEAEA));
+  searchBar_ = vzsearchbar::make({0, 0, topView_->bounds().width() - dx, 44},
+                                 weakSelf<VZSearchUserResultController>(), "搜索用户", true);
   topView_->addSubview(searchBar_);
 }
 
@@ -232,10 +220,7 @@ void VZSearchUserResultController::searchBarSearchButtonClicked(kit::SearchBar& 
 }
 
 void VZSearchUserResultController::searchBarTextDidBeginEditing(kit::SearchBar& bar) {
-  if (auto cancel = bar.cancelButton()) {
-    cancel->titleLabel()->setFont(vzfont::appFont(15));
-    cancel->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
-  }
+  vzsearchbar::styleCancelButton(bar, 0x333333, 15);
 }
 
 void VZSearchUserResultController::searchBarTextDidEndEditing(kit::SearchBar& bar) {
