@@ -18,19 +18,45 @@ std::string likePattern(const std::string& text) {
   return out + "%";
 }
 
-// Posts whose text or tags hold the key; tutorials ("post_type" "slide") only when asked for.
+// The words of a search key, split at blanks.
+std::vector<std::string> wordsOf(const std::string& key) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : key + " ") {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// Posts whose text or tags hold any word of the key (every post for no words); tutorials
+// ("post_type" "slide", with the tutorial videos) only when asked for.
 json postSearch(Call& call) {
-  const std::string key = call.textOr("search_key", "");
+  const auto words = wordsOf(call.textOr("search_key", ""));
   std::string order = call.textOr("order", "post_id") == "like_num"
                           ? "(SELECT COUNT(*) FROM likes l WHERE l.post_id = p.id) DESC, p.id DESC"
                           : "p.id DESC";
-  std::string where =
-      "(p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
-      "ESCAPE '\\'))";
-  std::vector<Store::Value> values = {likePattern(key), likePattern(key)};
+  std::string where = words.empty() ? "1" : "(";
+  std::vector<Store::Value> values;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) where += " OR ";
+    where +=
+        "p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
+        "ESCAPE '\\')";
+    values.emplace_back(likePattern(words[i]));
+    values.emplace_back(likePattern(words[i]));
+  }
+  if (!words.empty()) where += ")";
   if (call.has("post_type")) {
-    where += " AND p.post_type = ?";
-    values.emplace_back(call.text("post_type"));
+    const std::string type = call.text("post_type");
+    where += type == "slide" ? " AND p.post_type IN ('slide', 'video')" : " AND p.post_type = ?";
+    if (type != "slide") values.emplace_back(type);
+  } else {
+    where += " AND p.post_type NOT IN ('slide', 'video')";
   }
   if (call.has("user_id")) {
     where += " AND p.user_id = ?";
@@ -137,6 +163,17 @@ void seed(Context& ctx, const json& data) {
     ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {"hot_words_" + kind, words.dump()});
   ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('goods_promotions', ?)",
                  {section.value("promotions", json::array()).dump()});
+  // The tutorials and tutorial videos the tutorial search finds.
+  for (const auto& t : section.value("tutorials", json::array())) {
+    const int64_t id = t.at("id");
+    ctx.store.exec("INSERT INTO posts (id, user_id, post_type, content, created) VALUES (?, ?, ?, ?, ?)",
+                   {id, t.at("user").get<int64_t>(), t.value("type", "slide"), t.value("content", ""),
+                    ctx.epoch - t.value("age", int64_t{0})});
+    const auto& pictures = t.value("pictures", json::array());
+    for (size_t i = 0; i < pictures.size(); ++i)
+      ctx.store.exec("INSERT INTO post_pictures (post_id, position, picture_id) VALUES (?, ?, ?)",
+                     {id, static_cast<int64_t>(i), pictures[i].get<std::string>()});
+  }
 }
 
 }  // namespace

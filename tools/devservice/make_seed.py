@@ -234,10 +234,25 @@ def shops_section(stores, posts, users, add_picture, painters):
             "orders": orders}
 
 
-def search_section():
+def tutorial_rows(covers):
+    """Twelve tutorials and tutorial videos (more than a page of ten), on the post pictures
+    `covers` in turn."""
+    topics = ["法式", "渐变", "猫眼", "樱花粉", "波点", "裸色", "手绘", "亮片", "单色", "婚礼美甲", "卸甲", "修甲"]
+    rows = []
+    for i, topic in enumerate(topics):
+        video = i % 3 == 0
+        rows.append({"id": 1001 + i, "user": 1 + i % 5, "type": "video" if video else "slide",
+                     "content": "%s%s：%s从零学起" % ("视频教程" if video else "美甲教程", i + 1, topic),
+                     "pictures": [covers[i % len(covers)]], "age": (i + 1) * 3600})
+    return rows
+
+
+def search_section(covers):
     """The search's sample data: the hot words of each kind (pictures, shops, users, goods and the
-    at-home shop search) and the goods promotions a city offers."""
+    at-home shop search), the goods promotions a city offers and the tutorials the tutorial search
+    finds."""
     return {
+        "tutorials": tutorial_rows(covers),
         "hot_words": {
             "post": ["樱花粉", "法式", "渐变", "猫眼", "波点", "裸色", "婚礼美甲"],
             "store": ["甲漆坊", "美甲工作室", "可上门", "徐汇区", "免费卸甲"],
@@ -548,7 +563,7 @@ def main():
     comments.extend(more_comments)
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
-            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section(),
+            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section([ids[0] for ids in by_design if ids]),
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)
