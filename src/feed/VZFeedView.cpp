@@ -6,7 +6,6 @@
 #include "album/VZFollowAlbumCell.h"
 #include "deal/VZStoreGroupCell.h"
 #include "feed/VZFeedCell.h"
-#include "ui/lists/VZFeedScroll.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
 #include "goods/VZNewStoreGoodsCell.h"
@@ -25,6 +24,7 @@
 #include "service/VZPostDetailItem.h"
 #include "shop/VZStoreNailFeedCell.h"
 #include "ui/base/VZListBaseParts.h"
+#include "ui/lists/VZFeedScroll.h"
 
 namespace {
 

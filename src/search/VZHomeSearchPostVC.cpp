@@ -30,8 +30,8 @@ const std::shared_ptr<kit::SearchBar>& VZHomeSearchPostVC::searchBar() {
   if (!searchBar_) {
     auto nav = navigationController();
     const double height = nav ? nav->navigationBar()->bounds().height() : 44;
-    searchBar_ = vzsearchbar::make({40, 0, view()->bounds().width() - 60, height}, weakSelf<VZHomeSearchPostVC>(),
-                                   "", false);
+    searchBar_ =
+        vzsearchbar::make({40, 0, view()->bounds().width() - 60, height}, weakSelf<VZHomeSearchPostVC>(), "", false);
     if (nav) nav->navigationBar()->addSubview(searchBar_);
   }
   return searchBar_;
@@ -118,8 +118,7 @@ void VZHomeSearchPostVC::request(bool loadMore) {
         // The rows stay; a failed next page can be asked for again.
         loadDataFailWithHeader(!loadMore);
         auto nav = navigationController();
-        if (nav && dynamic_cast<VZHomeSearchPostVC*>(nav->topViewController().get()))
-          showNetWrokError(error, response);
+        if (nav && dynamic_cast<VZHomeSearchPostVC*>(nav->topViewController().get())) showNetWrokError(error, response);
       }));
 }
 

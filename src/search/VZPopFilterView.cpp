@@ -1,7 +1,7 @@
 #include "search/VZPopFilterView.h"
 
-#include "foundation/views/VZFont.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -35,8 +35,7 @@ void VZPopFilterView::initWithFrame(const kit::Rect&, kit::Point indicativePoint
                                     Activities activityArray) {
   showSubscribeMode_ = showSubscribeMode;
   activityArray_ = std::move(activityArray);
-  build(indicativePoint.y + 12,
-        {indicativePoint.x - 6, indicativePoint.y, kPointerWidth, kPointerHeight});
+  build(indicativePoint.y + 12, {indicativePoint.x - 6, indicativePoint.y, kPointerWidth, kPointerHeight});
 }
 
 void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
@@ -72,9 +71,8 @@ void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
 
   fView_ = kit::make<VZFilterView>();
   fView_->initWithFrame({0, titleLabel_->frame().maxY(), screen.width(), kPanelHeight}, showSubscribeMode_,
-                        activityArray_, kit::guard(weakSelf<VZPopFilterView>(), [this](VZFilterView&) {
-                          sureButtonClicked();
-                        }));
+                        activityArray_,
+                        kit::guard(weakSelf<VZPopFilterView>(), [this](VZFilterView&) { sureButtonClicked(); }));
   fView_->setSelectActivityBlock(
       kit::guard(weakSelf<VZPopFilterView>(), [this](const std::optional<std::string>& tagId) {
         if (auto d = delegate()) d->didSelectPopFilterActivity(tagId);
@@ -89,13 +87,14 @@ void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
   tableView_->setContentSize({screen.width(), fView_->frame().maxY() + 50});
 
   auto pan = kit::make<kit::PanGestureRecognizer>();
-  pan->initWithTarget(this, kit::guard(weakSelf<VZPopFilterView>(),
-                                       [this](kit::GestureRecognizer& g) { gestureRecognizerSwip(g); }));
+  pan->initWithTarget(
+      this, kit::guard(weakSelf<VZPopFilterView>(), [this](kit::GestureRecognizer& g) { gestureRecognizerSwip(g); }));
   tableView_->addGestureRecognizer(pan);
   // The sheet's drag moves the sheet and scrolls its content itself.
   if (auto own = tableView_->panGestureRecognizer()) own->requireGestureRecognizerToFail(pan);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZPopFilterView>(), [this](kit::GestureRecognizer& g) { tapGesture(g); }));
+  tap->initWithTarget(this,
+                      kit::guard(weakSelf<VZPopFilterView>(), [this](kit::GestureRecognizer& g) { tapGesture(g); }));
   bgView_->addGestureRecognizer(tap);
   // Closed until the owner shows it: a transparent layer left over the window would take its
   // touches, and the resting sheet would peek in at the right edge.

@@ -35,8 +35,9 @@ void VZPrettySearchVC::viewDidLoad() {
   bar->setText(searchText().value_or(""));
   // The bar moves 25 points left and grows 30 points wider than its container makes it.
   const kit::Rect frame = bar->frame();
-  kit::View::animateWithDuration(
-      0.3, [bar, frame] { bar->setFrame({frame.x() - 25, frame.y(), frame.width() + 30, frame.height()}); });
+  kit::View::animateWithDuration(0.3, [bar, frame] {
+    bar->setFrame({frame.x() - 25, frame.y(), frame.width() + 30, frame.height()});
+  });
   bar->setPlaceholder("搜索美图");
 
   const double width = view()->bounds().width();
@@ -79,10 +80,8 @@ void VZPrettySearchVC::getHotKeys() {
   auto weak = weakSelf<VZPrettySearchVC>();
   searchService_->getHotSearchResult(
       nlohmann::json::object(),
-      kit::guard(weak,
-                 [this](const std::string&, const nlohmann::json& response) {
-                   updateData(VZSearchService::hotWordsOf(response));
-                 }),
+      kit::guard(weak, [this](const std::string&,
+                              const nlohmann::json& response) { updateData(VZSearchService::hotWordsOf(response)); }),
       kit::guard(weak, [this](const std::optional<kit::Error>&, const nlohmann::json&) { showHistoryView(); }));
 }
 

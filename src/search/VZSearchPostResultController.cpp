@@ -21,12 +21,13 @@
 #include "ui/VZRoutes.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"
+#include "ui/lists/VZPostWaterfall.h"
 #include "ui/lists/VZPostWaterFlowCell.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "PrettyCellIdentifier";
+constexpr const char* kCellIdentifier = vzpostwaterfall::kCellIdentifier;
 constexpr double kBarNarrowing = 42;
 constexpr double kOrderBarHeight = 40;
 float gLastOffset = 0;
@@ -72,24 +73,11 @@ void VZSearchPostResultController::createModel() {
 void VZSearchPostResultController::viewDidLoad() {
   VZBaseSearchCtl::viewDidLoad();
   createModel();
-  auto layout = kit::make<lq::WaterfallLayout>();
-  layout->init();
-  layout->setSectionInset({6, 6, 6, 6});
-  layout->setHeaderHeight(0);
-  layout->setFooterHeight(0);
-  layout->setMinimumColumnSpacing(6);
-  layout->setMinimumInteritemSpacing(6);
-  layout->setColumnCount(2);
-  layout->setDelegate(weakSelf<VZSearchPostResultController>());
-  collectionView_ = kit::make<kit::CollectionView>();
-  collectionView_->initWithFrame(view()->bounds(), layout);
-  collectionView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
-  collectionView_->setBackgroundColor(kit::Color::clearColor());
-  collectionView_->setAlwaysBounceVertical(true);
-  collectionView_->registerClass<VZPostWaterFlowCell>(kCellIdentifier);
-  collectionView_->setDataSource(weakSelf<VZSearchPostResultController>());
-  collectionView_->setDelegate(weakSelf<VZSearchPostResultController>());
+  auto self = weakSelf<VZSearchPostResultController>();
+  collectionView_ = vzpostwaterfall::make(view()->bounds(), self, self, self);
   collectionView_->setContentInset(modernSystem() ? kit::EdgeInsets{104, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0});
+  // The first cards start under the order bar.
+  collectionView_->setContentOffset({0, -collectionView_->contentInset().top});
   view()->addSubview(collectionView_);
 
   auto bar = searchBar();
@@ -136,8 +124,7 @@ void VZSearchPostResultController::viewDidLoad() {
 void VZSearchPostResultController::viewWillAppear(bool animated) {
   VZBaseSearchCtl::viewWillAppear(animated);
   if (auto nav = navigationController()) {
-    if (auto pop = nav->interactivePopGestureRecognizer())
-      pop->setDelegate(weakSelf<VZSearchPostResultController>());
+    if (auto pop = nav->interactivePopGestureRecognizer()) pop->setDelegate(weakSelf<VZSearchPostResultController>());
   }
   const std::string text = searchText().value_or("");
   if (hasText(text) && isReload_) {
@@ -175,7 +162,8 @@ bool VZSearchPostResultController::resultsOnTop() const {
   auto nav = navigationController();
   if (!nav) return false;
   auto top = nav->presentedViewController() ? nav->presentedViewController() : nav->topViewController();
-  if (auto presentedNav = std::dynamic_pointer_cast<kit::NavigationController>(top)) top = presentedNav->topViewController();
+  if (auto presentedNav = std::dynamic_pointer_cast<kit::NavigationController>(top))
+    top = presentedNav->topViewController();
   return dynamic_cast<VZSearchPostResultController*>(top.get()) != nullptr;
 }
 
@@ -275,8 +263,8 @@ int64_t VZSearchPostResultController::numberOfItemsInSection(kit::CollectionView
   return static_cast<int64_t>(resultArray_.size());
 }
 
-std::shared_ptr<kit::CollectionViewCell> VZSearchPostResultController::cellForItemAtIndexPath(kit::CollectionView& cv,
-                                                                                             const kit::IndexPath& ip) {
+std::shared_ptr<kit::CollectionViewCell> VZSearchPostResultController::cellForItemAtIndexPath(
+    kit::CollectionView& cv, const kit::IndexPath& ip) {
   auto cell =
       std::dynamic_pointer_cast<VZPostWaterFlowCell>(cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
   if (!cell || ip.row < 0 || ip.row >= static_cast<int64_t>(resultArray_.size())) return cell;
@@ -304,8 +292,9 @@ void VZSearchPostResultController::onWaterFlowBottomViewClick(const std::shared_
 std::shared_ptr<kit::Button> VZSearchPostResultController::toTopBtn() {
   if (!toTopBtn_) {
     const auto b = view()->bounds().size;
-    toTopBtn_ = vzlist::makeToTopButton({b.width - 50, b.height - 41 - 35}, vzlist::PictureSource::ByName,
-                                        kit::guard(weakSelf<VZSearchPostResultController>(), [this] { scrollToTop(); }));
+    toTopBtn_ =
+        vzlist::makeToTopButton({b.width - 50, b.height - 41 - 35}, vzlist::PictureSource::ByName,
+                                kit::guard(weakSelf<VZSearchPostResultController>(), [this] { scrollToTop(); }));
     view()->addSubview(toTopBtn_);
   }
   return toTopBtn_;

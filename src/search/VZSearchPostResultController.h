@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/lists/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/WaterfallLayout.h"
@@ -13,6 +12,7 @@
 #include "search/SelectionViewDataSource.h"
 #include "search/VZSearchTextDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
+#include "ui/lists/VZPostWaterFlowDelegate.h"
 
 namespace kit {
 class Button;

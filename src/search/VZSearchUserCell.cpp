@@ -101,7 +101,8 @@ std::string VZSearchUserCell::countText(const char* prefix, const std::optional<
   if (!value) {
     std::snprintf(buffer, sizeof buffer, "%s 0", prefix);
   } else if (*value > 10000) {
-    std::snprintf(buffer, sizeof buffer, "%s %.2f万", prefix, static_cast<double>(static_cast<float>(*value) / 10000.0f));
+    std::snprintf(buffer, sizeof buffer, "%s %.2f万", prefix,
+                  static_cast<double>(static_cast<float>(*value) / 10000.0f));
   } else {
     std::snprintf(buffer, sizeof buffer, "%s %lld", prefix, static_cast<long long>(*value));
   }

@@ -60,8 +60,8 @@ void VZSearchUserResultController::buildSearchBar() {
   topView_->initWithFrame({dw, 0, barWidth - dw, 44});
   topView_->setBackgroundColor(kit::Color::clearColor());
   if (nav) nav->navigationBar()->addSubview(topView_);
-  searchBar_ = vzsearchbar::make({0, 0, topView_->bounds().width() - dx, 44},
-                                 weakSelf<VZSearchUserResultController>(), "搜索用户", true);
+  searchBar_ = vzsearchbar::make({0, 0, topView_->bounds().width() - dx, 44}, weakSelf<VZSearchUserResultController>(),
+                                 "搜索用户", true);
   topView_->addSubview(searchBar_);
 }
 
@@ -114,19 +114,19 @@ void VZSearchUserResultController::load(bool loadMore) {
   auto weak = weakSelf<VZSearchUserResultController>();
   searchService_->searchFromService(
       parameters, loadMore,
-      VZSearchService::UsersSuccess{kit::guard(weak,
-                                               [this, loadMore](const std::string&, const VZSearchService::UserList& users) {
-                                                 if (!loadMore) dataArray_.clear();
-                                                 dataArray_.insert(dataArray_.end(), users.begin(), users.end());
-                                                 loadDataFinishWithHeader(!loadMore, users);
-                                                 tableView()->reloadData();
-                                                 if (loadMore) return;
-                                                 if (dataArray_.empty())
-                                                   showEmptyView("没有搜到关于" + searchText_.value_or("") + "的用户",
-                                                                 true);
-                                                 else
-                                                   showEmptyView(std::string(), false);
-                                               })},
+      VZSearchService::UsersSuccess{
+          kit::guard(weak,
+                     [this, loadMore](const std::string&, const VZSearchService::UserList& users) {
+                       if (!loadMore) dataArray_.clear();
+                       dataArray_.insert(dataArray_.end(), users.begin(), users.end());
+                       loadDataFinishWithHeader(!loadMore, users);
+                       tableView()->reloadData();
+                       if (loadMore) return;
+                       if (dataArray_.empty())
+                         showEmptyView("没有搜到关于" + searchText_.value_or("") + "的用户", true);
+                       else
+                         showEmptyView(std::string(), false);
+                     })},
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
         loadDataFailWithHeader(!loadMore);
         auto nav = navigationController();

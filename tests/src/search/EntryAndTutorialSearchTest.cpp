@@ -34,7 +34,9 @@ Words historyOf(int64_t kind) {
 std::string tutorials(int64_t first, int64_t count, const char* type = "post") {
   json list = json::array();
   for (int64_t i = 0; i < count; ++i)
-    list.push_back({{"post_type", i == 0 ? "video" : type}, {"post_id", first + i}, {"post_content", "教程" + std::to_string(first + i)}});
+    list.push_back({{"post_type", i == 0 ? "video" : type},
+                    {"post_id", first + i},
+                    {"post_content", "教程" + std::to_string(first + i)}});
   return json{{"code", "1"}, {"content", {{"pool", "post"}, {"sqs", list}}}}.dump();
 }
 

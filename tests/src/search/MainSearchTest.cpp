@@ -90,7 +90,8 @@ TEST_F(MainSearch, OpensOnTheFirstTabWithItsPlaceholderAndTheKeyboard) {
   EXPECT_TRUE(page->searchBar()->isFirstResponder());
   EXPECT_EQ(service.requestCount(kGoodsHot), 1u);
   EXPECT_EQ(page->historyView()->frame().y(), page->tagView()->frame().maxY());
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"款式", "店铺", "美图", "用户", "热门搜索", "法式", "渐变", "历史搜索", "裸色"}));
+  EXPECT_TRUE(
+      lqtest::showsReadably(*window, {"款式", "店铺", "美图", "用户", "热门搜索", "法式", "渐变", "历史搜索", "裸色"}));
 }
 
 TEST_F(MainSearch, LinkOpenerSeesTheFirstTabWithAnEmptyBar) {

@@ -20,7 +20,6 @@ const std::map<std::string, std::string> kStillToBuild = {
     {"02-home", "issue 49, Home page"},
     {"06-home-again", "issue 49, Home page"},
     {"08-login-closed", "issue 49, Home page"},
-    {"11-search", "issue 64, Search, part two"},
 };
 
 // A screenshot whose content area is nearly one colour shows an empty screen.
