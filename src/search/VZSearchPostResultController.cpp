@@ -21,8 +21,8 @@
 #include "ui/VZRoutes.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"
-#include "ui/lists/VZPostWaterfall.h"
 #include "ui/lists/VZPostWaterFlowCell.h"
+#include "ui/lists/VZPostWaterfall.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
 

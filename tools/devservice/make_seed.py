@@ -236,12 +236,13 @@ def shops_section(stores, posts, users, add_picture, painters):
 
 def tutorial_rows(covers):
     """Twelve tutorials and tutorial videos (more than a page of ten), on the post pictures
-    `covers` in turn."""
+    `covers` in turn, by users the sample account does not follow (so its follow feed keeps to
+    pictures)."""
     topics = ["法式", "渐变", "猫眼", "樱花粉", "波点", "裸色", "手绘", "亮片", "单色", "婚礼美甲", "卸甲", "修甲"]
     rows = []
     for i, topic in enumerate(topics):
         video = i % 3 == 0
-        rows.append({"id": 1001 + i, "user": 1 + i % 5, "type": "video" if video else "slide",
+        rows.append({"id": 1001 + i, "user": 14 + i % 3, "type": "video" if video else "slide",
                      "content": "%s%s：%s从零学起" % ("视频教程" if video else "美甲教程", i + 1, topic),
                      "pictures": [covers[i % len(covers)]], "age": (i + 1) * 3600})
     return rows

@@ -125,6 +125,7 @@ TEST_F(MainSearch, EachTabSearchesItsKindAndSavesItsHistory) {
     EXPECT_EQ(page->type(), tab.type);
     EXPECT_EQ(page->historyKind(), tab.history);
     EXPECT_EQ(page->tagView()->searchTags().at(0), tab.hotWord);
+    EXPECT_TRUE(lqtest::showsReadably(*window, {tab.placeholder, "热门搜索", tab.hotWord}));
     const std::string word = std::string("词") + tab.placeholder;
     search(word);
     EXPECT_EQ(historyOf(tab.history).at(0), word);
