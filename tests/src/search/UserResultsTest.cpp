@@ -17,6 +17,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "search/VZSearchTextController.h"
 #include "search/VZSearchUserCell.h"
@@ -228,6 +229,26 @@ TEST_F(UserResults, FollowAndUnfollowWithTipsStateAndNotifications) {
   EXPECT_TRUE(lqtest::runUntil([&] { return lqtest::showsReadably(*window, {"参数错误"}); }, 5));
   EXPECT_FALSE(button->isSelected());
   EXPECT_EQ(followed.count, 1);
+}
+
+TEST_F(UserResults, OfflineFollowFailsWithTheNetworkError) {
+  GlobalDataModel::sharedInstance()->setUserId(std::string("99"));
+  GlobalDataModel::sharedInstance()->setUserSession(std::string("s"));
+  open("小");
+  lqtest::NotificationCounter followed("FollowNotificationName");
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    lqtest::clock().advance(0.5);
+    return !page->checkNetWork();
+  }));
+  auto button = row(0)->followBtn();
+  kit::input::tap(button);
+  settle();
+  EXPECT_FALSE(button->isSelected());
+  EXPECT_EQ(followed.count, 0);
+  EXPECT_FALSE(lqtest::showsReadably(*window, {"关注成功"}));
+  EXPECT_TRUE(requestsTo("mapi/follow").empty());
+  kit::Reachability::shared().resetForTests();
 }
 
 TEST_F(UserResults, LoggedOutFollowSendsNothing) {
