@@ -11,8 +11,8 @@
 #include "service/VZPostDetailItem.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"
-#include "ui/lists/VZPostWaterfall.h"
 #include "ui/lists/VZPostWaterFlowCell.h"
+#include "ui/lists/VZPostWaterfall.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 

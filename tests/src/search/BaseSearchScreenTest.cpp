@@ -15,9 +15,9 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "ui/base/VZBaseSearchCtl.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 namespace {
 
