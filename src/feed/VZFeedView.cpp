@@ -101,6 +101,17 @@ void VZFeedView::setFooterHidden(bool hidden) {
   if (footer_) footer_->setHidden(hidden);
 }
 
+void VZFeedView::setNumberOfColumns(int columns) {
+  collectionView_->setNumColsPortrait(columns);
+  collectionView_->setNumColsLandscape(columns);
+}
+
+void VZFeedView::liftHeader(double points) {
+  if (!header_) return;
+  const kit::Rect f = header_->frame();
+  header_->setFrame({f.origin.x, f.origin.y - points, f.size.width, f.size.height});
+}
+
 void VZFeedView::loadData() {
   if (header_) header_->beginRefreshing();
   setFooterHidden(false);

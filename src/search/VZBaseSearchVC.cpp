@@ -6,6 +6,7 @@
 #include "kit/screens/NavigationController.h"
 #include "search/DBManager.h"
 #include "search/VZHomeSearchPostVC.h"
+#include "search/VZHomeSearchVC.h"
 #include "search/VZSearchBarLook.h"
 #include "search/VZSearchHistoryView.h"
 #include "ui/VZRoutes.h"
@@ -115,6 +116,17 @@ void VZBaseSearchVC::pushToDetailController() {
   if (styleType_ == 0) {
     auto results = kit::make<VZHomeSearchPostVC>();
     results->initWithShowBackButton(true, true, true);
+    results->setSearchText(searchText_);
+    pushVC(results);
+  } else if (styleType_ == 2 || styleType_ == 4) {
+    auto results = kit::make<VZHomeSearchVC>();
+    results->initWithShowBackButton(true);
+    results->setType(styleType_ == 2 ? 1 : 0);
+    results->setCity(city_);
+    results->setLocationCity(locationCity_);
+    if (styleType_ == 2) results->setDistrict(district_);
+    results->setLati(lati_);
+    results->setLoti(loti_);
     results->setSearchText(searchText_);
     pushVC(results);
   }

@@ -853,6 +853,9 @@ json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> vie
 json shopsWithDetails(Context& ctx) {
   return allStores(ctx);
 }
+json dealForList(Context& ctx, const json& dealRow) {
+  return dealJson(ctx, dealRow);
+}
 
 // "mapi/get_business_area_list": the districts of a city's shops, each with the business
 // districts of its shops, as one-entry objects in the order of the shops.

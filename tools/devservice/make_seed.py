@@ -264,7 +264,19 @@ def search_section(covers):
         "promotions": [{"flg_name": "is_new", "show_name": "新品"},
                        {"flg_name": "is_discount", "show_name": "特价"},
                        {"flg_name": "is_red", "show_name": "红包"}],
+        "deals": search_deals(covers),
     }
+
+
+def search_deals(covers):
+    """More group deals of the Shanghai shops that already sell one (not the first shop, whose deal
+    list the shop page shows), so that the deal search pages at least twice."""
+    names = ["法式单色套餐", "猫眼渐变套餐", "手绘精致款套餐", "卸甲护理套餐", "婚礼美甲套餐", "闺蜜同行套餐"]
+    shops = [2, 4, 5, 7, 8, 2]
+    return [{"id": 101 + i, "store_id": shops[i], "coupons_name": names[i], "real_price": [59, 79, 129, 39, 199, 168][i],
+             "market_price": [118, 158, 258, 78, 398, 336][i], "coupons_stock": 30 + i, "sold": 12 + 7 * i,
+             "cover": covers[i % len(covers)] if covers else "", "age": (3 + i) * 86400}
+            for i in range(len(names))]
 
 
 def designs_name(text):
