@@ -2,6 +2,7 @@
 // from the sample data, the post and user results page, a user is followed from the results and
 // the next search shows her followed, and the tutorial search pages past its first page.
 #include "DevServiceFixture.h"
+#include "deal/VZCouponsItem.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/SearchBar.h"
 #include "kit/core/RunLoop.h"
@@ -10,6 +11,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "search/VZHomeSearchPostVC.h"
+#include "search/VZHomeSearchVC.h"
 #include "search/VZSearchMainController.h"
 #include "search/VZSearchPostResultController.h"
 #include "search/VZSearchTagView.h"
@@ -17,9 +19,11 @@
 #include "search/VZSearchUserResultController.h"
 #include "search/VZTypeView.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/TestWindow.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZSearchRoutes.h"
 
 namespace devtest {
@@ -127,6 +131,42 @@ TEST_F(SearchScreens, TutorialSearchPagesPastItsFirstPage) {
   bool video = false;
   for (const auto& post : results->dataArray()) video = video || post->post_type == "video";
   EXPECT_TRUE(video);
+}
+
+// The group deals of a city page twice; a district and a word narrow them to the shops there.
+TEST_F(SearchScreens, DealSearchPagesAndNarrowsToADistrict) {
+  auto open = [&](std::optional<std::string> words, std::optional<std::string> district) {
+    auto results = kit::make<VZHomeSearchVC>();
+    results->initWithShowBackButton(true);
+    results->setType(1);
+    results->setCity("上海");
+    results->setLocationCity("上海");
+    results->setDistrict(std::move(district));
+    results->setSearchText(std::move(words));
+    nav->pushViewController(results, false);
+    return results;
+  };
+  auto all = open(std::nullopt, std::nullopt);
+  ASSERT_TRUE(lqtest::runUntil([&] { return all->feedView() && all->feedView()->dataArray().size() == 10; }, 10));
+  all->onFeedViewLoadMoreData();
+  ASSERT_TRUE(lqtest::runUntil([&] { return all->feedView()->dataArray().size() > 10; }, 10));
+  for (const auto& item : all->feedView()->dataArray()) {
+    auto deal = std::dynamic_pointer_cast<VZCouponsItem>(item);
+    ASSERT_TRUE(deal && deal->coupons_name && deal->store_info);
+    EXPECT_TRUE(deal->store_info->store_name);
+  }
+  back();
+
+  auto narrow = open("套餐", "徐汇区");
+  ASSERT_TRUE(lqtest::runUntil([&] { return !narrow->feedView()->dataArray().empty(); }, 10));
+  settle();
+  EXPECT_LT(narrow->feedView()->dataArray().size(), 10u);
+  for (const auto& item : narrow->feedView()->dataArray()) {
+    auto deal = std::dynamic_pointer_cast<VZCouponsItem>(item);
+    ASSERT_TRUE(deal && deal->coupons_name && deal->store_info);
+    EXPECT_NE(deal->coupons_name->find("套餐"), std::string::npos);
+    EXPECT_NE(deal->store_info->store_area.value_or("").find("徐汇区"), std::string::npos);
+  }
 }
 
 }  // namespace
