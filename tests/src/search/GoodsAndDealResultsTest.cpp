@@ -221,6 +221,25 @@ TEST_F(GoodsAndDealResults, SearchesHereSaveTheirKindAndRefuseBlanks) {
   }
 }
 
+TEST_F(GoodsAndDealResults, ErrorsShowOnlyWhileTheResultsAreOnTop) {
+  service.onJson("mapi/search_goods", R"({"code":"9505","message":"参数错误"})");
+  auto results = open(4, "法式");
+  ASSERT_TRUE(results && waitFor("mapi/search_goods", 1));
+  EXPECT_TRUE(lqtest::runUntil([&] { return lqtest::showsReadably(*window, {"参数错误"}); }, 5));
+  EXPECT_FALSE(list(*results).header()->isRefreshing());
+  lqtest::clock().advance(5);
+
+  auto other = kit::make<kit::ViewController>();
+  other->init();
+  nav->pushViewController(other, false);
+  settle();
+  results->onFeedViewLoadMoreData();
+  ASSERT_TRUE(waitFor("mapi/search_goods", 2));
+  settle();
+  EXPECT_FALSE(lqtest::showsReadably(*window, {"参数错误"}));
+  EXPECT_FALSE(list(*results).footer()->isRefreshing());
+}
+
 TEST_F(GoodsAndDealResults, NoCityOrNoNetworkSendsNothing) {
   Place nowhere;
   nowhere.city = " ";
