@@ -275,7 +275,12 @@ TEST_F(GoodsAndDealResults, TapsOpenGoodsAndDealPagesAndBackSkipsEntryPages) {
   auto goods = open(4, "法式");
   ASSERT_TRUE(goods && waitFor("mapi/search_goods", 1));
   settle();
+  // Two columns of goods under the navigation bar, the words in the bar.
   EXPECT_EQ(list(*goods).viewType(), 4);
+  EXPECT_EQ(list(*goods).frame(), window->bounds());
+  EXPECT_EQ(list(*goods).collectionView()->contentInset().top, 64);
+  EXPECT_LT(list(*goods).collectionView()->colWidth(), window->bounds().width() / 2);
+  EXPECT_EQ(goods->searchBar()->placeholder(), "搜索喜欢的款式");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"法式"}));
   goods->didSelectCell(list(*goods), *kit::make<lq::WaterfallGridCell>(), 2);
   settle();
@@ -290,6 +295,10 @@ TEST_F(GoodsAndDealResults, TapsOpenGoodsAndDealPagesAndBackSkipsEntryPages) {
   auto deals = open(2, "套餐");
   ASSERT_TRUE(deals && waitFor("mapi/get_coupons_list", 1));
   settle();
+  // One column of deal cards.
+  EXPECT_GT(list(*deals).collectionView()->colWidth(), window->bounds().width() / 2);
+  EXPECT_EQ(deals->searchBar()->placeholder(), "搜索团购");
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"套餐"}));
   deals->didSelectCell(list(*deals), *kit::make<lq::WaterfallGridCell>(), 1);
   settle();
   auto voucher = std::dynamic_pointer_cast<VZVoucherController>(nav->topViewController());
