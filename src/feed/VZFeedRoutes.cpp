@@ -1,5 +1,6 @@
 #include "ui/routes/VZFeedRoutes.h"
 
+#include "feed/VZFeedView.h"
 #include "feed/VZTagViewController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::tagPage(const std::string& tag) {
@@ -7,4 +8,12 @@ std::shared_ptr<kit::ViewController> VZRoutes::tagPage(const std::string& tag) {
   page->initWithShowBackButton(true);
   page->setTagName(tag);
   return page;
+}
+
+std::shared_ptr<VZFeedList> VZRoutes::feedList(int listType, const kit::Rect& frame, bool showHeaderRefresh,
+                                               bool showFooterRefresh, bool showEmptySpace) {
+  auto list = kit::make<VZFeedView>();
+  list->initWithFrame(frame, showHeaderRefresh, showFooterRefresh, showEmptySpace);
+  list->setViewType(listType);
+  return list;
 }

@@ -6,7 +6,6 @@
 #include "album/VZFollowAlbumCell.h"
 #include "deal/VZStoreGroupCell.h"
 #include "feed/VZFeedCell.h"
-#include "feed/VZFeedScroll.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
 #include "goods/VZNewStoreGoodsCell.h"
@@ -25,6 +24,7 @@
 #include "service/VZPostDetailItem.h"
 #include "shop/VZStoreNailFeedCell.h"
 #include "ui/base/VZListBaseParts.h"
+#include "ui/lists/VZFeedScroll.h"
 
 namespace {
 
@@ -99,6 +99,17 @@ void VZFeedView::setUpView(const kit::Rect& frame) {
 
 void VZFeedView::setFooterHidden(bool hidden) {
   if (footer_) footer_->setHidden(hidden);
+}
+
+void VZFeedView::setNumberOfColumns(int columns) {
+  collectionView_->setNumColsPortrait(columns);
+  collectionView_->setNumColsLandscape(columns);
+}
+
+void VZFeedView::liftHeader(double points) {
+  if (!header_) return;
+  const kit::Rect f = header_->frame();
+  header_->setFrame({f.origin.x, f.origin.y - points, f.size.width, f.size.height});
 }
 
 void VZFeedView::loadData() {

@@ -7,10 +7,11 @@
 
 #include "album/VZFollowAlbumCellDelegate.h"
 #include "feed/VZFeedCellDelegate.h"
-#include "feed/VZFeedViewDelegate.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
 #include "lq/WaterfallGridView.h"
+#include "ui/lists/VZFeedList.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
 namespace kit {
 class Button;
@@ -31,9 +32,10 @@ class VZFeedView : public kit::View,
                    public lq::WaterfallGridDataSource,
                    public lq::WaterfallGridDelegate,
                    public VZFeedCellDelegate,
-                   public VZFollowAlbumCellDelegate {
+                   public VZFollowAlbumCellDelegate,
+                   public VZFeedList {
  public:
-  using Items = std::vector<std::shared_ptr<kit::Object>>;
+  using Items = VZFeedList::Items;
 
   void initWithFrame(const kit::Rect& frame) override;
   virtual void initWithFrame(const kit::Rect& frame, bool showHeaderRefresh, bool showFooterRefresh);
@@ -41,11 +43,11 @@ class VZFeedView : public kit::View,
                              bool showEmptySpace);
 
   // The owner's operations.
-  void loadData();
-  void didLoadDataFinish(const Items& items, bool isShowEmptyView);
-  void didLoadDataFail();
-  void didLoadMoreDataFinish(const Items& items);
-  void didLoadMoreDataFail();
+  void loadData() override;
+  void didLoadDataFinish(const Items& items, bool isShowEmptyView) override;
+  void didLoadDataFail() override;
+  void didLoadMoreDataFinish(const Items& items) override;
+  void didLoadMoreDataFail() override;
   void didLoadStoreNailDataFinish(const Items& items, bool isShowEmptyView);
   void didLoadMoreNailDataFinish(const Items& items);
   void clearData();
@@ -60,7 +62,7 @@ class VZFeedView : public kit::View,
   // The empty text for the current layout and flags ("" for none).
   std::string emptyText() const;
 
-  const Items& dataArray() const { return dataArray_; }
+  const Items& dataArray() const override { return dataArray_; }
   Items& dataArray() { return dataArray_; }
   const Items& selectedArray() const { return selectedArray_; }
   const std::shared_ptr<lq::WaterfallGridView>& collectionView() const { return collectionView_; }
@@ -71,18 +73,21 @@ class VZFeedView : public kit::View,
   const kit::ImagePtr& emptyImage() const { return emptyImage_; }
   void setEmptyImage(kit::ImagePtr image) { emptyImage_ = std::move(image); }
   std::shared_ptr<VZFeedViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) { delegate_ = std::move(d); }
-  int viewType() const { return viewType_; }
+  void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) override { delegate_ = std::move(d); }
+  int viewType() const override { return viewType_; }
   void setViewType(int t) { viewType_ = t; }
   bool isEditing() const { return isEditing_; }
   void setIsEditing(bool editing);
   bool isEmptySpace() const { return isEmptySpace_; }
   bool isShowName() const { return isShowName_; }
-  void setIsShowName(bool v) { isShowName_ = v; }
+  void setIsShowName(bool v) override { isShowName_ = v; }
   bool isOtherInfo() const { return isOtherInfo_; }
   void setIsOtherInfo(bool v) { isOtherInfo_ = v; }
   bool isSearch() const { return isSearch_; }
-  void setIsSearch(bool v) { isSearch_ = v; }
+  void setIsSearch(bool v) override { isSearch_ = v; }
+  std::shared_ptr<kit::View> listView() override { return self<kit::View>(); }
+  void setNumberOfColumns(int columns) override;
+  void liftHeader(double points) override;
   bool isUserLike() const { return isUserLike_; }
   void setIsUserLike(bool v) { isUserLike_ = v; }
   bool isOtherStore() const { return isOtherStore_; }

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedScroll.h"
-#include "feed/VZPostWaterFlowCell.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -12,12 +10,15 @@
 #include "service/VZHomeService.h"
 #include "service/VZPostDetailItem.h"
 #include "ui/base/VZListBaseParts.h"
+#include "ui/lists/VZFeedScroll.h"
+#include "ui/lists/VZPostWaterFlowCell.h"
+#include "ui/lists/VZPostWaterfall.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
 
-constexpr const char* kCellIdentifier = "PrettyCellIdentifier";
+constexpr const char* kCellIdentifier = vzpostwaterfall::kCellIdentifier;
 float gLastOffset = 0;
 
 struct TypeTexts {
@@ -61,23 +62,8 @@ const char* VZPrettyPictureCollectionView::typeName() const {
 
 std::shared_ptr<kit::CollectionView> VZPrettyPictureCollectionView::collectionView() {
   if (!collectionView_) {
-    auto layout = kit::make<lq::WaterfallLayout>();
-    layout->init();
-    layout->setSectionInset({6, 6, 6, 6});
-    layout->setHeaderHeight(0);
-    layout->setFooterHeight(0);
-    layout->setMinimumColumnSpacing(6);
-    layout->setMinimumInteritemSpacing(6);
-    layout->setColumnCount(2);
-    layout->setDelegate(weakSelf<VZPrettyPictureCollectionView>());
-    collectionView_ = kit::make<kit::CollectionView>();
-    collectionView_->initWithFrame(view()->bounds(), layout);
-    collectionView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
-    collectionView_->setBackgroundColor(kit::Color::clearColor());
-    collectionView_->setAlwaysBounceVertical(true);
-    collectionView_->registerClass<VZPostWaterFlowCell>(kCellIdentifier);
-    collectionView_->setDataSource(weakSelf<VZPrettyPictureCollectionView>());
-    collectionView_->setDelegate(weakSelf<VZPrettyPictureCollectionView>());
+    auto self = weakSelf<VZPrettyPictureCollectionView>();
+    collectionView_ = vzpostwaterfall::make(view()->bounds(), self, self, self);
     collectionView_->setContentInset(modernSystem() ? kit::EdgeInsets{101, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0});
   }
   return collectionView_;

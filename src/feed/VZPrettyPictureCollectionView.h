@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "feed/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZPostWaterFlowDelegate.h"
 
 namespace kit {
 class Button;

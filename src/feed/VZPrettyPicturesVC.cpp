@@ -169,7 +169,7 @@ std::shared_ptr<kit::Button> VZPrettyPicturesVC::filterBtn() {
 std::shared_ptr<VZPopFilterView> VZPrettyPicturesVC::filterView() {
   if (!filterView_) {
     filterView_ = kit::make<VZPopFilterView>();
-    filterView_->initWithFrame(view()->bounds(), false, false);
+    filterView_->initWithFrame(view()->bounds(), false, {});
     filterView_->setDelegate(weakSelf<VZPrettyPicturesVC>());
     filterView_->setSelectionObserver(kit::guard(
         weakSelf<VZPrettyPicturesVC>(), [this](const VZPopFilterView::Selection& now,
@@ -193,7 +193,7 @@ void VZPrettyPicturesVC::openPostResults(const std::string& text) {
   if (auto nav = navigationController()) nav->pushViewController(VZRoutes::postResults(text), false);
 }
 
-void VZPrettyPicturesVC::sureButtonClicked(VZPopFilterView&) {
+void VZPrettyPicturesVC::sureButtonClicked(VZPopFilterView&, int64_t) {
   openPostResults(filterString_);
 }
 

@@ -47,7 +47,7 @@ class VZPrettyPicturesVC : public VZBaseVC,
   void didSelectedItemIndex(long index) override;
   void searchHeaderTap() override;
   void onFilterClick();
-  void sureButtonClicked(VZPopFilterView&) override;
+  void sureButtonClicked(VZPopFilterView&, int64_t modeCount) override;
   void toSearchPost(const kit::Notification& notification);
 
   const std::shared_ptr<VZBaseSearchHeaderView>& searchHeaderView() const { return searchHeaderView_; }

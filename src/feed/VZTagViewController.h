@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "feed/VZFeedViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
 class VZFeedView;
 class VZSearchService;

@@ -10,15 +10,18 @@
 
 class VZCouponsItem;
 class VZRedPacketItem;
+class couponContentItem;
 
-// The payment service's shop requests: a shop's group deals and its red packets. Only the keys
-// the caller's dictionary holds are sent; the failure block gets the base's error and reply.
+// The payment service's requests. Only the keys named for a request are taken from the caller's
+// dictionary; the failure block gets the base's error and reply.
 class VZPayService : public VZBaseNetService {
  public:
   using CouponsList = std::vector<std::shared_ptr<VZCouponsItem>>;
   using RedPacketList = std::vector<std::shared_ptr<VZRedPacketItem>>;
   using CouponsSuccess = std::function<void(const std::string& path, const CouponsList& coupons)>;
   using RedPacketsSuccess = std::function<void(const std::string& path, const RedPacketList& reds)>;
+  using CouponsListSuccess =
+      std::function<void(const std::string& path, const std::shared_ptr<couponContentItem>& list)>;
 
   // "mapi/get_store_all_coupons": the whole list of the shop's deals ("coupons_list").
   void getStoreCoupons(const nlohmann::json& parameters, CouponsSuccess success, Failure failure);
@@ -28,7 +31,13 @@ class VZPayService : public VZBaseNetService {
                               Failure failure);
   // "mapi/generate_one_red_packet" with "root_id"; success gets the whole response.
   void getARedPacket(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_coupons_list": a page of 10 group deals ("page_index" 0 for a first page, else the
+  // page after the last one that arrived) with "coupons_name", "city_location", "county_location",
+  // "current_city", "user_longitude", "user_latitude" and "order_by" when given, and the "geoID" of
+  // the city named by "city_location" when the city table knows it.
+  void getCouponsList(const nlohmann::json& parameters, bool loadMore, CouponsListSuccess success, Failure failure);
 
  private:
   int64_t redPacketsPage_ = 0;
+  int64_t couponsListIndex_ = 0;
 };

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "feed/VZFeedViewDelegate.h"
 #include "people/VZNewOtherHeaderView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZSegmentControl.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -1,6 +1,7 @@
 #include "ui/routes/VZSearchRoutes.h"
 
 #include "kit/screens/NavigationItem.h"
+#include "search/VZBaseSearchVC.h"
 #include "search/VZPrettySearchVC.h"
 #include "search/VZSearchMainController.h"
 #include "search/VZSearchPostResultController.h"
@@ -57,5 +58,17 @@ std::shared_ptr<kit::ViewController> VZRoutes::storeToHomeSearch(
   page->initWithShowBackButton(false);
   page->setSearchText(text);
   page->setDidGetSearchText(std::move(didGetSearchText));
+  return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::searchEntry(int64_t styleType, const SearchPlace& place) {
+  auto page = kit::make<VZBaseSearchVC>();
+  page->initWithShowBackButton(true);
+  page->setStyleType(styleType);
+  page->setCity(place.city);
+  page->setDistrict(place.district);
+  page->setLocationCity(place.locationCity);
+  page->setLati(place.lati);
+  page->setLoti(place.loti);
   return page;
 }

@@ -13,6 +13,7 @@
 #include "service/VZHotCityItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZPostResults.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
@@ -61,14 +62,6 @@ void addShopKeys(json& form, const json& d) {
     form["latitude"] = d["latitude"];
     if (has(d, "longitude")) form["longitude"] = d["longitude"];
   }
-}
-
-std::shared_ptr<VZImageItem> imageFrom(const json& value) {
-  auto image = kit::make<VZImageItem>();
-  image->setImageid(textOf(member(value, "imageid")));
-  image->width = integerOf(member(value, "width"));
-  image->height = integerOf(member(value, "height"));
-  return image;
 }
 
 template <class Item>
@@ -324,51 +317,7 @@ VZSearchService::SearchResult VZSearchService::convertToSearchResult(const json&
 }
 
 VZSearchService::PostList VZSearchService::convertToPostResult(const json& entries) const {
-  PostList posts;
-  if (!entries.is_array()) return posts;
-  for (const json& entry : entries) {
-    const auto type = textOf(member(entry, "post_type"));
-    if (!type || (*type != "post" && *type != "slide" && *type != "plot" && *type != "video" && *type != "topic"))
-      continue;
-    auto post = kit::make<VZPostDetailItem>();
-    if (const json& u = member(entry, "user_info"); u.is_object()) {
-      auto user = kit::make<VZUserInfoItem>();
-      user->user_id = integerOf(member(u, "user_id"));
-      user->setUser_nick(textOf(member(u, "user_nick")));
-      user->setUser_image(textOf(member(u, "user_image")));
-      user->signature = textOf(member(u, "signature"));
-      post->user = user;
-    }
-    if (const json& themes = member(member(entry, "theme_info"), "themes"); themes.is_array()) {
-      for (const json& t : themes) {
-        auto theme = kit::make<VZTagImageItem>();
-        theme->theme_id = integerOf(member(t, "theme_id"));
-        theme->theme_name = textOf(member(t, "theme_name"));
-        post->themeArray.push_back(theme);
-      }
-    }
-    post->setPost_content(textOf(member(entry, "post_content")));
-    post->setCreate_time(textOf(member(entry, "create_time")));
-    post->comment_num = integerOf(member(entry, "comment_num"));
-    if (const json& image = member(entry, "image_info"); image.is_object()) post->image_info = imageFrom(image);
-    post->post_type = type;
-    const json& shared = member(entry, "is_share_order");
-    post->is_share_order =
-        !shared.is_null() && (shared.is_boolean() ? shared.get<bool>() : integerOf(shared).value_or(0) != 0);
-    post->post_id = integerOf(member(entry, "post_id"));
-    post->post_image = textOf(member(entry, "post_image"));
-    post->user_id = integerOf(member(entry, "user_id"));
-    post->place_id = integerOf(member(entry, "place_id"));
-    post->like_num = integerOf(member(entry, "like_num"));
-    if (const json& store = member(entry, "store_info"); store.is_object()) {
-      post->store_id = integerOf(member(store, "id"));
-      post->store_name = textOf(member(store, "store_name"));
-    }
-    post->rowHeight = post->getRowHeight(colWidth_);
-    post->imageHeight = post->getimageHeight(colWidth_);
-    posts.push_back(post);
-  }
-  return posts;
+  return vzpostresults::convert(entries, colWidth_, vzpostresults::Videos::Keep);
 }
 
 VZSearchService::UserList VZSearchService::convertToUserResult(const json& entries) {

@@ -9,6 +9,7 @@
 #include "service/VZImageItem.h"
 #include "service/VZImageTextItem.h"
 #include "service/VZPostDetailItem.h"
+#include "service/VZPostResults.h"
 #include "service/VZUserInfoItem.h"
 
 using json = nlohmann::json;
@@ -203,12 +204,15 @@ void VZHomeService::getReferBanner(const json&, BannersSuccess success, Failure 
       std::move(failure));
 }
 
-VZHomeService::PostList VZHomeService::convertToPostResult(const json& content) const {
-  PostList out;
-  if (!content.is_array()) return out;
-  for (const auto& entry : content) {
+std::vector<std::shared_ptr<VZPostDetailItem>> vzpostresults::convert(const json& entries, double colWidth,
+                                                                      Videos videos) {
+  std::vector<std::shared_ptr<VZPostDetailItem>> out;
+  if (!entries.is_array()) return out;
+  for (const auto& entry : entries) {
     const auto type = textOf(member(entry, "post_type"));
-    if (!type || (*type != "post" && *type != "slide" && *type != "plot" && *type != "topic")) continue;
+    const bool known = type && (*type == "post" || *type == "slide" || *type == "plot" || *type == "topic" ||
+                                (videos == Videos::Keep && *type == "video"));
+    if (!known) continue;
     auto post = kit::make<VZPostDetailItem>();
     if (const auto& u = member(entry, "user_info"); u.is_object()) {
       auto user = kit::make<VZUserInfoItem>();
@@ -225,11 +229,15 @@ VZHomeService::PostList VZHomeService::convertToPostResult(const json& content) 
       post->store_id = integerOf(member(store, "id"));
       post->store_name = textOf(member(store, "store_name"));
     }
-    post->rowHeight = post->getRowHeight(colWidth_);
-    post->imageHeight = post->getimageHeight(colWidth_);
+    post->rowHeight = post->getRowHeight(colWidth);
+    post->imageHeight = post->getimageHeight(colWidth);
     out.push_back(post);
   }
   return out;
+}
+
+VZHomeService::PostList VZHomeService::convertToPostResult(const json& content) const {
+  return vzpostresults::convert(content, colWidth_, vzpostresults::Videos::Skip);
 }
 
 VZHomeService::BannerList VZHomeService::converToBannerArray(const json& content) {

@@ -5,12 +5,15 @@ search_history a clock), the clear button's bin (search_garbage), the clock of a
 search field (clear_x); and those of the bars and the filter panel: the sort bar's sliding
 underline (select_view), its price arrows (price_mode chosen, price_no at rest) and drop-down
 arrows (3tagStoreRedDrop open, 3tagStoreGrayDrop closed), the filter panel's activities icon
-(gift) and service-mode icons (tostore, tohome), and the text bar's magnifier (tagSearchIconmid).
+(gift) and service-mode icons (tostore, tohome), and the text bar's magnifier (tagSearchIconmid);
+the filter pop-up's pointer (trangele) and the user rows' follow button (user_follow a pink pill
+with a plus, user_unfollow a grey outlined pill with a tick).
 
 Writes, below resources/images/ (@2x and @3x):
   hot_search, search_history, history 13 x 13, search_garbage 14 x 16, 3_1tagSearchIcon 25 x 13,
   clear_x 14 x 14; select_view 20 x 2, price_mode, price_no 8 x 12, 3tagStoreRedDrop,
-  3tagStoreGrayDrop 10 x 6, gift 19 x 18, tostore, tohome 20 x 25, tagSearchIconmid 13 x 13.
+  3tagStoreGrayDrop 10 x 6, gift 19 x 18, tostore, tohome 20 x 25, tagSearchIconmid 13 x 13,
+  trangele 21 x 12, user_follow, user_unfollow 63 x 27.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/search.py [resources-folder]
 """
@@ -139,6 +142,48 @@ def small_lens(x, y):
     return 3.3 <= d <= 4.5 or (4.3 <= along <= 7.8 and abs(across) <= 0.8)
 
 
+WHITE = (255, 255, 255)
+
+
+def pointer(x, y):
+    """A triangle pointing up, its tip at the top centre."""
+    return 0 <= y <= 12 and abs(x - 10.5) <= y * 10.5 / 12
+
+
+def pill(x, y, inset=0.0):
+    r = 13.5 - inset
+    cx = min(max(x, 13.5), 63 - 13.5)
+    return math.hypot(x - cx, y - 13.5) <= r
+
+
+def follow_button(s):
+    def pixel(x, y):
+        inside = coverage(lambda a, b: pill(a / s, b / s), x, y)
+        plus = coverage(lambda a, b: (abs(a / s - 31.5) <= 1 and abs(b / s - 13.5) <= 7)
+                        or (abs(b / s - 13.5) <= 1 and abs(a / s - 31.5) <= 7), x, y)
+        if plus:
+            return WHITE + (255 * inside,)
+        return PINK + (255 * inside,)
+
+    return pixel
+
+
+def unfollow_button(s):
+    def pixel(x, y):
+        ring = coverage(lambda a, b: pill(a / s, b / s) and not pill(a / s, b / s, 1.2), x, y)
+        tick = coverage(lambda a, b: (abs((a / s - 27) - (b / s - 13.5)) <= 1.1 and 27 <= a / s <= 31)
+                        or (abs((a / s - 31) + (b / s - 17.5)) <= 1.1 and 31 <= a / s <= 38), x, y)
+        return GREY + (255 * max(ring, tick),)
+
+    return pixel
+
+
+def popup_and_rows():
+    write_scaled(ROOT, "trangele", 21, 12, shape(WHITE, pointer))
+    write_scaled(ROOT, "user_follow", 63, 27, follow_button)
+    write_scaled(ROOT, "user_unfollow", 63, 27, unfollow_button)
+
+
 def bars_main():
     write_scaled(ROOT, "select_view", 20, 2, shape(PINK, bar))
     write_scaled(ROOT, "price_mode", 8, 12, price_arrows(True))
@@ -159,6 +204,7 @@ def main():
     write_scaled(ROOT, "3_1tagSearchIcon", 25, 13, shape(GREY, magnifier))
     write_scaled(ROOT, "clear_x", 14, 14, clear_mark)
     bars_main()
+    popup_and_rows()
 
 
 if __name__ == "__main__":

@@ -18,19 +18,45 @@ std::string likePattern(const std::string& text) {
   return out + "%";
 }
 
-// Posts whose text or tags hold the key; tutorials ("post_type" "slide") only when asked for.
+// The words of a search key, split at blanks.
+std::vector<std::string> wordsOf(const std::string& key) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : key + " ") {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// Posts whose text or tags hold any word of the key (every post for no words); tutorials
+// ("post_type" "slide", with the tutorial videos) only when asked for.
 json postSearch(Call& call) {
-  const std::string key = call.textOr("search_key", "");
+  const auto words = wordsOf(call.textOr("search_key", ""));
   std::string order = call.textOr("order", "post_id") == "like_num"
                           ? "(SELECT COUNT(*) FROM likes l WHERE l.post_id = p.id) DESC, p.id DESC"
                           : "p.id DESC";
-  std::string where =
-      "(p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
-      "ESCAPE '\\'))";
-  std::vector<Store::Value> values = {likePattern(key), likePattern(key)};
+  std::string where = words.empty() ? "1" : "(";
+  std::vector<Store::Value> values;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) where += " OR ";
+    where +=
+        "p.content LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM post_tags t WHERE t.post_id = p.id AND t.tag LIKE ? "
+        "ESCAPE '\\')";
+    values.emplace_back(likePattern(words[i]));
+    values.emplace_back(likePattern(words[i]));
+  }
+  if (!words.empty()) where += ")";
   if (call.has("post_type")) {
-    where += " AND p.post_type = ?";
-    values.emplace_back(call.text("post_type"));
+    const std::string type = call.text("post_type");
+    where += type == "slide" ? " AND p.post_type IN ('slide', 'video')" : " AND p.post_type = ?";
+    if (type != "slide") values.emplace_back(type);
+  } else {
+    where += " AND p.post_type NOT IN ('slide', 'video')";
   }
   if (call.has("user_id")) {
     where += " AND p.user_id = ?";
@@ -130,6 +156,44 @@ json goodsSearch(Call& call, bool toHome) {
   return ok(toHome ? json{{"store_list", out}} : out);
 }
 
+// "mapi/get_coupons_list": the group deals of the shops in a city ("city_location"), of a district
+// ("county_location") and matching the words of "coupons_name" in the deal's or its shop's name,
+// newest first for "order_by" "latest", else nearest first; each shop with its distance from the
+// user. Answered as single deals (content type 2).
+json dealSearch(Call& call) {
+  const auto page = call.page(10);
+  const auto words = wordsOf(call.textOr("coupons_name", ""));
+  std::string city = call.textOr("city_location", "");
+  if (city.size() > 3 && city.compare(city.size() - 3, 3, "市") == 0) city.resize(city.size() - 3);
+  const std::string district = call.textOr("county_location", "");
+  const double lat = coordinate(call, "user_latitude", 31.2304), lon = coordinate(call, "user_longitude", 121.4737);
+  std::map<int64_t, json> shops;
+  for (const auto& s : shopsWithDetails(call.ctx)) shops[s["id"].get<int64_t>()] = s;
+  json list = json::array();
+  for (const auto& d : call.ctx.store.rows("SELECT * FROM deals WHERE coupons_status = 4 ORDER BY created, id")) {
+    auto shop = shops.find(d["store_id"].get<int64_t>());
+    if (shop == shops.end()) continue;
+    const json& s = shop->second;
+    if (!city.empty() && s["city"] != city) continue;
+    if (!district.empty() && !contains(lq::convert::describe(s["area"]), district)) continue;
+    const std::string names = lq::convert::describe(d["coupons_name"]) + " " + lq::convert::describe(s["store_name"]);
+    bool all = true;
+    for (const auto& w : words) all = all && contains(names, w);
+    if (!all) continue;
+    json deal = dealForList(call.ctx, d);
+    deal["store_info"]["distance"] = std::round(distanceMetres(lat, lon, s["latitude"], s["longitude"]));
+    list.push_back(deal);
+  }
+  if (call.textOr("order_by", "") != "latest")
+    std::stable_sort(list.begin(), list.end(), [](const json& a, const json& b) {
+      return a["store_info"]["distance"] < b["store_info"]["distance"];
+    });
+  json out = json::array();
+  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
+    out.push_back(list[static_cast<size_t>(i)]);
+  return ok({{"content_type", 2}, {"coupons_list", out}});
+}
+
 void seed(Context& ctx, const json& data) {
   const json section = data.value("search", json::object());
   const json hotWords = section.value("hot_words", json::object());
@@ -137,6 +201,30 @@ void seed(Context& ctx, const json& data) {
     ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {"hot_words_" + kind, words.dump()});
   ctx.store.exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('goods_promotions', ?)",
                  {section.value("promotions", json::array()).dump()});
+  // More group deals of the shops that have one, for the deal search to page through.
+  for (const auto& d : section.value("deals", json::array())) {
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO deals (id, store_id, coupons_name, real_fen, market_fen, coupons_type, coupons_status, "
+        "coupons_stock, buy_num_limit, support_red_packet, festival_available, available_period, use_rule, remark, "
+        "cover, sold, created) VALUES (?, ?, ?, ?, ?, 1, 4, ?, 2, 0, 1, '10:00-21:00', '请提前一天预约', '', ?, ?, ?)",
+        {d.at("id").get<int64_t>(), d.at("store_id").get<int64_t>(), d.value("coupons_name", ""),
+         std::llround(d.at("real_price").get<double>() * 100), std::llround(d.at("market_price").get<double>() * 100),
+         d.value("coupons_stock", int64_t{0}), d.value("cover", ""), d.value("sold", int64_t{0}),
+         d.value("age", int64_t{0})});
+    ctx.store.exec("INSERT INTO deal_stores (coupons_id, store_id) VALUES (?, ?)",
+                   {d.at("id").get<int64_t>(), d.at("store_id").get<int64_t>()});
+  }
+  // The tutorials and tutorial videos the tutorial search finds.
+  for (const auto& t : section.value("tutorials", json::array())) {
+    const int64_t id = t.at("id");
+    ctx.store.exec("INSERT INTO posts (id, user_id, post_type, content, created) VALUES (?, ?, ?, ?, ?)",
+                   {id, t.at("user").get<int64_t>(), t.value("type", "slide"), t.value("content", ""),
+                    ctx.epoch - t.value("age", int64_t{0})});
+    const auto& pictures = t.value("pictures", json::array());
+    for (size_t i = 0; i < pictures.size(); ++i)
+      ctx.store.exec("INSERT INTO post_pictures (post_id, position, picture_id) VALUES (?, ?, ?)",
+                     {id, static_cast<int64_t>(i), pictures[i].get<std::string>()});
+  }
 }
 
 }  // namespace
@@ -147,6 +235,7 @@ const Part& searchPart() {
         ctx.add("mapi/search", Access::Anyone, search);
         ctx.add("mapi/search_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, false); });
         ctx.add("mapi/search_home_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, true); });
+        ctx.add("mapi/get_coupons_list", Access::Anyone, dealSearch);
         // The hot words of each kind; the at-home shop search's on the architect base,
         // which is this service too.
         const std::pair<const char*, const char*> hot[] = {{"mapi/hot_search_tags", "post"},

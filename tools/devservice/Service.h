@@ -178,6 +178,8 @@ json storeSearch(Call& call);
 // its details, and the business districts of a city.
 json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer);
 json shopsWithDetails(Context& ctx);
+// A group deal as the deal lists send it, with its shop under "store_info".
+json dealForList(Context& ctx, const json& dealRow);
 json businessAreas(Call& call);
 const Part& searchPart();
 const Part& homePart();

@@ -953,6 +953,9 @@ json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> vie
 json shopsWithDetails(Context& ctx) {
   return allStores(ctx);
 }
+json dealForList(Context& ctx, const json& dealRow) {
+  return dealJson(ctx, dealRow);
+}
 
 // "mapi/get_business_area_list": the business areas of a city as one-entry objects, group name to
 // areas. The first group, "热门商圈", stands for the whole city and starts with "全城", then every

@@ -249,10 +249,26 @@ def shop_red_packets_section(details, stores):
     return packets
 
 
-def search_section():
+def tutorial_rows(covers):
+    """Twelve tutorials and tutorial videos (more than a page of ten), on the post pictures
+    `covers` in turn, by users the sample account does not follow (so its follow feed keeps to
+    pictures)."""
+    topics = ["法式", "渐变", "猫眼", "樱花粉", "波点", "裸色", "手绘", "亮片", "单色", "婚礼美甲", "卸甲", "修甲"]
+    rows = []
+    for i, topic in enumerate(topics):
+        video = i % 3 == 0
+        rows.append({"id": 1001 + i, "user": 14 + i % 3, "type": "video" if video else "slide",
+                     "content": "%s%s：%s从零学起" % ("视频教程" if video else "美甲教程", i + 1, topic),
+                     "pictures": [covers[i % len(covers)]], "age": (i + 1) * 3600})
+    return rows
+
+
+def search_section(covers):
     """The search's sample data: the hot words of each kind (pictures, shops, users, goods and the
-    at-home shop search) and the goods promotions a city offers."""
+    at-home shop search), the goods promotions a city offers and the tutorials the tutorial search
+    finds."""
     return {
+        "tutorials": tutorial_rows(covers),
         "hot_words": {
             "post": ["樱花粉", "法式", "渐变", "猫眼", "波点", "裸色", "婚礼美甲"],
             "store": ["甲漆坊", "美甲工作室", "可上门", "徐汇区", "免费卸甲"],
@@ -263,7 +279,19 @@ def search_section():
         "promotions": [{"flg_name": "is_new", "show_name": "新品"},
                        {"flg_name": "is_discount", "show_name": "特价"},
                        {"flg_name": "is_red", "show_name": "红包"}],
+        "deals": search_deals(covers),
     }
+
+
+def search_deals(covers):
+    """More group deals of the Shanghai shops that already sell one (not the first shop, whose deal
+    list the shop page shows), so that the deal search pages at least twice."""
+    names = ["法式单色套餐", "猫眼渐变套餐", "手绘精致款套餐", "卸甲护理套餐", "婚礼美甲套餐", "闺蜜同行套餐"]
+    shops = [2, 4, 5, 7, 8, 2]
+    return [{"id": 101 + i, "store_id": shops[i], "coupons_name": names[i], "real_price": [59, 79, 129, 39, 199, 168][i],
+             "market_price": [118, 158, 258, 78, 398, 336][i], "coupons_stock": 30 + i, "sold": 12 + 7 * i,
+             "cover": covers[i % len(covers)] if covers else "", "age": (3 + i) * 86400}
+            for i in range(len(names))]
 
 
 def designs_name(text):
@@ -584,7 +612,7 @@ def main():
     comments.extend(more_comments)
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
-            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section(),
+            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section([ids[0] for ids in by_design if ids]),
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)

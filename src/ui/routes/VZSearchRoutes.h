@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -31,4 +32,10 @@ std::shared_ptr<kit::ViewController> searchTextPage(std::weak_ptr<VZSearchTextDe
 // button), handing the chosen keyword to the block; presented as the input page is.
 std::shared_ptr<kit::ViewController> storeToHomeSearch(
     const std::string& text, std::function<void(const std::string& keyword)> didGetSearchText);
+// Where a search of one kind begins (0 tutorials, 1 videos, 2 group deals, 3 shops, 4 styles),
+// with the opener's place for group deals (city, district, location city, latitude, longitude).
+struct SearchPlace {
+  std::optional<std::string> city, district, locationCity, lati, loti;
+};
+std::shared_ptr<kit::ViewController> searchEntry(int64_t styleType, const SearchPlace& place = {});
 }  // namespace VZRoutes

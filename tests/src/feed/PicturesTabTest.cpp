@@ -6,6 +6,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
+#include "kit/core/RunLoop.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/views/Input.h"
@@ -135,23 +136,27 @@ TEST_F(PicturesTab, TheFilterSelectionMarksTheButtonAndConfirmingOpensThePostRes
   filter->sureButtonClicked();
   auto results = std::dynamic_pointer_cast<VZSearchPostResultController>(nav->topViewController());
   ASSERT_TRUE(results);
-  EXPECT_EQ(results->searchText(), "法式 ");
+  // The tags become the results' filter, searched once.
+  EXPECT_EQ(results->FilterString(), "法式 ");
+  EXPECT_EQ(results->getParams(), "法式 ");
   EXPECT_EQ(results->showText(), 1);
 
   kit::NotificationCenter::defaultCenter().post("ClickTagInPicture", std::string("猫眼"));
   results = std::dynamic_pointer_cast<VZSearchPostResultController>(nav->topViewController());
   ASSERT_TRUE(results);
-  EXPECT_EQ(results->searchText(), "猫眼");
+  EXPECT_EQ(results->getParams(), "猫眼");
 }
 
-// "筛选" lays the pop-up over the whole window; a tap on its dim layer closes it, and the tab
-// takes taps again.
+// "筛选" lays the pop-up over the whole window; a tap on its dim layer above the sheet closes it,
+// and the tab takes taps again.
 TEST_F(PicturesTab, TheFilterPopUpClosesOnATapOnItsDimLayer) {
   auto tab = open();
   EXPECT_EQ(kit::input::tap(tab->filterBtn()), tab->filterBtn());
   auto filter = tab->filterView();
   ASSERT_FALSE(filter->isHidden());
-  EXPECT_EQ(kit::input::tap({187, 400}, window), filter);
+  EXPECT_EQ(kit::input::tap({187, 40}, window), filter->bgView());
+  lqtest::clock().advance(1);
+  kit::RunLoop::main().runPending();
   EXPECT_TRUE(filter->isHidden());
   EXPECT_EQ(kit::input::tap(tab->filterBtn()), tab->filterBtn());
   EXPECT_FALSE(filter->isHidden());

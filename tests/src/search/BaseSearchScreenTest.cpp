@@ -15,13 +15,16 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "search/VZSearchMainController.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/base/VZBaseSearchCtl.h"
 
 namespace {
 
 // A search screen that brings a bar of its own.
+// The base as it stands, without a subclass's layout.
+class PlainSearchScreen : public VZBaseSearchCtl {};
+
 class OwnBarScreen : public VZBaseSearchCtl {
  public:
   void initWithShowBackButton(bool show) override {
@@ -57,7 +60,7 @@ class BaseSearchScreen : public ::testing::Test {
 };
 
 TEST_F(BaseSearchScreen, BarShowsOnlyWhileItsScreenDoesAndTheTabBarHides) {
-  auto search = kit::make<VZSearchMainController>();
+  auto search = kit::make<PlainSearchScreen>();
   search->initWithShowBackButton(true);
   push(search);
   EXPECT_TRUE(tabBar->tabBarHidden());
@@ -91,7 +94,7 @@ TEST_F(BaseSearchScreen, TopViewAndBarFollowTheSystemVersion) {
   for (const Case c : {Case{"9.3", 45, 8}, Case{"8.0", 45, 8}, Case{"7.1", 35, 3}}) {
     SCOPED_TRACE(c.version);
     kit::Device::current().setSystemVersionForTests(c.version);
-    auto search = kit::make<VZSearchMainController>();
+    auto search = kit::make<PlainSearchScreen>();
     search->initWithShowBackButton(true);
     push(search);
     const double barWidth = nav->navigationBar()->bounds().width();
@@ -116,7 +119,7 @@ TEST_F(BaseSearchScreen, ASubclassKeepsItsOwnBar) {
 }
 
 TEST_F(BaseSearchScreen, EditingShowsAStyledCancelButtonThatEndsTheEditing) {
-  auto search = kit::make<VZSearchMainController>();
+  auto search = kit::make<PlainSearchScreen>();
   search->initWithShowBackButton(true);
   push(search);
   auto bar = search->searchBar();

@@ -17,9 +17,7 @@ class TourTest : public desktoptest::LaunchedApp {};
 // The tour's screenshots whose screens are still to be built, with the issue that builds them: a
 // screen leaves the list when that issue lands.
 const std::map<std::string, std::string> kStillToBuild = {
-    {"11-search", "issue 64, Search, part two"},
     {"42-home-at-shop", "issue 54, Goods detail page, goods lists and goods cards"},
-    {"43-home-shops", "issue 53, Shops, part two"},
 };
 
 // A screenshot whose content area is nearly one colour shows an empty screen.

@@ -40,7 +40,7 @@ TEST_F(Search, GeneralSearchOfEveryKindIsMapped) {
   const Row rows[] = {{0, {{"search_key", "色"}}, "post", true},
                       {1, {{"search_key", "美甲"}, {"city", "上海市"}}, "store", true},
                       {2, {{"search_key", "美甲"}}, "user", true},
-                      {3, {{"search_key", "法式 美甲教程 视频教程"}}, "post", false}};
+                      {3, {{"search_key", "法式 美甲教程 视频教程"}}, "post", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
     auto search = service();

@@ -240,7 +240,7 @@ TEST_F(BaseScreen, BannerRouterOpensTheTargetOfEachKindOfBanner) {
          auto page = std::dynamic_pointer_cast<VZSearchMainController>(vc);
          ASSERT_NE(page, nullptr);
          EXPECT_EQ(page->searchText(), "法式美甲");
-         EXPECT_EQ(page->type(), 0);
+         EXPECT_EQ(page->type(), 4);  // it opens on its first tab, whatever the opener set
        }},
       {"unknown key", banner("link_2", "x?nailartor=3"), opensNothing},
       {"key without an equals sign", banner("link_2", "x?user"), opensNothing},

@@ -1,4 +1,4 @@
-#include "feed/VZFeedScroll.h"
+#include "ui/lists/VZFeedScroll.h"
 
 #include "kit/system/Device.h"
 #include "ui/base/VZListBaseParts.h"

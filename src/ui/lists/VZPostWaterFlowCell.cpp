@@ -1,4 +1,4 @@
-#include "feed/VZPostWaterFlowCell.h"
+#include "ui/lists/VZPostWaterFlowCell.h"
 
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/images/VZCustomImageView.h"

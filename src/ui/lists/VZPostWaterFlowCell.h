@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "feed/VZPostWaterFlowDelegate.h"
 #include "kit/lists/CollectionViewCell.h"
+#include "ui/lists/VZPostWaterFlowDelegate.h"
 
 namespace kit {
 class ImageView;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace kit {
+class Object;
+class View;
+}  // namespace kit
+class VZFeedViewDelegate;
+
+// What a screen needs of the waterfall feed list when it may not see the feed area: the view to
+// add, its layout flags, and the paging protocol (the delegate loads each page and hands it back).
+// Made by VZRoutes::feedList (ui/routes/VZFeedRoutes.h).
+class VZFeedList {
+ public:
+  using Items = std::vector<std::shared_ptr<kit::Object>>;
+
+  virtual ~VZFeedList() = default;
+  virtual std::shared_ptr<kit::View> listView() = 0;
+  virtual int viewType() const = 0;
+  virtual void setIsSearch(bool v) = 0;
+  virtual void setIsShowName(bool v) = 0;
+  // Columns in portrait and in landscape.
+  virtual void setNumberOfColumns(int columns) = 0;
+  // Moves the pull-to-refresh header up, for a list whose content starts under a bar.
+  virtual void liftHeader(double points) = 0;
+  virtual void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) = 0;
+  virtual const Items& dataArray() const = 0;
+  // Begins the header refresh, which asks the delegate for the first page.
+  virtual void loadData() = 0;
+  virtual void didLoadDataFinish(const Items& items, bool isShowEmptyView) = 0;
+  virtual void didLoadDataFail() = 0;
+  virtual void didLoadMoreDataFinish(const Items& items) = 0;
+  virtual void didLoadMoreDataFail() = 0;
+};
