@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "feed/VZFeedViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
 class VZFeedView;
 class VZUserInfoItem;

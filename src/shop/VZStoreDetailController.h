@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "feed/VZFeedViewDelegate.h"
 #include "kit/controls/ActionSheet.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 #include "shop/storeHeaderDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
 namespace kit {
 class Button;
