@@ -36,12 +36,14 @@ TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
   launch();
 
-  EXPECT_EQ(sdkNames(), (std::vector<std::string>{"MobClick.startWithAppkey", "UMessage.startWithAppkey",
-                                                  "UMessage.setAutoAlert", "UMessage.registerForRemoteNotifications",
-                                                  "WXApi.registerApp", "WeiboSDK.registerApp", "MobClick.setLogEnabled",
-                                                  "Fabric.with", "Crashlytics.startWithAPIKey", "RCIM.initWithAppKey",
-                                                  "RCIMClient.initWithAppKey"}));
-  auto calls = SDKCallLog::shared().calls();
+  auto calls = launchCalls();
+  std::vector<std::string> names;
+  for (const auto& call : calls) names.push_back(call.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"MobClick.startWithAppkey", "UMessage.startWithAppkey",
+                                             "UMessage.setAutoAlert", "UMessage.registerForRemoteNotifications",
+                                             "WXApi.registerApp", "WeiboSDK.registerApp", "MobClick.setLogEnabled",
+                                             "Fabric.with", "Crashlytics.startWithAPIKey", "RCIM.initWithAppKey",
+                                             "RCIMClient.initWithAppKey"}));
   EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"0123456789abcdef01234567", "0", "(null)"}));
   EXPECT_EQ(calls[1].arguments.at(0), "0123456789abcdef01234567");
   EXPECT_EQ(calls[2].arguments, std::vector<std::string>{"NO"});
@@ -107,6 +109,7 @@ TEST_F(AppTest, LaunchShowsTheWindowBeforeTheSdksAndCountsTheLaunchForTheRatingP
   std::vector<Seen> seen;
   GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
   SDKCallLog::shared().setObserverForTests([&](const SDKCall& call) {
+    if (isHomeTabCall(call)) return;
     auto window = delegate->window();
     seen.push_back({call.name(),
                     window && window->isKeyWindow() && delegate->tesseltabBarController() &&

@@ -92,13 +92,15 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
                                                        {"tab_bg", {"bg"}},
                                                        {"index_action_array", {"a"}}}}}
                                                     .dump());
+  // The style comes with the first refresh, which a chosen home city allows.
+  GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海"));
   auto home = kit::make<VZHomeVC>();
   home->initWithShowBackButton(false);
   navs[0]->setViewControllers({home});
   showWindow();
 
   ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/img/bg_1125_147") > 0; }));
-  auto style = service.requests().front();
+  auto style = service.requestsTo("mapi/get_one_homepage_style").at(0);
   EXPECT_EQ(style.path, "/mapi/get_one_homepage_style");
   EXPECT_EQ(style.field("screen_width"), "375");
   auto theme = VZThemeManager::shareInstance();
