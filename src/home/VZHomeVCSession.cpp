@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "account/VZAccountParts.h"
 #include "crashlytics/Crashlytics.h"
 #include "foundation/values/VZAppVersion.h"
 #include "foundation/values/VZStringUtil.h"
@@ -18,10 +17,12 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
+#include "lq/Convert.h"
 #include "lq/HTTPClient.h"
 #include "rongcloud/RCIM.h"
 #include "search/VZSearchService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
 #include "ui/base/VZBaseVC+Links.h"
@@ -36,6 +37,11 @@ constexpr const char* kForcedUpdateFloor = "3.3";
 
 bool present(const std::optional<std::string>& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
+}
+
+// A value of a login answer as the session stores it; nothing for a missing value or null.
+std::optional<std::string> answerText(const json& content, const char* key) {
+  return lq::convert::textOf(vzanswer::member(content, key));
 }
 
 void openStorePage() {
@@ -88,7 +94,7 @@ void VZHomeVC::showUpdateAlert(bool forced) {
 
 void VZHomeVC::onAppBecomeActive() {
   createModel();
-  auto service = vzaccount::ensureUserService(*this);
+  auto service = userService();
   auto session = GlobalDataModel::sharedInstance();
   auto weak = weakSelf<VZHomeVC>();
   // A failed login again changes nothing and says nothing.
@@ -110,26 +116,38 @@ void VZHomeVC::onAppBecomeActive() {
 }
 
 void VZHomeVC::takeRevivedLogin(const json& response, bool social) {
-  const json* content = vzaccount::loginContent(response);
-  if (!content) return;
+  const json* content = vzanswer::contentObject(response);
+  if (!content || content->empty()) return;
   auto session = GlobalDataModel::sharedInstance();
-  session->setUserId(vzaccount::sessionText(*content, "user_id"));
-  session->setUserName(vzaccount::sessionText(*content, "user_name"));
-  session->setUserSession(vzaccount::sessionText(*content, "session_id"));
-  session->setUser_type(vzaccount::sessionText(*content, "user_type"));
+  session->setUserId(answerText(*content, "user_id"));
+  session->setUserName(answerText(*content, "user_name"));
+  session->setUserSession(answerText(*content, "session_id"));
+  session->setUser_type(answerText(*content, "user_type"));
   session->setIsShowMessage(true);
   getMeUserInfo();
-  if (auto mobile = vzaccount::sessionText(*content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
-  vzaccount::takeIMToken(*this, *content);
+  if (auto mobile = answerText(*content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
+  // The IM token of the answer, or a new one from the service; either connects.
+  if (auto token = answerText(*content, "token"); present(token)) {
+    session->setUser_token(token);
+    connectIMToken();
+  } else {
+    getUserToken();
+  }
   Crashlytics::sharedInstance()->setUserName(session->userId().value_or(""));
   session->archive();
   if (social) hidLoadingView(*this);
   checkUserMessage();
-  if (social) vzaccount::bindPushToken(*this, *content);
+  const std::string& deviceToken = kit::Application::sharedApplication().deviceToken();
+  if (social && !deviceToken.empty()) {
+    userService()->sendBindingDeviceToken(
+        {{"user_id", session->userId().value_or("")}, {"push_token", deviceToken}},
+        [](const std::string&, const json&) {}, [](const std::optional<kit::Error>&, const json&) {});
+  }
 }
 
 void VZHomeVC::getMeUserInfo() {
-  auto service = vzaccount::ensureUserService(*this);
+  createModel();
+  auto service = userService();
   // The signed-in user's own profile: no host id.
   service->setHostId(std::nullopt);
   auto weak = weakSelf<VZHomeVC>();
@@ -175,6 +193,9 @@ void VZHomeVC::getUserInfoWithUserId(const std::string& userId,
     completion(fromSession);
     return;
   }
+  // An identity that is only its prefix names nobody: without a host id the request would
+  // fetch the signed-in user's own profile.
+  if (!VZStringUtil::shareInstance()->isNONil(hostId)) return;
   // Every look-up has a service of its own, so look-ups in flight never share a host id. The
   // answer keeps the identity asked for: a shop's "b…" stays "b…".
   kit::RunLoop::main().post([userId, hostId, completion = std::move(completion)] {

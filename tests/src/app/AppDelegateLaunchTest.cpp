@@ -32,18 +32,33 @@
 namespace apptest {
 namespace {
 
+// What the first screens do with the SDKs while they load: the city button's map keys, the Home
+// tab's IM delegates and its page log.
+bool madeByFirstScreens(const std::string& name) {
+  return name == "MAMapServices.setApiKey" || name == "AMapSearchServices.setApiKey" ||
+         name == "RCIM.setUserInfoDataSource" || name == "RCIM.setReceiveMessageDelegate" ||
+         name == "MobClick.beginLogPageView";
+}
+
 TEST_F(AppTest, LaunchRegistersTheOutsideSdksInOrderAfterTheWindowIsUp) {
   GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
   launch();
 
-  auto calls = launchCalls();
+  // The registrations, without what the first screens do with the SDKs while they load.
+  std::vector<SDKCall> calls;
   std::vector<std::string> names;
-  for (const auto& call : calls) names.push_back(call.name());
+  for (const auto& call : SDKCallLog::shared().calls()) {
+    const std::string name = call.name();
+    if (madeByFirstScreens(name)) continue;
+    calls.push_back(call);
+    names.push_back(name);
+  }
   EXPECT_EQ(names, (std::vector<std::string>{"MobClick.startWithAppkey", "UMessage.startWithAppkey",
                                              "UMessage.setAutoAlert", "UMessage.registerForRemoteNotifications",
                                              "WXApi.registerApp", "WeiboSDK.registerApp", "MobClick.setLogEnabled",
                                              "Fabric.with", "Crashlytics.startWithAPIKey", "RCIM.initWithAppKey",
                                              "RCIMClient.initWithAppKey"}));
+  ASSERT_EQ(calls.size(), 11u);
   EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"0123456789abcdef01234567", "0", "(null)"}));
   EXPECT_EQ(calls[1].arguments.at(0), "0123456789abcdef01234567");
   EXPECT_EQ(calls[2].arguments, std::vector<std::string>{"NO"});
@@ -109,7 +124,7 @@ TEST_F(AppTest, LaunchShowsTheWindowBeforeTheSdksAndCountsTheLaunchForTheRatingP
   std::vector<Seen> seen;
   GlobalDataModel::sharedInstance()->setIsCompleteUserGuide(false);
   SDKCallLog::shared().setObserverForTests([&](const SDKCall& call) {
-    if (isHomeTabCall(call)) return;
+    if (madeByFirstScreens(call.name())) return;
     auto window = delegate->window();
     seen.push_back({call.name(),
                     window && window->isKeyWindow() && delegate->tesseltabBarController() &&

@@ -4,12 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <set>
-#include <string>
-#include <vector>
 #include "app/AppDelegate.h"
 #include "common/SDKCallLog.h"
-
 #include "kit/system/Application.h"
 #include "service/GlobalDataModel.h"
 #include "support/ServiceFixture.h"
@@ -19,8 +15,7 @@ namespace apptest {
 using nlohmann::json;
 
 // An application delegate installed on the application object, with the service's bases on the
-// loopback service, made-up SDK keys in the settings and a home city chosen (a first launch
-// without one asks for it over the tabs).
+// loopback service and made-up SDK keys in the settings.
 class AppTest : public svc::ServiceTest {
  protected:
   void SetUp() override {
@@ -34,6 +29,7 @@ class AppTest : public svc::ServiceTest {
     s.setForTests("crashlytics_api_key", "0123456789012345678901234567890123456789");
     s.setForTests("rongcloud_app_key", "abcdefghij123");
     s.setForTests("app_store_id", "1000000001");
+    // A home city is stored, so the Home tab opens no city chooser over the screens under test.
     GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海"));
     delegate = kit::make<AppDelegate>();
     app().setDelegate(delegate);
@@ -46,21 +42,6 @@ class AppTest : public svc::ServiceTest {
   static kit::Application& app() { return kit::Application::sharedApplication(); }
   void launch(const json& options = json::object()) { ASSERT_TRUE(app().injectLaunch(options)); }
   static std::vector<std::string> sdkNames() { return SDKCallLog::shared().names(); }
-  // The calls the Home tab makes as it first shows: its city button's map keys, its IM hooks and
-  // its page view.
-  static bool isHomeTabCall(const SDKCall& call) {
-    static const std::set<std::string> home = {"MAMapServices.setApiKey", "AMapSearchServices.setApiKey",
-                                               "RCIM.setUserInfoDataSource", "RCIM.setReceiveMessageDelegate",
-                                               "MobClick.beginLogPageView"};
-    return home.count(call.name()) > 0;
-  }
-  // The SDK calls of the launch itself, in order.
-  static std::vector<SDKCall> launchCalls() {
-    std::vector<SDKCall> out;
-    for (const auto& call : SDKCallLog::shared().calls())
-      if (!isHomeTabCall(call)) out.push_back(call);
-    return out;
-  }
 
   std::shared_ptr<AppDelegate> delegate;
 };

@@ -92,7 +92,7 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
                                                        {"tab_bg", {"bg"}},
                                                        {"index_action_array", {"a"}}}}}
                                                     .dump());
-  // The style comes with the first refresh, which a chosen home city allows.
+  // The style comes with the page's refresh, which needs a home city.
   GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海"));
   auto home = kit::make<VZHomeVC>();
   home->initWithShowBackButton(false);
@@ -100,7 +100,8 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   showWindow();
 
   ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/img/bg_1125_147") > 0; }));
-  auto style = service.requestsTo("mapi/get_one_homepage_style").at(0);
+  ASSERT_FALSE(service.requestsTo("/mapi/get_one_homepage_style").empty());
+  auto style = service.requestsTo("/mapi/get_one_homepage_style").front();
   EXPECT_EQ(style.path, "/mapi/get_one_homepage_style");
   EXPECT_EQ(style.field("screen_width"), "375");
   auto theme = VZThemeManager::shareInstance();
@@ -108,6 +109,7 @@ TEST_F(TabScreensTest, HomePageStyleDressesTheTabBar) {
   EXPECT_EQ(theme->tab_nor_array()->at(4), "5");
   EXPECT_FALSE(theme->index_action_bg());
   EXPECT_TRUE(service.waitForRequests(12));
+  lqtest::clock().advance(1);  // the list's animations end
 }
 
 TEST_F(TabScreensTest, TappedStartAdvertisementOpensItsPage) {

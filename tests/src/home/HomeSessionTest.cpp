@@ -8,12 +8,14 @@
 
 #include "HomeScreenFixture.h"
 #include "common/SDKCallLog.h"
+#include "home/VZStartAdObject.h"
 #include "kit/controls/Alert.h"
 #include "kit/core/Notification.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "rongcloud/RCIM.h"
+#include "service/VZAdInfoItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZChatRoutes.h"
@@ -121,6 +123,7 @@ TEST_F(HomeSession, TheForcedUpdateStaysOpenAfterOpeningTheStore) {
   EXPECT_EQ(opened().back(), "itms-apps://store.test/app/id99");
   EXPECT_EQ(kit::Alert::top(), alert);
   EXPECT_TRUE(alert->isVisible());
+  alert->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(HomeSession, TheNewVersionAlertClosesOnEitherButton) {
@@ -171,6 +174,25 @@ TEST_F(HomeSession, TheAdvertisementEndAsksForACityOnlyWhenNoneIsStoredAndChecks
   EXPECT_TRUE(root->presentedViewController());
 }
 
+TEST_F(HomeSession, AnAdvertisementTapReportsItsNameAndOpensItsPage) {
+  open();
+  auto ad = VZStartAdObject::defaultAdObject();
+  auto item = kit::make<VZAdInfoItem>();
+  item->ad_name = " ";
+  item->url = "https://example.test/spring";
+  ad->setAdInfoItem(item);
+  home->clickStartAd();
+  settle();
+  EXPECT_EQ(top(), home);
+  EXPECT_TRUE(callsOf("MobClick", "event").empty());
+
+  item->ad_name = "spring";
+  home->clickStartAd();
+  settle();
+  EXPECT_EQ(callsOf("MobClick", "event"), (std::vector<std::vector<std::string>>{{"start_ad", "start_ad=spring"}}));
+  EXPECT_NE(top(), home);
+}
+
 // ---- Silent login on activation ----
 
 TEST_F(HomeSession, ActivationSendsTheSocialLoginFirstThenThePasswordLoginOrNothing) {
@@ -201,6 +223,14 @@ TEST_F(HomeSession, ActivationSendsTheSocialLoginFirstThenThePasswordLoginOrNoth
   EXPECT_EQ(form["third_type"], "wechat");
   EXPECT_EQ(form["third_unionid"], "union-1");
   EXPECT_EQ(service.requestCount("mapi/login"), 1u);  // only the social login went out
+
+  // Offline the login fails without reaching the service and without a word.
+  setReachable(false);
+  activate();
+  EXPECT_EQ(service.requestCount("mapi/third_user_login"), 1u);
+  EXPECT_EQ(tipText(), "");
+  EXPECT_FALSE(kit::Alert::top());
+  setReachable(true);
 }
 
 TEST_F(HomeSession, ASocialLoginAnswerStoresTheUserConnectsAndBindsThePushToken) {
@@ -342,6 +372,7 @@ TEST_F(HomeSession, UserInformationAnswersUnderTheIdentityAsked) {
   EXPECT_EQ(fetched->portraitUri, "");
 
   EXPECT_FALSE(ask("", 0.3));
+  EXPECT_FALSE(ask("b", 0.3));
   service.on("mapi/home", {500, "{}"});
   EXPECT_FALSE(ask("s9", 1));  // a failed fetch never answers
 }
