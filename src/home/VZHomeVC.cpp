@@ -215,11 +215,14 @@ void VZHomeVC::loadGoodsDataWith(bool loadMore) {
     endFooterRefreshing();
     return;
   }
-  // The goods blocks keep the screen until they ran.
-  auto me = self<VZHomeVC>();
+  // The blocks hold the screen weakly: a request still on its way when the screen goes keeps it
+  // from nothing.
+  auto weak = weakSelf<VZHomeVC>();
   searchService_->getSearchStyle(
       getParames(), loadMore,
-      [me, loadMore](const std::string&, const GoodsList& page) {
+      [weak, loadMore](const std::string&, const GoodsList& page) {
+        auto me = weak.lock();
+        if (!me) return;
         for (const auto& goods : page) {
           if (!goods || !goods->goods_info || goods->goods_info->image_info_list.empty()) continue;
           const auto& first = goods->goods_info->image_info_list.front();
@@ -247,7 +250,9 @@ void VZHomeVC::loadGoodsDataWith(bool loadMore) {
         }
         VZRoutes::indexInSpotlight(std::vector<std::shared_ptr<kit::Object>>(page.begin(), page.end()));
       },
-      [me](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+      [weak](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        auto me = weak.lock();
+        if (!me) return;
         me->endHeaderRefreshing();
         me->endFooterRefreshing();
         auto nav = me->navigationController();

@@ -248,7 +248,6 @@ void VZHomeVC::clickFirstSectionEntryWith(long index) {
 
 void VZHomeVC::checkUserBindStatus() {
   auto weak = weakSelf<VZHomeVC>();
-  auto me = self<VZHomeVC>();
   userService()->checkMobileBindStatus(nlohmann::json::object(),
                                        kit::guard(weak,
                                                   [this](const std::string&, const nlohmann::json& response) {
@@ -260,7 +259,9 @@ void VZHomeVC::checkUserBindStatus() {
                                                           lq::convert::textOf(response["mobile_phone"]).value_or("");
                                                     hidLoadingView(*this);
                                                   }),
-                                       [me](const std::optional<kit::Error>&, const nlohmann::json&) {
+                                       [weak](const std::optional<kit::Error>&, const nlohmann::json&) {
+                                         auto me = weak.lock();
+                                         if (!me) return;
                                          me->is_check_success_ = false;
                                          hidLoadingView(*me);
                                        });

@@ -23,11 +23,12 @@ void VZHomeVC::loadSubscribeListForLocals() {
     return;
   }
   showLoadingView(*this, std::string("加载中..."), true);
-  // The answer keeps the screen until it arrives.
-  auto me = self<VZHomeVC>();
+  auto weak = weakSelf<VZHomeVC>();
   searchService_->getCommonGoodsList(
       nlohmann::json::object(), false,
-      [me](const std::string&, const GoodsList& goods) {
+      [weak](const std::string&, const GoodsList& goods) {
+        auto me = weak.lock();
+        if (!me) return;
         hidLoadingView(*me);
         if (me->cancelToHome) return;
         if (!goods.empty()) {
@@ -43,7 +44,9 @@ void VZHomeVC::loadSubscribeListForLocals() {
           me->goIntoOrderToHomeInfoVC();
         }
       },
-      [me](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+      [weak](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        auto me = weak.lock();
+        if (!me) return;
         hidLoadingView(*me);
         if (me->cancelToHome) return;
         me->showNetWrokError(error, response);
@@ -75,13 +78,23 @@ const std::shared_ptr<kit::Button>& VZHomeVC::toTopBtn() {
 
 void VZHomeVC::showTopButton(bool show) {
   auto button = toTopBtn();
+  // The animation's blocks hold the button weakly: a pending animation keeps nothing alive.
+  std::weak_ptr<kit::Button> weak = button;
   if (show) {
     button->setHidden(false);
-    kit::View::animateWithDuration(0.1, [button] { button->setAlpha(1); });
+    kit::View::animateWithDuration(0.1, [weak] {
+      if (auto b = weak.lock()) b->setAlpha(1);
+    });
     return;
   }
   kit::View::animateWithDuration(
-      0.1, [button] { button->setAlpha(0); }, [button](bool) { button->setHidden(true); });
+      0.1,
+      [weak] {
+        if (auto b = weak.lock()) b->setAlpha(0);
+      },
+      [weak](bool) {
+        if (auto b = weak.lock()) b->setHidden(true);
+      });
 }
 
 void VZHomeVC::scrollToTop() {

@@ -17,6 +17,7 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "service/GlobalDataModel.h"
+#include "support/HUDText.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -132,17 +133,9 @@ class HomeScreenTest : public ::testing::Test {
     return form;
   }
   int64_t items(int64_t section) const { return home->numberOfItemsInSection(*home->homeCollectionView(), section); }
-  // The text of the tip on the window, or "" when none shows.
-  std::string tipText() const {
-    auto tip = window->viewWithTag(kTipViewTag);
-    auto label = tip ? std::dynamic_pointer_cast<kit::Label>(tip->viewWithTag(kHUDLabelTag)) : nullptr;
-    return label ? label->text() : "";
-  }
-  std::string loadingText() const {
-    auto hud = window->viewWithTag(kLoadingViewTag);
-    auto label = hud ? std::dynamic_pointer_cast<kit::Label>(hud->viewWithTag(kHUDLabelTag)) : nullptr;
-    return label ? label->text() : "";
-  }
+  // The texts of the tip and of the loading view on the window ("" when none shows).
+  std::string tipText() const { return lqtest::hudText(*window, kTipViewTag); }
+  std::string loadingText() const { return lqtest::hudText(*window, kLoadingViewTag); }
   std::shared_ptr<kit::ViewController> top() const { return nav->topViewController(); }
 
   lqtest::LoopbackService service;
