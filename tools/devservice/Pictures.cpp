@@ -19,6 +19,7 @@
 
 #include "devservice/Service.h"
 #include "kit/core/Limits.h"
+#include "kit/graphics/DecodeCheck.h"
 #include "kit/graphics/Image.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
@@ -163,7 +164,7 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   // Each side is checked before they are multiplied: a header may declare sides near 2^32.
   const int64_t limit = kit::limits::kImagePixels;
   if (!size || size->width <= 0 || size->height <= 0 || size->width > limit || size->height > limit ||
-      size->width * size->height > limit)
+      size->width * size->height > limit || !kit::decodesAsItsHeaderSays(bytes))
     return std::nullopt;
   cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
                                  cv::IMREAD_COLOR);

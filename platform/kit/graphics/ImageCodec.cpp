@@ -11,6 +11,7 @@
 
 #include "kit/core/Limits.h"
 #include "kit/core/Log.h"
+#include "kit/graphics/DecodeCheck.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -189,6 +190,11 @@ std::optional<PixelSize> encodedPixelSize(std::string_view data) {
   return std::nullopt;
 }
 
+bool decodesAsItsHeaderSays(std::string_view data) {
+  if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return false;
+  return !(data.size() >= 132 && data.substr(128, 4) == "DICM");
+}
+
 ImagePtr Image::imageWithData(std::string_view data, double scale) {
   if (data.empty()) return nullptr;
   // The size comes from the header, before anything is decoded or allocated.
@@ -202,6 +208,10 @@ ImagePtr Image::imageWithData(std::string_view data, double scale) {
   if (size->width > limit || size->height > limit || size->width * size->height > limit) {
     logWarning("picture refused: " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                " pixels is past the limit");
+    return nullptr;
+  }
+  if (!decodesAsItsHeaderSays(data)) {
+    logWarning("picture refused: its bytes do not decode as the format its header names");
     return nullptr;
   }
   cv::Mat raw;

@@ -54,9 +54,9 @@ std::vector<std::shared_ptr<LocationManager>> liveManagers() {
 
 }  // namespace
 
-LocationManager::~LocationManager() {
-  if (Singleton<DeviceState>::exists()) LocationDevice::stopUpdating(this);
-}
+// The device's list holds managers weakly and drops the expired ones as it goes, so a manager
+// that ends asks nothing of it: one ending at the process's exit may outlive the device's state.
+LocationManager::~LocationManager() = default;
 
 void LocationManager::startUpdatingLocation() {
   LocationDevice::startUpdating(self<LocationManager>());
