@@ -222,10 +222,28 @@ TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
     json profile = ownerProfile();
     profile.update(row.profileChange.is_object() ? row.profileChange : json::object());
     service.onJson("mapi/home", answer(profile));
-    const auto before = requestsTo("mapi/home").size();
-    const auto shown = page->userInfo();
-    page->getMeUserInfo();
-    ASSERT_TRUE(lqtest::runUntil([&] { return requestsTo("mapi/home").size() > before && page->userInfo() != shown; }));
+    // Popping back to the page reloads the profile too, and a late answer to that reload may land after this row's
+    // own; ask again until the page holds this row's answer.
+    const auto text = [](const json& v) -> std::optional<std::string> {
+      if (v.is_null()) return std::nullopt;
+      return v.is_string() ? v.get<std::string>() : v.dump();
+    };
+    const auto number = [](const json& v) { return v.is_number() ? std::optional(v.get<int64_t>()) : std::nullopt; };
+    const auto holdsThisAnswer = [&] {
+      const auto info = page->userInfo();
+      return info && info->store_name == text(profile.value("user_store_name", json())) &&
+             info->store_id == text(profile.value("user_store_id", json())) &&
+             info->can_share == number(profile.value("can_share", json()));
+    };
+    bool held = false;
+    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+      const auto before = requestsTo("mapi/home").size();
+      const auto shown = page->userInfo();
+      page->getMeUserInfo();
+      held = lqtest::runUntil([&] { return requestsTo("mapi/home").size() > before && page->userInfo() != shown; }) &&
+             lqtest::runUntil(holdsThisAnswer, 1.0);
+    }
+    ASSERT_TRUE(held);
     page->didSelectRowAtIndexPath(*page->meTableView(), {row.section, row.row});
     lqtest::clock().advance(1);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
