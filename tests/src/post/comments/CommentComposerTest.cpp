@@ -82,6 +82,13 @@ class Composer : public TabbedScreenTest {
   bool created() {
     return lqtest::runUntil([&] { return service.requestCount("/mapi/create_comment") > 0; });
   }
+  // The create request waits until the test has read the upload tip, which its answer replaces.
+  void holdCreate() { service.hold("mapi/create_comment"); }
+  bool createHeld() { return service.waitForHeld("mapi/create_comment", 1); }
+  void answerCreate() {
+    service.releaseAll("mapi/create_comment");
+    service.unhold("mapi/create_comment");
+  }
   std::vector<std::string> events() const {
     std::vector<std::string> names;
     for (const auto& call : SDKCallLog::shared().callsOf("MobClick"))
@@ -163,12 +170,14 @@ TEST_F(Composer, UploadsOneAtATimeAndKeepsTheStripOrder) {
                                         {200, uploaded("a")}});
   auto c = open();
   c->commentTextField()->imageArray() = {picture(1), picture(2), picture(3)};
+  holdCreate();
   send(*c, "三张图");
-  ASSERT_TRUE(created());
+  ASSERT_TRUE(createHeld());
   EXPECT_EQ(service.requestCount("/mapi/postimage"), 7u);
   const auto create = requestsTo("mapi/create_comment").at(0);
   EXPECT_EQ(create.field("images"), "a,c") << "the ids in the strip's order";
   EXPECT_EQ(tipText(), "有1张图片发送失败");
+  answerCreate();
   ASSERT_TRUE(lqtest::runUntil([&] { return outcomes->successes == 1; }));
   EXPECT_FALSE(c->isShowing());
   EXPECT_EQ(events().back(), "commend_succ");
@@ -179,20 +188,24 @@ TEST_F(Composer, AnUploadWithoutAnIdCountsAsFailedAndAllFailedSendsTheTextAlone)
   service.onSequence("mapi/postimage", {{200, answer({{"file_id", ""}})}, {200, uploaded("a")}});
   auto c = open();
   c->commentTextField()->imageArray() = {picture(1), picture(2)};
+  holdCreate();
   send(*c, "两张图");
-  ASSERT_TRUE(created());
+  ASSERT_TRUE(createHeld());
   EXPECT_EQ(requestsTo("mapi/create_comment").at(0).field("images"), "a");
   EXPECT_EQ(tipText(), "有1张图片发送失败");
+  answerCreate();
   clearTip();
 
   service.clearRequests();
   service.onJson("mapi/postimage", kFailed);
   auto all = open();
   all->commentTextField()->imageArray() = {picture(1)};
+  holdCreate();
   send(*all, "都失败了");
-  ASSERT_TRUE(created());
+  ASSERT_TRUE(createHeld());
   EXPECT_FALSE(requestsTo("mapi/create_comment").at(0).hasField("images"));
   EXPECT_EQ(tipText(), "有1张图片发送失败");
+  answerCreate();
 }
 
 TEST_F(Composer, CreateFormOfEachMode) {
