@@ -1,5 +1,7 @@
 // The shop page: opening by item or id, its three shop requests in any order, the header, strip
 // and tab bar placed, red packets checked, listed and taken, and the kinds of shop.
+#include <algorithm>
+
 #include "ShopPageFixture.h"
 #include "evaluation/scoreView.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -33,8 +35,10 @@ TEST_F(Page, OpenedByIdAsksForTheShopItsGradesAndPacketsThenFillsTheHeader) {
          {"mapi/check_store_red_packets_status", "mapi/get_one_store", "mapi/get_evaluation_info_of_a_store"})
       if (r.path.ends_with(path)) paths.push_back(path);
   }
-  EXPECT_EQ(paths, (std::vector<std::string>{"mapi/check_store_red_packets_status", "mapi/get_one_store",
-                                             "mapi/get_evaluation_info_of_a_store"}));
+  // Sent together on their own connections, they may arrive in any order.
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"mapi/check_store_red_packets_status",
+                                             "mapi/get_evaluation_info_of_a_store", "mapi/get_one_store"}));
   for (const auto& path : paths) EXPECT_EQ(requestsTo(path)[0].field("store_id"), "77") << path;
   EXPECT_EQ(page->distanceItem()->store_name, "甲漆坊天河店");
   EXPECT_EQ(page->storeHeader()->nameLabel()->text(), "甲漆坊天河店");
