@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -43,7 +44,17 @@ class DevServiceTest : public ::testing::Test {
     return o;
   }
 
-  bool start() { return start(options()); }
+  // A port below the system's range for outgoing connections (32768 and up), so that no client
+  // socket of a parallel test takes it while restart() has it closed.
+  bool start() {
+    auto o = options();
+    std::mt19937 pick(std::random_device{}());
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      o.port = 20000 + static_cast<int>(pick() % 12000);
+      if (start(o)) return true;
+    }
+    return false;
+  }
   bool start(const devservice::Options& o) {
     if (!server.start(o)) return false;
     std::string base = server.baseUrl();
