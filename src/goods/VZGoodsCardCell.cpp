@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 
 #include "foundation/images/VZCustomImageView.h"
@@ -42,6 +43,10 @@ std::shared_ptr<kit::ImageView> picture(const char* name) {
 }
 
 }  // namespace
+
+double VZGoodsCardCell::textWidth(double measured) {
+  return std::ceil(measured);
+}
 
 void VZGoodsCardCell::styleAsCard(kit::View& v) {
   v.setBackgroundColor(kit::Color::whiteColor());
@@ -128,9 +133,9 @@ double VZGoodsCardCell::getDistanceWithLocation() {
   const auto text =
       VZLocationModel::shareIntance()->distanceTextWithLa(*goodsItem_->store_latitude, *goodsItem_->store_longitude);
   distanceLabel_->setText(text.value_or(""));
-  return VZStringUtil::getSizeWith(distanceLabel_->text(), distanceLabel_->font(),
-                                   {std::numeric_limits<float>::max(), 11})
-      .width;
+  return textWidth(
+      VZStringUtil::getSizeWith(distanceLabel_->text(), distanceLabel_->font(), {std::numeric_limits<float>::max(), 11})
+          .width);
 }
 
 void VZGoodsCardCell::placeMarks(int64_t s, double tw, double gap) {
@@ -170,7 +175,7 @@ void VZGoodsCardCell::layoutOnCard() {
   priceImage_->setFrame({8, lblName_->frame().maxY() + 7, 7, 10});
   lblPrice_->setFrame({priceImage_->frame().maxX() + 3, priceImage_->frame().origin.y - 2, 100, 13});
   activityImageView_->setFrame({6, 0, 30, 45});
-  const double nw = VZStringUtil::getLabelLength(lblNum_->text(), lblNum_->font(), 10);
+  const double nw = textWidth(VZStringUtil::getLabelLength(lblNum_->text(), lblNum_->font(), 10));
   lblNum_->setFrame({W - nw - 8, lblPrice_->frame().origin.y, nw, 10});
   layoutTitle(W);
 }

@@ -65,6 +65,8 @@ class VZGoodsCardCell : public lq::WaterfallGridCell {
   // is the room between the title and a lone at-shop mark. Marks never show a previous goods'
   // status: a status outside 0 to 3 shows none and leaves the title at its width.
   void placeMarks(int64_t s, double tw, double gap);
+  // A label's width for a measured text: whole points, so that the text is never cut by its frame.
+  static double textWidth(double measured);
   // The card panel's white face, rounded corner and hairline border.
   static void styleAsCard(kit::View& v);
 

@@ -65,7 +65,7 @@ void VZNewStoreGoodsCell::layoutSubviews() {
   distanceLabel_->setFrame({W - dw - 8, lblName_->frame().origin.y + 0.5, dw, 11});
   priceImage_->setFrame({8, lblName_->frame().maxY() + 7, 7, 10});
   lblPrice_->setFrame({priceImage_->frame().maxX() + 3, priceImage_->frame().origin.y - 1.5, 100, 14});
-  const double nw = VZStringUtil::getLabelLength(lblNum_->text(), lblNum_->font(), 11);
+  const double nw = textWidth(VZStringUtil::getLabelLength(lblNum_->text(), lblNum_->font(), 11));
   lblNum_->setFrame({W - nw - 8, lblPrice_->frame().origin.y + 2, nw, 11});
   placeMarks(goodsItem_ ? goodsItem_->subcribe_status : -1, tw, 2);
 }

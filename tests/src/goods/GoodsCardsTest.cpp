@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ class GoodsCards : public lqtest::WindowTest {
   std::shared_ptr<VZFeedView> feed;
 };
 
-// Distance texts at their boundaries, placed at the right edge at their own width; the shop's name
+// Distance texts at their boundaries, placed at the right edge at their own width (whole points); the shop's name
 // takes what remains. Without a shop position the label keeps its (empty) text.
 TEST_F(GoodsCards, DistanceSitsAtTheRightAtItsTextWidth) {
   struct Row {
@@ -108,8 +109,9 @@ TEST_F(GoodsCards, DistanceSitsAtTheRightAtItsTextWidth) {
       ASSERT_TRUE(cell) << what;
       const auto& label = cell->distanceLabel();
       EXPECT_EQ(label->text(), row.text) << what;
-      const double dw =
-          row.metres < 0 ? (type == 6 ? 40 : 0) : VZStringUtil::getSizeWith(row.text, label->font(), {3e38, 11}).width;
+      const double dw = row.metres < 0
+                            ? (type == 6 ? 40 : 0)
+                            : std::ceil(VZStringUtil::getSizeWith(row.text, label->font(), {3e38, 11}).width);
       EXPECT_DOUBLE_EQ(label->frame().origin.x, kW - dw - 8) << what;
       EXPECT_DOUBLE_EQ(label->frame().size.width, dw) << what;
       EXPECT_DOUBLE_EQ(cell->lblName()->frame().size.width, kW - dw - (type == 6 ? 22 : 19)) << what;
@@ -197,8 +199,8 @@ TEST_F(GoodsCards, FillShowsItsOwnGoodsOnly) {
     EXPECT_EQ(cell->distanceLabel()->text(), "1.5km") << what;
     EXPECT_FALSE(cell->lblNum()->isHidden()) << what;
     EXPECT_EQ(cell->lblNum()->text(), "12人预约") << what;
-    const double nw =
-        VZStringUtil::getLabelLength("12人预约", cell->lblNum()->font(), cell->lblNum()->frame().size.height);
+    const double nw = std::ceil(
+        VZStringUtil::getLabelLength("12人预约", cell->lblNum()->font(), cell->lblNum()->frame().size.height));
     EXPECT_DOUBLE_EQ(cell->lblNum()->frame().maxX(), kW - 8) << what << ": right-aligned 8 points in";
     EXPECT_DOUBLE_EQ(cell->lblNum()->frame().size.width, nw) << what;
     if (type != 6) EXPECT_FALSE(cell->activityImageView()->isHidden()) << what;
