@@ -21,6 +21,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
+#include "lq/HTTPRequest.h"
 #include "order/VZOrderTypeInfoObject.h"
 #include "pay/VZPayService.h"
 #include "promo/VZGoodsDetailStoreRedView.h"
@@ -311,7 +312,7 @@ void VZOrderGoodsDetailVC::phoneAction() {
 void VZOrderGoodsDetailVC::clickedButtonAtIndex(kit::ActionSheet& sheet, long index) {
   const std::string title = sheet.buttonTitleAtIndex(index);
   if (title.empty() || title == "取消") return;
-  kit::Application::sharedApplication().openURL("telprompt://" + title);
+  kit::Application::sharedApplication().openURL("telprompt://" + lq::form::percentEscape(title));
 }
 
 void VZOrderGoodsDetailVC::toNavAddress() {
