@@ -5,11 +5,15 @@
 #include <functional>
 
 #include "GoodsListFixture.h"
+#include "common/SDKCallLog.h"
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
 #include "kit/controls/SearchBar.h"
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/system/Reachability.h"
 #include "lq/RefreshFooter.h"
 #include "lq/WaterfallGridView.h"
 #include "order/AffirExtinfo.h"
@@ -256,6 +260,47 @@ TEST_F(GoodsListTest, TheBannerShowsOnlyWithAPicture) {
   EXPECT_EQ(list->webUrlStr(), "http://example.invalid/act");
   EXPECT_FALSE(list->feedView()->collectionView()->headerView()) << "no picture, no banner";
   EXPECT_FALSE(list->doNailBannerImageView());
+}
+
+// Without a network nothing is sent; a failed page speaks only while a goods list is the visible
+// screen; leaving and coming back reports the mode's page names in order.
+TEST_F(GoodsListTest, FailuresSpeakOnlyOnTopAndPageNamesFollowTheMode) {
+  auto list = open(1);
+  ASSERT_TRUE(loaded(list, 1));
+  auto tip = [&] {
+    auto view = window->viewWithTag(kTipViewTag);
+    auto label = view ? std::dynamic_pointer_cast<kit::Label>(view->viewWithTag(kHUDLabelTag)) : nullptr;
+    return label ? label->text() : std::string();
+  };
+  auto quiet = [&] {
+    lqtest::clock().advance(3);
+    lqtest::runUntil([] { return false; }, 0.1);
+  };
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  list->onFeedViewLoadData();
+  EXPECT_EQ(tip(), "您当前没有网络,请检查您的网络");
+  EXPECT_FALSE(list->feedView()->header()->isRefreshing());
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+  quiet();
+  EXPECT_EQ(service.requestCount("/mapi/search_goods"), 1u) << "nothing sent without a network";
+
+  service.on("mapi/search_goods", {500, "{}"});
+  auto cover = kit::make<VZBaseVC>();
+  cover->initWithShowBackButton(true);
+  nav->pushViewController(cover, false);
+  list->onFeedViewLoadData();
+  ASSERT_TRUE(loaded(list, 2));
+  quiet();
+  EXPECT_EQ(tip(), "") << "a covered list stays silent";
+  nav->popViewControllerAnimated(false);
+  list->onFeedViewLoadData();
+  ASSERT_TRUE(loaded(list, 3));
+  EXPECT_NE(tip(), "") << "the visible list shows the failure";
+
+  std::vector<std::string> pages;
+  for (const auto& call : SDKCallLog::shared().callsOf("MobClick"))
+    if (call.operation.find("LogPageView") != std::string::npos) pages.push_back(call.arguments.at(0));
+  EXPECT_EQ(pages, (std::vector<std::string>{"进入到店款型页面", "离开到店款型页面", "进入到店款型页面"}));
 }
 
 }  // namespace
