@@ -153,9 +153,10 @@ TEST_F(GoodsCards, MarksAndTitleWidthFollowTheBookingStatus) {
       EXPECT_DOUBLE_EQ(title.size.width, row.title) << what;
       EXPECT_EQ(!cell->goodsOrderStore()->isHidden(), row.shop) << what;
       EXPECT_EQ(!cell->goodsOrderHome()->isHidden(), row.home) << what;
-      if (row.shop)
+      if (row.shop) {
         EXPECT_EQ(cell->goodsOrderStore()->frame(), (kit::Rect{title.maxX() + row.shopGap, title.origin.y, 18, 12}))
             << what;
+      }
       if (row.home) {
         const double from = row.shop ? cell->goodsOrderStore()->frame().maxX() : title.maxX();
         EXPECT_EQ(cell->goodsOrderHome()->frame(), (kit::Rect{from + row.homeGap, title.origin.y, 18, 12})) << what;
@@ -203,7 +204,9 @@ TEST_F(GoodsCards, FillShowsItsOwnGoodsOnly) {
         VZStringUtil::getLabelLength("12人预约", cell->lblNum()->font(), cell->lblNum()->frame().size.height));
     EXPECT_DOUBLE_EQ(cell->lblNum()->frame().maxX(), kW - 8) << what << ": right-aligned 8 points in";
     EXPECT_DOUBLE_EQ(cell->lblNum()->frame().size.width, nw) << what;
-    if (type != 6) EXPECT_FALSE(cell->activityImageView()->isHidden()) << what;
+    if (type != 6) {
+      EXPECT_FALSE(cell->activityImageView()->isHidden()) << what;
+    }
 
     // The same card, reused for a goods with nothing to show.
     feed->didLoadDataFinish({bare}, false);
