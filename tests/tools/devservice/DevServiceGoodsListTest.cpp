@@ -12,6 +12,7 @@
 #include "support/TestWindow.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZExtendItemView.h"
+#include "ui/lists/VZCompoundListView.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
@@ -74,6 +75,15 @@ TEST_F(GoodsList, GoodsAtTheShopComeBackAsRecordsInTheAskedOrder) {
   ASSERT_FALSE(goods.empty());
   for (size_t i = 1; i < goods.size(); ++i)
     EXPECT_GE(goods[i - 1]->sales_num.value_or(0), goods[i]->sales_num.value_or(0)) << i;
+
+  // A business area of the drop-down narrows to the goods of its shops.
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->areaList()->leftDataSourceArray().size() > 1; }, 10));
+  list->areaList()->didSelectedRightItemBlock()(0, "热门商圈", 1, "徐家汇");
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->selectedBusinessArea() == "徐家汇"; }));
+  ASSERT_TRUE(settled(*list));
+  goods = goodsOf(*list);
+  ASSERT_FALSE(goods.empty());
+  for (const auto& g : goods) EXPECT_EQ(g->store_id, 2) << "the shop of 徐家汇";
 }
 
 TEST_F(GoodsList, AKeywordFindsItsGoods) {
