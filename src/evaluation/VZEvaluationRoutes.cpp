@@ -1,6 +1,7 @@
 #include "ui/routes/VZEvaluationRoutes.h"
 
 #include "evaluation/VZEditEvaluateController.h"
+#include "evaluation/VZEvalutionVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::evaluation(const std::string& orderId, const std::string& storeName,
                                                           const std::string& storeLogo, int64_t type,
@@ -12,5 +13,14 @@ std::shared_ptr<kit::ViewController> VZRoutes::evaluation(const std::string& ord
   vc->setStoreName(storeName);
   vc->setOrder_id(orderId);
   vc->setType(type);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::evaluationList(int64_t evalutionType, const std::string& itemId) {
+  auto vc = kit::make<VZEvalutionVC>();
+  vc->initWithShowBackButton(true);
+  vc->setEvalutionType(evalutionType);
+  vc->setKeyWord(itemId);
+  vc->setItem_id(itemId);
   return vc;
 }

@@ -48,9 +48,9 @@ class VZFeedView : public kit::View,
   void didLoadDataFail() override;
   void didLoadMoreDataFinish(const Items& items) override;
   void didLoadMoreDataFail() override;
-  void didLoadStoreNailDataFinish(const Items& items, bool isShowEmptyView);
-  void didLoadMoreNailDataFinish(const Items& items);
-  void clearData();
+  void didLoadStoreNailDataFinish(const Items& items, bool isShowEmptyView) override;
+  void didLoadMoreNailDataFinish(const Items& items) override;
+  void clearData() override;
   void scrollToTop();
   void showEmptyView(bool show, double pointY);
   void showTopButton(bool show);
@@ -65,9 +65,9 @@ class VZFeedView : public kit::View,
   const Items& dataArray() const override { return dataArray_; }
   Items& dataArray() { return dataArray_; }
   const Items& selectedArray() const { return selectedArray_; }
-  const std::shared_ptr<lq::WaterfallGridView>& collectionView() const { return collectionView_; }
-  const std::shared_ptr<lq::RefreshHeader>& header() const { return header_; }
-  const std::shared_ptr<lq::RefreshFooter>& footer() const { return footer_; }
+  const std::shared_ptr<lq::WaterfallGridView>& collectionView() const override { return collectionView_; }
+  const std::shared_ptr<lq::RefreshHeader>& header() const override { return header_; }
+  const std::shared_ptr<lq::RefreshFooter>& footer() const override { return footer_; }
   const std::shared_ptr<kit::ImageView>& emptyView() const { return emptyView_; }
   const std::shared_ptr<kit::Label>& emptyLabel() const { return emptyLabel_; }
   const kit::ImagePtr& emptyImage() const { return emptyImage_; }
@@ -75,14 +75,14 @@ class VZFeedView : public kit::View,
   std::shared_ptr<VZFeedViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) override { delegate_ = std::move(d); }
   int viewType() const override { return viewType_; }
-  void setViewType(int t) { viewType_ = t; }
+  void setViewType(int t) override { viewType_ = t; }
   bool isEditing() const { return isEditing_; }
   void setIsEditing(bool editing);
   bool isEmptySpace() const { return isEmptySpace_; }
   bool isShowName() const { return isShowName_; }
   void setIsShowName(bool v) override { isShowName_ = v; }
   bool isOtherInfo() const { return isOtherInfo_; }
-  void setIsOtherInfo(bool v) { isOtherInfo_ = v; }
+  void setIsOtherInfo(bool v) override { isOtherInfo_ = v; }
   bool isSearch() const { return isSearch_; }
   void setIsSearch(bool v) override { isSearch_ = v; }
   std::shared_ptr<kit::View> listView() override { return self<kit::View>(); }
@@ -91,14 +91,14 @@ class VZFeedView : public kit::View,
   bool isUserLike() const { return isUserLike_; }
   void setIsUserLike(bool v) { isUserLike_ = v; }
   bool isOtherStore() const { return isOtherStore_; }
-  void setIsOtherStore(bool v) { isOtherStore_ = v; }
+  void setIsOtherStore(bool v) override { isOtherStore_ = v; }
   bool isShowOtherUserInfo() const { return isShowOtherUserInfo_; }
   void setIsShowOtherUserInfo(bool v) { isShowOtherUserInfo_ = v; }
-  std::shared_ptr<kit::Button> toTopBtn();
+  std::shared_ptr<kit::Button> toTopBtn() override;
   bool showTopBtn() const { return showTopBtn_; }
   void setShowTopBtn(bool v) { showTopBtn_ = v; }
   double topOriginY() const { return topOriginY_; }
-  void setTopOriginY(double y) { topOriginY_ = y; }
+  void setTopOriginY(double y) override { topOriginY_ = y; }
 
   // The last scroll offset, shared by every feed view of the process.
   static float lastOffset();

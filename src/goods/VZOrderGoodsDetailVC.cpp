@@ -1,1 +1,506 @@
 #include "goods/VZOrderGoodsDetailVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "evaluation/VZEvalutionCell.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
+#include "goods/VZGoodsDetailBottomView.h"
+#include "goods/VZGoodsDetailEvaHeaderCell.h"
+#include "goods/VZGoodsDetailGoodsInfoCell.h"
+#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailShopInfoCell.h"
+#include "goods/VZGoodsDetailStoreAddressCell.h"
+#include "goods/VZGoodsDetailTopView.h"
+#include "goods/VZGoodsDetailTradAreaCell.h"
+#include "goods/VZGoodsTagCell.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/core/RunLoop.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "lq/Convert.h"
+#include "lq/RefreshFooter.h"
+#include "pay/VZPayService.h"
+#include "service/VZEvalutionItem.h"
+#include "service/VZMantleStoreItem.h"
+#include "service/VZSubscribeListItem.h"
+#include "service/VZUserService.h"
+#include "shop/VZShopService.h"
+#include "ui/VZRoutes.h"
+#include "ui/lists/VZFeedList.h"
+#include "ui/routes/VZEvaluationRoutes.h"
+#include "ui/routes/VZFeedRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+#include "umeng/MobClick.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kNavHeight = 64;
+constexpr double kBottomBarHeight = 53;
+constexpr double kFadeDistance = 150;
+constexpr double kMoreGoodsFooterHeight = 47;
+
+std::string cellIdentifier(const kit::IndexPath& ip) {
+  return "OrderGoodsDetailCellIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
+}
+
+std::shared_ptr<kit::View> blankView(double height) {
+  auto v = kit::make<kit::View>();
+  v->initWithFrame({0, 0, vzgoodsdetail::screenWidth(), height});
+  v->setBackgroundColor(kit::Color::clearColor());
+  return v;
+}
+
+template <class Cell>
+std::shared_ptr<Cell> dequeue(kit::TableView& table, const kit::IndexPath& ip) {
+  const std::string id = cellIdentifier(ip);
+  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(id));
+  if (!cell) {
+    cell = kit::make<Cell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, id);
+  }
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  return cell;
+}
+
+// The scroll view a list view shows its items in: the view itself or its first scrolling
+// descendant.
+std::shared_ptr<kit::ScrollView> scrollingViewOf(const std::shared_ptr<kit::View>& view) {
+  if (!view) return nullptr;
+  if (auto scroll = std::dynamic_pointer_cast<kit::ScrollView>(view)) return scroll;
+  for (const auto& sub : view->subviews()) {
+    if (auto found = scrollingViewOf(sub)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VZOrderGoodsDetailVC::~VZOrderGoodsDetailVC() {
+  if (contentTableView_) contentTableView_->removeContentOffsetObserver(this);
+}
+
+// Appearing and loading.
+
+void VZOrderGoodsDetailVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  createModels();
+  createNavBar();
+  const auto* strings = VZStringUtil::shareInstance().get();
+  if (strings->isNONil(storeID_) && strings->isNONil(goodsID_)) getGoodsInfoWithGoodsId();
+}
+
+void VZOrderGoodsDetailVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入预约款型详情页");
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+  VZRoutes::hidesTabBar(true, true);
+}
+
+void VZOrderGoodsDetailVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开预约款型详情页");
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+void VZOrderGoodsDetailVC::createModels() {
+  if (!shopService_) {
+    shopService_ = kit::make<VZShopService>();
+    shopService_->init();
+  }
+  if (!userService()) {
+    auto users = kit::make<VZUserService>();
+    users->init();
+    setUserService(users);
+  }
+  if (!payService_) {
+    payService_ = kit::make<VZPayService>();
+    payService_->init();
+  }
+}
+
+void VZOrderGoodsDetailVC::createNavBar() {
+  if (customNavView_) return;
+  customNavView_ = kit::make<VZOrderDetailCustomNavView>();
+  customNavView_->initWithFrame({0, 0, vzgoodsdetail::screenWidth(), kNavHeight});
+  customNavView_->setDelegate(
+      std::dynamic_pointer_cast<VZOrderDetailCustomNavViewDelegate>(self<VZOrderGoodsDetailVC>()));
+  customNavView_->toolbarView()->setAlpha(0);
+  view()->addSubview(customNavView_);
+  customNavView_->setAlpha(0);
+}
+
+bool VZOrderGoodsDetailVC::isGoodsPageVisible() const {
+  auto nav = navigationController();
+  return nav && std::dynamic_pointer_cast<VZOrderGoodsDetailVC>(nav->visibleViewController());
+}
+
+void VZOrderGoodsDetailVC::reportFailure(const std::optional<kit::Error>& error, const json& response) {
+  if (isGoodsPageVisible()) showNetWrokError(error, response);
+}
+
+void VZOrderGoodsDetailVC::getGoodsInfoWithGoodsId() {
+  if (!checkNetWork()) {
+    showNoNetTip();
+    customNavView_->setAlpha(1);
+    return;
+  }
+  showLoadingView(*this, std::string("正在加载数据"));
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  shopService_->getStoreSpecialGoods(
+      json{{"store_id", *storeID_}, {"goods_id", *goodsID_}},
+      [weak](const std::string&, const std::shared_ptr<VZSubscribeListItem>& goods) {
+        kit::RunLoop::main().performAfter(0.5, kit::guard(weak, [weak, goods] {
+                                            auto self = weak.lock();
+                                            hidLoadingView(*self);
+                                            self->goodsItem_ = goods;
+                                            self->setUpGoodsDetailViews();
+                                            self->customNavView_->setAlpha(1);
+                                            self->view()->bringSubviewToFront(self->customNavView_);
+                                            self->getStoreScore();
+                                            self->getOneGoodsEvaluation();
+                                            self->getEvalutionCountOfGoods();
+                                            self->checkStoreHasRed();
+                                          }));
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        hidLoadingView(*self);
+        self->customNavView_->setAlpha(1);
+        self->reportFailure(error, response);
+      });
+}
+
+void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
+  const auto screen = kit::Screen::main().bounds().size;
+  const double w = screen.width, h = screen.height;
+  const auto me = self<VZOrderGoodsDetailVC>();
+
+  goodsDetailTopView_ = kit::make<VZGoodsDetailTopView>();
+  goodsDetailTopView_->initWithFrame({0, 0, w, w + 105}, goodsItem_);
+  goodsDetailTopView_->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTopViewDelegate>(me));
+  auto top = goodsDetailTopView_->frame();
+  top.size.height = goodsDetailTopView_->getSelfHeight();
+  goodsDetailTopView_->setFrame(top);
+
+  contentTableView_ = kit::make<kit::TableView>();
+  contentTableView_->initWithFrame({0, 0, w, h - 50}, kit::TableViewStyle::Grouped);
+  contentTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(me));
+  contentTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(me));
+  contentTableView_->setShowsVerticalScrollIndicator(false);
+  contentTableView_->setShowsHorizontalScrollIndicator(false);
+  contentTableView_->setSeparatorColor(colorWithHex(0xE5E5E5));
+  contentTableView_->setTableHeaderView(goodsDetailTopView_);
+  view()->addSubview(contentTableView_);
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
+    if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
+  });
+
+  bottomView_ = kit::make<VZGoodsDetailBottomView>();
+  bottomView_->initGoodsBottomWithFrame({0, h - kBottomBarHeight, w, kBottomBarHeight});
+  bottomView_->setBackgroundColor(kit::Color::whiteColor());
+  bottomView_->layer()->setBorderWidth(0.5);
+  bottomView_->layer()->setBorderColor(colorWithHex(0xCDCDCD));
+  bottomView_->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailBottomViewDelegate>(me));
+  view()->addSubview(bottomView_);
+
+  moreGoodsFooter_ = lq::RefreshFooter::attachTo(contentTableView_, kit::guard(weak, [this] { getMoreGoodsStyle(); }));
+}
+
+void VZOrderGoodsDetailVC::getStoreScore() {
+  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  if (!shop || !shop->store_id) return;
+  shopService_->setEvalutionType(0);
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  shopService_->getEvaluationInfo(
+      json{{"store_id", *shop->store_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->evaluOfShopItem_ = item;
+        self->contentTableView_->reloadSections({2});
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        if (auto self = weak.lock()) self->reportFailure(error, response);
+      });
+}
+
+void VZOrderGoodsDetailVC::getOneGoodsEvaluation() {
+  if (!goodsItem_ || !goodsItem_->goods_id) return;
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  shopService_->getOneGoodsEvaluation(
+      json{{"goods_id", *goodsItem_->goods_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self || !item) return;
+        self->evaluOfGoodsInfoItem_ = item;
+        self->contentTableView_->reloadData();
+      },
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZOrderGoodsDetailVC::getEvalutionCountOfGoods() {
+  if (!goodsItem_ || !goodsItem_->goods_id) return;
+  shopService_->setEvalutionType(1);
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  shopService_->getEvaluationInfo(
+      json{{"goods_id", *goodsItem_->goods_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->evaluOfGoodsCountItem_ = item;
+        self->contentTableView_->reloadSections({1});
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        if (auto self = weak.lock()) self->reportFailure(error, response);
+      });
+}
+
+// More goods of the shop.
+
+void VZOrderGoodsDetailVC::getMoreGoodsStyle() {
+  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  if (!shop || !shop->store_id) {
+    if (moreGoodsFooter_) moreGoodsFooter_->endRefreshing();
+    return;
+  }
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  shopService_->getGoodsDetailMoreGoods(
+      json{{"store_id", *shop->store_id}, {"page_size", 6}},
+      [weak](const std::string&, const VZShopService::GoodsList& goods) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto current = self->goodsItem_->goods_id;
+        for (const auto& g : goods) {
+          if (g && g->goods_id != current) self->feedArray_.push_back(g);
+        }
+        self->setUpContentTableViewFooter();
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        // The footer stays ready: dragging past the end again asks once more.
+        if (self->moreGoodsFooter_) self->moreGoodsFooter_->endRefreshing();
+        self->reportFailure(error, response);
+      });
+}
+
+void VZOrderGoodsDetailVC::setUpContentTableViewFooter() {
+  if (moreGoodsFooter_) {
+    moreGoodsFooter_->endRefreshing();
+    moreGoodsFooter_->setHidden(true);
+    moreGoodsFooter_->setRefreshingBlock(nullptr);
+  }
+  if (feedArray_.empty()) {
+    if (isGoodsPageVisible()) showErrorTip(*this, "该店无更多款式了");
+    return;
+  }
+  const auto screen = kit::Screen::main().bounds().size;
+  feedViewOfTableViewFooter_ = VZRoutes::feedList(4, {0, 0, screen.width, screen.height}, false, false, false);
+  feedViewOfTableViewFooter_->setDelegate(std::dynamic_pointer_cast<VZFeedViewDelegate>(self<VZOrderGoodsDetailVC>()));
+  feedViewOfTableViewFooter_->setIsSearch(true);
+  auto list = feedViewOfTableViewFooter_->listView();
+  list->setBackgroundColor(kit::Color::clearColor());
+  VZFeedList::Items items(feedArray_.begin(), feedArray_.end());
+  feedViewOfTableViewFooter_->didLoadDataFinish(items, true);
+  list->layoutIfNeeded();
+  if (auto grid = scrollingViewOf(list)) {
+    grid->setScrollEnabled(false);
+    grid->layoutIfNeeded();
+    const double content = grid->contentSize().height;
+    auto frame = list->frame();
+    frame.size.height = content;
+    list->setFrame(frame);
+    auto gridFrame = grid->frame();
+    gridFrame.size.height = content + kNavHeight;
+    grid->setFrame(gridFrame);
+    grid->setContentInset({});
+  }
+  contentTableView_->beginUpdates();
+  contentTableView_->setTableFooterView(list);
+  contentTableView_->endUpdates();
+}
+
+void VZOrderGoodsDetailVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(feedArray_.size()) || !feedArray_[index]) return;
+  const auto& goods = feedArray_[index];
+  auto text = [](const std::optional<int64_t>& id) { return id ? std::optional(std::to_string(*id)) : std::nullopt; };
+  pushVC(VZRoutes::goods(text(goods->goods_id), text(goods->store_id)));
+}
+
+// The top bar.
+
+void VZOrderGoodsDetailVC::contentOffsetChanged(double y) {
+  if (!customNavView_ || y < 0) return;
+  if (y > kFadeDistance) {
+    customNavView_->toolbarView()->setAlpha(1);
+    customNavView_->maskImageView()->setAlpha(0);
+    return;
+  }
+  const double ratio = y / kFadeDistance;
+  customNavView_->toolbarView()->setAlpha(ratio);
+  customNavView_->maskImageView()->setAlpha(std::max(0.0, (120 - y) / kFadeDistance));
+  const bool dark = ratio >= 0.7;
+  customNavView_->backButton()->setImage(kit::Image::imageNamed(dark ? "3tagOtherBackHit" : "3tagOtherBackNor"),
+                                         kit::ControlStateNormal);
+  customNavView_->shareButton()->setImage(kit::Image::imageNamed(dark ? "share_gray_icon" : "share_white_icon"),
+                                          kit::ControlStateNormal);
+}
+
+void VZOrderGoodsDetailVC::clickBackButton() {
+  goBack();
+}
+
+// The table.
+
+int64_t VZOrderGoodsDetailVC::isSubscribe() const {
+  return goodsItem_ && goodsItem_->store_info ? goodsItem_->store_info->is_subscribe : 0;
+}
+
+std::optional<int64_t> VZOrderGoodsDetailVC::tradAreaRow() const {
+  switch (isSubscribe()) {
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+int64_t VZOrderGoodsDetailVC::numberOfSectionsInTableView(kit::TableView&) {
+  return 3;
+}
+
+int64_t VZOrderGoodsDetailVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
+  switch (section) {
+    case 0:
+      return 2;
+    case 1:
+      return evaluOfGoodsInfoItem_ ? 2 : 1;
+    case 2: {
+      const int64_t kind = isSubscribe();
+      return kind == 3 ? 3 : kind == 1 || kind == 2 ? 2 : 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                                const kit::IndexPath& ip) {
+  const auto me = self<VZOrderGoodsDetailVC>();
+  if (ip.section == 0 && ip.row == 0) {
+    auto cell = dequeue<VZGoodsDetailGoodsInfoCell>(table, ip);
+    cell->assigmentGoodsInfoCellWith(goodsItem_);
+    return cell;
+  }
+  if (ip.section == 0) {
+    auto cell = dequeue<VZGoodsTagCell>(table, ip);
+    cell->assigmentGoodsTagCellWith(goodsItem_);
+    return cell;
+  }
+  if (ip.section == 1 && ip.row == 0) {
+    auto cell = dequeue<VZGoodsDetailEvaHeaderCell>(table, ip);
+    cell->assigmentEvaHeaderCell(evaluOfGoodsCountItem_);
+    return cell;
+  }
+  if (ip.section == 1) {
+    auto cell = dequeue<VZEvalutionCell>(table, ip);
+    cell->fillEvalutionListCellData(evaluOfGoodsInfoItem_);
+    return cell;
+  }
+  if (ip.row == 0) {
+    auto cell = dequeue<VZGoodsDetailShopInfoCell>(table, ip);
+    cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailShopInfoCellDelegate>(me));
+    cell->assigmentShopInfoCell(goodsItem_, evaluOfShopItem_);
+    return cell;
+  }
+  if (tradAreaRow() == ip.row) {
+    auto cell = dequeue<VZGoodsDetailTradAreaCell>(table, ip);
+    cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTradAreaCellDelegate>(me));
+    cell->assigmentTradAreaCell(goodsItem_, isShowMoreArea_);
+    return cell;
+  }
+  auto cell = dequeue<VZGoodsDetailStoreAddressCell>(table, ip);
+  cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailStoreAddressCellDelegate>(me));
+  cell->assigmentAddressCell(goodsItem_);
+  return cell;
+}
+
+std::optional<double> VZOrderGoodsDetailVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.section == 0) return ip.row == 0 ? VZGoodsDetailGoodsInfoCell::heightFor(goodsItem_) : 47;
+  if (ip.section == 1) return ip.row == 0 ? 42 : VZEvalutionCell::heightForEvalutionListCell(evaluOfGoodsInfoItem_);
+  if (ip.row == 0) return 105;
+  // Each row takes the height of the cell it shows.
+  if (tradAreaRow() == ip.row) return VZGoodsDetailTradAreaCell::getTradAreaHeightWith(goodsItem_, isShowMoreArea_);
+  return VZGoodsDetailStoreAddressCell::heightFor(goodsItem_);
+}
+
+std::optional<double> VZOrderGoodsDetailVC::heightForHeaderInSection(kit::TableView&, int64_t) {
+  return 0.1;
+}
+
+std::shared_ptr<kit::View> VZOrderGoodsDetailVC::viewForHeaderInSection(kit::TableView&, int64_t) {
+  return blankView(0.1);
+}
+
+std::optional<double> VZOrderGoodsDetailVC::heightForFooterInSection(kit::TableView&, int64_t section) {
+  return section == 2 ? kMoreGoodsFooterHeight : 10;
+}
+
+std::shared_ptr<kit::View> VZOrderGoodsDetailVC::viewForFooterInSection(kit::TableView&, int64_t section) {
+  return section == 2 ? moreGoodsHint() : blankView(10);
+}
+
+std::shared_ptr<kit::View> VZOrderGoodsDetailVC::moreGoodsHint() {
+  const double w = vzgoodsdetail::screenWidth();
+  auto footer = blankView(kMoreGoodsFooterHeight);
+  const std::string text = "继续拖动，查看本店其他款式";
+  const double width = vzgoodsdetail::textWidth(text, vzfont::appFont(12), 15) + 24;
+  auto hint = vzgoodsdetail::label({(w - width) / 2, (kMoreGoodsFooterHeight - 15) / 2, width, 15}, vzfont::appFont(12),
+                                   0x999999, text);
+  hint->setTextAlignment(kit::TextAlignment::Center);
+  footer->addSubview(hint);
+  const double ruleLength = (w - width - 30) / 2;
+  const double y = kMoreGoodsFooterHeight / 2;
+  footer->addSubview(vzgoodsdetail::rule({15, y, ruleLength, 0.5}, 0xDFDFDF));
+  footer->addSubview(vzgoodsdetail::rule({hint->frame().maxX(), y, ruleLength, 0.5}, 0xDFDFDF));
+  return footer;
+}
+
+void VZOrderGoodsDetailVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.section == 1 && ip.row == 0) {
+    if (!checkNetWork()) {
+      showNoNetTip();
+      return;
+    }
+    const auto& counts = evaluOfGoodsCountItem_ ? evaluOfGoodsCountItem_->evaluation_count : nullptr;
+    if (!counts || counts->all_count.value_or(0) <= 0 || !goodsItem_ || !goodsItem_->goods_id) return;
+    pushVC(VZRoutes::evaluationList(1, std::to_string(*goodsItem_->goods_id)));
+    return;
+  }
+  if (ip.section == 2 && ip.row == 1 && (isSubscribe() == 1 || isSubscribe() == 3)) toNavAddress();
+}
+
+void VZOrderGoodsDetailVC::clickShop() {
+  if (!goodsItem_ || !goodsItem_->store_info || !goodsItem_->store_info->store_id) return;
+  pushVC(VZRoutes::store(std::to_string(*goodsItem_->store_info->store_id)));
+}
+
+void VZOrderGoodsDetailVC::clickMoreArea() {
+  isShowMoreArea_ = !isShowMoreArea_;
+  if (auto row = tradAreaRow())
+    contentTableView_->reloadRowsAtIndexPaths({kit::IndexPath{2, *row}}, kit::TableViewRowAnimation::Fade);
+}

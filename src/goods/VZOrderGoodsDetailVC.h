@@ -1,18 +1,172 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "goods/VZGoodsDetailBottomViewDelegate.h"
+#include "goods/VZGoodsDetailShopInfoCellDelegate.h"
+#include "goods/VZGoodsDetailStoreAddressCellDelegate.h"
+#include "goods/VZGoodsDetailTopViewDelegate.h"
+#include "goods/VZGoodsDetailTradAreaCellDelegate.h"
+#include "kit/controls/ActionSheet.h"
+#include "kit/lists/TableView.h"
+#include "promo/VZGoodsDetailStoreRedViewDelegate.h"
+#include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZFeedViewDelegate.h"
 
-// The goods page: it loads the goods and its shop by their ids.
-class VZOrderGoodsDetailVC : public VZBaseVC {
+namespace lq {
+class RefreshFooter;
+}
+class AffirExtinfo;
+class VZActivityView;
+class VZEvalutionItem;
+class VZFeedList;
+class VZGoodsDetailBottomView;
+class VZGoodsDetailTopView;
+class VZPayService;
+class VZRedPacketItem;
+class VZShopService;
+class VZSnsModel;
+class VZSubscribeListItem;
+
+// The page of one bookable goods: its pictures, prices and facts, description and tags, the
+// goods' evaluations, the shop row with its grades, the shop's address and business districts,
+// and, once the user drags on past the end, the shop's other best sellers. A bottom bar books it
+// or opens a chat with the shop; the page's own top bar shares it and fades in as it scrolls.
+class VZOrderGoodsDetailVC : public VZBaseVC,
+                             public kit::TableViewDataSource,
+                             public kit::TableViewDelegate,
+                             public kit::ActionSheetDelegate,
+                             public VZGoodsDetailTopViewDelegate,
+                             public VZGoodsDetailBottomViewDelegate,
+                             public VZGoodsDetailShopInfoCellDelegate,
+                             public VZGoodsDetailStoreAddressCellDelegate,
+                             public VZGoodsDetailTradAreaCellDelegate,
+                             public VZOrderDetailCustomNavViewDelegate,
+                             public VZGoodsDetailStoreRedViewDelegate,
+                             public VZFeedViewDelegate {
  public:
+  using RedPackets = std::vector<std::shared_ptr<VZRedPacketItem>>;
+  using GoodsList = std::vector<std::shared_ptr<VZSubscribeListItem>>;
+
+  ~VZOrderGoodsDetailVC() override;
+
   const std::optional<std::string>& goodsID() const { return goodsID_; }
   void setGoodsID(std::optional<std::string> id) { goodsID_ = std::move(id); }
   const std::optional<std::string>& storeID() const { return storeID_; }
   void setStoreID(std::optional<std::string> id) { storeID_ = std::move(id); }
+  // Kept for the opener; the page does not act on them.
+  int64_t orderType() const { return orderType_; }
+  void setOrderType(int64_t type) { orderType_ = type; }
+  const std::shared_ptr<AffirExtinfo>& affirExtinfo() const { return affirExtinfo_; }
+  void setAffirExtinfo(std::shared_ptr<AffirExtinfo> info) { affirExtinfo_ = std::move(info); }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // Loading, in the order the page runs it.
+  void createModels();
+  void createNavBar();
+  void getGoodsInfoWithGoodsId();
+  void setUpGoodsDetailViews();
+  void getStoreScore();
+  void getOneGoodsEvaluation();
+  void getEvalutionCountOfGoods();
+  void checkStoreHasRed();
+  void getStoreRedPackets();
+  void setStoreHasRedPacket();
+  void getMoreGoodsStyle();
+  void setUpContentTableViewFooter();
+
+  // Booking.
+  void clickGoOrder() override;
+  void selectShopOrHome();
+  void selectOrderGotoShop();
+  void selectOrderComeHome();
+
+  // Taps.
+  void clickBackButton() override;
+  void clickShareButton() override;
+  void clickShop() override;
+  void clickMoreArea() override;
+  void clickStoreRed() override;
+  void clickGetRedWith(long index) override;
+  void clickContactService() override;
+  void clickPhone() override;
+  void phoneAction();
+  void toNavAddress();
+  void clickedButtonAtIndex(kit::ActionSheet& sheet, long index) override;
+  void didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell& cell, int64_t index) override;
+  // The top bar's fade for a content offset of the table.
+  void contentOffsetChanged(double y);
+
+  // The share sheet, made on first use.
+  const std::shared_ptr<VZActivityView>& activityView();
+
+  // The table.
+  int64_t numberOfSectionsInTableView(kit::TableView& table) override;
+  int64_t numberOfRowsInSection(kit::TableView& table, int64_t section) override;
+  std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
+  std::optional<double> heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
+  std::optional<double> heightForHeaderInSection(kit::TableView& table, int64_t section) override;
+  std::optional<double> heightForFooterInSection(kit::TableView& table, int64_t section) override;
+  std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& table, int64_t section) override;
+  std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& table, int64_t section) override;
+  void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
+
+  const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
+  const std::shared_ptr<VZPayService>& payService() const { return payService_; }
+  const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return goodsItem_; }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfShopItem() const { return evaluOfShopItem_; }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsCountItem() const { return evaluOfGoodsCountItem_; }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsInfoItem() const { return evaluOfGoodsInfoItem_; }
+  const RedPackets& storeRedArray() const { return storeRedArray_; }
+  const GoodsList& feedArray() const { return feedArray_; }
+  const std::shared_ptr<kit::TableView>& contentTableView() const { return contentTableView_; }
+  const std::shared_ptr<VZGoodsDetailTopView>& goodsDetailTopView() const { return goodsDetailTopView_; }
+  const std::shared_ptr<VZOrderDetailCustomNavView>& customNavView() const { return customNavView_; }
+  const std::shared_ptr<VZFeedList>& feedViewOfTableViewFooter() const { return feedViewOfTableViewFooter_; }
+  const std::shared_ptr<VZGoodsDetailBottomView>& bottomView() const { return bottomView_; }
+  const std::shared_ptr<lq::RefreshFooter>& moreGoodsFooter() const { return moreGoodsFooter_; }
+  bool isShowMoreArea() const { return isShowMoreArea_; }
+  bool isLogin() const { return isLogin_; }
+  const std::optional<std::string>& phoneNum1() const { return phoneNum1_; }
+  const std::optional<std::string>& phoneNum2() const { return phoneNum2_; }
 
  private:
+  // Whether a goods page is the visible screen of the navigation controller.
+  bool isGoodsPageVisible() const;
+  void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
+  void showRedPacketTaken(const nlohmann::json& response);
+  // The row of section 2 that holds the business districts, if any.
+  std::optional<int64_t> tradAreaRow() const;
+  int64_t isSubscribe() const;
+  bool isAtHomeFormFixed() const;
+  std::shared_ptr<kit::View> moreGoodsHint();
+
   std::optional<std::string> goodsID_, storeID_;
+  int64_t orderType_ = 0;
+  std::shared_ptr<AffirExtinfo> affirExtinfo_;
+  std::shared_ptr<VZShopService> shopService_;
+  std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VZSubscribeListItem> goodsItem_;
+  std::shared_ptr<VZEvalutionItem> evaluOfShopItem_, evaluOfGoodsCountItem_, evaluOfGoodsInfoItem_;
+  RedPackets storeRedArray_;
+  GoodsList feedArray_;
+  std::shared_ptr<kit::TableView> contentTableView_;
+  std::shared_ptr<VZGoodsDetailTopView> goodsDetailTopView_;
+  std::shared_ptr<VZOrderDetailCustomNavView> customNavView_;
+  std::shared_ptr<VZFeedList> feedViewOfTableViewFooter_;
+  std::shared_ptr<VZGoodsDetailBottomView> bottomView_;
+  std::shared_ptr<lq::RefreshFooter> moreGoodsFooter_;
+  bool isShowMoreArea_ = false;
+  bool isLogin_ = false;
+  std::optional<std::string> phoneNum1_, phoneNum2_;
+  std::shared_ptr<VZSnsModel> snsModel_;
+  std::shared_ptr<VZActivityView> activityView_;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "kit/system/Device.h"
-#include "lq/WaterfallGridView.h"
+#include "goods/VZGoodsCardCell.h"
 
-// The bookable-goods card of the waterfall feed (layout 4). The goods area completes its look.
-class VZStoreGoodsCell : public lq::WaterfallGridCell {
+// The bookable-goods card of the waterfall feed (layout 4): the marks for booking at the shop and
+// at home stand right behind the title, which shrinks to its text.
+class VZStoreGoodsCell : public VZGoodsCardCell {
  public:
-  virtual void setup() {}
-  static double rowHeightForObject(const std::shared_ptr<kit::Object>&, double) {
-    return (kit::Screen::main().bounds().size.width - 18) / 2 + 66;
-  }
+  void setup() override;
+  static double rowHeightForObject(const std::shared_ptr<kit::Object>& object, double columnWidth);
+
+ protected:
+  void layoutTitle(double W) override;
 };

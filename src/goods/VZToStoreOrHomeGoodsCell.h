@@ -1,13 +1,14 @@
 #pragma once
 
-#include "kit/system/Device.h"
-#include "lq/WaterfallGridView.h"
+#include "goods/VZGoodsCardCell.h"
 
-// The card of goods served at the shop or at home (layout 7). The goods area completes its look.
-class VZToStoreOrHomeGoodsCell : public lq::WaterfallGridCell {
+// The card of goods served at the shop or at home (layout 7): no booking marks, so the title may
+// run almost the whole width.
+class VZToStoreOrHomeGoodsCell : public VZGoodsCardCell {
  public:
-  virtual void setup() {}
-  static double rowHeightForObject(const std::shared_ptr<kit::Object>&, double) {
-    return (kit::Screen::main().bounds().size.width - 18) / 2 + 66;
-  }
+  void setup() override;
+  static double rowHeightForObject(const std::shared_ptr<kit::Object>& object, double columnWidth);
+
+ protected:
+  void layoutTitle(double W) override;
 };

@@ -1,10 +1,20 @@
 #include "ui/routes/VZOrderRoutes.h"
 
+#include "order/VZCommitOrderVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::orderShot(const std::string& orderId) {
   auto vc = kit::make<VZOrderGoodsDetailShotVC>();
   vc->initWithShowBackButton(true);
   vc->setOrderID(orderId);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::commitOrder(const std::shared_ptr<VZSubscribeListItem>& goods,
+                                                           int64_t orderType) {
+  auto vc = kit::make<VZCommitOrderVC>();
+  vc->initWithShowBackButton(true);
+  vc->setGoodsItem(goods);
+  vc->setOrderType(orderType);
   return vc;
 }

@@ -86,6 +86,10 @@ class VZUserService : public VZBaseNetService {
   // The bare form of a printed push token: every blank, "<" and ">" removed.
   static std::string bareDeviceToken(const std::string& printed);
 
+  // The goods list's promotion banner ("adj/activity_banner", goods/VZUserServiceGoods.cpp): only
+  // the common parameters go out (`parameters` is not read); `success` gets the answer's "content".
+  void getDoNailBannerPort(const nlohmann::json& parameters, Success success, Failure failure);
+
   // The follow feed ("mapi/get_feeds"; the picture feeds define these, in
   // feed/VZUserServiceFeeds.cpp). A page of 15 entries around "time_stamp": the newest
   // (`followOrientation` 1, "need_news" 1) or older ones (2, "need_news" 0); with "city" the

@@ -24,6 +24,7 @@
 #include "shop/VZShopService.h"
 #include "shop/VZShopTableCell.h"
 #include "ui/VZRoutes.h"
+#include "ui/lists/VZBusinessAreas.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/routes/VZSearchRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
@@ -55,42 +56,6 @@ std::optional<std::string> nonBlank(const std::optional<std::string>& text) {
 }
 
 }  // namespace
-
-VZShopController::Area VZShopController::areaForChoice(int64_t leftIndex, const std::string& leftTitle,
-                                                       int64_t rightIndex, const std::string& rightTitle) {
-  std::optional<std::string> district, area;
-  if (leftIndex > 0) district = leftTitle;
-  if (rightIndex > 0)
-    area = rightTitle;
-  else if (leftIndex > 0)
-    area = std::string("全部");
-  return {district, area};
-}
-
-std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>> VZShopController::areaColumns(
-    const json& content) {
-  std::vector<std::string> left;
-  std::vector<std::vector<std::string>> right;
-  if (content.is_array()) {
-    for (const auto& entry : content) {
-      if (!entry.is_object() || entry.empty()) continue;
-      const auto first = entry.begin();
-      const std::string name = first.key();
-      const json& areas = first.value();
-      std::vector<std::string> group;
-      if (areas.is_array())
-        for (const auto& area : areas)
-          if (auto text = lq::convert::textOf(area)) group.push_back(*text);
-      left.push_back(name);
-      right.push_back(std::move(group));
-    }
-  }
-  if (left.empty()) {
-    left = {"热门商圈"};
-    right = {{"全城"}};
-  }
-  return {left, right};
-}
 
 void VZShopController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
@@ -151,7 +116,7 @@ void VZShopController::createTableViewHeader() {
   auto weak = weakSelf<VZShopController>();
   areaList_->setDidSelectedRightItemBlock(kit::guard(
       weak, [this](int64_t leftIndex, const std::string& left, int64_t rightIndex, const std::string& right) {
-        std::tie(district_, selectedBusinessArea_) = areaForChoice(leftIndex, left, rightIndex, right);
+        std::tie(district_, selectedBusinessArea_) = vzbusinessarea::choice(leftIndex, left, rightIndex, right);
         headerV_->closeCurrentExtendViewAfterDataSourceChange();
         loadData();
       }));
@@ -294,7 +259,7 @@ void VZShopController::getBusinessAreaListWithCity(const std::string& city) {
   searchService_->getBusinessAreaList(json{{"city", city}},
                                       kit::guard(weak,
                                                  [this](const std::string&, const json& content) {
-                                                   auto [left, right] = areaColumns(content);
+                                                   auto [left, right] = vzbusinessarea::columns(content);
                                                    areaList_->resetDataSourceForLeft(std::move(left), std::move(right));
                                                  }),
                                       nullptr);

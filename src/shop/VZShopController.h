@@ -36,16 +36,6 @@ class VZShopController : public VZTableBaseVC,
   // The segment bar's height and the 64 points of status and navigation bar above it.
   static constexpr double kBarHeight = 40;
 
-  // The area a drop-down choice stands for: (district, business area); the first group is the
-  // whole city and the first area of a group the whole group ("全部").
-  using Area = std::pair<std::optional<std::string>, std::optional<std::string>>;
-  static Area areaForChoice(int64_t leftIndex, const std::string& leftTitle, int64_t rightIndex,
-                            const std::string& rightTitle);
-  // The drop-down's columns from a business-area answer's content: group names and their areas;
-  // "热门商圈" with "全城" when there is none.
-  static std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>> areaColumns(
-      const nlohmann::json& content);
-
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

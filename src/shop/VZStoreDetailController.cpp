@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/scoreView.h"
-#include "feed/VZFeedView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -37,6 +36,8 @@
 #include "shop/VZShopService.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/VZRoutes.h"
+#include "ui/lists/VZFeedList.h"
+#include "ui/routes/VZFeedRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -132,7 +133,7 @@ void VZStoreDetailController::viewDidLoad() {
 
   auto top = feedView_->toTopBtn();
   auto f = top->frame();
-  f.origin.y = feedView_->frame().maxY() - 76;
+  f.origin.y = feedView_->listView()->frame().maxY() - 76;
   top->setFrame(f);
 
   auto& center = kit::NotificationCenter::defaultCenter();
@@ -174,8 +175,7 @@ void VZStoreDetailController::createFeedView() {
   const double w = view()->bounds().size.width;
   const kit::Rect frame =
       isSystem7OrLater() ? kit::Rect{0, 0, w, screen.height} : kit::Rect{0, -44, w, screen.height - 20};
-  feedView_ = kit::make<VZFeedView>();
-  feedView_->initWithFrame(frame, true, true, false);
+  feedView_ = VZRoutes::feedList(4, frame, true, true, false);
   type_ = 4;
   feedView_->setDelegate(weakSelf<VZStoreDetailController>());
   auto grid = feedView_->collectionView();
@@ -185,9 +185,9 @@ void VZStoreDetailController::createFeedView() {
   grid->setScrollsToTop(true);
   auto top = feedView_->toTopBtn();
   auto f = top->frame();
-  f.origin.y = feedView_->frame().maxY() - 50;
+  f.origin.y = feedView_->listView()->frame().maxY() - 50;
   top->setFrame(f);
-  view()->addSubview(feedView_);
+  view()->addSubview(feedView_->listView());
 
   feedView_->setViewType(4);
   if (feedView_->footer()) feedView_->footer()->setHidden(false);

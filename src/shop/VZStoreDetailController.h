@@ -23,6 +23,7 @@ class ScrollView;
 class View;
 }  // namespace kit
 class GlobalDataModel;
+class VZFeedList;
 class VZFeedView;
 class VZPayService;
 class VZRedPacketItem;
@@ -69,7 +70,7 @@ class VZStoreDetailController : public VZBaseVC,
 
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
   const std::shared_ptr<VZPayService>& payService() const { return payService_; }
-  const std::shared_ptr<VZFeedView>& feedView() const { return feedView_; }
+  const std::shared_ptr<VZFeedList>& feedView() const { return feedView_; }
   const std::shared_ptr<kit::View>& feedHeaderBG() const { return feedHeaderBG_; }
   // The parts below are made on first use.
   const std::shared_ptr<VZStoreHeader>& storeHeader();
@@ -169,7 +170,7 @@ class VZStoreDetailController : public VZBaseVC,
   std::vector<std::shared_ptr<VZRedPacketItem>> redsArray_;
   std::shared_ptr<VZShopService> shopService_;
   std::shared_ptr<VZPayService> payService_;
-  std::shared_ptr<VZFeedView> feedView_;
+  std::shared_ptr<VZFeedList> feedView_;
   std::shared_ptr<kit::View> feedHeaderBG_;
   std::shared_ptr<VZStoreHeader> storeHeader_;
   std::shared_ptr<VZMyVoucherSelectHeader> selectView_;

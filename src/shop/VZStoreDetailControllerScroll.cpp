@@ -1,6 +1,5 @@
 // The shop page while its list scrolls: the bar with the shop's name shows on the first move down
 // and the tab bar pins under it once it reaches the bar; back at the top both return.
-#include "feed/VZFeedView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -15,6 +14,7 @@
 #include "shop/VZShopImages.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
+#include "ui/lists/VZFeedList.h"
 
 namespace {
 constexpr double kBarHeight = 44;
@@ -89,7 +89,7 @@ void VZStoreDetailController::pinTabs(bool pin) {
     auto f = selectView_->frame();
     f.origin.y = orgin_h_ + kBarHeight;
     selectView_->setFrame(f);
-    view()->insertSubviewAbove(selectView_, feedView_);
+    view()->insertSubviewAbove(selectView_, feedView_->listView());
     floating_ = true;
     return;
   }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "deal/VZCouponsItem.h"
-#include "feed/VZFeedView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "lq/RefreshFooter.h"
@@ -18,6 +17,7 @@
 #include "shop/VZShopService.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/base/VZPageablePosts.h"
+#include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZCertifyRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZGoodsRoutes.h"
@@ -40,8 +40,8 @@ int listOfTab(long index, bool virtualStore) {
 }
 
 template <class List>
-VZFeedView::Items itemsOf(const List& list) {
-  return VZFeedView::Items(list.begin(), list.end());
+VZFeedList::Items itemsOf(const List& list) {
+  return VZFeedList::Items(list.begin(), list.end());
 }
 
 std::string textOrNull(const std::optional<int64_t>& n) {
@@ -202,7 +202,7 @@ void VZStoreDetailController::onNailLoadData(const std::vector<std::shared_ptr<k
     feedView_->didLoadStoreNailDataFinish(nails, true);
     return;
   }
-  VZFeedView::Items list;
+  VZFeedList::Items list;
   list.push_back(owner);
   list.insert(list.end(), nails.begin(), nails.end());
   const auto& me = gdm()->userId();
@@ -210,8 +210,8 @@ void VZStoreDetailController::onNailLoadData(const std::vector<std::shared_ptr<k
   feedView_->didLoadStoreNailDataFinish(list, true);
 }
 
-void VZStoreDetailController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, int64_t index) {
-  const auto& items = feedView.dataArray();
+void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
+  const auto& items = feedView_->dataArray();
   if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
   const auto& entry = items[static_cast<size_t>(index)];
   switch (type_) {

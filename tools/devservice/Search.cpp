@@ -99,7 +99,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 // The goods of shops in the city (or of the caller's position), matching the words, tags,
-// service kind and area, in the asked order, nearest first without one.
+// service kind, area and business area, in the asked order, nearest first without one.
 json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
@@ -107,6 +107,7 @@ json goodsSearch(Call& call, bool toHome) {
   const std::string city = call.textOr("fromid", "") == "index" ? servedCityOfGeo(call.ctx, call.textOr("geoID", ""))
                                                                 : call.textOr("city", "");
   const std::string area = call.textOr("area", "");
+  const std::string business = call.textOr("business", "");
   json wantedTags = json::array();
   if (call.has("goods_tags")) {
     wantedTags = json::parse(call.textOr("goods_tags", "[]"), nullptr, false);
@@ -123,6 +124,7 @@ json goodsSearch(Call& call, bool toHome) {
     const json& s = shop->second;
     if (!city.empty() && s["city"] != city) continue;
     if (!area.empty() && !contains(lq::convert::describe(s["area"]), area)) continue;
+    if (!inBusinessArea(call.ctx, s, business)) continue;
     if (kinds != 0 && (g["is_subscribe"].get<int64_t>() & kinds) == 0) continue;
     const std::string tags = lq::convert::describe(g["tags"]);
     if (!words.empty() && !contains(lq::convert::describe(g["title"]), words) && !contains(tags, words)) continue;

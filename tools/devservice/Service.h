@@ -177,6 +177,9 @@ json storeSearch(Call& call);
 // What the shops part lends the search part: a goods in the goods record's form, every shop with
 // its details, and the business districts of a city.
 json goodsForList(Context& ctx, const json& goodsRow, std::optional<int64_t> viewer);
+// Whether a shop lies in a business area ("business" as the shop and goods lists send it; "全部"
+// and none are the whole district or city).
+bool inBusinessArea(Context& ctx, const json& shop, const std::string& business);
 json shopsWithDetails(Context& ctx);
 // A group deal as the deal lists send it, with its shop under "store_info".
 json dealForList(Context& ctx, const json& dealRow);

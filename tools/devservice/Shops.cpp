@@ -182,6 +182,8 @@ bool flagOn(Call& call, const std::string& key) {
   return call.has(key) && call.textOr(key, "") == "1";
 }
 
+}  // namespace
+
 // Whether a shop lies in a business area of the city: one of its own districts, or an area of the
 // sample data that lists it. "全部" is the whole district, which "county" narrows to.
 bool inBusinessArea(Context& ctx, const json& s, const std::string& business) {
@@ -194,6 +196,8 @@ bool inBusinessArea(Context& ctx, const json& s, const std::string& business) {
   }
   return false;
 }
+
+namespace {
 
 // The shops a shop list or a shop search finds, in the rows the lists read: those of the city (all
 // without one), filtered by name ("store_name", else "search_key"), county, business area, kind and

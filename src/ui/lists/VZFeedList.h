@@ -4,9 +4,15 @@
 #include <vector>
 
 namespace kit {
+class Button;
 class Object;
 class View;
 }  // namespace kit
+namespace lq {
+class RefreshFooter;
+class RefreshHeader;
+class WaterfallGridView;
+}  // namespace lq
 class VZFeedViewDelegate;
 
 // What a screen needs of the waterfall feed list when it may not see the feed area: the view to
@@ -33,4 +39,19 @@ class VZFeedList {
   virtual void didLoadDataFail() = 0;
   virtual void didLoadMoreDataFinish(const Items& items) = 0;
   virtual void didLoadMoreDataFail() = 0;
+  // A page of nail designs: the first one replaces the list, a further one is appended.
+  virtual void didLoadStoreNailDataFinish(const Items& items, bool isShowEmptyView) = 0;
+  virtual void didLoadMoreNailDataFinish(const Items& items) = 0;
+  virtual void clearData() = 0;
+
+  // For a screen that lays out its own header above the list or switches the layout in place.
+  virtual void setViewType(int t) = 0;
+  virtual void setIsOtherStore(bool v) = 0;
+  virtual void setIsOtherInfo(bool v) = 0;
+  // Where the scroll-to-top button scrolls to.
+  virtual void setTopOriginY(double y) = 0;
+  virtual std::shared_ptr<kit::Button> toTopBtn() = 0;
+  virtual const std::shared_ptr<lq::WaterfallGridView>& collectionView() const = 0;
+  virtual const std::shared_ptr<lq::RefreshHeader>& header() const = 0;
+  virtual const std::shared_ptr<lq::RefreshFooter>& footer() const = 0;
 };

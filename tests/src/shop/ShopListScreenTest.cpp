@@ -17,6 +17,7 @@
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/controls/VZExtendItemView.h"
+#include "ui/lists/VZBusinessAreas.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/routes/VZShopRoutes.h"
 
@@ -206,7 +207,7 @@ TEST_F(ShopList, AreaChoicesAndTheBarsTitle) {
 
 TEST_F(ShopList, AnEmptyBusinessAreaAnswerOffersTheWholeCity) {
   service.onJson("mapi/get_business_area_list", answer(json::array()));
-  auto [left, right] = VZShopController::areaColumns(json::array());
+  auto [left, right] = vzbusinessarea::columns(json::array());
   EXPECT_EQ(left, (std::vector<std::string>{"热门商圈"}));
   EXPECT_EQ(right, (std::vector<std::vector<std::string>>{{"全城"}}));
   auto list = open();

@@ -25,6 +25,11 @@ namespace shoptest {
 
 using nlohmann::json;
 
+// The shop page's list as the feed area built it (the page itself sees only its interface).
+inline std::shared_ptr<VZFeedView> feedOf(const VZStoreDetailController& page) {
+  return std::dynamic_pointer_cast<VZFeedView>(page.feedView());
+}
+
 inline std::string answer(const json& content) {
   return json{{"code", "1"}, {"msg", ""}, {"content", content}}.dump();
 }

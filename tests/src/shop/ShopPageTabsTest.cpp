@@ -183,7 +183,7 @@ TEST_F(Tabs, TapsOpenTheEntrysPage) {
   openShop();
   auto tapAt = [&](int64_t index) {
     lq::WaterfallGridCell cell;
-    page->didSelectCell(*page->feedView(), cell, index);
+    page->didSelectCell(*feedOf(*page), cell, index);
     return nav->topViewController();
   };
   auto back = [&] { nav->popToViewController(page, false); };
@@ -246,11 +246,11 @@ TEST_F(Tabs, TapsOpenTheEntrysPage) {
 
 TEST_F(Tabs, EmptyTextsOfAnOwnAndAnothersShop) {
   openShop();
-  EXPECT_EQ(page->feedView()->emptyText(), "TA的店铺还没有提供预约服务哦!~");
+  EXPECT_EQ(feedOf(*page)->emptyText(), "TA的店铺还没有提供预约服务哦!~");
   window->setHidden(true);
   logIn("900", "77");
   openShop();
-  EXPECT_EQ(page->feedView()->emptyText().rfind("没有添加预约服务哦，赶紧去商铺后台申请添加吧（商铺后台网址:", 0), 0u);
+  EXPECT_EQ(feedOf(*page)->emptyText().rfind("没有添加预约服务哦，赶紧去商铺后台申请添加吧（商铺后台网址:", 0), 0u);
 }
 
 }  // namespace

@@ -16,9 +16,7 @@ class TourTest : public desktoptest::LaunchedApp {};
 
 // The tour's screenshots whose screens are still to be built, with the issue that builds them: a
 // screen leaves the list when that issue lands.
-const std::map<std::string, std::string> kStillToBuild = {
-    {"42-home-at-shop", "issue 54, Goods detail page, goods lists and goods cards"},
-};
+const std::map<std::string, std::string> kStillToBuild = {};
 
 // A screenshot whose content area is nearly one colour shows an empty screen.
 constexpr double kEmptyShare = 0.99;

@@ -1,0 +1,100 @@
+// The goods list against the development service: goods at the shop in the selected city and the
+// goods found for a keyword come back as goods records, sorted and paged as the list asks.
+#include "DevServiceFixture.h"
+#include "goods/VZSearchOrderVC.h"
+#include "kit/core/RunLoop.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/views/Window.h"
+#include "lq/RefreshHeader.h"
+#include "search/VZSearchService.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZSubscribeListItem.h"
+#include "support/TestWindow.h"
+#include "ui/base/VZBaseVC.h"
+#include "ui/controls/VZExtendItemView.h"
+#include "ui/lists/VZCompoundListView.h"
+#include "ui/lists/VZFeedList.h"
+#include "ui/routes/VZGoodsRoutes.h"
+
+namespace devtest {
+namespace {
+
+class GoodsList : public DevServiceTest {
+ protected:
+  void SetUp() override {
+    DevServiceTest::SetUp();
+    GlobalDataModel::sharedInstance()->setUser_selected_city("上海市");
+    auto home = kit::make<VZBaseVC>();
+    home->initWithShowBackButton(false);
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(home);
+    window = lqtest::keyWindow(nav);
+  }
+  void TearDown() override {
+    window->setHidden(true);
+    DevServiceTest::TearDown();
+  }
+  std::shared_ptr<VZSearchOrderVC> open(int64_t mode, const std::optional<std::string>& text = std::nullopt) {
+    auto list = std::dynamic_pointer_cast<VZSearchOrderVC>(VZRoutes::goodsList(mode, text));
+    nav->pushViewController(list, false);
+    return list;
+  }
+  static bool settled(const VZSearchOrderVC& list) {
+    return lqtest::runUntil(
+        [&] { return !list.searchService()->isLoading() && !list.feedView()->header()->isRefreshing(); }, 10);
+  }
+  static std::vector<std::shared_ptr<VZSubscribeListItem>> goodsOf(const VZSearchOrderVC& list) {
+    std::vector<std::shared_ptr<VZSubscribeListItem>> out;
+    for (const auto& item : list.feedView()->dataArray())
+      if (auto g = std::dynamic_pointer_cast<VZSubscribeListItem>(item)) out.push_back(g);
+    return out;
+  }
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+};
+
+TEST_F(GoodsList, GoodsAtTheShopComeBackAsRecordsInTheAskedOrder) {
+  auto list = open(1);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !list->feedView()->dataArray().empty(); }, 10));
+  ASSERT_TRUE(settled(*list));
+  auto goods = goodsOf(*list);
+  ASSERT_EQ(goods.size(), list->feedView()->dataArray().size());
+  for (const auto& g : goods) {
+    EXPECT_TRUE(g->goods_id && g->store_id);
+    EXPECT_FALSE(g->goods_title.value_or("").empty());
+    EXPECT_FALSE(g->store_name.value_or("").empty());
+    EXPECT_GT(g->discount_price.value_or(0), 0);
+    EXPECT_NE(g->subcribe_status & 1, 0) << "served at the shop";
+  }
+  // Sorted by sales, the counts fall.
+  for (const auto& item : list->headerV()->items())
+    if (item->title() == "销量") item->tapItem(nullptr);
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->styleType() == VZSearchOrderVC::kBySales; }));
+  ASSERT_TRUE(settled(*list));
+  goods = goodsOf(*list);
+  ASSERT_FALSE(goods.empty());
+  for (size_t i = 1; i < goods.size(); ++i)
+    EXPECT_GE(goods[i - 1]->sales_num.value_or(0), goods[i]->sales_num.value_or(0)) << i;
+
+  // A business area of the drop-down narrows to the goods of its shops.
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->areaList()->leftDataSourceArray().size() > 1; }, 10));
+  list->areaList()->didSelectedRightItemBlock()(0, "热门商圈", 1, "徐家汇");
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->selectedBusinessArea() == "徐家汇"; }));
+  ASSERT_TRUE(settled(*list));
+  goods = goodsOf(*list);
+  ASSERT_FALSE(goods.empty());
+  for (const auto& g : goods) EXPECT_EQ(g->store_id, 2) << "the shop of 徐家汇";
+}
+
+TEST_F(GoodsList, AKeywordFindsItsGoods) {
+  auto list = open(3, std::string("法式"));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !list->feedView()->dataArray().empty(); }, 10));
+  ASSERT_TRUE(settled(*list));
+  for (const auto& g : goodsOf(*list)) EXPECT_TRUE(g->goods_id) << "a record with its id";
+  list->textSearchWithKeyword("没有这种款式");
+  ASSERT_TRUE(settled(*list));
+  EXPECT_TRUE(list->feedView()->dataArray().empty());
+}
+
+}  // namespace
+}  // namespace devtest
