@@ -13,7 +13,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/media/PhotoLibrary.h"
-#include "kit/screens/NavigationBar.h"
+#include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/Animation.h"
@@ -60,7 +60,7 @@ void VZApproveNailerVC::viewDidLoad() {
   imageOfID_->initWithFrame({(W - kPhotoWidth) / 2, kPhotoTop, kPhotoWidth, kPhotoHeight});
   imageOfID_->setBackgroundColor(kit::Color::clearColor());
   imageOfID_->setClipsToBounds(true);
-  imageOfID_->setContentMode(kit::ViewContentMode::ScaleAspectFill);
+  imageOfID_->setContentMode(kit::ContentMode::ScaleAspectFill);
   imageOfID_->setImage(kit::Image::imageNamed(kPlaceholder));
   imageOfID_->setUserInteractionEnabled(true);
   backScrollView_->addSubview(imageOfID_);
