@@ -171,14 +171,16 @@ void VZApproveNailerInfoVC::addNailerTextField() {
   restoreFields();
 }
 
+std::vector<std::pair<const char*, std::shared_ptr<VZCustomTextFieldView>>> VZApproveNailerInfoVC::keptRows() const {
+  return {{"nailerName", nailerNameTextField_}, {"nailerID", nailerNumberIDTextField_}, {"nailerPhone", nailerPhoneTextField_}};
+}
+
 void VZApproveNailerInfoVC::restoreFields() {
   const auto kept = vznailerfiles::read(vznailerfiles::kInfo);
   if (!kept) return;
   const json fields = json::parse(*kept, nullptr, false);
   if (!fields.is_object()) return;
-  const std::pair<const char*, std::shared_ptr<VZCustomTextFieldView>> rows[] = {
-      {"nailerName", nailerNameTextField_}, {"nailerID", nailerNumberIDTextField_}, {"nailerPhone", nailerPhoneTextField_}};
-  for (const auto& [key, row] : rows)
+  for (const auto& [key, row] : keptRows())
     if (fields.contains(key) && !fields[key].is_null()) row->textField()->setText(lq::convert::describe(fields[key]));
 }
 
@@ -211,7 +213,7 @@ void VZApproveNailerInfoVC::customAgreeButtonAction(kit::Button& button) {
 
 void VZApproveNailerInfoVC::customProtocolButtonAction() {
   const std::string site = kit::Settings::shared().string("web_site").value_or("");
-  auto page = VZRoutes::plainWebPage("甲漆坊协议", site + "/agreement.html");
+  auto page = VZRoutes::plainWebPage("甲漆坊协议", site + "/agreement.html", false);
   if (auto nav = navigationController()) nav->pushViewController(page, true);
 }
 
@@ -271,9 +273,7 @@ void VZApproveNailerInfoVC::showReceived() {
 
 void VZApproveNailerInfoVC::goBack() {
   json fields = json::object();
-  const std::pair<const char*, std::shared_ptr<VZCustomTextFieldView>> rows[] = {
-      {"nailerName", nailerNameTextField_}, {"nailerID", nailerNumberIDTextField_}, {"nailerPhone", nailerPhoneTextField_}};
-  for (const auto& [key, row] : rows) {
+  for (const auto& [key, row] : keptRows()) {
     const std::string text = typed(row);
     if (kit::text::length(text) > 1) fields[key] = text;
   }

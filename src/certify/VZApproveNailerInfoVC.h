@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/controls/TextField.h"
 #include "ui/base/VZBaseVC.h"
@@ -58,6 +60,8 @@ class VZApproveNailerInfoVC : public VZBaseVC, public kit::TextFieldDelegate {
  private:
   std::shared_ptr<kit::View> panel(double y, double height, const std::vector<double>& lines);
   std::shared_ptr<kit::View> keyboardBar();
+  // The rows kept between visits, under their keys.
+  std::vector<std::pair<const char*, std::shared_ptr<VZCustomTextFieldView>>> keptRows() const;
   void restoreFields();
   void showReceived();
 

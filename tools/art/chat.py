@@ -35,8 +35,8 @@ def bubble(x, y):
 
 def handset(x, y):
     """A telephone handset: two ear pieces joined by a curved grip."""
-    grip = 14.5 <= math.hypot(x - 38, y - 38) <= 20 and x <= 36 and y <= 36
-    ear = math.hypot(x - 20, y - 39) <= 5.5 or math.hypot(x - 39, y - 20) <= 5.5
+    grip = 12 <= math.hypot(x - 40, y - 40) <= 21 and x <= 37 and y <= 37
+    ear = math.hypot(x - 21, y - 41) <= 7 or math.hypot(x - 41, y - 21) <= 7
     return grip or ear
 
 
