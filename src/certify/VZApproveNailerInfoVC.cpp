@@ -172,7 +172,9 @@ void VZApproveNailerInfoVC::addNailerTextField() {
 }
 
 std::vector<std::pair<const char*, std::shared_ptr<VZCustomTextFieldView>>> VZApproveNailerInfoVC::keptRows() const {
-  return {{"nailerName", nailerNameTextField_}, {"nailerID", nailerNumberIDTextField_}, {"nailerPhone", nailerPhoneTextField_}};
+  return {{"nailerName", nailerNameTextField_},
+          {"nailerID", nailerNumberIDTextField_},
+          {"nailerPhone", nailerPhoneTextField_}};
 }
 
 void VZApproveNailerInfoVC::restoreFields() {
@@ -254,8 +256,8 @@ void VZApproveNailerInfoVC::commitButtonAction() {
 
 void VZApproveNailerInfoVC::showReceived() {
   auto alert = kit::make<kit::AlertView>();
-  alert->initWithTitle("您的提交我们已经收到了", std::string(kReceivedMessage) + kFifteenBlanks + "请及时查收哦！！！", {},
-                       std::nullopt, {});
+  alert->initWithTitle("您的提交我们已经收到了", std::string(kReceivedMessage) + kFifteenBlanks + "请及时查收哦！！！",
+                       {}, std::nullopt, {});
   std::weak_ptr<kit::NavigationController> weakNav = navigationController();
   alert->addButtonWithTitle("确定", kit::AlertActionStyle::Default, [weakNav] {
     auto nav = weakNav.lock();

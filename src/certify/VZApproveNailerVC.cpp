@@ -146,8 +146,7 @@ void VZApproveNailerVC::openPicker(kit::ImagePickerControllerSourceType source) 
   if (auto nav = navigationController()) nav->presentViewController(picker_, true);
 }
 
-void VZApproveNailerVC::willShowViewController(kit::NavigationController& nav, kit::ViewController& vc,
-                                               bool animated) {
+void VZApproveNailerVC::willShowViewController(kit::NavigationController& nav, kit::ViewController& vc, bool animated) {
   VZBaseVC::willShowViewController(nav, vc, animated);
   if (&nav != picker_.get()) return;
   auto item = vc.navigationItem();
@@ -278,7 +277,8 @@ void VZApproveNailerVC::showNextButtonAndDeleteButton() {
 }
 
 void VZApproveNailerVC::detachGestures() {
-  for (const auto& gesture : std::vector(imageOfID_->gestureRecognizers())) imageOfID_->removeGestureRecognizer(gesture.get());
+  for (const auto& gesture : std::vector(imageOfID_->gestureRecognizers()))
+    imageOfID_->removeGestureRecognizer(gesture.get());
 }
 
 void VZApproveNailerVC::deleteIDImageButtonAction() {

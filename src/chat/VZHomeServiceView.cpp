@@ -78,8 +78,8 @@ const std::shared_ptr<kit::TableView>& VZHomeServiceView::tableView() {
   if (tableView_) return tableView_;
   const kit::Rect screen = bounds();
   const double W = screen.size.width;
-  tableView_ = popmenu::makeRowsTable({W - 40, kRestTop, W, screen.size.height - 76}, kRowHeight,
-                                      self<VZHomeServiceView>());
+  tableView_ =
+      popmenu::makeRowsTable({W - 40, kRestTop, W, screen.size.height - 76}, kRowHeight, self<VZHomeServiceView>());
   tableView_->layer()->setCornerRadius(4);
   tableView_->setClipsToBounds(true);
   tableView_->setBackgroundColor(colorWithHex(0xF2F2F2));
@@ -118,7 +118,8 @@ std::shared_ptr<kit::View> VZHomeServiceView::makeHeader(double W) {
     const char* image;
     double x;
   };
-  const Entry entries[] = {{"在线客服", "home_service_online", W / 2 - 120}, {"客服电话", "home_service_phone", W / 2 + 30}};
+  const Entry entries[] = {{"在线客服", "home_service_online", W / 2 - 120},
+                           {"客服电话", "home_service_phone", W / 2 + 30}};
   std::weak_ptr<VZHomeServiceView> weak = weakSelf<VZHomeServiceView>();
   headerButtons_.clear();
   for (long i = 0; i < 2; ++i) {

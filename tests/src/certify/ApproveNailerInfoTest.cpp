@@ -40,8 +40,8 @@ class ApproveNailerInfoTest : public CertifyTest {
 TEST_F(ApproveNailerInfoTest, ChecksRunInOrderAndNothingIsSentUntilAllPass) {
   service.onJson("mapi/audit_manicurist", answer(json::object()));
   auto info = openInfo();
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"美甲师姓名:", "身份证号码:", "手机号:", "为必填内容", "同意",
-                                              "甲漆坊平台用户协议", "提交"}));
+  EXPECT_TRUE(lqtest::showsReadably(
+      *window, {"美甲师姓名:", "身份证号码:", "手机号:", "为必填内容", "同意", "甲漆坊平台用户协议", "提交"}));
   const std::string okId = "44010119900101123X";
   struct Row {
     const char* name;
@@ -175,10 +175,12 @@ TEST_F(ApproveNailerInfoTest, StatusRequestsAndAnEmptyApplicationSendAsTheServic
   service.onJson("mapi/check_manicurist_audit_status", answer(json::object()));
   auto user = kit::make<VZUserService>();
   int answered = 0;
-  user->nailArtistIdentify(json::object(), [&](auto&&...) { ++answered; }, [&](auto&&...) { ++answered; });
+  user->nailArtistIdentify(
+      json::object(), [&](auto&&...) { ++answered; }, [&](auto&&...) { ++answered; });
   user->checkUserAuditStoreSuccess([&](auto&&...) { ++answered; }, nullptr);
   auto other = kit::make<VZUserService>();
-  other->nailArtistIsCheckIn(json{{"ignored", 1}}, [&](auto&&...) { ++answered; }, nullptr);
+  other->nailArtistIsCheckIn(
+      json{{"ignored", 1}}, [&](auto&&...) { ++answered; }, nullptr);
   ASSERT_TRUE(lqtest::runUntil([&] { return answered == 2; }));
   EXPECT_EQ(service.requestCount("/mapi/audit_manicurist"), 0u) << "an empty dictionary sends nothing";
   EXPECT_EQ(service.requestCount("/mapi/check_user_audit_store"), 1u);

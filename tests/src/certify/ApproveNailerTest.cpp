@@ -36,9 +36,9 @@ TEST_F(ApproveNailerTest, APickedPhotoUploadsAndShowsASecondAfterTheAnswer) {
   ASSERT_TRUE(waitFor("/mapi/postimage", 1));
   const auto upload = requestsTo("/mapi/postimage").at(0);
   ASSERT_FALSE(upload.parts.empty());
-  EXPECT_TRUE(std::any_of(upload.parts.begin(), upload.parts.end(),
-                          [&](const auto& part) { return part.content == step->dataImage(); }))
-      << "the JPEG goes out as a multipart part";
+  EXPECT_TRUE(std::any_of(upload.parts.begin(), upload.parts.end(), [&](const auto& part) {
+    return part.content == step->dataImage();
+  })) << "the JPEG goes out as a multipart part";
 
   const double start = lqtest::clock().now();
   ASSERT_TRUE(uploadSettles(*step));

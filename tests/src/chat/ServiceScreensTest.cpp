@@ -65,9 +65,17 @@ TEST_F(ServiceScreensTest, CustomFieldsComeFromTheSessionByTheirTitles) {
     json expected;
   };
   const Row rows[] = {
-      {"merchant, male", "2", 1, true,
-       {{"f_type", "入驻商家"}, {"f_phone", "13800000000"}, {"f_mail", "a@b.example"}, {"f_nick", "小美"},
-        {"f_id", "42"}, {"f_sex", "男"}, {"f_city", "广州"}}},
+      {"merchant, male",
+       "2",
+       1,
+       true,
+       {{"f_type", "入驻商家"},
+        {"f_phone", "13800000000"},
+        {"f_mail", "a@b.example"},
+        {"f_nick", "小美"},
+        {"f_id", "42"},
+        {"f_sex", "男"},
+        {"f_city", "广州"}}},
       {"other type, sex 2", "1", 2, false, {{"f_type", "普通用户"}, {"f_sex", "女"}}},
       {"no type, sex 0", std::nullopt, 0, false, {{"f_type", "普通用户"}, {"f_sex", "女"}}},
       {"no sex", std::nullopt, std::nullopt, false, {{"f_type", "普通用户"}}},

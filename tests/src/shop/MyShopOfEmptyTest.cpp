@@ -51,7 +51,7 @@ TEST_F(MyShopOfEmptyTest, ATapBeforeTheAnswerAsksAgainAndOpensNothing) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"我的店铺", "开微店", "您还没有任何店铺,去开个美甲店吧!"}));
   ASSERT_TRUE(waitFor("/mapi/mobile_bind_status", 1));
   tapOpen(*page);
-  EXPECT_EQ(checks(), 2u);
+  EXPECT_TRUE(waitFor("/mapi/mobile_bind_status", 2)) << "asked again";
   EXPECT_EQ(nav->topViewController(), page);
   EXPECT_FALSE(nav->presentedViewController());
 
@@ -63,7 +63,7 @@ TEST_F(MyShopOfEmptyTest, ATapBeforeTheAnswerAsksAgainAndOpensNothing) {
   lqtest::runUntil([] { return false; }, 0.2);
   EXPECT_FALSE(failing->is_check_success());
   tapOpen(*failing);
-  EXPECT_EQ(checks(), 4u);
+  EXPECT_TRUE(waitFor("/mapi/mobile_bind_status", 4));
 }
 
 TEST_F(MyShopOfEmptyTest, ABlankNumberBindsOnEveryTapAndABoundOneOpensTheSignUpPage) {
@@ -92,7 +92,8 @@ TEST_F(MyShopOfEmptyTest, ABlankNumberBindsOnEveryTapAndABoundOneOpensTheSignUpP
 
   std::vector<std::string> pages;
   for (const auto& call : SDKCallLog::shared().callsOf("MobClick"))
-    if (call.operation == "beginLogPageView" || call.operation == "endLogPageView") pages.push_back(call.arguments.at(0));
+    if (call.operation == "beginLogPageView" || call.operation == "endLogPageView")
+      pages.push_back(call.arguments.at(0));
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages.front(), "进入空白店铺页面");
   EXPECT_NE(std::find(pages.begin(), pages.end(), "离开空白店铺页面"), pages.end());

@@ -27,15 +27,14 @@ class DevServiceCertify : public DevServiceTest {
     svc::Outcome o;
     auto users = kit::make<VZUserService>();
     users->init();
-    users->nailArtistIdentify({{"store_id", store},
-                               {"id_image", fileId},
-                               {"real_name", "林小雨"},
-                               {"mobilephone", "13800000008"},
-                               {"id_card", "310101199001011234"}},
-                              [&o](const std::string& p, const json& r) { ++o.successes, o.path = p, o.response = r; },
-                              [&o](const std::optional<kit::Error>& e, const json& r) {
-                                ++o.failures, o.error = e, o.response = r;
-                              });
+    users->nailArtistIdentify(
+        {{"store_id", store},
+         {"id_image", fileId},
+         {"real_name", "林小雨"},
+         {"mobilephone", "13800000008"},
+         {"id_card", "310101199001011234"}},
+        [&o](const std::string& p, const json& r) { ++o.successes, o.path = p, o.response = r; },
+        [&o](const std::optional<kit::Error>& e, const json& r) { ++o.failures, o.error = e, o.response = r; });
     EXPECT_TRUE(lqtest::runUntil([&] { return o.done(); }, 10));
     return o;
   }
@@ -66,9 +65,9 @@ TEST_F(DevServiceCertify, ANewAccountUploadsItsCardAndAppliesOnceWithTheServices
     const char* store;
     const char* code;
   };
-  for (const Row& row : {Row{"no such shop", "999", "6003"}, Row{"an unverified shop", "2", "6006"},
-                         Row{"applied", "1", "1"}, Row{"again at the same shop", "1", "6004"},
-                         Row{"another while one is pending", "3", "6001"}}) {
+  for (const Row& row :
+       {Row{"no such shop", "999", "6003"}, Row{"an unverified shop", "2", "6006"}, Row{"applied", "1", "1"},
+        Row{"again at the same shop", "1", "6004"}, Row{"another while one is pending", "3", "6001"}}) {
     EXPECT_EQ(codeOf(apply(row.store, *fileId)), row.code) << row.name;
   }
 
