@@ -10,6 +10,7 @@ Writes, below resources/images/ (@2x and @3x):
   3tagDeleteButton     21 x 21   the photo's delete button: a red disc with a white cross
   3tagAgreeBtnHit      11 x 11   the agreement's tick box, ticked: a pink square with a white tick
   3tagAgreeBtnNormal   11 x 11   the agreement's tick box, unticked: a grey outline
+  grayArrow            10 x 20   the arrow between the steps of the three-step header: a grey chevron
 The note's star "3tagStar" and the Next button's "3tagBtnBackGround" are in resources/images/ already.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/certify.py [resources-folder]
@@ -112,6 +113,17 @@ def box(ticked):
     return make
 
 
+def gray_arrow(s):
+    def pixel(x, y):
+        def inside(px, py):
+            px, py = px / s, py / s
+            return 2 <= px <= 8 and abs(abs(py - 10) - (8 - px) * 1.2) <= 1.1
+
+        return (170, 170, 170, 255 * coverage(inside, x, y))
+
+    return pixel
+
+
 def main():
     write_scaled(ROOT, "3tagCardID", 268, 170, card)
     write_scaled(ROOT, "loadingIn", 100, 100, loading_in)
@@ -119,6 +131,7 @@ def main():
     write_scaled(ROOT, "3tagDeleteButton", 21, 21, delete_button)
     write_scaled(ROOT, "3tagAgreeBtnHit", 11, 11, box(True))
     write_scaled(ROOT, "3tagAgreeBtnNormal", 11, 11, box(False))
+    write_scaled(ROOT, "grayArrow", 10, 20, gray_arrow)
 
 
 if __name__ == "__main__":

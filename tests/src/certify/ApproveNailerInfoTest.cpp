@@ -5,6 +5,7 @@
 #include "CertifyFixture.h"
 #include "certify/VZApproveNailerInfoVC.h"
 #include "certify/VZCustomAgreeView.h"
+#include "certify/VZCustomTopView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
 #include "service/VZUserService.h"
@@ -185,6 +186,14 @@ TEST_F(ApproveNailerInfoTest, StatusRequestsAndAnEmptyApplicationSendAsTheServic
   EXPECT_EQ(service.requestCount("/mapi/audit_manicurist"), 0u) << "an empty dictionary sends nothing";
   EXPECT_EQ(service.requestCount("/mapi/check_user_audit_store"), 1u);
   EXPECT_FALSE(requestsTo("/mapi/check_manicurist_audit_status").at(0).hasField("ignored"));
+}
+
+TEST_F(ApproveNailerInfoTest, TheThreeStepHeaderReads) {
+  auto header = kit::make<VZCustomTopView>();
+  header->initWithFrame({0, 100, 375, 50});
+  root->view()->addSubview(header);
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"1.上传身份证", "2.上传店铺合影", "3.上传个人信息"}));
+  EXPECT_TRUE(header->secondArrowImageView()->image());
 }
 
 }  // namespace
