@@ -4,8 +4,8 @@
 Writes, below resources/images/ (@2x and @3x):
   home_service_online  32 x 32  the popup's "在线客服" button: a pink disc with a white speech bubble
   home_service_phone   32 x 32  the popup's "客服电话" button: a blue disc with a white handset
-  3tag_into             7 x 13  the arrow at the end of the popup's rows: a grey chevron
-The popup's pointer "trangele" comes from tools/art/search.py. The button icons leave the rest of
+The popup's pointer "trangele" comes from tools/art/search.py, its rows' arrow "3tag_into" from
+tools/art/deal.py. The button icons leave the rest of
 their 90-point buttons to the titles beside and under them.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/chat.py [resources-folder]
@@ -18,7 +18,6 @@ ROOT = resources_root()
 WHITE = (255, 255, 255)
 SERVICE_PINK = (255, 71, 112)
 PHONE_BLUE = (72, 160, 255)
-ARROW_GREY = (190, 190, 190)
 
 
 def disc(x, y):
@@ -54,18 +53,6 @@ def icon(colour, sign):
     return make
 
 
-def chevron(x, y):
-    """A right-pointing chevron, 1.6 points thick."""
-    return abs(abs(y - 6.5) - (6.5 - (x - 0.5) * 1.0) * 1.0) <= 1.2 and 0.5 <= x <= 6.5
-
-
-def arrow(s):
-    def pixel(x, y):
-        return ARROW_GREY + (255 * coverage(lambda px, py: chevron(px / s, py / s), x, y),)
-
-    return pixel
-
-
 def scaled_down(make, factor):
     """A 60-point drawing painted at `factor` of its size."""
     return lambda s: make(s * factor)
@@ -74,7 +61,6 @@ def scaled_down(make, factor):
 def main():
     write_scaled(ROOT, "home_service_online", 32, 32, scaled_down(icon(SERVICE_PINK, bubble), 32 / 60))
     write_scaled(ROOT, "home_service_phone", 32, 32, scaled_down(icon(PHONE_BLUE, handset), 32 / 60))
-    write_scaled(ROOT, "3tag_into", 7, 13, arrow)
 
 
 if __name__ == "__main__":
