@@ -145,6 +145,22 @@ TEST_F(ApproveNailerInfoTest, WithoutAShopPageConfirmingOnlyClosesAndFailuresSho
   EXPECT_NE(tipText(), "亲您已经是店铺的美甲师喽！");
 }
 
+TEST_F(ApproveNailerInfoTest, ASuccessAfterGoingBackStillConfirmsAndOnlyClosesTheAlert) {
+  service.on("mapi/audit_manicurist", {200, answer(json::object()), "application/json", {}, 0.3});
+  nav->pushViewController(VZRoutes::store("1"), false);
+  auto info = openInfo();
+  fill(*info, "张三", "440101199001011234", "13800000000");
+  commit(*info);
+  info->goBack();
+  lqtest::clock().advance(1);
+  auto below = nav->topViewController();
+  ASSERT_TRUE(lqtest::runUntil([&] { return kit::Alert::top() != nullptr; }));
+  EXPECT_FALSE(keptAnything()) << "the rows kept by the back are deleted with the rest";
+  answerAlert("确定");
+  lqtest::clock().advance(1);
+  EXPECT_EQ(nav->topViewController(), below) << "only the alert closes";
+}
+
 TEST_F(ApproveNailerInfoTest, BackKeepsRowsOfMoreThanOneCharacterForAnyShop) {
   auto info = openInfo();
   fill(*info, "张", "440101199001011234", "13800000000");
