@@ -12,4 +12,14 @@ struct KFUser {
   std::string email;
   std::string appName;
   std::optional<std::string> deviceToken;
+
+  // Fills the record as the SDK's initialiser does.
+  void initWithHostName(std::string host, std::string appId, std::string mail, std::string name,
+                        std::optional<std::string> token) {
+    hostName = std::move(host);
+    appKey = std::move(appId);
+    email = std::move(mail);
+    appName = std::move(name);
+    deviceToken = std::move(token);
+  }
 };

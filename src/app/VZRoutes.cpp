@@ -73,11 +73,13 @@ std::shared_ptr<kit::ViewController> VZRoutes::webPage(const WebPageOptions& opt
   return page;
 }
 
-std::shared_ptr<kit::ViewController> VZRoutes::plainWebPage(const std::string& title, const std::string& url) {
+std::shared_ptr<kit::ViewController> VZRoutes::plainWebPage(const std::string& title, const std::string& url,
+                                                            bool presented) {
   auto page = kit::make<VZWeiBoViewController>();
   page->initWithShowBackButton(true);
   page->setBaseTitle(title);
   page->setUrl(url);
+  if (!presented) return page;
   page->setIsPresent(true);
   auto nav = kit::make<kit::NavigationController>();
   nav->initWithRootViewController(page);

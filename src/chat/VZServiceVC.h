@@ -1,15 +1,16 @@
 #pragma once
 
-#include "ui/base/VZBaseVC.h"
+#include "kf5/KFChatViewController.h"
 
-// Chatting with a customer-service agent (the help desk's own screen).
-class VZServiceVC : public VZBaseVC {
+// The online chat with a customer-service agent, on the help desk's chat screen: the
+// application's title and back button, and a feedback form when no agent is available.
+class VZServiceVC : public KFChatViewController {
  public:
   void viewDidLoad() override;
-  // The navigation bar's right-hand button is hidden.
-  bool hideRightBarButton() const { return hideRightBarButton_; }
-  void setHideRightBarButton(bool hide) { hideRightBarButton_ = hide; }
+  void viewWillAppear(bool animated) override;
 
- private:
-  bool hideRightBarButton_ = false;
+  // Pushes the ticket list.
+  virtual void createRequestView();
+  // Dismisses the screen.
+  virtual void goBack();
 };

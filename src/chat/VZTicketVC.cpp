@@ -1,7 +1,23 @@
 #include "chat/VZTicketVC.h"
 
+#include "chat/VZRequestVC.h"
+#include "chat/VZServiceLooks.h"
+#include "kit/screens/NavigationItem.h"
+#include "ui/VZRoutes.h"
+
 void VZTicketVC::viewDidLoad() {
-  VZBaseVC::viewDidLoad();
-  setTitle("查看反馈");
-  showEmptyView(std::string("您还没有提交过反馈"), true);
+  KFTicketListViewController::viewDidLoad();
+  setTitle("在线问题咨询");
+  vzservicelooks::applyTitleLook();
+  vzservicelooks::applyBackButtonLook();
+  navigationItem()->setRightBarButtonItem(nullptr);
+}
+
+void VZTicketVC::viewWillAppear(bool animated) {
+  KFTicketListViewController::viewWillAppear(animated);
+  VZRoutes::hidesTabBar(true, true);
+}
+
+void VZTicketVC::createRequestView() {
+  VZRequestVC::presentNewFrom(*this);
 }

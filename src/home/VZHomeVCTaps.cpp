@@ -188,10 +188,9 @@ void VZHomeVC::onServiceBtnClick() {
 void VZHomeVC::initializeWithUsersuccessBlock(std::function<void()> success,
                                               std::function<void(const std::optional<kit::Error>&)> failure) {
   KFUser user;
-  user.hostName = setting("kf5_host");
-  user.appKey = setting("kf5_app_key");
-  user.email = session(*this)->userId().value_or("(null)") + "@" + setting("kf5_mail_domain");
-  user.appName = "甲漆坊APP";
+  user.initWithHostName(setting("kf5_host"), setting("kf5_app_key"),
+                        session(*this)->userId().value_or("(null)") + "@" + setting("kf5_mail_domain"), "甲漆坊APP",
+                        std::nullopt);
   KFConfig::shareConfig()->initializeWithUser(
       user,
       [success](const std::string&, const std::string&) {

@@ -8,6 +8,7 @@
 #include "lq/Convert.h"
 #include "lq/DiskCache.h"
 #include "service/CHKeychain.h"
+#include "service/VZNailerFiles.h"
 
 namespace {
 
@@ -163,4 +164,6 @@ void GlobalDataModel::loginOut() {
   setUser_finance_issue_status(false);
   archive();
   lq::DiskCache::globalCache()->removeAllObjects();
+  // The kept technician application belongs to this account.
+  vznailerfiles::removeAll();
 }

@@ -228,6 +228,15 @@ class VZUserService : public VZBaseNetService {
   // The albums of a "content" array, in order; an element that is not an object is skipped.
   static CollectList convertToCollectListInfo(const nlohmann::json& content);
 
+  // Technician applications (certify/VZUserServiceCertify.cpp). "mapi/audit_manicurist" sends
+  // "store_id", "id_image", "real_name", "mobilephone" and "id_card" when the dictionary holds
+  // them (other keys are not sent); an empty dictionary sends nothing and no block runs.
+  void nailArtistIdentify(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/check_user_audit_store" and "mapi/check_manicurist_audit_status", with the common
+  // parameters only (the latter's dictionary is not read).
+  void checkUserAuditStoreSuccess(Success success, Failure failure);
+  void nailArtistIsCheckIn(const nlohmann::json& parameters, Success success, Failure failure);
+
   // The table row of one account request (defined in the source).
   struct AccountRequest;
 

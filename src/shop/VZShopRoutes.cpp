@@ -31,3 +31,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::shops(const std::optional<std::st
   if (searchText) list->setSearchText(*searchText);
   return list;
 }
+
+bool VZRoutes::isStore(const kit::ViewController& screen) {
+  return dynamic_cast<const VZStoreDetailController*>(&screen) != nullptr;
+}

@@ -41,8 +41,9 @@ struct WebPageOptions {
 std::shared_ptr<kit::ViewController> webPage(const std::string& url);
 std::shared_ptr<kit::ViewController> webPage(const WebPageOptions& options);
 // A plain web page with a fixed title (the agreement), presented, as the root of a navigation
-// controller.
-std::shared_ptr<kit::ViewController> plainWebPage(const std::string& title, const std::string& url);
+// controller; or the page alone, to be pushed, when `presented` is false.
+std::shared_ptr<kit::ViewController> plainWebPage(const std::string& title, const std::string& url,
+                                                  bool presented = true);
 
 // ---- Links and banners ----
 // The screen of a "link_2" target ("…?key=value"): "user", "collect", "store", "post" and

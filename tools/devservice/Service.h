@@ -164,6 +164,7 @@ const Part& nailsPart();
 const Part& publishPart();
 const Part& mePart();
 const Part& shopsPart();
+const Part& certifyPart();
 // A coordinate of the form in degrees, or the fallback when the field is absent; a fault when it is
 // no number within ±180.
 double coordinate(Call& call, const std::string& key, double fallback);

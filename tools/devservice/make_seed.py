@@ -417,6 +417,12 @@ def home_section():
             "served_cities": ["上海_310100", "杭州_330100", "北京_110100", "未知城市"]}
 
 
+def certify_section():
+    """A technician application waiting for its shop (user 3 at shop 5), for the status checks."""
+    return [{"user": 3, "store": 5, "id_image": "p11", "real_name": "林小雨", "mobilephone": "13800000008",
+             "id_card": "310101199001011234", "status": 0, "age": 2 * DAY}]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -619,6 +625,7 @@ def main():
     seed["home"] = home_section()
     seed["business_areas"] = business_areas_section()
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
+    seed["technician_applications"] = certify_section()
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -25,4 +25,6 @@ std::shared_ptr<kit::ViewController> myShopOfEmpty();
 std::shared_ptr<kit::ViewController> shops(const std::optional<std::string>& searchText);
 // The users who follow the shop.
 std::shared_ptr<kit::ViewController> storeFollowers(const std::shared_ptr<VZShopProfileItem>& shop);
+// Whether the screen is a shop page.
+bool isStore(const kit::ViewController& screen);
 }  // namespace VZRoutes

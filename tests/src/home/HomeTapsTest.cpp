@@ -174,14 +174,17 @@ TEST_F(HomeTaps, ServiceMenuNeedsALoginAndStartsTheDeskBeforeItsScreens) {
     popup->selectIndex(row.index);
     settle();
     EXPECT_FALSE(menu()) << "the popup closes after a choice";
-    EXPECT_EQ(SDKCallLog::shared().callsOf("KFConfig").size(), row.startsDesk ? 1u : 0u);
+    const auto deskCalls = SDKCallLog::shared().callsOf("KFConfig");
+    EXPECT_EQ(std::count_if(deskCalls.begin(), deskCalls.end(),
+                            [](const SDKCall& call) { return call.operation == "initializeWithUser"; }),
+              row.startsDesk ? 1 : 0);
     switch (row.index) {
       case 1:
         EXPECT_EQ(kit::Application::sharedApplication().openedURLsForTests().back(), "telprompt://400-000-0000");
         break;
       case 0:
         ASSERT_TRUE(topAs<VZServiceVC>());
-        EXPECT_TRUE(topAs<VZServiceVC>()->hideRightBarButton());
+        EXPECT_TRUE(topAs<VZServiceVC>()->isHideRightButton());
         break;
       case 2:
         ASSERT_TRUE(presentedAs<VZRequestVC>());
