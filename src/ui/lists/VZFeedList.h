@@ -7,6 +7,11 @@ namespace kit {
 class Object;
 class View;
 }  // namespace kit
+namespace lq {
+class RefreshFooter;
+class RefreshHeader;
+class WaterfallGridView;
+}  // namespace lq
 class VZFeedViewDelegate;
 
 // What a screen needs of the waterfall feed list when it may not see the feed area: the view to
@@ -33,4 +38,15 @@ class VZFeedList {
   virtual void didLoadDataFail() = 0;
   virtual void didLoadMoreDataFinish(const Items& items) = 0;
   virtual void didLoadMoreDataFail() = 0;
+  // The layout (0 posts, 1 albums to choose, 2 album grid …) and the album layouts' owner flag.
+  virtual void setViewType(int t) = 0;
+  virtual void setIsShowOtherUserInfo(bool v) = 0;
+  // Multi-select mode: a tap toggles an item's selection; leaving the mode clears it.
+  virtual bool isEditing() const = 0;
+  virtual void setIsEditing(bool editing) = 0;
+  virtual const Items& selectedArray() const = 0;
+  // The grid under the list (content insets, header view) and its refresh controls.
+  virtual const std::shared_ptr<lq::WaterfallGridView>& collectionView() const = 0;
+  virtual const std::shared_ptr<lq::RefreshHeader>& header() const = 0;
+  virtual const std::shared_ptr<lq::RefreshFooter>& footer() const = 0;
 };
