@@ -58,6 +58,8 @@ void VZCollectAlbumVC::setupFeedView() {
 
   createButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   createButton_->setFrame({-1, size.height - 49, size.width + 2, 49});
+  // It stays along the bottom when an embedding page gives the grid another height.
+  createButton_->setAutoresizingMask(kit::AutoresizingFlexibleTopMargin | kit::AutoresizingFlexibleWidth);
   createButton_->setTitle("新建", kit::ControlStateNormal);
   createButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   createButton_->titleLabel()->setFont(vzfont::appFont(15));

@@ -214,14 +214,11 @@ void VZShowOrAlbumViewController::clickAlbum() {
     if (auto left = nav->navigationItem()->leftBarButtonItem()) left->setEnabled(true);
     nav->navigationBar()->setUserInteractionEnabled(true);
   }
+  // The library opens once the sheet's 0.3 s closing is over, 0.2 s later.
   auto weak = weakSelf<VZShowOrAlbumViewController>();
-  kit::View::animateWithDuration(
-      0.3, [] {},
-      [weak](bool) {
-        kit::RunLoop::main().performAfter(0.2, [weak] {
-          if (auto self = weak.lock()) self->goToLibrary();
-        });
-      });
+  kit::RunLoop::main().performAfter(0.3 + 0.2, [weak] {
+    if (auto self = weak.lock()) self->goToLibrary();
+  });
 }
 
 void VZShowOrAlbumViewController::goToLibrary() {

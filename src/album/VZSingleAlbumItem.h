@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/Make.h"
+#include "lq/Model.h"
 
 class VZUserInfoItem;
 
 // An album as the album service answers it: from the album list (with its times and covers) or
 // on its own (with its owner).
-class VZSingleAlbumItem : public kit::Object {
+class VZSingleAlbumItem : public lq::Model {
  public:
   std::optional<std::string> collectDetail;
   std::optional<std::string> collectTitle;
@@ -24,4 +24,7 @@ class VZSingleAlbumItem : public kit::Object {
   std::optional<std::string> publish;
   std::optional<std::string> updateTime;
   std::shared_ptr<VZUserInfoItem> userInfo;
+
+  // The album object's keys, for records filled from outside data as a whole.
+  const lq::ModelSchema* schema() const override;
 };

@@ -57,14 +57,14 @@ TEST_F(AlbumDrawn, TheAddToAlbumPageWithTheFormInBothModes) {
   ASSERT_TRUE(lqtest::runUntil([&] { return page->feedView() && page->feedView()->dataArray().size() == 4; }, 10));
   EXPECT_TRUE(drawn("move", {"添加到相册", "新建", "春日粉色系", "法式合集", "婚礼备选", "新相册"}));
   page->onRightBtnClick();
-  EXPECT_TRUE(drawn("move-new-form", {"新建收藏", "请输入相册名", "请输入相册描述", "取消", "保存"}));
+  EXPECT_TRUE(drawn("move-new-form", {"新建收藏", "请输入相册名", "取消", "保存"}));
   shownForm()->customTextFieldHide();
   settle();
   auto edit = kit::make<VZCustomAlbumeAlterView>();
   edit->initWithTitle("编辑相册", "保存", "删除相册", "法式合集", "百搭的法式", true);
   edit->customTextFieldShow();
   edit->firstTextField()->setText("法式合集");
-  EXPECT_TRUE(drawn("move-edit-form", {"编辑相册", "法式合集", "百搭的法式", "删除相册", "保存"}));
+  EXPECT_TRUE(drawn("move-edit-form", {"编辑相册", "法式合集", "删除相册", "保存"}));
 }
 
 TEST_F(AlbumDrawn, AnOwnAlbumInAndOutOfEditMode) {

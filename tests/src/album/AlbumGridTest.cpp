@@ -231,8 +231,10 @@ TEST_F(MyPosts, TheCameraEntry) {
   lqtest::clock().advance(0.25);
   lqtest::runUntil([&] { return nav->presentedViewController() != nullptr; }, 2);
   ASSERT_TRUE(nav->presentedViewController());
+  settle();
   nav->dismissViewControllerAnimated(false, nullptr);
   settle();
+  ASSERT_FALSE(nav->presentedViewController());
 
   ASSERT_TRUE(PWTakePictureViewController::hasCamera());
   kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::NotDetermined);
@@ -245,8 +247,10 @@ TEST_F(MyPosts, TheCameraEntry) {
   ASSERT_TRUE(holder) << "the camera opens at the same time";
   EXPECT_TRUE(std::dynamic_pointer_cast<PWTakePictureViewController>(holder->topViewController()));
   ASSERT_TRUE(choose("确定"));
+  settle();
   nav->dismissViewControllerAnimated(false, nullptr);
   settle();
+  ASSERT_FALSE(nav->presentedViewController());
 
   kit::CaptureDevice::setDevicesForTests({});
   page->clickCamera();
