@@ -2,6 +2,7 @@
 #include "AlbumFixture.h"
 #include "album/VZAlbumFeedCell.h"
 #include "album/VZFollowAlbumCell.h"
+#include "album/VZMoveAlbumFeedCell.h"
 #include "album/VZShopHeaderView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
@@ -171,6 +172,32 @@ TEST(AlbumCards, OwnAndOtherNameBars) {
       EXPECT_EQ(listener->album, a);
     }
   }
+}
+
+TEST(AlbumCards, TheChoiceCardShowsANewEntryOrUpToThreeCovers) {
+  auto grid = kit::make<lq::WaterfallGridView>();
+  grid->initWithFrame({0, 0, 375, 600});
+  EXPECT_EQ(VZMoveAlbumFeedCell::rowHeightForObject(nullptr, 300), 140);
+  auto cell = kit::make<VZMoveAlbumFeedCell>();
+  cell->initWithFrame({0, 0, 150, 140});
+  cell->setUp();
+  cell->fillCellWithObject(*grid, nullptr, 0);
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->lblTitle()->text(), "  新建收藏");
+  EXPECT_FALSE(cell->addAlbumImage()->isHidden());
+  EXPECT_TRUE(cell->imageView1()->isHidden());
+  EXPECT_EQ(cell->addAlbumImage()->frame(), (kit::Rect{40.5, 24, 69, 69}));
+
+  auto album = kit::make<VZMoveAlbumFeedCell>();
+  album->initWithFrame({0, 0, 150, 140});
+  album->setUp();
+  album->fillCellWithObject(*grid, record(2, "法式", "", 4), 0);
+  album->layoutIfNeeded();
+  EXPECT_EQ(album->lblTitle()->text(), "  法式");
+  EXPECT_EQ(album->imageView1()->frame(), (kit::Rect{5, 5, 140, 50}));
+  EXPECT_EQ(album->imageView2()->frame(), (kit::Rect{5, 57.5, 81, 54}));
+  EXPECT_EQ(album->imageView3()->frame(), (kit::Rect{88.5, 57.5, 53, 54}));
+  EXPECT_EQ(album->lblTitle()->frame(), (kit::Rect{0, 118.5, 150, 22}));
 }
 
 TEST(AlbumCards, ACachedCoverIsTakenWithoutADownload) {
