@@ -3,10 +3,10 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/system/Device.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/SpringAnimation.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/popups/VZFloatingCard.h"
 
 namespace {
 constexpr double kCardHeight = 240, kButtonHeight = 35, kButtonGap = 12, kButtonSide = 18;
@@ -39,21 +39,12 @@ void VZCustomAlbumeAlterView::setUpWithTitle(const std::string& title, const std
   const kit::Size s = screenSize();
   auto weak = weakSelf<VZCustomAlbumeAlterView>();
 
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame(bounds());
-  blackView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-  blackView_->setAlpha(0);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
+  blackView_ = vzfloatingcard::dimmer(*this, bounds(), [weak] {
     if (auto self = weak.lock()) self->customTextFieldHide();
   });
-  blackView_->addGestureRecognizer(tap);
   addSubview(blackView_);
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({30, s.height + 150, s.width - 60, kCardHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
-  backView_->layer()->setCornerRadius(2.5);
+  backView_ = vzfloatingcard::card({30, s.height + 150, s.width - 60, kCardHeight}, 2.5);
   addSubview(backView_);
   const double bw = backView_->frame().width(), bh = kCardHeight;
 
@@ -101,36 +92,15 @@ void VZCustomAlbumeAlterView::setUpWithTitle(const std::string& title, const std
   detailBox->addSubview(detail);
 
   const double buttonWidth = (bw - 48) / 2;
-  cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancleButton_->setFrame({kButtonSide, bh - 45, buttonWidth, kButtonHeight});
-  cancleButton_->setTitle(cancleName, kit::ControlStateNormal);
-  cancleButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
-  cancleButton_->setBackgroundColor(kit::Color::clearColor());
-  cancleButton_->layer()->setBorderWidth(0.5);
-  cancleButton_->layer()->setBorderColor(colorWithHex(0x999999));
-  cancleButton_->layer()->setCornerRadius(2);
-  cancleButton_->titleLabel()->setFont(vzfont::appFont(14));
-  cancleButton_->addTarget(
-      this,
-      [weak] {
+  cancleButton_ =
+      vzfloatingcard::cancelButton(*this, {kButtonSide, bh - 45, buttonWidth, kButtonHeight}, cancleName, [weak] {
         if (auto self = weak.lock()) self->cancleAction();
-      },
-      kit::ControlEventTouchUpInside);
+      });
   backView_->addSubview(cancleButton_);
-
-  okButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  okButton_->setFrame({cancleButton_->frame().maxX() + kButtonGap, bh - 45, buttonWidth, kButtonHeight});
-  okButton_->setTitle(okName, kit::ControlStateNormal);
-  okButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  okButton_->setBackgroundColor(colorWithHex(0xFF4770));
-  okButton_->layer()->setCornerRadius(2);
-  okButton_->titleLabel()->setFont(vzfont::appFont(14));
-  okButton_->addTarget(
-      this,
-      [weak] {
+  okButton_ = vzfloatingcard::confirmButton(
+      *this, {cancleButton_->frame().maxX() + kButtonGap, bh - 45, buttonWidth, kButtonHeight}, okName, [weak] {
         if (auto self = weak.lock()) self->okAction();
-      },
-      kit::ControlEventTouchUpInside);
+      });
   backView_->addSubview(okButton_);
 }
 
@@ -148,13 +118,7 @@ void VZCustomAlbumeAlterView::customTextFieldShow() {
   auto window = kit::Window::keyWindow();
   if (!window) return;
   window->addSubview(self<VZCustomAlbumeAlterView>());
-  kit::View::animateWithDuration(kAnimationDuration, [&] { blackView_->setAlpha(1); });
-  const kit::Size s = screenSize();
-  auto spring = lq::SpringAnimation::animationWithPropertyNamed("center");
-  spring->setToValue(kit::Point{s.width / 2, s.height / 2});
-  spring->setSpringBounciness(8);
-  spring->setSpringSpeed(11);
-  lq::addAnimation(*backView_, spring, kSpringKey);
+  vzfloatingcard::springIn(*blackView_, *backView_, kSpringKey);
 }
 
 void VZCustomAlbumeAlterView::raiseCard() {
