@@ -118,7 +118,9 @@ TEST_F(AlbumMove, CreatingChecksTheNameAndSendsTheDescriptionAsTyped) {
       auto r = requestsTo("mapi/create_collect").back();
       EXPECT_EQ(r.field("title"), row.name);
       EXPECT_EQ(r.hasField("detail"), row.sendsDetail) << row.name;
-      if (row.sendsDetail) EXPECT_EQ(r.field("detail"), row.detail);
+      if (row.sendsDetail) {
+        EXPECT_EQ(r.field("detail"), row.detail);
+      }
       ASSERT_TRUE(lqtest::runUntil([&] { return tipText() == row.tip; }, 10)) << row.name;
     } else {
       EXPECT_EQ(tipText(), row.tip) << row.name;

@@ -113,7 +113,9 @@ TEST_F(AlbumPage, HeaderAndEditButtonFollowTheOwner) {
     ASSERT_TRUE(loaded());
     settle(0.1);
     EXPECT_EQ(page->headerView() != nullptr, row.header);
-    if (row.header) EXPECT_EQ(page->headerView()->collectDes()->text(), "收集的粉色款");
+    if (row.header) {
+      EXPECT_EQ(page->headerView()->collectDes()->text(), "收集的粉色款");
+    }
     EXPECT_EQ(editOffered(), row.edit);
     nav->popToRootViewControllerAnimated(false);
     settle(0.1);
