@@ -106,6 +106,7 @@ void VZUserCollectVC::viewDidLoad() {
 void VZUserCollectVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   MobClick::beginLogPageView("进入相册页面");
+  if (topView_) topView_->setHidden(false);  // back from the chooser, still editing
   if (!rightBtn_) return;
   if (auto nav = navigationController()) {
     rightBtn_->setFrame({nav->navigationBar()->bounds().size.width - 55, 12, 40, 20});

@@ -221,6 +221,15 @@ TEST_F(AlbumPage, MovingOpensTheChooserWithTheSourceAlbum) {
   EXPECT_EQ(chooser->sourceCollect()->collectId, 7) << "opened by id alone, the source is the page's id";
   ASSERT_EQ(chooser->dataArray().size(), 2u);
   EXPECT_EQ(chooser->dataArray()[0]->post_id, 3);
+  // Closing the chooser leaves the page editing, with its edit bar.
+  settle();
+  chooser->goBack();
+  settle();
+  ASSERT_FALSE(nav->presentedViewController());
+  EXPECT_TRUE(page->isInEditing());
+  ASSERT_TRUE(page->topView());
+  EXPECT_FALSE(page->topView()->isHidden());
+  EXPECT_TRUE(page->topView()->window());
   chooser->delegate()->moveCollectSuccess();
   EXPECT_FALSE(page->isInEditing());
 }
