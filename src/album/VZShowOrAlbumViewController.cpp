@@ -13,10 +13,12 @@
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
+#include "kit/views/Window.h"
 #include "lq/RefreshFooter.h"
 #include "lq/WaterfallGridView.h"
 #include "photo/library/VZSelectImageTypeView.h"
@@ -112,6 +114,15 @@ void VZShowOrAlbumViewController::setRightBtn() {
 
 void VZShowOrAlbumViewController::onPostSuccess() {
   if (type_ == 0) onFeedViewLoadData();
+}
+
+void VZShowOrAlbumViewController::checkNoData(const std::vector<std::shared_ptr<kit::Object>>& list) {
+  showEmptyView(type_ == 0 ? "您还没有帖子呢!~" : "您还没创建相册呢!~", list.empty());
+}
+
+kit::ImagePtr VZShowOrAlbumViewController::bgimage() const {
+  auto window = kit::Window::keyWindow();
+  return window ? kit::Renderer::render(*window) : nullptr;
 }
 
 bool VZShowOrAlbumViewController::canAsk() const {

@@ -44,6 +44,11 @@ class VZShowOrAlbumViewController : public VZBaseVC,
   void createHeaderView();
   void createSwipeView();
   void onPostSuccess();
+  // The page's empty view for a list: "您还没有帖子呢!~" (my posts) or "您还没创建相册呢!~", shown
+  // when the list is empty and hidden otherwise.
+  void checkNoData(const std::vector<std::shared_ptr<kit::Object>>& list);
+  // A picture of the application's window.
+  kit::ImagePtr bgimage() const;
 
   void onFeedViewLoadData() override;
   void onFeedViewLoadMoreData() override;

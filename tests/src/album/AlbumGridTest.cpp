@@ -219,6 +219,19 @@ TEST_F(MyPosts, TapsOpenTheTutorialWithTheTabBarOrThePagerAmongPostsAndTopics) {
   EXPECT_EQ(pager->currentIndex(), 1u);
 }
 
+TEST_F(MyPosts, TheEmptyViewFollowsTheListAndTheWindowCanBePictured) {
+  open(0);
+  page->checkNoData({});
+  ASSERT_TRUE(page->emptyLabel());
+  EXPECT_EQ(page->emptyLabel()->text(), "您还没有帖子呢!~");
+  EXPECT_FALSE(page->emptyLabel()->isHidden());
+  page->checkNoData({post(1, "post")});
+  EXPECT_TRUE(page->emptyLabel()->isHidden());
+  auto picture = page->bgimage();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->size().width, 375);
+}
+
 TEST_F(MyPosts, TheCameraEntry) {
   open(0);
   ASSERT_TRUE(page->rightBtn() && page->rightBtn()->window());
