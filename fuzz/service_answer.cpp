@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "album/VZAlbumService.h"
 #include "lq/HTTPClient.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
@@ -67,6 +68,10 @@ void readByHand(const json& value) {
   (void)VZUserService::converToCommentList(value);
   (void)VZUserService::converToUserCenterLikeList(value);
   (void)VZUserService::converToUserMessageList(value);
+  (void)VZUserService::convertToCollectListInfo(value);
+  (void)VZAlbumService::converToAlbumItem(value);
+  (void)VZAlbumService::converToUserAlbumItem(value);
+  (void)VZAlbumService::convertToCollectListItem(value);
   auto item = VZNailItem::vzNailItemWithDictionary(value, std::string("/nails"));
   if (item) {
     (void)item->fullPathForThumb();

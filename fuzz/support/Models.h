@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "album/VZSingleAlbumItem.h"
+#include "album/VZSingleCollectItem.h"
+#include "album/VZUserFollowAlbumItem.h"
 #include "chat/VZServiceItem.h"
 #include "deal/VZCouponsItem.h"
 #include "promo/VZRedPacketItem.h"
@@ -32,7 +35,8 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
+               VZSingleAlbumItem, VZUserFollowAlbumItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/Make.h"
+#include "lq/Model.h"
 
 // An entry of an album list: the user's own albums, another user's albums.
-class VZSingleCollectItem : public kit::Object {
+class VZSingleCollectItem : public lq::Model {
  public:
   std::optional<std::string> collect_detail;
   std::optional<std::string> collect_title;
@@ -19,4 +19,7 @@ class VZSingleCollectItem : public kit::Object {
   std::optional<int64_t> collectId;
   std::optional<int64_t> follow_type;
   std::optional<std::string> update_time;
+
+  // The album object's keys, for records filled from outside data as a whole.
+  const lq::ModelSchema* schema() const override;
 };

@@ -64,7 +64,7 @@ class VZFeedView : public kit::View,
 
   const Items& dataArray() const override { return dataArray_; }
   Items& dataArray() { return dataArray_; }
-  const Items& selectedArray() const { return selectedArray_; }
+  const Items& selectedArray() const override { return selectedArray_; }
   const std::shared_ptr<lq::WaterfallGridView>& collectionView() const override { return collectionView_; }
   const std::shared_ptr<lq::RefreshHeader>& header() const override { return header_; }
   const std::shared_ptr<lq::RefreshFooter>& footer() const override { return footer_; }
@@ -76,8 +76,8 @@ class VZFeedView : public kit::View,
   void setDelegate(std::weak_ptr<VZFeedViewDelegate> d) override { delegate_ = std::move(d); }
   int viewType() const override { return viewType_; }
   void setViewType(int t) override { viewType_ = t; }
-  bool isEditing() const { return isEditing_; }
-  void setIsEditing(bool editing);
+  bool isEditing() const override { return isEditing_; }
+  void setIsEditing(bool editing) override;
   bool isEmptySpace() const { return isEmptySpace_; }
   bool isShowName() const { return isShowName_; }
   void setIsShowName(bool v) override { isShowName_ = v; }
@@ -93,7 +93,7 @@ class VZFeedView : public kit::View,
   bool isOtherStore() const { return isOtherStore_; }
   void setIsOtherStore(bool v) override { isOtherStore_ = v; }
   bool isShowOtherUserInfo() const { return isShowOtherUserInfo_; }
-  void setIsShowOtherUserInfo(bool v) { isShowOtherUserInfo_ = v; }
+  void setIsShowOtherUserInfo(bool v) override { isShowOtherUserInfo_ = v; }
   std::shared_ptr<kit::Button> toTopBtn() override;
   bool showTopBtn() const { return showTopBtn_; }
   void setShowTopBtn(bool v) { showTopBtn_ = v; }

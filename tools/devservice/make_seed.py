@@ -331,6 +331,24 @@ MESSAGES = [("你好，请问这款是在哪家店做的？", "在徐汇的指�
 COMMENTS_TO_SAMPLE = ["这个颜色太温柔了", "求同款教程", "好看到犯规"]
 
 
+# Albums: the sample account's albums hold posts of every kind (single pictures, picture sets,
+# posts under a topic and tutorials) and one album is still empty; the sample account follows
+# albums of other users. Added after the people section's albums, with ids after theirs.
+def albums_section(albums, album_follows, posts, tutorials):
+    singles = [p["id"] for p in posts if len(p["pictures"]) == 1][:2]
+    plots = [p["id"] for p in posts if len(p["pictures"]) > 1][:2]
+    topics = [p["id"] for p in posts if p.get("topic") and p["id"] not in singles + plots][:1]
+    slides = [t["id"] for t in tutorials if t["type"] == "slide"][:2]
+    next_id = max(a["id"] for a in albums) + 1
+    albums.append({"id": next_id, "user": 1, "title": "教程和美图", "detail": "学过的教程和喜欢的款",
+                   "posts": singles + slides + plots + topics, "age": 2 * DAY})
+    albums.append({"id": next_id + 1, "user": 1, "title": "新相册", "detail": "", "posts": [], "age": DAY})
+    followed = {(f[0], f[1]) for f in album_follows}
+    for a in albums:
+        if a["user"] in (2, 3) and (1, a["id"]) not in followed:
+            album_follows.append([1, a["id"], 3 * DAY])
+
+
 def people_section(users, posts, stores, comments):
     rnd = random.Random(51)
     albums, album_follows = [], []
@@ -622,6 +640,7 @@ def main():
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)
+    albums_section(seed["albums"], seed["album_follows"], posts, seed["search"]["tutorials"])
     seed["home"] = home_section()
     seed["business_areas"] = business_areas_section()
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])

@@ -44,13 +44,20 @@ class VZFeedList {
   virtual void didLoadMoreNailDataFinish(const Items& items) = 0;
   virtual void clearData() = 0;
 
-  // For a screen that lays out its own header above the list or switches the layout in place.
+  // The layout (0 posts, 1 albums to choose, 2 album grid …), for a screen that switches it in place,
+  // and the layout flags of shop and album owners.
   virtual void setViewType(int t) = 0;
   virtual void setIsOtherStore(bool v) = 0;
   virtual void setIsOtherInfo(bool v) = 0;
+  virtual void setIsShowOtherUserInfo(bool v) = 0;
   // Where the scroll-to-top button scrolls to.
   virtual void setTopOriginY(double y) = 0;
   virtual std::shared_ptr<kit::Button> toTopBtn() = 0;
+  // Multi-select mode: a tap toggles an item's selection; leaving the mode clears it.
+  virtual bool isEditing() const = 0;
+  virtual void setIsEditing(bool editing) = 0;
+  virtual const Items& selectedArray() const = 0;
+  // The grid under the list (content insets, header view) and its refresh controls.
   virtual const std::shared_ptr<lq::WaterfallGridView>& collectionView() const = 0;
   virtual const std::shared_ptr<lq::RefreshHeader>& header() const = 0;
   virtual const std::shared_ptr<lq::RefreshFooter>& footer() const = 0;

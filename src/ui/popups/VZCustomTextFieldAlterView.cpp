@@ -4,9 +4,9 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/system/Device.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/SpringAnimation.h"
+#include "ui/popups/VZFloatingCard.h"
 
 namespace {
 constexpr double kBoxHeight = 170, kButtonHeight = 35, kButtonGap = 12, kButtonSide = 18;
@@ -28,21 +28,12 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   const kit::Size s = screenSize();
   auto weak = weakSelf<VZCustomTextFieldAlterView>();
 
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame(bounds());
-  blackView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-  blackView_->setAlpha(0);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
+  blackView_ = vzfloatingcard::dimmer(*this, bounds(), [weak] {
     if (auto self = weak.lock()) self->tapBackKeyBoard();
   });
-  blackView_->addGestureRecognizer(tap);
   addSubview(blackView_);
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({30, s.height + 150, s.width - 60, kBoxHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
-  backView_->layer()->setCornerRadius(2);
+  backView_ = vzfloatingcard::card({30, s.height + 150, s.width - 60, kBoxHeight}, 2);
   addSubview(backView_);
   const double w = backView_->frame().width(), b = kBoxHeight;
 
@@ -71,36 +62,15 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
 
   const double buttonWidth = (w - 2 * kButtonSide - kButtonGap) / 2;
   const double buttonY = b - kButtonHeight - 10;
-  cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancleButton_->setFrame({kButtonSide, buttonY, buttonWidth, kButtonHeight});
-  cancleButton_->setTitle(cancleName, kit::ControlStateNormal);
-  cancleButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
-  cancleButton_->setBackgroundColor(kit::Color::clearColor());
-  cancleButton_->layer()->setBorderWidth(0.5);
-  cancleButton_->layer()->setBorderColor(colorWithHex(0x999999));
-  cancleButton_->layer()->setCornerRadius(2);
-  cancleButton_->titleLabel()->setFont(vzfont::appFont(14));
-  cancleButton_->addTarget(
-      this,
-      [weak] {
+  cancleButton_ =
+      vzfloatingcard::cancelButton(*this, {kButtonSide, buttonY, buttonWidth, kButtonHeight}, cancleName, [weak] {
         if (auto self = weak.lock()) self->cancleAction();
-      },
-      kit::ControlEventTouchUpInside);
+      });
   backView_->addSubview(cancleButton_);
-
-  okButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  okButton_->setFrame({cancleButton_->frame().maxX() + kButtonGap, buttonY, buttonWidth, kButtonHeight});
-  okButton_->setTitle(okName, kit::ControlStateNormal);
-  okButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  okButton_->setBackgroundColor(colorWithHex(0xFF4770));
-  okButton_->titleLabel()->setFont(vzfont::appFont(14));
-  okButton_->layer()->setCornerRadius(2);
-  okButton_->addTarget(
-      this,
-      [weak] {
+  okButton_ = vzfloatingcard::confirmButton(
+      *this, {cancleButton_->frame().maxX() + kButtonGap, buttonY, buttonWidth, kButtonHeight}, okName, [weak] {
         if (auto self = weak.lock()) self->okAction();
-      },
-      kit::ControlEventTouchUpInside);
+      });
   backView_->addSubview(okButton_);
 }
 
@@ -108,13 +78,7 @@ void VZCustomTextFieldAlterView::customTextFieldShow() {
   auto window = kit::Window::keyWindow();
   if (!window) return;
   window->addSubview(self<VZCustomTextFieldAlterView>());
-  kit::View::animateWithDuration(kAnimationDuration, [&] { blackView_->setAlpha(1); });
-  const kit::Size s = screenSize();
-  auto spring = lq::SpringAnimation::animationWithPropertyNamed("center");
-  spring->setToValue(kit::Point{s.width / 2, s.height / 2});
-  spring->setSpringBounciness(8);
-  spring->setSpringSpeed(11);
-  lq::addAnimation(*backView_, spring, kSpringKey);
+  vzfloatingcard::springIn(*blackView_, *backView_, kSpringKey);
 }
 
 void VZCustomTextFieldAlterView::moveBoxCenterTo(kit::Point center) {

@@ -1,0 +1,203 @@
+#include "album/VZAlbumService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "album/VZSingleAlbumItem.h"
+#include "lq/Convert.h"
+#include "service/VZAnswer.h"
+#include "service/VZImageItem.h"
+#include "service/VZPostDetailItem.h"
+#include "service/VZUserInfoItem.h"
+
+using json = nlohmann::json;
+using lq::convert::integerOf;
+using lq::convert::textOf;
+using vzanswer::member;
+
+namespace {
+
+bool holds(const json& parameters, const char* key) {
+  return parameters.is_object() && parameters.contains(key) && !parameters[key].is_null();
+}
+
+std::optional<std::string> text(const json& object, const char* key) {
+  return textOf(member(object, key));
+}
+
+std::vector<std::string> covers(const json& album) {
+  std::vector<std::string> ids;
+  if (const auto& list = member(album, "front_image"); list.is_array())
+    for (const auto& id : list)
+      if (auto t = textOf(id)) ids.push_back(*t);
+  return ids;
+}
+
+// "1", 1 and true are true; anything else, or nothing, is false.
+bool truth(const json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  return integerOf(value).value_or(0) != 0;
+}
+
+std::shared_ptr<VZUserInfoItem> person(const json& u) {
+  auto user = kit::make<VZUserInfoItem>();
+  user->user_id = integerOf(member(u, "user_id"));
+  user->user_name = text(u, "user_name");
+  user->setUser_nick(text(u, "user_nick"));
+  user->setUser_image(text(u, "user_image"));
+  user->signature = text(u, "signature");
+  return user;
+}
+
+std::shared_ptr<VZSingleAlbumItem> album(const json& a) {
+  auto item = kit::make<VZSingleAlbumItem>();
+  item->collectDetail = text(a, "collect_detail");
+  item->collectTitle = text(a, "collect_title");
+  item->fansNum = integerOf(member(a, "fans_num"));
+  item->followType = integerOf(member(a, "follow_type"));
+  item->collectId = integerOf(member(a, "id"));
+  item->publish = text(a, "publish");
+  return item;
+}
+
+}  // namespace
+
+bool VZAlbumService::fill(const Form& form, const json& parameters) {
+  if (form.needsEntries && (!parameters.is_object() || parameters.empty())) return false;
+  for (const char* key : form.required)
+    if (!holds(parameters, key)) return false;
+  query()["requestMethod"] = form.path;
+  auto& out = queryDictionary();
+  for (const char* key : form.required) out[key] = parameters[key];
+  for (const char* key : form.whenGiven)
+    if (holds(parameters, key)) out[key] = parameters[key];
+  if (form.publish) out["publish"] = "publish";
+  return true;
+}
+
+bool VZAlbumService::getCreateAlbum(const json& parameters, Success success, Failure failure) {
+  if (!fill({"mapi/create_collect", {"title"}, {"detail"}, false, true}, parameters)) return false;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getUpdateCollectInfo(const json& parameters, Success success, Failure failure) {
+  if (!fill({"mapi/update_collect", {"title", "detail", "collect_id"}, {}, false, true}, parameters)) return false;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getDeleteAlbum(const json& parameters, Success success, Failure failure) {
+  if (!fill({"mapi/delete_collect", {"collect_id"}, {}}, parameters)) return false;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getAddAlbumContent(const json& parameters, Success success, Failure failure) {
+  // A transfer names its target album and its posts; without them there is nothing to send.
+  if (!fill({"mapi/add_collect_meta", {"t_collect_id", "meta_list"}, {"s_collect_id", "type"}, true}, parameters))
+    return false;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getAlbumItemDelete(const json& parameters, Success success, Failure failure) {
+  if (!fill({"mapi/delete_meta_collect", {}, {"collect_id", "meta_list"}, true}, parameters)) return false;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getAlbumItmeList(const json& parameters, bool loadMore, PostsSuccess success, Failure failure) {
+  if (!fill({"mapi/get_collect_list", {}, {"collect_id"}, true}, parameters)) return false;
+  const int64_t page = loadMore ? collectPage_ + 1 : 0;
+  queryDictionary()["page_index"] = page;
+  queryDictionary()["page_size"] = kPageSize;
+  auto self = this->self<VZAlbumService>();
+  sendToSeriviceWithSuccess(
+      [self, page, success = std::move(success)](const std::string& path, const json& response) {
+        self->collectPage_ = page;
+        if (success) success(path, convertToCollectListItem(member(response, "content")));
+      },
+      std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::sendGetCollectUserInfo(const json& parameters, AlbumSuccess success, Failure failure) {
+  if (!fill({"mapi/get_one_collect", {"collect_id"}, {}}, parameters)) return false;
+  sendToSeriviceWithSuccess(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, converToUserAlbumItem(member(response, "content")));
+      },
+      std::move(failure));
+  return true;
+}
+
+bool VZAlbumService::getAlbumList(const json& parameters, AlbumsSuccess success, Failure failure) {
+  if (!fill({"mapi/show_collects", {"host_id"}, {}}, parameters)) return false;
+  sendToSeriviceWithSuccess(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, converToAlbumItem(member(response, "content")));
+      },
+      std::move(failure));
+  return true;
+}
+
+VZAlbumService::AlbumList VZAlbumService::converToAlbumItem(const json& content) {
+  AlbumList albums;
+  if (!content.is_array()) return albums;
+  for (const auto& a : content) {
+    if (!a.is_object()) continue;
+    auto item = album(a);
+    item->createTime = text(a, "create_time");
+    item->updateTime = text(a, "update_time");
+    item->frontImageArray = covers(a);
+    albums.push_back(item);
+  }
+  return albums;
+}
+
+std::shared_ptr<VZSingleAlbumItem> VZAlbumService::converToUserAlbumItem(const json& content) {
+  if (!content.is_object()) return nullptr;
+  auto item = album(content);
+  item->userInfo = person(member(content, "host_info"));
+  return item;
+}
+
+VZAlbumService::PostList VZAlbumService::convertToCollectListItem(const json& content) {
+  PostList posts;
+  if (!content.is_array()) return posts;
+  for (const auto& entry : content) {
+    const auto& meta = member(entry, "meta_info");
+    if (!meta.is_object() || meta.size() <= 1) continue;
+    auto post = kit::make<VZPostDetailItem>();
+    post->post_id = integerOf(member(meta, "post_id"));
+    if (!post->post_id) continue;
+    post->setCreate_time(text(entry, "create_time"));
+    post->user = person(member(meta, "user_info"));
+    post->post_type = text(meta, "post_type");
+    const auto& picture = member(meta, "image_info");
+    post->image_info = kit::make<VZImageItem>();
+    post->image_info->setImageid(text(picture, "imageid"));
+    post->image_info->width = integerOf(member(picture, "width"));
+    post->image_info->height = integerOf(member(picture, "height"));
+    post->post_image = text(meta, "image_id");
+    post->user_id = integerOf(member(meta, "user_id"));
+    post->setPost_content(text(meta, "post_content"));
+    post->like_num = integerOf(member(meta, "like_num"));
+    post->place_id = integerOf(member(meta, "place_id"));
+    post->is_share_order = truth(member(meta, "is_share_order"));
+    posts.push_back(post);
+  }
+  return posts;
+}
+
+std::string VZAlbumService::metaList(const PostList& posts) {
+  std::string list;
+  for (const auto& post : posts) {
+    if (!post || !post->post_type) continue;
+    const std::string& kind = *post->post_type;
+    if (kind != "post" && kind != "slide" && kind != "plot" && kind != "topic") continue;
+    if (!list.empty()) list += ',';
+    list += kind + "_" + (post->post_id ? std::to_string(*post->post_id) : std::string("(null)"));
+  }
+  return list;
+}
