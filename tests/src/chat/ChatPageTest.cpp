@@ -1,0 +1,149 @@
+// The chat page: the keyboard manager, the unread chat count and the navigation bar's look around
+// it, and the conversation the messaging kit shows and sends on it.
+
+#include "ChatFixture.h"
+#include "chat/VZChatViewController.h"
+#include "common/SDKCallLog.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/TextField.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/system/Application.h"
+#include "lq/KeyboardManager.h"
+#include "support/ScreenCheck.h"
+
+namespace chattest {
+namespace {
+
+class ChatPage : public ChatTest {
+ protected:
+  void SetUp() override {
+    ChatTest::SetUp();
+    auto root = kit::make<kit::ViewController>();
+    root->init();
+    show(root);
+  }
+  std::shared_ptr<VZChatViewController> push(int64_t type, const std::string& target, const std::string& title) {
+    auto chat = std::dynamic_pointer_cast<VZChatViewController>(VZRoutes::chat(type, target, title));
+    nav->pushViewController(chat, false);
+    settle();
+    return chat;
+  }
+  std::shared_ptr<kit::ViewController> pushPlain() {
+    auto page = kit::make<kit::ViewController>();
+    page->init();
+    nav->pushViewController(page, false);
+    settle();
+    return page;
+  }
+  void pop() {
+    nav->popViewControllerAnimated(false);
+    settle();
+  }
+  static bool keyboardOn() {
+    auto k = lq::KeyboardManager::sharedManager();
+    EXPECT_EQ(k->enable(), k->enableAutoToolbar()) << "the manager and its toolbar go together";
+    return k->enable();
+  }
+  static GlobalDataModel& session() { return *GlobalDataModel::sharedInstance(); }
+};
+
+TEST_F(ChatPage, LeavingAPrivateChatClearsTheCountAndSwitchesTheKeyboardManagerBack) {
+  struct Row {
+    int64_t type;
+    int64_t countAfterLeaving;
+  };
+  for (const Row& row : {Row{1, 0}, Row{6, 5}}) {
+    SCOPED_TRACE(row.type);
+    auto chat = push(row.type, "s12", "丽丽");
+    EXPECT_FALSE(keyboardOn()) << "off while the page is visible";
+    session().setUnReadChatCount(5);
+    pushPlain();  // a page on top also counts as leaving
+    EXPECT_TRUE(keyboardOn());
+    EXPECT_EQ(session().unReadChatCount(), row.countAfterLeaving);
+    pop();
+    EXPECT_FALSE(keyboardOn());
+    session().setUnReadChatCount(5);
+    chat->goBack();
+    settle();
+    EXPECT_NE(nav->topViewController(), chat);
+    EXPECT_TRUE(keyboardOn());
+    EXPECT_EQ(session().unReadChatCount(), row.countAfterLeaving);
+  }
+}
+
+TEST_F(ChatPage, TheLookItLeavesReachesTheBarsShownAfterIt) {
+  kit::NavigationBar::appearance().titleTextAttributes = {.foregroundColor = colorWithHex(0xFF0000)};
+  kit::Application::sharedApplication().setStatusBarStyle(static_cast<int64_t>(kit::StatusBarStyle::LightContent));
+  auto chat = push(1, "b12", "丽丽美甲");
+  ASSERT_TRUE(chat->navigationItem()->leftBarButtonItem()) << "the application's back button";
+  pop();
+
+  EXPECT_EQ(nav->navigationBar()->barTintColor(), colorWithHex(0xF8F8F8));
+  EXPECT_EQ(kit::Application::sharedApplication().statusBarStyle(), static_cast<int64_t>(kit::StatusBarStyle::Default));
+  auto later = kit::make<kit::NavigationController>();
+  later->initWithRootViewController(pushPlain());
+  const auto& title = later->navigationBar()->titleTextAttributes();
+  EXPECT_EQ(title.foregroundColor, colorWithHex(0x333333));
+  ASSERT_TRUE(title.font);
+  EXPECT_EQ(*title.font, vzfont::appFont(18.5));
+}
+
+// Answers every identity with a name of its own and counts the questions.
+class Names : public RCIMUserInfoDataSource {
+ public:
+  void getUserInfoWithUserId(const std::string& userId,
+                             std::function<void(std::shared_ptr<RCUserInfo>)> completion) override {
+    ++asked;
+    auto info = kit::make<RCUserInfo>();
+    info->initWithUserId(userId, "丽丽美甲", "");
+    completion(info);
+  }
+  int asked = 0;
+};
+
+TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
+  auto names = std::make_shared<Names>();
+  RCIM::sharedRCIM()->setUserInfoDataSource(names);
+  auto me = kit::make<RCUserInfo>();
+  me->initWithUserId("s501", "我", "");
+  RCIMClient::sharedRCIMClient()->setCurrentUserInfo(me);
+  auto chat = push(1, "b12", "丽丽美甲");
+
+  SDKCallLog::shared().clear();
+  chat->inputTextField()->setText("   ");
+  chat->sendButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  EXPECT_TRUE(chat->messages().empty()) << "a blank text is not sent";
+  chat->inputTextField()->setText("周六下午可以做吗");
+  chat->sendButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  ASSERT_EQ(chat->messages().size(), 1u);
+  EXPECT_EQ(chat->messages()[0].senderUserId, "s501");
+  EXPECT_EQ(chat->inputTextField()->text(), "");
+  const auto sent = SDKCallLog::shared().callsOf("RCIMClient");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].arguments, (std::vector<std::string>{"1", "b12", "周六下午可以做吗"}));
+
+  // The answer arrives on the kit's own thread and shows on the page.
+  RCMessage reply;
+  reply.targetId = "b12";
+  reply.content = text("可以的，两点见");
+  RCIM::sharedRCIM()->receiveMessageForTests(reply);
+  ASSERT_TRUE(lqtest::runUntil([&] { return chat->messages().size() == 2; }));
+  settle();
+  EXPECT_EQ(names->asked, 1) << "the name is asked once and then taken from the kit's cache";
+  EXPECT_TRUE(lqtest::showsReadably(*chat->view(), {"周六下午可以做吗", "可以的，两点见", "丽丽美甲", "发送"}));
+
+  // The stored conversation now leads the list with the last message.
+  auto stored = RCIMClient::sharedRCIMClient()->getConversationList({1});
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(stored[0].targetId, "b12");
+  auto last = std::dynamic_pointer_cast<RCTextMessage>(stored[0].lastestMessage);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->content, "可以的，两点见");
+}
+
+}  // namespace
+}  // namespace chattest
