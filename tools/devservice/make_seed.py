@@ -417,6 +417,14 @@ def home_section():
             "served_cities": ["上海_310100", "杭州_330100", "北京_110100", "未知城市"]}
 
 
+def chat_section(users):
+    """The chat's sample data: a messaging token for each sample user, from a random source of its
+    own, so that it can be made again from the users alone."""
+    rnd = random.Random(3101)
+    return {"im_tokens": [{"user_id": u["id"], "token": "im-%d-%s" % (u["id"], "%012x" % rnd.getrandbits(48))}
+                          for u in users]}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -619,6 +627,7 @@ def main():
     seed["home"] = home_section()
     seed["business_areas"] = business_areas_section()
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
+    seed["chat"] = chat_section(users)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")
