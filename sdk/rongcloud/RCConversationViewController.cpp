@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
@@ -94,7 +95,21 @@ void RCConversationViewController::viewDidLoad() {
   root->addSubview(inputBar_);
   layoutInputBar();
 
-  kit::NotificationCenter::defaultCenter().addObserver(
+  // The input bar rides on the keyboard.
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.addObserver(this, kit::kKeyboardWillShowNotification,
+                     kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
+                       const kit::Rect keyboard = kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
+                       const double top = view()->convertRectFrom(keyboard, nullptr).origin.y;
+                       keyboardCover_ = std::max(0.0, view()->bounds().size.height - top);
+                       layoutInputBar();
+                     }));
+  center.addObserver(this, kit::kKeyboardWillHideNotification,
+                     kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification&) {
+                       keyboardCover_ = 0;
+                       layoutInputBar();
+                     }));
+  center.addObserver(
       this, RCKitDispatchMessageNotification,
       kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
         const RCMessage* message = n.objectAs<RCMessage>();
@@ -105,7 +120,9 @@ void RCConversationViewController::viewDidLoad() {
 
 void RCConversationViewController::layoutInputBar() {
   const kit::Rect bounds = view()->bounds();
-  inputBar_->setFrame({0, bounds.size.height - kInputBarHeight, bounds.size.width, kInputBarHeight});
+  const double barTop = bounds.size.height - keyboardCover_ - kInputBarHeight;
+  inputBar_->setFrame({0, barTop, bounds.size.width, kInputBarHeight});
+  table_->setFrame({0, 0, bounds.size.width, barTop});
   constexpr double kSendWidth = 60;
   input_->setFrame({kMargin, 8, bounds.size.width - 3 * kMargin - kSendWidth, kInputBarHeight - 16});
   send_->setFrame({bounds.size.width - kMargin - kSendWidth, 8, kSendWidth, kInputBarHeight - 16});

@@ -17,7 +17,8 @@ class View;
 
 // Stand-in for the IM kit's conversation screen: the messages of one conversation, oldest at the
 // top, each with its sender's name and picture from the kit's display records, over an input bar
-// whose send stores the text as the current user's message (recorded as RCIMClient.sendMessage).
+// whose send stores the text as the current user's message (recorded as RCIMClient.sendMessage)
+// and which rides on the keyboard.
 // Received messages of the conversation appear as they are announced.
 class RCConversationViewController : public kit::ViewController,
                                      public kit::TableViewDataSource,
@@ -57,4 +58,5 @@ class RCConversationViewController : public kit::ViewController,
   std::shared_ptr<kit::View> inputBar_;
   std::shared_ptr<kit::TextField> input_;
   std::shared_ptr<kit::Button> send_;
+  double keyboardCover_ = 0;  // the height of the view the keyboard covers
 };

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
@@ -112,6 +113,14 @@ TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
   me->initWithUserId("s501", "我", "");
   RCIMClient::sharedRCIMClient()->setCurrentUserInfo(me);
   auto chat = push(1, "b12", "丽丽美甲");
+
+  // Typing lifts the input bar onto the keyboard.
+  chat->inputTextField()->becomeFirstResponder();
+  settle();
+  ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+  const kit::Rect bar = chat->inputTextField()->superview()->convertRect(chat->inputTextField()->superview()->bounds(),
+                                                                         nullptr);
+  EXPECT_EQ(bar.maxY(), kit::Keyboard::shared().frame().origin.y);
 
   SDKCallLog::shared().clear();
   chat->inputTextField()->setText("   ");
