@@ -67,8 +67,8 @@ void RCConversationListViewController::onSelectedTableRow(int, const RCConversat
 
 void RCConversationListViewController::didReceiveMessageNotification(const kit::Notification&) {
   needsRefresh_ = true;
-  kit::RunLoop::main().post(kit::guard(weakSelf<RCConversationListViewController>(),
-                                       [this] { refreshConversationTableViewIfNeeded(); }));
+  kit::RunLoop::main().post(
+      kit::guard(weakSelf<RCConversationListViewController>(), [this] { refreshConversationTableViewIfNeeded(); }));
 }
 
 std::shared_ptr<kit::TableViewCell> RCConversationListViewController::cellForRowAtIndexPath(kit::TableView& tableView,

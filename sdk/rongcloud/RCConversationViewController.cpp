@@ -87,9 +87,8 @@ void RCConversationViewController::viewDidLoad() {
   send_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   send_->setBackgroundColor(kit::Color::hex(0x0099FF));
   send_->layer()->setCornerRadius(4);
-  send_->addTarget(this, std::function<void()>(kit::guard(weakSelf<RCConversationViewController>(), [this] {
-                     sendText();
-                   })),
+  send_->addTarget(this,
+                   std::function<void()>(kit::guard(weakSelf<RCConversationViewController>(), [this] { sendText(); })),
                    kit::ControlEventTouchUpInside);
   inputBar_->addSubview(send_);
   root->addSubview(inputBar_);
@@ -99,7 +98,8 @@ void RCConversationViewController::viewDidLoad() {
   auto& center = kit::NotificationCenter::defaultCenter();
   center.addObserver(this, kit::kKeyboardWillShowNotification,
                      kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
-                       const kit::Rect keyboard = kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
+                       const kit::Rect keyboard =
+                           kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
                        const double top = view()->convertRectFrom(keyboard, nullptr).origin.y;
                        keyboardCover_ = std::max(0.0, view()->bounds().size.height - top);
                        layoutInputBar();
@@ -109,13 +109,12 @@ void RCConversationViewController::viewDidLoad() {
                        keyboardCover_ = 0;
                        layoutInputBar();
                      }));
-  center.addObserver(
-      this, RCKitDispatchMessageNotification,
-      kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
-        const RCMessage* message = n.objectAs<RCMessage>();
-        if (message && message->conversationType == conversationType_ && message->targetId == targetId_)
-          reloadMessages();
-      }));
+  center.addObserver(this, RCKitDispatchMessageNotification,
+                     kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
+                       const RCMessage* message = n.objectAs<RCMessage>();
+                       if (message && message->conversationType == conversationType_ && message->targetId == targetId_)
+                         reloadMessages();
+                     }));
 }
 
 void RCConversationViewController::layoutInputBar() {
@@ -144,8 +143,8 @@ void RCConversationViewController::sendText() {
 }
 
 void RCConversationViewController::reloadMessages() {
-  messages_ = RCIMClient::sharedRCIMClient()->getLatestMessages(static_cast<int>(conversationType_), targetId_,
-                                                                 kShownMessages);
+  messages_ =
+      RCIMClient::sharedRCIMClient()->getLatestMessages(static_cast<int>(conversationType_), targetId_, kShownMessages);
   if (!table_) return;
   table_->reloadData();
   const double overflow = table_->contentSize().height - table_->bounds().size.height;
@@ -186,10 +185,10 @@ std::shared_ptr<kit::TableViewCell> RCConversationViewController::cellForRowAtIn
   const std::string sender = message.senderUserId.empty() ? message.targetId : message.senderUserId;
   auto info = mine ? me : RCIM::sharedRCIM()->cachedUserInfo(sender);
   if (!info && !mine) {
-    RCIM::sharedRCIM()->userInfoFor(sender, kit::guard(weakSelf<RCConversationViewController>(),
-                                                       [this](std::shared_ptr<RCUserInfo>) {
-                                                         if (table_) table_->reloadData();
-                                                       }));
+    RCIM::sharedRCIM()->userInfoFor(
+        sender, kit::guard(weakSelf<RCConversationViewController>(), [this](std::shared_ptr<RCUserInfo>) {
+          if (table_) table_->reloadData();
+        }));
   }
   const std::string name = info ? info->name : std::string();
 

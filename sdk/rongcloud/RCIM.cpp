@@ -116,13 +116,14 @@ void RCIM::userInfoFor(const std::string& userId, std::function<void(std::shared
   }
   auto provider = userInfoDataSource();
   if (!provider) return;
-  provider->getUserInfoWithUserId(userId, [userId, completion = std::move(completion)](std::shared_ptr<RCUserInfo> info) {
-    if (!info) return;
-    kit::RunLoop::main().post([userId, info, completion] {
-      RCIM::sharedRCIM()->refreshUserInfoCache(info, userId);
-      if (completion) completion(info);
-    });
-  });
+  provider->getUserInfoWithUserId(userId,
+                                  [userId, completion = std::move(completion)](std::shared_ptr<RCUserInfo> info) {
+                                    if (!info) return;
+                                    kit::RunLoop::main().post([userId, info, completion] {
+                                      RCIM::sharedRCIM()->refreshUserInfoCache(info, userId);
+                                      if (completion) completion(info);
+                                    });
+                                  });
 }
 
 std::shared_ptr<RCUserInfo> RCIM::cachedUserInfo(const std::string& userId) const {

@@ -44,8 +44,9 @@ void VZChatCell::initWithStyle(kit::TableViewCellStyle style, const std::string&
   lblTime_ = makeLabel(12, 0x666666);
   lblTime_->setTextAlignment(kit::TextAlignment::Right);
   lblContent_ = makeLabel(12, 0x666666);
-  for (const auto& v : {std::static_pointer_cast<kit::View>(headerImage_), std::static_pointer_cast<kit::View>(lblName_),
-                        std::static_pointer_cast<kit::View>(lblTime_), std::static_pointer_cast<kit::View>(lblContent_)})
+  for (const auto& v :
+       {std::static_pointer_cast<kit::View>(headerImage_), std::static_pointer_cast<kit::View>(lblName_),
+        std::static_pointer_cast<kit::View>(lblTime_), std::static_pointer_cast<kit::View>(lblContent_)})
     contentView()->addSubview(v);
 }
 

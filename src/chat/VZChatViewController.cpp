@@ -1,7 +1,7 @@
 #include "chat/VZChatViewController.h"
 
-#include "foundation/views/VZFont.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Image.h"

@@ -260,12 +260,12 @@ void VZBaseVC::connectIMToken() {
   // A failed connection can be made again by this screen's next sign-in; a rejected token is
   // dropped so that the next sign-in asks for a new one.
   vzbase::connectIM(*gdm_, kit::guard(weakSelf<VZBaseVC>(), [this](bool tokenRejected) {
-                      isConnected_ = false;
-                      if (tokenRejected) {
-                        gdm_->setUser_token(std::nullopt);
-                        gdm_->archive();
-                      }
-                    }));
+    isConnected_ = false;
+    if (tokenRejected) {
+      gdm_->setUser_token(std::nullopt);
+      gdm_->archive();
+    }
+  }));
 }
 
 void VZBaseVC::checkUserMessage() {

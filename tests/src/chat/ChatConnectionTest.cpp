@@ -64,8 +64,8 @@ TEST_F(ChatConnection, AFailedConnectionIsMadeAgainByTheScreensNextSignIn) {
 }
 
 TEST_F(ChatConnection, ChatRequestsSendOnlyTheirOwnKeys) {
-  const json parameters{{"watchpeerIds", "s1,s2"}, {"recv_uid", "12"}, {"app_id", 1}, {"msg", "你好"},
-                        {"title", "甲漆坊"},         {"chat_peers", "s12"}, {"other", "x"}};
+  const json parameters{{"watchpeerIds", "s1,s2"}, {"recv_uid", "12"},    {"app_id", 1}, {"msg", "你好"},
+                        {"title", "甲漆坊"},       {"chat_peers", "s12"}, {"other", "x"}};
   using Send = void (VZChatService::*)(const json&, VZBaseNetService::Success, VZBaseNetService::Failure);
   struct Row {
     Send send;

@@ -90,8 +90,9 @@ class ChatTest : public lqtest::LoopbackScreenTest {
       const std::string host = held[i].field("host_id");
       auto it = nicks.find(host);
       service.release("mapi/home", i,
-                      it == nicks.end() ? lqtest::LoopbackService::Response{500, "{}"}
-                                        : lqtest::LoopbackService::Response{200, profile(host, it->second, "img" + host)});
+                      it == nicks.end()
+                          ? lqtest::LoopbackService::Response{500, "{}"}
+                          : lqtest::LoopbackService::Response{200, profile(host, it->second, "img" + host)});
     }
   }
 

@@ -83,7 +83,7 @@ TEST_F(ChatList, ARowPreviewsItsLastMessageAndTimesItInShanghai) {
   const Row rows[] = {
       {text("周六有空吗"), 1465990000, "周六有空吗", "06-15 19:26"},
       {image, 1465990000000, "图片", "06-15 19:26"},
-      {voice, 10'000'000'000, "语音", "11-21 01:46"},     // seconds
+      {voice, 10'000'000'000, "语音", "11-21 01:46"},    // seconds
       {contact, 10'000'000'001, "语音", "04-27 01:46"},  // milliseconds
   };
   auto cell = makeCell();
@@ -180,16 +180,17 @@ TEST_F(ChatList, WithoutANetworkALoadShowsTheTipAndLeavesTheRows) {
 }
 
 TEST_F(ChatList, RowsOfEachKindAreDrawnReadably) {
-  RCIMClient::sharedRCIMClient()->setConversationsForTests({conversation("b12", text("周六下午可以做吗"), 1465990000000),
-                                                            conversation("s34", std::make_shared<RCImageMessage>()),
-                                                            conversation("s56", std::make_shared<RCVoiceMessage>())});
+  RCIMClient::sharedRCIMClient()->setConversationsForTests(
+      {conversation("b12", text("周六下午可以做吗"), 1465990000000),
+       conversation("s34", std::make_shared<RCImageMessage>()),
+       conversation("s56", std::make_shared<RCVoiceMessage>())});
   service.hold("mapi/home");
   openList();
   answerParties({{"12", "丽丽美甲"}, {"34", "小鹿"}, {"56", "阿紫"}}, 3);
   ASSERT_TRUE(lqtest::runUntil([&] { return cellAt(2) && cellAt(2)->userInfo() != nullptr; }));
   settle();
-  EXPECT_TRUE(lqtest::showsReadably(
-      *window, {"丽丽美甲", "周六下午可以做吗", "06-15 19:26", "小鹿", "图片", "阿紫", "语音"}));
+  EXPECT_TRUE(
+      lqtest::showsReadably(*window, {"丽丽美甲", "周六下午可以做吗", "06-15 19:26", "小鹿", "图片", "阿紫", "语音"}));
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
   chat->inputTextField()->becomeFirstResponder();
   settle();
   ASSERT_TRUE(kit::Keyboard::shared().isVisible());
-  const kit::Rect bar = chat->inputTextField()->superview()->convertRect(chat->inputTextField()->superview()->bounds(),
-                                                                         nullptr);
+  const kit::Rect bar =
+      chat->inputTextField()->superview()->convertRect(chat->inputTextField()->superview()->bounds(), nullptr);
   EXPECT_EQ(bar.maxY(), kit::Keyboard::shared().frame().origin.y);
 
   SDKCallLog::shared().clear();

@@ -26,15 +26,16 @@ TEST(ChatReceiveThread, MessagesFromTheKitsThreadAreCountedOnTheMainThread) {
   lqtest::NotificationCounter changed("UnReadMesCountChanged");
   const std::thread::id main = std::this_thread::get_id();
   bool offMain = false;
-  kit::NotificationCenter::defaultCenter().addObserver(&offMain, "UnReadMesCountChanged", [&](const kit::Notification&) {
-    offMain = offMain || std::this_thread::get_id() != main;
-  });
+  kit::NotificationCenter::defaultCenter().addObserver(
+      &offMain, "UnReadMesCountChanged",
+      [&](const kit::Notification&) { offMain = offMain || std::this_thread::get_id() != main; });
   struct Row {
     int type;
     const char* target;
     int count;
   };
-  const Row rows[] = {{ConversationType_PRIVATE, "s12", 20}, {ConversationType_PRIVATE, "kefu1", 3},
+  const Row rows[] = {{ConversationType_PRIVATE, "s12", 20},
+                      {ConversationType_PRIVATE, "kefu1", 3},
                       {ConversationType_SYSTEM, "s7", 4}};
   size_t sent = 0;
   for (const auto& row : rows) {

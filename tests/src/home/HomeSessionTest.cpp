@@ -3,7 +3,6 @@
 // receive hook, and the cancel of the at-home request.
 #include <gtest/gtest.h>
 
-
 #include "HomeScreenFixture.h"
 #include "common/SDKCallLog.h"
 #include "home/VZStartAdObject.h"

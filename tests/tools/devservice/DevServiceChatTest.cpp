@@ -88,7 +88,9 @@ TEST_F(Chat, TheChatRequestsAnswerWithTheirFields) {
   });
   EXPECT_EQ(nobody.successes, 0);
 
-  auto peers = run([](VZChatService& s, auto ok, auto fail) { s.kGetUserChatInfo({{"chat_peers", "s2,b1,x"}}, ok, fail); });
+  auto peers = run([](VZChatService& s, auto ok, auto fail) {
+    s.kGetUserChatInfo({{"chat_peers", "s2,b1,x"}}, ok, fail);
+  });
   ASSERT_EQ(peers.successes, 1) << peers.response.dump();
   ASSERT_EQ(peers.response["content"].size(), 2u);
   EXPECT_EQ(peers.response["content"][1]["peer"], "b1");
