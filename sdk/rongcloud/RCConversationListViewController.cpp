@@ -10,15 +10,6 @@
 #include "rongcloud/RCIM.h"
 #include "rongcloud/RCIMClient.h"
 
-namespace {
-std::string preview(const std::shared_ptr<RCMessageContent>& content) {
-  if (auto text = std::dynamic_pointer_cast<RCTextMessage>(content)) return text->content;
-  if (std::dynamic_pointer_cast<RCImageMessage>(content)) return "[图片]";
-  if (std::dynamic_pointer_cast<RCVoiceMessage>(content)) return "[语音]";
-  return "[消息]";
-}
-}  // namespace
-
 RCConversationListViewController::~RCConversationListViewController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -82,7 +73,7 @@ std::shared_ptr<kit::TableViewCell> RCConversationListViewController::cellForRow
   const auto& model = models_.at(static_cast<size_t>(ip.row));
   const auto& conversation = conversations_.at(static_cast<size_t>(ip.row));
   cell->textLabel()->setText(model.conversationTitle.empty() ? model.targetId : model.conversationTitle);
-  cell->detailTextLabel()->setText(preview(conversation.lastestMessage));
+  cell->detailTextLabel()->setText(RCMessageSummary(conversation.lastestMessage));
   if (!RCIM::sharedRCIM()->cachedUserInfo(model.targetId)) {
     RCIM::sharedRCIM()->userInfoFor(model.targetId, kit::guard(weakSelf<RCConversationListViewController>(),
                                                                [this](std::shared_ptr<RCUserInfo>) { reload(); }));

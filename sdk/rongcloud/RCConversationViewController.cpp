@@ -23,14 +23,6 @@ constexpr long kBubbleTag = 3;
 constexpr double kPortraitSide = 40;
 constexpr double kMargin = 10;
 
-// What a message shows in its bubble.
-std::string bubbleText(const std::shared_ptr<RCMessageContent>& content) {
-  if (auto text = std::dynamic_pointer_cast<RCTextMessage>(content)) return text->content;
-  if (std::dynamic_pointer_cast<RCImageMessage>(content)) return "[图片]";
-  if (std::dynamic_pointer_cast<RCVoiceMessage>(content)) return "[语音]";
-  return "[消息]";
-}
-
 std::shared_ptr<kit::Label> label(double size, kit::Color color) {
   auto l = kit::make<kit::Label>();
   l->initWithFrame({});
@@ -196,7 +188,7 @@ std::shared_ptr<kit::TableViewCell> RCConversationViewController::cellForRowAtIn
   auto portrait = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kPortraitTag));
   auto nameLabel = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kNameTag));
   auto bubble = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kBubbleTag));
-  const std::string text = " " + bubbleText(message.content) + " ";
+  const std::string text = " " + RCMessageSummary(message.content) + " ";
   const double bubbleWidth =
       std::min(width - 2 * (kPortraitSide + 2 * kMargin), 16.0 * static_cast<double>(kit::text::length(text)) + 8);
   const double portraitX = mine ? width - kMargin - kPortraitSide : kMargin;

@@ -48,6 +48,14 @@ class RCContactNotificationMessage : public RCMessageContent {
   std::string message;
 };
 
+// What the kit's screens show of a message: its text, or its kind in brackets.
+inline std::string RCMessageSummary(const std::shared_ptr<RCMessageContent>& content) {
+  if (auto* text = dynamic_cast<const RCTextMessage*>(content.get())) return text->content;
+  if (dynamic_cast<const RCImageMessage*>(content.get())) return "[图片]";
+  if (dynamic_cast<const RCVoiceMessage*>(content.get())) return "[语音]";
+  return "[消息]";
+}
+
 // A message of a conversation: received, or sent by the current user.
 struct RCMessage {
   int conversationType = ConversationType_PRIVATE;

@@ -67,7 +67,11 @@ void VZChatViewController::viewWillDisappear(bool animated) {
 }
 
 void VZChatViewController::setNavigationBar() {
-  if (auto nav = navigationController()) {
+  applyBarLook(*this, 0x333333);
+}
+
+void VZChatViewController::applyBarLook(kit::ViewController& screen, int64_t titleColour) {
+  if (auto nav = screen.navigationController()) {
     auto bar = nav->navigationBar();
     if (kit::Device::current().systemVersionNumber() >= 7) {
       bar->setBarTintColor(colorWithHex(0xF8F8F8));
@@ -75,9 +79,9 @@ void VZChatViewController::setNavigationBar() {
       bar->setTintColor(colorWithHex(0xF8F8F8));
     }
   }
-  navigationItem()->setRightBarButtonItem(nullptr);
+  screen.navigationItem()->setRightBarButtonItem(nullptr);
   kit::Application::sharedApplication().setStatusBarStyle(static_cast<int64_t>(kit::StatusBarStyle::Default));
-  kit::NavigationBar::appearance().titleTextAttributes = {.foregroundColor = colorWithHex(0x333333),
+  kit::NavigationBar::appearance().titleTextAttributes = {.foregroundColor = colorWithHex(titleColour),
                                                           .font = vzfont::appFont(18.5)};
 }
 

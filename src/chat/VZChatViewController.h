@@ -25,6 +25,10 @@ class VZChatViewController : public RCConversationViewController {
 
   virtual void creatModel();
   virtual void setNavigationBar();
+  // The bar look the chat screens leave: the bar of the screen's navigation controller in
+  // 0xF8F8F8 without a right button, the dark status bar, and titles in `titleColour` at 18.5
+  // points on every bar from then on.
+  static void applyBarLook(kit::ViewController& screen, int64_t titleColour);
   virtual void goBack();
 
   const std::shared_ptr<GlobalDataModel>& gdm() const { return gdm_; }

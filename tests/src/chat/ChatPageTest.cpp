@@ -2,6 +2,7 @@
 // it, and the conversation the messaging kit shows and sends on it.
 
 #include "ChatFixture.h"
+#include "chat/VZBeginChatViewController.h"
 #include "chat/VZChatViewController.h"
 #include "common/SDKCallLog.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -9,6 +10,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
+#include "kit/core/Log.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -152,6 +154,49 @@ TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
   auto last = std::dynamic_pointer_cast<RCTextMessage>(stored[0].lastestMessage);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->content, "可以的，两点见");
+}
+
+class Opened : public VZBeginChatViewDelegate {
+ public:
+  void onBeginChatViewIndexClick(const RCConversationModel& conversation) override {
+    targets.push_back(conversation.targetId);
+  }
+  std::vector<std::string> targets;
+};
+
+TEST_F(ChatPage, TheKitsOwnListTakesTheHookAndHandsTapsToItsDelegate) {
+  session().setUser_token(std::string("tok"));
+  RCIMClient::sharedRCIMClient()->setConversationsForTests({conversation("s12", text("在吗"))});
+  SDKCallLog::shared().clear();
+  auto list = kit::make<VZBeginChatViewController>();
+  list->init();
+  auto opened = std::make_shared<Opened>();
+  list->setDelegate(opened);
+  nav->pushViewController(list, false);
+  settle();
+  EXPECT_EQ(list->title(), "消息中心");
+  EXPECT_EQ(RCIM::sharedRCIM()->receiveMessageDelegate().get(), static_cast<RCIMReceiveMessageDelegate*>(list.get()));
+  std::vector<std::string> tokens;
+  for (const auto& call : SDKCallLog::shared().callsOf("RCIM"))
+    if (call.operation == "connectWithToken") tokens.push_back(call.arguments.at(0));
+  EXPECT_EQ(tokens, std::vector<std::string>{"tok"});
+  EXPECT_EQ(kit::NavigationBar::appearance().titleTextAttributes.foregroundColor, colorWithHex(0xFF4770));
+
+  ASSERT_EQ(list->conversationListDataSource().size(), 1u);
+  list->didSelectRowAtIndexPath(*list->conversationListTableView(), kit::IndexPath{0, 0});
+  EXPECT_EQ(opened->targets, std::vector<std::string>{"s12"});
+
+  // A contact notification outside the system conversation is only reported; nothing is counted.
+  kit::ConsoleCaptureForTests console;
+  session().setUnReadChatCount(0);
+  RCMessage contact;
+  contact.targetId = "s34";
+  contact.content = std::make_shared<RCContactNotificationMessage>();
+  RCIM::sharedRCIM()->receiveMessageForTests(contact);
+  ASSERT_TRUE(lqtest::runUntil([] { return RCIM::sharedRCIM()->deliveredCountForTests() == 1; }));
+  settle();
+  EXPECT_TRUE(console.contains("好友消息要发系统消息！！！"));
+  EXPECT_EQ(session().unReadChatCount(), 0);
 }
 
 }  // namespace
