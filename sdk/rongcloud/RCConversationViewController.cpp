@@ -167,6 +167,9 @@ std::shared_ptr<kit::TableViewCell> RCConversationViewController::cellForRowAtIn
     cell->contentView()->addSubview(name);
     auto bubble = label(15, kit::Color::hex(0x333333));
     bubble->setTag(kBubbleTag);
+    bubble->setTextAlignment(kit::TextAlignment::Center);
+    bubble->setAdjustsFontSizeToFitWidth(true);
+    bubble->setMinimumScaleFactor(0.5);
     bubble->layer()->setCornerRadius(6);
     bubble->layer()->setMasksToBounds(true);
     cell->contentView()->addSubview(bubble);
@@ -188,9 +191,10 @@ std::shared_ptr<kit::TableViewCell> RCConversationViewController::cellForRowAtIn
   auto portrait = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kPortraitTag));
   auto nameLabel = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kNameTag));
   auto bubble = std::static_pointer_cast<kit::Label>(cell->contentView()->viewWithTag(kBubbleTag));
-  const std::string text = " " + RCMessageSummary(message.content) + " ";
+  const std::string text = RCMessageSummary(message.content);
+  // Room for the text at 16 points a character, with a margin on each side.
   const double bubbleWidth =
-      std::min(width - 2 * (kPortraitSide + 2 * kMargin), 16.0 * static_cast<double>(kit::text::length(text)) + 8);
+      std::min(width - 2 * (kPortraitSide + 2 * kMargin), 16.0 * static_cast<double>(kit::text::length(text)) + 24);
   const double portraitX = mine ? width - kMargin - kPortraitSide : kMargin;
   const double textX = mine ? portraitX - kMargin - bubbleWidth : kMargin * 2 + kPortraitSide;
   portrait->setFrame({portraitX, 6, kPortraitSide, kPortraitSide});
