@@ -85,9 +85,13 @@ void RCConversationViewController::viewDidLoad() {
   inputBar_->addSubview(send_);
   root->addSubview(inputBar_);
   layoutInputBar();
+}
 
-  // The input bar rides on the keyboard.
+// While the screen is shown: the input bar rides on the keyboard, and the conversation's received
+// messages appear.
+void RCConversationViewController::observe() {
   auto& center = kit::NotificationCenter::defaultCenter();
+  center.removeObserver(this);
   center.addObserver(this, kit::kKeyboardWillShowNotification,
                      kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
                        const kit::Rect keyboard =
@@ -109,6 +113,13 @@ void RCConversationViewController::viewDidLoad() {
                      }));
 }
 
+void RCConversationViewController::viewDidDisappear(bool animated) {
+  kit::ViewController::viewDidDisappear(animated);
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  keyboardCover_ = 0;
+  layoutInputBar();
+}
+
 void RCConversationViewController::layoutInputBar() {
   const kit::Rect bounds = view()->bounds();
   const double barTop = bounds.size.height - keyboardCover_ - kInputBarHeight;
@@ -121,6 +132,7 @@ void RCConversationViewController::layoutInputBar() {
 
 void RCConversationViewController::viewWillAppear(bool animated) {
   kit::ViewController::viewWillAppear(animated);
+  observe();
   reloadMessages();
 }
 

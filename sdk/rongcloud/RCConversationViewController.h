@@ -19,7 +19,7 @@ class View;
 // top, each with its sender's name and picture from the kit's display records, over an input bar
 // whose send stores the text as the current user's message (recorded as RCIMClient.sendMessage)
 // and which rides on the keyboard.
-// Received messages of the conversation appear as they are announced.
+// While it is shown, received messages of the conversation appear as they are announced.
 class RCConversationViewController : public kit::ViewController,
                                      public kit::TableViewDataSource,
                                      public kit::TableViewDelegate {
@@ -36,6 +36,7 @@ class RCConversationViewController : public kit::ViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // The input bar's send: a non-blank text is sent and the field emptied.
   virtual void sendText();
@@ -48,6 +49,7 @@ class RCConversationViewController : public kit::ViewController,
   std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
 
  private:
+  void observe();
   void reloadMessages();
   void layoutInputBar();
 

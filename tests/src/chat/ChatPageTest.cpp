@@ -11,6 +11,7 @@
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Log.h"
+#include "kit/core/Notification.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -64,7 +65,12 @@ TEST_F(ChatPage, LeavingAPrivateChatClearsTheCountAndSwitchesTheKeyboardManagerB
     auto chat = push(row.type, "s12", "丽丽");
     EXPECT_FALSE(keyboardOn()) << "off while the page is visible";
     session().setUnReadChatCount(5);
+    const auto observers = [] {
+      return kit::NotificationCenter::defaultCenter().observerCountForTests(RCKitDispatchMessageNotification);
+    };
+    EXPECT_EQ(observers(), 1u);
     pushPlain();  // a page on top also counts as leaving
+    EXPECT_EQ(observers(), 0u) << "a page out of sight observes nothing";
     EXPECT_TRUE(keyboardOn());
     EXPECT_EQ(session().unReadChatCount(), row.countAfterLeaving);
     pop();
