@@ -66,7 +66,9 @@ TEST_F(ChatList, OwnConversationsAreLeftOutAndTheRestKeepTheClientsOrder) {
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<int64_t>(row.shown.size()));
     ASSERT_TRUE(list->emptyLabel());
     EXPECT_EQ(list->emptyLabel()->isHidden(), !row.shown.empty());
-    if (row.shown.empty()) EXPECT_EQ(list->emptyLabel()->text(), "您当前还没有聊天记录");
+    if (row.shown.empty()) {
+      EXPECT_EQ(list->emptyLabel()->text(), "您当前还没有聊天记录");
+    }
   }
 }
 
