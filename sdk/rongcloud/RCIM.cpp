@@ -1,6 +1,8 @@
 #include "rongcloud/RCIM.h"
 
 #include "common/SDKCallLog.h"
+#include "kit/core/Notification.h"
+#include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
 #include "rongcloud/RCIMClient.h"
@@ -87,7 +89,59 @@ void RCIM::setConnectOutcomeForTests(ConnectOutcome outcome, int errorStatus) {
 }
 
 void RCIM::receiveMessageForTests(const RCMessage& message, int left) {
-  if (auto d = receiveMessageDelegate()) d->onRCIMReceiveMessage(message, left);
+  RCIMClient::sharedRCIMClient()->storeMessage(message);
+  std::shared_ptr<kit::Queue> queue;
+  {
+    std::lock_guard lock(mu_);
+    if (!receiveQueue_) receiveQueue_ = kit::Queue::serial("rongcloud.receive");
+    queue = receiveQueue_;
+  }
+  std::weak_ptr<RCIMReceiveMessageDelegate> hook;
+  {
+    std::lock_guard lock(mu_);
+    hook = receiveDelegate_;
+  }
+  queue->async([this, hook, message, left] {
+    if (auto d = hook.lock()) d->onRCIMReceiveMessage(message, left);
+    kit::RunLoop::main().post(
+        [message] { kit::NotificationCenter::defaultCenter().post(RCKitDispatchMessageNotification, message); });
+    ++delivered_;
+  });
+}
+
+void RCIM::userInfoFor(const std::string& userId, std::function<void(std::shared_ptr<RCUserInfo>)> completion) {
+  if (auto cached = cachedUserInfo(userId)) {
+    if (completion) completion(cached);
+    return;
+  }
+  auto provider = userInfoDataSource();
+  if (!provider) return;
+  provider->getUserInfoWithUserId(userId,
+                                  [userId, completion = std::move(completion)](std::shared_ptr<RCUserInfo> info) {
+                                    if (!info) return;
+                                    kit::RunLoop::main().post([userId, info, completion] {
+                                      RCIM::sharedRCIM()->refreshUserInfoCache(info, userId);
+                                      if (completion) completion(info);
+                                    });
+                                  });
+}
+
+std::shared_ptr<RCUserInfo> RCIM::cachedUserInfo(const std::string& userId) const {
+  std::lock_guard lock(mu_);
+  auto it = userInfoCache_.find(userId);
+  return it == userInfoCache_.end() ? nullptr : it->second;
+}
+
+void RCIM::refreshUserInfoCache(std::shared_ptr<RCUserInfo> userInfo, const std::string& userId) {
+  rec("refreshUserInfoCache", {userId});
+  std::lock_guard lock(mu_);
+  userInfoCache_[userId] = std::move(userInfo);
+}
+
+void RCIM::clearUserInfoCache() {
+  rec("clearUserInfoCache");
+  std::lock_guard lock(mu_);
+  userInfoCache_.clear();
 }
 
 bool RCIM::isConnectedForTests() const {

@@ -1,13 +1,22 @@
 #include "rongcloud/RCIMClient.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/SDKCallLog.h"
+#include "kit/core/Clock.h"
 #include "kit/core/Singleton.h"
 
 namespace {
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("RCIMClient", op, std::move(args));
+}
+
+std::string describe(const std::shared_ptr<RCMessageContent>& content) {
+  if (auto text = std::dynamic_pointer_cast<RCTextMessage>(content)) return text->content;
+  if (std::dynamic_pointer_cast<RCImageMessage>(content)) return "(image)";
+  if (std::dynamic_pointer_cast<RCVoiceMessage>(content)) return "(voice)";
+  return content ? "(other)" : "(null)";
 }
 }  // namespace
 
@@ -56,9 +65,50 @@ std::vector<RCConversation> RCIMClient::getConversationList(const std::vector<in
   return out;
 }
 
+std::vector<RCMessage> RCIMClient::getLatestMessages(int conversationType, const std::string& targetId,
+                                                     size_t count) const {
+  std::lock_guard lock(mu_);
+  auto it = messages_.find({conversationType, targetId});
+  if (it == messages_.end()) return {};
+  const auto& all = it->second;
+  return {all.end() - static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+}
+
+RCMessage RCIMClient::sendMessage(int conversationType, const std::string& targetId,
+                                  std::shared_ptr<RCMessageContent> content) {
+  rec("sendMessage", {std::to_string(conversationType), targetId, describe(content)});
+  RCMessage message;
+  message.conversationType = conversationType;
+  message.targetId = targetId;
+  message.content = std::move(content);
+  if (auto user = currentUserInfo()) message.senderUserId = user->userId;
+  message.sentTime = static_cast<int64_t>(std::llround(kit::Clock::current().date() * 1000));
+  storeMessage(message);
+  return message;
+}
+
+void RCIMClient::storeMessage(const RCMessage& message) {
+  std::lock_guard lock(mu_);
+  messages_[{message.conversationType, message.targetId}].push_back(message);
+  auto it = std::find_if(conversations_.begin(), conversations_.end(), [&](const RCConversation& c) {
+    return c.conversationType == message.conversationType && c.targetId == message.targetId;
+  });
+  RCConversation conversation;
+  if (it != conversations_.end()) {
+    conversation = *it;
+    conversations_.erase(it);
+  }
+  conversation.conversationType = message.conversationType;
+  conversation.targetId = message.targetId;
+  conversation.lastestMessage = message.content;
+  conversation.sentTime = message.sentTime;
+  conversations_.insert(conversations_.begin(), std::move(conversation));
+}
+
 void RCIMClient::setConversationsForTests(std::vector<RCConversation> conversations) {
   std::lock_guard lock(mu_);
   conversations_ = std::move(conversations);
+  messages_.clear();
 }
 
 std::string RCIMClient::deviceTokenForTests() const {

@@ -37,6 +37,10 @@ class RCImageMessage : public RCMessageContent {
  public:
   std::string imageUrl;
 };
+class RCVoiceMessage : public RCMessageContent {
+ public:
+  int64_t duration = 0;  // seconds
+};
 class RCContactNotificationMessage : public RCMessageContent {
  public:
   std::string operation;
@@ -44,12 +48,25 @@ class RCContactNotificationMessage : public RCMessageContent {
   std::string message;
 };
 
-// A received message.
+// What the kit's screens show of a message: its text, or its kind in brackets.
+inline std::string RCMessageSummary(const std::shared_ptr<RCMessageContent>& content) {
+  if (auto* text = dynamic_cast<const RCTextMessage*>(content.get())) return text->content;
+  if (dynamic_cast<const RCImageMessage*>(content.get())) return "[图片]";
+  if (dynamic_cast<const RCVoiceMessage*>(content.get())) return "[语音]";
+  return "[消息]";
+}
+
+// A message of a conversation: received, or sent by the current user.
 struct RCMessage {
   int conversationType = ConversationType_PRIVATE;
   std::string targetId;
   std::shared_ptr<RCMessageContent> content;
+  std::string senderUserId;  // empty: the other party (targetId)
+  int64_t sentTime = 0;      // milliseconds since 1970
 };
+
+// Posted on the main loop for every received message, with the RCMessage as its object.
+inline constexpr const char* RCKitDispatchMessageNotification = "RCKitDispatchMessageNotification";
 
 // A stored conversation of the client.
 struct RCConversation {

@@ -192,8 +192,8 @@ class VZHomeVC : public VZBaseVC,
   virtual void showCurrentLocalCity();
   // The signed-in user's own profile copied into the session.
   virtual void getMeUserInfo();
-  // The IM kit's questions, from any thread: a user's display record, and a received message
-  // counted on the main thread before the call returns.
+  // The IM kit's questions, from any thread: a user's display record, and a received message,
+  // counted on the main loop.
   void getUserInfoWithUserId(const std::string& userId,
                              std::function<void(std::shared_ptr<RCUserInfo>)> completion) override;
   void onRCIMReceiveMessage(const RCMessage& message, int left) override;

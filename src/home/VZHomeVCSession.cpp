@@ -215,9 +215,8 @@ void VZHomeVC::getUserInfoWithUserId(const std::string& userId,
 }
 
 void VZHomeVC::onRCIMReceiveMessage(const RCMessage& message, int /*left*/) {
-  // Counters, badge and notification are touched on the main thread only; the kit's thread
-  // waits until they are done.
-  kit::RunLoop::main().performAndWait(kit::guard(weakSelf<VZHomeVC>(), [this, &message] { countMessage(message); }));
+  // Counters, badge and notification are touched on the main thread only.
+  kit::RunLoop::main().post(kit::guard(weakSelf<VZHomeVC>(), [this, message] { countMessage(message); }));
 }
 
 void VZHomeVC::countMessage(const RCMessage& message) {

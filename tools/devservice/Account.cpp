@@ -106,7 +106,7 @@ json loginContent(Context& ctx, int64_t userId) {
                   {"user_name", user["user_name"]},
                   {"session_id", session},
                   {"user_type", lq::convert::describe(user["user_type"])},
-                  {"token", "im-" + randomId(8)}};
+                  {"token", imTokenOf(ctx, userId)}};
   if (user["mobile"].is_string()) content["my_mobile_phone"] = user["mobile"];
   return content;
 }

@@ -116,7 +116,7 @@ const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {&accountPart(), &shellPart(),    &picturesPart(), &feedsPart(),
                                                &postsPart(),   &nailsPart(),    &publishPart(),  &mePart(),
                                                &shopsPart(),   &searchPart(),   &albumsPart(),   &peoplePart(),
-                                               &homePart(),    &webPagesPart(), &certifyPart()};
+                                               &homePart(),    &webPagesPart(), &certifyPart(),  &chatPart()};
   return all;
 }
 

@@ -188,6 +188,9 @@ json businessAreas(Call& call);
 const Part& searchPart();
 const Part& homePart();
 const Part& webPagesPart();
+const Part& chatPart();
+// The user's messaging token: the stored one, or a new one, stored.
+std::string imTokenOf(Context& ctx, int64_t userId);
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 

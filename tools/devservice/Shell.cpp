@@ -74,9 +74,6 @@ const Part& shellPart() {
                            {c.textOr("openudid", ""), c.textOr("idfa", ""), c.textOr("lq_dt", ""), c.ctx.now()});
           return ok();
         });
-        ctx.add("mapi/get_user_token", Access::User, [](Call& c) {
-          return ok({{"token", "im-" + std::to_string(c.user()) + "-" + randomId(6)}});
-        });
       }};
   return part;
 }

@@ -334,6 +334,8 @@ COMMENTS_TO_SAMPLE = ["这个颜色太温柔了", "求同款教程", "好看到�
 # Albums: the sample account's albums hold posts of every kind (single pictures, picture sets,
 # posts under a topic and tutorials) and one album is still empty; the sample account follows
 # albums of other users. Added after the people section's albums, with ids after theirs.
+
+
 def albums_section(albums, album_follows, posts, tutorials):
     singles = [p["id"] for p in posts if len(p["pictures"]) == 1][:2]
     plots = [p["id"] for p in posts if len(p["pictures"]) > 1][:2]
@@ -439,6 +441,14 @@ def certify_section():
     """A technician application waiting for its shop (user 3 at shop 5), for the status checks."""
     return [{"user": 3, "store": 5, "id_image": "p11", "real_name": "林小雨", "mobilephone": "13800000008",
              "id_card": "310101199001011234", "status": 0, "age": 2 * DAY}]
+
+
+def chat_section(users):
+    """The chat's sample data: a messaging token for each sample user, from a random source of its
+    own, so that it can be made again from the users alone."""
+    rnd = random.Random(3101)
+    return {"im_tokens": [{"user_id": u["id"], "token": "im-%d-%s" % (u["id"], "%012x" % rnd.getrandbits(48))}
+                          for u in users]}
 
 
 def main():
@@ -645,6 +655,7 @@ def main():
     seed["business_areas"] = business_areas_section()
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
     seed["technician_applications"] = certify_section()
+    seed["chat"] = chat_section(users)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -28,13 +28,19 @@ std::string portraitAddress(const std::optional<std::string>& imageId) {
   return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("") + *imageId + "_150_150";
 }
 
-void connectIM(const GlobalDataModel& session) {
+void connectIM(const GlobalDataModel& session, std::function<void(bool tokenRejected)> failed) {
   auto user = kit::make<RCUserInfo>();
   user->initWithUserId("s" + session.userId().value_or("(null)"), session.userNick().value_or(""),
                        portraitAddress(session.userImage()));
   RCIMClient::sharedRCIMClient()->setCurrentUserInfo(user);
   RCIM::sharedRCIM()->connectWithToken(
-      session.user_token().value_or(""), [](const std::string&) {}, [](int) {}, [] {});
+      session.user_token().value_or(""), [](const std::string&) {},
+      [failed](int) {
+        if (failed) failed(false);
+      },
+      [failed] {
+        if (failed) failed(true);
+      });
 }
 
 void announceMessages(const nlohmann::json& response) {

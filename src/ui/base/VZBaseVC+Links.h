@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -21,9 +22,10 @@ std::optional<std::pair<std::string, std::string>> linkQuery(const std::string& 
 // The IM portrait address of an image id: the image base, the id and "_150_150"; the empty text
 // for a blank id.
 std::string portraitAddress(const std::optional<std::string>& imageId);
-// Makes the session's user the IM client's current user and connects with the stored token,
-// ignoring every outcome.
-void connectIM(const GlobalDataModel& session);
+// Makes the session's user the IM client's current user and connects with the stored token;
+// `failed` runs on the main loop after a connection error or a rejected token (true), never
+// after a success.
+void connectIM(const GlobalDataModel& session, std::function<void(bool tokenRejected)> failed);
 // Posts "UserHasMessageNotificationName" with the sum of the unread counts of an answer of the
 // message check, when the sum is not zero.
 void announceMessages(const nlohmann::json& response);

@@ -257,7 +257,15 @@ void VZBaseVC::getUserToken() {
 void VZBaseVC::connectIMToken() {
   if (isConnected_ || !VZStringUtil::shareInstance()->isNONil(gdm_->user_token())) return;
   isConnected_ = true;
-  vzbase::connectIM(*gdm_);
+  // A failed connection can be made again by this screen's next sign-in; a rejected token is
+  // dropped (unless a newer one has taken its place) so that the next sign-in asks for a new one.
+  vzbase::connectIM(*gdm_, kit::guard(weakSelf<VZBaseVC>(), [this, token = gdm_->user_token()](bool tokenRejected) {
+    isConnected_ = false;
+    if (tokenRejected && gdm_->user_token() == token) {
+      gdm_->setUser_token(std::nullopt);
+      gdm_->archive();
+    }
+  }));
 }
 
 void VZBaseVC::checkUserMessage() {

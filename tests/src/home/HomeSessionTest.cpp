@@ -3,9 +3,6 @@
 // receive hook, and the cancel of the at-home request.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "HomeScreenFixture.h"
 #include "common/SDKCallLog.h"
 #include "home/VZStartAdObject.h"
@@ -62,18 +59,16 @@ class HomeSession : public hometest::HomeScreenTest {
   }
   // The profile answer of "mapi/home".
   static std::string profile(const json& fields) { return ok(fields); }
-  // Delivers a message to the receive hook from a thread of its own, as the IM kit does.
+  // Delivers a message to the receive hook, on the IM kit's own thread, and lets the main loop
+  // count it.
   void receive(int type, const std::string& target) {
     RCMessage message;
     message.conversationType = type;
     message.targetId = target;
-    std::atomic<bool> done{false};
-    std::thread kit([&] {
-      RCIM::sharedRCIM()->receiveMessageForTests(message);
-      done = true;
-    });
-    EXPECT_TRUE(lqtest::runUntil([&] { return done.load(); }, 10));
-    kit.join();
+    const size_t before = RCIM::sharedRCIM()->deliveredCountForTests();
+    RCIM::sharedRCIM()->receiveMessageForTests(message);
+    EXPECT_TRUE(lqtest::runUntil([&] { return RCIM::sharedRCIM()->deliveredCountForTests() > before; }, 10));
+    settle();
   }
   // Asks the user-information source; the answer, when one came.
   std::shared_ptr<RCUserInfo> ask(const std::string& id, double seconds = 5) {
