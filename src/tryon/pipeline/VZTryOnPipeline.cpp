@@ -15,6 +15,7 @@ VZTryOnPipeline::VZTryOnPipeline() {
   hooks.smooth = [smoother](const std::vector<kit::Point>& five, double delay) {
     return smoother->setAndGetNailWithCoord(five, delay);
   };
+  hooks.restartSmoother = [smoother] { smoother->reset(); };
   hooks.pauseGL = [this] { current_.drawing.push_back({Drawing::Kind::Pause, 0, {}, {}}); };
   hooks.switchDraw = [this](int mode) { current_.drawing.push_back({Drawing::Kind::Switch, mode, {}, {}}); };
   hooks.draw = [this](std::vector<kit::Point> points, std::vector<float> angles) {
