@@ -39,6 +39,7 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
   }
   d.detection.condition = facade->getHandCondition();
   d.orientation = facade->getHandOrientation();
+  d.handMask = facade->getHandMask();
   if (d.detection.ok) {
     if (auto p = facade->getNailsPosition_test()) d.detection.tips = *p;
     if (auto a = facade->getNailsAngles_test()) d.detection.angles = *a;
@@ -52,6 +53,7 @@ VZTryOnPipeline::Frame VZTryOnPipeline::processFrame(const BGRAVideoFrame& frame
   loop_->processFrame(static_cast<double>(frame.width), static_cast<double>(frame.height), [&] {
     Detected d = detect(frame, touch);
     current_.orientation = d.orientation;
+    current_.handMask = d.handMask;
     return d.detection;
   });
   return std::exchange(current_, {});
