@@ -62,7 +62,31 @@ struct FingerEnd {
   double width = 0;
 };
 
-FingerEnd measureFinger(const HandSampler& hand, cv::Point2d tip, cv::Point2d base, double reach) {
+// The hand mask is coarser than the photograph: a side found on it is moved to the strongest colour
+// step of the photograph within `span` pixels along the line c + t * n.
+double sharpenSide(const cv::Mat& frame, cv::Point2d c, cv::Point2d n, double t, double span) {
+  auto colour = [&](double s, cv::Vec3i& out) {
+    const cv::Point p(cvRound(c.x + n.x * s), cvRound(c.y + n.y * s));
+    if (p.x < 0 || p.y < 0 || p.x >= frame.cols || p.y >= frame.rows) return false;
+    const cv::Vec4b v = frame.at<cv::Vec4b>(p);
+    out = {v[0], v[1], v[2]};
+    return true;
+  };
+  cv::Vec3i prev, cur;
+  if (!colour(t - span, prev)) return t;
+  double best = t;
+  int bestStep = 0;
+  for (double s = t - span + 1; s <= t + span; s += 1) {
+    if (!colour(s, cur)) break;
+    const int d = std::abs(cur[0] - prev[0]) + std::abs(cur[1] - prev[1]) + std::abs(cur[2] - prev[2]);
+    if (d > bestStep) bestStep = d, best = s - 0.5;
+    prev = cur;
+  }
+  return best;
+}
+
+FingerEnd measureFinger(const HandSampler& hand, const cv::Mat& frame, double span, cv::Point2d tip, cv::Point2d base,
+                        double reach) {
   FingerEnd f;
   const double length = std::hypot(base.x - tip.x, base.y - tip.y);
   if (!(length >= 6)) return f;
@@ -84,7 +108,10 @@ FingerEnd measureFinger(const HandSampler& hand, cv::Point2d tip, cv::Point2d ba
     while (a < reach && hand.inside(c + n * (a + step))) a += step;
     while (b < reach && hand.inside(c - n * (b + step))) b += step;
     if (a >= reach || b >= reach) return false;
-    width = a + b + step;
+    a = sharpenSide(frame, c, n, a + step / 2, span);
+    b = sharpenSide(frame, c, -n, b + step / 2, span);
+    if (a <= 0 || b <= 0) return false;
+    width = a + b;
     middle = c + n * ((a - b) / 2);
     return true;
   };
@@ -264,13 +291,15 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
   const cv::Rect all(0, 0, frame.cols, frame.rows);
   // No finger is wider than a tenth of the frame's long side is far from the camera.
   const double reach = 0.1 * std::max(frame.cols, frame.rows);
+  // A side on the hand mask is looked for in the photograph within one and a half mask pixels.
+  const double span = 1.5 * std::max(double(frame.cols) / handMask.cols, 1.0);
   const auto t00 = Clock::now();
   std::vector<FingerEnd> measured(fingers.size());
   std::vector<double> widths;
   for (size_t i = 0; i < fingers.size(); ++i) {
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
-    measured[i] = measureFinger(hand, tip, base, reach);
+    measured[i] = measureFinger(hand, frame, span, tip, base, reach);
     if (measured[i].ok) widths.push_back(measured[i].width);
   }
   // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes
