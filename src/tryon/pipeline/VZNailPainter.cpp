@@ -303,13 +303,12 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
     if (measured[i].ok) widths.push_back(measured[i].width);
   }
   // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes
-  // the hand's middle finger width.
-  if (widths.empty()) {
-    if (timing) *timing = t;
-    return nails;
+  // the hand's middle finger width; on a hand without any, the width the camera draws its nails at.
+  double handWidth = kFallbackFingerWidth * std::max(frame.cols, frame.rows);
+  if (!widths.empty()) {
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    handWidth = widths[widths.size() / 2];
   }
-  std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-  const double handWidth = widths[widths.size() / 2];
   t.drawMs += ms(t00, Clock::now());
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();

@@ -39,6 +39,9 @@ class VZNailPainter {
   // lies inside the finger's end (the fingertip's pad shows beyond it), in finger widths.
   static constexpr double kPlateWidthShare = 0.72;
   static constexpr double kFreeEdgeInset = 0.1;
+  // A finger's width when no finger of the hand could be measured, over the frame's long side: the
+  // camera's nail (22 of the view's 500 points, painted over 0.78 of it) as a plate of such a finger.
+  static constexpr double kFallbackFingerWidth = 22.0 / 500 * 0.78 / kPlateWidthShare;
   // The design's length over its width is kept within these.
   static constexpr double kMinAspect = 0.8, kMaxAspect = 1.8;
 
