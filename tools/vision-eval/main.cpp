@@ -9,7 +9,7 @@
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
 // as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips,
-// bases and the centres of the nails as the try-on paints them are printed in the picture's own
+// bases and the centres of the nails as the camera screen paints them are printed in the picture's own
 // pixels; the angle is the facade's own (frame axes).
 #include <algorithm>
 #include <chrono>
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         json nail = {{"tip", point(tip)}};
         nail["base"] = baseList && i < baseList->size() ? point(camera.toPicture((*baseList)[i])) : json(nullptr);
         nail["angle"] = angleList && i < angleList->size() ? json((*angleList)[i]) : json(nullptr);
-        // Where the try-on paints this nail (the design drawn centred on the tip, turned by the angle).
+        // Where the camera screen paints this nail (the design drawn centred on the tip, turned by the angle).
         nail["centre"] =
             angleList && i < angleList->size()
                 ? point(camera.toPicture(VZTryOnCompositor::paintedNailCentre(
