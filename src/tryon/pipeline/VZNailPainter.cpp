@@ -23,7 +23,7 @@ double ms(Clock::time_point a, Clock::time_point b) {
 // under them falls from it, so a dark photograph gets darker paint.
 constexpr double kWellLitNail = 0.7;
 // The plate finder works on pictures of nails about this many pixels wide.
-constexpr double kPlateWorkWidth = 40;
+constexpr double kPlateWorkWidth = 20;
 
 // The detector's hand mask stretched over the frame, read with bilinear weights.
 class HandSampler {
