@@ -1,5 +1,5 @@
-// The whole try-on of one camera frame: detection, the GL drawing of five nails, read-back and
-// compositing over the frame.
+// The whole try-on of one camera frame: detection, the five nails measured on their fingers, their
+// plates found in the picture, the designs painted on them, and the frame turned back into a picture.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -33,19 +33,20 @@ void BM_TryOnFrame(benchmark::State& state) {
   auto hand = lqtest::SyntheticHand::generate(p);
   auto frame = kit::imageFromMat(hand.frame.clone());
   VZDesktopTryOn tryOn(design());
-  // The first frame sets up GL (context, framebuffer, textures) and is not a frame of a running video.
+  // The first frame warms the caches and is not a frame of a running video.
   benchmark::DoNotOptimize(tryOn.tryOnPhoto(*frame).picture);
   size_t nails = 0;
-  double detect = 0, draw = 0, compose = 0;
+  double detect = 0, plate = 0, draw = 0, compose = 0;
   for (auto _ : state) {
     auto r = tryOn.tryOnPhoto(*frame);
     nails = r.nails.size();
-    detect += r.detectMs, draw += r.drawMs, compose += r.composeMs;
+    detect += r.detectMs, plate += r.plateMs, draw += r.drawMs, compose += r.composeMs;
     benchmark::DoNotOptimize(r.picture);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["nails"] = static_cast<double>(nails);
   state.counters["detect_ms"] = detect / n;
+  state.counters["plate_ms"] = plate / n;
   state.counters["draw_ms"] = draw / n;
   state.counters["compose_ms"] = compose / n;
 }

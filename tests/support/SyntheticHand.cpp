@@ -325,6 +325,7 @@ SyntheticHand SyntheticHand::generate(const Params& p) {
   LQ_EXPECTS(p.noiseSigma >= 0 && p.noiseSigma <= 8);
   LQ_EXPECTS(p.blurSigma >= 0 && p.blurSigma <= 2);
   LQ_EXPECTS(p.shading >= 0 && p.shading <= 0.2);
+  LQ_EXPECTS(p.nailLift >= 0 && p.nailLift <= 0.3);
 
   Draw draw(p.seed);
   SyntheticHand out;
@@ -338,6 +339,14 @@ SyntheticHand SyntheticHand::generate(const Params& p) {
   cv::Mat alpha = cv::Mat::zeros(p.height, p.width, CV_8U);
   for (const auto& s : l.hand) cover(alpha, s);
   if (l.hasBlob) cover(alpha, ellipse(l.blob.center, l.blob.semiAxes, radians(l.blob.rotation)));
+  cv::Mat nails = cv::Mat::zeros(p.height, p.width, CV_8U), nailPlane;
+  if (p.hand && p.nailLift > 0) {
+    for (const auto& f : l.fingers) {
+      const cv::Point2d dir = (f.tip - f.base) / cv::norm(f.tip - f.base);
+      const double r = 0.35 * f.width, edge = 0.1 * f.width, length = 0.9 * f.width;
+      cover(nails, capsule(f.tip - dir * (edge + r), f.tip - dir * (edge + length - r), r));
+    }
+  }
 
   // The frame is a view into a wider buffer whose extra pixels hold the padding pattern.
   cv::Mat buffer(p.height, p.width + p.rowPaddingPixels, CV_8UC4, cv::Scalar(paddingPixel(out)));
@@ -357,6 +366,10 @@ SyntheticHand SyntheticHand::generate(const Params& p) {
   cv::RNG rng(0x9E3779B9u ^ p.seed);
   for (int c = 0; c < 3; ++c) {
     alpha.convertTo(plane, CV_32F, (skin[c] - background[c]) / 255.0, background[c]);
+    if (p.nailLift > 0) {
+      nails.convertTo(nailPlane, CV_32F, std::min(skin[c] * p.nailLift, 255 - skin[c]) / 255.0);
+      plane += nailPlane;
+    }
     if (p.shading > 0) {
       for (int y = 0; y < p.height; ++y) {
         const double down = p.shading * (double(y) / (p.height - 1) - 0.5) * sn / norm;
@@ -377,6 +390,7 @@ SyntheticHand SyntheticHand::generate(const Params& p) {
   LQ_EXPECTS(out.frame.data == buffer.data);
 
   cv::compare(alpha, 128, out.mask, cv::CMP_GE);
+  cv::compare(nails, 128, out.nailMask, cv::CMP_GE);
   out.fingers = l.fingers;
   for (auto& f : out.fingers) f.angle = nailAngle(f.tip, f.base);
   out.palmCenter = l.palmCenter;

@@ -34,6 +34,9 @@ class SyntheticHand {
     double noiseSigma = 0;    // Gaussian noise per channel, in levels (at most 8)
     double blurSigma = 0;     // Gaussian blur, in pixels (at most 2)
     double shading = 0;       // brightness ramps linearly from 1 - shading to 1 + shading (at most 0.2)
+    // Nail plates on the fingers, this much brighter than the skin (0: none, at most 0.3): 0.7 of
+    // the finger's width wide, 0.9 long, their free edge a tenth of a width inside the finger's end.
+    double nailLift = 0;
   };
 
   // One finger in the detector's own terms, in frame pixels: the tip is the end of the finger's
@@ -61,6 +64,7 @@ class SyntheticHand {
 
   cv::Mat frame;                // CV_8UC4 view into a buffer of (width + rowPaddingPixels) pixels per row
   cv::Mat mask;                 // CV_8UC1, 255 where skin covers at least half a pixel (hand and blob)
+  cv::Mat nailMask;             // CV_8UC1, 255 where a nail plate covers at least half a pixel (nailLift > 0)
   std::vector<Finger> fingers;  // thumb, index, middle, ring, little; empty without a hand
   cv::Point2d palmCenter;
   double palmWidth = 0;

@@ -192,7 +192,7 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
   }
   auto t3 = Clock::now();
   out["output"] = target.string();
-  out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"draw", r.drawMs},
+  out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"plate", r.plateMs}, {"draw", r.drawMs},
                {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
   if (opt.json) {
     std::cout << out.dump() << "\n";

@@ -1,12 +1,15 @@
 // lacquer-vision-eval: runs the hand and nail detector over a folder of pictures the way the camera
 // runs it, and prints one JSON object per picture; with --truth, also how many drawn nails it found.
+// With --tried, also how the try-on painted each picture that has a nail mask beside it
+// (<name>.mask.png): DIR holds the try-on's pictures (<name>-tryon.png, as lacquer-tryon --out
+// writes them); painted pixels are those the try-on changed.
 //
-//   lacquer-vision-eval [--truth manifest.json] <folder or picture>...
+//   lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
 // as BGRA rows with a padded stride. A new facade runs the automatic detection on each frame. Tips,
-// bases and the centres of the nails as the try-on paints them are printed in the picture's own
+// bases and the centres of the nails as the camera screen paints them are printed in the picture's own
 // pixels; the angle is the facade's own (frame axes).
 #include <algorithm>
 #include <chrono>
@@ -27,6 +30,7 @@
 
 #include "CameraFrame.h"
 #include "Manifest.h"
+#include "PaintScoring.h"
 #include "Scoring.h"
 #include "kit/core/Make.h"
 #include "tryon/pipeline/VZTryOnCompositor.h"
@@ -40,7 +44,7 @@ using json = nlohmann::ordered_json;
 constexpr size_t kNailsUsed = 5;  // the camera draws at most five nails
 
 int usage() {
-  std::fprintf(stderr, "usage: lacquer-vision-eval [--truth manifest.json] <folder or picture>...\n");
+  std::fprintf(stderr, "usage: lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...\n");
   return 2;
 }
 
@@ -84,16 +88,43 @@ json optionalNumber(const std::optional<double>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
+// How the try-on painted the picture at `path`, when it has a nail mask and a try-on picture of
+// its own size in `triedDir`.
+std::optional<visioneval::PaintScore> paintScore(const fs::path& path, const cv::Mat& picture,
+                                                 const std::string& triedDir) {
+  const std::string stem = path.stem().string();
+  const fs::path maskPath = path.parent_path() / (stem + ".mask.png");
+  const fs::path triedPath = fs::path(triedDir) / (stem + "-tryon.png");
+  std::error_code ec;
+  if (!fs::exists(maskPath, ec) || !fs::exists(triedPath, ec)) return std::nullopt;
+  cv::Mat mask, tried;
+  try {
+    mask = cv::imread(maskPath.string(), cv::IMREAD_GRAYSCALE);
+    tried = cv::imread(triedPath.string(), cv::IMREAD_COLOR);
+  } catch (const cv::Exception&) {
+    return std::nullopt;
+  }
+  if (mask.size() != picture.size() || tried.size() != picture.size()) {
+    std::fprintf(stderr, "lacquer-vision-eval: %s: the mask or the try-on picture is not the picture's size\n",
+                 path.string().c_str());
+    return std::nullopt;
+  }
+  return visioneval::scorePaint(visioneval::paintedPixels(picture, tried), mask);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string truthPath;
+  std::string truthPath, triedDir;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--truth") {
       if (i + 1 >= argc) return usage();
       truthPath = argv[++i];
+    } else if (a == "--tried") {
+      if (i + 1 >= argc) return usage();
+      triedDir = argv[++i];
     } else if (a == "-h" || a == "--help") {
       usage();
       return 0;
@@ -124,6 +155,7 @@ int main(int argc, char** argv) {
   }
 
   visioneval::Totals totals;
+  visioneval::PaintTotals paintTotals;
   int failures = 0;
   for (const auto& path : collectPictures(inputs)) {
     const std::string name = path.filename().string();
@@ -160,7 +192,7 @@ int main(int argc, char** argv) {
         json nail = {{"tip", point(tip)}};
         nail["base"] = baseList && i < baseList->size() ? point(camera.toPicture((*baseList)[i])) : json(nullptr);
         nail["angle"] = angleList && i < angleList->size() ? json((*angleList)[i]) : json(nullptr);
-        // Where the try-on paints this nail (the design drawn centred on the tip, turned by the angle).
+        // Where the camera screen paints this nail (the design drawn centred on the tip, turned by the angle).
         nail["centre"] =
             angleList && i < angleList->size()
                 ? point(camera.toPicture(VZTryOnCompositor::paintedNailCentre(
@@ -187,9 +219,32 @@ int main(int argc, char** argv) {
       for (const auto& m : matches) distances.push_back(m.distance);
       out["truth"] = {{"nails", drawn->second.size()}, {"found", matches.size()}, {"distances", distances}};
     }
+    if (!triedDir.empty()) {
+      if (auto score = paintScore(path, picture, triedDir)) {
+        paintTotals.add(*score);
+        json coverages = json::array();
+        for (const auto& n : score->found) coverages.push_back(n.coverage);
+        out["paint"] = {{"nails", score->nails},
+                        {"found", score->found.size()},
+                        {"coverage", optionalNumber(score->medianCoverage())},
+                        {"spill", optionalNumber(score->spill())},
+                        {"centre_distance", optionalNumber(score->medianDistance())},
+                        {"coverages", coverages}};
+      }
+    }
     std::cout << out.dump() << "\n";
   }
 
+  if (!triedDir.empty()) {
+    json paint = {{"nails", paintTotals.nails()},
+                  {"found", paintTotals.found()},
+                  {"recall", optionalNumber(paintTotals.recall())},
+                  {"median_coverage", optionalNumber(paintTotals.medianCoverage())},
+                  {"median_spill", optionalNumber(paintTotals.medianSpill())},
+                  {"pooled_spill", optionalNumber(paintTotals.pooledSpill())},
+                  {"median_centre_distance", optionalNumber(paintTotals.medianDistance())}};
+    std::cout << json{{"paint", paint}}.dump() << "\n";
+  }
   if (!truthPath.empty()) {
     json summary = {{"pictures", totals.pictures()},
                     {"nails", totals.nails()},

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <opencv2/core.hpp>
 
 #include "kit/graphics/ImageCV.h"
 #include "tryon/camera/VZPictureFrame.h"
-#include "tryon/pipeline/OpenGLDrawARNail.h"
-#include "tryon/pipeline/VZTryOnCompositor.h"
+#include "tryon/pipeline/VZNailPainter.h"
 #include "tryon/pipeline/VZTryOnPipeline.h"
 
 namespace {
@@ -15,31 +15,46 @@ double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-std::vector<VZDesktopTryOn::Nail> inPicture(const VZPictureFrame& pf, const std::vector<kit::Point>& tips,
-                                            const std::vector<float>& angles, const std::vector<kit::Point>& bottoms) {
-  // A nail is drawn for each tip that has an angle (the facade gives at most five angles).
+// The detector's hand mask as one 8-bit channel (empty without one).
+cv::Mat handMaskOf(const kit::ImagePtr& image) {
+  if (!image || image->isEmpty()) return {};
+  const cv::Mat& m = kit::matOf(*image);
+  if (m.empty() || m.depth() != CV_8U) return {};
+  if (m.channels() == 1) return m;
+  cv::Mat one;
+  cv::extractChannel(m, one, 0);
+  return one;
+}
+
+// Paints a nail for each tip that has an angle (the facade gives at most five angles) into the
+// frame, which is this call's own copy of the picture, and gives them in the picture's pixels.
+std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const VZPictureFrame& pf,
+                                             const kit::ImagePtr& handMask, const std::vector<kit::Point>& tips,
+                                             const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
+                                             VZNailPainter::Timing* timing) {
+  const size_t count = std::min(tips.size(), angles.size());
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < count; ++i) fingers.push_back({tips[i], i < bottoms.size() ? bottoms[i] : tips[i]});
+  cv::Mat frame = kit::matOf(*pf.frameImage());
+  const auto painted = painter.paint(frame, handMaskOf(handMask), fingers, timing);
   std::vector<VZDesktopTryOn::Nail> nails;
-  for (size_t i = 0; i < std::min(tips.size(), angles.size()); ++i) {
+  for (size_t i = 0; i < count; ++i) {
+    const auto& p = painted[i];
     VZDesktopTryOn::Nail n;
     n.tip = pf.toPicture(tips[i]);
-    const kit::Size frameSize{double(pf.frame().width), double(pf.frame().height)};
-    n.centre = pf.toPicture(VZTryOnCompositor::paintedNailCentre(tips[i], angles[i], frameSize));
     n.base = i < bottoms.size() ? pf.toPicture(bottoms[i]) : n.tip;
-    n.angle = pf.toPictureAngle(angles[i]);
+    n.painted = p.painted;
+    n.centre = p.painted ? pf.toPicture(p.centre) : n.tip;
+    n.angle = pf.toPictureAngle(p.painted ? p.angle : angles[i]);
+    n.width = p.painted ? p.width : 0;
     nails.push_back(n);
   }
   return nails;
 }
-// The drawn nails over the frame, in the picture's orientation. The frame is this call's own copy
-// of the picture, so the nails are laid straight into its pixels.
-kit::ImagePtr composed(const VZPictureFrame& pf, const VZTryOnCompositor& compositor) {
-  cv::Mat frame = kit::matOf(*pf.frameImage());
-  compositor.composeInto(frame);
-  return pf.toPicture(*pf.frameImage());
-}
 }  // namespace
 
-VZDesktopTryOn::VZDesktopTryOn(std::vector<std::string> designTextures) : textures_(std::move(designTextures)) {}
+VZDesktopTryOn::VZDesktopTryOn(std::vector<std::string> designTextures)
+    : painter_(std::make_unique<VZNailPainter>(designTextures)) {}
 
 VZDesktopTryOn::~VZDesktopTryOn() = default;
 
@@ -53,23 +68,16 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
   r.orientation = d.orientation;
   r.condition = d.detection.condition;
   r.locked = true;
-  r.nails = inPicture(*pf, d.detection.tips, d.detection.angles, d.detection.bottoms);
+  VZNailPainter::Timing timing;
+  if (d.detection.ok)
+    r.nails =
+        paintNails(*painter_, *pf, d.handMask, d.detection.tips, d.detection.angles, d.detection.bottoms, &timing);
   r.found = d.detection.ok && !r.nails.empty();
-  // One GL view per frame size: the renderer fixes its image size with the first frame.
-  kit::Size size{double(pf->frame().width), double(pf->frame().height)};
-  if (!photoCompositor_ || photoSize_ != size) {
-    photoCompositor_ = std::make_unique<VZTryOnCompositor>(size, textures_);
-    photoSize_ = size;
-  }
-  if (r.found) {
-    photoCompositor_->drawNails(d.detection.tips, d.detection.angles);
-  } else {
-    photoCompositor_->facade().pauseGL();  // clears what an earlier photo left drawn
-  }
   auto t2 = Clock::now();
-  r.picture = composed(*pf, *photoCompositor_);
+  r.picture = pf->toPicture(*pf->frameImage());
   auto t3 = Clock::now();
-  r.detectMs = ms(t0, t1), r.drawMs = ms(t1, t2), r.composeMs = ms(t2, t3);
+  r.detectMs = ms(t0, t1), r.plateMs = timing.plateMs, r.drawMs = ms(t1, t2) - timing.plateMs;
+  r.composeMs = ms(t2, t3);
   return r;
 }
 
@@ -77,36 +85,42 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   Result r;
   auto pf = VZPictureFrame::fromPicture(frame);
   if (!pf) return r;
-  kit::Size size{double(pf->frame().width), double(pf->frame().height)};
-  if (!pipeline_) {
-    videoCompositor_ = std::make_unique<VZTryOnCompositor>(size, textures_);
-    pipeline_ = std::make_unique<VZTryOnPipeline>();
-  }
+  if (!pipeline_) pipeline_ = std::make_unique<VZTryOnPipeline>();
   auto t0 = Clock::now();
   const VZTryOnPipeline::Frame result = pipeline_->processFrame(pf->frame());
-  auto* facade = &videoCompositor_->facade();
-  for (const auto& step : result.drawing) {
-    switch (step.kind) {
-      case VZTryOnPipeline::Drawing::Kind::Pause:
-        facade->pauseGL();
-        break;
-      case VZTryOnPipeline::Drawing::Kind::Switch:
-        facade->switchDraw(step.mode);
-        break;
-      case VZTryOnPipeline::Drawing::Kind::Nails:
-        videoCompositor_->drawNails(step.points, step.angles);
-        break;
-    }
-  }
   auto t1 = Clock::now();
   const auto& loop = *pipeline_->frameLoop();
   r.orientation = result.orientation;
   r.condition = loop.lastCondition();
   r.locked = loop.frameLock();
-  r.nails = inPicture(*pf, loop.positionData(), loop.anglesSourceData(), loop.bottomData());
+  // What the camera would draw: the last nails step of the frame (warm-up: the parking point, which
+  // lies outside the picture and paints nothing), unless the frame cleared them after it.
+  const VZTryOnPipeline::Drawing* nails = nullptr;
+  for (const auto& step : result.drawing) {
+    if (step.kind == VZTryOnPipeline::Drawing::Kind::Nails) nails = &step;
+    if (step.kind == VZTryOnPipeline::Drawing::Kind::Pause) nails = nullptr;
+  }
+  VZNailPainter::Timing timing;
+  std::vector<Nail> painted;
+  if (nails)
+    painted = paintNails(*painter_, *pf, result.handMask, nails->points, nails->angles, loop.bottomData(), &timing);
+  // The nails reported are the detected tips; the paint lies where the smoothed ones put it.
+  const auto& tips = loop.positionData();
+  const auto& angles = loop.anglesSourceData();
+  const auto& bottoms = loop.bottomData();
+  for (size_t i = 0; i < std::min(tips.size(), angles.size()); ++i) {
+    Nail n;
+    if (i < painted.size() && painted[i].painted) n = painted[i];
+    n.tip = pf->toPicture(tips[i]);
+    n.base = i < bottoms.size() ? pf->toPicture(bottoms[i]) : n.tip;
+    if (!n.painted) n.centre = n.tip, n.angle = pf->toPictureAngle(angles[i]);
+    r.nails.push_back(n);
+  }
   r.found = !r.nails.empty();
-  r.picture = composed(*pf, *videoCompositor_);
   auto t2 = Clock::now();
-  r.detectMs = ms(t0, t1), r.composeMs = ms(t1, t2);
+  r.picture = pf->toPicture(*pf->frameImage());
+  auto t3 = Clock::now();
+  r.detectMs = ms(t0, t1), r.plateMs = timing.plateMs, r.drawMs = ms(t1, t2) - timing.plateMs;
+  r.composeMs = ms(t2, t3);
   return r;
 }

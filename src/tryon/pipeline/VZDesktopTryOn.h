@@ -8,17 +8,20 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
-class VZTryOnCompositor;
+class VZNailPainter;
 class VZTryOnPipeline;
 
-// The try-on without a camera: pictures go through the detector and the drawing exactly as camera
-// frames do, and come back with the design drawn on each nail found.
+// The try-on without a camera: pictures go through the detector (and video frames through the
+// camera's warm-up and smoothing) exactly as camera frames do, and come back with the design painted
+// on each nail found, sized from its finger and clipped to its plate (VZNailPainter).
 class VZDesktopTryOn {
  public:
   struct Nail {
     kit::Point tip, base;  // the picture's own pixels
-    kit::Point centre;     // the centre of the painted nail as drawn, in the picture's own pixels
-    double angle = 0;      // degrees, in the picture's axes
+    kit::Point centre;     // the centre of the paint laid on the nail (the tip when none was), picture pixels
+    double angle = 0;      // degrees, in the picture's axes: the finger's centre line when painted
+    bool painted = false;  // false when the finger could not be measured near its tip
+    double width = 0;      // the nail's width as sized from the finger, picture pixels
   };
   struct Result {
     bool found = false;  // a hand with at least one nail
@@ -26,7 +29,7 @@ class VZDesktopTryOn {
     int64_t orientation = 0, condition = -1;
     bool locked = false;    // video frames: past the warm-up
     kit::ImagePtr picture;  // the picture with the design drawn (also when nothing was found)
-    double detectMs = 0, drawMs = 0, composeMs = 0;
+    double detectMs = 0, plateMs = 0, drawMs = 0, composeMs = 0;
   };
 
   // The design's five 2D texture files.
@@ -40,9 +43,6 @@ class VZDesktopTryOn {
   Result tryOnVideoFrame(const kit::Image& frame);
 
  private:
-  std::vector<std::string> textures_;
-  std::unique_ptr<VZTryOnCompositor> photoCompositor_;
-  kit::Size photoSize_;
-  std::unique_ptr<VZTryOnCompositor> videoCompositor_;
+  std::unique_ptr<VZNailPainter> painter_;
   std::unique_ptr<VZTryOnPipeline> pipeline_;
 };

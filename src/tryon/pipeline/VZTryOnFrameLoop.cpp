@@ -57,6 +57,7 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
     setLists({}, {});
     if (++cannotFoundAnyNailCnt_ > kEmptyFramesBeforeReset) resetWarmUp();
     if (hooks_.smooth) hooks_.smooth(parked, kSmootherDelay);
+    smootherParked_ = true;
     return;
   }
 
@@ -66,6 +67,7 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
 
   std::vector<kit::Point> five;
   if (n > 0) ++frameCnt_;
+  const bool realTips = frameLock_ && n > 0;
   if (frameLock_) {
     for (size_t j = 0; j < 5; ++j) five.push_back(j < n ? positionData_[j] : park);
   } else {
@@ -76,10 +78,13 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
 
   std::vector<kit::Point> drawn;
   if (kmEnable_) {
+    if (realTips && smootherParked_ && hooks_.restartSmoother) hooks_.restartSmoother();
+    smootherParked_ = !realTips;
     drawn = hooks_.smooth ? hooks_.smooth(five, kSmootherDelay) : five;
   } else {
     // The smoother's fingers follow the parking point while raw tips are drawn.
     if (hooks_.smooth) hooks_.smooth(parked, kSmootherDelay);
+    smootherParked_ = true;
     drawn = positionData_;
   }
   if (hooks_.draw) hooks_.draw(std::move(drawn), anglesSourceData_);
@@ -101,4 +106,5 @@ void VZTryOnFrameLoop::processPageOneFrame(double frameWidth, double frameHeight
   }
   resetWarmUp();
   if (hooks_.smooth) hooks_.smooth(std::vector<kit::Point>(5, parkingPoint(frameWidth, frameHeight)), kSmootherDelay);
+  smootherParked_ = true;
 }

@@ -28,6 +28,8 @@ class VZTryOnFrameLoop {
   struct Hooks {
     // One predict-and-correct step of the five per-finger filters; returns five estimates.
     std::function<std::vector<kit::Point>(const std::vector<kit::Point>& five, double delay)> smooth;
+    // Forgets the filters' states, so that the next step returns its points unchanged.
+    std::function<void()> restartSmoother;
     std::function<void()> pauseGL;             // clears the drawn nails (frame queue)
     std::function<void(int mode)> switchDraw;  // 0: 2D, 1: 3D (frame queue)
     // Draws one nail per index present in both lists; posted to the main queue by the caller.
@@ -84,6 +86,9 @@ class VZTryOnFrameLoop {
   bool frameLock_ = false;
   bool kmEnable_ = true;
   int cannotFoundAnyNailCnt_ = 0;
+  // The smoother was last fed the parking point: the first real tips restart it there, so that the
+  // nails start at their tips instead of swinging in from the parking point.
+  bool smootherParked_ = true;
   bool ispageIndex0_ = true;
   bool ispageIndex1_ = true;
   int64_t condition_ = -2;  // no code yet: the first one reported always differs

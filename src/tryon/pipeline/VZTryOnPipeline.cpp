@@ -15,6 +15,7 @@ VZTryOnPipeline::VZTryOnPipeline() {
   hooks.smooth = [smoother](const std::vector<kit::Point>& five, double delay) {
     return smoother->setAndGetNailWithCoord(five, delay);
   };
+  hooks.restartSmoother = [smoother] { smoother->reset(); };
   hooks.pauseGL = [this] { current_.drawing.push_back({Drawing::Kind::Pause, 0, {}, {}}); };
   hooks.switchDraw = [this](int mode) { current_.drawing.push_back({Drawing::Kind::Switch, mode, {}, {}}); };
   hooks.draw = [this](std::vector<kit::Point> points, std::vector<float> angles) {
@@ -38,6 +39,7 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
   }
   d.detection.condition = facade->getHandCondition();
   d.orientation = facade->getHandOrientation();
+  d.handMask = facade->getHandMask();
   if (d.detection.ok) {
     if (auto p = facade->getNailsPosition_test()) d.detection.tips = *p;
     if (auto a = facade->getNailsAngles_test()) d.detection.angles = *a;
@@ -51,6 +53,7 @@ VZTryOnPipeline::Frame VZTryOnPipeline::processFrame(const BGRAVideoFrame& frame
   loop_->processFrame(static_cast<double>(frame.width), static_cast<double>(frame.height), [&] {
     Detected d = detect(frame, touch);
     current_.orientation = d.orientation;
+    current_.handMask = d.handMask;
     return d.detection;
   });
   return std::exchange(current_, {});

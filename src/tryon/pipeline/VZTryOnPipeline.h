@@ -7,6 +7,7 @@
 
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
+#include "kit/graphics/Image.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 
 class KM2DNailBridge;
@@ -28,6 +29,7 @@ class VZTryOnPipeline {
   struct Detected {
     VZTryOnFrameLoop::Detection detection;
     int64_t orientation = 0;
+    kit::ImagePtr handMask;  // the detector's hand mask (a third of the frame's size), when it made one
   };
   // One drawing operation, in the order the frame asks for them.
   struct Drawing {
@@ -42,6 +44,7 @@ class VZTryOnPipeline {
     std::optional<int64_t> newCondition;  // the hand condition, when it changed with this frame
     bool detectionFailed = false;
     int64_t orientation = 0;
+    kit::ImagePtr handMask;  // this frame's detection's hand mask, when it made one
   };
 
   VZTryOnPipeline();

@@ -102,16 +102,13 @@ TEST_F(TryOnScreenFramesTest, NailsParkOutOfThePictureThenFollowTheTipsAndResetA
     }
     EXPECT_TRUE(loop->frameLock());
 
-    // The 21st: the smoother is given the tips, and the nails leave the parking place for them.
+    // The 21st: the smoother starts afresh at the tips, and the nails are drawn on them.
     deliver(hand.frame);
     const auto tips = loop->snapshot().tips;
     const auto points = drawn();
     ASSERT_EQ(points.size(), 5u);
     const auto distance = [](kit::Point a, kit::Point b) { return std::hypot(a.x - b.x, a.y - b.y); };
-    for (size_t k = 0; k < 5; ++k) {
-      EXPECT_LT(points[k].x, size.width) << "nail " << k << " in the picture";
-      EXPECT_LT(distance(points[k], tips[k]), distance(park, tips[k])) << "nail " << k << " on its way to the tip";
-    }
+    for (size_t k = 0; k < 5; ++k) EXPECT_LT(distance(points[k], tips[k]), 1.0) << "nail " << k << " at its tip";
 
     for (int i = 22; i <= 101; ++i) deliver(hand.frame);
     EXPECT_FALSE(loop->kmEnable());

@@ -68,12 +68,12 @@ TEST(DesktopTryOn, LandscapePhotoGetsFiveNailsOnTheTruthWithTheDesignDrawn) {
   ASSERT_TRUE(r.picture);
   cv::Mat out = kit::matOf(*r.picture);
   ASSERT_EQ(out.size(), h.frame.size());
-  // A quarter of a nail length from the tip towards the base lies on the drawn nail: blue.
+  // The centre of each nail's paint lies on the drawn nail: blue, in the skin's light.
   for (const auto& n : r.nails) {
-    double a = n.angle * CV_PI / 180;
-    cv::Point p(cvRound(n.tip.x + 8 * std::sin(a)), cvRound(n.tip.y + 8 * std::cos(a)));
+    ASSERT_TRUE(n.painted);
+    cv::Point p(cvRound(n.centre.x), cvRound(n.centre.y));
     cv::Vec4b px = out.at<cv::Vec4b>(p);
-    EXPECT_GT(px[0], 200) << p;
+    EXPECT_GT(px[0], 120) << p;
     EXPECT_LT(px[2], 60) << p;
   }
 }
@@ -199,16 +199,22 @@ TEST(DesktopTryOn, DefaultDesignLiesOnTheNailPlateWithSoftEdges) {
   ASSERT_GT(border, 0);
   EXPECT_GT(soft, border * 9 / 10) << soft << " of " << border;
 
-  // The try-on reports where it painted each nail, and paints there.
+  // The try-on reports where it painted each nail, and paints there: on the finger, between the
+  // finger's end and a finger's width behind it.
   VZDesktopTryOn tryOn(defaultDesign());
   auto r = tryOn.tryOnPhoto(*kit::imageFromMat(h.frame.clone()));
   ASSERT_TRUE(r.found);
   const cv::Mat out = kit::matOf(*r.picture);
   for (const auto& n : r.nails) {
-    const cv::Point expected = along(n.tip, n.angle, VZTryOnCompositor::kPaintedCentrePoints * pixelsPerPoint);
-    EXPECT_NEAR(n.centre.x, expected.x, 1);
-    EXPECT_NEAR(n.centre.y, expected.y, 1);
+    ASSERT_TRUE(n.painted);
     const cv::Point c(cvRound(n.centre.x), cvRound(n.centre.y));
+    EXPECT_TRUE(h.mask.at<uchar>(c)) << c;
+    const auto finger = std::min_element(h.fingers.begin(), h.fingers.end(), [&](const auto& a, const auto& b) {
+      return std::hypot(a.tip.x - c.x, a.tip.y - c.y) < std::hypot(b.tip.x - c.x, b.tip.y - c.y);
+    });
+    const double fromEnd = std::hypot(finger->tip.x - c.x, finger->tip.y - c.y);
+    EXPECT_GT(fromEnd, 0.2 * finger->width) << c;
+    EXPECT_LT(fromEnd, finger->width) << c;
     EXPECT_GT(cv::norm(out.at<cv::Vec4b>(c), h.frame.at<cv::Vec4b>(c)), 60) << "nothing painted at " << c;
   }
 }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/SyntheticHand.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
+#include "tryon/pipeline/VZTryOnPipeline.h"
+#include "vision/BGRAVideoFrame.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ struct Recorder {
   std::vector<std::vector<float>> drawnAngles;
   std::vector<std::string> calls;
   std::vector<int64_t> conditions;
+  std::vector<size_t> restarts;  // how many steps the smoother had taken at each restart
 
   VZTryOnFrameLoop::Hooks hooks() {
     VZTryOnFrameLoop::Hooks h;
@@ -25,6 +31,7 @@ struct Recorder {
       smoothed.push_back(five);
       return five;  // a pass-through smoother makes the drawn points visible
     };
+    h.restartSmoother = [this] { restarts.push_back(smoothed.size()); };
     h.pauseGL = [this] { calls.push_back("pause"); };
     h.switchDraw = [this](int m) { calls.push_back("switch" + std::to_string(m)); };
     h.draw = [this](std::vector<kit::Point> p, std::vector<float> a) {
@@ -79,6 +86,52 @@ TEST(TryOnFrameLoop, TwentiethFrameIsStillParkedAndTheTwentyFirstDrawsTheTips) {
   // The first frame switched the renderer to 2D after clearing it, once.
   EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "switch0"), 1);
   EXPECT_EQ(rec.calls.front(), "pause");
+}
+
+TEST(TryOnFrameLoop, TheSmootherRestartsAtTheFirstRealTipsAfterEveryParkedStretch) {
+  Recorder rec;
+  VZTryOnFrameLoop loop(rec.hooks());
+  run(loop, nails(5), 20);
+  EXPECT_TRUE(rec.restarts.empty()) << "the warm-up feeds the parking point only";
+  run(loop, nails(5), 10);
+  EXPECT_EQ(rec.restarts, (std::vector<size_t>{20})) << "once, just before the 21st step";
+  run(loop, nails(0));  // locked, no nails: the smoother still gets the tips of nobody
+  run(loop, noHand());  // a failed detection feeds the parking point
+  run(loop, nails(5));
+  EXPECT_EQ(rec.restarts, (std::vector<size_t>{20, 32}));
+  // Page one, then back: warm-up again, restarted at the first real tips after it.
+  loop.processPageOneFrame(1280, 720);
+  run(loop, nails(5), 21);
+  EXPECT_EQ(rec.restarts.size(), 3u);
+  EXPECT_EQ(rec.restarts.back(), rec.smoothed.size() - 1);
+}
+
+TEST(TryOnFrameLoop, SyntheticHandThroughTheLockNeverOvershootsItsTips) {
+  // The camera's pipeline with its real smoother: a hand that drifts a pixel a frame to the left.
+  lqtest::SyntheticHand::Params params;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  const kit::Point park = VZTryOnFrameLoop::parkingPoint(params.width, params.height);
+  VZTryOnPipeline pipeline;
+  double worst = 0;  // the largest distance from a drawn nail to its tip, in jumps from the parking point
+  for (int frame = 1; frame <= 100; ++frame) {
+    cv::Mat moved;
+    cv::warpAffine(hand.frame, moved, cv::Mat_<double>({2, 3}, {1, 0, -double(frame), 0, 1, 0}), hand.frame.size(),
+                   cv::INTER_NEAREST, cv::BORDER_REPLICATE);
+    const BGRAVideoFrame f{size_t(moved.cols), size_t(moved.rows), size_t(moved.step), moved.data};
+    const auto result = pipeline.processFrame(f);
+    const auto& tips = pipeline.frameLoop()->positionData();
+    if (frame <= VZTryOnFrameLoop::kLockFrames) continue;
+    ASSERT_GE(tips.size(), 5u) << "frame " << frame;
+    const auto& nails = result.drawing.back();
+    ASSERT_EQ(nails.kind, VZTryOnPipeline::Drawing::Kind::Nails);
+    for (size_t k = 0; k < 5; ++k) {
+      const double jump = std::hypot(park.x - tips[k].x, park.y - tips[k].y);
+      const double off = std::hypot(nails.points[k].x - tips[k].x, nails.points[k].y - tips[k].y) / jump;
+      worst = std::max(worst, off);
+      EXPECT_LE(off, 0.1) << "frame " << frame << ", nail " << k;
+    }
+  }
+  EXPECT_LT(worst, 0.02) << "a pixel a frame stays within a few pixels of the tips";
 }
 
 TEST(TryOnFrameLoop, ThreeNailsLockedSendFivePointsToTheSmootherAndDrawThree) {

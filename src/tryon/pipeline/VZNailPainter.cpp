@@ -1,0 +1,412 @@
+#include "tryon/pipeline/VZNailPainter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+// One nail picture: its painted box only (the part with any coverage), premultiplied.
+struct VZNailPainter::Design {
+  cv::Mat bgra;  // CV_8UC4, straight colour
+  double aspect = 1;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// A well-lit nail plate's luminance (0..1): the design's colours are scaled by how far the nail
+// under them falls from it, so a dark photograph gets darker paint.
+constexpr double kWellLitNail = 0.7;
+// The plate finder works on pictures of nails about this many pixels wide.
+constexpr double kPlateWorkWidth = 20;
+
+// The detector's hand mask stretched over the frame, read with bilinear weights.
+class HandSampler {
+ public:
+  HandSampler(const cv::Mat& mask, cv::Size frame)
+      : mask_(mask), sx_(double(mask.cols) / frame.width), sy_(double(mask.rows) / frame.height) {}
+
+  bool inside(cv::Point2d p) const {
+    const double x = (p.x + 0.5) * sx_ - 0.5, y = (p.y + 0.5) * sy_ - 0.5;
+    if (!(x >= 0 && y >= 0 && x <= mask_.cols - 1 && y <= mask_.rows - 1)) return false;
+    const int x0 = std::min(int(x), mask_.cols - 2 < 0 ? 0 : mask_.cols - 2);
+    const int y0 = std::min(int(y), mask_.rows - 2 < 0 ? 0 : mask_.rows - 2);
+    const int x1 = std::min(x0 + 1, mask_.cols - 1), y1 = std::min(y0 + 1, mask_.rows - 1);
+    const double fx = x - x0, fy = y - y0;
+    const double v =
+        (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) + fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
+    return v >= 128;
+  }
+
+ private:
+  double at(int x, int y) const { return mask_.at<uchar>(y, x); }
+  const cv::Mat& mask_;
+  double sx_, sy_;
+};
+
+cv::Point2d unit(cv::Point2d v) {
+  const double n = std::hypot(v.x, v.y);
+  return n > 0 ? v / n : cv::Point2d(0, 0);
+}
+
+// The finger near its tip: its end on the centre line, the line's direction (towards the base) and
+// its width, from the hand outline's two sides.
+struct FingerEnd {
+  bool ok = false;
+  cv::Point2d end, axis;
+  double width = 0;
+};
+
+// The hand mask is coarser than the photograph: a side found on it is moved to the strongest colour
+// step of the photograph within `span` pixels along the line c + t * n.
+double sharpenSide(const cv::Mat& frame, cv::Point2d c, cv::Point2d n, double t, double span) {
+  auto colour = [&](double s, cv::Vec3i& out) {
+    const cv::Point p(cvRound(c.x + n.x * s), cvRound(c.y + n.y * s));
+    if (p.x < 0 || p.y < 0 || p.x >= frame.cols || p.y >= frame.rows) return false;
+    const cv::Vec4b v = frame.at<cv::Vec4b>(p);
+    out = {v[0], v[1], v[2]};
+    return true;
+  };
+  cv::Vec3i prev, cur;
+  if (!colour(t - span, prev)) return t;
+  double best = t;
+  int bestStep = 0;
+  for (double s = t - span + 1; s <= t + span; s += 1) {
+    if (!colour(s, cur)) break;
+    const int d = std::abs(cur[0] - prev[0]) + std::abs(cur[1] - prev[1]) + std::abs(cur[2] - prev[2]);
+    if (d > bestStep) bestStep = d, best = s - 0.5;
+    prev = cur;
+  }
+  return best;
+}
+
+FingerEnd measureFinger(const HandSampler& hand, const cv::Mat& frame, double span, cv::Point2d tip, cv::Point2d base,
+                        double reach) {
+  FingerEnd f;
+  const double length = std::hypot(base.x - tip.x, base.y - tip.y);
+  if (!(length >= 6)) return f;
+  f.axis = unit(base - tip);
+  f.end = tip;
+  cv::Point2d axis = unit(base - tip);
+  constexpr double step = 0.5;
+  // Where the line from `from` along -dir leaves the hand (from must be inside).
+  auto endFrom = [&](cv::Point2d from, cv::Point2d dir) {
+    double t = 0;
+    while (t < reach && hand.inside(from - dir * (t + step))) t += step;
+    return from - dir * t;
+  };
+  // The outline's two sides across the line through c: the width and the middle between them.
+  auto across = [&](cv::Point2d c, cv::Point2d dir, double& width, cv::Point2d& middle) {
+    if (!hand.inside(c)) return false;
+    const cv::Point2d n(-dir.y, dir.x);
+    double a = 0, b = 0;
+    while (a < reach && hand.inside(c + n * (a + step))) a += step;
+    while (b < reach && hand.inside(c - n * (b + step))) b += step;
+    if (a >= reach || b >= reach) return false;
+    a = sharpenSide(frame, c, n, a + step / 2, span);
+    b = sharpenSide(frame, c, -n, b + step / 2, span);
+    if (a <= 0 || b <= 0) return false;
+    width = a + b;
+    middle = c + n * ((a - b) / 2);
+    return true;
+  };
+
+  // The tip may lie a little off the hand or inside it: find the hand along the line first.
+  cv::Point2d start = tip;
+  if (!hand.inside(start)) {
+    double t = 0;
+    while (t < length / 3 && !hand.inside(tip + axis * t)) t += step;
+    if (t >= length / 3) return f;
+    start = tip + axis * t;
+  }
+  cv::Point2d end = endFrom(start, axis);
+  f.end = end;
+  double w0 = 0;
+  cv::Point2d m0;
+  if (!across(end + axis * (0.15 * length), axis, w0, m0)) return f;
+
+  // The sides at half a width to one and a half widths from the end: the nail's stretch.
+  std::vector<cv::Point2d> middles;
+  std::vector<double> widths;
+  for (double k : {0.5, 0.8, 1.1, 1.4}) {
+    double w;
+    cv::Point2d m;
+    if (across(end + axis * (k * w0), axis, w, m)) middles.push_back(m), widths.push_back(w);
+  }
+  if (widths.empty()) return f;
+  const cv::Point2d line = unit(middles.back() - middles.front());
+  // The centre line replaces the tip-to-base direction unless the sides are too ragged to trust.
+  if (widths.size() >= 2 && line.dot(axis) > std::cos(35 * CV_PI / 180)) axis = line;
+  std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+  f.width = widths[widths.size() / 2];
+  f.end = endFrom(middles.front(), axis);
+  f.axis = axis;
+  f.ok = f.width >= 3;
+  return f;
+}
+
+// The picture `design` resized to width x length and laid with the middle of its top edge at
+// `edge`, its top-to-bottom along `axis`, into a canvas of `roi` (frame pixels).
+cv::Mat layDesign(const cv::Mat& design, cv::Point2d edge, cv::Point2d axis, double width, double length,
+                  const cv::Rect& roi) {
+  const cv::Size size(std::max(1, cvRound(width)), std::max(1, cvRound(length)));
+  cv::Mat sized;
+  const bool shrinking = size.width < design.cols || size.height < design.rows;
+  cv::resize(design, sized, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+  // Texture x runs across the nail, y from the free edge to the cuticle.
+  const cv::Point2d across(axis.y, -axis.x);
+  const double sx = width / size.width, sy = length / size.height;
+  const cv::Point2d origin = edge - across * (width / 2) - cv::Point2d(roi.x, roi.y);
+  const cv::Mat m =
+      (cv::Mat_<double>(2, 3) << across.x * sx, axis.x * sy, origin.x + 0.5 * (across.x * sx + axis.x * sy) - 0.5,
+       across.y * sx, axis.y * sy, origin.y + 0.5 * (across.y * sx + axis.y * sy) - 0.5);
+  cv::Mat out;
+  cv::warpAffine(sized, out, m, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+  return out;
+}
+
+// The nail plate inside the fingertip's region: GrabCut seeded with the predicted nail (its core
+// sure, the rest probable), the hand's outside sure background. Empty when the cut is not to be
+// trusted: much smaller or larger than predicted, or elsewhere.
+cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& predicted, double nailWidth) {
+  const double k = std::min(1.0, kPlateWorkWidth / nailWidth);
+  cv::Mat img, hand, seed;
+  const cv::Size small(std::max(8, cvRound(bgr.cols * k)), std::max(8, cvRound(bgr.rows * k)));
+  cv::resize(bgr, img, small, 0, 0, cv::INTER_AREA);
+  cv::resize(onHand, hand, small, 0, 0, cv::INTER_NEAREST);
+  cv::resize(predicted, seed, small, 0, 0, cv::INTER_NEAREST);
+  const double w = nailWidth * k;
+  auto disc = [](double r) {
+    const int d = std::max(1, 2 * cvRound(r) + 1);
+    return cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
+  };
+  cv::Mat near, core;
+  cv::dilate(seed, near, disc(0.5 * w));
+  cv::erode(seed, core, disc(0.25 * w));
+  cv::Mat mask(small, CV_8UC1, cv::Scalar(cv::GC_BGD));
+  mask.setTo(cv::GC_PR_BGD, near & hand);
+  mask.setTo(cv::GC_PR_FGD, seed);
+  mask.setTo(cv::GC_FGD, core);
+  const int coreCount = cv::countNonZero(core), seedCount = cv::countNonZero(seed);
+  if (coreCount < 4 || cv::countNonZero(mask == cv::GC_BGD) < 20) return {};
+  cv::Mat bgdModel, fgdModel;
+  try {
+    cv::grabCut(img, mask, cv::Rect(), bgdModel, fgdModel, 2, cv::GC_INIT_WITH_MASK);
+  } catch (const cv::Exception&) {
+    return {};
+  }
+  cv::Mat plate = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
+  cv::morphologyEx(plate, plate, cv::MORPH_OPEN, disc(0.08 * w));
+  // The piece that holds the core.
+  cv::Mat labels;
+  const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
+  std::vector<int> onCore(count);
+  for (int y = 0; y < labels.rows; ++y)
+    for (int x = 0; x < labels.cols; ++x)
+      if (core.at<uchar>(y, x)) ++onCore[labels.at<int>(y, x)];
+  int best = 0;
+  for (int i = 1; i < count; ++i)
+    if (onCore[i] > onCore[best] || best == 0) best = onCore[i] > 0 ? i : best;
+  if (best == 0) return {};
+  plate = labels == best;
+  const int plateCount = cv::countNonZero(plate), both = cv::countNonZero(plate & seed);
+  const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
+  if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
+  cv::Mat full;
+  cv::resize(plate, full, bgr.size(), 0, 0, cv::INTER_LINEAR);
+  return full >= 128;
+}
+
+// How soft the photograph is round the nail: the Gaussian blur (pixels) that its edges show,
+// from how much of their gradient energy a further blur of one pixel takes away.
+double photoBlur(const cv::Mat& luma) {
+  cv::Mat gx, gy, blurred;
+  auto energy = [&](const cv::Mat& y) {
+    cv::Sobel(y, gx, CV_32F, 1, 0);
+    cv::Sobel(y, gy, CV_32F, 0, 1);
+    return cv::sum(gx.mul(gx) + gy.mul(gy))[0];
+  };
+  const double sharp = energy(luma);
+  cv::GaussianBlur(luma, blurred, {0, 0}, 1.0);
+  const double soft = energy(blurred);
+  if (!(soft > 0) || !(sharp > soft)) return 3;
+  // A step blurred by s has an edge energy in proportion to 1 / s; blurred again by 1, to
+  // 1 / sqrt(s^2 + 1).
+  const double r = sharp / soft;
+  return std::clamp(1 / std::sqrt(r * r - 1), 0.5, 3.0);
+}
+
+}  // namespace
+
+VZNailPainter::VZNailPainter(const std::vector<std::string>& designTextures) {
+  for (const auto& path : designTextures) {
+    cv::Mat picture;
+    try {
+      picture = cv::imread(path, cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception&) {
+      picture.release();
+    }
+    if (picture.empty() || picture.depth() != CV_8U) {
+      designs_.push_back(nullptr);
+      continue;
+    }
+    cv::Mat bgra;
+    if (picture.channels() == 4) {
+      bgra = picture;
+    } else if (picture.channels() == 3) {
+      cv::cvtColor(picture, bgra, cv::COLOR_BGR2BGRA);
+    } else {
+      cv::cvtColor(picture, bgra, cv::COLOR_GRAY2BGRA);
+    }
+    cv::Mat alpha;
+    cv::extractChannel(bgra, alpha, 3);
+    const cv::Rect box = cv::boundingRect(alpha > 8);
+    if (box.empty()) {
+      designs_.push_back(nullptr);
+      continue;
+    }
+    auto d = std::make_shared<Design>();
+    d->bgra = bgra(box).clone();
+    d->aspect = std::clamp(double(box.height) / box.width, kMinAspect, kMaxAspect);
+    designs_.push_back(std::move(d));
+  }
+}
+
+VZNailPainter::~VZNailPainter() = default;
+
+std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::Mat& handMask,
+                                                      const std::vector<Finger>& fingers, Timing* timing) const {
+  std::vector<Nail> nails(fingers.size());
+  Timing t;
+  if (frame.empty() || frame.type() != CV_8UC4 || handMask.empty() || handMask.type() != CV_8UC1 || designs_.empty()) {
+    if (timing) *timing = t;
+    return nails;
+  }
+  const HandSampler hand(handMask, frame.size());
+  const cv::Rect all(0, 0, frame.cols, frame.rows);
+  // No finger is wider than a tenth of the frame's long side is far from the camera.
+  const double reach = 0.1 * std::max(frame.cols, frame.rows);
+  // A side on the hand mask is looked for in the photograph within one and a half mask pixels.
+  const double span = 1.5 * std::max(double(frame.cols) / handMask.cols, 1.0);
+  const auto t00 = Clock::now();
+  std::vector<FingerEnd> measured(fingers.size());
+  std::vector<double> widths;
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
+    if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
+    measured[i] = measureFinger(hand, frame, span, tip, base, reach);
+    if (measured[i].ok) widths.push_back(measured[i].width);
+  }
+  // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes
+  // the hand's middle finger width; on a hand without any, the width the camera draws its nails at.
+  double handWidth = kFallbackFingerWidth * std::max(frame.cols, frame.rows);
+  if (!widths.empty()) {
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    handWidth = widths[widths.size() / 2];
+  }
+  t.drawMs += ms(t00, Clock::now());
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    const auto t0 = Clock::now();
+    const auto& design = designs_[i % designs_.size()];
+    FingerEnd f = measured[i];
+    if (!design || f.axis == cv::Point2d(0, 0)) continue;
+    if (!f.ok) f.width = handWidth;
+    Nail& n = nails[i];
+    n.end = {f.end.x, f.end.y};
+    const cv::Point2d edge = f.end + f.axis * (kFreeEdgeInset * f.width);
+    n.angle = std::atan2(f.axis.x, f.axis.y) * 180 / CV_PI;
+    n.fingerWidth = f.width;
+    n.width = kPlateWidthShare * f.width;
+    n.length = design->aspect * n.width;
+
+    // The region round the nail, with room for a plate a little larger than predicted.
+    const cv::Point2d across(f.axis.y, -f.axis.x);
+    const double margin = 0.4 * n.width + 3;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (double s : {-0.5, 0.5})
+      for (double l : {0.0, 1.0}) {
+        const cv::Point2d c = edge + across * (s * n.width) + f.axis * (l * n.length);
+        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+      }
+    const cv::Rect roi = cv::Rect(cvFloor(x0 - margin), cvFloor(y0 - margin), cvCeil(x1 - x0 + 2 * margin),
+                                  cvCeil(y1 - y0 + 2 * margin)) &
+                         all;
+    if (roi.width < 3 || roi.height < 3) continue;
+
+    // The predicted nail, and the design laid a fifth larger round it so that a plate found a
+    // little larger is still covered.
+    cv::Mat predicted;
+    cv::extractChannel(layDesign(design->bgra, edge, f.axis, n.width, n.length, roi), predicted, 3);
+    predicted = predicted >= 128;
+    const cv::Mat laid =
+        layDesign(design->bgra, edge - f.axis * (0.1 * n.length), f.axis, 1.2 * n.width, 1.2 * n.length, roi);
+    cv::Mat region = frame(roi), bgr, luma;
+    cv::cvtColor(region, bgr, cv::COLOR_BGRA2BGR);
+    cv::cvtColor(bgr, luma, cv::COLOR_BGR2GRAY);
+    luma.convertTo(luma, CV_32F, 1 / 255.0);
+    const auto t1 = Clock::now();
+
+    // The plate: found in the photograph, or the predicted nail.
+    cv::Mat onHand(roi.size(), CV_8UC1);
+    for (int y = 0; y < roi.height; ++y)
+      for (int x = 0; x < roi.width; ++x)
+        onHand.at<uchar>(y, x) = hand.inside({double(roi.x + x), double(roi.y + y)}) ? 255 : 0;
+    cv::dilate(onHand, onHand, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+    cv::Mat plate = findPlate(bgr, onHand, predicted, n.width);
+    const auto t2 = Clock::now();
+    n.plateFound = !plate.empty();
+    if (n.plateFound) {
+      // Never further from the predicted nail than a little over its edge.
+      cv::Mat near;
+      const int d = 2 * cvRound(0.12 * n.width) + 1;
+      cv::dilate(predicted, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d}));
+      plate &= near;
+    }
+    if (plate.empty()) plate = predicted;
+
+    // Edges as soft as the photograph's.
+    const double blur = photoBlur(luma);
+    cv::Mat clip;
+    plate.convertTo(clip, CV_32F, 1 / 255.0);
+    cv::GaussianBlur(clip, clip, {0, 0}, blur);
+
+    // The nail's own light: its luminance over its mean shades the design; above the mean it
+    // shows as gloss, pulling the colour towards white.
+    const double mean = std::max(cv::mean(luma, plate)[0], 1e-3);
+    const double exposure = std::clamp(mean / kWellLitNail, 0.6, 1.15);
+    double sx = 0, sy = 0, sw = 0;
+    for (int y = 0; y < roi.height; ++y) {
+      const cv::Vec4b* d = laid.ptr<cv::Vec4b>(y);
+      const float* c = clip.ptr<float>(y);
+      const float* l = luma.ptr<float>(y);
+      cv::Vec4b* p = region.ptr<cv::Vec4b>(y);
+      for (int x = 0; x < roi.width; ++x) {
+        const double a = d[x][3] / 255.0 * c[x];
+        if (a <= 1.0 / 512) continue;
+        const double shade = l[x] / mean;
+        const double gloss = std::clamp((shade - 1) * 1.5, 0.0, 0.8);
+        const double light = exposure * std::min(shade, 1.0);
+        for (int ch = 0; ch < 3; ++ch) {
+          const double colour = d[x][ch] / 255.0 * light;
+          const double lit = colour + (1 - colour) * gloss;
+          p[x][ch] = cv::saturate_cast<uchar>(255 * (a * lit) + p[x][ch] * (1 - a));
+        }
+        sx += a * x, sy += a * y, sw += a;
+      }
+    }
+    if (sw > 0) {
+      n.painted = true;
+      n.centre = {roi.x + sx / sw, roi.y + sy / sw};
+    }
+    const auto t3 = Clock::now();
+    t.drawMs += ms(t0, t1) + ms(t2, t3);
+    t.plateMs += ms(t1, t2);
+  }
+  if (timing) *timing = t;
+  return nails;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/core/Geometry.h"
+
+namespace cv {
+class Mat;
+}
+
+// Paints a design's nails into a photograph the way a manicure sits on a hand: each nail sized
+// from its finger, laid along the finger's centre line with its free edge at the finger's end,
+// clipped to the nail plate found in the photograph, lit by the nail's own light and as soft as
+// the photograph around it. Works on the photograph's own pixels (no GL), one picture at a time.
+class VZNailPainter {
+ public:
+  // One finger as the detector gives it, in the frame's pixels: its tip and the middle of its base.
+  struct Finger {
+    kit::Point tip, base;
+  };
+  // Where a nail was painted.
+  struct Nail {
+    bool painted = false;
+    kit::Point end;     // the finger's end on its centre line: the nail's free edge
+    kit::Point centre;  // the centre of the paint laid down
+    double angle = 0;   // degrees from the frame's downward axis towards its rightward axis, tip to base
+    double fingerWidth = 0;
+    double width = 0, length = 0;  // the nail as sized from the finger
+    bool plateFound = false;       // clipped to the plate found in the photograph, not the predicted shape
+  };
+  // Milliseconds spent in one paint() call: the finger measures and drawing, and the plate finding.
+  struct Timing {
+    double drawMs = 0, plateMs = 0;
+  };
+
+  // The nail plate's width as a share of the finger's width near its tip, and how far its free edge
+  // lies inside the finger's end (the fingertip's pad shows beyond it), in finger widths.
+  static constexpr double kPlateWidthShare = 0.72;
+  static constexpr double kFreeEdgeInset = 0.1;
+  // A finger's width when no finger of the hand could be measured, over the frame's long side: the
+  // camera's nail (22 of the view's 500 points, painted over 0.78 of it) as a plate of such a finger.
+  static constexpr double kFallbackFingerWidth = 22.0 / 500 * 0.78 / kPlateWidthShare;
+  // The design's length over its width is kept within these.
+  static constexpr double kMinAspect = 0.8, kMaxAspect = 1.8;
+
+  // The design's five nail pictures (its 2D textures), finger by finger; unreadable ones paint nothing.
+  explicit VZNailPainter(const std::vector<std::string>& designTextures);
+  ~VZNailPainter();
+
+  // Paints finger i with picture i % 5 into `frame` (BGRA). `handMask` is the detector's hand mask
+  // (8-bit, non-zero on the hand, any size: it is stretched over the frame).
+  std::vector<Nail> paint(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
+                          Timing* timing = nullptr) const;
+
+ private:
+  struct Design;
+  std::vector<std::shared_ptr<Design>> designs_;
+};

@@ -1,0 +1,162 @@
+// The desktop try-on's nails as a person judges them: each design covers its nail plate and little
+// else, on the synthetic hand with drawn plates and on a photograph with nails drawn by hand, and
+// takes the nail's light.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "support/SyntheticHand.h"
+#include "support/TestEnvironment.h"
+#include "tryon/pipeline/VZDesktopTryOn.h"
+
+namespace {
+
+// Five nail pictures of one opaque colour (BGR).
+std::vector<std::string> solidDesign(cv::Scalar colour) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) {
+    std::string path = kit::fs::join(kit::Sandbox::tmp(), "painter-nail" + std::to_string(i) + ".png");
+    EXPECT_TRUE(cv::imwrite(path, cv::Mat(64, 56, CV_8UC4, colour)));
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+std::vector<std::string> defaultDesign() {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i)
+    paths.push_back(kit::fs::join(kit::Bundle::main().resourcePath(), "nails/dots_2D_" + std::to_string(i) + ".png"));
+  return paths;
+}
+
+cv::Mat bgr(const cv::Mat& m) {
+  if (m.channels() == 3) return m;
+  cv::Mat out;
+  cv::cvtColor(m, out, cv::COLOR_BGRA2BGR);
+  return out;
+}
+
+// The paint against drawn nails: each nail's painted share (nails with any paint on them) and the
+// share of the paint outside every nail.
+struct Paint {
+  std::vector<double> coverage;
+  double spill = 1;
+  double medianCoverage() const {
+    if (coverage.empty()) return 0;
+    auto v = coverage;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  }
+};
+Paint paintOf(const cv::Mat& before, const cv::Mat& after, const cv::Mat& nails) {
+  cv::Mat diff, most;
+  cv::absdiff(bgr(before), bgr(after), diff);
+  cv::transform(diff, most, cv::Matx13f(1, 1, 1));  // any channel's change shows
+  const cv::Mat painted = most > 24;
+  cv::Mat labels;
+  const int count = cv::connectedComponents(nails, labels, 8, CV_32S);
+  Paint p;
+  for (int i = 1; i < count; ++i) {
+    const cv::Mat nail = labels == i;
+    const int covered = cv::countNonZero(nail & painted);
+    if (covered > 0) p.coverage.push_back(double(covered) / cv::countNonZero(nail));
+  }
+  const int all = cv::countNonZero(painted);
+  if (all > 0) p.spill = double(cv::countNonZero(painted & ~nails)) / all;
+  return p;
+}
+
+TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
+  struct Row {
+    int width, height;
+    uint32_t seed;
+    double blur;
+  } rows[] = {{1280, 720, 1, 0}, {1920, 1080, 2, 0}, {960, 720, 3, 1.5}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height) + ", seed " + std::to_string(r.seed));
+    lqtest::SyntheticHand::Params p;
+    p.width = r.width, p.height = r.height, p.seed = r.seed, p.blurSigma = r.blur, p.nailLift = 0.15;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    VZDesktopTryOn tryOn(solidDesign({200, 40, 40, 255}));
+    const auto result = tryOn.tryOnPhoto(*kit::imageFromMat(hand.frame.clone()));
+    ASSERT_TRUE(result.found);
+    const Paint paint = paintOf(hand.frame, kit::matOf(*result.picture), hand.nailMask);
+    EXPECT_GE(result.nails.size(), 4u);
+    EXPECT_EQ(paint.coverage.size(), result.nails.size()) << "every nail found is painted on its plate";
+    EXPECT_GE(paint.medianCoverage(), 0.85);
+    EXPECT_LE(paint.spill, 0.35);
+    // The nails are sized from their fingers: each within a fifth of the drawn plate's width.
+    for (const auto& n : result.nails) {
+      ASSERT_TRUE(n.painted);
+      const auto nearest =
+          std::min_element(hand.fingers.begin(), hand.fingers.end(), [&](const auto& a, const auto& b) {
+            return std::hypot(a.tip.x - n.tip.x, a.tip.y - n.tip.y) < std::hypot(b.tip.x - n.tip.x, b.tip.y - n.tip.y);
+          });
+      EXPECT_NEAR(n.width, 0.7 * nearest->width, 0.2 * 0.7 * nearest->width);
+    }
+  }
+}
+
+TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) {
+  const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
+  const cv::Mat nails = cv::imread(lqtest::fixturePath("hands/hand-002.mask.png"), cv::IMREAD_GRAYSCALE);
+  ASSERT_FALSE(photo.empty());
+  ASSERT_EQ(nails.size(), photo.size());
+  cv::Mat bgra;
+  cv::cvtColor(photo, bgra, cv::COLOR_BGR2BGRA);
+  VZDesktopTryOn tryOn(defaultDesign());
+  const auto result = tryOn.tryOnPhoto(*kit::imageFromMat(bgra));
+  ASSERT_TRUE(result.found);
+  const Paint paint = paintOf(photo, kit::matOf(*result.picture), nails > 0);
+  EXPECT_EQ(paint.coverage.size(), 5u);
+  EXPECT_GE(paint.medianCoverage(), 0.85);
+  EXPECT_LE(paint.spill, 0.35);
+}
+
+TEST(NailPainter, TheDesignsLuminanceFollowsTheNailsUnderIt) {
+  // Half of every plate (one side of its finger's line) is darkened: the paint over it darkens too.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.2;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  cv::Mat dark = cv::Mat::zeros(hand.frame.size(), CV_8UC1);
+  for (int y = 0; y < dark.rows; ++y)
+    for (int x = 0; x < dark.cols; ++x) {
+      if (!hand.nailMask.at<uchar>(y, x)) continue;
+      for (const auto& f : hand.fingers) {
+        const cv::Point2d d = f.tip - f.base, q = cv::Point2d(x, y) - f.base;
+        if (std::hypot(x - f.tip.x, y - f.tip.y) < f.width && d.x * q.y - d.y * q.x > 0) dark.at<uchar>(y, x) = 255;
+      }
+    }
+  cv::Mat darker;
+  cv::multiply(hand.frame, cv::Scalar(0.75, 0.75, 0.75, 1), darker);
+  darker.copyTo(hand.frame, dark);
+  const cv::Mat bright = hand.nailMask & ~dark;
+  // Away from the edges, where the paint is whole.
+  cv::Mat darkCore, brightCore;
+  cv::erode(dark, darkCore, cv::getStructuringElement(cv::MORPH_ELLIPSE, {9, 9}));
+  cv::erode(bright, brightCore, cv::getStructuringElement(cv::MORPH_ELLIPSE, {9, 9}));
+  ASSERT_GT(cv::countNonZero(darkCore), 100);
+  ASSERT_GT(cv::countNonZero(brightCore), 100);
+
+  VZDesktopTryOn tryOn(solidDesign({150, 120, 200, 255}));
+  const auto result = tryOn.tryOnPhoto(*kit::imageFromMat(hand.frame.clone()));
+  ASSERT_TRUE(result.found);
+  cv::Mat luma;
+  cv::cvtColor(bgr(kit::matOf(*result.picture)), luma, cv::COLOR_BGR2GRAY);
+  const double paintedDark = cv::mean(luma, darkCore)[0], paintedBright = cv::mean(luma, brightCore)[0];
+  // A pasted design would give the same luminance on both halves.
+  EXPECT_LT(paintedDark / paintedBright, 0.85) << paintedDark << " vs " << paintedBright;
+  EXPECT_GT(paintedDark / paintedBright, 0.4) << paintedDark << " vs " << paintedBright;
+  // The paint is the design's colour lit, not the photograph: it stays blue-violet on both halves.
+  const cv::Scalar onDark = cv::mean(bgr(kit::matOf(*result.picture)), darkCore);
+  EXPECT_GT(onDark[2], onDark[1]);
+}
+
+}  // namespace

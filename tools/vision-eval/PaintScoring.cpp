@@ -1,0 +1,102 @@
+#include "PaintScoring.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace visioneval {
+
+std::optional<double> PaintScore::spill() const {
+  if (paintedPx <= 0) return std::nullopt;
+  return offNailsPx / paintedPx;
+}
+
+std::optional<double> PaintScore::medianCoverage() const {
+  std::vector<double> v;
+  for (const auto& n : found) v.push_back(n.coverage);
+  return median(v);
+}
+
+std::optional<double> PaintScore::medianDistance() const {
+  std::vector<double> v;
+  for (const auto& n : found) v.push_back(n.distance);
+  return median(v);
+}
+
+cv::Mat paintedPixels(const cv::Mat& photo, const cv::Mat& tried, int threshold) {
+  CV_Assert(photo.size() == tried.size() && photo.depth() == CV_8U && tried.depth() == CV_8U);
+  auto bgr = [](const cv::Mat& m) {
+    cv::Mat out;
+    if (m.channels() == 4) {
+      cv::cvtColor(m, out, cv::COLOR_BGRA2BGR);
+    } else if (m.channels() == 1) {
+      cv::cvtColor(m, out, cv::COLOR_GRAY2BGR);
+    } else {
+      out = m;
+    }
+    return out;
+  };
+  cv::Mat diff;
+  cv::absdiff(bgr(photo), bgr(tried), diff);
+  std::vector<cv::Mat> channels;
+  cv::split(diff, channels);
+  cv::Mat most = cv::max(cv::max(channels[0], channels[1]), channels[2]);
+  return most > threshold;
+}
+
+PaintScore scorePaint(const cv::Mat& painted, const cv::Mat& mask, double minPatchPx) {
+  CV_Assert(painted.size() == mask.size() && painted.type() == CV_8UC1 && mask.type() == CV_8UC1);
+  PaintScore s;
+  const cv::Mat nailPixels = mask > 0, paint = painted > 0;
+
+  cv::Mat nailLabels, nailStats, nailCentroids;
+  const int nailCount = cv::connectedComponentsWithStats(nailPixels, nailLabels, nailStats, nailCentroids, 8);
+  std::vector<NailTruth> nails;
+  for (int i = 1; i < nailCount; ++i)
+    nails.push_back({{nailCentroids.at<double>(i, 0), nailCentroids.at<double>(i, 1)},
+                     double(nailStats.at<int>(i, cv::CC_STAT_AREA))});
+  s.nails = static_cast<int>(nails.size());
+  s.paintedPx = cv::countNonZero(paint);
+  s.offNailsPx = s.paintedPx - cv::countNonZero(paint & nailPixels);
+
+  // Patches: painted pixels joined across small gaps; each patch's centre is that of its own
+  // painted pixels.
+  cv::Mat joined, patchLabels;
+  cv::dilate(paint, joined, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+  const int patchCount = cv::connectedComponents(joined, patchLabels, 8, CV_32S);
+  std::vector<double> sx(patchCount), sy(patchCount), n(patchCount);
+  for (int y = 0; y < paint.rows; ++y) {
+    const uchar* p = paint.ptr<uchar>(y);
+    const int* l = patchLabels.ptr<int>(y);
+    for (int x = 0; x < paint.cols; ++x)
+      if (p[x]) sx[l[x]] += x, sy[l[x]] += y, n[l[x]] += 1;
+  }
+  std::vector<kit::Point> centres;
+  for (int i = 1; i < patchCount; ++i)
+    if (n[i] >= minPatchPx && n[i] > 0) centres.push_back({sx[i] / n[i], sy[i] / n[i]});
+
+  for (const auto& m : matchTips(centres, nails)) {
+    const cv::Mat thisNail = nailLabels == m.nail + 1;
+    const double covered = cv::countNonZero(thisNail & paint);
+    s.found.push_back({m.nail, covered / nails[m.nail].areaPx, m.distance});
+  }
+  return s;
+}
+
+void PaintTotals::add(const PaintScore& s) {
+  nails_ += s.nails;
+  for (const auto& n : s.found) coverages_.push_back(n.coverage), distances_.push_back(n.distance);
+  if (auto spill = s.spill()) spills_.push_back(*spill);
+  paintedPx_ += s.paintedPx, offNailsPx_ += s.offNailsPx;
+}
+
+std::optional<double> PaintTotals::pooledSpill() const {
+  if (paintedPx_ <= 0) return std::nullopt;
+  return offNailsPx_ / paintedPx_;
+}
+
+std::optional<double> PaintTotals::recall() const {
+  if (nails_ == 0) return std::nullopt;
+  return static_cast<double>(found()) / nails_;
+}
+
+}  // namespace visioneval
