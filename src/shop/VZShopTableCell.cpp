@@ -14,7 +14,7 @@
 #include "location/VZLocationModel.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
-#include "shop/VZShopDistance.h"
+#include "location/VZShopDistance.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 
