@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
@@ -20,6 +20,8 @@
 #include "service/VZSubscribeOrderInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
+#include "service/consumeItem.h"
+#include "service/myCouponsItem.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.
@@ -31,7 +33,7 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, consumeItem, myCouponsItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZCouponsItem.h"
 
 namespace {
 

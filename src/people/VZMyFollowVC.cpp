@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -13,6 +12,7 @@
 #include "lq/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZStoreGoodsItem.h"

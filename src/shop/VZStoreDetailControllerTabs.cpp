@@ -2,7 +2,6 @@
 // with its owner and join cards, and what a tap on an entry opens.
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "feed/VZFeedView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -11,6 +10,7 @@
 #include "lq/WaterfallGridView.h"
 #include "pay/VZPayService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"

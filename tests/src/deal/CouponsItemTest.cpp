@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "deal/VZCouponsItem.h"
-#include "deal/couponContentItem.h"
 #include "kit/text/Text.h"
 #include "lq/Model.h"
-#include "order/consumeItem.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/consumeItem.h"
+#include "service/couponContentItem.h"
 #include "support/TextMeasuring.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "order/myCouponsItem.h"
+#include "service/myCouponsItem.h"
 
 #include "foundation/values/VZMoneyProperty.h"
-#include "order/consumeItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/consumeItem.h"
 
 const lq::ModelSchema* myCouponsItem::schema() const {
   using C = myCouponsItem;

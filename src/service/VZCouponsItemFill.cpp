@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/text/Text.h"
 #include "lq/Model.h"
-#include "order/consumeItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/consumeItem.h"
 
 using nlohmann::json;
 using vzanswer::member;

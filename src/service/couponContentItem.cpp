@@ -1,8 +1,8 @@
-#include "deal/couponContentItem.h"
+#include "service/couponContentItem.h"
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 
 std::shared_ptr<couponContentItem> couponContentItem::fromContent(const nlohmann::json& content) {
   auto page = kit::make<couponContentItem>();

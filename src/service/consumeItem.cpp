@@ -1,4 +1,4 @@
-#include "order/consumeItem.h"
+#include "service/consumeItem.h"
 
 const lq::ModelSchema* consumeItem::schema() const {
   using C = consumeItem;
