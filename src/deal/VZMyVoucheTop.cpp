@@ -1,6 +1,6 @@
 #include "deal/VZMyVoucheTop.h"
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"

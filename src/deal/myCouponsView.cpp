@@ -2,7 +2,7 @@
 
 #include "deal/codeView.h"
 #include "kit/controls/Label.h"
-#include "order/consumeItem.h"
+#include "service/consumeItem.h"
 #include "order/customDelegate.h"
 
 void myCouponsView::initWithFrame(const kit::Rect& frame) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "deal/VZStoreGroupCell.h"
 #include "deal/VZStoreGroupFeedView.h"
 #include "kit/controls/ImageView.h"

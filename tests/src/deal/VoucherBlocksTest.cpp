@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "deal/VZMyVoucheTop.h"
 #include "deal/VZVoucherDetail.h"
 #include "deal/codeView.h"
@@ -21,7 +21,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
 #include "lq/Model.h"
-#include "order/consumeItem.h"
+#include "service/consumeItem.h"
 #include "order/customDelegate.h"
 #include "service/VZInterface.h"
 #include "support/TestEnvironment.h"
