@@ -1,6 +1,5 @@
 #include "deal/VZMyVoucheTop.h"
 
-#include "deal/VZCouponsItem.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
@@ -13,6 +12,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
 
 namespace {

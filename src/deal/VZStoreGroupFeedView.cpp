@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
@@ -15,6 +14,7 @@
 #include "kit/system/Device.h"
 #include "location/VZLocationModel.h"
 #include "location/VZShopDistance.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZShopProfileItem.h"
 

@@ -2,8 +2,8 @@
 
 #include "deal/codeView.h"
 #include "kit/controls/Label.h"
-#include "order/consumeItem.h"
 #include "order/customDelegate.h"
+#include "service/consumeItem.h"
 
 void myCouponsView::initWithFrame(const kit::Rect& frame) {
   VZCustomView::initWithFrame(frame);

@@ -5,13 +5,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "deal/VZStoreGroupCell.h"
 #include "deal/VZStoreGroupFeedView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "lq/Model.h"
 #include "lq/WaterfallGridView.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"

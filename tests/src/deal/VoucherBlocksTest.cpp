@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "deal/VZCouponsItem.h"
 #include "deal/VZMyVoucheTop.h"
 #include "deal/VZVoucherDetail.h"
 #include "deal/codeView.h"
@@ -21,9 +20,10 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
 #include "lq/Model.h"
-#include "order/consumeItem.h"
 #include "order/customDelegate.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
+#include "service/consumeItem.h"
 #include "support/TestEnvironment.h"
 
 namespace {
