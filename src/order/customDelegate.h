@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the card blocks of the order and group-deal pages tell their owner. Every operation is
@@ -13,4 +14,16 @@ class customDelegate {
     (void)code;
     return false;
   }
+  // The group-deal page's blocks: the buy bar, a row of the other-deals card, and the shop card's
+  // name, address, appointment, phone and "all applicable shops" controls.
+  virtual bool buyVoucher() { return false; }
+  virtual bool didSelectOtherVoucher(int64_t index) {
+    (void)index;
+    return false;
+  }
+  virtual bool clickShopName() { return false; }
+  virtual bool toShopMap() { return false; }
+  virtual bool nailAppointmentBtnClick() { return false; }
+  virtual bool contactPhoneBtnClick() { return false; }
+  virtual bool showBranch() { return false; }
 };

@@ -211,7 +211,8 @@ void VZMyFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
     pushVC(VZRoutes::goods(goods ? goods->goods_id : std::nullopt, goods ? goods->store_id : std::nullopt));
   } else if (kind == "coupons") {
     const auto& deal = entry->couponsItem;
-    pushVC(VZRoutes::voucher(deal ? (deal->coupons_id ? deal->coupons_id : deal->id) : std::nullopt));
+    pushVC(VZRoutes::voucher(deal, deal ? (deal->coupons_id ? deal->coupons_id : deal->id) : std::nullopt,
+                             entry->shopProfileItem));
   }
 }
 

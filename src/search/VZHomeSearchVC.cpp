@@ -195,7 +195,7 @@ void VZHomeSearchVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t 
     if (auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(item))
       pushVC(VZRoutes::goods(idText(goods->goods_id), idText(goods->store_id)));
   } else if (auto deal = std::dynamic_pointer_cast<VZCouponsItem>(item)) {
-    pushVC(VZRoutes::voucher(deal->coupons_id ? deal->coupons_id : deal->id));
+    pushVC(VZRoutes::voucher(deal, deal->coupons_id ? deal->coupons_id : deal->id, deal->store_info));
   }
 }
 

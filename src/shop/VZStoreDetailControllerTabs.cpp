@@ -231,7 +231,7 @@ void VZStoreDetailController::didSelectCell(VZFeedView& feedView, lq::WaterfallG
     }
     case kDeals: {
       auto deal = std::dynamic_pointer_cast<VZCouponsItem>(entry);
-      if (deal) pushVC(VZRoutes::voucher(deal->coupons_id));
+      if (deal) pushVC(VZRoutes::voucher(deal, deal->coupons_id, distanceItem_));
       return;
     }
     case kGoods: {

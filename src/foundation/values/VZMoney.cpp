@@ -48,6 +48,22 @@ std::string yuanText(int64_t fen) {
   return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
+std::string wholeYuanText(int64_t fen) {
+  const bool negative = fen < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
+  uint64_t yuan = magnitude / 100;
+  const uint64_t cents = magnitude % 100;
+  if (cents > 50 || (cents == 50 && yuan % 2 == 1)) ++yuan;
+  return (negative && yuan > 0 ? "-" : "") + std::to_string(yuan);
+}
+
+std::string shortYuanText(int64_t fen) {
+  std::string text = yuanText(fen);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 std::optional<int64_t> fenOf(const nlohmann::json& value) {
   if (!value.is_number() && !value.is_string()) return std::nullopt;
   auto text = lq::convert::textOf(value);

@@ -6,6 +6,9 @@
 namespace kit {
 class ViewController;
 }  // namespace kit
+class VZCouponsItem;
+class VZRedPacketItem;
+class myCouponsItem;
 
 // The order screens other areas open (src/order/VZOrderRoutes.cpp).
 namespace VZRoutes {
@@ -14,4 +17,20 @@ std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
 // The group-deal orders "我的团购" and the voucher codes "我的团购券".
 std::shared_ptr<kit::ViewController> myCouponsList();
 std::shared_ptr<kit::ViewController> myCoupons();
+// Submitting an order of a group deal.
+std::shared_ptr<kit::ViewController> summitOrder(const std::shared_ptr<VZCouponsItem>& deal);
+// Confirming and paying a group-deal order.
+struct DealOrderConfirmation {
+  std::string orderCount;
+  std::string orderType;
+  std::string orderID;
+  std::shared_ptr<VZCouponsItem> orderInfo;
+  bool rePay = false;
+  std::shared_ptr<VZRedPacketItem> userRed;  // none without a red packet
+};
+std::shared_ptr<kit::ViewController> dealOrderConfirm(const DealOrderConfirmation& order);
+// Asking a refund of a bought group-deal order.
+std::shared_ptr<kit::ViewController> drawback(const std::shared_ptr<myCouponsItem>& order);
+// The snapshot of the deal an order bought.
+std::shared_ptr<kit::ViewController> voucherShot(const std::string& orderId);
 }  // namespace VZRoutes
