@@ -256,8 +256,7 @@ void VZGetGrouponController::didSelectRowAtIndexPath(kit::TableView&, const kit:
   const auto deal = dealAt(ip);
   if (!deal) return;
   const auto shop = content_type_ == kByShop ? shopSection(ip.section)->store_info : deal->store_info;
-  (void)shop;
-  pushVC(VZRoutes::voucher(deal->coupons_id ? deal->coupons_id : deal->id));  // PENDING-MERGE
+  pushVC(VZRoutes::voucher(deal, std::nullopt, shop));
 }
 
 void VZGetGrouponController::didselectedHeaderInSection(int64_t section) {

@@ -9,6 +9,7 @@
 #include "deal/GetGroupHeaderView.h"
 #include "deal/VZGetGrouponCell.h"
 #include "deal/VZGetGrouponController.h"
+#include "deal/VZVoucherController.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -23,6 +24,7 @@
 #include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/couponContentItem.h"
+#include "shop/VZStoreDetailController.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
@@ -266,6 +268,21 @@ TEST_F(GrouponList, ShopSectionsFoldTheirDealsBeyondTwo) {
   first->setFrame({0, 0, 375, 34});
   first->layoutSubviews();
   EXPECT_DOUBLE_EQ(first->bg()->frame().origin.y, 0);
+
+  // A row opens its deal under the section's shop; a header opens the shop.
+  const auto shop = page->groupItem()->coupons[1];
+  page->didSelectRowAtIndexPath(table, kit::IndexPath{1, 1});
+  settle();
+  auto dealPage = std::dynamic_pointer_cast<VZVoucherController>(nav->topViewController());
+  ASSERT_TRUE(dealPage);
+  EXPECT_EQ(dealPage->item(), shop->coupons_list[1]);
+  EXPECT_EQ(dealPage->store_item(), shop->store_info);
+  nav->popToRootViewControllerAnimated(false);
+  header->headerCtl()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  settle();
+  auto shopPage = std::dynamic_pointer_cast<VZStoreDetailController>(nav->topViewController());
+  ASSERT_TRUE(shopPage);
+  EXPECT_EQ(shopPage->distanceItem(), shop->store_info);
 }
 
 TEST(GrouponRow, FilledTwiceShowsNothingOfItsFirstDeal) {
