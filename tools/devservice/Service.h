@@ -182,6 +182,12 @@ json shopsWithDetails(Context& ctx);
 json dealForList(Context& ctx, const json& dealRow);
 json businessAreas(Call& call);
 const Part& searchPart();
+// What the search part lends: the words of a search key (split at blanks) and whether a text holds
+// a part.
+std::vector<std::string> wordsOf(const std::string& key);
+bool contains(const std::string& text, const std::string& part);
+// Group deals and the user's vouchers and orders of them.
+const Part& payPart();
 const Part& homePart();
 const Part& webPagesPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
