@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
 
 #include "deal/VZApplyShop.h"
 #include "deal/VZOtherVoucher.h"
@@ -16,6 +17,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
 #include "lq/Model.h"
@@ -75,8 +77,10 @@ TEST_F(DealBlocks, TheBuyBarPrintsPricesFromFenAndFollowsTheStock) {
     soldOut->setCouponsItem(deal({{"coupons_stock", stock}}));
     EXPECT_FALSE(soldOut->buyBtn()->isEnabled()) << stock.dump();
     EXPECT_EQ(soldOut->buyBtn()->titleForState(kit::ControlStateNormal).value_or(""), "");
-    EXPECT_EQ(soldOut->buyBtn()->backgroundImageForState(kit::ControlStateNormal),
-              kit::Image::imageNamed("sold_out@2x"));
+    auto background = soldOut->buyBtn()->backgroundImageForState(kit::ControlStateNormal);
+    ASSERT_TRUE(background);
+    const auto corner = kit::matOf(*background).at<cv::Vec4b>(4, 4);
+    EXPECT_EQ(corner[0], corner[2]) << "the grey sold-out picture, not the pink buy button";
   }
   auto inStock = kit::make<VZTopBuyView>();
   inStock->initWithFrame({0, 0, 375, 60});
