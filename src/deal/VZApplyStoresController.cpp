@@ -89,16 +89,9 @@ int64_t VZApplyStoresController::numberOfRowsInSection(kit::TableView&, int64_t)
 
 std::shared_ptr<kit::TableViewCell> VZApplyStoresController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                    const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZShopTableCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
-  cell->setIsRecommend(true);
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(storeArray_.size()))
-    cell->setCellData(storeArray_[static_cast<size_t>(ip.row)]);
-  return cell;
+  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeArray_.size());
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
+                                         inList ? storeArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZApplyStoresController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
