@@ -8,12 +8,12 @@
 #include "album/VZSingleCollectItem.h"
 #include "album/VZUserFollowAlbumItem.h"
 #include "chat/VZServiceItem.h"
-#include "deal/VZCouponsItem.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
 #include "service/VZBannerItem.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZGoodsPromotionItem.h"
@@ -23,6 +23,8 @@
 #include "service/VZSubscribeListItem.h"
 #include "service/VZSubscribeOrderInfo.h"
 #include "service/VZUserInfoItem.h"
+#include "service/consumeItem.h"
+#include "service/myCouponsItem.h"
 #include "shop/VZManicuristsItem.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
@@ -36,7 +38,7 @@ using MappedModels =
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
-               VZSingleAlbumItem, VZUserFollowAlbumItem>;
+               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "foundation/values/VZMoney.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
+#include "service/VZCouponsItem.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void VZPayService::getStoreCoupons(const json& parameters, CouponsSuccess succes
   sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const json& response) {
         const auto& content = vzanswer::member(response, "content");
-        if (success) success(path, lq::modelsOfClass<VZCouponsItem>(vzanswer::member(content, "coupons_list")));
+        if (success) success(path, VZCouponsItem::storeDeals(content));
       },
       std::move(failure));
 }

@@ -11,6 +11,7 @@
 class VZCouponsItem;
 class VZRedPacketItem;
 class couponContentItem;
+class myCouponsItem;
 
 // The payment service's requests. Only the keys named for a request are taken from the caller's
 // dictionary; the failure block gets the base's error and reply.
@@ -22,6 +23,7 @@ class VZPayService : public VZBaseNetService {
   using RedPacketsSuccess = std::function<void(const std::string& path, const RedPacketList& reds)>;
   using CouponsListSuccess =
       std::function<void(const std::string& path, const std::shared_ptr<couponContentItem>& list)>;
+  using OrderSuccess = std::function<void(const std::string& path, const std::shared_ptr<myCouponsItem>& order)>;
 
   // "mapi/get_store_all_coupons": the whole list of the shop's deals ("coupons_list").
   void getStoreCoupons(const nlohmann::json& parameters, CouponsSuccess success, Failure failure);
@@ -36,6 +38,11 @@ class VZPayService : public VZBaseNetService {
   // "current_city", "user_longitude", "user_latitude" and "order_by" when given, and the "geoID" of
   // the city named by "city_location" when the city table knows it.
   void getCouponsList(const nlohmann::json& parameters, bool loadMore, CouponsListSuccess success, Failure failure);
+  // "api/get_one_order" with "order_id" (secure base): the order with its codes and shop.
+  void getUserOrderInfo(const nlohmann::json& parameters, OrderSuccess success, Failure failure);
+  // "api/cancel_order" with "order_id" (secure base): success gets the answer's "content" as it
+  // came ("done" when the order was cancelled).
+  void cancelOrder(const nlohmann::json& parameters, Success success, Failure failure);
 
  private:
   int64_t redPacketsPage_ = 0;

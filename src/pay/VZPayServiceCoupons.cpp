@@ -1,11 +1,11 @@
 #include <nlohmann/json.hpp>
 
-#include "deal/couponContentItem.h"
 #include "foundation/values/VZStringUtil.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
 #include "service/VZHotCityItem.h"
+#include "service/couponContentItem.h"
 
 void VZPayService::getCouponsList(const nlohmann::json& parameters, bool loadMore, CouponsListSuccess success,
                                   Failure failure) {

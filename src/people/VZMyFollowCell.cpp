@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
@@ -19,6 +18,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZInterface.h"
 #include "service/VZNewPostDetail1Item.h"

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -13,6 +12,7 @@
 #include "lq/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZStoreGoodsItem.h"
@@ -211,7 +211,8 @@ void VZMyFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
     pushVC(VZRoutes::goods(goods ? goods->goods_id : std::nullopt, goods ? goods->store_id : std::nullopt));
   } else if (kind == "coupons") {
     const auto& deal = entry->couponsItem;
-    pushVC(VZRoutes::voucher(deal ? (deal->coupons_id ? deal->coupons_id : deal->id) : std::nullopt));
+    pushVC(VZRoutes::voucher(deal, deal ? (deal->coupons_id ? deal->coupons_id : deal->id) : std::nullopt,
+                             entry->shopProfileItem));
   }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
-#include "deal/couponContentItem.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -14,7 +12,9 @@
 #include "search/VZBaseSearchVC.h"
 #include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZSubscribeListItem.h"
+#include "service/couponContentItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZDealRoutes.h"
@@ -195,7 +195,7 @@ void VZHomeSearchVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t 
     if (auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(item))
       pushVC(VZRoutes::goods(idText(goods->goods_id), idText(goods->store_id)));
   } else if (auto deal = std::dynamic_pointer_cast<VZCouponsItem>(item)) {
-    pushVC(VZRoutes::voucher(deal->coupons_id ? deal->coupons_id : deal->id));
+    pushVC(VZRoutes::voucher(deal, deal->coupons_id ? deal->coupons_id : deal->id, deal->store_info));
   }
 }
 

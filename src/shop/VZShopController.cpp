@@ -386,16 +386,9 @@ int64_t VZShopController::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZShopController::cellForRowAtIndexPath(kit::TableView& table,
                                                                             const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZShopTableCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
-  cell->setIsRecommend(true);
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(storeDataArray_.size()))
-    cell->setCellData(storeDataArray_[static_cast<size_t>(ip.row)]);
-  return cell;
+  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeDataArray_.size());
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
+                                         inList ? storeDataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZShopController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

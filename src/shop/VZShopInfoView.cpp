@@ -20,7 +20,7 @@
 #include "service/VZMantleStoreItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeOrderInfo.h"
-#include "shop/VZShopDistance.h"
+#include "location/VZShopDistance.h"
 #include "shop/VZShopInfoViewDelegate.h"
 #include "ui/VZRoutes.h"
 

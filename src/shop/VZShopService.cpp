@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZCityParse.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZPostDetailItem.h"

@@ -10,11 +10,12 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/lists/TableView.h"
 #include "kit/system/Device.h"
 #include "location/VZLocationModel.h"
+#include "location/VZShopDistance.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
-#include "shop/VZShopDistance.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 
@@ -197,4 +198,17 @@ void VZShopTableCell::prepareForReuse() {
   for (const auto& l : {lblStoreDistance_, lblStoreArea_, lblStoreName_, lblStoreOrderNum_, lblStorePostNum_})
     l->setText("");
   postImage_->setImage(nullptr);
+}
+
+std::shared_ptr<VZShopTableCell> VZShopTableCell::recommendedRow(kit::TableView& table, const std::string& identifier,
+                                                                 const std::shared_ptr<VZShopProfileItem>& shop) {
+  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier(identifier));
+  if (!cell) {
+    cell = kit::make<VZShopTableCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  }
+  cell->setIsRecommend(true);
+  if (shop) cell->setCellData(shop);
+  return cell;
 }

@@ -6,6 +6,7 @@
 #include "kit/lists/TableViewCell.h"
 
 namespace kit {
+class TableView;
 class ImageView;
 class Label;
 }  // namespace kit
@@ -29,6 +30,10 @@ class VZShopTableCell : public kit::TableViewCell {
   void setIsRecommend(bool v) { isRecommend_ = v; }
   // Fills the texts and the picture from the shop; nothing for no shop.
   void setCellData(const std::shared_ptr<VZShopProfileItem>& shop);
+  // A row of a list of shops near the user: reused from the table (or made) under the identifier,
+  // without selection style, measuring its distance, filled with the shop.
+  static std::shared_ptr<VZShopTableCell> recommendedRow(kit::TableView& table, const std::string& identifier,
+                                                         const std::shared_ptr<VZShopProfileItem>& shop);
   // The distance text of a shop in this row's mode (empty when there is none to show).
   std::string distanceText(const VZShopProfileItem& shop) const;
   // The picture's address: the image base, the logo (else the first post picture), "_150_150".

@@ -2,7 +2,6 @@
 // with its owner and join cards, and what a tap on an entry opens.
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "lq/RefreshFooter.h"
@@ -10,6 +9,7 @@
 #include "lq/WaterfallGridView.h"
 #include "pay/VZPayService.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
@@ -231,7 +231,7 @@ void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&,
     }
     case kDeals: {
       auto deal = std::dynamic_pointer_cast<VZCouponsItem>(entry);
-      if (deal) pushVC(VZRoutes::voucher(deal->coupons_id));
+      if (deal) pushVC(VZRoutes::voucher(deal, deal->coupons_id, distanceItem_));
       return;
     }
     case kGoods: {

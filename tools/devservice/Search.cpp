@@ -7,17 +7,6 @@
 
 namespace devservice {
 
-namespace {
-
-std::string likePattern(const std::string& text) {
-  std::string out = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "%";
-}
-
 // The words of a search key, split at blanks.
 std::vector<std::string> wordsOf(const std::string& key) {
   std::vector<std::string> words;
@@ -31,6 +20,21 @@ std::vector<std::string> wordsOf(const std::string& key) {
     }
   }
   return words;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+namespace {
+
+std::string likePattern(const std::string& text) {
+  std::string out = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "%";
 }
 
 // Posts whose text or tags hold any word of the key (every post for no words); tutorials
@@ -94,10 +98,6 @@ json search(Call& call) {
 
 using rows::stored;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The goods of shops in the city (or of the caller's position), matching the words, tags,
 // service kind, area and business area, in the asked order, nearest first without one.
 json goodsSearch(Call& call, bool toHome) {
@@ -158,44 +158,6 @@ json goodsSearch(Call& call, bool toHome) {
   return ok(toHome ? json{{"store_list", out}} : out);
 }
 
-// "mapi/get_coupons_list": the group deals of the shops in a city ("city_location"), of a district
-// ("county_location") and matching the words of "coupons_name" in the deal's or its shop's name,
-// newest first for "order_by" "latest", else nearest first; each shop with its distance from the
-// user. Answered as single deals (content type 2).
-json dealSearch(Call& call) {
-  const auto page = call.page(10);
-  const auto words = wordsOf(call.textOr("coupons_name", ""));
-  std::string city = call.textOr("city_location", "");
-  if (city.size() > 3 && city.compare(city.size() - 3, 3, "市") == 0) city.resize(city.size() - 3);
-  const std::string district = call.textOr("county_location", "");
-  const double lat = coordinate(call, "user_latitude", 31.2304), lon = coordinate(call, "user_longitude", 121.4737);
-  std::map<int64_t, json> shops;
-  for (const auto& s : shopsWithDetails(call.ctx)) shops[s["id"].get<int64_t>()] = s;
-  json list = json::array();
-  for (const auto& d : call.ctx.store.rows("SELECT * FROM deals WHERE coupons_status = 4 ORDER BY created, id")) {
-    auto shop = shops.find(d["store_id"].get<int64_t>());
-    if (shop == shops.end()) continue;
-    const json& s = shop->second;
-    if (!city.empty() && s["city"] != city) continue;
-    if (!district.empty() && !contains(lq::convert::describe(s["area"]), district)) continue;
-    const std::string names = lq::convert::describe(d["coupons_name"]) + " " + lq::convert::describe(s["store_name"]);
-    bool all = true;
-    for (const auto& w : words) all = all && contains(names, w);
-    if (!all) continue;
-    json deal = dealForList(call.ctx, d);
-    deal["store_info"]["distance"] = std::round(distanceMetres(lat, lon, s["latitude"], s["longitude"]));
-    list.push_back(deal);
-  }
-  if (call.textOr("order_by", "") != "latest")
-    std::stable_sort(list.begin(), list.end(), [](const json& a, const json& b) {
-      return a["store_info"]["distance"] < b["store_info"]["distance"];
-    });
-  json out = json::array();
-  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
-    out.push_back(list[static_cast<size_t>(i)]);
-  return ok({{"content_type", 2}, {"coupons_list", out}});
-}
-
 void seed(Context& ctx, const json& data) {
   const json section = data.value("search", json::object());
   const json hotWords = section.value("hot_words", json::object());
@@ -237,7 +199,6 @@ const Part& searchPart() {
         ctx.add("mapi/search", Access::Anyone, search);
         ctx.add("mapi/search_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, false); });
         ctx.add("mapi/search_home_goods", Access::Anyone, [](Call& c) { return goodsSearch(c, true); });
-        ctx.add("mapi/get_coupons_list", Access::Anyone, dealSearch);
         // The hot words of each kind; the at-home shop search's on the architect base,
         // which is this service too.
         const std::pair<const char*, const char*> hot[] = {{"mapi/hot_search_tags", "post"},

@@ -186,6 +186,14 @@ json shopsWithDetails(Context& ctx);
 json dealForList(Context& ctx, const json& dealRow);
 json businessAreas(Call& call);
 const Part& searchPart();
+// What the search part lends: the words of a search key (split at blanks) and whether a text holds
+// a part.
+std::vector<std::string> wordsOf(const std::string& key);
+bool contains(const std::string& text, const std::string& part);
+// Group deals and the user's vouchers and orders of them.
+const Part& payPart();
+// A bought group-deal order of the user and cancelling it.
+const Part& dealsPart();
 const Part& homePart();
 const Part& webPagesPart();
 const Part& chatPart();

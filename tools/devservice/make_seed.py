@@ -451,6 +451,27 @@ def chat_section(users):
                           for u in users]}
 
 
+# ---- Pay: the sample account's bought group deals (amounts in yuan, as the service sends them).
+def pay_section(deals):
+    """Two orders of the sample account: four vouchers of the first shop's deal, paid, whose codes
+    are unused, used and refunded, and one unpaid voucher of the platform's deal, without codes."""
+    first, platform = deals[0], deals[-1]
+    paid = {"order_id": "LQ20261210001", "user": 1, "coupons_id": first["id"], "store_id": first["store_id"],
+            "order_title": first["coupons_name"], "order_image": first["cover"],
+            "order_price": first["real_price"] * 4, "payed_price": first["real_price"] * 4,
+            "pay_price": first["real_price"] * 4, "total_items_num": 4, "mix_status": 1, "age": 3 * DAY,
+            "valid_days": 90,
+            "codes": [{"item_id": 9001, "consume_secret": 80231456, "item_status": 1},
+                      {"item_id": 9002, "consume_secret": 80231457, "item_status": 1},
+                      {"item_id": 9003, "consume_secret": 80231458, "item_status": 2},
+                      {"item_id": 9004, "consume_secret": 80231459, "item_status": 8}]}
+    unpaid = {"order_id": "LQ20261210002", "user": 1, "coupons_id": platform["id"], "store_id": platform["store_id"],
+              "order_title": platform["coupons_name"], "order_image": platform["cover"],
+              "order_price": platform["real_price"], "total_items_num": 1, "mix_status": 2, "age": DAY,
+              "valid_days": 30, "codes": []}
+    return {"deal_orders": [paid, unpaid]}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -656,6 +677,7 @@ def main():
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
     seed["technician_applications"] = certify_section()
     seed["chat"] = chat_section(users)
+    seed["pay"] = pay_section(shops["deals"])
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

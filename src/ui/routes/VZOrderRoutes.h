@@ -8,6 +8,9 @@ namespace kit {
 class ViewController;
 }  // namespace kit
 class VZSubscribeListItem;
+class VZCouponsItem;
+class VZRedPacketItem;
+class myCouponsItem;
 
 // The order screens other areas open (src/order/VZOrderRoutes.cpp).
 namespace VZRoutes {
@@ -19,4 +22,20 @@ std::shared_ptr<kit::ViewController> myCoupons();
 // The commit-order page booking the goods: order type 1 at the shop, 2 at home with the form to
 // fill, 3 at home with the form already taken.
 std::shared_ptr<kit::ViewController> commitOrder(const std::shared_ptr<VZSubscribeListItem>& goods, int64_t orderType);
+// Submitting an order of a group deal.
+std::shared_ptr<kit::ViewController> summitOrder(const std::shared_ptr<VZCouponsItem>& deal);
+// Confirming and paying a group-deal order.
+struct DealOrderConfirmation {
+  std::string orderCount;
+  std::string orderType;
+  std::string orderID;
+  std::shared_ptr<VZCouponsItem> orderInfo;
+  bool rePay = false;
+  std::shared_ptr<VZRedPacketItem> userRed;  // none without a red packet
+};
+std::shared_ptr<kit::ViewController> dealOrderConfirm(const DealOrderConfirmation& order);
+// Asking a refund of a bought group-deal order.
+std::shared_ptr<kit::ViewController> drawback(const std::shared_ptr<myCouponsItem>& order);
+// The snapshot of the deal an order bought.
+std::shared_ptr<kit::ViewController> voucherShot(const std::string& orderId);
 }  // namespace VZRoutes

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedScreenFixture.h"
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindVC.h"
 #include "service/VZNewPostDetail1Item.h"

@@ -22,7 +22,7 @@ class ShopPageDrawn : public ShopPageTest {
                        {"post_content", "店铺秀" + std::to_string(i)},
                        {"image_info", {{"imageid", "p" + std::to_string(i)}, {"width", 600}, {"height", 800}}}});
     }
-    deals.push_back({{"coupons_id", 8}, {"coupons_name", "双人美甲套餐"}, {"real_price", 99}, {"market_price", 198}});
+    deals.push_back({{"id", 8}, {"coupons_name", "双人美甲套餐"}, {"real_price", 99}, {"market_price", 198}});
     service.onJson("mapi/get_store_goods", answer(goods));
     service.onJson("mapi/get_store_show", answer(posts));
     service.onJson("mapi/get_store_all_coupons", answer({{"coupons_list", deals}}));

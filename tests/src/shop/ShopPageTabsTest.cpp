@@ -197,11 +197,12 @@ TEST_F(Tabs, TapsOpenTheEntrysPage) {
   EXPECT_EQ(goods->storeID(), "77");
   back();
 
-  service.onJson("mapi/get_store_all_coupons", answer({{"coupons_list", json::array({{{"coupons_id", 8}}})}}));
+  service.onJson("mapi/get_store_all_coupons", answer({{"coupons_list", json::array({{{"id", 8}}})}}));
   select(1);
   auto deal = std::dynamic_pointer_cast<VZVoucherController>(tapAt(0));
   ASSERT_TRUE(deal);
   EXPECT_EQ(deal->couponsID(), 8);
+  EXPECT_EQ(deal->store_item(), page->distanceItem()) << "the deal under the page's shop";
   back();
 
   service.onJson("mapi/get_store_show", answer(json::array({{{"id", 1}, {"post_type", "slide"}},

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "kit/stores/Archiver.h"
 #include "lq/Model.h"
 #include "service/VZEvalutionItem.h"

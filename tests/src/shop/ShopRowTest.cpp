@@ -8,7 +8,7 @@
 #include "kit/controls/Label.h"
 #include "lq/Model.h"
 #include "service/VZShopProfileItem.h"
-#include "shop/VZShopDistance.h"
+#include "location/VZShopDistance.h"
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"

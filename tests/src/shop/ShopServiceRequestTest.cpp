@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZCityParse.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZHotCityItem.h"

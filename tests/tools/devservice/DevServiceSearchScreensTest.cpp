@@ -2,7 +2,7 @@
 // from the sample data, the post and user results page, a user is followed from the results and
 // the next search shows her followed, and the tutorial search pages past its first page.
 #include "DevServiceFixture.h"
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/SearchBar.h"
 #include "kit/core/RunLoop.h"

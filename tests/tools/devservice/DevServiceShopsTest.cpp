@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 #include "foundation/values/VZMoney.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZGoodsInfoItem.h"

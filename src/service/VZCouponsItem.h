@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "lq/Model.h"
 
 class VZShopProfileItem;
@@ -111,6 +113,27 @@ class VZCouponsItem : public lq::Model {
   std::vector<std::shared_ptr<kit::Object>> coupons_list;  // a section's deals or codes; filled by hand
   bool isShowAll = false;
   Number content_type;
+
+  // The deal's row height in the group-deal list: its name (cut to 72 characters, 54 when compact)
+  // measured at the width 195 in 4 lines of size 14 (3 of size 12 when compact); never below 102.
+  double getRowHeight(bool compact) const;
+
+  // The deal and snapshot pages read the cover, remark and rules of the extra information and the
+  // record's "id" as the deal's own fields.
+  void adoptDetail();
+
+  // The fill paths of the services. Each key-by-key filler copies only the keys present; a JSON
+  // null leaves its property empty.
+  // A deal of the flat group-deal list (filled by name, with the copies of "id" and "extinfo").
+  static std::shared_ptr<VZCouponsItem> listDeal(const nlohmann::json& entry);
+  // A shop section of the list grouped by shop: the shop and its deals (compact row heights).
+  static std::shared_ptr<VZCouponsItem> listSection(const nlohmann::json& shopEntry);
+  // A shop's deals ("store_info" and "coupons_list" of the content), sharing one shop record.
+  static std::vector<std::shared_ptr<VZCouponsItem>> storeDeals(const nlohmann::json& content);
+  // An order of the user's order lists, filled by name, with its order fields copied into the deal's.
+  static std::shared_ptr<VZCouponsItem> orderRecord(const nlohmann::json& entry);
+  // A section of the user's voucher codes: the shop name, the deal name and its codes.
+  static std::shared_ptr<VZCouponsItem> codesSection(const nlohmann::json& entry);
 
   const lq::ModelSchema* schema() const override;
 };

@@ -1,4 +1,4 @@
-#include "shop/VZShopDistance.h"
+#include "location/VZShopDistance.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "deal/VZCouponsItem.h"
+#include "service/VZCouponsItem.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,100 @@
+#include "deal/VZApplyStoresController.h"
+
+#include <cstdio>
+
+#include "kit/core/Guard.h"
+#include "kit/location/Location.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "location/VZLocationModel.h"
+#include "service/VZCouponsItem.h"
+#include "service/VZShopProfileItem.h"
+#include "shop/VZShopService.h"
+#include "shop/VZShopTableCell.h"
+#include "ui/routes/VZShopRoutes.h"
+
+namespace {
+
+std::string coordinateText(double degrees) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", degrees);
+  return text;
+}
+
+}  // namespace
+
+void VZApplyStoresController::viewDidLoad() {
+  VZTableBaseVC::viewDidLoad();
+  setTitle("适用店铺");
+  const auto size = view()->bounds().size;
+  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  auto f = tableView()->frame();
+  tableView()->setFrame({f.origin.x, f.origin.y, size.width, size.height - (seventhOrLater ? 64 : 44)});
+  // The rows start under the status and navigation bars, as the platform insets a screen's table.
+  if (seventhOrLater) {
+    tableView()->setContentInset({64, 0, 0, 0});
+    tableView()->setContentOffset({0, -64});
+  }
+  tableView()->setRowHeight(90);
+}
+
+void VZApplyStoresController::createModel() {
+  if (!shopService_) {
+    shopService_ = kit::make<VZShopService>();
+    shopService_->init();
+  }
+  if (storeParmas_.is_null()) {
+    storeParmas_ = nlohmann::json::object();
+    if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {
+      storeParmas_["user_latitude"] = coordinateText(fix->coordinate().latitude);
+      storeParmas_["user_longitude"] = coordinateText(fix->coordinate().longitude);
+    }
+    if (item_ && item_->coupons_id) storeParmas_["coupons_id"] = *item_->coupons_id;
+  }
+  loadData();
+}
+
+void VZApplyStoresController::loadData() {
+  VZTableBaseVC::loadData();
+  if (shopService_) request(false);
+}
+
+void VZApplyStoresController::loadMoreData() {
+  VZTableBaseVC::loadMoreData();
+  if (shopService_) request(true);
+}
+
+void VZApplyStoresController::request(bool loadMore) {
+  auto weak = weakSelf<VZApplyStoresController>();
+  shopService_->getPlatforeCouponsStore(
+      storeParmas_, loadMore,
+      kit::guard(weak,
+                 [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
+                   if (!loadMore) storeArray_.clear();
+                   storeArray_.insert(storeArray_.end(), shops.begin(), shops.end());
+                   loadDataFinishWithHeader(!loadMore, shops);
+                   tableView()->reloadData();
+                 }),
+      kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        loadDataFailWithHeader(!loadMore);
+        auto nav = navigationController();
+        if (nav && std::dynamic_pointer_cast<VZApplyStoresController>(nav->topViewController()))
+          showNetWrokError(error, response);
+      }));
+}
+
+int64_t VZApplyStoresController::numberOfRowsInSection(kit::TableView&, int64_t) {
+  return static_cast<int64_t>(storeArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> VZApplyStoresController::cellForRowAtIndexPath(kit::TableView& table,
+                                                                                   const kit::IndexPath& ip) {
+  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeArray_.size());
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
+                                         inList ? storeArray_[static_cast<size_t>(ip.row)] : nullptr);
+}
+
+void VZApplyStoresController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.row < 0 || ip.row >= static_cast<int64_t>(storeArray_.size())) return;
+  pushVC(VZRoutes::store(storeArray_[static_cast<size_t>(ip.row)]));
+}

@@ -1,0 +1,70 @@
+#include "deal/codeView.h"
+
+#include "foundation/views/CreateWidget.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZScreenScale.h"
+#include "kit/controls/Control.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "service/consumeItem.h"
+
+void codeView::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  setBackgroundColor(kit::Color::whiteColor());
+  const double w = frame.size.width, h = frame.size.height;
+  auto line = kit::make<kit::ImageView>();
+  line->initWithFrame({15, 0, w - 30, 0.5});
+  line->setImage(vzscreenscale::scaledResource("3tag_line"));
+  addSubview(line);
+  codeLabel_ = CreateWidget::createLabelWith({15, 0.5, 190, 39}, 13, std::nullopt, colorWithHex(0x999999));
+  addSubview(codeLabel_);
+  codeImageView_ = kit::make<kit::ImageView>();
+  codeImageView_->initWithFrame({200, (h - 18) / 2, 34, 18});
+  codeImageView_->setImage(kit::Image::imageNamed("3tagMeCode@2x"));
+  codeImageView_->setHidden(true);
+  addSubview(codeImageView_);
+  stateLabel_ = CreateWidget::createLabelWith({249, 0.5, 50, 39}, 13, std::nullopt, colorWithHex(0x333333));
+  addSubview(stateLabel_);
+  codeContrl_ = kit::make<kit::Control>();
+  codeContrl_->initWithFrame({0, 0, w, h});
+  codeContrl_->setBackgroundColor(kit::Color::clearColor());
+  codeContrl_->addTarget(this, std::function<void()>(kit::guard(weakSelf<codeView>(), [this] { codeAction(); })),
+                         kit::ControlEventTouchUpInside);
+  addSubview(codeContrl_);
+  arrowView_ = kit::make<kit::ImageView>();
+  arrowView_->initWithFrame({w - 25, (h - 13) / 2, 8, 13});
+  arrowView_->setImage(kit::Image::imageNamed("baseRight@2x"));
+  addSubview(arrowView_);
+}
+
+std::string codeView::stateText(int64_t status) {
+  switch (status) {
+    case 1:
+      return "未消费";
+    case 2:
+      return "已消费";
+    case 4:
+      return "退款中";
+    case 8:
+      return "已退款";
+    default:
+      return "";
+  }
+}
+
+void codeView::dataWithObject(const std::shared_ptr<consumeItem>& item, Handler handler) {
+  if (handler) handler_ = std::move(handler);
+  const auto secret = item ? item->consume_secret : std::nullopt;
+  codeLabel_->setText(secret ? "消费密码：" + std::to_string(*secret) : "消费密码");
+  secret_ = secret ? std::to_string(*secret) : std::string();
+  arrowView_->setHidden(true);
+  const int64_t status = item ? item->item_status.value_or(-1) : -1;
+  stateLabel_->setText(stateText(status));
+  stateLabel_->setTextColor(status == 4 ? CreateWidget::getColor() : colorWithHex(0x333333));
+  codeImageView_->setHidden(status != 1);
+}
+
+void codeView::codeAction() {
+  if (handler_) handler_(secret_);
+}

@@ -1,0 +1,59 @@
+// The order screens a group-deal page opens, as far as the deal area needs them, and their routes.
+#include "order/VZDrawbackController.h"
+#include "order/VZOrderConfirmController.h"
+#include "order/VZSummitOrderController.h"
+#include "order/VZVoucherShotVC.h"
+#include "ui/routes/VZOrderRoutes.h"
+
+void VZSummitOrderController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("提交订单");
+}
+
+void VZOrderConfirmController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("确认订单");
+}
+
+void VZDrawbackController::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("申请退款");
+}
+
+void VZVoucherShotVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("团购快照");
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::summitOrder(const std::shared_ptr<VZCouponsItem>& deal) {
+  auto vc = kit::make<VZSummitOrderController>();
+  vc->initWithShowBackButton(true);
+  vc->setItem(deal);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::dealOrderConfirm(const DealOrderConfirmation& order) {
+  auto vc = kit::make<VZOrderConfirmController>();
+  vc->initWithShowBackButton(true);
+  vc->setOrderCount(order.orderCount);
+  vc->setOrderType(order.orderType);
+  vc->setOrderID(order.orderID);
+  vc->setOrderInfo(order.orderInfo);
+  vc->setRePay(order.rePay);
+  vc->setUserRed(order.userRed);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::drawback(const std::shared_ptr<myCouponsItem>& order) {
+  auto vc = kit::make<VZDrawbackController>();
+  vc->initWithShowBackButton(true);
+  vc->setItem(order);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::voucherShot(const std::string& orderId) {
+  auto vc = kit::make<VZVoucherShotVC>();
+  vc->initWithShowBackButton(true);
+  vc->setOrderID(orderId);
+  return vc;
+}

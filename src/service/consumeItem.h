@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "lq/Model.h"
+
+// One consumption code of a bought group deal, filled by name.
+class consumeItem : public lq::Model {
+ public:
+  std::optional<int64_t> consume_secret;  // the code shown at the shop
+  std::optional<int64_t> item_status;     // 0 ordered, 1 not used, 2 used, 4 refund under way, 8 refunded
+  std::optional<int64_t> item_id;
+  std::optional<std::string> item_type;
+  std::optional<std::string> item_root_id;
+  std::optional<int64_t> item_time_end;
+  std::optional<std::string> instance_status;
+
+  const lq::ModelSchema* schema() const override;
+};
