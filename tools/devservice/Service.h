@@ -184,6 +184,7 @@ json businessAreas(Call& call);
 const Part& searchPart();
 const Part& homePart();
 const Part& webPagesPart();
+const Part& goodsPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 
