@@ -417,18 +417,18 @@ def home_section():
             "served_cities": ["上海_310100", "杭州_330100", "北京_110100", "未知城市"]}
 
 
-# ---- Goods: the goods page's showcase shop (糖果色美甲, id 4) with eleven business districts and
-# four highlights, enough more goods for its goods tab to page three times (20 a page), and the
-# goods list's promotion banner.
-GOODS_DISTRICTS = ["静安寺", "南京西路", "曹家渡", "江宁路", "大宁", "彭浦", "不夜城", "西藏北路", "石门二路",
-                   "临汾路", "共和新路"]
+# ---- Goods: the goods page's showcase shop (武林美甲会所 of 杭州, id 10, away from the Shanghai
+# lists) with eleven business districts and four highlights, enough more goods for its goods tab
+# to page three times (20 a page), and the goods list's promotion banner.
+GOODS_DISTRICTS = ["武林广场", "湖滨", "朝晖", "潮鸣", "天水", "长庆", "石桥", "东新", "文晖", "和平广场",
+                   "凤起路"]
 
 
 def goods_section(shops):
     """The goods page's sample data beyond the shops': the showcase shop's districts and highlights,
     41 more goods of that shop (ids after the shops' goods, pictures and tags of its own goods) and
     one promotion banner."""
-    showcase = 4
+    showcase = 10
     own = [g for g in shops["goods"] if g["store_id"] == showcase]
     next_id = max(g["id"] for g in shops["goods"]) + 1
     more = []

@@ -60,12 +60,12 @@ class DevServiceGoods : public devtest::DevServiceTest {
 };
 
 TEST_F(DevServiceGoods, AGoodsOfTheShowcaseShopIsReadBackWithItsShopDistrictsAndOtherGoods) {
-  auto page = open("12", "4");
+  auto page = open("29", "10");
   const auto& goods = page->goodsItem();
   ASSERT_TRUE(goods);
-  EXPECT_EQ(goods->goods_id, 12);
+  EXPECT_EQ(goods->goods_id, 29);
   EXPECT_EQ(goods->goods_title, "法式白边款式");
-  EXPECT_EQ(goods->discount_price, 5850);
+  EXPECT_EQ(goods->discount_price, 8800);
   ASSERT_TRUE(goods->goods_info);
   EXPECT_EQ(goods->goods_info->image_info_list.size(), 2u);
   EXPECT_EQ(goods->goods_info->sort_list.size(), 2u);
@@ -89,15 +89,15 @@ TEST_F(DevServiceGoods, AGoodsOfTheShowcaseShopIsReadBackWithItsShopDistrictsAnd
   ASSERT_TRUE(lqtest::runUntil([&] { return page->moreGoodsFooter()->isHidden(); }, 10));
   EXPECT_EQ(page->feedArray().size(), 6u) << "six best sellers, this goods left out";
   for (const auto& other : page->feedArray()) {
-    EXPECT_NE(other->goods_id, 12);
-    EXPECT_EQ(other->store_info->store_id, 4);
+    EXPECT_NE(other->goods_id, 29);
+    EXPECT_EQ(other->store_info->store_id, 10);
   }
 }
 
 TEST_F(DevServiceGoods, TheShowcaseShopsGoodsPageThreeTimesAndTheBannerIsServed) {
   std::vector<size_t> sizes;
   for (int page = 0; page < 4; ++page)
-    sizes.push_back(send("mapi/get_store_goods", {{"store_id", 4}, {"page_index", page}, {"page_size", 20}})
+    sizes.push_back(send("mapi/get_store_goods", {{"store_id", 10}, {"page_index", page}, {"page_size", 20}})
                         .response["content"]
                         .size());
   EXPECT_EQ(sizes, (std::vector<size_t>{20, 20, 5, 0}));
