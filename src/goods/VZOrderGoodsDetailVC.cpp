@@ -136,6 +136,9 @@ void VZOrderGoodsDetailVC::createNavBar() {
   customNavView_->setDelegate(
       std::dynamic_pointer_cast<VZOrderDetailCustomNavViewDelegate>(self<VZOrderGoodsDetailVC>()));
   customNavView_->toolbarView()->setAlpha(0);
+  // The bar's buttons show pictures only: their names for screen readers.
+  customNavView_->backButton()->setAccessibilityLabel("返回");
+  customNavView_->shareButton()->setAccessibilityLabel("分享");
   view()->addSubview(customNavView_);
   customNavView_->setAlpha(0);
 }

@@ -85,13 +85,20 @@ TEST_F(DevServiceGoods, AGoodsOfTheShowcaseShopIsReadBackWithItsShopDistrictsAnd
   EXPECT_EQ(districts->moreImageName(), "citySelectV");
   EXPECT_EQ(districts->areaLabel()->text(), VZGoodsDetailTradAreaCell::joinedAreas(goods, false));
 
+  // The shop's six best sellers, this goods left out.
+  std::vector<int64_t> expected;
+  const auto best = send("mapi/get_store_goods", {{"store_id", 10}, {"page_size", 6}, {"sort", "sales_num*desc"}});
+  for (const auto& g : best.response["content"])
+    if (g["id"] != 29) expected.push_back(g["id"].get<int64_t>());
   page->getMoreGoodsStyle();
   ASSERT_TRUE(lqtest::runUntil([&] { return page->moreGoodsFooter()->isHidden(); }, 10));
-  EXPECT_EQ(page->feedArray().size(), 6u) << "six best sellers, this goods left out";
+  std::vector<int64_t> shown;
   for (const auto& other : page->feedArray()) {
-    EXPECT_NE(other->goods_id, 29);
+    shown.push_back(other->goods_id.value_or(0));
     EXPECT_EQ(other->store_info->store_id, 10);
   }
+  EXPECT_EQ(shown, expected);
+  EXPECT_GE(shown.size(), 5u);
 }
 
 TEST_F(DevServiceGoods, TheShowcaseShopsGoodsPageThreeTimesAndTheBannerIsServed) {
