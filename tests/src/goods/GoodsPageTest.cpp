@@ -105,7 +105,9 @@ TEST_F(GoodsPage, SectionsRowsAndHeightsFollowTheBookingKindAndTheNewestEvaluati
     serve(goods, row.newest);
     open();
     ASSERT_TRUE(loaded());
-    if (row.newest) ASSERT_TRUE(lqtest::runUntil([&] { return page->evaluOfGoodsInfoItem() != nullptr; }, 5));
+    if (row.newest) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->evaluOfGoodsInfoItem() != nullptr; }, 5));
+    }
     auto& table = *page->contentTableView();
     const std::string at = std::to_string(row.isSubscribe) + (row.newest ? " with newest" : "");
     EXPECT_EQ(table.numberOfSections(), 3) << at;
@@ -115,8 +117,9 @@ TEST_F(GoodsPage, SectionsRowsAndHeightsFollowTheBookingKindAndTheNewestEvaluati
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {1, 0}), 42) << at;
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {2, 0}), 105) << at;
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {0, 1}), 47) << at;
-    if (row.newest)
+    if (row.newest) {
       EXPECT_TRUE(std::dynamic_pointer_cast<VZEvalutionCell>(page->cellForRowAtIndexPath(table, {1, 1}))) << at;
+    }
     const char* kinds[] = {row.row1, row.row2};
     for (int64_t r = 1; r <= 2; ++r) {
       const char* kind = kinds[r - 1];
