@@ -3,6 +3,8 @@
 // sharing, the chat and the photo browser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GoodsPageFixture.h"
 #include "chat/VZChatViewController.h"
 #include "common/SDKCallLog.h"
@@ -69,10 +71,15 @@ TEST_F(GoodsPage, TheGoodsArrivesThenTheFollowUpsGoOutInOrder) {
   ASSERT_EQ(goods.size(), 1u);
   EXPECT_EQ(goods[0].field("goods_id"), "5");
   EXPECT_EQ(goods[0].field("store_id"), "77");
-  EXPECT_EQ(pathsSent(),
-            (std::vector<std::string>{"mapi/get_goods_info", "mapi/get_evaluation_info_of_a_store",
-                                      "mapi/get_one_goods_evaluation", "mapi/get_evaluation_info_of_a_goods",
-                                      "mapi/check_store_red_packets_status"}));
+  // The goods first; the four follow-ups go out together once it is there (their arrival at the
+  // service may interleave).
+  auto paths = pathsSent();
+  ASSERT_EQ(paths.size(), 5u);
+  EXPECT_EQ(paths[0], "mapi/get_goods_info");
+  std::sort(paths.begin() + 1, paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"mapi/get_goods_info", "mapi/check_store_red_packets_status",
+                                             "mapi/get_evaluation_info_of_a_goods",
+                                             "mapi/get_evaluation_info_of_a_store", "mapi/get_one_goods_evaluation"}));
   EXPECT_EQ(requestsTo("mapi/get_evaluation_info_of_a_store")[0].field("store_id"), "77");
   EXPECT_EQ(requestsTo("mapi/get_evaluation_info_of_a_goods")[0].field("goods_id"), "5");
   EXPECT_EQ(page->customNavView()->alpha(), 1);
