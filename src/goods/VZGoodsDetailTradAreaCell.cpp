@@ -1,7 +1,7 @@
 #include "goods/VZGoodsDetailTradAreaCell.h"
 
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

@@ -10,7 +10,7 @@
 #include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
 #include "goods/VZGoodsDetailStoreAddressCell.h"
 #include "goods/VZGoodsDetailTopView.h"

@@ -6,7 +6,7 @@
 #include "foundation/views/VZFont.h"
 #include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
 #include "goods/VZGoodsDetailStoreAddressCell.h"
 #include "goods/VZGoodsDetailTopView.h"
