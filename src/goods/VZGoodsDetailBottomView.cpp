@@ -3,7 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "goods/VZGoodsDetailBottomViewDelegate.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 
@@ -18,6 +18,8 @@ void VZGoodsDetailBottomView::initGoodsBottomWithFrame(const kit::Rect& frame) {
   contactServiceButton_->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
   contactServiceButton_->titleLabel()->setFont(vzfont::appFont(15));
   contactServiceButton_->setImage(kit::Image::imageNamed("contactService"), kit::ControlStateNormal);
+  // From the left edge: the icon 15 points in, the title after it.
+  contactServiceButton_->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
   contactServiceButton_->setTitleEdgeInsets({0, 16, 0, 14});
   contactServiceButton_->setImageEdgeInsets({0, 15, 0, 85});
   contactServiceButton_->setBackgroundColor(kit::Color::clearColor());

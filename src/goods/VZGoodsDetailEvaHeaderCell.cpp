@@ -2,7 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "service/VZEvalutionItem.h"

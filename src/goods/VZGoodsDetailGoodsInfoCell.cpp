@@ -1,7 +1,7 @@
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
 
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "kit/controls/Label.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZSubscribeListItem.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailShopInfoCellDelegate.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

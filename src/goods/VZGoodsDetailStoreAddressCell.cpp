@@ -6,7 +6,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailStoreAddressCellDelegate.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"

@@ -7,7 +7,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTopViewDelegate.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/Button.h"

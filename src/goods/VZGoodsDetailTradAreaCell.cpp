@@ -1,7 +1,7 @@
 #include "goods/VZGoodsDetailTradAreaCell.h"
 
 #include "foundation/views/VZFont.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -93,6 +93,7 @@ void VZGoodsDetailTradAreaCell::assigmentTradAreaCell(const std::shared_ptr<VZSu
     moreImageName_ = isShowMore ? "arrowUp" : "citySelectV";
     moreButton_->setHidden(false);
     moreButton_->setImage(kit::Image::imageNamed(moreImageName_), kit::ControlStateNormal);
+    moreButton_->setAccessibilityLabel(isShowMore ? "收起" : "查看更多");
   } else {
     moreImageName_.clear();
     moreButton_->setHidden(true);

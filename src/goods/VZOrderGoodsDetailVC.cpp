@@ -10,7 +10,7 @@
 #include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
 #include "goods/VZGoodsDetailStoreAddressCell.h"
 #include "goods/VZGoodsDetailTopView.h"
@@ -69,6 +69,7 @@ std::shared_ptr<Cell> dequeue(kit::TableView& table, const kit::IndexPath& ip) {
     cell->initWithStyle(kit::TableViewCellStyle::Default, id);
   }
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(kit::Color::whiteColor());
   return cell;
 }
 
@@ -135,6 +136,9 @@ void VZOrderGoodsDetailVC::createNavBar() {
   customNavView_->setDelegate(
       std::dynamic_pointer_cast<VZOrderDetailCustomNavViewDelegate>(self<VZOrderGoodsDetailVC>()));
   customNavView_->toolbarView()->setAlpha(0);
+  // The bar's buttons show pictures only: their names for screen readers.
+  customNavView_->backButton()->setAccessibilityLabel("返回");
+  customNavView_->shareButton()->setAccessibilityLabel("分享");
   view()->addSubview(customNavView_);
   customNavView_->setAlpha(0);
 }
@@ -216,6 +220,7 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   view()->addSubview(bottomView_);
 
   moreGoodsFooter_ = lq::RefreshFooter::attachTo(contentTableView_, kit::guard(weak, [this] { getMoreGoodsStyle(); }));
+  contentOffsetChanged(0);
 }
 
 void VZOrderGoodsDetailVC::getStoreScore() {
@@ -343,14 +348,10 @@ void VZOrderGoodsDetailVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, in
 
 void VZOrderGoodsDetailVC::contentOffsetChanged(double y) {
   if (!customNavView_ || y < 0) return;
-  if (y > kFadeDistance) {
-    customNavView_->toolbarView()->setAlpha(1);
-    customNavView_->maskImageView()->setAlpha(0);
-    return;
-  }
-  const double ratio = y / kFadeDistance;
+  const double ratio = std::min(1.0, y / kFadeDistance);
   customNavView_->toolbarView()->setAlpha(ratio);
   customNavView_->maskImageView()->setAlpha(std::max(0.0, (120 - y) / kFadeDistance));
+  // Past the fade the bar is white: the dark buttons stay, however fast the table got there.
   const bool dark = ratio >= 0.7;
   customNavView_->backButton()->setImage(kit::Image::imageNamed(dark ? "3tagOtherBackHit" : "3tagOtherBackNor"),
                                          kit::ControlStateNormal);

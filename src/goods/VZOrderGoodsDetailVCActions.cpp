@@ -27,6 +27,7 @@
 #include "promo/VZGoodsDetailStoreRedView.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZUserInfoItem.h"
@@ -46,24 +47,6 @@
 using nlohmann::json;
 
 namespace {
-
-const json& member(const json& object, const char* key) {
-  static const json none;
-  return object.is_object() && object.contains(key) ? object[key] : none;
-}
-
-// A red packet's validity time as the message shows it: a full time turned into local time and
-// cut to the day with dots, "2026.12.18"; a short text as sent.
-std::string packetDate(const json& value) {
-  std::string text = lq::convert::textOf(value).value_or("");
-  if (kit::text::length(text) <= 14) return text;
-  text = VZStringUtil::convertToUserDefaultTime(text).value_or(text);
-  text = kit::text::prefix(text, 10);
-  for (auto& c : text) {
-    if (c == '-') c = '.';
-  }
-  return text;
-}
 
 // An amount of the answer in yuan as its shortest decimal text ("10", "10.5"); a text that is no
 // amount as it stands.
@@ -104,7 +87,7 @@ void VZOrderGoodsDetailVC::clickGoOrder() {
         auto self = weak.lock();
         if (!self) return;
         hidLoadingView(*self);
-        self->isLogin_ = lq::convert::textOf(member(response, "is_login")) == "1";
+        self->isLogin_ = lq::convert::textOf(vzanswer::member(response, "is_login")) == "1";
         self->selectShopOrHome();
       },
       [weak](const std::optional<kit::Error>& error, const json& response) {
@@ -153,7 +136,7 @@ void VZOrderGoodsDetailVC::checkStoreHasRed() {
       json{{"store_id", *shop->store_id}},
       [weak](const std::string&, const json& response) {
         auto self = weak.lock();
-        if (self && lq::convert::integerOf(member(response, "content")) == 1) self->getStoreRedPackets();
+        if (self && lq::convert::integerOf(vzanswer::member(response, "content")) == 1) self->getStoreRedPackets();
       },
       [](const std::optional<kit::Error>&, const json&) {});
 }
@@ -209,12 +192,12 @@ void VZOrderGoodsDetailVC::clickGetRedWith(long index) {
 }
 
 void VZOrderGoodsDetailVC::showRedPacketTaken(const json& response) {
-  const json& content = member(response, "content");
-  const std::string period =
-      packetDate(member(content, "red_start_time")) + "- " + packetDate(member(content, "red_end_time"));
+  const json& content = vzanswer::member(response, "content");
+  const std::string period = VZRedPacketItem::validityDateText(vzanswer::member(content, "red_start_time")) + "- " +
+                             VZRedPacketItem::validityDateText(vzanswer::member(content, "red_end_time"));
   const std::string amountTitle = "金额：";
-  const std::string amount = yuanOf(member(content, "red_value")) + "元";
-  const std::string condition = "（满" + yuanOf(member(content, "red_min_order_val")) + "元可用）";
+  const std::string amount = yuanOf(vzanswer::member(content, "red_value")) + "元";
+  const std::string condition = "（满" + yuanOf(vzanswer::member(content, "red_min_order_val")) + "元可用）";
   const std::string periodTitle = "有效期：";
   const std::string message =
       amountTitle + amount + condition + "\n" + periodTitle + period + "\n" + "请在“我”的页面“我的红包”里查看";

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZStringUtil.h"
+#include "kit/text/Text.h"
+#include "lq/Convert.h"
+
 const lq::ModelSchema* VZRedPacketItem::schema() const {
   using R = VZRedPacketItem;
   static const auto s = lq::ModelSchema::make<R>({
@@ -14,4 +18,15 @@ const lq::ModelSchema* VZRedPacketItem::schema() const {
       lq::property("store_id", &R::store_id),
   });
   return &s;
+}
+
+std::string VZRedPacketItem::validityDateText(const nlohmann::json& value) {
+  std::string text = lq::convert::textOf(value).value_or("");
+  if (kit::text::length(text) <= 14) return text;
+  text = VZStringUtil::convertToUserDefaultTime(text).value_or(text);
+  text = kit::text::prefix(text, 10);
+  for (auto& c : text) {
+    if (c == '-') c = '.';
+  }
+  return text;
 }

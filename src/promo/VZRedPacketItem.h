@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -19,4 +20,9 @@ class VZRedPacketItem : public lq::Model {
   Text store_id;
 
   const lq::ModelSchema* schema() const override;
+
+  // A validity time of a taken packet as the messages show it: a full time turned into local
+  // time and cut to the day, "2026-12-18 08:00:00" reading "2026.12.18"; a text of 14 characters
+  // or fewer as sent.
+  static std::string validityDateText(const nlohmann::json& value);
 };

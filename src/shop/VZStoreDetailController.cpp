@@ -56,19 +56,6 @@ bool isSystem7OrLater() {
   return kit::Device::current().systemVersionNumber() >= 7;
 }
 
-// A red packet's date as the message shows it: a full time turned into local time and cut to the
-// day, "2026-12-18" reading "2026.12.18"; a short text as sent.
-std::string packetDate(const json& value) {
-  std::string text = lq::convert::textOf(value).value_or("");
-  if (kit::text::length(text) <= 14) return text;
-  text = VZStringUtil::convertToUserDefaultTime(text).value_or(text);
-  text = kit::text::prefix(text, 10);
-  for (auto& c : text) {
-    if (c == '-') c = '.';
-  }
-  return text;
-}
-
 kit::TextAttributes textStyle(int64_t hex, double size) {
   return kit::TextAttributes{.foregroundColor = colorWithHex(hex), .font = vzfont::appFont(size)};
 }
@@ -464,8 +451,8 @@ void VZStoreDetailController::redPackeClickAtIndex(long index) {
 void VZStoreDetailController::takeRedPacket(const json& response) {
   const json& content = response.is_object() && response.contains("content") ? response["content"] : json();
   auto field = [&](const char* key) { return content.is_object() && content.contains(key) ? content[key] : json(); };
-  const std::string start = packetDate(field("red_start_time"));
-  const std::string end = packetDate(field("red_end_time"));
+  const std::string start = VZRedPacketItem::validityDateText(field("red_start_time"));
+  const std::string end = VZRedPacketItem::validityDateText(field("red_end_time"));
   const std::string amountTitle = "金额：";
   const std::string value = lq::convert::textOf(field("red_value")).value_or("") + "元";
   const std::string condition = "（满" + lq::convert::textOf(field("red_min_order_val")).value_or("") + "元可用）";

@@ -472,6 +472,36 @@ def pay_section(deals):
     return {"deal_orders": [paid, unpaid]}
 
 
+# ---- Goods: the goods page's showcase shop (武林美甲会所 of 杭州, id 10, away from the Shanghai
+# lists) with eleven business districts and four highlights, enough more goods for its goods tab
+# to page three times (20 a page), and the goods list's promotion banner.
+GOODS_DISTRICTS = ["武林广场", "湖滨", "朝晖", "潮鸣", "天水", "长庆", "石桥", "东新", "文晖", "和平广场",
+                   "凤起路"]
+
+
+def goods_section(shops):
+    """The goods page's sample data beyond the shops': the showcase shop's districts and highlights,
+    41 more goods of that shop (ids after the shops' goods, pictures and tags of its own goods) and
+    one promotion banner."""
+    showcase = 10
+    own = [g for g in shops["goods"] if g["store_id"] == showcase]
+    next_id = max(g["id"] for g in shops["goods"]) + 1
+    more = []
+    for k in range(41):
+        base = own[k % len(own)]
+        price = [68, 98, 128, 158, 39.9][k % 5]
+        more.append({"id": next_id + k, "store_id": showcase, "title": "%s·%d号" % (base["title"], k + 1),
+                     "is_subscribe": base["is_subscribe"] or 1, "discount_price": price,
+                     "original_price": round(price * 1.4, 2), "service_charge": base["service_charge"],
+                     "cost_min": 45 + 15 * (k % 4), "keep_time": 7 + 7 * (k % 3), "sales_num": (k * 37) % 250,
+                     "status": 1, "tags": base["tags"], "pictures": list(reversed(base["pictures"])),
+                     "age": (60 + k) * DAY})
+    return {"showcase": [{"store_id": showcase, "districts": GOODS_DISTRICTS,
+                          "services": ["免费卸甲", "进口甲油", "手部护理", "一次性工具"]}],
+            "more_goods": more,
+            "banners": [{"id": 1, "picture": own[0]["pictures"][0], "url": "{base}detail.html?id=1"}]}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -678,6 +708,7 @@ def main():
     seed["technician_applications"] = certify_section()
     seed["chat"] = chat_section(users)
     seed["pay"] = pay_section(shops["deals"])
+    seed["goods"] = goods_section(shops)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

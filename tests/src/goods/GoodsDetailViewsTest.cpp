@@ -6,7 +6,7 @@
 #include "foundation/views/VZFont.h"
 #include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
 #include "goods/VZGoodsDetailStoreAddressCell.h"
 #include "goods/VZGoodsDetailTopView.h"
@@ -93,8 +93,12 @@ TEST_F(GoodsViews, TheBlockShowsPricesFactsMarksAndSoldOut) {
   for (const auto& row : rows) {
     auto top = block(goodsAnswer(row.isSubscribe));
     ASSERT_EQ(top->marks().size(), row.marks) << row.isSubscribe;
-    if (row.marks == 2) EXPECT_EQ(top->marks()[1]->frame().x(), top->marks()[0]->frame().maxX() + 4);
-    if (row.marks > 0) EXPECT_EQ(top->marks()[0]->frame().x(), top->originalLabel()->frame().maxX() + 10);
+    if (row.marks == 2) {
+      EXPECT_EQ(top->marks()[1]->frame().x(), top->marks()[0]->frame().maxX() + 4);
+    }
+    if (row.marks > 0) {
+      EXPECT_EQ(top->marks()[0]->frame().x(), top->originalLabel()->frame().maxX() + 10);
+    }
   }
   auto top = block(goodsAnswer());
   EXPECT_EQ(top->goodsNameLabel()->text(), "法式渐变");
@@ -204,6 +208,9 @@ TEST_F(GoodsViews, TheDistrictRowCollapsesAfterTenNames) {
     EXPECT_EQ(cell->tipLabel()->text(), "服务商圈：") << at;
     EXPECT_EQ(cell->moreImageName(), row.arrow) << at;
     EXPECT_EQ(cell->moreButton()->isHidden(), row.arrow.empty()) << at;
+    if (!row.arrow.empty()) {
+      EXPECT_EQ(cell->moreButton()->accessibilityLabel(), row.expanded ? "收起" : "查看更多") << at;
+    }
     // 30 and the names' height in 13 points within W − c − 50, c being the caption's 60 + 5.
     const double names = vzgoodsdetail::textHeight(expected, vzfont::appFont(13), 375 - 65 - 50);
     EXPECT_DOUBLE_EQ(VZGoodsDetailTradAreaCell::getTradAreaHeightWith(item, row.expanded), 30 + names + row.extra)

@@ -3,7 +3,9 @@
 // sharing, the chat and the photo browser.
 #include <gtest/gtest.h>
 
-#include "GoodsFixture.h"
+#include <algorithm>
+
+#include "GoodsPageFixture.h"
 #include "chat/VZChatViewController.h"
 #include "common/SDKCallLog.h"
 #include "evaluation/VZEvalutionCell.h"
@@ -41,88 +43,10 @@
 namespace goodstest {
 namespace {
 
-class GoodsPage : public lqtest::LoopbackScreenTest {
+// Heights from text use fixed metrics here.
+class GoodsPage : public GoodsPageBase {
  protected:
-  void SetUp() override {
-    LoopbackScreenTest::SetUp();
-    kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
-    GlobalDataModel::sharedInstance()->loginOut();
-    VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
-  }
-  void TearDown() override {
-    kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
-    GlobalDataModel::sharedInstance()->loginOut();
-    VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
-    LoopbackScreenTest::TearDown();
-  }
-  static void logIn(std::optional<std::string> phone = std::string("13900001111")) {
-    auto gdm = GlobalDataModel::sharedInstance();
-    gdm->setUserId(std::string("501"));
-    gdm->setUserSession(std::string("s"));
-    gdm->setUser_moible_phone(std::move(phone));
-  }
-  // Answers for every request of the page: the goods, the grades, a newest evaluation, twelve
-  // evaluations of the goods, no red packets and two more goods besides this one.
-  void serve(const json& goods = goodsAnswer(), bool newest = true) {
-    service.onJson("mapi/get_goods_info", answer(goods));
-    service.onJson("mapi/get_evaluation_info_of_a_store",
-                   answer({{"total_store_grade", {{"average_grade", 4.5}, {"average_image_grade", 4.5}}}}));
-    service.onJson("mapi/get_evaluation_info_of_a_goods", answer({{"evaluation_count", {{"all_count", 12}}}}));
-    service.onJson(
-        "mapi/get_one_goods_evaluation",
-        answer(newest ? json{{"count", 1}, {"evaluation", {{"user_nick", "小美"}, {"evaluation_content", "很好看"}}}}
-                      : json{{"count", 0}}));
-    service.onJson("mapi/check_store_red_packets_status", answer("0"));
-    service.onJson("mapi/get_red_packets_list",
-                   answer(json::array({{{"red_id", "r1"}, {"red_value", "10.5"}, {"red_min_order_val", "100"}}})));
-    service.onJson("mapi/get_store_goods",
-                   answer(json::array({goodsAnswer(3, 5), goodsAnswer(1, 6), goodsAnswer(2, 7)})));
-  }
-  std::shared_ptr<VZOrderGoodsDetailVC> open(std::optional<std::string> goodsId = "5",
-                                             std::optional<std::string> storeId = "77") {
-    root = kit::make<kit::ViewController>();
-    root->init();
-    show(root);
-    page = kit::make<VZOrderGoodsDetailVC>();
-    page->initWithShowBackButton(true);
-    page->setGoodsID(std::move(goodsId));
-    page->setStoreID(std::move(storeId));
-    nav->pushViewController(page, false);
-    window->layoutIfNeeded();
-    return page;
-  }
-  // Waits for the goods and the answers that follow it.
-  // The page waits half a second on the manual clock before it builds.
-  bool loaded() {
-    bool ok = false;
-    for (int i = 0; i < 100 && !ok; ++i) {
-      ok = lqtest::runUntil([&] { return page->contentTableView() && page->evaluOfGoodsCountItem(); }, 0.1);
-      if (!ok) lqtest::clock().advance(0.1);
-    }
-    settle();
-    return ok;
-  }
-  static void settle() {
-    lqtest::runUntil([] { return false; }, 0.3);
-  }
-  std::string tipText() const {
-    auto tip = window->viewWithTag(kTipViewTag);
-    auto label = tip ? std::dynamic_pointer_cast<kit::Label>(tip->viewWithTag(kHUDLabelTag)) : nullptr;
-    return label ? label->text() : "";
-  }
-  static void clearTip() { lqtest::clock().advance(3); }
-  std::vector<std::string> pathsSent() const {
-    std::vector<std::string> out;
-    for (const auto& r : service.requests()) {
-      const auto slash = r.path.find("mapi/");
-      if (slash != std::string::npos) out.push_back(r.path.substr(slash));
-    }
-    return out;
-  }
-
   lqtest::FixedTextMeasuring measuring;
-  std::shared_ptr<kit::ViewController> root;
-  std::shared_ptr<VZOrderGoodsDetailVC> page;
 };
 
 TEST_F(GoodsPage, WithoutUsableIdsNothingIsSent) {
@@ -147,10 +71,15 @@ TEST_F(GoodsPage, TheGoodsArrivesThenTheFollowUpsGoOutInOrder) {
   ASSERT_EQ(goods.size(), 1u);
   EXPECT_EQ(goods[0].field("goods_id"), "5");
   EXPECT_EQ(goods[0].field("store_id"), "77");
-  EXPECT_EQ(pathsSent(),
-            (std::vector<std::string>{"mapi/get_goods_info", "mapi/get_evaluation_info_of_a_store",
-                                      "mapi/get_one_goods_evaluation", "mapi/get_evaluation_info_of_a_goods",
-                                      "mapi/check_store_red_packets_status"}));
+  // The goods first; the four follow-ups go out together once it is there (their arrival at the
+  // service may interleave).
+  auto paths = pathsSent();
+  ASSERT_EQ(paths.size(), 5u);
+  EXPECT_EQ(paths[0], "mapi/get_goods_info");
+  std::sort(paths.begin() + 1, paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"mapi/get_goods_info", "mapi/check_store_red_packets_status",
+                                             "mapi/get_evaluation_info_of_a_goods",
+                                             "mapi/get_evaluation_info_of_a_store", "mapi/get_one_goods_evaluation"}));
   EXPECT_EQ(requestsTo("mapi/get_evaluation_info_of_a_store")[0].field("store_id"), "77");
   EXPECT_EQ(requestsTo("mapi/get_evaluation_info_of_a_goods")[0].field("goods_id"), "5");
   EXPECT_EQ(page->customNavView()->alpha(), 1);
@@ -183,7 +112,9 @@ TEST_F(GoodsPage, SectionsRowsAndHeightsFollowTheBookingKindAndTheNewestEvaluati
     serve(goods, row.newest);
     open();
     ASSERT_TRUE(loaded());
-    if (row.newest) ASSERT_TRUE(lqtest::runUntil([&] { return page->evaluOfGoodsInfoItem() != nullptr; }, 5));
+    if (row.newest) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->evaluOfGoodsInfoItem() != nullptr; }, 5));
+    }
     auto& table = *page->contentTableView();
     const std::string at = std::to_string(row.isSubscribe) + (row.newest ? " with newest" : "");
     EXPECT_EQ(table.numberOfSections(), 3) << at;
@@ -193,8 +124,9 @@ TEST_F(GoodsPage, SectionsRowsAndHeightsFollowTheBookingKindAndTheNewestEvaluati
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {1, 0}), 42) << at;
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {2, 0}), 105) << at;
     EXPECT_EQ(page->heightForRowAtIndexPath(table, {0, 1}), 47) << at;
-    if (row.newest)
+    if (row.newest) {
       EXPECT_TRUE(std::dynamic_pointer_cast<VZEvalutionCell>(page->cellForRowAtIndexPath(table, {1, 1}))) << at;
+    }
     const char* kinds[] = {row.row1, row.row2};
     for (int64_t r = 1; r <= 2; ++r) {
       const char* kind = kinds[r - 1];
@@ -486,6 +418,22 @@ TEST_F(GoodsPage, SharingNeedsTheNetworkAndWeChat) {
   EXPECT_EQ(events, std::vector<std::string>{"weixin share"});
   WXApi::setInstalledForTests(false);
   page->activityView()->hide();
+}
+
+TEST_F(GoodsPage, TheTopBarFadesInOverTheFirst150Points) {
+  serve();
+  open();
+  ASSERT_TRUE(loaded());
+  struct Row {
+    double y, toolbar, mask;
+  } rows[] = {{0, 0, 0.8}, {75, 0.5, 0.3}, {105, 0.7, 0.1}, {150, 1, 0}, {400, 1, 0}, {-20, 1, 0}};  // -20: unchanged
+  const auto bar = page->customNavView();
+  for (const auto& row : rows) {
+    page->contentOffsetChanged(row.y);
+    EXPECT_NEAR(bar->toolbarView()->alpha(), row.toolbar, 1e-6) << row.y;
+    EXPECT_NEAR(bar->maskImageView()->alpha(), row.mask, 1e-6) << row.y;
+    EXPECT_TRUE(bar->backButton()->imageForState(kit::ControlStateNormal)) << row.y;
+  }
 }
 
 TEST_F(GoodsPage, APictureTapOpensTheBrowserOnlyUnderAGoodsPage) {

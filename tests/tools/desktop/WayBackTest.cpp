@@ -117,6 +117,8 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"serviceRequest", [] { return VZRoutes::serviceRequest(GlobalDataModel::sharedInstance()); }, Shown::Presented},
       {"serviceTickets", [] { return VZRoutes::serviceTickets(); }},
       {"bindPhone", [] { return VZRoutes::bindPhone(); }, Shown::Presented},
+      {"commitOrder", [] { return VZRoutes::commitOrder(nullptr, 1); }},
+      {"evaluationList", [] { return VZRoutes::evaluationList(1, "1"); }},
   };
 }
 

@@ -1,4 +1,4 @@
-#include "goods/VZGoodsDetailParts.h"
+#include "goods/VZGoodsDetailLayout.h"
 
 #include <limits>
 

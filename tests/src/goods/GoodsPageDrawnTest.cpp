@@ -1,0 +1,58 @@
+// The goods page as a person sees it at 375 × 667 for each booking kind, filled from the loopback
+// service: the top of the page, then its rows scrolled up to the end.
+#include "GoodsPageFixture.h"
+#include "goods/VZGoodsDetailTopView.h"
+#include "kit/graphics/Renderer.h"
+#include "support/ScreenCheck.h"
+
+namespace goodstest {
+namespace {
+
+class GoodsPageDrawn : public GoodsPageBase {
+ protected:
+  ::testing::AssertionResult drawn(const std::string& name, const std::vector<std::string>& expected) {
+    settle();
+    lqtest::clock().advance(1);
+    window->layoutIfNeeded();
+    kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-goods-" + name + ".png");
+    return lqtest::showsReadably(*window, expected);
+  }
+};
+
+TEST_F(GoodsPageDrawn, EachBookingKindFromTheTopBlockToTheShopsRows) {
+  struct Row {
+    int64_t isSubscribe;
+    std::vector<std::string> rows;  // what the rows at the end show besides the common ones
+  } kinds[] = {
+      {0, {}},
+      {1, {"广州市天河路1号"}},
+      {2, {"服务商圈：", "商圈1"}},
+      {3, {"广州市天河路1号", "服务商圈："}},
+  };
+  for (const auto& kind : kinds) {
+    json goods = goodsAnswer(kind.isSubscribe);
+    goods["store_info"]["extinfo"]["store_business_district"] = districts(kind.isSubscribe == 2 ? 11 : 3);
+    serve(goods);
+    service.onJson("mapi/check_store_red_packets_status", answer("1"));
+    open();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->goodsDetailTopView()->hasStoreRed(); }, 5));
+    const std::string name = "kind" + std::to_string(kind.isSubscribe);
+    EXPECT_TRUE(drawn(name + "-top",
+                      {"法式渐变", "￥88.00", "耗时：60分钟", "保持：14天", "已预约：36人", "联系客服", "立即预约"}));
+    auto& table = *page->contentTableView();
+    table.setContentOffset({0, 375 + 115});
+    std::vector<std::string> middle = {"店铺红包：", "￥10",  "款式描述",       "温柔的法式渐变，适合通勤",
+                                       "标签：",     "法式",  "用户评价（12）", "查看全部",
+                                       "小美",       "很好看"};
+    EXPECT_TRUE(drawn(name + "-middle", middle));
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    std::vector<std::string> end = {"甲漆坊天河店", "形象 4.5", "守时 5", "服务 3.5", "继续拖动，查看本店其他款式"};
+    end.insert(end.end(), kind.rows.begin(), kind.rows.end());
+    EXPECT_TRUE(drawn(name + "-end", end));
+    window->setHidden(true);
+  }
+}
+
+}  // namespace
+}  // namespace goodstest
