@@ -1,6 +1,7 @@
 #include "deal/VZGetGrouponCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
@@ -154,7 +155,8 @@ void VZGetGrouponCell::layoutSubviews() {
   lblNewPrice_->setTextColor(colorWithHex(0xFF4770));
   lblNewPrice_->setTextAlignment(kit::TextAlignment::Left);
   lblNewPrice_->setBackgroundColor(kit::Color::clearColor());
-  const double priceWidth = VZStringUtil::getLabelLength(lblNewPrice_->text(), lblNewPrice_->font(), 18);
+  // Widths are rounded up to whole points: a frame a fraction narrower than its text cuts it.
+  const double priceWidth = std::ceil(VZStringUtil::getLabelLength(lblNewPrice_->text(), lblNewPrice_->font(), 18));
   lblNewPrice_->setFrame({priceImage_->frame().maxX() + 1.5, priceImage_->frame().origin.y - 1.5, priceWidth, 16});
   const auto& price = lblNewPrice_->frame();
   oldPriceImage_->setFrame({price.maxX() + 5, price.origin.y + 4, 7, 9});
@@ -162,7 +164,7 @@ void VZGetGrouponCell::layoutSubviews() {
   lblOldPrice_->setFont(vzfont::appFont(12));
   const double oldWidth = kit::Device::current().systemVersionNumber() < 7
                               ? 0
-                              : VZStringUtil::getLabelLength(lblOldPrice_->text(), lblNewPrice_->font(), 18);
+                              : std::ceil(VZStringUtil::getLabelLength(lblOldPrice_->text(), lblNewPrice_->font(), 18));
   const auto& mark = oldPriceImage_->frame();
   lblOldPrice_->setFrame({mark.maxX() + 2, price.origin.y + 1.5, oldWidth, 16});
   middleLine_->setBackgroundColor(colorWithHex(0x999999));
@@ -172,7 +174,7 @@ void VZGetGrouponCell::layoutSubviews() {
   lblBuyNum_->setHidden(buyers == 0);
   if (buyers != 0) {
     lblBuyNum_->setText(std::to_string(buyers) + "人抢购");
-    const double bw = VZStringUtil::getLabelLength(lblBuyNum_->text(), vzfont::appFont(12), 18);
+    const double bw = std::ceil(VZStringUtil::getLabelLength(lblBuyNum_->text(), vzfont::appFont(12), 18));
     lblBuyNum_->setFrame({w - 5 - bw, price.origin.y + 2, bw, 17});
     lblBuyNum_->setFont(vzfont::appFont(11));
     lblBuyNum_->setTextColor(colorWithHex(0x999999));
