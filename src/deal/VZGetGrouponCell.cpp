@@ -7,6 +7,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -21,13 +22,6 @@
 
 namespace {
 
-std::shared_ptr<kit::Label> label() {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(12));
-  return l;
-}
-
 std::shared_ptr<kit::ImageView> newImageView() {
   auto v = kit::make<kit::ImageView>();
   v->initWithFrame({});
@@ -40,20 +34,20 @@ void VZGetGrouponCell::initWithStyle(kit::TableViewCellStyle style, const std::s
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const auto& content = contentView();
   groupImage_ = newImageView();
-  lblInfo_ = label();
+  lblInfo_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblInfo_->setLineBreakMode(kit::LineBreakMode::WordWrap);
-  lblNewPrice_ = label();
+  lblNewPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   oldPriceImage_ = newImageView();
   middleLine_ = kit::make<kit::View>();
   middleLine_->initWithFrame({});
-  lblOldPrice_ = label();
-  lblBuyNum_ = label();
+  lblOldPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
+  lblBuyNum_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblBuyNum_->setTextAlignment(kit::TextAlignment::Right);
-  lblName_ = label();
+  lblName_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblName_->setBackgroundColor(kit::Color::clearColor());
   lblName_->setNumberOfLines(1);
   lblName_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
-  lblDistance_ = label();
+  lblDistance_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblDistance_->setBackgroundColor(kit::Color::clearColor());
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({});
