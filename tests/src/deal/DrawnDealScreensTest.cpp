@@ -147,7 +147,9 @@ TEST_F(DrawnDealScreens, DealCardsInAFeed) {
     feed->didLoadDataFinish(items, false);
     settleAndDraw(named ? "cards-named" : "cards");
     EXPECT_TRUE(lqtest::showsReadably(*window, {"法式渐变双人套餐", "99.00", "198.00", "36人购买"})) << named;
-    if (named) EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊1号店"}));
+    if (named) {
+      EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊1号店"}));
+    }
     feed->removeFromSuperview();
   }
 }
