@@ -30,6 +30,11 @@ void VZApplyStoresController::viewDidLoad() {
   const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
   auto f = tableView()->frame();
   tableView()->setFrame({f.origin.x, f.origin.y, size.width, size.height - (seventhOrLater ? 64 : 44)});
+  // The rows start under the status and navigation bars, as the platform insets a screen's table.
+  if (seventhOrLater) {
+    tableView()->setContentInset({64, 0, 0, 0});
+    tableView()->setContentOffset({0, -64});
+  }
   tableView()->setRowHeight(90);
 }
 

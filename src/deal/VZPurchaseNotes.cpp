@@ -24,12 +24,12 @@ std::shared_ptr<topAlignLabel> topLabel(const kit::Rect& frame, int64_t colour) 
   return l;
 }
 
-// The local date of a server time ("yyyy-MM-dd"); the empty text for a time that does not read.
+// The local date of a server time ("yyyy-MM-dd"); a time that does not convert is cut as it
+// stands; the empty text for none.
 std::string localDate(const std::optional<std::string>& serverTime) {
-  if (!serverTime) return {};
-  const auto local = VZStringUtil::convertToUserDefaultTime(*serverTime);
-  if (!local) return {};
-  return kit::text::length(*local) > 10 ? kit::text::prefix(*local, 10) : *local;
+  if (!VZStringUtil::shareInstance()->isNONil(serverTime)) return {};
+  const std::string local = VZStringUtil::convertToUserDefaultTime(*serverTime).value_or(*serverTime);
+  return kit::text::length(local) > 10 ? kit::text::prefix(local, 10) : local;
 }
 
 void moveY(kit::View& v, double y) {

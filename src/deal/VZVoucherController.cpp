@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZOtherVoucher.h"
 #include "deal/VZPurchaseNotes.h"
 #include "deal/VZTopBuyView.h"
 #include "deal/VZVoucherDetail.h"
@@ -126,7 +125,7 @@ void VZVoucherController::setContentHeight(double height) {
 
 // Lazily made blocks.
 
-std::shared_ptr<kit::Button> VZVoucherController::rightBtn() {
+std::shared_ptr<kit::Button> VZVoucherController::ensureRightBtn() {
   if (!rightBtn_) {
     auto nav = navigationController();
     const auto bar = nav ? nav->navigationBar()->frame().size : kit::Size{view()->bounds().size.width, 44};
@@ -139,7 +138,7 @@ std::shared_ptr<kit::Button> VZVoucherController::rightBtn() {
   return rightBtn_;
 }
 
-std::shared_ptr<kit::Label> VZVoucherController::totlaLabel() {
+std::shared_ptr<kit::Label> VZVoucherController::ensureTotlaLabel() {
   if (!totlaLabel_) {
     totlaLabel_ = kit::make<kit::Label>();
     totlaLabel_->initWithFrame({15, coverHeight() - 30, 60, 20});
@@ -154,7 +153,7 @@ std::shared_ptr<kit::Label> VZVoucherController::totlaLabel() {
   return totlaLabel_;
 }
 
-std::shared_ptr<VZTopBuyView> VZVoucherController::buyView() {
+std::shared_ptr<VZTopBuyView> VZVoucherController::ensureBuyView() {
   if (!buyView_) {
     buyView_ = kit::make<VZTopBuyView>();
     buyView_->initWithFrame({0, coverHeight(), view()->bounds().size.width, kBuyBarHeight});
@@ -165,7 +164,7 @@ std::shared_ptr<VZTopBuyView> VZVoucherController::buyView() {
   return buyView_;
 }
 
-std::shared_ptr<VZVoucherTopNameView> VZVoucherController::topNameView() {
+std::shared_ptr<VZVoucherTopNameView> VZVoucherController::ensureTopNameView() {
   if (!topNameView_) {
     topNameView_ = kit::make<VZVoucherTopNameView>();
     topNameView_->initWithFrame({0, coverHeight() + kBuyBarHeight, view()->bounds().size.width, 90});
@@ -174,9 +173,9 @@ std::shared_ptr<VZVoucherTopNameView> VZVoucherController::topNameView() {
   return topNameView_;
 }
 
-std::shared_ptr<VZPurchaseNotes> VZVoucherController::purchaseView() {
+std::shared_ptr<VZPurchaseNotes> VZVoucherController::ensurePurchaseView() {
   if (!purchaseView_) {
-    const auto name = topNameView()->frame();
+    const auto name = ensureTopNameView()->frame();
     purchaseView_ = kit::make<VZPurchaseNotes>();
     purchaseView_->initWithFrame({0, name.maxY() + kGap, view()->bounds().size.width, 123});
     baseScro_->addSubview(purchaseView_);
@@ -184,7 +183,7 @@ std::shared_ptr<VZPurchaseNotes> VZVoucherController::purchaseView() {
   return purchaseView_;
 }
 
-std::shared_ptr<VZVoucherDetail> VZVoucherController::detailView() {
+std::shared_ptr<VZVoucherDetail> VZVoucherController::ensureDetailView() {
   if (!detailView_) {
     const double top = applyShopView_ ? applyShopView_->frame().maxY() + kGap : 0;
     detailView_ = kit::make<VZVoucherDetail>();
@@ -192,17 +191,6 @@ std::shared_ptr<VZVoucherDetail> VZVoucherController::detailView() {
     baseScro_->addSubview(detailView_);
   }
   return detailView_;
-}
-
-std::shared_ptr<VZOtherVoucher> VZVoucherController::otherVoucher() {
-  if (!otherVoucher_) {
-    const double top = purchaseView_ ? purchaseView_->frame().maxY() + kGap : 0;
-    otherVoucher_ = kit::make<VZOtherVoucher>();
-    otherVoucher_->initWithFrame({7, top, view()->bounds().size.width - 14, 221});
-    otherVoucher_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZVoucherController>()));
-    baseScro_->addSubview(otherVoucher_);
-  }
-  return otherVoucher_;
 }
 
 std::shared_ptr<VZShopInfoView> VZVoucherController::makeShopView(const kit::Rect& frame,
@@ -239,7 +227,7 @@ void VZVoucherController::getCouponsDetail() {
 void VZVoucherController::setVoucherNormal() {
   const double w = view()->bounds().size.width;
   const auto& util = *VZStringUtil::shareInstance();
-  auto share = rightBtn();
+  auto share = ensureRightBtn();
   share->setImage(vzscreenscale::scaledResource("3tag_share"), kit::ControlStateNormal);
   share->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZVoucherController>(), [this] { this->share(); })),
                    kit::ControlEventTouchUpInside);
@@ -255,8 +243,8 @@ void VZVoucherController::setVoucherNormal() {
   bannerScro_->setDelegate(std::dynamic_pointer_cast<ASScrollViewDelegate>(self<VZVoucherController>()));
   baseScro_->addSubview(bannerScro_);
   // The buy bar and the name.
-  buyView()->setCouponsItem(item_);
-  auto name = topNameView();
+  ensureBuyView()->setCouponsItem(item_);
+  auto name = ensureTopNameView();
   name->fillTopName(item_);
   // The evaluations row and its count.
   count1_ = 0;
@@ -268,14 +256,14 @@ void VZVoucherController::setVoucherNormal() {
   // The sold badge.
   if (item_->buy_instance_amount && *item_->buy_instance_amount > 0) {
     const std::string sold = std::to_string(*item_->buy_instance_amount);
-    auto badge = totlaLabel();
+    auto badge = ensureTotlaLabel();
     badge->setText("已售 " + sold);
     auto f = badge->frame();
     badge->setFrame(
         {f.origin.x, f.origin.y, VZStringUtil::getLabelLength(sold, vzfont::appFont(12), 20) + 50, f.size.height});
   }
   // The purchase notes, under the evaluations row.
-  auto notes = purchaseView();
+  auto notes = ensurePurchaseView();
   notes->setCouponItem(item_);
   moveY(*notes, evaluateV_->frame().maxY() + kGap);
   // The shop.
@@ -288,7 +276,7 @@ void VZVoucherController::setVoucherNormal() {
   if (store_item_ && util.isNONil(store_item_->store_phone_second) && store_item_->store_phone_second != phoneNum1_)
     phoneNum2_ = store_item_->store_phone_second;
   // The detail page.
-  auto detail = detailView();
+  auto detail = ensureDetailView();
   moveY(*detail, applyShopView_->frame().maxY() + kGap);
   detail->setType(0);
   if (detail->detailWeb())

@@ -29,7 +29,6 @@ class VZActivityView;
 class VZApplyShop;
 class VZCouponsItem;
 class VZMyVoucheTop;
-class VZOtherVoucher;
 class VZPayService;
 class VZPurchaseNotes;
 class VZShopInfoView;
@@ -130,19 +129,18 @@ class VZVoucherController : public VZBaseVC,
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
   const std::shared_ptr<VZPayService>& payService() const { return payService_; }
   const std::shared_ptr<VScrollView>& baseScro() const { return baseScro_; }
-  std::shared_ptr<kit::Button> rightBtn();
+  const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
   const std::shared_ptr<ASScroll>& bannerScro() const { return bannerScro_; }
-  std::shared_ptr<kit::Label> totlaLabel();
-  std::shared_ptr<VZTopBuyView> buyView();
-  std::shared_ptr<VZVoucherTopNameView> topNameView();
+  const std::shared_ptr<kit::Label>& totlaLabel() const { return totlaLabel_; }
+  const std::shared_ptr<VZTopBuyView>& buyView() const { return buyView_; }
+  const std::shared_ptr<VZVoucherTopNameView>& topNameView() const { return topNameView_; }
   const std::shared_ptr<evaluateView>& evaluateV() const { return evaluateV_; }
-  std::shared_ptr<VZPurchaseNotes> purchaseView();
+  const std::shared_ptr<VZPurchaseNotes>& purchaseView() const { return purchaseView_; }
   const std::shared_ptr<VZShopInfoView>& applyShopView() const { return applyShopView_; }
-  std::shared_ptr<VZVoucherDetail> detailView();
-  std::shared_ptr<VZMyVoucheTop> myVoucherTop();
-  std::shared_ptr<myCouponsView> couponsView();
-  std::shared_ptr<refundDetail> reDetail();
-  std::shared_ptr<VZOtherVoucher> otherVoucher();
+  const std::shared_ptr<VZVoucherDetail>& detailView() const { return detailView_; }
+  const std::shared_ptr<VZMyVoucheTop>& myVoucherTop() const { return myVoucherTop_; }
+  const std::shared_ptr<myCouponsView>& couponsView() const { return couponsView_; }
+  const std::shared_ptr<refundDetail>& reDetail() const { return reDetail_; }
   const std::shared_ptr<myCouponsItem>& myCoupons() const { return myCoupons_; }
   const std::shared_ptr<payView>& payBar() const { return payView_; }
   const std::shared_ptr<kit::Button>& refundButton() const { return refundButton_; }
@@ -161,6 +159,16 @@ class VZVoucherController : public VZBaseVC,
   static double coverHeight();
 
  private:
+  // The blocks, each made on first use at its place.
+  std::shared_ptr<kit::Button> ensureRightBtn();
+  std::shared_ptr<kit::Label> ensureTotlaLabel();
+  std::shared_ptr<VZTopBuyView> ensureBuyView();
+  std::shared_ptr<VZVoucherTopNameView> ensureTopNameView();
+  std::shared_ptr<VZPurchaseNotes> ensurePurchaseView();
+  std::shared_ptr<VZVoucherDetail> ensureDetailView();
+  std::shared_ptr<VZMyVoucheTop> ensureMyVoucherTop();
+  std::shared_ptr<myCouponsView> ensureCouponsView();
+  std::shared_ptr<refundDetail> ensureReDetail();
   std::shared_ptr<VZShopProfileItem> shownShop() const;
   // Whether this page is the visible screen of its navigation stack.
   bool isVisibleScreen() const;
@@ -192,7 +200,6 @@ class VZVoucherController : public VZBaseVC,
   std::shared_ptr<VZMyVoucheTop> myVoucherTop_;
   std::shared_ptr<myCouponsView> couponsView_;
   std::shared_ptr<refundDetail> reDetail_;
-  std::shared_ptr<VZOtherVoucher> otherVoucher_;
   std::shared_ptr<myCouponsItem> myCoupons_;
   std::shared_ptr<payView> payView_;
   std::shared_ptr<kit::Button> refundButton_;

@@ -4,7 +4,6 @@
 
 #include "deal/VZApplyStoresController.h"
 #include "deal/VZVoucherController.h"
-#include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
@@ -17,7 +16,6 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/PhotoBrowser.h"
 #include "pay/VZPayService.h"
@@ -28,7 +26,6 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/myCouponsItem.h"
-#include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopQRCodeView.h"
@@ -37,14 +34,10 @@
 #include "ui/routes/VZEvaluationRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
-#include "umeng/MobClick.h"
-#include "wechat/WXApi.h"
 
 using nlohmann::json;
 
 namespace {
-
-constexpr double kFadeSeconds = 0.3;
 
 std::string imageBase() {
   return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
@@ -68,28 +61,17 @@ void VZVoucherController::share() {
   }
   snsModel_ = VZSnsModel::shareInstance();
   if (!activityView_) {
-    activityView_ = kit::make<VZActivityView>();
-    activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
-    activityView_->setBgColor(kit::Color::whiteColor());
-    activityView_->setNumberOfButtonPerLine(3);
     auto weak = weakSelf<VZVoucherController>();
-    auto entry = [weak](const char* text, const char* image, const char* event, bool isFriend) {
-      auto button = kit::make<ButtonView>();
-      button->initWithText(text, vzscreenscale::scaledResource(image), [weak, event, isFriend](ButtonView&) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (!WXApi::isWXAppInstalled()) {
-          showErrorTip(*page, "您当前没有安装微信!~");
-          return;
-        }
-        MobClick::event(event);
-        const auto& deal = page->item_;
-        page->snsModel_->shareDetailWith(idText(deal ? deal->coupons_id : std::nullopt), 2, isFriend, deal);
-      });
-      return button;
-    };
-    activityView_->addButtonView(entry("微信朋友圈", "wxMomentsIcon", "friend share", true));
-    activityView_->addButtonView(entry("微信好友", "wxIcon", "weixin share", false));
+    activityView_ = VZActivityView::weChatSheet(
+        [weak] {
+          if (auto page = weak.lock()) showErrorTip(*page, "您当前没有安装微信!~");
+        },
+        [weak](bool isFriend) {
+          auto page = weak.lock();
+          if (!page) return;
+          const auto& deal = page->item_;
+          page->snsModel_->shareDetailWith(idText(deal ? deal->coupons_id : std::nullopt), 2, isFriend, deal);
+        });
   }
   activityView_->show();
 }
@@ -128,34 +110,24 @@ void VZVoucherController::enterVoucherShot() {
 bool VZVoucherController::clickQRCodeActinWith(const std::string& code) {
   if (!VZStringUtil::shareInstance()->isNONil(code)) return true;
   const auto screen = kit::Screen::main().bounds().size;
+  auto window = kit::Window::keyWindow();
+  if (!window) return true;
   if (qrCodeView_) qrCodeView_->removeFromSuperview();
-  qrCodeView_ = kit::make<VZShopQRCodeView>();
-  qrCodeView_->initWithFrame({0, 0, screen.width, screen.height});
-  qrCodeView_->setDelegate(std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZVoucherController>()));
-  qrCodeView_->setBackgroundColor(kit::Color::whiteColor());
-  qrCodeView_->setAlpha(0);
-  if (auto window = kit::Window::keyWindow()) window->addSubview(qrCodeView_);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(
-      this, kit::guard(weakSelf<VZVoucherController>(), [this](kit::GestureRecognizer&) { codeTapGesture(); }));
-  qrCodeView_->addGestureRecognizer(tap);
-  imageWithUrlStr(qrCodeView_->codeImageView(), imageBase() + "image/qrcode" + "/T" + code, nullptr);
+  qrCodeView_ =
+      VZShopQRCodeView::showOn(*window, {0, 0, screen.width, screen.height},
+                               std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZVoucherController>()),
+                               imageBase() + "image/qrcode" + "/T" + code,
+                               kit::guard(weakSelf<VZVoucherController>(), [this] { codeTapGesture(); }));
   codeSave_ = VZShopQRCodeSave();
-  auto card = qrCodeView_;
-  kit::View::animateWithDuration(kFadeSeconds, [card] { card->setAlpha(1); });
   return true;
 }
 
 void VZVoucherController::codeTapGesture() {
   auto card = qrCodeView_;
   if (!card) return;
-  auto weak = weakSelf<VZVoucherController>();
-  kit::View::animateWithDuration(
-      kFadeSeconds, [card] { card->setAlpha(0); },
-      [weak, card](bool) {
-        card->removeFromSuperview();
-        if (auto page = weak.lock(); page && page->qrCodeView_ == card) page->qrCodeView_.reset();
-      });
+  card->fadeOut(kit::guard(weakSelf<VZVoucherController>(), [this, card] {
+    if (qrCodeView_ == card) qrCodeView_.reset();
+  }));
 }
 
 void VZVoucherController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {

@@ -37,7 +37,7 @@ void moveY(kit::View& v, double y) {
 
 }  // namespace
 
-std::shared_ptr<VZMyVoucheTop> VZVoucherController::myVoucherTop() {
+std::shared_ptr<VZMyVoucheTop> VZVoucherController::ensureMyVoucherTop() {
   if (!myVoucherTop_) {
     myVoucherTop_ = kit::make<VZMyVoucheTop>();
     myVoucherTop_->initWithFrame({0, 0, view()->bounds().size.width, 0});
@@ -46,20 +46,20 @@ std::shared_ptr<VZMyVoucheTop> VZVoucherController::myVoucherTop() {
   return myVoucherTop_;
 }
 
-std::shared_ptr<myCouponsView> VZVoucherController::couponsView() {
+std::shared_ptr<myCouponsView> VZVoucherController::ensureCouponsView() {
   if (!couponsView_) {
     couponsView_ = kit::make<myCouponsView>();
-    couponsView_->initWithFrame({0, myVoucherTop()->frame().maxY() + kGap, view()->bounds().size.width, 33});
+    couponsView_->initWithFrame({0, ensureMyVoucherTop()->frame().maxY() + kGap, view()->bounds().size.width, 33});
     couponsView_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZVoucherController>()));
     baseScro_->addSubview(couponsView_);
   }
   return couponsView_;
 }
 
-std::shared_ptr<refundDetail> VZVoucherController::reDetail() {
+std::shared_ptr<refundDetail> VZVoucherController::ensureReDetail() {
   if (!reDetail_) {
     reDetail_ = kit::make<refundDetail>();
-    reDetail_->initWithFrame({0, myVoucherTop()->frame().maxY() + 11, view()->bounds().size.width, 130});
+    reDetail_->initWithFrame({0, ensureMyVoucherTop()->frame().maxY() + 11, view()->bounds().size.width, 130});
     baseScro_->addSubview(reDetail_);
   }
   return reDetail_;
@@ -85,7 +85,7 @@ void VZVoucherController::getVoucherDetailData() {
 void VZVoucherController::setVoucherMy() {
   const double w = view()->bounds().size.width;
   if (voucherState_ == VZMyVoucheTop::kUnpaid) {
-    auto cancel = rightBtn();
+    auto cancel = ensureRightBtn();
     auto nav = navigationController();
     const auto bar = nav ? nav->navigationBar()->frame().size : kit::Size{w, 44};
     cancel->setFrame({bar.width - 80, (bar.height - 40) / 2, 80, 40});
@@ -94,7 +94,7 @@ void VZVoucherController::setVoucherMy() {
         this, std::function<void()>(kit::guard(weakSelf<VZVoucherController>(), [this] { cancelOrderalert(); })),
         kit::ControlEventTouchUpInside);
   }
-  auto header = myVoucherTop();
+  auto header = ensureMyVoucherTop();
   header->dataWithObject(item_, voucherState_);
   header->setEnterVocherShotBlock(kit::guard(weakSelf<VZVoucherController>(), [this] { enterVoucherShot(); }));
   header->addButtonEnterVoucherShot();
@@ -105,18 +105,18 @@ void VZVoucherController::setVoucherMy() {
   };
   switch (voucherState_) {
     case VZMyVoucheTop::kPaid:
-      shopUnder(*couponsView(), 10);
+      shopUnder(*ensureCouponsView(), 10);
       break;
     case VZMyVoucheTop::kUnpaid:
       shopUnder(*header, 11);
       showPayButton();
       break;
     case VZMyVoucheTop::kCompleted:
-      shopUnder(*couponsView(), 11);
+      shopUnder(*ensureCouponsView(), 11);
       break;
     case VZMyVoucheTop::kRefund:
       setTitle("退款详情");
-      moveY(*couponsView(), reDetail()->frame().maxY() + kGap);
+      moveY(*ensureCouponsView(), ensureReDetail()->frame().maxY() + kGap);
       break;
     case VZMyVoucheTop::kCancelled:
       shopUnder(*header, 11);
@@ -187,7 +187,7 @@ void VZVoucherController::refundVoucher() {
 }
 
 void VZVoucherController::reloadmyView() {
-  auto header = myVoucherTop();
+  auto header = ensureMyVoucherTop();
   double y = header->frame().maxY() + kGap;
   if (reDetail_) {
     moveY(*reDetail_, y);

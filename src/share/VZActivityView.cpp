@@ -5,7 +5,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Window.h"
 #include "share/ButtonView.h"
+#include "umeng/MobClick.h"
+#include "wechat/WXApi.h"
 
 namespace {
 constexpr double kTitleHeight = 40, kRowHeight = 90, kCancelHeight = 44, kDuration = 0.25;
@@ -117,4 +120,27 @@ void VZActivityView::hide() {
       [weak](bool) {
         if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
       });
+}
+
+std::shared_ptr<VZActivityView> VZActivityView::weChatSheet(std::function<void()> missing,
+                                                            std::function<void(bool isFriend)> share) {
+  auto sheet = kit::make<VZActivityView>();
+  sheet->initWithTitle("选择分享方式", kit::Window::keyWindow());
+  sheet->setBgColor(kit::Color::whiteColor());
+  sheet->setNumberOfButtonPerLine(3);
+  auto entry = [missing, share](const char* text, const char* image, const char* event, bool isFriend) {
+    auto button = kit::make<ButtonView>();
+    button->initWithText(text, kit::Image::imageNamed(image), [missing, share, event, isFriend](ButtonView&) {
+      if (!WXApi::isWXAppInstalled()) {
+        if (missing) missing();
+        return;
+      }
+      MobClick::event(event);
+      if (share) share(isFriend);
+    });
+    return button;
+  };
+  sheet->addButtonView(entry("微信朋友圈", "wxMomentsIcon", "friend share", true));
+  sheet->addButtonView(entry("微信好友", "wxIcon", "weixin share", false));
+  return sheet;
 }

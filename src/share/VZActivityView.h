@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class VZActivityView : public kit::View {
   void setNumberOfButtonPerLine(int n);
   void addButtonView(const std::shared_ptr<ButtonView>& entry);
   const std::vector<std::shared_ptr<ButtonView>>& buttonViews() const { return entries_; }
+
+  // The sheet "选择分享方式" over the key window with "微信朋友圈" and "微信好友". A tap asks whether
+  // WeChat is installed: without it `missing` runs; with it the analytics event ("friend share",
+  // "weixin share") is reported and `share` runs with whether the moments were chosen.
+  static std::shared_ptr<VZActivityView> weChatSheet(std::function<void()> missing,
+                                                     std::function<void(bool isFriend)> share);
 
   // Slides the sheet in over the reference view; hide takes it away.
   void show();

@@ -15,18 +15,24 @@ std::shared_ptr<VZSnsModel> VZSnsModel::shareInstance() {
 void VZSnsModel::shareBannerWithUrl(const std::string& url, const std::string& title, bool isFriend,
                                     std::shared_ptr<const nlohmann::json> shareDic) {
   bannerShares_.push_back(BannerShare{url, title, isFriend, shareDic});
+  const bool withPicture = shareDic && shareDic->is_object() && shareDic->contains("imgurl");
+  if (!withPicture) {
+    sendWebpage(url, title, title, true, isFriend);
+    return;
+  }
+  // The picture at "imgurl" becomes the thumbnail once the share subsystem downloads it.
+  auto desc = shareDic->find("descContent");
+  sendWebpage(url, title, desc != shareDic->end() && desc->is_string() ? desc->get<std::string>() : std::string(),
+              false, isFriend);
+}
+
+void VZSnsModel::sendWebpage(const std::string& url, const std::string& title, const std::string& description,
+                             bool withIcon, bool isFriend) {
   auto message = std::make_shared<WXMediaMessage>();
   message->title = title;
-  const bool withPicture = shareDic && shareDic->is_object() && shareDic->contains("imgurl");
-  if (withPicture) {
-    // The picture at "imgurl" becomes the thumbnail once the share subsystem downloads it.
-    auto desc = shareDic->find("descContent");
-    message->description = desc != shareDic->end() && desc->is_string() ? desc->get<std::string>() : std::string();
-  } else {
-    message->description = title;
-    if (auto icon = kit::Bundle::main().pathForResource("Icon", "png"))
-      message->thumbData = kit::fs::readFile(*icon).value_or(std::string());
-  }
+  message->description = description;
+  if (auto icon = withIcon ? kit::Bundle::main().pathForResource("Icon", "png") : std::nullopt)
+    message->thumbData = kit::fs::readFile(*icon).value_or(std::string());
   auto page = std::make_shared<WXWebpageObject>();
   page->webpageUrl = url;
   message->mediaObject = page;

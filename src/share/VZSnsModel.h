@@ -50,7 +50,8 @@ class VZSnsModel : public kit::Object,
                           std::shared_ptr<const nlohmann::json> shareDic);
 
   // A detail page to WeChat, moments (isFriend) or a chat: type 1 a shop's page, 3 a virtual
-  // shop's, titled with the shop's name (the item); other types are shared by their own areas.
+  // shop's, titled with the shop's name (the item); type 2 a group deal's page, with the deal's
+  // shop, price and name (the item); other types are shared by their own areas.
   void shareDetailWith(const std::string& id, int64_t type, bool isFriend, const std::shared_ptr<kit::Object>& item);
 
   const std::vector<BannerShare>& bannerSharesForTests() const { return bannerShares_; }
@@ -112,6 +113,11 @@ class VZSnsModel : public kit::Object,
   void request(WBHttpRequest& request, const kit::Error& error) override;
 
  private:
+  // Sends the web page with the title and description, with the application's icon as its
+  // thumbnail when asked.
+  void sendWebpage(const std::string& url, const std::string& title, const std::string& description, bool withIcon,
+                   bool isFriend);
+  void shareDeal(const std::string& id, bool isFriend, const std::shared_ptr<kit::Object>& item);
   void checkWXAccesstoken(const nlohmann::json& tokenAnswer);
   void refreshWXToken(const nlohmann::json& tokenAnswer);
   void WXLogin(const nlohmann::json& tokenAnswer);

@@ -1,5 +1,6 @@
 #include "shop/VZShopQRCodeView.h"
 
+#include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -7,6 +8,7 @@
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
+#include "kit/views/TapGestureRecognizer.h"
 
 void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -44,4 +46,33 @@ void VZShopQRCodeView::downloadTapped() {
   auto keep = self<VZShopQRCodeView>();
   if (auto d = delegate()) d->downImageToAlbumWithImage(codeImageView_->image(), first_);
   first_ = false;
+}
+
+std::shared_ptr<VZShopQRCodeView> VZShopQRCodeView::showOn(kit::View& host, const kit::Rect& frame,
+                                                           std::weak_ptr<VZShopQRCodeViewDelegate> delegate,
+                                                           const std::string& address, std::function<void()> tapped) {
+  auto card = kit::make<VZShopQRCodeView>();
+  card->initWithFrame(frame);
+  card->setDelegate(std::move(delegate));
+  card->setBackgroundColor(kit::Color::whiteColor());
+  card->setAlpha(0);
+  host.addSubview(card);
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  tap->initWithTarget(card.get(), [tapped = std::move(tapped)](kit::GestureRecognizer&) {
+    if (tapped) tapped();
+  });
+  card->addGestureRecognizer(tap);
+  imageWithUrlStr(card->codeImageView(), address, nullptr);
+  kit::View::animateWithDuration(kFadeSeconds, [card] { card->setAlpha(1); });
+  return card;
+}
+
+void VZShopQRCodeView::fadeOut(std::function<void()> removed) {
+  auto card = self<VZShopQRCodeView>();
+  kit::View::animateWithDuration(
+      kFadeSeconds, [card] { card->setAlpha(0); },
+      [card, removed = std::move(removed)](bool) {
+        card->removeFromSuperview();
+        if (removed) removed();
+      });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
@@ -17,6 +19,8 @@ class Label;
 // way of closing itself: the screen that shows it gives it both, and loads the code picture.
 class VZShopQRCodeView : public kit::View {
  public:
+  static constexpr double kFadeSeconds = 0.3;
+
   void initWithFrame(const kit::Rect& frame) override;
 
   std::shared_ptr<VZShopQRCodeViewDelegate> delegate() const { return delegate_.lock(); }
@@ -31,6 +35,14 @@ class VZShopQRCodeView : public kit::View {
   // The save button (touch up inside): hands the code picture and `first` to the delegate, then
   // drops the flag, with or without a delegate.
   void downloadTapped();
+
+  // A new white card at the frame on `host`, fading in over 0.3 s while its picture loads from the
+  // address; a tap on it runs `tapped`.
+  static std::shared_ptr<VZShopQRCodeView> showOn(kit::View& host, const kit::Rect& frame,
+                                                  std::weak_ptr<VZShopQRCodeViewDelegate> delegate,
+                                                  const std::string& address, std::function<void()> tapped);
+  // Fades the card out over 0.3 s, then takes it off its host and runs `removed`.
+  void fadeOut(std::function<void()> removed);
 
  private:
   std::weak_ptr<VZShopQRCodeViewDelegate> delegate_;

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -15,7 +14,6 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
@@ -23,7 +21,6 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "service/VZUserService.h"
-#include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopEnvironmentView.h"
@@ -34,14 +31,10 @@
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
-#include "umeng/MobClick.h"
-#include "wechat/WXApi.h"
 
 namespace {
 
 using nlohmann::json;
-
-constexpr double kFadeSeconds = 0.3;
 
 std::string encoded(const std::string& text) {
   return urlEncode(text).value_or("");
@@ -80,27 +73,16 @@ void VZStoreDetailController::share() {
   }
   if (!activityView_) {
     const std::string id = VZStringUtil::shareInstance()->isNONil(store_id_) ? *store_id_ : shopIdText();
-    activityView_ = kit::make<VZActivityView>();
-    activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
-    activityView_->setBgColor(kit::Color::whiteColor());
-    activityView_->setNumberOfButtonPerLine(3);
     auto weak = weakSelf<VZStoreDetailController>();
-    auto entry = [weak, id](const char* text, const char* image, const char* event, bool isFriend) {
-      auto button = kit::make<ButtonView>();
-      button->initWithText(text, kit::Image::imageNamed(image), [weak, id, event, isFriend](ButtonView&) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (!WXApi::isWXAppInstalled()) {
-          showErrorTip(*page, "您当前没有安装微信!~");
-          return;
-        }
-        MobClick::event(event);
-        VZSnsModel::shareInstance()->shareDetailWith(id, page->virtualStore() ? 3 : 1, isFriend, page->distanceItem());
-      });
-      return button;
-    };
-    activityView_->addButtonView(entry("微信朋友圈", "wxMomentsIcon", "friend share", true));
-    activityView_->addButtonView(entry("微信好友", "wxIcon", "weixin share", false));
+    activityView_ = VZActivityView::weChatSheet(
+        [weak] {
+          if (auto page = weak.lock()) showErrorTip(*page, "您当前没有安装微信!~");
+        },
+        [weak, id](bool isFriend) {
+          if (auto page = weak.lock())
+            VZSnsModel::shareInstance()->shareDetailWith(id, page->virtualStore() ? 3 : 1, isFriend,
+                                                         page->distanceItem());
+        });
   }
   activityView_->show();
 }
@@ -139,32 +121,18 @@ void VZStoreDetailController::fillQRcodeView() {
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
   const std::string id = distanceItem_ && distanceItem_->store_id ? std::to_string(*distanceItem_->store_id) : "(null)";
   if (codeView_) codeView_->removeFromSuperview();
-  codeView_ = kit::make<VZShopQRCodeView>();
-  codeView_->initWithFrame(view()->bounds());
-  codeView_->setDelegate(std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZStoreDetailController>()));
-  codeView_->setBackgroundColor(kit::Color::whiteColor());
-  codeView_->setAlpha(0);
-  view()->addSubview(codeView_);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(
-      this, kit::guard(weakSelf<VZStoreDetailController>(), [this](kit::GestureRecognizer&) { codeTapGesture(); }));
-  codeView_->addGestureRecognizer(tap);
-  imageWithUrlStr(codeView_->codeImageView(), base + "image/qrcode" + "/S" + id, nullptr);
+  codeView_ = VZShopQRCodeView::showOn(
+      *view(), view()->bounds(), std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZStoreDetailController>()),
+      base + "image/qrcode" + "/S" + id, kit::guard(weakSelf<VZStoreDetailController>(), [this] { codeTapGesture(); }));
   codeSave_ = VZShopQRCodeSave();
-  auto card = codeView_;
-  kit::View::animateWithDuration(kFadeSeconds, [card] { card->setAlpha(1); });
 }
 
 void VZStoreDetailController::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
-  auto weak = weakSelf<VZStoreDetailController>();
-  kit::View::animateWithDuration(
-      kFadeSeconds, [card] { card->setAlpha(0); },
-      [weak, card](bool) {
-        card->removeFromSuperview();
-        if (auto page = weak.lock(); page && page->codeView_ == card) page->codeView_.reset();
-      });
+  card->fadeOut(kit::guard(weakSelf<VZStoreDetailController>(), [this, card] {
+    if (codeView_ == card) codeView_.reset();
+  }));
 }
 
 void VZStoreDetailController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {

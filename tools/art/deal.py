@@ -13,7 +13,7 @@ Run: python3 tools/art/deal.py [resources-folder]
 """
 import math
 
-from png import coverage, resources_root, write_scaled
+from png import coverage, resources_root, rounded, write_scaled
 
 ROOT = resources_root()
 PINK = (255, 71, 112)
@@ -118,6 +118,126 @@ def stamp(x, y):
     return frame
 
 
+# The group-deal page's own marks and buttons.
+DARK_PINK = (217, 58, 94)
+ORANGE = (255, 153, 51)
+MID_GREY = (172, 172, 172)
+
+
+def filled(colour, inside, letters=None):
+    """A one-colour shape with white letters (text, cell size, box width, box height) cut in."""
+
+    def make(s):
+        def pixel(x, y):
+            def ink(px, py):
+                return inside(px / s, py / s)
+
+            def hole(px, py):
+                if not letters:
+                    return False
+                text, cell, w, h = letters
+                return lettered(text, cell, w, h)(px / s, py / s)
+
+            c = coverage(ink, x, y)
+            white = coverage(hole, x, y)
+            r, g, b = [v * (1 - white) + 255 * white for v in colour]
+            return (r, g, b, 255 * c)
+
+        return pixel
+
+    return make
+
+
+def lettered(text, cell, w, h):
+    """The inside test of the text in the 3 x 5 face, centred in a w x h box."""
+    gap = cell
+
+    def inside(x, y):
+        width = sum(3 * cell if c != " " else 2 * cell for c in text) + gap * (len(text) - 1)
+        left, top = (w - width) / 2, (h - 5 * cell) / 2
+        for c in text:
+            if c == " ":
+                left += 2 * cell + gap
+                continue
+            if left <= x < left + 3 * cell and top <= y < top + 5 * cell:
+                col, row = int((x - left) / cell), int((y - top) / cell)
+                return LETTERS[c][row][col] == "1"
+            left += 3 * cell + gap
+        return False
+
+    return inside
+
+
+def scaled(inside, from_w, to_w):
+    """The shape drawn for a from_w box, drawn into a to_w box."""
+    k = from_w / to_w
+    return lambda x, y: inside(x * k, y * k)
+
+
+def clock(x, y):
+    """A 13 x 13 ring with two hands."""
+    d = math.hypot(x - 6.5, y - 6.5)
+    ring = 5.0 <= d <= 6.3
+    hand = (abs(x - 6.5) <= 0.7 and 3.0 <= y <= 6.9) or (abs(y - 6.5) <= 0.7 and 6.1 <= x <= 9.5)
+    return ring or hand
+
+
+def packet(x, y):
+    """A 13 x 13 red packet: a rounded body with a round clasp cut out."""
+    body = rounded(11, 13, 2)(x - 1, y)
+    clasp = math.hypot(x - 6.5, y - 5.5) <= 1.8
+    return body and not clasp
+
+
+def pin(x, y):
+    """A 9 x 14 map pin with a hole."""
+    head = math.hypot(x - 4.5, y - 4.5) <= 4.3
+    tip = 4.5 <= y <= 13.5 and abs(x - 4.5) <= 3.6 * (13.5 - y) / 9
+    hole = math.hypot(x - 4.5, y - 4.5) <= 1.6
+    return (head or tip) and not hole
+
+
+def outlined_button(icon):
+    """A 128 x 30 pink-outlined button with an icon in its middle."""
+
+    def inside(x, y):
+        outer = rounded(128, 30, 4)(x, y)
+        inner = rounded(126, 28, 3)(x - 1, y - 1)
+        return (outer and not inner) or icon(x - 54, y - 5)
+
+    return inside
+
+
+def bubble(x, y):
+    """A 20 x 20 speech bubble."""
+    body = rounded(20, 15, 4)(x, y)
+    tail = 13 <= y <= 19 and 4 <= x <= 4 + (19 - y)
+    dots = any(math.hypot(x - cx, y - 7.5) <= 1.3 for cx in (5.5, 10, 14.5))
+    return (body or tail) and not dots
+
+
+def handset(x, y):
+    """A 20 x 20 telephone handset: two ear pieces joined by a curved grip."""
+    ends = math.hypot(x - 4, y - 15) <= 3.4 or math.hypot(x - 15, y - 4) <= 3.4
+    grip = abs(math.hypot(x - 20, y - 20) - 14.5) <= 1.6 and x <= 16 and y <= 16
+    return ends or grip
+
+
+def page_art():
+    write_scaled(ROOT, "3tagMoney", 13, 17, shape(PINK, yuan(13, 17, 1.8)))
+    write_scaled(ROOT, "3tag_buy_nor", 94, 35, shape(PINK, rounded(94, 35, 4)))
+    write_scaled(ROOT, "3tag_buy_hit", 94, 35, shape(DARK_PINK, rounded(94, 35, 4)))
+    write_scaled(ROOT, "sold_out", 94, 35, filled(LIGHT, rounded(94, 35, 4), ("SOLD OUT", 2.4, 94, 35)))
+    write_scaled(ROOT, "voucher_mark", 13, 13, shape(GREEN, scaled(tick_disc, 18, 13)))
+    write_scaled(ROOT, "support_red", 13, 13, shape(PINK, packet))
+    write_scaled(ROOT, "count_limt", 13, 13, shape(ORANGE, clock))
+    write_scaled(ROOT, "other_arrow", 12, 18, shape(LIGHT, scaled(chevron_right, 8, 12)))
+    write_scaled(ROOT, "3tag_into", 7, 13, shape(LIGHT, scaled(chevron_right, 8, 7)))
+    write_scaled(ROOT, "3tag_distance", 9, 14, shape(MID_GREY, pin))
+    write_scaled(ROOT, "online_service", 128, 30, shape(PINK, outlined_button(bubble)))
+    write_scaled(ROOT, "3tagPayShopPhone", 128, 30, shape(PINK, outlined_button(handset)))
+
+
 def main():
     write_scaled(ROOT, "3tag_money", 13, 17, shape(PINK, yuan(13, 17, 1.8)))
     write_scaled(ROOT, "3tag_voucherpro", 18, 18, shape(GREEN, tick_disc))
@@ -126,6 +246,7 @@ def main():
     write_scaled(ROOT, "sold_out_list", 55, 19, shape(GREY, stamp))
     write_scaled(ROOT, "3tag_showall", 10, 6, shape(GREY, chevron(False)))
     write_scaled(ROOT, "3tag_hideall", 10, 6, shape(GREY, chevron(True)))
+    page_art()
 
 
 if __name__ == "__main__":

@@ -188,6 +188,8 @@ std::vector<std::string> wordsOf(const std::string& key);
 bool contains(const std::string& text, const std::string& part);
 // Group deals and the user's vouchers and orders of them.
 const Part& payPart();
+// A bought group-deal order of the user and cancelling it.
+const Part& dealsPart();
 const Part& homePart();
 const Part& webPagesPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.

@@ -1,0 +1,258 @@
+// The deal page's blocks, measured with the fixed measurer: the buy bar, the name header, the
+// purchase notes, the other-deals card, the evaluations row and the applicable-shops card.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
+
+#include "deal/VZApplyShop.h"
+#include "deal/VZOtherVoucher.h"
+#include "deal/VZPurchaseNotes.h"
+#include "deal/VZTopBuyView.h"
+#include "deal/VZVoucherTopNameView.h"
+#include "deal/evaluateView.h"
+#include "deal/otherCell.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/location/Location.h"
+#include "location/VZLocationModel.h"
+#include "lq/Model.h"
+#include "order/customDelegate.h"
+#include "service/VZCouponsItem.h"
+#include "service/VZShopProfileItem.h"
+#include "support/TestEnvironment.h"
+#include "support/TextMeasuring.h"
+#include "ui/controls/UICustomLineLabel.h"
+#include "ui/controls/topAlignLabel.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::shared_ptr<VZCouponsItem> deal(const json& fields) {
+  auto d = kit::make<VZCouponsItem>();
+  lq::fillByName(*d, fields);
+  return d;
+}
+
+struct Reports : customDelegate {
+  std::vector<std::string> heard;
+  bool buyVoucher() override { return heard.push_back("buy"), true; }
+  bool didSelectOtherVoucher(int64_t index) override { return heard.push_back("other " + std::to_string(index)), true; }
+  bool showBranch() override { return heard.push_back("branch"), true; }
+  bool contactPhoneBtnClick() override { return heard.push_back("phone"), true; }
+  bool nailAppointmentBtnClick() override { return heard.push_back("appointment"), true; }
+};
+
+class DealBlocks : public ::testing::Test {
+ protected:
+  lqtest::FixedTextMeasuring measuring;
+};
+
+TEST_F(DealBlocks, TheBuyBarPrintsPricesFromFenAndFollowsTheStock) {
+  auto bar = kit::make<VZTopBuyView>();
+  bar->initWithFrame({0, 0, 375, 60});
+  bar->setCouponsItem(deal({{"real_price", 35}, {"market_price", "99"}}));
+  EXPECT_EQ(bar->priceLabel()->text(), "35.00");
+  EXPECT_EQ(bar->originalPriceLabel()->text(), "￥99.00");
+  const auto price = bar->priceLabel()->frame();
+  EXPECT_DOUBLE_EQ(price.size.width, VZStringUtil::getLabelLength("35.00", vzfont::appFont(24), 25));
+  EXPECT_DOUBLE_EQ(bar->originalPriceLabel()->frame().origin.x, price.maxX() + 5);
+  EXPECT_TRUE(bar->buyBtn()->isEnabled()) << "no stock given";
+  EXPECT_EQ(bar->buyBtn()->titleForState(kit::ControlStateNormal), "立即抢购");
+  // A tap without a delegate does nothing; with one it reports the purchase.
+  bar->buyVouchers();
+  auto reports = std::make_shared<Reports>();
+  bar->setDelegate(reports);
+  bar->buyVouchers();
+  EXPECT_EQ(reports->heard, std::vector<std::string>{"buy"});
+
+  for (const json& stock : {json(0), json(-2)}) {
+    auto soldOut = kit::make<VZTopBuyView>();
+    soldOut->initWithFrame({0, 0, 375, 60});
+    soldOut->setCouponsItem(deal({{"coupons_stock", stock}}));
+    EXPECT_FALSE(soldOut->buyBtn()->isEnabled()) << stock.dump();
+    EXPECT_EQ(soldOut->buyBtn()->titleForState(kit::ControlStateNormal).value_or(""), "");
+    auto background = soldOut->buyBtn()->backgroundImageForState(kit::ControlStateNormal);
+    ASSERT_TRUE(background);
+    const auto corner = kit::matOf(*background).at<cv::Vec4b>(4, 4);
+    EXPECT_EQ(corner[0], corner[2]) << "the grey sold-out picture, not the pink buy button";
+  }
+  auto inStock = kit::make<VZTopBuyView>();
+  inStock->initWithFrame({0, 0, 375, 60});
+  inStock->setCouponsItem(deal({{"coupons_stock", nullptr}}));
+  EXPECT_TRUE(inStock->buyBtn()->isEnabled()) << "a null stock leaves the button";
+}
+
+// The header's second row starts 20 under the top of the refund texts; its height ends 10 under
+// the lowest mark.
+TEST_F(DealBlocks, TheNameHeaderPlacesItsMarksByTheDealsRedPacketAndLimit) {
+  struct Row {
+    json red, limit;
+    bool redShown, limitShown;
+    double limitX;
+  } rows[] = {
+      {1, 3, true, true, 375 - 140}, {1, nullptr, true, false, 0},  {2, 3, false, true, 15},
+      {nullptr, 0, false, true, 15}, {0, nullptr, false, false, 0},
+  };
+  for (const auto& row : rows) {
+    auto header = kit::make<VZVoucherTopNameView>();
+    header->initWithFrame({0, 0, 375, 90});
+    EXPECT_EQ(header->frame().size.height, 62);
+    header->fillTopName(
+        deal({{"coupons_name", "法式"}, {"support_red_packet", row.red}, {"buy_num_limit", row.limit}}));
+    const std::string label = row.red.dump() + "/" + row.limit.dump();
+    const double nameHeight = VZStringUtil::getLabelHeight("法式", vzfont::appFont(17), 345);
+    const double marks = 5 + nameHeight + 9;
+    EXPECT_EQ(header->refound1()->frame().origin.y, marks) << label;
+    EXPECT_EQ(header->support_refound_whenever()->frame().origin.y, marks - 1) << label;
+    const double second = marks - 1 + 20;
+    EXPECT_EQ(header->seleimage()->isHidden(), !row.redShown) << label;
+    EXPECT_EQ(header->timeImage()->isHidden(), !row.limitShown) << label;
+    if (row.limitShown) {
+      EXPECT_EQ(header->timeImage()->frame().origin.x, row.limitX) << label;
+      EXPECT_EQ(header->timeImage()->frame().origin.y, second) << label;
+      EXPECT_EQ(header->limit_count()->text(), "每人限购" + std::to_string(row.limit.get<int>()) + "份") << label;
+      if (!row.redShown) EXPECT_EQ(header->limit_count()->frame().origin.x, 28) << label;
+    }
+    const double bottom = row.redShown || row.limitShown ? second + 13 + 10 : marks + 13 + 10;
+    EXPECT_EQ(header->frame().size.height, bottom) << label;
+  }
+  // A name that is no text leaves the marks where they were made.
+  for (const char* blank : {"", "null", "(null)", "  "}) {
+    auto header = kit::make<VZVoucherTopNameView>();
+    header->initWithFrame({0, 0, 375, 90});
+    header->fillTopName(deal({{"coupons_name", blank}}));
+    EXPECT_EQ(header->voucher_name()->text(), "") << blank;
+    EXPECT_EQ(header->refound1()->frame().origin.y, 34) << blank;
+  }
+}
+
+TEST_F(DealBlocks, ThePurchaseNotesShowValidityHoursHolidaysAndRules) {
+  struct Row {
+    json period, festival;
+    const char* time;
+  } rows[] = {
+      {"10:00 - 22:00", 1, "10:00-22:00(周末，法定节假日通用)"},
+      {nullptr, 0, "(周末，法定节假日不可用)"},
+      {"全天", 2, "全天"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    auto notes = kit::make<VZPurchaseNotes>();
+    notes->initWithFrame({0, 0, 375, 123});
+    notes->setCouponItem(deal({{"valid_period_begin", "2016-01-01 04:00:00+0000"},
+                               {"valid_period_end", "2016-03-31 04:00:00+0000"},
+                               {"available_period", row.period},
+                               {"festival_available", row.festival},
+                               {"remark", "需 提前预约"},
+                               {"use_rule", "每次限用一张"}}));
+    EXPECT_EQ(notes->ValidDateLabel()->text(), "2016-01-01至2016-03-31");
+    EXPECT_EQ(notes->userTimeLabel()->text(), row.time) << row.festival.dump();
+    EXPECT_EQ(notes->ruleLabel()->text(), "需提前预约\n每次限用一张");
+    EXPECT_EQ(notes->rule()->frame().origin.y, notes->userTimeLabel()->frame().maxY() + 6);
+    EXPECT_EQ(notes->frame().size.height, notes->ruleLabel()->frame().maxY() + 9);
+  }
+  auto notes = kit::make<VZPurchaseNotes>();
+  notes->initWithFrame({0, 0, 375, 123});
+  notes->setCouponItem(deal({{"remark", "null"}, {"use_rule", "每次限用一张"}}));
+  EXPECT_EQ(notes->ruleLabel()->text(), "每次限用一张");
+  EXPECT_EQ(notes->ValidDateLabel()->text(), "") << "no period without its two ends";
+}
+
+TEST_F(DealBlocks, TheOtherDealsCardGrowsByRowAndReportsTheTappedIndex) {
+  auto card = kit::make<VZOtherVoucher>();
+  card->initWithFrame({7, 0, 361, 221});
+  card->setOtherArray(std::nullopt);
+  EXPECT_EQ(card->frame().size.height, 221) << "no list leaves the card";
+  auto reports = std::make_shared<Reports>();
+  card->setDelegate(reports);
+  std::vector<std::shared_ptr<VZCouponsItem>> deals;
+  for (int i = 0; i < 3; ++i)
+    deals.push_back(deal({{"coupons_name", "套餐"}, {"real_price", "35.5"}, {"market_price", 99}}));
+  card->setOtherArray(deals);
+  EXPECT_EQ(card->frame().size.height, 175);
+  auto third = std::dynamic_pointer_cast<otherCell>(card->viewWithTag(6002));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->frame().origin.y, 45 * 2 + 40);
+  EXPECT_EQ(third->price_now()->text(), "￥35.5");
+  EXPECT_EQ(third->price_orgin()->text(), "￥99");
+  EXPECT_EQ(third->price_orgin()->frame().origin.x, third->price_now()->frame().maxX());
+  card->tapSelf(6002);
+  EXPECT_EQ(reports->heard, std::vector<std::string>{"other 2"});
+  auto empty = kit::make<VZOtherVoucher>();
+  empty->initWithFrame({7, 0, 361, 221});
+  empty->setOtherArray(std::vector<std::shared_ptr<VZCouponsItem>>{});
+  EXPECT_EQ(empty->frame().size.height, 40);
+}
+
+TEST_F(DealBlocks, TheEvaluationsRowShowsItsCountAndRunsItsHandler) {
+  auto row = kit::make<evaluateView>();
+  row->initWithFrame({0, 0, 375, 90}, 0, nullptr);
+  EXPECT_EQ(row->frame().size.height, 40);
+  EXPECT_EQ(row->countLabel()->text(), "0条");
+  row->showEvaluate();  // no handler: nothing
+  int taps = 0;
+  auto withHandler = kit::make<evaluateView>();
+  withHandler->initWithFrame({0, 0, 375, 40}, 3, [&](evaluateView&) { ++taps; });
+  withHandler->showEvaluate();
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(DealBlocks, TheApplicableShopsCardShowsDistanceAndTheBranchRowByDealKind) {
+  VZLocationModel::shareIntance()->setUserLocation(nullptr);
+  auto make = [](const json& kind, const json& shopFields) {
+    auto card = kit::make<VZApplyShop>();
+    card->initWithFrame({0, 0, 375, 178});
+    card->setCouponsItem(deal({{"coupons_type", kind}}), lq::modelByName<VZShopProfileItem>(shopFields));
+    return card;
+  };
+  const json shop = {{"store_name", "甲漆坊天河店"},
+                     {"store_address", "广州市天河路1号"},
+                     {"store_latitude", 39.9142},
+                     {"store_longitude", 116.4074}};
+  auto branches = make(0, shop);
+  auto single = make(1, shop);
+  auto other = make(2, shop);
+  EXPECT_TRUE(branches->branch_label());
+  EXPECT_EQ(branches->branch_label()->text(), "查看全部适用店铺");
+  EXPECT_FALSE(single->branch_label());
+  EXPECT_EQ(branches->frame().size.height, single->frame().size.height + 30);
+  EXPECT_FALSE(other->hasBranch());
+  EXPECT_EQ(other->frame().size.height, single->frame().size.height);
+  // About 1.1 km from the default point; the label ends 15 from the edge, the icon 10 before it.
+  const auto distance = branches->distanceLabel();
+  EXPECT_EQ(distance->text(), "1.1km");
+  EXPECT_DOUBLE_EQ(distance->frame().maxX(), 375 - 15);
+  EXPECT_DOUBLE_EQ(branches->addressHead()->frame().origin.x, distance->frame().origin.x - 10);
+  EXPECT_DOUBLE_EQ(branches->shopNameLabel()->frame().size.width, branches->addressHead()->frame().origin.x - 18);
+  // Without coordinates the icon and the address hide and the buttons keep their places.
+  json noPlace = shop;
+  noPlace.erase("store_latitude");
+  auto hidden = make(1, noPlace);
+  EXPECT_TRUE(hidden->addressHead()->isHidden());
+  EXPECT_TRUE(hidden->address_label()->isHidden());
+  EXPECT_EQ(hidden->onlineServiceBtn()->frame().origin.y, single->onlineServiceBtn()->frame().origin.y);
+  auto reports = std::make_shared<Reports>();
+  branches->setDelegate(reports);
+  branches->branch();
+  branches->contactPhone();
+  branches->nailAppointment();
+  branches->shopNameClick();  // not answered: nothing
+  EXPECT_EQ(reports->heard, (std::vector<std::string>{"branch", "phone", "appointment"}));
+}
+
+TEST(DealDistances, TextsOfTheListsAndCards) {
+  struct Row {
+    double metres;
+    const char* text;
+  } rows[] = {{5, "  5m"},       {850.4, "850m"},     {1000, "1.0km"},
+              {12345, "12.3km"}, {100000, "100.0km"}, {100001, ">100km"}};
+  for (const auto& row : rows) EXPECT_EQ(VZLocationModel::distanceText(row.metres), row.text) << row.metres;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Deals: a bought group-deal order of the signed-in user with its codes and shop, and cancelling an
+// unpaid one. The orders and their codes are the pay part's tables; amounts are kept in fen and
+// sent as decimal texts.
+#include <cstdio>
+
+#include "devservice/Service.h"
+
+namespace devservice {
+
+namespace {
+
+// The order states of "mix_status": 0 cancelled, 1 paid, 2 unpaid, 3 completed, 4 and 5 refund.
+constexpr int64_t kCancelled = 0;
+constexpr int64_t kUnpaid = 2;
+
+std::string yuanText(const json& fen) {
+  const int64_t f = fen.is_number_integer() ? fen.get<int64_t>() : 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", f < 0 ? "-" : "", static_cast<long long>((f < 0 ? -f : f) / 100),
+                static_cast<long long>((f < 0 ? -f : f) % 100));
+  return text;
+}
+
+json ownOrder(Call& call) {
+  json o = call.ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ? AND user_id = ?",
+                              {call.text("order_id"), call.user()});
+  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  return o;
+}
+
+// "api/get_one_order": the order's amounts, its codes and its deal's shop.
+json oneOrder(Call& call) {
+  const json o = ownOrder(call);
+  json codes = json::array();
+  for (const auto& c : call.ctx.store.rows("SELECT * FROM deal_order_codes WHERE order_id = ? ORDER BY item_id",
+                                           {o["order_id"].get<std::string>()}))
+    codes.push_back({{"item_id", c["item_id"]},
+                     {"consume_secret", c["consume_secret"]},
+                     {"item_status", c["item_status"]},
+                     {"item_type", "coupons"},
+                     {"item_root_id", o["order_id"]},
+                     {"item_time_end", c["item_time_end"]}});
+  json content = {{"order_id", o["order_id"]},
+                  {"order_price", yuanText(o["order_fen"])},
+                  {"pay_price", yuanText(o["pay_fen"])},
+                  {"paying_price", o["mix_status"] == kUnpaid ? yuanText(o["order_fen"]) : "0.00"},
+                  {"mix_status", o["mix_status"]},
+                  {"items_list", codes}};
+  json deal = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {o["coupons_id"].get<int64_t>()});
+  if (deal.is_object()) content["store_info"] = dealForList(call.ctx, deal)["store_info"];
+  return ok(content);
+}
+
+// "api/cancel_order": an unpaid order becomes cancelled ("done"); any other state stays and the
+// answer says so.
+json cancelOrder(Call& call) {
+  const json o = ownOrder(call);
+  if (o["mix_status"] != kUnpaid) return ok("not_cancelable");
+  call.ctx.store.exec("UPDATE deal_orders SET mix_status = ? WHERE order_id = ?",
+                      {kCancelled, o["order_id"].get<std::string>()});
+  return ok("done");
+}
+
+}  // namespace
+
+const Part& dealsPart() {
+  static const Part part{"deals", "", [](Context&, const json&) {},
+                         [](Context& ctx) {
+                           ctx.add("api/get_one_order", Access::User, oneOrder);
+                           ctx.add("api/cancel_order", Access::User, cancelOrder);
+                         }};
+  return part;
+}
+
+}  // namespace devservice
