@@ -12,9 +12,9 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "location/VZLocationModel.h"
+#include "location/VZShopDistance.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
-#include "location/VZShopDistance.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 
