@@ -1,6 +1,7 @@
 #include "deal/GetGroupHeaderView.h"
 
 #include "deal/GroupHeaderDelegate.h"
+#include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Control.h"
@@ -11,15 +12,6 @@
 namespace {
 
 constexpr int64_t kHeaderTagBase = 900;
-
-std::shared_ptr<kit::Label> label(double size, int64_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
 
 }  // namespace
 
@@ -39,10 +31,10 @@ void GetGroupHeaderView::initWithReuseIdentifier(const std::string& reuseIdentif
   line_->initWithFrame({});
   line_->setBackgroundColor(colorWithHex(0xCDCDCD));
   bg_->addSubview(line_);
-  titleLabel_ = label(16.5, 0x3C3C3C);
+  titleLabel_ = CreateWidget::createLabelWith({}, 16.5, std::nullopt, colorWithHex(0x3C3C3C));
   titleLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   bg_->addSubview(titleLabel_);
-  distanceLabel_ = label(10, 0x999999);
+  distanceLabel_ = CreateWidget::createLabelWith({}, 10, std::nullopt, colorWithHex(0x999999));
   distanceLabel_->setTextAlignment(kit::TextAlignment::Right);
   bg_->addSubview(distanceLabel_);
   headerCtl_ = kit::make<kit::Control>();

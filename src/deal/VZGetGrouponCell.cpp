@@ -1,11 +1,13 @@
 #include "deal/VZGetGrouponCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -20,13 +22,6 @@
 
 namespace {
 
-std::shared_ptr<kit::Label> label() {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(12));
-  return l;
-}
-
 std::shared_ptr<kit::ImageView> newImageView() {
   auto v = kit::make<kit::ImageView>();
   v->initWithFrame({});
@@ -39,20 +34,20 @@ void VZGetGrouponCell::initWithStyle(kit::TableViewCellStyle style, const std::s
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const auto& content = contentView();
   groupImage_ = newImageView();
-  lblInfo_ = label();
+  lblInfo_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblInfo_->setLineBreakMode(kit::LineBreakMode::WordWrap);
-  lblNewPrice_ = label();
+  lblNewPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   oldPriceImage_ = newImageView();
   middleLine_ = kit::make<kit::View>();
   middleLine_->initWithFrame({});
-  lblOldPrice_ = label();
-  lblBuyNum_ = label();
+  lblOldPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
+  lblBuyNum_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblBuyNum_->setTextAlignment(kit::TextAlignment::Right);
-  lblName_ = label();
+  lblName_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblName_->setBackgroundColor(kit::Color::clearColor());
   lblName_->setNumberOfLines(1);
   lblName_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
-  lblDistance_ = label();
+  lblDistance_ = CreateWidget::createLabelWith({}, 12, std::nullopt, std::nullopt);
   lblDistance_->setBackgroundColor(kit::Color::clearColor());
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({});
@@ -154,7 +149,8 @@ void VZGetGrouponCell::layoutSubviews() {
   lblNewPrice_->setTextColor(colorWithHex(0xFF4770));
   lblNewPrice_->setTextAlignment(kit::TextAlignment::Left);
   lblNewPrice_->setBackgroundColor(kit::Color::clearColor());
-  const double priceWidth = VZStringUtil::getLabelLength(lblNewPrice_->text(), lblNewPrice_->font(), 18);
+  // Widths are rounded up to whole points: a frame a fraction narrower than its text cuts it.
+  const double priceWidth = std::ceil(VZStringUtil::getLabelLength(lblNewPrice_->text(), lblNewPrice_->font(), 18));
   lblNewPrice_->setFrame({priceImage_->frame().maxX() + 1.5, priceImage_->frame().origin.y - 1.5, priceWidth, 16});
   const auto& price = lblNewPrice_->frame();
   oldPriceImage_->setFrame({price.maxX() + 5, price.origin.y + 4, 7, 9});
@@ -162,7 +158,7 @@ void VZGetGrouponCell::layoutSubviews() {
   lblOldPrice_->setFont(vzfont::appFont(12));
   const double oldWidth = kit::Device::current().systemVersionNumber() < 7
                               ? 0
-                              : VZStringUtil::getLabelLength(lblOldPrice_->text(), lblNewPrice_->font(), 18);
+                              : std::ceil(VZStringUtil::getLabelLength(lblOldPrice_->text(), lblNewPrice_->font(), 18));
   const auto& mark = oldPriceImage_->frame();
   lblOldPrice_->setFrame({mark.maxX() + 2, price.origin.y + 1.5, oldWidth, 16});
   middleLine_->setBackgroundColor(colorWithHex(0x999999));
@@ -172,7 +168,7 @@ void VZGetGrouponCell::layoutSubviews() {
   lblBuyNum_->setHidden(buyers == 0);
   if (buyers != 0) {
     lblBuyNum_->setText(std::to_string(buyers) + "人抢购");
-    const double bw = VZStringUtil::getLabelLength(lblBuyNum_->text(), vzfont::appFont(12), 18);
+    const double bw = std::ceil(VZStringUtil::getLabelLength(lblBuyNum_->text(), vzfont::appFont(12), 18));
     lblBuyNum_->setFrame({w - 5 - bw, price.origin.y + 2, bw, 17});
     lblBuyNum_->setFont(vzfont::appFont(11));
     lblBuyNum_->setTextColor(colorWithHex(0x999999));

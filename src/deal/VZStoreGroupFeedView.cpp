@@ -6,6 +6,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -22,15 +23,6 @@ namespace {
 
 constexpr double kCardHeight = 101;
 
-std::shared_ptr<kit::Label> label(double size, int64_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
-
 std::shared_ptr<kit::ImageView> imageView() {
   auto v = kit::make<kit::ImageView>();
   v->initWithFrame({});
@@ -41,15 +33,15 @@ std::shared_ptr<kit::ImageView> imageView() {
 
 void VZStoreGroupFeedView::setUp() {
   groupImage_ = imageView();
-  lblName_ = label(14, 0x3C3C3C);
-  lblDistance_ = label(12, 0x999999);
+  lblName_ = CreateWidget::createLabelWith({}, 14, std::nullopt, colorWithHex(0x3C3C3C));
+  lblDistance_ = CreateWidget::createLabelWith({}, 12, std::nullopt, colorWithHex(0x999999));
   lblDistance_->setTextAlignment(kit::TextAlignment::Right);
-  lblInfo_ = label(13.5, 0x999999);
+  lblInfo_ = CreateWidget::createLabelWith({}, 13.5, std::nullopt, colorWithHex(0x999999));
   lblInfo_->setNumberOfLines(0);
-  lblNewPrice_ = label(13.5, 0xFF4770);
+  lblNewPrice_ = CreateWidget::createLabelWith({}, 13.5, std::nullopt, colorWithHex(0xFF4770));
   lblNewPrice_->setTextAlignment(kit::TextAlignment::Left);
-  lblOldPrice_ = label(12, 0x666666);
-  lblBuyNum_ = label(10, 0x999999);
+  lblOldPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, colorWithHex(0x666666));
+  lblBuyNum_ = CreateWidget::createLabelWith({}, 10, std::nullopt, colorWithHex(0x999999));
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({});
   lineView_->setBackgroundColor(colorWithHex(0xCCCCCC));

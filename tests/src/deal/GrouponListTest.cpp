@@ -10,6 +10,7 @@
 #include "deal/VZGetGrouponCell.h"
 #include "deal/VZGetGrouponController.h"
 #include "deal/VZVoucherController.h"
+#include "foundation/values/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -25,6 +26,7 @@
 #include "service/VZShopProfileItem.h"
 #include "service/couponContentItem.h"
 #include "shop/VZStoreDetailController.h"
+#include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
@@ -160,6 +162,38 @@ TEST_F(GrouponList, WithoutAFixNoPositionIsSent) {
   EXPECT_FALSE(last().hasField("user_latitude"));
   EXPECT_FALSE(last().hasField("user_longitude"));
   EXPECT_FALSE(page->latitude().has_value());
+}
+
+TEST_F(GrouponList, DistrictsOfTheSelectedCityNarrowTheList) {
+  // The city choice stores the name as the city table has it.
+  GlobalDataModel::sharedInstance()->setUser_selected_city("上海");
+  service.onJson("mapi/get_coupons_list", flat(1, 3));
+  open();
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->hotCityItem() != nullptr; }));
+  const auto& districts = page->districtDataArray();
+  ASSERT_GT(districts.size(), 1u);
+  EXPECT_EQ(districts[0], "全城");
+  EXPECT_EQ(page->numberOfRowsInSection(*page->headV(), 0), static_cast<int64_t>(districts.size()));
+  EXPECT_EQ(page->numberOfRowsInSection(*page->headV(), 1), 0);
+  page->chooseAtSection(*page->headV(), 0, 1);
+  ASSERT_TRUE(waitFor("mapi/get_coupons_list", 2));
+  EXPECT_EQ(last().field("county_location"), VZStringUtil::getCityNameWithOutSuffix(districts[1]));
+  settle();
+  page->chooseAtSection(*page->headV(), 0, 0);
+  ASSERT_TRUE(waitFor("mapi/get_coupons_list", 3));
+  EXPECT_FALSE(last().hasField("county_location"));
+}
+
+TEST_F(GrouponList, WithoutNetworkAFirstPageSendsNothing) {
+  service.onJson("mapi/get_coupons_list", flat(1, 3));
+  open();
+  settle();
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  page->loadData();
+  settle();
+  EXPECT_EQ(requestsTo("mapi/get_coupons_list").size(), 1u);
+  EXPECT_EQ(lqtest::hudText(*window, kTipViewTag), "您当前没有网络,请检查您的网络");
+  EXPECT_FALSE(page->header()->isRefreshing());
 }
 
 TEST_F(GrouponList, TabsFollowWhetherTheSelectedCityIsTheLocatedOne) {

@@ -73,7 +73,9 @@ TEST(VoucherHeader, ReceiptAndHeightFollowTheVoucherState) {
     top->dataWithObject(deal, row.state);
     EXPECT_DOUBLE_EQ(top->frame().size.height, row.height) << "state " << row.state;
     EXPECT_EQ(top->realPayLabel()->isHidden(), row.paidLine.empty()) << "state " << row.state;
-    if (!row.paidLine.empty()) EXPECT_EQ(top->realPayLabel()->text(), row.paidLine) << "state " << row.state;
+    if (!row.paidLine.empty()) {
+      EXPECT_EQ(top->realPayLabel()->text(), row.paidLine) << "state " << row.state;
+    }
     EXPECT_EQ(top->orderPriceLabel()->text(), "25.00");
     EXPECT_EQ(top->orderCountLabel()->text(), "数量：2");
     EXPECT_EQ(top->orderID_label()->text(), "订单编号：2015060112");

@@ -6,9 +6,9 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "location/VZShopDistance.h"
 #include "lq/Model.h"
 #include "service/VZShopProfileItem.h"
-#include "location/VZShopDistance.h"
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
