@@ -98,7 +98,7 @@ void VZVoucherController::onASScrollViewSelectedIndex(int64_t) {
 
 void VZVoucherController::showEvaluations() {
   const std::string id = idText(item_ ? item_->coupons_id : std::nullopt);
-  pushVC(VZRoutes::evaluations(2, id, id));
+  pushVC(VZRoutes::evaluationList(2, id));
 }
 
 void VZVoucherController::enterVoucherShot() {

@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedScreenFixture.h"
-#include "service/VZCouponsItem.h"
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindVC.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"

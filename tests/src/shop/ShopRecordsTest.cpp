@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/VZCouponsItem.h"
 #include "kit/stores/Archiver.h"
 #include "lq/Model.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/VZCouponsItem.h"
 #include "service/VZCityParse.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZHotCityItem.h"
 #include "service/VZShopProfileItem.h"

@@ -2,7 +2,6 @@
 // from the sample data, the post and user results page, a user is followed from the results and
 // the next search shows her followed, and the tutorial search pages past its first page.
 #include "DevServiceFixture.h"
-#include "service/VZCouponsItem.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/SearchBar.h"
 #include "kit/core/RunLoop.h"
@@ -18,6 +17,7 @@
 #include "search/VZSearchUserCell.h"
 #include "search/VZSearchUserResultController.h"
 #include "search/VZTypeView.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZPostDetailItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
-#include "service/VZCouponsItem.h"
 #include "foundation/values/VZMoney.h"
+#include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
