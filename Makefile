@@ -14,7 +14,7 @@ deps:
 	@bash tools/install-deps
 
 # The test build uses Clang: it compiles our sanitizer-instrumented code in half the time GCC takes.
-# The Release build stays with GCC and compiles each file alone (no precompiled headers).
+# The Release build stays with GCC (with the same precompiled header).
 TEST_COMPILERS := -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
 
 $(TEST_DIR)/build.ninja:

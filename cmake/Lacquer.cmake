@@ -11,15 +11,10 @@ elseif(LACQUER_SANITIZE)
   set(LACQUER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 
-# Build cost. The test build (Debug with sanitizers) is what developers and CI wait for, so it uses
-# precompiled headers; a Release build compiles every file on its own and so proves that each file
-# includes what it uses.
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-  set(lacquer_pch_default OFF)
-else()
-  set(lacquer_pch_default ON)
-endif()
-option(LACQUER_PCH "Precompiled headers for our libraries, programs and tests" ${lacquer_pch_default})
+# Build cost. Every build parses the standard headers and json once per target (a precompiled
+# header): GCC's Release build compiles in a little over two thirds of the time it takes without.
+# tools/check-alone turns them off to compile test sources on their own.
+option(LACQUER_PCH "Precompiled headers for our libraries, programs and tests" ON)
 if(NOT LACQUER_PCH)
   set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 endif()
