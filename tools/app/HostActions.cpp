@@ -23,6 +23,19 @@ bool isShown(const std::shared_ptr<kit::View>& view) {
   return true;
 }
 
+}  // namespace
+
+std::shared_ptr<kit::Window> windowForTouch(kit::Point p) {
+  auto windows = kit::Window::windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const auto& w = *it;
+    kit::Rect f = w->frame();
+    if (!f.contains(p)) continue;
+    if (w->hitTest({p.x - f.x(), p.y - f.y()}, nullptr)) return w;
+  }
+  return windows.empty() ? nullptr : windows.back();
+}
+
 // The navigation controller of the screen in front: the frontmost shown view, in the topmost
 // window, that belongs to one (whatever kind of container holds it).
 std::shared_ptr<kit::NavigationController> frontNavigation() {
@@ -39,19 +52,6 @@ std::shared_ptr<kit::NavigationController> frontNavigation() {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
     if (walk(*it)) return found;
   return nullptr;
-}
-
-}  // namespace
-
-std::shared_ptr<kit::Window> windowForTouch(kit::Point p) {
-  auto windows = kit::Window::windows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    const auto& w = *it;
-    kit::Rect f = w->frame();
-    if (!f.contains(p)) continue;
-    if (w->hitTest({p.x - f.x(), p.y - f.y()}, nullptr)) return w;
-  }
-  return windows.empty() ? nullptr : windows.back();
 }
 
 bool goBack() {

@@ -6,6 +6,7 @@
 #include "kit/core/Geometry.h"
 
 namespace kit {
+class NavigationController;
 class Window;
 }
 
@@ -19,6 +20,8 @@ std::shared_ptr<kit::Window> windowForTouch(kit::Point screenPoint);
 // Back: a tap on the visible screen's back button (the navigation bar's back button or left
 // item), else the edge-swipe pop where the screen allows it. False when neither is there.
 bool goBack();
+// The navigation controller of the screen in front, if any.
+std::shared_ptr<kit::NavigationController> frontNavigation();
 // Draws the frame a person sees (full size) into a PNG; false when it cannot be written.
 bool writeScreenshot(const std::string& path);
 // A path in `dir` named `stem` plus a number that is not taken yet, ".png".

@@ -11,6 +11,10 @@
 #include "kit/core/Changes.h"
 #include "kit/core/Clock.h"
 #include "kit/core/RunLoop.h"
+#include "kit/media/ImagePickerController.h"
+#include "kit/media/PhotoLibrary.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
@@ -96,7 +100,7 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
     ScriptStep s{line, l.substr(0, space), space == std::string::npos ? "" : trim(l.substr(space))};
     const std::string& v = s.verb;
     const std::string& a = s.argument;
-    if (v == "tap" || v == "type" || v == "expect") {
+    if (v == "tap" || v == "type" || v == "expect" || v == "pick") {
       if (a.empty()) return fail(line, v + " needs a text");
     } else if (v == "return" || v == "back") {
       if (!a.empty()) return fail(line, v + " takes nothing");
@@ -219,6 +223,21 @@ bool ScriptRunner::step(const ScriptStep& s, std::string& why) {
       why = "nothing on the screen shows " + quoted(a);
       return false;
     }
+    return true;
+  }
+  if (s.verb == "pick") {
+    auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(frontNavigation());
+    if (!picker) {
+      why = "no picture picker is in front";
+      return false;
+    }
+    auto file = kit::Bundle::main().pathForResource(a);
+    auto image = file ? kit::PhotoLibrary::loadImage(*file) : nullptr;
+    if (!image) {
+      why = "no picture " + quoted(a) + " among the resources";
+      return false;
+    }
+    picker->pickImageForTests(image);
     return true;
   }
   if (s.verb == "screenshot") {

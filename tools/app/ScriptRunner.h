@@ -23,6 +23,8 @@ struct ScriptStep {
 //   swipe up|down|left|right [X,Y]    a quick drag from the point (default: the screen's centre)
 //   wait N                            N seconds on the clock
 //   expect TEXT                       a visible view shows TEXT
+//   pick NAME                         the picture picker in front picks the picture of the
+//                                     resources named NAME ("hand-002.jpg"), as a person would
 //   screenshot NAME                   NAME.png in the output folder
 // Nothing, with "line N: why" in `error`, for a step it does not know or a malformed argument.
 std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std::string* error);
