@@ -117,7 +117,9 @@ TEST_F(DealBlocks, TheNameHeaderPlacesItsMarksByTheDealsRedPacketAndLimit) {
       EXPECT_EQ(header->timeImage()->frame().origin.x, row.limitX) << label;
       EXPECT_EQ(header->timeImage()->frame().origin.y, second) << label;
       EXPECT_EQ(header->limit_count()->text(), "每人限购" + std::to_string(row.limit.get<int>()) + "份") << label;
-      if (!row.redShown) EXPECT_EQ(header->limit_count()->frame().origin.x, 28) << label;
+      if (!row.redShown) {
+        EXPECT_EQ(header->limit_count()->frame().origin.x, 28) << label;
+      }
     }
     const double bottom = row.redShown || row.limitShown ? second + 13 + 10 : marks + 13 + 10;
     EXPECT_EQ(header->frame().size.height, bottom) << label;

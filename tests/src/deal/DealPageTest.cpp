@@ -156,7 +156,9 @@ TEST_F(DealPageTest, VoucherStatesChooseTheirBlocks) {
       y = maxY(page->refundButton()) + 10;
     }
     EXPECT_EQ(page->baseScro()->contentSize().height, y) << label;
-    if (page->couponsView()) EXPECT_EQ(page->couponsView()->rows().size(), 3u) << label;
+    if (page->couponsView()) {
+      EXPECT_EQ(page->couponsView()->rows().size(), 3u) << label;
+    }
     window->setHidden(true);
   }
 }
