@@ -233,7 +233,10 @@ TEST_F(WayBack, EveryScreenTheTourReachesHasAWayBack) {
     // A step that closed the screen before it (a login that succeeded, a hint tapped away) leaves
     // nothing to go back to.
     const bool beforeClosed = before.view && !before.view->window();
-    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed) {
+    // A question that going back asks (keep the photo?) is part of the way back: either answer
+    // finishes leaving.
+    const bool askedOnTheWayBack = step.verb == "back" && now.name == "kit::AlertView";
+    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || askedOnTheWayBack) {
       remember(now);
       continue;
     }
