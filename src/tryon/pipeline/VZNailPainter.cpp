@@ -23,7 +23,7 @@ double ms(Clock::time_point a, Clock::time_point b) {
 // under them falls from it, so a dark photograph gets darker paint.
 constexpr double kWellLitNail = 0.7;
 // The plate finder works on pictures of nails about this many pixels wide.
-constexpr double kPlateWorkWidth = 20;
+constexpr double kPlateWorkWidth = 12;
 
 // The detector's hand mask stretched over the frame, read with bilinear weights.
 class HandSampler {
@@ -196,7 +196,7 @@ cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& pred
   if (coreCount < 4 || cv::countNonZero(mask == cv::GC_BGD) < 20) return {};
   cv::Mat bgdModel, fgdModel;
   try {
-    cv::grabCut(img, mask, cv::Rect(), bgdModel, fgdModel, 2, cv::GC_INIT_WITH_MASK);
+    cv::grabCut(img, mask, cv::Rect(), bgdModel, fgdModel, 1, cv::GC_INIT_WITH_MASK);
   } catch (const cv::Exception&) {
     return {};
   }
