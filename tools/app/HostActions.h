@@ -8,7 +8,7 @@
 namespace kit {
 class NavigationController;
 class Window;
-}
+}  // namespace kit
 
 namespace apphost {
 
