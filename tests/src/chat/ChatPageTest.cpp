@@ -152,6 +152,10 @@ TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
   settle();
   EXPECT_EQ(names->asked, 1) << "the name is asked once and then taken from the kit's cache";
   EXPECT_TRUE(lqtest::showsReadably(*chat->view(), {"周六下午可以做吗", "可以的，两点见", "丽丽美甲", "发送"}));
+  // The first message shows below the navigation bar, not under it.
+  auto list = chat->inputTextField()->superview()->superview()->subviews().front();
+  const kit::Rect firstRow = list->convertRect(list->bounds(), nullptr);
+  EXPECT_GE(firstRow.origin.y, nav->navigationBar()->convertRect(nav->navigationBar()->bounds(), nullptr).maxY());
 
   // The stored conversation now leads the list with the last message.
   auto stored = RCIMClient::sharedRCIMClient()->getConversationList({1});
