@@ -12,18 +12,25 @@
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
+#include "service/VZBalanceDetailsItem.h"
 #include "service/VZBannerItem.h"
+#include "service/VZCommonAddressItem.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZGoodsPromotionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
+#include "service/VZOrderItem.h"
+#include "service/VZRechargebleCardItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeDetailItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZSubscribeOrderInfo.h"
+#include "service/VZSubscribeOrderPayInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "service/consumeItem.h"
+#include "service/listOrderItem.h"
 #include "service/myCouponsItem.h"
 #include "shop/VZManicuristsItem.h"
 
@@ -38,7 +45,9 @@ using MappedModels =
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
-               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem>;
+               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
+               VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
+               VZBalanceDetailsItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 
