@@ -23,6 +23,7 @@ std::string yuan(int64_t fen) {
 
 void VZOrderPayMoneyCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   setUpOrderPayCell();
   makeConstraints();
 }

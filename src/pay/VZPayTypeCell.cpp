@@ -50,6 +50,7 @@ std::shared_ptr<kit::Label> makeLabel(double size, uint32_t colour) {
 
 void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   typeImageView_ = kit::make<kit::ImageView>();
   typeImageView_->initWithFrame({});
   typeImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
