@@ -1,18 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "order/VZNewOrderResultVC.h"
 
-#include "ui/base/VZBaseVC.h"
-
-// The result page of an order placed by scanning a shop's code: "支付结果", for the booking of subscribe_id.
-class VZAddOrderSuccessVC : public VZBaseVC {
- public:
-  void viewDidLoad() override;
-
-  const std::optional<std::string>& subscribe_id() const { return subscribe_id_; }
-  void setSubscribe_id(std::optional<std::string> id) { subscribe_id_ = std::move(id); }
-
- private:
-  std::optional<std::string> subscribe_id_;
+// The result page "支付结果" of an order placed by scanning a shop's code: the booking's result
+// page under its own title.
+class VZAddOrderSuccessVC : public VZNewOrderResultVC {
+ protected:
+  std::string pageTitle() const override { return "支付结果"; }
 };

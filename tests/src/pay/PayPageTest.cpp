@@ -200,10 +200,15 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
     if (origin == 0) {
       auto result = std::dynamic_pointer_cast<VZNewOrderResultVC>(nav->topViewController());
       ASSERT_TRUE(result);
+      EXPECT_EQ(result->title(), "预约结果");
       EXPECT_EQ(result->subscribe_id(), "501");
+      // It shows the booking it loads by that id.
+      EXPECT_TRUE(lqtest::runUntil([&] { return result->goodsLabel()->text() == "猫眼美甲"; }));
+      EXPECT_EQ(requestsTo("mapi/get_subscribe_info").back().field("subscribe_id"), "501");
     } else if (origin == 1) {
       auto result = std::dynamic_pointer_cast<VZAddOrderSuccessVC>(nav->topViewController());
       ASSERT_TRUE(result);
+      EXPECT_EQ(result->title(), "支付结果");
       EXPECT_EQ(result->subscribe_id(), "501");
     } else {
       ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() == opener; }));
