@@ -93,7 +93,9 @@ class PayPageTest : public lqtest::LoopbackScreenTest {
     }
     page->setDelegate(opener);
     nav->pushViewController(page, false);
-    if (waitForBalance) ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
+    if (waitForBalance) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
+    }
   }
 
   std::shared_ptr<VZPayTypeCell> payRow(int64_t row) {
