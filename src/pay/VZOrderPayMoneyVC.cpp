@@ -27,6 +27,7 @@
 #include "ui/routes/VZGoodsRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
+#include "umeng/MobClick.h"
 #include "wallet/VZBalancePayPasswordView.h"
 #include "wechat/WXApi.h"
 
@@ -53,6 +54,7 @@ void VZOrderPayMoneyVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("在线支付");
   auto& center = kit::NotificationCenter::defaultCenter();
+  center.removeObserver(this);  // a view loaded again observes once
   center.addObserver(
       this, kBaiduWebPaySuccess,
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { baiduWebPaySuccess(); }));
@@ -73,6 +75,7 @@ void VZOrderPayMoneyVC::createModel() {
 
 void VZOrderPayMoneyVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入预约支付订单页面");
   if (auto nav = navigationController()) {
     if (const auto& gesture = nav->interactivePopGestureRecognizer())
       gesture->setDelegate(weakSelf<VZOrderPayMoneyVC>());
@@ -81,6 +84,7 @@ void VZOrderPayMoneyVC::viewWillAppear(bool animated) {
 
 void VZOrderPayMoneyVC::viewDidDisappear(bool animated) {
   VZBaseVC::viewDidDisappear(animated);
+  MobClick::endLogPageView("离开预约支付订单页面");
 }
 
 bool VZOrderPayMoneyVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

@@ -67,10 +67,10 @@ TEST_F(BalancePayTest, EqualIsEnoughAndOneFenShortOffersARecharge) {
 TEST_F(BalancePayTest, BeforeTheBalanceArrivesOnlyTheBalanceIsAskedAgain) {
   service.onJson("api/finance/user/balance", refusal("500", "忙"));
   open(0, bookingOrder(), false);
-  ASSERT_TRUE(waitFor("api/finance/user/balance", 1));
-  settle();
+  ASSERT_TRUE(waitForTip("忙"));
+  lqtest::clock().advance(2);  // the tip goes
   choose(1, 2);
-  lqtest::clock().advance(2);
+  ASSERT_EQ(page->payMent(), 6);
   tapPay();
   ASSERT_TRUE(waitFor("api/finance/user/balance", 2));
   EXPECT_FALSE(sheet());
