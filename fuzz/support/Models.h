@@ -24,6 +24,7 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZSubscribeOrderInfo.h"
+#include "service/VZSubscribeOrderPayInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "service/consumeItem.h"
 #include "service/myCouponsItem.h"
@@ -40,7 +41,8 @@ using MappedModels =
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
-               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem>;
+               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
+               VZSubscribeOrderPayInfo, ListItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 
