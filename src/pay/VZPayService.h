@@ -10,6 +10,7 @@
 
 class VZCouponsItem;
 class VZRedPacketItem;
+class VZSubscribeOrderPayInfo;
 class couponContentItem;
 class myCouponsItem;
 
@@ -43,6 +44,20 @@ class VZPayService : public VZBaseNetService {
   // "api/cancel_order" with "order_id" (secure base): success gets the answer's "content" as it
   // came ("done" when the order was cancelled).
   void cancelOrder(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // Booking orders (VZPayServiceBooking.cpp).
+  using BookingOrderSuccess =
+      std::function<void(const std::string& path, const std::shared_ptr<VZSubscribeOrderPayInfo>& order)>;
+  using RedPacketSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRedPacketItem>& red)>;
+  using CountSuccess = std::function<void(const std::string& path, const std::string& count)>;
+  // "api/add_to_order" (secure base) with the caller's whole dictionary: the created order.
+  void addGoodsToOrder(const nlohmann::json& parameters, BookingOrderSuccess success, Failure failure);
+  // "mapi/get_recommended_red_packet" with "store_id" and "goods_id": the answer's "content" as a
+  // packet.
+  void getRecommendedRedPacket(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
+  // "mapi/get_user_red_packets" with "store_id", "red_status", "red_type", "coupons_id" and
+  // "goods_id" when given, and "page" "0": the text of "content" → "total".
+  void getUserAvaliableRedPacketCount(const nlohmann::json& parameters, CountSuccess success, Failure failure);
 
  private:
   int64_t redPacketsPage_ = 0;
