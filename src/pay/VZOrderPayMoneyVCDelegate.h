@@ -8,6 +8,4 @@ class VZOrderPayMoneyVCDelegate {
   virtual ~VZOrderPayMoneyVCDelegate() = default;
   // The payment of a page opened from a web page was verified: the order's id.
   virtual void paySuccess(const std::string& orderId) { (void)orderId; }
-  // The user orders again after the payment time ran out: forget the chosen red packets.
-  virtual void cleanSubscribeTimeAndRedItem() {}
 };

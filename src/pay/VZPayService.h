@@ -10,7 +10,6 @@
 
 class VZCouponsItem;
 class VZRedPacketItem;
-class VZSubscribeOrderPayInfo;
 class couponContentItem;
 class myCouponsItem;
 
@@ -45,13 +44,9 @@ class VZPayService : public VZBaseNetService {
   // came ("done" when the order was cancelled).
   void cancelOrder(const nlohmann::json& parameters, Success success, Failure failure);
 
-  // Booking orders (VZPayServiceBooking.cpp).
-  using BookingOrderSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZSubscribeOrderPayInfo>& order)>;
+  // The red packets of a booking (VZPayServiceBooking.cpp).
   using RedPacketSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRedPacketItem>& red)>;
   using CountSuccess = std::function<void(const std::string& path, const std::string& count)>;
-  // "api/add_to_order" (secure base) with the caller's whole dictionary: the created order.
-  void addGoodsToOrder(const nlohmann::json& parameters, BookingOrderSuccess success, Failure failure);
   // "mapi/get_recommended_red_packet" with "store_id" and "goods_id": the answer's "content" as a
   // packet.
   void getRecommendedRedPacket(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);

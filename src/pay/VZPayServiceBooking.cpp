@@ -1,11 +1,10 @@
-// The booking order's requests of the pay service: the order itself and the red packets it may use.
+// The red-packet requests of the pay service that a booking uses.
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
-#include "service/VZSubscribeOrderPayInfo.h"
 
 using json = nlohmann::json;
 
@@ -19,20 +18,6 @@ void copyKeys(json& form, const json& parameters, std::initializer_list<const ch
 }
 
 }  // namespace
-
-void VZPayService::addGoodsToOrder(const json& parameters, BookingOrderSuccess success, Failure failure) {
-  query()["requestMethod"] = "api/add_to_order";
-  if (parameters.is_object()) {
-    for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
-  }
-  payToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        auto order = vzanswer::contentModel<VZSubscribeOrderPayInfo>(response);
-        if (!order) order = kit::make<VZSubscribeOrderPayInfo>();
-        if (success) success(path, order);
-      },
-      std::move(failure));
-}
 
 void VZPayService::getRecommendedRedPacket(const json& parameters, RedPacketSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_recommended_red_packet";

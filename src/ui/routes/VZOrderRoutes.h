@@ -38,6 +38,4 @@ std::shared_ptr<kit::ViewController> dealOrderConfirm(const DealOrderConfirmatio
 std::shared_ptr<kit::ViewController> drawback(const std::shared_ptr<myCouponsItem>& order);
 // The snapshot of the deal an order bought.
 std::shared_ptr<kit::ViewController> voucherShot(const std::string& orderId);
-// The booking result page of a booking (paid at the shop).
-std::shared_ptr<kit::ViewController> bookingResult(const std::string& subscribeId);
 }  // namespace VZRoutes
