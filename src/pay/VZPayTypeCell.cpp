@@ -1,8 +1,7 @@
 #include "pay/VZPayTypeCell.h"
 
-#include <cstdio>
-
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -58,8 +57,8 @@ void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   typeSuggest_ = makeLabel(12, 0x999999);
   SelectBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   SelectBtn_->initWithFrame({});
-  SelectBtn_->setImage(resourceImage("3tag_paynor", "png"), kit::ControlStateNormal);
-  SelectBtn_->setImage(resourceImage("3tag_payhit", "png"), kit::ControlStateSelected);
+  SelectBtn_->setImage(kit::Image::imageNamed("3tag_paynor.png"), kit::ControlStateNormal);
+  SelectBtn_->setImage(kit::Image::imageNamed("3tag_payhit.png"), kit::ControlStateSelected);
   SelectBtn_->setUserInteractionEnabled(false);
   const auto& content = contentView();
   content->addSubview(typeImageView_);
@@ -82,8 +81,7 @@ void VZPayTypeCell::loadObjct(int64_t index) {
     typeSuggest_->setText("");
     nameTop_ = kBalanceNameTop;
     if (balance_) {
-      char amount[48];
-      std::snprintf(amount, sizeof amount, "(￥%.2f)", double(*balance_) / 100.0);
+      const std::string amount = "(￥" + vzmoney::yuanText(*balance_) + ")";
       kit::AttributedString name("我的余额支付",
                                  {.foregroundColor = colorWithHex(0x333333), .font = vzfont::appFont(14)});
       name.append(
