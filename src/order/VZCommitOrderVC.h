@@ -90,7 +90,7 @@ class VZCommitOrderVC : public VZBaseVC,
   void get(kit::ViewController& chooser, const std::shared_ptr<VZRedPacketItem>& red) override;
   void selectDate(double date) override;
   void clickSelectTimeOkWithDate(double date, const std::string& day, const std::string& hour) override;
-  void cleanSubscribeTimeAndRedItem() override;
+  bool cleanSubscribeTimeAndRedItem() override;
   void selectToHomeOrStoreType(bool toHome) override;
   void selectAddressWith(const std::shared_ptr<VZCommonAddressItem>& item) override;
 

@@ -101,7 +101,7 @@ void VZCommitOrderVC::countRedValueAndPayValue() {
   }
 }
 
-void VZCommitOrderVC::cleanSubscribeTimeAndRedItem() {
+bool VZCommitOrderVC::cleanSubscribeTimeAndRedItem() {
   storeRedItem_.reset();
   platformRedItem_.reset();
   strOfStoreRedCell_ = kUnused;
@@ -114,6 +114,7 @@ void VZCommitOrderVC::cleanSubscribeTimeAndRedItem() {
                                                   kit::TableViewRowAnimation::None);
   }
   textFieldDidChange();
+  return true;
 }
 
 void VZCommitOrderVC::textFieldDidChange() {

@@ -7,6 +7,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Input.h"
+#include "pay/VZOrderPayMoneyVC.h"
 #include "pay/payView.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZCommonAddressItem.h"
@@ -213,7 +214,9 @@ TEST_F(CommitOrderForm, CommitSendsTheFormAndMovesOn) {
     EXPECT_FALSE(sent.hasField("id"));
     EXPECT_FALSE(sent.hasField("user_insurance_status"));
     ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }));
-    EXPECT_EQ(nav->topViewController()->title(), "");  // the pay page, not the booking result
+    auto pay = std::dynamic_pointer_cast<VZOrderPayMoneyVC>(nav->topViewController());
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->orderItem(), page->orderItem());
     ASSERT_TRUE(page->orderItem());
     EXPECT_EQ(page->orderItem()->order_id, "O1");
   }
