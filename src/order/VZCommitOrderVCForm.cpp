@@ -63,6 +63,7 @@ std::shared_ptr<Cell> reusable(kit::TableView& table, const std::string& identif
     cell = kit::make<Cell>();
     cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(kit::Color::whiteColor());
   }
   return cell;
 }
