@@ -1,6 +1,7 @@
 #include "ui/routes/VZBookingRoutes.h"
 #include "booking/VZMyCommonUseAddressVC.h"
 #include "booking/VZOrderToHomeInfoVC.h"
+#include "booking/VZSelectCommonAddressVC.h"
 #include "booking/VZSubscribeToHomeVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::commonAddresses() {
@@ -20,5 +21,14 @@ std::shared_ptr<kit::ViewController> VZRoutes::subscribeToHome(
 std::shared_ptr<kit::ViewController> VZRoutes::orderToHomeInfo() {
   auto page = kit::make<VZOrderToHomeInfoVC>();
   page->initWithShowBackButton(true);
+  return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::selectCommonAddress(
+    const std::shared_ptr<VZCommonAddressItem>& current, std::weak_ptr<VZSelectCommonAddressVCDelegate> delegate) {
+  auto page = kit::make<VZSelectCommonAddressVC>();
+  page->initWithShowBackButton(true, true, true);
+  page->setCurrentAddressItem(current);
+  page->setDelegate(std::move(delegate));
   return page;
 }

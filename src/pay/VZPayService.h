@@ -156,6 +156,16 @@ class VZPayService : public VZBaseNetService {
   // "mapi/generate_one_red_packet" with "root_id"; success gets the whole response.
   void getARedPacket(const nlohmann::json& parameters, Success success, Failure failure);
 
+  // The red packets of a booking (VZPayServiceBooking.cpp).
+  using RedPacketSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRedPacketItem>& red)>;
+  using CountSuccess = std::function<void(const std::string& path, const std::string& count)>;
+  // "mapi/get_recommended_red_packet" with "store_id" and "goods_id": the answer's "content" as a
+  // packet.
+  void getRecommendedRedPacket(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
+  // "mapi/get_user_red_packets" with "store_id", "red_status", "red_type", "coupons_id" and
+  // "goods_id" when given, and "page" "0": the text of "content" → "total".
+  void getUserAvaliableRedPacketCount(const nlohmann::json& parameters, CountSuccess success, Failure failure);
+
  private:
   using Counter = int64_t VZPayService::*;
   // Puts the path and the listed keys the caller gives; returns the form.

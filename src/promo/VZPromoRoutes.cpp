@@ -1,8 +1,27 @@
 #include "ui/routes/VZPromoRoutes.h"
 #include "promo/VZInviteVC.h"
+#include "promo/VZRedEnvelopesController.h"
+#include "promo/VZRedPacketItem.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {
   auto page = kit::make<VZInviteVC>();
   page->initWithShowBackButton(true);
   return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::redEnvelopes(const std::string& storeId, const std::string& goodsId,
+                                                            int64_t redType, bool supportRedPacket,
+                                                            std::weak_ptr<redEnvelopesDelegate> delegate) {
+  auto page = kit::make<VZRedEnvelopesController>();
+  page->initWithShowBackButton(true, true, true);
+  page->setDelegate(std::move(delegate));
+  page->setStore_id(storeId);
+  page->setGoods_id(goodsId);
+  page->setRedType(redType);
+  page->setSupport_red_packet(supportRedPacket);
+  return page;
+}
+
+void VZRoutes::setRedEnvelopesSelectItem(kit::ViewController& chooser, std::shared_ptr<VZRedPacketItem> item) {
+  if (auto* page = dynamic_cast<VZRedEnvelopesController*>(&chooser)) page->setSelectItem(std::move(item));
 }

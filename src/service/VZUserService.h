@@ -10,6 +10,7 @@
 
 #include "service/VZBaseNetService.h"
 
+class VZCommonAddressItem;
 class VZFeedItem;
 class VZPostDetailItem;
 class VZSingleCollectItem;
@@ -236,6 +237,11 @@ class VZUserService : public VZBaseNetService {
   // parameters only (the latter's dictionary is not read).
   void checkUserAuditStoreSuccess(Success success, Failure failure);
   void nailArtistIsCheckIn(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // Service addresses (booking/VZUserServiceBookings.cpp). "mapi/get_default_common_address" with
+  // "user_id": the answer's "content" as an address.
+  using AddressSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZCommonAddressItem>& item)>;
+  void getDefaultCommonAddressWith(const nlohmann::json& parameters, AddressSuccess success, Failure failure);
 
   // The table row of one account request (defined in the source).
   struct AccountRequest;

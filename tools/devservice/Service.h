@@ -206,6 +206,13 @@ struct PayOrder {
 // Adds the order; answers the content of its creation: "order_id", "order_title", "order_price" and
 // "red_price" (yuan texts), "pay_time_left" and "items_list" (the booking's "item_id").
 json addPayOrder(Context& ctx, const PayOrder& order);
+// Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",") for an order at the
+// shop: each must be hers, usable, and a platform packet or the shop's; answers their value in fen,
+// each as the whole yuan the booking form deducts. A fault when one is not usable; none is taken.
+int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList);
+const Part& redPacketsPart();
+const Part& bookingsPart();
+const Part& ordersPart();
 // Fen as a yuan text with two decimals ("10.05", "-0.50"); 0.00 for anything but an integer.
 std::string yuanText(const json& fen);
 // The stored form of a password: the SHA-256 of salt, ":" and the password, in hexadecimal.

@@ -519,6 +519,25 @@ def goods_section(shops):
             "banners": [{"id": 1, "picture": own[0]["pictures"][0], "url": "{base}detail.html?id=1"}]}
 
 
+# ---- Order placement: the sample account's service addresses (the first is her default) and the
+# red packets she holds: two platform packets and two of the showcase shop (id 10), one of them
+# with a minimum order the shop's goods do not reach.
+def order_section():
+    """The sample account's addresses and red packets, values in fen."""
+    addresses = [{"id": 1, "user": 1, "title": "家", "address": "上海市徐汇区漕溪北路88号",
+                  "detail": "3号楼1201", "contact_name": "小甲酱", "contact_mobile": "13800138000",
+                  "latitude": "31.1880", "longitude": "121.4370", "is_default": 1},
+                 {"id": 2, "user": 1, "title": "公司", "address": "杭州市上城区延安路98号", "detail": "10楼",
+                  "contact_name": "小甲酱", "contact_mobile": "13800138000", "latitude": "30.2590",
+                  "longitude": "120.1640", "is_default": 0}]
+    packets = [{"red_id": "u1p1", "user": 1, "red_type": 1, "value_fen": 1060, "red_code": "PT1060"},
+               {"red_id": "u1p2", "user": 1, "red_type": 1, "value_fen": 500, "red_code": "PT0500"},
+               {"red_id": "u1s1", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 800, "red_code": "SH0800"},
+               {"red_id": "u1s2", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 3000,
+                "min_order_fen": 100000, "red_code": "SH3000"}]
+    return {"common_addresses": addresses, "user_red_packets": packets}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -727,6 +746,7 @@ def main():
     seed["pay"] = pay_section(shops["deals"])
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
+    seed.update(order_section())
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

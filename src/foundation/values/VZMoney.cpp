@@ -48,13 +48,27 @@ std::string yuanText(int64_t fen) {
   return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
-std::string wholeYuanText(int64_t fen) {
-  const bool negative = fen < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
+namespace {
+
+// The magnitude of fen in whole yuan, a half going to the even yuan.
+uint64_t wholeYuanMagnitude(int64_t fen) {
+  const uint64_t magnitude = fen < 0 ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
   uint64_t yuan = magnitude / 100;
   const uint64_t cents = magnitude % 100;
   if (cents > 50 || (cents == 50 && yuan % 2 == 1)) ++yuan;
-  return (negative && yuan > 0 ? "-" : "") + std::to_string(yuan);
+  return yuan;
+}
+
+}  // namespace
+
+std::string wholeYuanText(int64_t fen) {
+  const uint64_t yuan = wholeYuanMagnitude(fen);
+  return (fen < 0 && yuan > 0 ? "-" : "") + std::to_string(yuan);
+}
+
+int64_t wholeYuan(int64_t fen) {
+  const auto yuan = static_cast<int64_t>(wholeYuanMagnitude(fen));
+  return fen < 0 ? -yuan : yuan;
 }
 
 std::string shortYuanText(int64_t fen) {

@@ -20,6 +20,8 @@ std::string yuanText(int64_t fen);
 // Fen as whole yuan, the way "%.0f" prints yuan: a half goes to the even yuan, so 250 → "2",
 // 350 → "4", 251 → "3", −150 → "-2"; an amount that rounds to zero is "0", never "-0".
 std::string wholeYuanText(int64_t fen);
+// The same whole yuan as a number: 1060 → 11, 1050 → 10, 1150 → 12.
+int64_t wholeYuan(int64_t fen);
 // Fen as the shortest decimal text of the yuan, without trailing zeros: 1000 → "10",
 // 1050 → "10.5", 1005 → "10.05", 0 → "0".
 std::string shortYuanText(int64_t fen);

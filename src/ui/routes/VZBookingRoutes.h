@@ -6,6 +6,8 @@
 namespace kit {
 class ViewController;
 }  // namespace kit
+class VZCommonAddressItem;
+class VZSelectCommonAddressVCDelegate;
 class VZSubscribeListItem;
 
 // The booking screens other areas open (src/booking/).
@@ -16,4 +18,7 @@ std::shared_ptr<kit::ViewController> commonAddresses();
 std::shared_ptr<kit::ViewController> subscribeToHome(const std::vector<std::shared_ptr<VZSubscribeListItem>>& goods);
 // The at-home booking form (address, time, remarks), empty.
 std::shared_ptr<kit::ViewController> orderToHomeInfo();
+// The address chooser with the current address marked; a tap reports the address to the delegate.
+std::shared_ptr<kit::ViewController> selectCommonAddress(const std::shared_ptr<VZCommonAddressItem>& current,
+                                                         std::weak_ptr<VZSelectCommonAddressVCDelegate> delegate);
 }  // namespace VZRoutes

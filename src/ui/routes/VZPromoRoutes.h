@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kit {
 class ViewController;
 }  // namespace kit
+class VZRedPacketItem;
 class VZUserInfoItem;
+class redEnvelopesDelegate;
 
 // The promo screens other areas open (src/promo/).
 namespace VZRoutes {
@@ -15,4 +18,10 @@ std::shared_ptr<kit::ViewController> myRedPackets(const std::shared_ptr<VZUserIn
 std::shared_ptr<kit::ViewController> recommendAward(int64_t awardType);
 // The invite-friends page.
 std::shared_ptr<kit::ViewController> invite();
+// The red-packet chooser of a booking: packets of `redType` (1 platform, 0 shop) for the shop and
+// goods; it reports to the delegate. setRedEnvelopesSelectItem marks the packet shown as chosen.
+std::shared_ptr<kit::ViewController> redEnvelopes(const std::string& storeId, const std::string& goodsId,
+                                                  int64_t redType, bool supportRedPacket,
+                                                  std::weak_ptr<redEnvelopesDelegate> delegate);
+void setRedEnvelopesSelectItem(kit::ViewController& chooser, std::shared_ptr<VZRedPacketItem> item);
 }  // namespace VZRoutes

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+class VZCommonAddressItem;
+
+// What the address chooser reports: the address the user tapped.
+class VZSelectCommonAddressVCDelegate {
+ public:
+  virtual ~VZSelectCommonAddressVCDelegate() = default;
+  virtual void selectAddressWith(const std::shared_ptr<VZCommonAddressItem>& item) { (void)item; }
+};

@@ -1,0 +1,141 @@
+// Booking a goods against the development service: the sample account's default address and red
+// packets, the order created from the commit-order form, paid from the balance and read back after
+// a restart.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServiceFixture.h"
+#include "pay/VZPayService.h"
+#include "promo/VZRedPacketItem.h"
+#include "service/VZCommonAddressItem.h"
+#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/VZUserService.h"
+
+namespace {
+
+using devtest::DevServiceTest;
+using nlohmann::json;
+
+// The showcase shop's first goods, 58.50 at the shop.
+constexpr int64_t kGoods = 28;
+constexpr int64_t kShop = 10;
+
+class DevServiceOrders : public DevServiceTest {
+ protected:
+  template <class T>
+  std::shared_ptr<T> service() {
+    auto s = kit::make<T>();
+    s->init();
+    return s;
+  }
+  template <class Result, class Op>
+  std::optional<Result> await(Op op) {
+    std::optional<Result> result;
+    bool done = false;
+    failure.reset();
+    op([&](const std::string&, const Result& r) { result = r, done = true; },
+       [&](const std::optional<kit::Error>& e, const json&) { failure = e, done = true; });
+    EXPECT_TRUE(lqtest::runUntil([&] { return done; }, 10));
+    return result;
+  }
+  std::shared_ptr<VZRedPacketItem> recommended() {
+    auto red = await<std::shared_ptr<VZRedPacketItem>>([&](auto ok, auto fail) {
+      service<VZPayService>()->getRecommendedRedPacket({{"store_id", kShop}, {"goods_id", kGoods}}, ok, fail);
+    });
+    return red ? *red : nullptr;
+  }
+  std::string count(const char* redType) {
+    auto n = await<std::string>([&](auto ok, auto fail) {
+      service<VZPayService>()->getUserAvaliableRedPacketCount(
+          {{"store_id", kShop}, {"goods_id", kGoods}, {"red_status", "1"}, {"red_type", redType}}, ok, fail);
+    });
+    return n.value_or("");
+  }
+  std::shared_ptr<VZSubscribeOrderPayInfo> book(const json& extra) {
+    json form = {{"goods_list", "subscribe_28_1"},
+                 {"goods_id", "28"},
+                 {"store_id", "10"},
+                 {"username", "小甲酱"},
+                 {"mobile_phone", "13800138000"},
+                 {"mobilephone", "13800138000"},
+                 {"subscribe_time", "2026-12-20 14:00:00+0800"},
+                 {"order_price", "58.50"},
+                 {"mode", "1"}};
+    if (extra.is_object()) form.update(extra);
+    auto order = await<std::shared_ptr<VZSubscribeOrderPayInfo>>(
+        [&](auto ok, auto fail) { service<VZPayService>()->addGoodsToOrder(form, ok, fail); });
+    return order ? *order : nullptr;
+  }
+  int64_t balance() { return send("api/finance/user/balance").response["content"]["balance"].get<int64_t>(); }
+
+  std::optional<kit::Error> failure;
+};
+
+TEST_F(DevServiceOrders, SampleAccountBooksWithARedPacketAndPaysFromItsBalance) {
+  login();
+  auto home = await<std::shared_ptr<VZCommonAddressItem>>([&](auto ok, auto fail) {
+    service<VZUserService>()->getDefaultCommonAddressWith({{"user_id", "1"}}, ok, fail);
+  });
+  ASSERT_TRUE(home && *home);
+  EXPECT_EQ((*home)->common_title, "家");
+  EXPECT_EQ((*home)->contact_mobile, "13800138000");
+
+  auto red = recommended();
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->red_type, 1);
+  EXPECT_EQ(red->red_value, "10.60");
+  EXPECT_EQ(count("1"), "2");
+  EXPECT_EQ(count("0"), "1");  // the other shop packet needs an order of 1000.00
+
+  EXPECT_FALSE(book({{"order_price", "50.00"}}));                    // not the goods' price
+  EXPECT_FALSE(book({{"mode", "0"}, {"red_list", "PT1060_u1p1"}}));  // packets and paying at the shop
+  auto order = book({{"red_list", "PT1060_u1p1"}, {"user_description", "请带上色卡"}});
+  ASSERT_TRUE(order) << (failure ? failure->code : 0);
+  EXPECT_EQ(order->order_price, 5850);
+  EXPECT_EQ(order->red_price, 1100);  // 10.60 taken as the whole 11 yuan the form deducts
+  ASSERT_EQ(order->items_list.size(), 1u);
+  ASSERT_TRUE(order->order_id);
+
+  EXPECT_FALSE(book({}));  // the same time of the same shop
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, 700001);
+  EXPECT_EQ(count("1"), "1");  // the packet is used
+  EXPECT_EQ(recommended()->red_id, "u1s1");
+
+  const int64_t before = balance();
+  auto paid = await<json>([&](auto ok, auto fail) {
+    service<VZPayService>()->payByWXparames(
+        {{"order_id", *order->order_id}, {"third_party", "balance"}, {"user_pwd", "123456"}}, ok, fail);
+  });
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(balance(), before - 4750);
+
+  ASSERT_TRUE(restart());
+  login();
+  EXPECT_EQ(balance(), before - 4750);
+  auto result = await<json>([&](auto ok, auto fail) {
+    service<VZPayService>()->getPayMentResult({{"order_id", *order->order_id}}, ok, fail);
+  });
+  ASSERT_TRUE(result);
+  EXPECT_EQ((*result)["content"], "done");
+  EXPECT_EQ(count("1"), "1");
+}
+
+TEST_F(DevServiceOrders, AddressesAndPacketsBelongToTheSignedInUser) {
+  EXPECT_NE(codeOf(send("mapi/get_default_common_address", {{"user_id", "1"}})), "1");
+  login();
+  EXPECT_NE(codeOf(send("mapi/get_default_common_address", {{"user_id", "2"}})), "1");
+  EXPECT_NE(codeOf(send("api/add_to_order", {{"goods_list", "subscribe_28_1"},
+                                             {"goods_id", "28"},
+                                             {"store_id", "10"},
+                                             {"username", "a"},
+                                             {"mobile_phone", "1"},
+                                             {"subscribe_time", "t"},
+                                             {"order_price", "58.50"},
+                                             {"mode", "1"},
+                                             {"red_list", "SH3000_nobody"}})),
+            "1");
+}
+
+}  // namespace
