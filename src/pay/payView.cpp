@@ -1,5 +1,8 @@
 #include "pay/payView.h"
 
+#include <limits>
+
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -8,26 +11,47 @@
 #include "kit/core/Guard.h"
 #include "kit/views/Layer.h"
 
+namespace {
+constexpr double kCaptionLeft = 15, kCaptionTop = 17, kCaptionHeight = 20;
+constexpr double kButtonWidth = 94, kButtonHeight = 35, kButtonRight = 15, kButtonTop = 9;
+constexpr char kCaption[] = "合计：";
+}  // namespace
+
 void payView::initWithFrame(const kit::Rect& frame, const std::string& btnTitle, std::function<void()> handler) {
-  kit::View::initWithFrame(frame);
-  handler_ = std::move(handler);
-  const double w = frame.size.width, h = frame.size.height;
+  kit::View::initWithFrame({frame.origin.x, frame.origin.y, frame.size.width, kHeight});
+  if (handler) handler_ = std::move(handler);
+  setUpView(btnTitle);
+}
+
+void payView::setUpView(const std::string& btnTitle) {
+  const double w = frame().size.width;
   setBackgroundColor(kit::Color::whiteColor());
   layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  auto caption = CreateWidget::createLabelWith({15, (h - 20) / 2, 50, 20}, 15, std::nullopt, colorWithHex(0x333333));
-  caption->setText("合计：");
+  layer()->setBorderColor(colorWithHex(0xCDCDCD));
+
+  const auto captionFont = vzfont::appFont(15);
+  const double captionWidth =
+      VZStringUtil::getSizeWith(kCaption, captionFont, {std::numeric_limits<double>::max(), kCaptionHeight}).width;
+  auto caption = CreateWidget::createLabelWith({kCaptionLeft, kCaptionTop, captionWidth, kCaptionHeight}, 15,
+                                               std::nullopt, colorWithHex(0x666666));
+  caption->setText(kCaption);
   addSubview(caption);
-  totalLabel_ =
-      CreateWidget::createLabelWith({62, (h - 20) / 2, w - 62 - 125, 20}, 17, std::nullopt, colorWithHex(0xFF4770));
+
+  totalLabel_ = kit::make<kit::Label>();
+  totalLabel_->initWithFrame({kCaptionLeft + captionWidth, kCaptionTop, w / 2, kCaptionHeight});
+  totalLabel_->setFont(kit::Font::boldSystem(17));
+  totalLabel_->setTextColor(colorWithHex(0xFF4770));
+  totalLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(totalLabel_);
-  payButton_ = CreateWidget::createButtonWithFrame({w - 115, (h - 36) / 2, 100, 36}, btnTitle, kit::Color::whiteColor(),
-                                                   vzfont::appFont(15),
-                                                   kit::guard(weakSelf<payView>(),
-                                                              [this] {
-                                                                if (handler_) handler_();
-                                                              }),
-                                                   this);
-  payButton_->setBackgroundColor(CreateWidget::getColor());
+
+  payButton_ = CreateWidget::createButtonWithFrame(
+      {w - kButtonRight - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight}, btnTitle, kit::Color::whiteColor(),
+      vzfont::appFont(15), kit::guard(weakSelf<payView>(), [this] { payorder(); }), this);
+  payButton_->layer()->setCornerRadius(2);
+  payButton_->setBackgroundColor(colorWithHex(0xFF4770));
   addSubview(payButton_);
+}
+
+void payView::payorder() {
+  if (handler_) handler_();
 }
