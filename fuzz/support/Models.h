@@ -13,15 +13,18 @@
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
 #include "service/VZBannerItem.h"
+#include "service/VZCommonAddressItem.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZGoodsPromotionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
+#include "service/VZOrderItem.h"
 #include "service/VZShopProfileItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZSubscribeOrderInfo.h"
+#include "service/VZSubscribeOrderPayInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "service/consumeItem.h"
 #include "service/myCouponsItem.h"
@@ -38,7 +41,8 @@ using MappedModels =
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
-               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem>;
+               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
+               VZSubscribeOrderPayInfo, ListItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

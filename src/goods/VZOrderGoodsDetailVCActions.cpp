@@ -60,7 +60,7 @@ std::string yuanOf(const json& value) {
 // Booking.
 
 bool VZOrderGoodsDetailVC::isAtHomeFormFixed() const {
-  return !VZOrderTypeInfoObject::defaultOrderObject()->isEditable;
+  return VZOrderTypeInfoObject::defaultOrderObject()->isOrderToHomeUnableEdit;
 }
 
 void VZOrderGoodsDetailVC::clickGoOrder() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/core/Make.h"
 #include "kit/location/Coordinate.h"
@@ -21,4 +22,8 @@ class AffirExtinfo : public kit::Object {
   std::optional<std::string> subscribe_year;  // the service day
   int64_t subscribe_hour = 0;                 // the half-hour slot of the service hour
   kit::LocationCoordinate2D locationOfToHome{};
+
+  // The half-hour slot of an hour text of the at-home time picker: twice the number before its
+  // first ":" ("14:00" → 28), 0 for a text without ":".
+  static int64_t halfHourSlotOf(std::string_view hourText);
 };

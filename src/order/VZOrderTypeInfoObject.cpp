@@ -1,13 +1,26 @@
 #include "order/VZOrderTypeInfoObject.h"
 
 #include "kit/core/Singleton.h"
+#include "order/AffirExtinfo.h"
+#include "service/VZCommonAddressItem.h"
 
 std::shared_ptr<VZOrderTypeInfoObject> VZOrderTypeInfoObject::defaultOrderObject() {
-  return kit::Singleton<VZOrderTypeInfoObject>::get();
+  return kit::Singleton<VZOrderTypeInfoObject>::get([] {
+    auto object = kit::make<VZOrderTypeInfoObject>();
+    object->affirExtinfo = kit::make<AffirExtinfo>();
+    return object;
+  });
+}
+
+void VZOrderTypeInfoObject::configureOrderTypeInfo(std::shared_ptr<AffirExtinfo> info,
+                                                   const std::shared_ptr<VZCommonAddressItem>& address) {
+  isOrderToHomeUnableEdit = true;
+  affirExtinfo = std::move(info);
+  addressItemOfToHome = address ? address->copy() : nullptr;
 }
 
 void VZOrderTypeInfoObject::reSetInfo() {
-  isEditable = true;
-  orderType.reset();
-  address.reset();
+  isOrderToHomeUnableEdit = false;
+  affirExtinfo = kit::make<AffirExtinfo>();
+  addressItemOfToHome.reset();
 }

@@ -16,6 +16,8 @@ const lq::ModelSchema* VZRedPacketItem::schema() const {
       lq::property("red_start_time", &R::red_start_time),
       lq::property("red_end_time", &R::red_end_time),
       lq::property("store_id", &R::store_id),
+      lq::property("red_type", &R::red_type),
+      lq::property("red_code", &R::red_code),
   });
   return &s;
 }

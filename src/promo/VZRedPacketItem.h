@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ class VZRedPacketItem : public lq::Model {
   Text red_start_time;
   Text red_end_time;
   Text store_id;
+  int64_t red_type = 0;  // 1 a platform packet, 0 a shop packet
+  Text red_code;
 
   const lq::ModelSchema* schema() const override;
 

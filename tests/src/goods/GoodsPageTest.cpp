@@ -288,7 +288,7 @@ TEST_F(GoodsPage, BookingChecksRunInOrderAndTheOrderTypeFollowsTheKindAndTheFixe
     service.onJson("mapi/mobile_bind_status", json{{"code", "1"}, {"is_login", 0}}.dump());
     open();
     ASSERT_TRUE(loaded());
-    VZOrderTypeInfoObject::defaultOrderObject()->isEditable = !row.fixedForm;
+    VZOrderTypeInfoObject::defaultOrderObject()->isOrderToHomeUnableEdit = row.fixedForm;
     const size_t before = service.requestCount("mapi/mobile_bind_status");
     page->clickGoOrder();
     ASSERT_TRUE(waitFor("mapi/mobile_bind_status", before + 1));
