@@ -243,12 +243,7 @@ std::optional<bool> AppDelegate::openURL(kit::Application& application, const st
 }
 
 void AppDelegate::alipayPaymentResult(const nlohmann::json& result) {
-  if (!result.is_object() || !result.contains("resultStatus")) return;
-  if (printed(result["resultStatus"]) == "9000") {
-    if (auto d = VZPayModel::shareInstance()->delegate()) d->paySucceed(1);
-  } else {
-    if (auto d = VZPayModel::shareInstance()->delegate()) d->payFailed("支付失败");
-  }
+  VZPayModel::shareInstance()->reportAlipayResult(result);
 }
 
 // ---- The current tab ----

@@ -2,34 +2,66 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 #include "kit/core/Make.h"
+#include "pay/PayModelDelegate.h"
 
-// What the pay model tells the screen that started a payment. Both operations are optional:
-// false means "not implemented".
-class PayModelDelegate {
- public:
-  virtual ~PayModelDelegate() = default;
-  // The payment succeeded; the pay type as a number (1 = Alipay).
-  virtual bool paySucceed(int64_t payType) {
-    (void)payType;
-    return false;
-  }
-  virtual bool payFailed(const std::string& message) {
-    (void)message;
-    return false;
-  }
-};
-
-// The pay model: one per process; its delegate is the screen that started the current payment.
+// The pay model: the one place where an order the service accepted for payment leaves for its
+// channel, and the one place every channel's result returns to. One per process; its weak
+// delegate is the screen that started the current payment (a VZBaseVC, which the model asks to
+// hide its loading view and to push the web cashier; for that channel it is also the cashier's
+// VZBaiduPayWebVCDelegate). The model confirms nothing with the service: a delegate that hears of
+// a success asks "api/get_payment_result" itself.
 class VZPayModel : public kit::Object {
  public:
+  // The channel codes of paySucceed.
+  static constexpr int64_t kWeChatPay = 0;
+  static constexpr int64_t kAlipay = 1;
+  static constexpr int64_t kFreeOrder = 2;
+  static constexpr int64_t kBalance = 6;
+
   static std::shared_ptr<VZPayModel> shareInstance();
 
   std::shared_ptr<PayModelDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<PayModelDelegate> d) { delegate_ = std::move(d); }
+  // The last pay-order answer handed in (a JSON null before the first).
+  const nlohmann::json& infoDic() const;
+  void setInfoDic(const nlohmann::json& info);
+
+  // Stores the delegate (weakly) and the whole answer of "api/pay_order", then dispatches it by
+  // its content's "pay_party": "balance" and "free" report success at once, "alipay" and "weixin"
+  // start their SDKs, "baiduweb" pushes the web cashier; anything else does nothing.
+  void payOrderWithInfo(const nlohmann::json& answer, std::weak_ptr<PayModelDelegate> delegate);
+
+  // The dispatch steps.
+  void getPayInfo(const nlohmann::json& answer);
+  void payByBalance(const nlohmann::json& answer);
+  void payByAli(const nlohmann::json& content);
+  void payByWX(const nlohmann::json& content);
+  void payBaiduwebWithUrlString(const std::string& url);
+
+  // The channel code that a success of the channel named by "pay_party" carries: "weixin" 0,
+  // "alipay" 1, "free" 2, "balance" 6; nothing for the web cashier and unknown names. A pay screen
+  // uses it to accept only the result of its own hand-off.
+  static std::optional<int64_t> channelCodeOfPayParty(const nlohmann::json& payParty);
+
+  // The results coming back from the channels, reported to the current delegate: an Alipay result
+  // dictionary ("9000" success, any other "resultStatus" "支付失败", none nothing), from the SDK's
+  // callback and from the "safepay" link alike; a WeChat Pay response's error code.
+  void reportAlipayResult(const nlohmann::json& resultDic);
+  void reportWeChatPayResult(int64_t errCode);
+
+  // The WeChat Pay time stamp of a nonce: its leading decimal digits as an unsigned 32-bit
+  // number, 0 when it does not begin with one.
+  static uint32_t timeStampOfNonce(const std::string& nonce);
 
  private:
+  void reportSuccess(int64_t code);
+  void reportFailure(const std::optional<std::string>& message);
+
   std::weak_ptr<PayModelDelegate> delegate_;
+  std::shared_ptr<const nlohmann::json> infoDic_;
 };

@@ -2,52 +2,165 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lq/Convert.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
-#include "service/VZCouponsItem.h"
+#include "service/VZSubscribeOrderInfo.h"
+#include "service/myCouponsItem.h"
+
+using nlohmann::json;
+using vzanswer::member;
 
 namespace {
 
-using nlohmann::json;
-
-void copyKeys(json& form, const json& parameters, std::initializer_list<const char*> keys) {
-  if (!parameters.is_object()) return;
-  for (const char* key : keys) {
-    auto it = parameters.find(key);
-    if (it != parameters.end() && !it->is_null()) form[key] = *it;
-  }
+bool isEmptyDictionary(const json& parameters) {
+  return !parameters.is_object() || parameters.empty();
 }
 
 }  // namespace
 
-void VZPayService::getStoreCoupons(const json& parameters, CouponsSuccess success, Failure failure) {
-  query()["requestMethod"] = "mapi/get_store_all_coupons";
-  copyKeys(queryDictionary(), parameters, {"store_id"});
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        const auto& content = vzanswer::member(response, "content");
-        if (success) success(path, VZCouponsItem::storeDeals(content));
+json& VZPayService::begin(const char* path, const json& parameters, std::initializer_list<const char*> keys) {
+  query()["requestMethod"] = path;
+  auto& form = queryDictionary();
+  if (!parameters.is_object()) return form;
+  for (const char* key : keys) {
+    auto it = parameters.find(key);
+    if (it != parameters.end() && !it->is_null()) form[key] = *it;
+  }
+  return form;
+}
+
+void VZPayService::send(Success success, Failure failure) {
+  const std::string path = lq::convert::describe(member(query(), "requestMethod"));
+  if (path.rfind("api/", 0) == 0) {
+    payToSeriviceWithSuccess(std::move(success), std::move(failure));
+  } else {
+    sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  }
+}
+
+int64_t VZPayService::pageOf(Counter counter, bool loadMore) const {
+  return loadMore ? this->*counter + 1 : 0;
+}
+
+void VZPayService::sendPage(Counter counter, int64_t page, Success arrived, Failure failure) {
+  send(
+      [self = this->self<VZPayService>(), counter, page, arrived = std::move(arrived)](const std::string& path,
+                                                                                       const json& response) {
+        (*self).*counter = page;
+        arrived(path, response);
       },
       std::move(failure));
 }
 
+// ---- Orders and payment ----
+
+void VZPayService::payByWXparames(const json& parameters, Success success, Failure failure) {
+  query()["requestMethod"] = "api/pay_order";
+  if (parameters.is_object()) queryDictionary().update(parameters);
+  send(std::move(success), std::move(failure));
+}
+
+void VZPayService::sendOrderInfo(const json& parameters, OrderSuccess success, Failure failure) {
+  begin("api/add_to_order", parameters, {"mobilephone", "goods_list", "order_price", "red_list"});
+  send(
+      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, self->convertCouponsObject(response));
+      },
+      std::move(failure));
+}
+
+void VZPayService::getUserOrderInfo(const json& parameters, OrderSuccess success, Failure failure) {
+  begin("api/get_one_order", parameters, {"order_id"});
+  send(
+      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, self->convertCouponsObject(response));
+      },
+      std::move(failure));
+}
+
+void VZPayService::cancelOrder(const json& parameters, Success success, Failure failure) {
+  begin("api/cancel_order", parameters, {"order_id"});
+  send(
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, member(response, "content"));
+      },
+      std::move(failure));
+}
+
+void VZPayService::getOrderList(const json& parameters, bool ismore, CouponsSuccess success, Failure failure) {
+  const int64_t page = pageOf(&VZPayService::orderListIndex_, ismore);
+  auto& form = begin("api/get_order_list", parameters, {"order_status", "goods_type"});
+  form["page_index"] = page;
+  form["page_size"] = 10;
+  sendPage(
+      &VZPayService::orderListIndex_, page,
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, orderRecords(member(response, "content")));
+      },
+      std::move(failure));
+}
+
+// ---- Requests no screen sends ----
+
+void VZPayService::userApplyGroup(const json& parameters, Success success, Failure failure) {
+  if (isEmptyDictionary(parameters)) return;
+  begin("mapi/create_trade_apply", parameters,
+        {"user_id", "user_name", "user_mobile", "store_district", "store_id", "store_address", "store_name"});
+  send(std::move(success), std::move(failure));
+}
+
+void VZPayService::startOrder(const json& parameters, Success success, Failure failure) {
+  if (isEmptyDictionary(parameters)) return;
+  begin("mapi/add_subscribe_order", parameters,
+        {"goods_id", "store_id", "manicurist_id", "manicurist_name", "user_description", "username", "mobile_phone",
+         "subscribe_time", "mode", "subscribe_address"});
+  send(std::move(success), std::move(failure));
+}
+
+void VZPayService::getOrderInfo(const json& parameters, Success success, Failure failure) {
+  if (member(parameters, "order_id").is_null()) return;
+  begin("mapi/get_subscribe_order_info", parameters, {"order_id"});
+  send(std::move(success), std::move(failure));
+}
+
+void VZPayService::getUserOrderCount(const json& parameters, Success success, Failure failure) {
+  if (isEmptyDictionary(parameters)) return;
+  begin("mapi/get_user_subscribe_order_count", parameters, {"user_id"});
+  send(std::move(success), std::move(failure));
+}
+
+void VZPayService::getUserOrderList(const json& parameters, bool loadMore, UserOrdersSuccess success, Failure failure) {
+  const int64_t page = pageOf(&VZPayService::userOrderListIndex_, loadMore);
+  auto& form = begin("mapi/get_subscribe_order_by_user_id", parameters, {"refund_status"});
+  form["page_index"] = page;
+  form["page_size"] = 10;
+  sendPage(
+      &VZPayService::userOrderListIndex_, page,
+      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, self->convertToUserOrderItem(member(response, "content")));
+      },
+      std::move(failure));
+}
+
+void VZPayService::getReviewUserOrderList(const json&, bool, UserOrdersSuccess, Failure) {}
+
+// ---- Red packets ----
+
 void VZPayService::getStoreRedPacketsList(const json& parameters, bool loadMore, RedPacketsSuccess success,
                                           Failure failure) {
-  query()["requestMethod"] = "mapi/get_red_packets_list";
-  copyKeys(queryDictionary(), parameters, {"store_id", "red_status", "red_type"});
-  const int64_t page = loadMore ? redPacketsPage_ + 1 : 0;
-  queryDictionary()["page"] = page;
-  sendToSeriviceWithSuccess(
-      [self = this->self<VZPayService>(), page, success = std::move(success)](const std::string& path,
-                                                                              const json& response) {
-        self->redPacketsPage_ = page;
-        if (success) success(path, lq::modelsOfClass<VZRedPacketItem>(vzanswer::member(response, "content")));
+  const int64_t page = pageOf(&VZPayService::storeRedPacketIndex_, loadMore);
+  auto& form = begin("mapi/get_red_packets_list", parameters, {"store_id", "red_status", "red_type"});
+  form["page"] = page;
+  sendPage(
+      &VZPayService::storeRedPacketIndex_, page,
+      [success = std::move(success)](const std::string& path, const json& response) {
+        if (success) success(path, lq::modelsOfClass<VZRedPacketItem>(member(response, "content")));
       },
       std::move(failure));
 }
 
 void VZPayService::getARedPacket(const json& parameters, Success success, Failure failure) {
-  query()["requestMethod"] = "mapi/generate_one_red_packet";
-  copyKeys(queryDictionary(), parameters, {"root_id"});
-  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+  begin("mapi/generate_one_red_packet", parameters, {"root_id"});
+  send(std::move(success), std::move(failure));
 }

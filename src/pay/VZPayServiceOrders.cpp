@@ -1,37 +1,113 @@
 #include <nlohmann/json.hpp>
 
+#include "lq/Convert.h"
 #include "lq/Model.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
+#include "service/VZImageItem.h"
+#include "service/VZOrderItem.h"
+#include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeOrderInfo.h"
+#include "service/consumeItem.h"
+#include "service/listOrderItem.h"
 #include "service/myCouponsItem.h"
+
+using nlohmann::json;
+using vzanswer::member;
+using vzanswer::textForm;
 
 namespace {
 
-void copyOrderId(nlohmann::json& form, const nlohmann::json& parameters) {
-  if (!parameters.is_object()) return;
-  if (auto it = parameters.find("order_id"); it != parameters.end() && !it->is_null()) form["order_id"] = *it;
+// One field of a record and the key it takes its value from.
+struct Source {
+  const char* field;
+  const char* key;
+};
+
+// An object holding, under each field's name, the value of its key (missing keys left out), so
+// that filling a record by name from it fills each field from its own key.
+json renamed(const json& object, std::initializer_list<Source> sources) {
+  json out = json::object();
+  for (const Source& s : sources)
+    if (const json& value = member(object, s.key); !value.is_null()) out[s.field] = value;
+  return out;
+}
+
+// The order, its summary and each voucher come cleared of JSON nulls: filling by name leaves a
+// field whose value is null empty.
+std::shared_ptr<myCouponsItem> groupDealOrder(const json& content) {
+  auto order = kit::make<myCouponsItem>();
+  json fields = content.is_object() ? content : json::object();
+  fields.erase("extinfo");
+  fields.erase("coupons_type");
+  lq::fillByName(*order, fields);
+  const json& extinfo = member(content, "extinfo");
+  order->extinfo = kit::make<listOrderItem>();
+  lq::fillByName(*order->extinfo, extinfo);
+  lq::detail::readByName(member(extinfo, "items_support_type"), order->coupons_type);
+  return order;
 }
 
 }  // namespace
 
-void VZPayService::getUserOrderInfo(const nlohmann::json& parameters, OrderSuccess success, Failure failure) {
-  query()["requestMethod"] = "api/get_one_order";
-  copyOrderId(queryDictionary(), parameters);
-  payToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const nlohmann::json& response) {
-        auto order = kit::make<myCouponsItem>();
-        lq::fillByName(*order, vzanswer::member(response, "content"));
-        if (success) success(path, order);
-      },
-      std::move(failure));
+std::shared_ptr<myCouponsItem> VZPayService::convertCouponsObject(const json& response) const {
+  return groupDealOrder(member(response, "content"));
 }
 
-void VZPayService::cancelOrder(const nlohmann::json& parameters, Success success, Failure failure) {
-  query()["requestMethod"] = "api/cancel_order";
-  copyOrderId(queryDictionary(), parameters);
-  payToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const nlohmann::json& response) {
-        if (success) success(path, vzanswer::member(response, "content"));
-      },
-      std::move(failure));
+VZPayService::UserOrderList VZPayService::convertToUserOrderItem(const json& list) const {
+  UserOrderList orders;
+  if (!list.is_array()) return orders;
+  for (const auto& element : list)
+    if (auto order = lq::modelOfClass<VZSubscribeOrderInfo>(element)) orders.push_back(std::move(order));
+  return orders;
+}
+
+VZPayService::OrderItemList VZPayService::convertToUserOrder(const json& list) const {
+  OrderItemList orders;
+  if (!list.is_array()) return orders;
+  for (const auto& element : list) {
+    auto order = kit::make<VZOrderItem>();
+    lq::fillByName(*order, renamed(member(element, "extinfo"), {{"orderName", "username"},
+                                                                {"orderPhone", "mobile_phone"},
+                                                                {"orderNailName", "manicurist_name"},
+                                                                {"orderTime", "subscribe_time"},
+                                                                {"orderContent", "user_description"}}));
+    lq::fillByName(*order, renamed(element, {{"orderInfo", "goods_description"},
+                                             {"orderGoodsId", "goods_id"},
+                                             {"orderGoodsName", "goods_title"},
+                                             {"orderPrice", "goods_price"},
+                                             {"orderOldPrice", "goods_original_price"},
+                                             {"orderTagList", "goods_sort_list"},
+                                             {"orderGoodsImageList", "goods_image_list"},
+                                             {"orderId", "id"},
+                                             {"orderStatus", "status"},
+                                             {"orderUserId", "user_id"},
+                                             {"orderStoreName", "store_name"},
+                                             {"orderStoreAddress", "store_address"}}));
+    order->orderCreateTime = textForm(element, "create_time");
+    order->orderStoreLatitude = textForm(element, "store_latitude");
+    order->orderStoreLongitude = textForm(element, "store_longitude");
+    order->consume_secret = textForm(element, "consume_secret");
+    order->orderStoreId = textForm(element, "store_id");
+    order->orderNumberId = textForm(element, "order_id");
+    order->orderStoreShopPhone = textForm(element, "store_phone_first");
+    order->orderStoreShopSecondPhone = textForm(element, "store_phone_second");
+    if (const json& images = member(element, "goods_image_list_with_meta"); images.is_array()) {
+      for (const auto& meta : images) {
+        auto image = kit::make<VZImageItem>();
+        if (auto id = lq::convert::textOf(member(meta, "imageid"))) image->setImageid(id);
+        image->width = lq::convert::integerOf(member(meta, "width"));
+        image->height = lq::convert::integerOf(member(meta, "height"));
+        order->orderGoodsImageArray.push_back(image);
+      }
+    }
+    orders.push_back(order);
+  }
+  return orders;
+}
+
+std::shared_ptr<VZOrderItem> VZPayService::getSubscribeItem(const json& dictionary) const {
+  auto order = kit::make<VZOrderItem>();
+  lq::fillByName(*order, dictionary);
+  return order;
 }

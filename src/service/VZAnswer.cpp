@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/NSString+NSStringEx.h"
+
 namespace vzanswer {
 
 const nlohmann::json* contentObject(const nlohmann::json& response) {
@@ -15,6 +17,11 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
   if (!object.is_object()) return none;
   auto it = object.find(key);
   return it == object.end() ? none : *it;
+}
+
+std::string textForm(const nlohmann::json& object, const char* key) {
+  if (!object.is_object() || !object.contains(key)) return "(null)";
+  return describeValue(object[key]);
 }
 
 }  // namespace vzanswer

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "kit/core/Make.h"
 #include "lq/Model.h"
@@ -17,6 +18,10 @@ const nlohmann::json* contentObject(const nlohmann::json& response);
 // The value under `key` of an object; a JSON null when the value is not an object or has no such
 // key (so nested reads need no checks).
 const nlohmann::json& member(const nlohmann::json& object, const char* key);
+
+// The member under `key` as "%@" prints it: "(null)" when the key is missing (or the value is not
+// an object), "<null>" for a JSON null, a text as it is, a number in decimal.
+std::string textForm(const nlohmann::json& object, const char* key);
 
 // A new model filled from the answer's content object by the mapper; nullptr when there is none.
 template <class Model>

@@ -128,11 +128,15 @@ class VZCouponsItem : public lq::Model {
   static std::shared_ptr<VZCouponsItem> listDeal(const nlohmann::json& entry);
   // A shop section of the list grouped by shop: the shop and its deals (compact row heights).
   static std::shared_ptr<VZCouponsItem> listSection(const nlohmann::json& shopEntry);
+  // The same for each dictionary of a list (other elements are skipped).
+  static std::vector<std::shared_ptr<VZCouponsItem>> listSections(const nlohmann::json& shops);
+  static std::vector<std::shared_ptr<VZCouponsItem>> listDeals(const nlohmann::json& deals);
   // A shop's deals ("store_info" and "coupons_list" of the content), sharing one shop record.
   static std::vector<std::shared_ptr<VZCouponsItem>> storeDeals(const nlohmann::json& content);
   // An order of the user's order lists, filled by name, with its order fields copied into the deal's.
   static std::shared_ptr<VZCouponsItem> orderRecord(const nlohmann::json& entry);
-  // A section of the user's voucher codes: the shop name, the deal name and its codes.
+  // A section of the user's voucher codes: the shop name, the deal name and its codes, each text
+  // as "%@" prints it ("(null)" for a missing key, "<null>" for a JSON null).
   static std::shared_ptr<VZCouponsItem> codesSection(const nlohmann::json& entry);
 
   const lq::ModelSchema* schema() const override;

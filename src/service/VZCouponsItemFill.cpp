@@ -12,6 +12,7 @@
 
 using nlohmann::json;
 using vzanswer::member;
+using vzanswer::textForm;
 
 namespace {
 
@@ -101,9 +102,8 @@ std::shared_ptr<VZCouponsItem> VZCouponsItem::listSection(const json& shopEntry)
 }
 
 std::vector<std::shared_ptr<VZCouponsItem>> VZCouponsItem::storeDeals(const json& content) {
-  std::shared_ptr<VZShopProfileItem> shop;
+  auto shop = kit::make<VZShopProfileItem>();
   if (const auto& info = member(content, "store_info"); info.is_object()) {
-    shop = kit::make<VZShopProfileItem>();
     copyKeys(
         *shop, info,
         {"create_time", "create_user_id", "place_id", "store_address", "store_area", "store_audit", "store_city",
@@ -124,8 +124,9 @@ std::vector<std::shared_ptr<VZCouponsItem>> VZCouponsItem::storeDeals(const json
              {Copy{"coupons_cover", "coupons_cover"}, Copy{"description", "des"}, Copy{"use_rule", "use_rule"},
               Copy{"remark", "remark"}, Copy{"operator_id", "operator_id"}, Copy{"reject_reason", "reject_reason"}});
     copyKeys(*deal, entry,
-             {"support_red_packet", "festival_available", "market_price", "real_price", "refund_instance_amount",
-              "update_time", "used_instance_amount", "valid_period_begin", "valid_period_end"});
+             {"support_red_packet", "festival_available", "market_price", "real_price", "update_time",
+              "used_instance_amount", "valid_period_begin", "valid_period_end"});
+    deal->refund_instance_amount = textForm(entry, "refund_instance_amount");
     copyKeys(*deal, entry, {Copy{"id", "coupons_id"}});
     deal->store_info = shop;
     deal->rowHeight = deal->getRowHeight(false);
@@ -149,16 +150,34 @@ std::shared_ptr<VZCouponsItem> VZCouponsItem::orderRecord(const json& entry) {
 std::shared_ptr<VZCouponsItem> VZCouponsItem::codesSection(const json& entry) {
   auto section = kit::make<VZCouponsItem>();
   auto shop = kit::make<VZShopProfileItem>();
-  copyKeys(*shop, entry, {"store_name", "store_type"});
+  shop->store_name = textForm(entry, "store_name");
+  copyKeys(*shop, entry, {"store_type"});
   section->store_info = shop;
-  copyKeys(*section, entry, {"coupons_name"});
+  section->coupons_name = textForm(entry, "coupons_name");
   if (const auto& codes = member(entry, "coupons_list"); codes.is_array()) {
     for (const auto& c : codes) {
       if (!c.is_object()) continue;
       auto code = kit::make<consumeItem>();
-      copyKeys(*code, c, {"consume_secret", "instance_status"});
+      copyKeys(*code, c, {"consume_secret"});
+      code->instance_status = textForm(c, "instance_status");
       section->coupons_list.push_back(code);
     }
   }
   return section;
+}
+
+std::vector<std::shared_ptr<VZCouponsItem>> VZCouponsItem::listSections(const json& shops) {
+  std::vector<std::shared_ptr<VZCouponsItem>> sections;
+  if (!shops.is_array()) return sections;
+  for (const auto& shop : shops)
+    if (shop.is_object()) sections.push_back(listSection(shop));
+  return sections;
+}
+
+std::vector<std::shared_ptr<VZCouponsItem>> VZCouponsItem::listDeals(const json& deals) {
+  std::vector<std::shared_ptr<VZCouponsItem>> list;
+  if (!deals.is_array()) return list;
+  for (const auto& deal : deals)
+    if (deal.is_object()) list.push_back(listDeal(deal));
+  return list;
 }

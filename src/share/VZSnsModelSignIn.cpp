@@ -3,6 +3,7 @@
 
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
+#include "pay/VZPayModel.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZWXLoginService.h"
 #include "share/VZSnsModel.h"
@@ -79,6 +80,10 @@ void VZSnsModel::onWXLogin() {
 }
 
 void VZSnsModel::onResp(const BaseResp& resp) {
+  if (dynamic_cast<const PayResp*>(&resp)) {
+    VZPayModel::shareInstance()->reportWeChatPayResult(resp.errCode);
+    return;
+  }
   if (dynamic_cast<const SendMessageToWXResp*>(&resp)) {
     const int64_t code = resp.errCode;
     const bool reportsShare = resp.type == 0;

@@ -126,7 +126,7 @@ TEST(CouponsItemFill, ListGroupedByShopGivesOneSectionPerShopWithNullsCleared) {
 
 TEST(CouponsItemFill, OtherContentTypesGiveAnEmptyList) {
   for (const json& content : {json{{"content_type", 3}, {"coupons_list", {{{"id", 1}}}}},
-                              json{{"coupons_list", {{{"id", 1}}}}}, json(nullptr), json{{"content_type", "2"}}}) {
+                              json{{"coupons_list", {{{"id", 1}}}}}, json(nullptr), json{{"content_type", "two"}}}) {
     auto page = couponContentItem::fromContent(content);
     EXPECT_FALSE(page->content_type) << content.dump();
     EXPECT_TRUE(page->coupons.empty()) << content.dump();
