@@ -10,3 +10,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::goods(const std::optional<std::st
   vc->setStoreID(storeID);
   return vc;
 }
+
+bool VZRoutes::isGoodsPage(const kit::ViewController& vc) {
+  return dynamic_cast<const VZOrderGoodsDetailVC*>(&vc) != nullptr;
+}

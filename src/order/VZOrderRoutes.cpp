@@ -1,6 +1,8 @@
 #include "ui/routes/VZOrderRoutes.h"
 
 #include "order/VZCommitOrderVC.h"
+#include "order/VZAddOrderSuccessVC.h"
+#include "order/VZNewOrderResultVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::orderShot(const std::string& orderId) {
@@ -16,5 +18,19 @@ std::shared_ptr<kit::ViewController> VZRoutes::commitOrder(const std::shared_ptr
   vc->initWithShowBackButton(true);
   vc->setGoodsItem(goods);
   vc->setOrderType(orderType);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::bookingResult(const std::string& subscribeId) {
+  auto vc = kit::make<VZNewOrderResultVC>();
+  vc->initWithShowBackButton(false);
+  vc->setSubscribe_id(subscribeId);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::addOrderSuccess(const std::string& subscribeId) {
+  auto vc = kit::make<VZAddOrderSuccessVC>();
+  vc->initWithShowBackButton(false);
+  vc->setSubscribe_id(subscribeId);
   return vc;
 }

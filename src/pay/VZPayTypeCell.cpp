@@ -1,8 +1,7 @@
 #include "pay/VZPayTypeCell.h"
 
-#include <cstdio>
-
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -82,8 +81,7 @@ void VZPayTypeCell::loadObjct(int64_t index) {
     typeSuggest_->setText("");
     nameTop_ = kBalanceNameTop;
     if (balance_) {
-      char amount[48];
-      std::snprintf(amount, sizeof amount, "(￥%.2f)", double(*balance_) / 100.0);
+      const std::string amount = "(￥" + vzmoney::yuanText(*balance_) + ")";
       kit::AttributedString name("我的余额支付",
                                  {.foregroundColor = colorWithHex(0x333333), .font = vzfont::appFont(14)});
       name.append(

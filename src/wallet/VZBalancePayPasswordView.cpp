@@ -1,7 +1,6 @@
 #include "wallet/VZBalancePayPasswordView.h"
 
-#include <cstdio>
-
+#include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -23,12 +22,6 @@ std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, uint3
   label->setFont(vzfont::appFont(size));
   label->setTextColor(colorWithHex(colour));
   return label;
-}
-
-std::string yuanOfFen(int64_t fen) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.2f", double(fen) / 100.0);
-  return text;
 }
 
 // Only the digits of a text, at most `limit` of them.
@@ -75,7 +68,7 @@ void VZBalancePayPasswordView::setUpSheet(int64_t balance, const std::string& pa
   panel_->addSubview(line);
 
   balanceLabel_ = makeLabel({kMargin, kTitleHeight + 14, w - 2 * kMargin, 20}, 14, 0x666666);
-  balanceLabel_->setText("我的余额：￥" + yuanOfFen(balance));
+  balanceLabel_->setText("我的余额：￥" + vzmoney::yuanText(balance));
   panel_->addSubview(balanceLabel_);
   priceLabel_ = makeLabel({kMargin, kTitleHeight + 40, w - 2 * kMargin, 20}, 14, 0x666666);
   kit::AttributedString price("支付金额：");

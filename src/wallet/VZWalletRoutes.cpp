@@ -21,8 +21,9 @@ std::shared_ptr<kit::ViewController> VZRoutes::setSecurityQuestion() {
   return vc;
 }
 
-std::shared_ptr<kit::ViewController> VZRoutes::rechargeableCards() {
+std::shared_ptr<kit::ViewController> VZRoutes::rechargeableCards(int64_t fromType) {
   auto vc = kit::make<VZRechargeableCardsVC>();
   vc->initWithShowBackButton(true);
+  vc->setRechargeCardsFromType(fromType);
   return vc;
 }

@@ -16,4 +16,6 @@ std::shared_ptr<kit::ViewController> goods(const std::optional<std::string>& goo
                                            const std::optional<std::string>& storeID);
 // The goods list: 1 goods served at the shop, 2 at home, 3 the goods found for the search text.
 std::shared_ptr<kit::ViewController> goodsList(int64_t filtertype, const std::optional<std::string>& searchText);
+// Whether the screen is a goods page (a flow that began there returns to it).
+bool isGoodsPage(const kit::ViewController& vc);
 }  // namespace VZRoutes

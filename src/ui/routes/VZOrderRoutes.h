@@ -38,4 +38,8 @@ std::shared_ptr<kit::ViewController> dealOrderConfirm(const DealOrderConfirmatio
 std::shared_ptr<kit::ViewController> drawback(const std::shared_ptr<myCouponsItem>& order);
 // The snapshot of the deal an order bought.
 std::shared_ptr<kit::ViewController> voucherShot(const std::string& orderId);
+// The result page "预约结果" of a paid booking, and "支付结果" of an order placed by scanning a
+// shop's code, for the booking id.
+std::shared_ptr<kit::ViewController> bookingResult(const std::string& subscribeId);
+std::shared_ptr<kit::ViewController> addOrderSuccess(const std::string& subscribeId);
 }  // namespace VZRoutes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace kit {
@@ -13,7 +14,8 @@ namespace VZRoutes {
 std::shared_ptr<kit::ViewController> setPayPassword(std::weak_ptr<VZSetPayPasswordVCDelegate> delegate);
 // Setting a security question, shown modally.
 std::shared_ptr<kit::ViewController> setSecurityQuestion();
-std::shared_ptr<kit::ViewController> rechargeableCards();
+// The recharge cards; fromType 1 when opened from a pay page.
+std::shared_ptr<kit::ViewController> rechargeableCards(int64_t fromType = 0);
 // The balance page "我的余额".
 std::shared_ptr<kit::ViewController> myBalance();
 }  // namespace VZRoutes
