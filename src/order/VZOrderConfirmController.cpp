@@ -136,6 +136,8 @@ void VZOrderConfirmController::viewDidLoad() {
   payTypeTableView_->setRowHeight(65);
   contentScroll_->addSubview(payTypeTableView_);
   contentScroll_->setContentSize({width, headerBottom + 32 + 260 + 5});
+  // The content starts below the navigation bar that the scroll view's inset reserves.
+  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 
   payView_ = kit::make<::payView>();
   payView_->initWithFrame({0, seventhOrLater ? usable - 53 : usable, width, 53}, "确认支付",
@@ -195,7 +197,7 @@ void VZOrderConfirmController::ensureRightBtn() {
   rightBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   rightBtn_->initWithFrame({bar.width - 60, (bar.height - 40) / 2, 60, 40});
   rightBtn_->setTitle("取消", kit::ControlStateNormal);
-  rightBtn_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
+  rightBtn_->setTitleColor(kit::Color::grayColor(), kit::ControlStateNormal);
   rightBtn_->titleLabel()->setFont(vzfont::appFont(15));
   rightBtn_->addTarget(
       this,
