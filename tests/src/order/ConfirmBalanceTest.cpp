@@ -151,7 +151,9 @@ TEST_F(ConfirmBalance, TheDigitsTravelInOneRequestOnlyAndAreNeverStored) {
   EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
   EXPECT_FALSE(console.contains(kDigits));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(lqtest::sandboxRoot())) {
-    if (entry.is_regular_file()) EXPECT_FALSE(fileHolds(entry.path(), kDigits)) << entry.path();
+    if (entry.is_regular_file()) {
+      EXPECT_FALSE(fileHolds(entry.path(), kDigits)) << entry.path();
+    }
   }
 }
 

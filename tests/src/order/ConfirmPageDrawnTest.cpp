@@ -34,7 +34,9 @@ TEST_F(ConfirmPageDrawn, PayRowsWithTheBalanceAndTheDiscount) {
                              "百度支付", "合计：", "30.00", "确认支付", "取消"}));
   // The header starts below the navigation bar, not under it.
   for (const auto& seen : lqtest::seenTexts(*window))
-    if (seen.text == "数量:") EXPECT_GE(seen.rect.origin.y, 64);
+    if (seen.text == "数量:") {
+      EXPECT_GE(seen.rect.origin.y, 64);
+    }
 }
 
 TEST_F(ConfirmPageDrawn, ThePasswordSheetOverThePage) {

@@ -86,7 +86,9 @@ class ConfirmPageTest : public lqtest::LoopbackScreenTest {
     show(root);
     nav->pushViewController(page, false);
     window->layoutIfNeeded();
-    if (waitForBalance) ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
+    if (waitForBalance) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
+    }
   }
   void holdBalance() {
     waitForBalance = false;

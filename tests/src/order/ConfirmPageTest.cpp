@@ -39,7 +39,9 @@ TEST_F(ConfirmPage, ShowsTheAmountsOfItsPriceSourceAndADiscountRowOnlyWithARedPa
     EXPECT_EQ(header->order_total()->text(), row.total) << row.total;
     EXPECT_EQ(page->payView()->totalLabel()->text(), row.due) << row.total;
     EXPECT_DOUBLE_EQ(header->frame().size.height, row.headerHeight) << row.total;
-    if (!row.opening.redValue.empty()) EXPECT_EQ(header->redValueLabel()->text(), "-￥10.00");
+    if (!row.opening.redValue.empty()) {
+      EXPECT_EQ(header->redValueLabel()->text(), "-￥10.00");
+    }
     window->setHidden(true);
   }
 }
