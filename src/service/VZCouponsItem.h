@@ -124,7 +124,7 @@ class VZCouponsItem : public lq::Model {
 
   // The fill paths of the services. Each key-by-key filler copies only the keys present; a JSON
   // null leaves its property empty.
-  // A deal of the flat group-deal list (filled by name, with the copies of "id" and "extinfo").
+  // A deal of the flat group-deal list (filled by name, with the copies of "id", "store" and "extinfo").
   static std::shared_ptr<VZCouponsItem> listDeal(const nlohmann::json& entry);
   // A shop section of the list grouped by shop: the shop and its deals (compact row heights).
   static std::shared_ptr<VZCouponsItem> listSection(const nlohmann::json& shopEntry);

@@ -78,6 +78,8 @@ std::shared_ptr<VZCouponsItem> VZCouponsItem::listDeal(const json& entry) {
   auto deal = kit::make<VZCouponsItem>();
   lq::fillByName(*deal, entry);
   copyKeys(*deal, entry, {Copy{"id", "coupons_id"}});
+  if (const auto& store = member(entry, "store"); store.is_object())
+    deal->store_info = lq::modelByName<VZShopProfileItem>(store);
   copyKeys(*deal, member(entry, "extinfo"),
            {Copy{"coupons_cover", "coupons_cover"}, Copy{"description", "des"}, Copy{"use_rule", "use_rule"},
             Copy{"remark", "remark"}});

@@ -16,20 +16,6 @@ namespace {
 
 constexpr int64_t kCodeLifetime = 10 * 60;
 
-std::string passwordHash(const std::string& salt, const std::string& password) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  std::string text = salt + ":" + password;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string out;
-  char hex[3];
-  for (unsigned i = 0; i < length; ++i) {
-    std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-    out += hex;
-  }
-  return out;
-}
-
 bool isMobile(const std::string& text) {
   if (text.size() != 11 || text[0] != '1') return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -338,6 +324,20 @@ void seed(Context& ctx, const json& data) {
 }
 
 }  // namespace
+
+std::string passwordHash(const std::string& salt, const std::string& password) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  std::string text = salt + ":" + password;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string out;
+  char hex[3];
+  for (unsigned i = 0; i < length; ++i) {
+    std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+    out += hex;
+  }
+  return out;
+}
 
 const Part& accountPart() {
   static const Part part{

@@ -13,14 +13,6 @@ namespace {
 constexpr int64_t kCancelled = 0;
 constexpr int64_t kUnpaid = 2;
 
-std::string yuanText(const json& fen) {
-  const int64_t f = fen.is_number_integer() ? fen.get<int64_t>() : 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", f < 0 ? "-" : "", static_cast<long long>((f < 0 ? -f : f) / 100),
-                static_cast<long long>((f < 0 ? -f : f) % 100));
-  return text;
-}
-
 json ownOrder(Call& call) {
   json o = call.ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ? AND user_id = ?",
                               {call.text("order_id"), call.user()});

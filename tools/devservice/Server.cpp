@@ -116,7 +116,7 @@ const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {
       &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(), &publishPart(),
       &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart(),  &webPagesPart(),
-      &certifyPart(), &chatPart(),  &payPart(),      &dealsPart(),  &goodsPart()};
+      &certifyPart(), &chatPart(),  &payPart(),      &dealsPart(),  &goodsPart(), &payOrdersPart()};
   return all;
 }
 

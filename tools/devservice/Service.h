@@ -192,6 +192,24 @@ std::vector<std::string> wordsOf(const std::string& key);
 bool contains(const std::string& text, const std::string& part);
 // Group deals and the user's vouchers and orders of them.
 const Part& payPart();
+// The orders waiting for payment and the payments (PayOrders.cpp).
+const Part& payOrdersPart();
+// An order to be paid: a booking ("subscribe", which gets a booking id) or a recharge ("giftcard").
+struct PayOrder {
+  int64_t userId = 0;
+  std::string kind = "subscribe";
+  int64_t goodsId = 0, storeId = 0, cardId = 0;
+  std::string goodsTitle;
+  int64_t orderFen = 0, redFen = 0;
+  int64_t deadline = 0;  // Unix seconds by which it must be paid; 0 none
+};
+// Adds the order; answers the content of its creation: "order_id", "order_title", "order_price" and
+// "red_price" (yuan texts), "pay_time_left" and "items_list" (the booking's "item_id").
+json addPayOrder(Context& ctx, const PayOrder& order);
+// Fen as a yuan text with two decimals ("10.05", "-0.50"); 0.00 for anything but an integer.
+std::string yuanText(const json& fen);
+// The stored form of a password: the SHA-256 of salt, ":" and the password, in hexadecimal.
+std::string passwordHash(const std::string& salt, const std::string& password);
 // A bought group-deal order of the user and cancelling it.
 const Part& dealsPart();
 const Part& homePart();

@@ -472,6 +472,23 @@ def pay_section(deals):
     return {"deal_orders": [paid, unpaid]}
 
 
+# ---- Payments: a booking of the sample account waiting for payment, its pay password and the
+# recharge cards on sale with an exchange code.
+def pay_orders_section(goods):
+    """A booking of the second shop's first goods by the sample account, with a 5.00 red packet
+    and 30 minutes to pay (from the service's first start), so that its balance of 123.45 covers
+    the 123.00 due; the sample account's pay password; three recharge cards, one with a code."""
+    booked = next(g for g in goods if g["store_id"] == 2)
+    booking = {"order_id": "LQB20261218001", "user": 1, "subscribe_id": 70001, "goods_id": booked["id"],
+               "store_id": booked["store_id"], "goods_title": booked["title"],
+               "order_fen": int(round(booked["discount_price"] * 100)), "red_fen": 500, "pay_minutes": 30}
+    cards = [{"id": 1, "name": "100元充值卡", "deno_fen": 10000, "value_fen": 10000, "statement": "充值后不可退款"},
+             {"id": 2, "name": "200元充值卡", "deno_fen": 20000, "value_fen": 21000, "statement": "充200送10"},
+             {"id": 3, "name": "500元充值卡", "deno_fen": 50000, "value_fen": 55000, "statement": "充500送50",
+              "codes": ["LQ8888ABCD"]}]
+    return {"booking_orders": [booking], "pay_passwords": [{"user": 1, "password": "123456"}], "gift_cards": cards}
+
+
 # ---- Goods: the goods page's showcase shop (武林美甲会所 of 杭州, id 10, away from the Shanghai
 # lists) with eleven business districts and four highlights, enough more goods for its goods tab
 # to page three times (20 a page), and the goods list's promotion banner.
@@ -709,6 +726,7 @@ def main():
     seed["chat"] = chat_section(users)
     seed["pay"] = pay_section(shops["deals"])
     seed["goods"] = goods_section(shops)
+    seed["pay_orders"] = pay_orders_section(shops["goods"])
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

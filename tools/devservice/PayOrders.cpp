@@ -1,0 +1,450 @@
+// Pay, payments: the orders waiting for payment (bookings and recharges), paying them and the
+// group-deal orders through a channel or from the balance, the payment result, the user's order
+// lists, refunds, booking details, recharge cards, the balance log and the pay password. Amounts
+// are kept in fen and sent in yuan where the application reads yuan.
+#include <cstdio>
+
+#include "devservice/Service.h"
+#include "devservice/Signature.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+// The deal orders' states of "mix_status" (see the deals part): 1 paid, 2 unpaid.
+constexpr int64_t kDealPaid = 1;
+constexpr int64_t kDealUnpaid = 2;
+
+constexpr int64_t kWrongPayPassword = 91000;
+constexpr int64_t kBalanceTooLow = 91001;
+constexpr int64_t kAlreadyPaid = 91002;
+constexpr int64_t kPayTimeOver = 91003;
+constexpr int64_t kNoPayPassword = 91004;
+
+// The finance log's operations: 1 income (recharge), 2 expenditure (payment).
+constexpr int64_t kIncome = 1;
+constexpr int64_t kExpenditure = 2;
+
+int64_t fenOf(const json& v) {
+  return v.is_number() ? lq::convert::integerOf(v).value_or(0) : 0;
+}
+
+// An order of a user that can be paid: a booking or recharge order, or a group-deal order.
+struct Payable {
+  std::string orderId, title;
+  int64_t dueFen = 0;
+  bool paid = false, deal = false, overdue = false;
+};
+
+Payable payableOf(Call& call, const std::string& orderId) {
+  Payable p;
+  p.orderId = orderId;
+  json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ? AND user_id = ?", {orderId, call.user()});
+  if (o.is_object()) {
+    p.title = lq::convert::describe(o["goods_title"]);
+    p.dueFen = std::max<int64_t>(0, fenOf(o["order_fen"]) - fenOf(o["red_fen"]));
+    p.paid = fenOf(o["paid"]) == 1;
+    p.overdue = !p.paid && fenOf(o["deadline"]) > 0 && fenOf(o["deadline"]) <= call.ctx.now();
+    return p;
+  }
+  o = call.ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ? AND user_id = ?", {orderId, call.user()});
+  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  p.deal = true;
+  p.title = lq::convert::describe(o["order_title"]);
+  p.dueFen = fenOf(o["order_fen"]);
+  p.paid = o["mix_status"] != kDealUnpaid;
+  return p;
+}
+
+void markPaid(Context& ctx, const Payable& p, const std::string& party) {
+  if (p.deal) {
+    ctx.store.exec(
+        "UPDATE deal_orders SET mix_status = ?, payed_fen = order_fen, pay_fen = order_fen "
+        "WHERE order_id = ?",
+        {kDealPaid, p.orderId});
+  } else {
+    ctx.store.exec("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ?", {party, p.orderId});
+  }
+}
+
+void logFinance(Context& ctx, int64_t user, int64_t type, int64_t fen, const std::string& title, int64_t balance) {
+  ctx.store.exec(
+      "INSERT INTO finance_log (user_id, operate_type, income_fen, expenditure_fen, balance_fen, title, create_time) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {user, type, type == kIncome ? fen : int64_t{0}, type == kExpenditure ? fen : int64_t{0}, balance, title,
+       Context::timeText(ctx.now())});
+}
+
+bool payPasswordMatches(Context& ctx, int64_t user, const std::string& password) {
+  json row = ctx.store.row("SELECT salt, hash FROM pay_passwords WHERE user_id = ?", {user});
+  if (!row.is_object()) throw Fault{kNoPayPassword, "the user has no pay password", "请先设置支付密码"};
+  return passwordHash(row["salt"].get<std::string>(), password) == row["hash"].get<std::string>();
+}
+
+// The balance road: the pay password, then the balance, then the order is paid and the balance
+// lowered in one step.
+json payFromBalance(Call& call, const Payable& p) {
+  if (!payPasswordMatches(call.ctx, call.user(), call.textOr("user_pwd", "")))
+    throw Fault{kWrongPayPassword, "wrong pay password", "支付密码错误，请重新输入"};
+  call.ctx.store.transaction([&] {
+    const int64_t balance =
+        call.ctx.store.integer("SELECT COALESCE(MAX(balance), 0) FROM profiles WHERE user_id = ?", {call.user()});
+    if (balance < p.dueFen) throw Fault{kBalanceTooLow, "the balance does not cover the order", "余额不足"};
+    call.ctx.store.exec("UPDATE profiles SET balance = balance - ? WHERE user_id = ?", {p.dueFen, call.user()});
+    markPaid(call.ctx, p, "balance");
+    logFinance(call.ctx, call.user(), kExpenditure, p.dueFen, p.title, balance - p.dueFen);
+  });
+  return ok({{"pay_party", "balance"}, {"order_id", p.orderId}});
+}
+
+std::string signOf(Context& ctx, const std::string& text) {
+  return signature::md5(ctx.signingKey + text + ctx.signingKey);
+}
+
+// "api/pay_order": the order ("order_id") paid through the channel asked for ("third_party"):
+// "balance" at once, with the pay password ("user_pwd"); an order with nothing left to pay is free;
+// "alipay" answers the signed order text, "weixin" the fields of a WeChat Pay request, "baiduweb"
+// the web cashier's address. The channels' own payments are not made here: their orders stay unpaid.
+json payOrder(Call& call) {
+  const Payable p = payableOf(call, call.text("order_id"));
+  if (p.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+  if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
+  const std::string party = call.text("third_party");
+  if (p.dueFen == 0) {
+    markPaid(call.ctx, p, "free");
+    return ok({{"pay_party", "free"}, {"order_id", p.orderId}});
+  }
+  if (party == "balance") return payFromBalance(call, p);
+  if (party == "alipay") {
+    const std::string info = "partner=\"2088000000000000\"&seller_id=\"pay@lacquer.example\"&out_trade_no=\"" +
+                             p.orderId + "\"&subject=\"" + p.title + "\"&total_fee=\"" + yuanText(json(p.dueFen)) +
+                             "\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"";
+    return ok({{"pay_party", "alipay"}, {"order_info", info}, {"sign", signOf(call.ctx, info)}, {"sign_type", "RSA"}});
+  }
+  if (party == "weixin") {
+    // The nonce begins with the time stamp the signature covers.
+    const std::string nonce = std::to_string(call.ctx.now()) + "lq";
+    const std::string prepay = "wx" + signOf(call.ctx, p.orderId).substr(0, 24);
+    return ok({{"pay_party", "weixin"},
+               {"prepayid", prepay},
+               {"noncestr", nonce},
+               {"sign", signOf(call.ctx, prepay + nonce)}});
+  }
+  if (party == "baiduweb")
+    return ok({{"pay_party", "baiduweb"}, {"pay_url", call.ctx.baseUrl + "cashier/pay.html?order_id=" + p.orderId}});
+  throw Fault{code::kBadRequest, "unknown third_party", "不支持的支付方式"};
+}
+
+// "api/get_payment_result": "done" once the order is paid, "wait" before.
+json paymentResult(Call& call) {
+  return ok(payableOf(call, call.text("order_id")).paid ? "done" : "wait");
+}
+
+// The user's group-deal orders as the order lists read them, by "order_status": "-1" all, "1"
+// unpaid, "4" paid and not used, "5" completed, "6" refunds.
+json dealOrders(Call& call, int64_t pageSize) {
+  const auto page = call.page(pageSize);
+  const std::string status = call.textOr("order_status", "-1");
+  std::string where = "";
+  if (status == "1") where = " AND mix_status = 2";
+  if (status == "4") where = " AND mix_status = 1";
+  if (status == "5") where = " AND mix_status = 3";
+  if (status == "6") where = " AND mix_status IN (4, 5)";
+  json out = json::array();
+  for (const auto& o : call.ctx.store.rows(
+           "SELECT * FROM deal_orders WHERE user_id = ?" + where + " ORDER BY create_time DESC LIMIT ? OFFSET ?",
+           {call.user(), page.size, page.offset()}))
+    out.push_back({{"order_id", o["order_id"]},
+                   {"order_title", o["order_title"]},
+                   {"order_image", o["order_image"]},
+                   {"order_price", yuanText(o["order_fen"])},
+                   {"pay_price", yuanText(o["pay_fen"])},
+                   {"total_items_num", o["total_items_num"]},
+                   {"total_sold_num", o["total_items_num"]},
+                   {"items_support_type", 1},
+                   {"mix_status", o["mix_status"]},
+                   {"store_id", o["store_id"]},
+                   {"create_time", o["create_time"]}});
+  return ok(out);
+}
+
+// "api/add_to_refund": the listed codes ("items_list": type_root_item, joined by ",") of the
+// user's paid order go to refund under way.
+json addToRefund(Call& call) {
+  const std::string orderId = call.text("order_id");
+  json o = call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?",
+                              {orderId, call.user()});
+  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  const std::string items = call.textOr("items_list", "");
+  size_t start = 0;
+  while (start <= items.size() && !items.empty()) {
+    const size_t end = std::min(items.find(',', start), items.size());
+    const std::string item = items.substr(start, end - start);
+    const size_t last = item.rfind('_');
+    if (last != std::string::npos)
+      call.ctx.store.exec(
+          "UPDATE deal_order_codes SET item_status = 4 WHERE order_id = ? AND item_id = ? "
+          "AND item_status = 1",
+          {orderId, lq::convert::integerValue(item.substr(last + 1))});
+    start = end + 1;
+  }
+  call.ctx.store.exec(
+      "INSERT INTO refunds (order_id, user_id, items_list, reason, coupons_price, create_time) VALUES (?, ?, ?, ?, ?, "
+      "?)",
+      {orderId, call.user(), items, call.textOr("reason", ""), call.textOr("coupons_price", ""),
+       Context::timeText(call.ctx.now())});
+  return ok("done");
+}
+
+// "api/finance/log/user": the user's balance log, newest first, "listdata" in fen.
+json financeLog(Call& call) {
+  const auto page = call.page(20);
+  json list = json::array();
+  for (const auto& e :
+       call.ctx.store.rows("SELECT * FROM finance_log WHERE user_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
+                           {call.user(), page.size, page.offset()}))
+    list.push_back({{"id", e["id"]},
+                    {"user_id", e["user_id"]},
+                    {"serial_number", e["id"]},
+                    {"operate_type", e["operate_type"]},
+                    {"log_source", e["operate_type"]},
+                    {"income", e["income_fen"]},
+                    {"expenditure", e["expenditure_fen"]},
+                    {"balance", e["balance_fen"]},
+                    {"title", e["title"]},
+                    {"remark", ""},
+                    {"create_time", e["create_time"]}});
+  return ok({{"listdata", list}});
+}
+
+// "api/finance/password/status": 1 when the user has a pay password.
+json payPasswordStatus(Call& call) {
+  return ok(
+      {{"status",
+        call.ctx.store.integer("SELECT COUNT(*) FROM pay_passwords WHERE user_id = ?", {call.user()}) > 0 ? 1 : 0}});
+}
+
+// A booking order as the booking lists read it.
+json bookingEntry(Context& ctx, const json& o) {
+  json entry = {
+      {"order_id", o["order_id"]},       {"subscribe_id", o["subscribe_id"]},       {"goods_id", o["goods_id"]},
+      {"goods_title", o["goods_title"]}, {"goods_price", yuanText(o["order_fen"])}, {"store_id", o["store_id"]},
+      {"pay_status", o["paid"]},         {"create_time", o["create_time"]}};
+  json shop = ctx.store.row(
+      "SELECT s.store_name, s.picture, d.phone_first, d.phone_second FROM stores s "
+      "LEFT JOIN store_details d ON d.store_id = s.id WHERE s.id = ?",
+      {fenOf(o["store_id"])});
+  if (shop.is_object()) {
+    entry["store_name"] = shop["store_name"];
+    entry["store_logo"] = shop["picture"];
+    entry["store_phone_first"] = shop["phone_first"];
+    entry["store_phone_second"] = shop["phone_second"];
+  }
+  return entry;
+}
+
+// "mapi/get_subscribe_info": a booking of the user with its order, price, red-packet saving (in
+// yuan) and the seconds left to pay.
+json subscribeInfo(Call& call) {
+  json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE subscribe_id = ? AND user_id = ?",
+                              {call.integer("subscribe_id"), call.user()});
+  if (!o.is_object()) throw Fault{code::kNotFound, "no such booking of the user", "预约不存在"};
+  json content = bookingEntry(call.ctx, o);
+  content["goods_price"] = fenOf(o["order_fen"]) / 100.0;
+  content["save_pay"] = fenOf(o["red_fen"]) / 100.0;
+  content["last_pay_time"] = fenOf(o["paid"]) == 1 ? 0 : std::max<int64_t>(0, fenOf(o["deadline"]) - call.ctx.now());
+  return ok(content);
+}
+
+// "mapi/get_subscribe_order_by_user_id": the user's bookings, newest first.
+json userBookings(Call& call) {
+  const auto page = call.page(10);
+  json out = json::array();
+  for (const auto& o : call.ctx.store.rows(
+           "SELECT * FROM pay_orders WHERE user_id = ? AND kind = 'subscribe' ORDER BY create_time DESC, order_id "
+           "LIMIT ? OFFSET ?",
+           {call.user(), page.size, page.offset()}))
+    out.push_back(bookingEntry(call.ctx, o));
+  return ok(out);
+}
+
+// "mapi/get_user_subscribe_order_count": how many bookings the signed-in user ("user_id") has;
+// nobody learns another user's count.
+json userBookingCount(Call& call) {
+  if (call.integer("user_id") != call.user())
+    throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
+  return ok({{"count", call.ctx.store.integer("SELECT COUNT(*) FROM pay_orders WHERE user_id = ? AND kind = "
+                                              "'subscribe'",
+                                              {call.user()})}});
+}
+
+// "mapi/add_subscribe_order": a booking of a goods, waiting for payment for 30 minutes.
+json addSubscribeOrder(Call& call) {
+  json goods = call.ctx.store.row("SELECT * FROM goods WHERE id = ?", {call.integer("goods_id")});
+  if (!goods.is_object()) throw Fault{code::kNotFound, "no such goods", "商品不存在"};
+  PayOrder order;
+  order.userId = call.user();
+  order.kind = "subscribe";
+  order.goodsId = goods["id"].get<int64_t>();
+  order.storeId = fenOf(goods["store_id"]);
+  order.goodsTitle = lq::convert::describe(goods["title"]);
+  order.orderFen = fenOf(goods["discount_fen"]);
+  order.deadline = call.ctx.now() + 30 * 60;
+  return ok(addPayOrder(call.ctx, order));
+}
+
+// "mapi/create_trade_apply": a person's application to open a shop, kept.
+json createTradeApply(Call& call) {
+  call.ctx.store.exec(
+      "INSERT INTO trade_applies (user_id, user_name, user_mobile, store_name, store_address, "
+      "create_time) VALUES (?, ?, ?, ?, ?, ?)",
+      {call.textOr("user_id", ""), call.textOr("user_name", ""), call.textOr("user_mobile", ""),
+       call.textOr("store_name", ""), call.textOr("store_address", ""), Context::timeText(call.ctx.now())});
+  return ok();
+}
+
+json cardOf(const json& c) {
+  return {{"id", c["id"]},
+          {"gcard_name", c["name"]},
+          {"gcard_deno", fenOf(c["deno_fen"]) / 100.0},
+          {"gcard_value", fenOf(c["value_fen"]) / 100.0},
+          {"gcard_type", c["type"]},
+          {"gcard_status", 1},
+          {"gcard_validity_period", c["validity_days"]},
+          {"gcard_statement", c["statement"]}};
+}
+
+// "mapi/get_gift_card_list": the recharge cards on sale.
+json giftCards(Call& call) {
+  const auto page = call.page(20);
+  json out = json::array();
+  for (const auto& c : call.ctx.store.rows("SELECT * FROM gift_cards ORDER BY deno_fen, id LIMIT ? OFFSET ?",
+                                           {page.size, page.offset()}))
+    out.push_back(cardOf(c));
+  return ok(out);
+}
+
+// "mapi/recharge_by_gift_card_code": an unused exchange code ("secret_code") adds its card's
+// value to the user's balance, once.
+json rechargeByCode(Call& call) {
+  const std::string secret = call.text("secret_code");
+  json code = call.ctx.store.row("SELECT * FROM gift_card_codes WHERE secret_code = ?", {secret});
+  if (!code.is_object()) throw Fault{code::kNotFound, "no such code", "兑换码不存在"};
+  if (!code["used_by"].is_null()) throw Fault{code::kBadRequest, "the code is used", "兑换码已使用"};
+  json card = call.ctx.store.row("SELECT * FROM gift_cards WHERE id = ?", {fenOf(code["card_id"])});
+  if (!card.is_object()) throw Fault{code::kNotFound, "no such card", "兑换码不存在"};
+  call.ctx.store.transaction([&] {
+    call.ctx.store.exec("UPDATE gift_card_codes SET used_by = ? WHERE secret_code = ?", {call.user(), secret});
+    call.ctx.store.exec("UPDATE profiles SET balance = balance + ? WHERE user_id = ?",
+                        {fenOf(card["value_fen"]), call.user()});
+    const int64_t balance =
+        call.ctx.store.integer("SELECT COALESCE(MAX(balance), 0) FROM profiles WHERE user_id = ?", {call.user()});
+    logFinance(call.ctx, call.user(), kIncome, fenOf(card["value_fen"]), lq::convert::describe(card["name"]), balance);
+  });
+  return ok(cardOf(card));
+}
+
+constexpr const char* kSchema =
+    // An order waiting for payment or paid: a booking ("subscribe") or a recharge ("giftcard"), its
+    // amount and red-packet saving in fen, the time by which it must be paid (Unix seconds, 0 none).
+    "CREATE TABLE IF NOT EXISTS pay_orders (order_id TEXT PRIMARY KEY, user_id INTEGER, kind TEXT, "
+    "subscribe_id INTEGER, goods_id INTEGER, store_id INTEGER, card_id INTEGER, goods_title TEXT, order_fen INTEGER, "
+    "red_fen INTEGER DEFAULT 0, deadline INTEGER DEFAULT 0, paid INTEGER DEFAULT 0, pay_party TEXT, create_time TEXT);"
+    "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS finance_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER, "
+    "operate_type INTEGER, income_fen INTEGER, expenditure_fen INTEGER, balance_fen INTEGER, title TEXT, "
+    "create_time TEXT);"
+    "CREATE TABLE IF NOT EXISTS refunds (id INTEGER PRIMARY KEY AUTOINCREMENT, order_id TEXT, user_id INTEGER, "
+    "items_list TEXT, reason TEXT, coupons_price TEXT, create_time TEXT);"
+    "CREATE TABLE IF NOT EXISTS trade_applies (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT, user_name TEXT, "
+    "user_mobile TEXT, store_name TEXT, store_address TEXT, create_time TEXT);"
+    "CREATE TABLE IF NOT EXISTS gift_cards (id INTEGER PRIMARY KEY, name TEXT, deno_fen INTEGER, value_fen INTEGER, "
+    "type INTEGER, validity_days INTEGER, statement TEXT);"
+    "CREATE TABLE IF NOT EXISTS gift_card_codes (secret_code TEXT PRIMARY KEY, card_id INTEGER, used_by INTEGER)";
+
+}  // namespace
+
+std::string yuanText(const json& fen) {
+  const int64_t f = fen.is_number_integer() ? fen.get<int64_t>() : 0;
+  const int64_t a = f < 0 ? -f : f;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", f < 0 ? "-" : "", static_cast<long long>(a / 100),
+                static_cast<long long>(a % 100));
+  return text;
+}
+
+json addPayOrder(Context& ctx, const PayOrder& order) {
+  const int64_t number = ctx.store.integer("SELECT COUNT(*) FROM pay_orders") + 1;
+  const std::string id = "LQP" + std::to_string(ctx.now()) + std::to_string(1000 + number);
+  const int64_t subscribeId = order.kind == "subscribe" ? 70000 + number : 0;
+  ctx.store.exec(
+      "INSERT INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, card_id, goods_title, "
+      "order_fen, red_fen, deadline, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, order.userId, order.kind, subscribeId, order.goodsId, order.storeId, order.cardId, order.goodsTitle,
+       order.orderFen, order.redFen, order.deadline, Context::timeText(ctx.now())});
+  json items = json::array();
+  if (subscribeId) items.push_back({{"item_id", subscribeId}});
+  return {{"order_id", id},
+          {"order_title", order.goodsTitle},
+          {"order_price", yuanText(json(order.orderFen))},
+          {"red_price", yuanText(json(order.redFen))},
+          {"pay_time_left", order.deadline > 0 ? order.deadline - ctx.now() : 0},
+          {"items_list", items}};
+}
+
+namespace {
+
+void seed(Context& ctx, const json& data) {
+  const json section = data.value("pay_orders", json::object());
+  for (const auto& o : section.value("booking_orders", json::array())) {
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, goods_title, "
+        "order_fen, red_fen, deadline, create_time) VALUES (?, ?, 'subscribe', ?, ?, ?, ?, ?, ?, ?, ?)",
+        {o.at("order_id").get<std::string>(), o.at("user").get<int64_t>(), o.at("subscribe_id").get<int64_t>(),
+         o.at("goods_id").get<int64_t>(), o.at("store_id").get<int64_t>(), o.at("goods_title").get<std::string>(),
+         o.at("order_fen").get<int64_t>(), o.value("red_fen", int64_t{0}),
+         ctx.now() + o.value("pay_minutes", int64_t{30}) * 60, Context::timeText(ctx.now())});
+  }
+  for (const auto& p : section.value("pay_passwords", json::array())) {
+    const std::string salt = "pay" + std::to_string(p.at("user").get<int64_t>());
+    ctx.store.exec("INSERT OR REPLACE INTO pay_passwords (user_id, salt, hash) VALUES (?, ?, ?)",
+                   {p.at("user").get<int64_t>(), salt, passwordHash(salt, p.at("password").get<std::string>())});
+  }
+  for (const auto& c : section.value("gift_cards", json::array())) {
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO gift_cards (id, name, deno_fen, value_fen, type, validity_days, statement) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {c.at("id").get<int64_t>(), c.at("name").get<std::string>(), c.at("deno_fen").get<int64_t>(),
+         c.at("value_fen").get<int64_t>(), c.value("type", int64_t{1}), c.value("validity_days", int64_t{365}),
+         c.value("statement", std::string())});
+    for (const auto& code : c.value("codes", json::array()))
+      ctx.store.exec("INSERT OR REPLACE INTO gift_card_codes (secret_code, card_id) VALUES (?, ?)",
+                     {code.get<std::string>(), c.at("id").get<int64_t>()});
+  }
+}
+
+}  // namespace
+
+const Part& payOrdersPart() {
+  static const Part part{"pay_orders", kSchema, seed, [](Context& ctx) {
+                           ctx.add("api/pay_order", Access::User, payOrder);
+                           ctx.add("api/get_payment_result", Access::User, paymentResult);
+                           ctx.add("api/get_order_list", Access::User, [](Call& call) { return dealOrders(call, 10); });
+                           ctx.add("api/show_order_list", Access::User,
+                                   [](Call& call) { return dealOrders(call, 12); });
+                           ctx.add("api/add_to_refund", Access::User, addToRefund);
+                           ctx.add("api/finance/log/user", Access::User, financeLog);
+                           ctx.add("api/finance/password/status", Access::User, payPasswordStatus);
+                           ctx.add("mapi/add_subscribe_order", Access::User, addSubscribeOrder);
+                           ctx.add("mapi/create_trade_apply", Access::Anyone, createTradeApply);
+                           ctx.add("mapi/get_subscribe_info", Access::User, subscribeInfo);
+                           ctx.add("mapi/get_subscribe_order_by_user_id", Access::User, userBookings);
+                           ctx.add("mapi/get_user_subscribe_order_count", Access::User, userBookingCount);
+                           ctx.add("mapi/get_gift_card_list", Access::Anyone, giftCards);
+                           ctx.add("mapi/recharge_by_gift_card_code", Access::User, rechargeByCode);
+                         }};
+  return part;
+}
+
+}  // namespace devservice
