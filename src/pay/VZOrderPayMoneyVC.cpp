@@ -1,10 +1,494 @@
 #include "pay/VZOrderPayMoneyVC.h"
 
-#include "kit/screens/NavigationController.h"
+#include <nlohmann/json.hpp>
 
-void VZOrderPayMoneyVC::payVerified(const std::string& orderId) {
+#include "foundation/values/VZMoney.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
+#include "kit/core/RunLoop.h"
+#include "kit/lists/ScrollView.h"
+#include "lq/Convert.h"
+#include "pay/VZCountTimeView.h"
+#include "pay/VZOrderPayMoneyCell.h"
+#include "pay/VZPayModel.h"
+#include "pay/VZPayService.h"
+#include "pay/VZPayTypeCell.h"
+#include "pay/payView.h"
+#include "service/VZAnswer.h"
+#include "service/VZSubscribeDetailItem.h"
+#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/VZUserService.h"
+#include "ui/VZRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
+#include "wallet/VZBalancePayPasswordView.h"
+#include "wechat/WXApi.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr char kBaiduWebPaySuccess[] = "kBaiduWebPaySuccessNotification";
+constexpr char kBalanceRechargeSuccess[] = "BalanceRechargeSuccessNotification";
+constexpr char kInfoIdentifier[] = "infoIdentifier";
+constexpr char kPayIdentifier[] = "payIdentifier";
+constexpr char kVerifying[] = "正在验证订单信息";
+constexpr double kTop = 64, kStripHeight = 50, kTableHeight = 452, kBottomInset = 50;
+constexpr int64_t kPayTypeSection = 1, kBalanceRow = 2;
+
+}  // namespace
+
+VZOrderPayMoneyVC::~VZOrderPayMoneyVC() {
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  stopCountDown();
+}
+
+void VZOrderPayMoneyVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  setTitle("在线支付");
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.addObserver(
+      this, kBaiduWebPaySuccess,
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { baiduWebPaySuccess(); }));
+  center.addObserver(this, kBalanceRechargeSuccess,
+                     kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { getUserBalance(); }));
+  if (fromeType_ == 2) {
+    getOrderDetail();
+  } else {
+    setOrderPayView();
+  }
+  getUserBalance();
+}
+
+void VZOrderPayMoneyVC::createModel() {
+  if (!payService_) payService_ = kit::make<VZPayService>();
+  if (!userService()) setUserService(kit::make<VZUserService>());
+}
+
+void VZOrderPayMoneyVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  if (auto nav = navigationController()) {
+    if (const auto& gesture = nav->interactivePopGestureRecognizer())
+      gesture->setDelegate(weakSelf<VZOrderPayMoneyVC>());
+  }
+}
+
+void VZOrderPayMoneyVC::viewDidDisappear(bool animated) {
+  VZBaseVC::viewDidDisappear(animated);
+}
+
+bool VZOrderPayMoneyVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
+  auto nav = navigationController();
+  return !(nav && &gesture == nav->interactivePopGestureRecognizer().get());
+}
+
+// ---- Loading ----
+
+void VZOrderPayMoneyVC::getOrderDetail() {
+  showLoadingView(*this, "正在加载数据");
+  json parameters = {{"subscribe_id", subscribe_id_.value_or("")}};
+  payService_->getMyOrderDetail(
+      parameters,
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this](const std::string&, const std::shared_ptr<VZSubscribeDetailItem>& detail) {
+                   hidLoadingView(*this);
+                   orderDetailItem_ = detail;
+                   setOrderPayView();
+                 }),
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        reportFailure(error, response, true);
+      }));
+}
+
+void VZOrderPayMoneyVC::getUserBalance() {
+  userService()->getUserBalanceSuccess(
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this](const std::string&, const json& response) {
+                   const auto fen =
+                       lq::convert::integerOf(vzanswer::member(vzanswer::member(response, "content"), "balance"));
+                   if (!fen) return;
+                   myBalance_ = fen;
+                   if (!payMoneyTableViw_) return;
+                   const kit::IndexPath balanceRow{kPayTypeSection, kBalanceRow};
+                   payMoneyTableViw_->reloadRowsAtIndexPaths({balanceRow}, kit::TableViewRowAnimation::None);
+                   if (payMent_ == kBalancePayType && !isFreePay_)
+                     payMoneyTableViw_->selectRowAtIndexPath(balanceRow, false, kit::TableViewScrollPosition::None);
+                 }),
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        reportFailure(error, response, false);
+      }));
+}
+
+void VZOrderPayMoneyVC::assigmentProperty() {
+  if (fromeType_ == 2) {
+    if (!orderDetailItem_) return;
+    redPrice_ = orderDetailItem_->save_pay.value_or(0);
+    goodsDiscountPrice_ = orderDetailItem_->goods_price.value_or(0);
+    order_id_ = orderDetailItem_->order_id;
+    last_time_ = orderDetailItem_->last_pay_time;
+  } else {
+    if (!orderItem_) return;
+    redPrice_ = orderItem_->red_price.value_or(0);
+    goodsDiscountPrice_ = orderItem_->order_price.value_or(0);
+    order_id_ = orderItem_->order_id;
+    last_time_ = orderItem_->pay_time_left.value_or(0);
+  }
+}
+
+int64_t VZOrderPayMoneyVC::amountDue() const {
+  return std::max<int64_t>(0, goodsDiscountPrice_ - redPrice_);
+}
+
+void VZOrderPayMoneyVC::setOrderPayView() {
+  assigmentProperty();
+  const kit::Rect bounds = view()->bounds();
+  const double w = bounds.width(), h = bounds.height();
+
+  countTimeView_ = kit::make<VZCountTimeView>();
+  countTimeView_->initWithFrame({0, kTop, w, kStripHeight}, last_time_);
+  countTimeView_->setAlpha(0.7);
+  countTimeView_->setTiemOutBlock(kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this] {
+    isCountDown_ = true;
+    checkNeedShowCountDown();
+  }));
+
+  scrollView_ = kit::make<kit::ScrollView>();
+  scrollView_->initWithFrame({0, kTop, w, h - kTop - payView::kHeight});
+  scrollView_->setContentSize({w, kTableHeight});
+  view()->addSubview(scrollView_);
+
+  payMoneyTableViw_ = kit::make<kit::TableView>();
+  payMoneyTableViw_->initWithFrame({0, 0, w, kTableHeight}, kit::TableViewStyle::Grouped);
+  payMoneyTableViw_->setBackgroundColor(kit::Color::clearColor());
+  payMoneyTableViw_->setBounces(false);
+  payMoneyTableViw_->setScrollEnabled(false);
+  payMoneyTableViw_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
+  payMoneyTableViw_->setSeparatorColor(colorWithHex(0xDFDFDF));
+  payMoneyTableViw_->setSeparatorInset({0, 1, 0, 1});
+  payMoneyTableViw_->setContentInset({kStripHeight, 0, kBottomInset, 0});
+  // The rows start below the strip that covers the top of the table.
+  payMoneyTableViw_->setContentOffset({0, -kStripHeight});
+  payMoneyTableViw_->registerClass<VZOrderPayMoneyCell>(kInfoIdentifier);
+  payMoneyTableViw_->registerClass<VZPayTypeCell>(kPayIdentifier);
+  payMoneyTableViw_->setDataSource(weakSelf<VZOrderPayMoneyVC>());
+  payMoneyTableViw_->setDelegate(weakSelf<VZOrderPayMoneyVC>());
+  scrollView_->addSubview(payMoneyTableViw_);
+  view()->addSubview(countTimeView_);
+
+  payView_ = kit::make<payView>();
+  payView_->initWithFrame({0, h - payView::kHeight, w, payView::kHeight}, "付款",
+                          kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this] { pay(); }));
+  view()->addSubview(payView_);
+
+  isFreePay_ = goodsDiscountPrice_ - redPrice_ <= 0;
+  payView_->totalLabel()->setText("￥" + vzmoney::yuanText(amountDue()));
+  if (isFreePay_) {
+    payMoneyTableViw_->setAllowsSelection(false);
+    payView_->payButton()->setTitle("确认", kit::ControlStateNormal);
+  } else {
+    payMent_ = 1;
+    payMoneyTableViw_->reloadData();
+    payMoneyTableViw_->selectRowAtIndexPath(kit::IndexPath{kPayTypeSection, 1}, false,
+                                            kit::TableViewScrollPosition::None);
+  }
+}
+
+// ---- The table ----
+
+int64_t VZOrderPayMoneyVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
+  return section == 0 ? 2 : 1 + int64_t(std::size(kPayTypeRows));
+}
+
+std::shared_ptr<kit::TableViewCell> VZOrderPayMoneyVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                             const kit::IndexPath& ip) {
+  if (ip.section == kPayTypeSection && ip.row >= 1) {
+    auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.dequeueReusableCellWithIdentifier(kPayIdentifier));
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    const int64_t index = kPayTypeRows[ip.row - 1];
+    if (index == kBalancePayType) cell->setBalance(myBalance_);
+    cell->loadObjct(index);
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<VZOrderPayMoneyCell>(table.dequeueReusableCellWithIdentifier(kInfoIdentifier));
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->assigmentOrderPayCellWithItem(orderItem_, orderDetailItem_, ip);
+  return cell;
+}
+
+std::optional<double> VZOrderPayMoneyVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.section == 0) return 44;
+  return ip.row == 0 ? 43 : 65;
+}
+
+std::optional<double> VZOrderPayMoneyVC::heightForHeaderInSection(kit::TableView&, int64_t section) {
+  return section == 0 ? 0.1 : 10;
+}
+
+std::optional<double> VZOrderPayMoneyVC::heightForFooterInSection(kit::TableView&, int64_t) {
+  return 0.1;
+}
+
+std::shared_ptr<kit::View> VZOrderPayMoneyVC::viewForHeaderInSection(kit::TableView&, int64_t) {
+  auto header = kit::make<kit::View>();
+  header->initWithFrame({});
+  return header;
+}
+
+std::optional<kit::IndexPath> VZOrderPayMoneyVC::willSelectRowAtIndexPath(kit::TableView& table,
+                                                                          const kit::IndexPath& ip) {
+  if (ip.section != kPayTypeSection || ip.row < 1) return std::nullopt;
+  if (auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.cellForRowAtIndexPath(ip))) {
+    cell->setSelected(true);
+    cell->transformed(true);
+  }
+  return ip;
+}
+
+std::optional<kit::IndexPath> VZOrderPayMoneyVC::willDeselectRowAtIndexPath(kit::TableView& table,
+                                                                            const kit::IndexPath& ip) {
+  if (ip.section != kPayTypeSection || ip.row < 1) return std::nullopt;
+  if (auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.cellForRowAtIndexPath(ip))) {
+    if (cell->isSelected()) cell->setSelected(false);
+  }
+  return ip;
+}
+
+void VZOrderPayMoneyVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (isFreePay_ || ip.section != kPayTypeSection || ip.row < 1) return;
+  payMent_ = kPayTypeRows[ip.row - 1];
+}
+
+// ---- Paying ----
+
+void VZOrderPayMoneyVC::pay() {
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return;
+  }
+  if (!VZStringUtil::shareInstance()->isNONil(order_id_)) {
+    showErrorTip(*this, "未获取支付信息");
+    return;
+  }
+  if (isFreePay_) {
+    payToService("free");
+    return;
+  }
+  switch (payMent_) {
+    case 0:
+      if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi()) {
+        payToService("weixin");
+      } else {
+        showErrorTip(*this, "请您先安装微信");
+      }
+      break;
+    case 1:
+      payToService("alipay");
+      break;
+    case 5:
+      payToService("baiduweb");
+      break;
+    case kBalancePayType:
+      payWithBalance();
+      break;
+    default:
+      // Apple Pay (7) is offered by no row: no road is built for it.
+      showErrorTip(*this, "请选择支付方式");
+      break;
+  }
+}
+
+void VZOrderPayMoneyVC::payToService(const std::string& channel) {
+  showLoadingView(*this, kVerifying, false);
+  json parameters = {{"third_party", channel}, {"order_id", *order_id_}};
+  payService_->payByWXparames(
+      parameters,
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this](const std::string&, const json& response) {
+                   hidLoadingView(*this);
+                   awaitedChannel_ = VZPayModel::channelCodeOfPayParty(
+                       vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
+                   waitingForChannel_ = true;
+                   VZPayModel::shareInstance()->payOrderWithInfo(response, weakSelf<VZOrderPayMoneyVC>());
+                 }),
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        reportFailure(error, response, true);
+      }));
+}
+
+bool VZOrderPayMoneyVC::paySucceed(int64_t payType) {
+  if (!waitingForChannel_ || awaitedChannel_ != payType) return true;
+  waitingForChannel_ = false;
+  startCheck();
+  return true;
+}
+
+bool VZOrderPayMoneyVC::payFailed(const std::optional<std::string>& message) {
+  if (!waitingForChannel_) return true;
+  waitingForChannel_ = false;
+  isPaySuccess_ = false;
+  if (message) showErrorTip(*this, *message);
+  checkNeedShowCountDown();
+  return true;
+}
+
+void VZOrderPayMoneyVC::startCheck() {
+  stopCountDown();
+  isPaySuccess_ = true;
+  checkNeedShowCountDown();
+  showLoadingView(*this, "正在处理订单", false);
   auto keep = self<VZOrderPayMoneyVC>();
-  if (fromeType_ != 2) return;
-  if (auto d = delegate()) d->paySuccess(orderId);
-  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+  kit::RunLoop::main().performAfter(kCheckDelay, [keep] { keep->getResult(); });
+}
+
+void VZOrderPayMoneyVC::getResult() {
+  json parameters = {{"order_id", order_id_.value_or("")}};
+  payService_->getPayMentResult(
+      parameters,
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
+                 [this](const std::string&, const json& response) {
+                   hidLoadingView(*this);
+                   const json& content = vzanswer::member(response, "content");
+                   if (content.is_string() && content.get<std::string>() == "done") {
+                     verifyPaySucceed();
+                   } else {
+                     verifyPayFaile();
+                   }
+                 }),
+      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        reportFailure(error, response, false);
+        verifyPayFaile();
+      }));
+}
+
+void VZOrderPayMoneyVC::verifyPaySucceed() {
+  auto keep = self<VZOrderPayMoneyVC>();
+  auto nav = navigationController();
+  if (fromeType_ == 2) {
+    if (auto d = delegate()) d->paySuccess(orderDetailItem_ ? orderDetailItem_->order_id.value_or("") : "");
+    if (nav) nav->popViewControllerAnimated(true);
+    return;
+  }
+  if (fromeType_ != 0 && fromeType_ != 1) return;
+  std::optional<std::string> bookingId;
+  if (orderItem_ && !orderItem_->items_list.empty() && orderItem_->items_list.front() &&
+      orderItem_->items_list.front()->item_id)
+    bookingId = std::to_string(*orderItem_->items_list.front()->item_id);
+  if (!bookingId) {
+    // A paid order that names no booking has no result page to show.
+    showErrorTip(*this, "支付成功");
+    if (nav) nav->popToRootViewControllerAnimated(true);
+    return;
+  }
+  pushVC(fromeType_ == 0 ? VZRoutes::bookingResult(*bookingId) : VZRoutes::addOrderSuccess(*bookingId));
+}
+
+void VZOrderPayMoneyVC::verifyPayFaile() {
+  auto keep = self<VZOrderPayMoneyVC>();
+  if (fromeType_ == 2) {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+  } else if (fromeType_ == 0 || fromeType_ == 1) {
+    popToGoodsPage();
+  }
+}
+
+void VZOrderPayMoneyVC::popToGoodsPage() {
+  auto nav = navigationController();
+  if (!nav) return;
+  for (const auto& vc : nav->viewControllers()) {
+    if (vc && VZRoutes::isGoodsPage(*vc)) {
+      nav->popToViewController(vc, true);
+      return;
+    }
+  }
+}
+
+// ---- The time-out ----
+
+void VZOrderPayMoneyVC::checkNeedShowCountDown() {
+  if (!isPaySuccess_ && isCountDown_) countDownAction();
+}
+
+void VZOrderPayMoneyVC::countDownAction() {
+  if (!isVisibleScreen()) return;
+  const bool booking = fromeType_ != 2;
+  auto alert = kit::make<kit::AlertView>();
+  alert->initWithTitle("", booking ? "支付超时，订单已取消，请重新下单" : "支付超时，订单已取消", {}, std::nullopt, {});
+  alert->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel,
+                            kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this] { jumpToOrderList(); }));
+  if (booking) {
+    alert->addButtonWithTitle("重新下单", kit::AlertActionStyle::Default,
+                              kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this] { reOrder(); }));
+  }
+  alert->show();
+}
+
+void VZOrderPayMoneyVC::reOrder() {
+  auto keep = self<VZOrderPayMoneyVC>();
+  auto nav = navigationController();
+  if (fromeType_ == 1) {
+    if (nav) nav->popToRootViewControllerAnimated(true);
+    return;
+  }
+  if (auto d = delegate()) d->cleanSubscribeTimeAndRedItem();
+  if (nav) nav->popViewControllerAnimated(true);
+}
+
+void VZOrderPayMoneyVC::jumpToOrderList() {
+  goBack();
+}
+
+void VZOrderPayMoneyVC::goBack() {
+  auto keep = self<VZOrderPayMoneyVC>();
+  stopCountDown();
+  auto nav = navigationController();
+  if (!nav) return;
+  switch (fromeType_) {
+    case 0:
+      popToGoodsPage();
+      break;
+    case 1:
+      nav->popToRootViewControllerAnimated(true);
+      break;
+    case 2:
+      nav->popViewControllerAnimated(true);
+      break;
+    default:
+      break;
+  }
+}
+
+bool VZOrderPayMoneyVC::clickClose() {
+  auto keep = self<VZOrderPayMoneyVC>();
+  waitingForChannel_ = false;
+  stopCountDown();
+  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+  return true;
+}
+
+void VZOrderPayMoneyVC::baiduWebPaySuccess() {
+  isPaySuccess_ = true;
+}
+
+void VZOrderPayMoneyVC::stopCountDown() {
+  if (countTimeView_) countTimeView_->stopTimer();
+}
+
+bool VZOrderPayMoneyVC::isVisibleScreen() const {
+  auto nav = navigationController();
+  return nav && dynamic_cast<VZOrderPayMoneyVC*>(nav->visibleViewController().get()) != nullptr;
+}
+
+void VZOrderPayMoneyVC::reportFailure(const std::optional<kit::Error>& error, const json& response,
+                                      bool onlyWhenVisible) {
+  if (onlyWhenVisible && !isVisibleScreen()) return;
+  showNetWrokError(error, response);
 }

@@ -5,25 +5,161 @@
 #include <optional>
 #include <string>
 
+#include "kit/lists/TableView.h"
+#include "kit/views/GestureRecognizer.h"
+#include "pay/PayModelDelegate.h"
+#include "pay/VZBaiduPayWebVCDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "wallet/VZBalancePayPasswordViewDelegate.h"
+#include "wallet/VZSetPayPasswordVCDelegate.h"
 
-// The booking pay page. Opened from a web page (fromeType 2) it loads the booking order of
-// subscribe_id; once the payment is verified it tells the delegate and pops itself.
-class VZOrderPayMoneyVC : public VZBaseVC {
+namespace kit {
+class ScrollView;
+}  // namespace kit
+class payView;
+class VZBalancePayPasswordView;
+class VZCountTimeView;
+class VZPayService;
+class VZSubscribeDetailItem;
+class VZSubscribeOrderPayInfo;
+
+// The page "在线支付" on which a booking order is paid. Its origin (fromeType): 0 the booking
+// commit page, 1 scan-to-pay (both give the created order, orderItem), 2 a web page (gives the
+// booking id, subscribe_id, whose detail the page loads). It shows the order, the time left to
+// pay and the pay types; the pay bar pays through the chosen channel, from the balance under the
+// pay password, or confirms a free order. A reported success is checked with the service once,
+// 4 s later, before the page moves on by its origin.
+class VZOrderPayMoneyVC : public VZBaseVC,
+                          public kit::TableViewDataSource,
+                          public kit::TableViewDelegate,
+                          public kit::GestureRecognizerDelegate,
+                          public PayModelDelegate,
+                          public VZBaiduPayWebVCDelegate,
+                          public VZBalancePayPasswordViewDelegate,
+                          public VZSetPayPasswordVCDelegate {
  public:
+  // The pay-type indexes the page offers, in the order of its rows (section 1, rows 1 to 4).
+  static constexpr int64_t kPayTypeRows[] = {1, 6, 0, 5};
+  static constexpr int64_t kBalancePayType = 6;
+  static constexpr double kCheckDelay = 4.0;
+
+  ~VZOrderPayMoneyVC() override;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  void createModel() override;
+  void goBack() override;
+
+  // What the openers set.
   int64_t fromeType() const { return fromeType_; }
   void setFromeType(int64_t type) { fromeType_ = type; }
+  const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem() const { return orderItem_; }
+  void setOrderItem(std::shared_ptr<VZSubscribeOrderPayInfo> item) { orderItem_ = std::move(item); }
   const std::optional<std::string>& subscribe_id() const { return subscribe_id_; }
   void setSubscribe_id(std::optional<std::string> id) { subscribe_id_ = std::move(id); }
   std::shared_ptr<VZOrderPayMoneyVCDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZOrderPayMoneyVCDelegate> d) { delegate_ = std::move(d); }
 
-  // The service verified the payment of the order.
-  void payVerified(const std::string& orderId);
+  // The steps of the page.
+  void getOrderDetail();
+  void getUserBalance();
+  void setOrderPayView();
+  void pay();
+  void payToService(const std::string& channel);
+  void payWithBalance();
+  void getResult();
+  void verifyPaySucceed();
+  void verifyPayFaile();
+  void checkNeedShowCountDown();
+  void countDownAction();
+  void reOrder();
+  void jumpToOrderList();
+  // The web cashier was closed with its close button.
+  bool clickClose() override;
+  // The web cashier reached the pay site's success page.
+  void baiduWebPaySuccess();
+
+  // PayModelDelegate: a channel's result.
+  bool paySucceed(int64_t payType) override;
+  bool payFailed(const std::optional<std::string>& message) override;
+  // The balance pay-password sheet: the six digits.
+  bool verificationBalancePayPasswordWith(const std::string& password) override;
+  // The set-password screen: the user chose to set the security question.
+  bool clickGotoSetSecurityVC() override;
+
+  // The table.
+  int64_t numberOfSectionsInTableView(kit::TableView&) override { return 2; }
+  int64_t numberOfRowsInSection(kit::TableView&, int64_t section) override;
+  std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  std::optional<double> heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  std::optional<double> heightForHeaderInSection(kit::TableView&, int64_t section) override;
+  std::optional<double> heightForFooterInSection(kit::TableView&, int64_t section) override;
+  std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int64_t section) override;
+  std::optional<kit::IndexPath> willSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
+  std::optional<kit::IndexPath> willDeselectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
+  void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
+  // Only the back button leaves the page: the swipe-back gesture never begins.
+  bool gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) override;
+
+  // State.
+  const std::shared_ptr<VZPayService>& payService() const { return payService_; }
+  const std::shared_ptr<VZSubscribeDetailItem>& orderDetailItem() const { return orderDetailItem_; }
+  // The order amount and what is taken off it (red packets, savings), in fen.
+  int64_t goodsDiscountPrice() const { return goodsDiscountPrice_; }
+  int64_t redPrice() const { return redPrice_; }
+  // The amount due in fen, 0 when the deduction covers the order.
+  int64_t amountDue() const;
+  const std::optional<std::string>& order_id() const { return order_id_; }
+  int64_t last_time() const { return last_time_; }
+  // The wallet balance in fen; none until the balance request has answered.
+  const std::optional<int64_t>& myBalance() const { return myBalance_; }
+  int64_t payMent() const { return payMent_; }
+  bool isFreePay() const { return isFreePay_; }
+  bool isCountDown() const { return isCountDown_; }
+  bool isPaySuccess() const { return isPaySuccess_; }
+  const std::shared_ptr<VZCountTimeView>& countTimeView() const { return countTimeView_; }
+  const std::shared_ptr<kit::TableView>& payMoneyTableViw() const { return payMoneyTableViw_; }
+  const std::shared_ptr<payView>& payBar() const { return payView_; }
+  const std::shared_ptr<VZBalancePayPasswordView>& balancePasswordView() const { return balancePasswordView_; }
 
  private:
+  void assigmentProperty();
+  // Whether the page is the visible screen of its navigation controller.
+  bool isVisibleScreen() const;
+  void stopCountDown();
+  // A success that the page accepts: the countdown stops, "正在处理订单" shows and the service
+  // is asked 4 s later whether the order is paid.
+  void startCheck();
+  void popToGoodsPage();
+  void showShortBalanceAlert();
+  void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response, bool onlyWhenVisible);
+
   int64_t fromeType_ = 0;
+  std::shared_ptr<VZSubscribeOrderPayInfo> orderItem_;
   std::optional<std::string> subscribe_id_;
   std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate_;
+
+  std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VZSubscribeDetailItem> orderDetailItem_;
+  int64_t goodsDiscountPrice_ = 0;
+  int64_t redPrice_ = 0;
+  std::optional<std::string> order_id_;
+  int64_t last_time_ = 0;
+  std::optional<int64_t> myBalance_;
+  int64_t payMent_ = 0;
+  bool isFreePay_ = false;
+  bool isCountDown_ = false;
+  bool isPaySuccess_ = false;
+  // A channel's answer is awaited: the page acts on a channel's result only then, and on a
+  // success only when its code is that of the channel the service chose.
+  bool waitingForChannel_ = false;
+  std::optional<int64_t> awaitedChannel_;
+
+  std::shared_ptr<VZCountTimeView> countTimeView_;
+  std::shared_ptr<kit::ScrollView> scrollView_;
+  std::shared_ptr<kit::TableView> payMoneyTableViw_;
+  std::shared_ptr<payView> payView_;
+  std::shared_ptr<VZBalancePayPasswordView> balancePasswordView_;
 };

@@ -11,3 +11,13 @@ std::shared_ptr<kit::ViewController> VZRoutes::bookingPayment(const std::string&
   vc->setDelegate(std::move(delegate));
   return vc;
 }
+
+std::shared_ptr<kit::ViewController> VZRoutes::bookingPay(const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem,
+                                                          std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate) {
+  auto vc = kit::make<VZOrderPayMoneyVC>();
+  vc->initWithShowBackButton(true);
+  vc->setFromeType(0);
+  vc->setOrderItem(orderItem);
+  vc->setDelegate(std::move(delegate));
+  return vc;
+}

@@ -50,6 +50,7 @@ std::shared_ptr<kit::Label> makeLabel(double size, uint32_t colour) {
 
 void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   typeImageView_ = kit::make<kit::ImageView>();
   typeImageView_->initWithFrame({});
   typeImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
@@ -57,8 +58,8 @@ void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   typeSuggest_ = makeLabel(12, 0x999999);
   SelectBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   SelectBtn_->initWithFrame({});
-  SelectBtn_->setImage(resourceImage("3tag_paynor", "png"), kit::ControlStateNormal);
-  SelectBtn_->setImage(resourceImage("3tag_payhit", "png"), kit::ControlStateSelected);
+  SelectBtn_->setImage(kit::Image::imageNamed("3tag_paynor.png"), kit::ControlStateNormal);
+  SelectBtn_->setImage(kit::Image::imageNamed("3tag_payhit.png"), kit::ControlStateSelected);
   SelectBtn_->setUserInteractionEnabled(false);
   const auto& content = contentView();
   content->addSubview(typeImageView_);

@@ -71,7 +71,7 @@ void VZBalancePayPasswordView::setUpSheet(int64_t balance, const std::string& pa
   balanceLabel_->setText("我的余额：￥" + vzmoney::yuanText(balance));
   panel_->addSubview(balanceLabel_);
   priceLabel_ = makeLabel({kMargin, kTitleHeight + 40, w - 2 * kMargin, 20}, 14, 0x666666);
-  kit::AttributedString price("支付金额：");
+  kit::AttributedString price("支付金额：", {.foregroundColor = colorWithHex(0x666666)});
   price.append(kit::AttributedString("￥" + payPrice, {.foregroundColor = colorWithHex(0xFF4770)}));
   priceLabel_->setAttributedText(price);
   panel_->addSubview(priceLabel_);

@@ -10,6 +10,7 @@ class ViewController;
 class VZOrderPayMoneyVCDelegate;
 class VZCouponsItem;
 class myCouponsItem;
+class VZSubscribeOrderPayInfo;
 
 // The payment screens other areas open (src/pay/VZPayRoutes.cpp).
 namespace VZRoutes {
@@ -31,4 +32,7 @@ struct DealPayResult {
   std::shared_ptr<VZCouponsItem> orderInfo;
 };
 std::shared_ptr<kit::ViewController> dealPayResult(const DealPayResult& outcome);
+// The pay page of a booking order just created by the commit page, which is its delegate.
+std::shared_ptr<kit::ViewController> bookingPay(const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem,
+                                                std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
 }  // namespace VZRoutes

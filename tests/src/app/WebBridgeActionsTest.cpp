@@ -160,7 +160,8 @@ TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
   EXPECT_EQ(pay->subscribe_id(), "S1");
   follow(actionLink("js-geolocation", {{"callback", "onCity"}}));
   takeScripts();
-  pay->payVerified("77");
+  ASSERT_TRUE(pay->delegate());
+  pay->delegate()->paySuccess("77");
   auto scripts = takeScripts();
   ASSERT_EQ(scripts.size(), 1u);
   EXPECT_EQ(replyOf(scripts[0], "onPaid"), (json{{"code", "1"}, {"content", {{"order_id", "77"}}}}));

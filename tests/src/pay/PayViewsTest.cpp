@@ -91,8 +91,12 @@ TEST(PayTypeCell, TheBalanceRowShowsTheBalanceInYuanWithTheAmountSmallerAndGrey)
 
 TEST(PayTypeCell, TheMarkFollowsTheSelectionAndPopsWhenChosen) {
   auto cell = payTypeCell();
+  const auto empty = cell->SelectBtn()->currentImage();
+  ASSERT_TRUE(empty) << "the empty mark is drawn";
   cell->setSelected(true, false);
   EXPECT_TRUE(cell->SelectBtn()->isSelected());
+  ASSERT_TRUE(cell->SelectBtn()->currentImage());
+  EXPECT_NE(cell->SelectBtn()->currentImage(), empty) << "the chosen mark is another picture";
   cell->loadObjct(0);
   EXPECT_TRUE(cell->SelectBtn()->isSelected()) << "a selected row filled again keeps its mark";
   cell->setSelected(false, false);

@@ -1,0 +1,396 @@
+// The booking pay page: built from the model of its origin, the pay types and the free order, the
+// pay action's roads, the one check of a reported success and the way on by origin, the time-out
+// and the ways back.
+#include "PayPageFixture.h"
+#include "alipay/AlipaySDK.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
+#include "kit/views/Layer.h"
+#include "kit/views/PanGestureRecognizer.h"
+#include "order/VZAddOrderSuccessVC.h"
+#include "order/VZNewOrderResultVC.h"
+#include "pay/VZCountTimeView.h"
+#include "pay/VZPayModel.h"
+#include "pay/payView.h"
+
+namespace paytest {
+namespace {
+
+TEST_F(PayPageTest, OriginsZeroAndOneAreBuiltFromTheCreatedOrder) {
+  open(0);
+  EXPECT_EQ(page->title(), "在线支付");
+  EXPECT_EQ(rowText(0, 0), "订单名称：法式渐变美甲");
+  EXPECT_EQ(rowText(0, 1), "订单金额：￥30.00");
+  EXPECT_EQ(rowText(1, 0), "应付金额：￥25.00");
+  EXPECT_EQ(page->payBar()->totalLabel()->text(), "￥25.00");
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "支付剩余时间：15:00");
+  EXPECT_EQ(page->countTimeView()->frame(), (kit::Rect{0, 64, 375, 50}));
+  EXPECT_EQ(page->payBar()->frame(), (kit::Rect{0, 667 - 53, 375, 53}));
+  EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), "付款");
+  // The pay types in their order, Alipay chosen at first; the balance row shows the balance.
+  EXPECT_EQ(payRow(1)->typeNameLabel()->text(), "支付宝支付");
+  EXPECT_EQ(payRow(2)->typeNameLabel()->displayedText().string(), "我的余额支付(￥1234.56)");
+  EXPECT_EQ(payRow(3)->typeNameLabel()->text(), "微信支付");
+  EXPECT_EQ(payRow(4)->typeNameLabel()->text(), "百度支付");
+  EXPECT_EQ(page->payMent(), 1);
+  EXPECT_TRUE(payRow(1)->SelectBtn()->isSelected());
+  EXPECT_EQ(service.requestCount("mapi/get_subscribe_info"), 0u);
+  EXPECT_EQ(requestsTo("api/finance/user/balance").size(), 1u);
+}
+
+TEST_F(PayPageTest, OriginTwoIsBuiltAfterItsBookingDetailAndAFailedDetailLeavesTheEmptyPage) {
+  open(2);
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+  ASSERT_EQ(requestsTo("mapi/get_subscribe_info").size(), 1u);
+  EXPECT_EQ(requestsTo("mapi/get_subscribe_info")[0].field("subscribe_id"), "S9");
+  EXPECT_EQ(rowText(0, 0), "订单名称：猫眼美甲");
+  EXPECT_EQ(rowText(0, 1), "订单金额：￥88.00");
+  EXPECT_EQ(rowText(1, 0), "应付金额：￥79.50");
+  EXPECT_EQ(page->order_id(), "O200");
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "支付剩余时间：10:00");
+  window->setHidden(true);
+
+  service.onJson("mapi/get_subscribe_info", refusal("0", "预约不存在"));
+  open(2);
+  ASSERT_TRUE(waitFor("mapi/get_subscribe_info", 2));
+  settle();
+  EXPECT_FALSE(page->payBar());
+  EXPECT_FALSE(page->countTimeView());
+  EXPECT_FALSE(page->payMoneyTableViw());
+  page->goBack();
+  settle();
+  EXPECT_EQ(nav->topViewController(), opener) << "the back button still works";
+}
+
+TEST_F(PayPageTest, AnAmountDueOfZeroOrLessIsAFreeOrderAndOneFenIsNot) {
+  struct Case {
+    const char* price;
+    const char* red;
+    bool free;
+    const char* total;
+  } cases[] = {
+      {"10.00", "10.00", true, "￥0.00"},
+      {"30.00", "50.00", true, "￥0.00"},
+      {"10.01", "10.00", false, "￥0.01"},
+  };
+  for (const auto& c : cases) {
+    open(0, bookingOrder({{"order_price", c.price}, {"red_price", c.red}}));
+    EXPECT_EQ(page->isFreePay(), c.free) << c.price;
+    EXPECT_EQ(page->payBar()->totalLabel()->text(), c.total) << c.price;
+    EXPECT_EQ(rowText(1, 0), std::string("应付金额：") + c.total) << c.price;
+    EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), c.free ? "确认" : "付款");
+    choose(1, 3);
+    EXPECT_EQ(payRow(3)->isSelected(), !c.free) << "rows of a free order cannot be chosen: " << c.price;
+    window->setHidden(true);
+  }
+}
+
+TEST_F(PayPageTest, ChoosingARowMovesTheMarkAndOnlyPayTypeRowsCanBeChosen) {
+  open(0);
+  choose(1, 4);
+  EXPECT_EQ(page->payMent(), 5);
+  EXPECT_TRUE(payRow(4)->SelectBtn()->isSelected());
+  EXPECT_FALSE(payRow(1)->SelectBtn()->isSelected());
+  EXPECT_TRUE(payRow(4)->SelectBtn()->layer()->animationForKey("totate")) << "the chosen mark pops";
+  choose(1, 0);
+  choose(0, 1);
+  EXPECT_EQ(page->payMent(), 5);
+  EXPECT_TRUE(payRow(4)->isSelected());
+}
+
+TEST_F(PayPageTest, TheBalanceRowStaysChosenWhenTheBalanceArrivesOrIsReloaded) {
+  service.hold("api/finance/user/balance");
+  open(0, bookingOrder(), false);
+  ASSERT_TRUE(service.waitForHeld("api/finance/user/balance", 1));
+  choose(1, 2);
+  EXPECT_EQ(page->payMent(), 6);
+  EXPECT_EQ(payRow(2)->typeNameLabel()->text(), "我的余额支付");
+  service.releaseAll("api/finance/user/balance");
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }));
+  EXPECT_EQ(payRow(2)->typeNameLabel()->displayedText().string(), "我的余额支付(￥1234.56)");
+  EXPECT_TRUE(payRow(2)->isSelected());
+  EXPECT_TRUE(payRow(2)->SelectBtn()->isSelected());
+  // A recharge elsewhere: the page asks again and keeps the row chosen.
+  service.unhold("api/finance/user/balance");
+  service.onJson("api/finance/user/balance", answer({{"balance", 200000}}));
+  kit::NotificationCenter::defaultCenter().post("BalanceRechargeSuccessNotification");
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance() == 200000; }));
+  EXPECT_EQ(payRow(2)->typeNameLabel()->displayedText().string(), "我的余额支付(￥2000.00)");
+  EXPECT_TRUE(payRow(2)->SelectBtn()->isSelected());
+  EXPECT_EQ(page->payMent(), 6);
+}
+
+TEST_F(PayPageTest, ThePayButtonSendsTheChosenChannelOrTellsWhyNot) {
+  struct Case {
+    const char* what;
+    json order;
+    int64_t row;
+    bool wechat;
+    const char* channel;  // null: nothing sent
+    const char* tip;
+  } cases[] = {
+      {"alipay", bookingOrder(), 1, true, "alipay", ""},
+      {"wechat", bookingOrder(), 3, true, "weixin", ""},
+      {"wechat missing", bookingOrder(), 3, false, nullptr, "请您先安装微信"},
+      {"cashier", bookingOrder(), 4, true, "baiduweb", ""},
+      {"free", bookingOrder({{"red_price", "30"}}), 0, true, "free", ""},
+      {"no order id", bookingOrder({{"order_id", nullptr}}), 1, true, nullptr, "未获取支付信息"},
+      {"(null) order id", bookingOrder({{"order_id", "(null)"}}), 1, true, nullptr, "未获取支付信息"},
+  };
+  payParty("none of ours");
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    WXApi::setInstalledForTests(c.wechat);
+    open(0, c.order);
+    if (c.row) choose(1, c.row);
+    tapPay();
+    if (c.channel) {
+      ASSERT_TRUE(waitFor("api/pay_order", ++sent)) << c.what;
+      const auto request = requestsTo("api/pay_order").back();
+      EXPECT_EQ(request.field("third_party"), c.channel) << c.what;
+      EXPECT_EQ(request.field("order_id"), "O100") << c.what;
+      EXPECT_FALSE(request.hasField("user_pwd")) << c.what;
+      EXPECT_TRUE(lqtest::runUntil([&] { return loading().empty(); })) << c.what;
+    } else {
+      EXPECT_EQ(tip(), c.tip) << c.what;
+      settle();
+      EXPECT_EQ(requestsTo("api/pay_order").size(), sent) << c.what;
+    }
+    window->setHidden(true);
+    lqtest::clock().advance(2);
+  }
+}
+
+TEST_F(PayPageTest, AFailedPayRequestLeavesThePageToTryAgain) {
+  service.onJson("api/pay_order", refusal("0", "订单已失效"));
+  open(0);
+  tapPay();
+  ASSERT_TRUE(waitForTip("订单已失效"));
+  EXPECT_EQ(loading(), "");
+  EXPECT_EQ(VZPayModel::shareInstance()->delegate(), nullptr) << "a refused request never reaches the hand-off";
+  lqtest::clock().advance(2);  // the tip goes
+  tapPay();
+  EXPECT_TRUE(waitFor("api/pay_order", 2));
+}
+
+// A reported success: the countdown stops, "正在处理订单" shows, and 4 s later the service is asked
+// once whether the order is paid; "done" opens the page of the origin.
+TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin) {
+  for (int64_t origin : {0, 1, 2}) {
+    service.clearRequests();
+    open(origin);
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+    choose(1, 1);
+    payParty("free");
+    service.onJson("api/pay_order",
+                   answer({{"pay_party", "alipay"}, {"order_info", "x"}, {"sign", "s"}, {"sign_type", "RSA"}}));
+    AlipaySDK::defaultService()->setResultForTests(json{{"resultStatus", "9000"}});
+    tapPay();
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->isPaySuccess(); })) << origin;
+    EXPECT_EQ(loading(), "正在处理订单");
+    EXPECT_FALSE(page->countTimeView()->timer()) << "the countdown stops";
+    lqtest::clock().advance(3.9);
+    lqtest::runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u);
+    ASSERT_TRUE(passCheckDelay());
+    EXPECT_EQ(requestsTo("api/get_payment_result")[0].field("order_id"), origin == 2 ? "O200" : "O100");
+    ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page || origin == 2; }));
+    settle();
+    if (origin == 0) {
+      auto result = std::dynamic_pointer_cast<VZNewOrderResultVC>(nav->topViewController());
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->subscribe_id(), "501");
+    } else if (origin == 1) {
+      auto result = std::dynamic_pointer_cast<VZAddOrderSuccessVC>(nav->topViewController());
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->subscribe_id(), "501");
+    } else {
+      ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() == opener; }));
+      EXPECT_EQ(opener->paid, std::vector<std::string>{"O200"});
+    }
+    EXPECT_EQ(loading(), "");
+    lqtest::clock().advance(10);
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "asked once";
+    window->setHidden(true);
+  }
+}
+
+TEST_F(PayPageTest, AnAnswerOtherThanDoneReturnsByOriginWithoutAMessage) {
+  for (const json& content : {json("pending"), json(""), json(nullptr)}) {
+    service.onJson("api/get_payment_result", json{{"code", "1"}, {"content", content}}.dump());
+    for (int64_t origin : {0, 1, 2}) {
+      service.clearRequests();
+      open(origin, bookingOrder({{"red_price", "30"}}));
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+      // Origin 0 began on a goods page: the way back skips the commit page.
+      auto goods = kit::make<kit::ViewController>();
+      goods->init();
+      service.onJson("api/pay_order", answer({{"pay_party", "free"}}));
+      if (origin == 2)
+        service.onJson("mapi/get_subscribe_info",
+                       answer({{"order_id", "O200"}, {"goods_price", "1"}, {"save_pay", "1"}, {"last_pay_time", 600}}));
+      tapPay();
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->isPaySuccess(); }));
+      ASSERT_TRUE(passCheckDelay());
+      ASSERT_TRUE(lqtest::runUntil([&] { return loading().empty(); }));
+      settle();
+      if (origin == 2) {
+        EXPECT_EQ(nav->topViewController(), opener) << content.dump();
+        EXPECT_TRUE(opener->paid.empty()) << content.dump();
+      } else {
+        EXPECT_EQ(nav->topViewController(), page) << "no goods page in the stack: stay; " << content.dump();
+      }
+      EXPECT_EQ(tip(), "") << content.dump();
+      window->setHidden(true);
+    }
+  }
+}
+
+TEST_F(PayPageTest, AConfirmedOrderWithoutBookingsTipsAndReturnsToTheRoot) {
+  open(0, bookingOrder({{"red_price", "30"}, {"items_list", json::array()}}));
+  tapPay();
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->isPaySuccess(); }));
+  ASSERT_TRUE(passCheckDelay());
+  ASSERT_TRUE(waitForTip("支付成功"));
+  settle();
+  EXPECT_EQ(nav->topViewController(), root);
+}
+
+// Only the page's own hand-off is answered, and a success only from the channel it handed to.
+TEST_F(PayPageTest, AResultThatIsNotOfItsOwnHandOffChangesNothing) {
+  open(0);
+  auto model = VZPayModel::shareInstance();
+  model->setDelegate(page);
+  model->reportWeChatPayResult(0);
+  model->reportWeChatPayResult(-2);
+  settle();
+  EXPECT_FALSE(page->isPaySuccess());
+  EXPECT_EQ(tip(), "") << "no hand-off waits";
+  EXPECT_EQ(loading(), "");
+
+  service.onJson("api/pay_order",
+                 answer({{"pay_party", "alipay"}, {"order_info", "x"}, {"sign", "s"}, {"sign_type", "RSA"}}));
+  AlipaySDK::defaultService()->setResultForTests(json::object());  // the Alipay app answers later, by a link
+  tapPay();
+  ASSERT_TRUE(lqtest::runUntil([&] { return model->delegate() == page && loading().empty(); }));
+  model->reportWeChatPayResult(0);
+  settle();
+  EXPECT_FALSE(page->isPaySuccess()) << "a WeChat success while Alipay's answer waits";
+  model->reportAlipayResult(json{{"resultStatus", "9000"}});
+  EXPECT_TRUE(page->isPaySuccess());
+  EXPECT_EQ(loading(), "正在处理订单");
+}
+
+TEST_F(PayPageTest, AReportedFailureTipsAndAfterTheTimeOutShowsTheAlert) {
+  open(0, bookingOrder({{"pay_time_left", 3}}));
+  service.onJson("api/pay_order",
+                 answer({{"pay_party", "weixin"}, {"noncestr", "12345abc"}, {"prepayid", "p"}, {"sign", "s"}}));
+  choose(1, 3);
+  // While WeChat is open the page is not visible: the time runs out without an alert.
+  tapPay();
+  ASSERT_TRUE(lqtest::runUntil([&] { return VZPayModel::shareInstance()->delegate() == page && loading().empty(); }));
+  auto cover = kit::make<kit::ViewController>();
+  cover->init();
+  nav->pushViewController(cover, false);
+  lqtest::clock().advance(4);
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "订单支付超时");
+  EXPECT_TRUE(page->isCountDown());
+  EXPECT_FALSE(kit::Alert::top());
+  nav->popViewControllerAnimated(false);
+  VZPayModel::shareInstance()->reportWeChatPayResult(-2);
+  EXPECT_EQ(tip(), "用户点击取消并返回");
+  auto alert = kit::Alert::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), "支付超时，订单已取消，请重新下单");
+  alert->dismissWithClickedButtonIndex(0, false);
+}
+
+TEST_F(PayPageTest, TheTimeOutAlertOffersToBookAgainByOrigin) {
+  struct Case {
+    int64_t origin;
+    std::vector<std::string> buttons;
+    const char* message;
+  } cases[] = {
+      {0, {"取消", "重新下单"}, "支付超时，订单已取消，请重新下单"},
+      {1, {"取消", "重新下单"}, "支付超时，订单已取消，请重新下单"},
+      {2, {"取消"}, "支付超时，订单已取消"},
+  };
+  service.onJson("mapi/get_subscribe_info", answer({{"order_id", "O200"}, {"goods_price", "9"}, {"last_pay_time", 2}}));
+  for (const auto& c : cases) {
+    for (const std::string& button : c.buttons) {
+      open(c.origin, bookingOrder({{"pay_time_left", 2}}));
+      ASSERT_TRUE(lqtest::runUntil([&] { return page->countTimeView() != nullptr; }));
+      lqtest::clock().advance(2);
+      auto alert = kit::Alert::top();
+      ASSERT_TRUE(alert) << c.origin;
+      EXPECT_EQ(alert->title(), "");
+      EXPECT_EQ(alert->message(), c.message);
+      ASSERT_EQ(alert->numberOfButtons(), long(c.buttons.size()));
+      for (size_t i = 0; i < c.buttons.size(); ++i) EXPECT_EQ(alert->buttonTitleAtIndex(long(i)), c.buttons[i]);
+      const int cleanedBefore = opener->cleaned;
+      alert->clickButtonAtIndex(button == "取消" ? 0 : 1);
+      settle();
+      const auto top = nav->topViewController();
+      if (button == "重新下单") {
+        EXPECT_EQ(top, c.origin == 1 ? root : std::shared_ptr<kit::ViewController>(opener)) << c.origin;
+        EXPECT_EQ(opener->cleaned - cleanedBefore, c.origin == 0 ? 1 : 0) << c.origin;
+      } else {
+        // 取消 goes back: origin 0 returns to a goods page (none here: it stays), 1 to the root,
+        // 2 to the web page.
+        EXPECT_EQ(top, c.origin == 0   ? std::shared_ptr<kit::ViewController>(page)
+                       : c.origin == 1 ? root
+                                       : std::shared_ptr<kit::ViewController>(opener))
+            << c.origin;
+      }
+      window->setHidden(true);
+    }
+  }
+}
+
+TEST_F(PayPageTest, NoTimeOutAlertAfterASuccessOrForAStartAtZero) {
+  open(0, bookingOrder({{"pay_time_left", 0}}));
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "订单支付超时");
+  lqtest::clock().advance(5);
+  EXPECT_FALSE(kit::Alert::top());
+  window->setHidden(true);
+
+  // The web cashier reported success: the end of the countdown shows nothing.
+  open(0, bookingOrder({{"pay_time_left", 2}}));
+  kit::NotificationCenter::defaultCenter().post("kBaiduWebPaySuccessNotification");
+  EXPECT_TRUE(page->isPaySuccess());
+  lqtest::clock().advance(3);
+  EXPECT_TRUE(page->isCountDown());
+  EXPECT_FALSE(kit::Alert::top());
+  EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u) << "the cashier's success is not checked";
+}
+
+TEST_F(PayPageTest, TheCountdownRunsOnUnderTheCashierAndItsCloseButtonLeavesForTheRoot) {
+  open(0, bookingOrder({{"pay_time_left", 65}}));
+  auto cashier = kit::make<kit::ViewController>();
+  cashier->init();
+  nav->pushViewController(cashier, false);
+  lqtest::clock().advance(30);
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "支付剩余时间：00:35");
+  EXPECT_TRUE(page->clickClose());
+  settle();
+  EXPECT_EQ(nav->topViewController(), root);
+  EXPECT_FALSE(page->countTimeView()->timer());
+}
+
+TEST_F(PayPageTest, OnlyTheBackButtonLeavesAndItStopsTheCountdown) {
+  open(2);
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->countTimeView() != nullptr; }));
+  settle();
+  auto& swipe = *nav->interactivePopGestureRecognizer();
+  EXPECT_FALSE(page->gestureRecognizerShouldBegin(swipe));
+  auto other = kit::make<kit::PanGestureRecognizer>();
+  EXPECT_TRUE(page->gestureRecognizerShouldBegin(*other));
+  page->goBack();
+  settle();
+  EXPECT_EQ(nav->topViewController(), opener);
+  EXPECT_FALSE(page->countTimeView()->timer());
+}
+
+}  // namespace
+}  // namespace paytest
