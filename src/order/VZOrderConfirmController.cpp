@@ -90,6 +90,7 @@ void VZOrderConfirmController::viewDidLoad() {
   contentScroll_->setDelaysContentTouches(false);
   contentScroll_->setCanCancelContentTouches(true);
   contentScroll_->setClipsToBounds(false);
+  contentScroll_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(self<kit::ViewController>()));
   view()->addSubview(contentScroll_);
 
   // The amounts come from the order record when an unpaid order is paid again, else from the
