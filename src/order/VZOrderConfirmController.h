@@ -94,7 +94,7 @@ class VZOrderConfirmController : public VZBaseVC,
   void toResultView(int64_t result, const std::string& errCode);
   void showOrderList();
   void getUserBalance();
-  void goBack();
+  void goBack() override;
   void cancelOrderAction();
   void cancelOrder();
 
