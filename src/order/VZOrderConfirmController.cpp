@@ -55,6 +55,8 @@ constexpr int64_t kBalanceRow = 1;
 VZOrderConfirmController::~VZOrderConfirmController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
   kit::RunLoop::main().cancelPerforms(this);
+  // A check that will not run leaves no loading view behind.
+  if (paying_) hidLoadingView();
 }
 
 void VZOrderConfirmController::createModel() {

@@ -207,6 +207,21 @@ TEST_F(ConfirmPage, NoCheckRunsOnceThePageIsGone) {
   EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u);
   EXPECT_FALSE(gone.lock());
   EXPECT_EQ(loadingText(), "");
+
+  // Left while the pay request runs, its success starts no check and leaves no loading view.
+  service.hold("api/pay_order");
+  open();
+  page->pay();
+  ASSERT_TRUE(service.waitForHeld("api/pay_order", 1));
+  gone = page;
+  nav->popViewControllerAnimated(false);
+  page.reset();
+  service.releaseAll("api/pay_order");
+  ASSERT_TRUE(lqtest::runUntil([&] { return !gone.lock(); }));
+  lqtest::clock().advance(5);
+  settle();
+  EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u);
+  EXPECT_EQ(loadingText(), "");
 }
 
 TEST_F(ConfirmPage, GoingBackReturnsToTheFirstListOrShopPageInTheStack) {
