@@ -160,6 +160,7 @@ json dealOrders(Call& call, int64_t pageSize) {
                    {"order_image", o["order_image"]},
                    {"order_price", yuanText(o["order_fen"])},
                    {"pay_price", yuanText(o["pay_fen"])},
+                   {"paying_price", o["mix_status"] == kDealUnpaid ? yuanText(o["order_fen"]) : "0.00"},
                    {"total_items_num", o["total_items_num"]},
                    {"total_sold_num", o["total_items_num"]},
                    {"items_support_type", 1},
