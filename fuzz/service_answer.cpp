@@ -7,6 +7,7 @@
 #include "album/VZAlbumService.h"
 #include "lq/HTTPClient.h"
 #include "lq/Model.h"
+#include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
 #include "service/VZThemeManager.h"
@@ -61,6 +62,22 @@ void readByHand(const json& value) {
   shopConverters(value);
   if (value.is_object()) {
     for (const auto& [key, member] : value.items()) shopConverters(member);
+  }
+  // The pay service's conversions, likewise.
+  static const auto pay = kit::make<VZPayService>();
+  auto payConverters = [](const json& v) {
+    (void)pay->convertCouponsObject(v);
+    (void)pay->convertObject(v);
+    (void)pay->convertMyCouponsGroupWith(v);
+    (void)pay->getCouponsItem1(v);
+    (void)pay->getCouponsItem2(v);
+    (void)pay->convertToUserOrderItem(v);
+    (void)pay->convertToUserOrder(v);
+    (void)pay->getSubscribeItem(v);
+  };
+  payConverters(value);
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) payConverters(member);
   }
   (void)VZUserService::convertUserInfoItem(value);
   (void)VZUserService::convertToLikeList(value);

@@ -12,6 +12,7 @@
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
+#include "service/VZBalanceDetailsItem.h"
 #include "service/VZBannerItem.h"
 #include "service/VZCommonAddressItem.h"
 #include "service/VZCouponsItem.h"
@@ -21,12 +22,15 @@
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZOrderItem.h"
+#include "service/VZRechargebleCardItem.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeDetailItem.h"
 #include "service/VZSubscribeListItem.h"
 #include "service/VZSubscribeOrderInfo.h"
 #include "service/VZSubscribeOrderPayInfo.h"
 #include "service/VZUserInfoItem.h"
 #include "service/consumeItem.h"
+#include "service/listOrderItem.h"
 #include "service/myCouponsItem.h"
 #include "shop/VZManicuristsItem.h"
 
@@ -42,7 +46,8 @@ using MappedModels =
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
                VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
-               VZSubscribeOrderPayInfo, ListItem>;
+               VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
+               VZBalanceDetailsItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

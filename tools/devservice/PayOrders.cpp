@@ -63,6 +63,16 @@ void markPaid(Context& ctx, const Payable& p, const std::string& party) {
         "UPDATE deal_orders SET mix_status = ?, payed_fen = order_fen, pay_fen = order_fen "
         "WHERE order_id = ?",
         {kDealPaid, p.orderId});
+    // A paid order gets one unused consumption code per voucher.
+    json o = ctx.store.row("SELECT total_items_num FROM deal_orders WHERE order_id = ?", {p.orderId});
+    const int64_t count = fenOf(o["total_items_num"]);
+    for (int64_t i = 0; i < count; ++i) {
+      const int64_t item = ctx.store.integer("SELECT COALESCE(MAX(item_id), 9000) FROM deal_order_codes") + 1;
+      ctx.store.exec(
+          "INSERT INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "
+          "VALUES (?, ?, ?, 1, ?)",
+          {item, p.orderId, 80230000 + item, ctx.now() + 90 * 86400});
+    }
   } else {
     ctx.store.exec("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ?", {party, p.orderId});
   }

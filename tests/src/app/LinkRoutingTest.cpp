@@ -66,8 +66,8 @@ struct PayingScreen : PayModelDelegate {
     told.push_back("succeed " + std::to_string(payType));
     return true;
   }
-  bool payFailed(const std::string& message) override {
-    told.push_back("failed " + message);
+  bool payFailed(const std::optional<std::string>& message) override {
+    told.push_back("failed " + message.value_or("nil"));
     return true;
   }
 };

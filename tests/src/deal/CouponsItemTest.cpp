@@ -56,8 +56,8 @@ TEST(CouponsItemFill, FlatListDealsTakeTheirIdAndExtraInformationWithPricesInFen
          {"real_price", 19.9},
          {"market_price", "35"},
          {"coupons_stock", nullptr},
-         {"store", {{"store_name", "甲店"}}},
-         {"store_info", {{"store_id", 7}, {"store_name", "甲店"}}},
+         {"store", {{"store_id", 7}, {"store_name", "甲店"}}},
+         {"store_info", {{"store_id", 8}, {"store_name", "乙店"}}},
          {"extinfo", {{"coupons_cover", "c31"}, {"description", "说明"}, {"use_rule", "规则"}, {"remark", "备注"}}}},
         "not a deal"}}};
   auto page = couponContentItem::fromContent(content);
@@ -73,7 +73,7 @@ TEST(CouponsItemFill, FlatListDealsTakeTheirIdAndExtraInformationWithPricesInFen
   EXPECT_EQ(deal.use_rule, "规则");
   EXPECT_EQ(deal.remark, "备注");
   ASSERT_TRUE(deal.store_info);
-  EXPECT_EQ(deal.store_info->store_id, 7);
+  EXPECT_EQ(deal.store_info->store_id, 7);  // the list's shop is its "store"
   EXPECT_DOUBLE_EQ(deal.rowHeight, 102);
 }
 

@@ -160,6 +160,8 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   EXPECT_EQ(balance(), 45);
   const json again = payOrder({{"order_id", kBooking}, {"third_party", "balance"}, {"user_pwd", "123456"}});
   EXPECT_EQ(lq::convert::describe(again["code"]), "91002");
+  const json tooDear = payOrder({{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "123456"}});
+  EXPECT_EQ(lq::convert::describe(tooDear["code"]), "91001");
 
   auto log = await<VZPayService::FinanceLog>(
       [&](auto ok, auto fail) { pay()->getUserFinanceLogWith(nullptr, false, ok, fail); });
@@ -175,6 +177,16 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   ASSERT_TRUE(card && *card);
   EXPECT_EQ((*card)->gcard_value, 55000);
   EXPECT_EQ(balance(), 55045);
+  // The unpaid group-deal order: too dear for what was left, paid once the balance was recharged.
+  const json deal = {{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "123456"}};
+  EXPECT_EQ(paymentResult("LQ20261210002"), "wait");
+  EXPECT_EQ(lq::convert::describe(payOrder(deal)["content"]["pay_party"]), "balance");
+  EXPECT_EQ(paymentResult("LQ20261210002"), "done");
+  auto codes =
+      await<VZPayService::CouponsList>([&](auto ok, auto fail) { pay()->getMyCouponsGroup(json::object(), ok, fail); });
+  ASSERT_TRUE(codes);
+  EXPECT_EQ(codes->size(), 2u) << "the paid order's codes join the list";
+  EXPECT_LT(balance(), 55045);
   EXPECT_FALSE((await<std::shared_ptr<VZRechargebleCardItem>>([&](auto ok, auto fail) {
     pay()->rechargeByCardCode({{"secret_code", "LQ8888ABCD"}}, ok, fail);
   })));
