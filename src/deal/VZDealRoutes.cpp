@@ -1,5 +1,6 @@
 #include "ui/routes/VZDealRoutes.h"
 
+#include "deal/VZGetGrouponController.h"
 #include "deal/VZVoucherController.h"
 #include "service/VZCouponsItem.h"
 
@@ -33,4 +34,8 @@ std::shared_ptr<kit::ViewController> VZRoutes::boughtVoucher(const std::shared_p
   vc->setVoucherState(voucherState);
   vc->setRePay(rePay);
   return vc;
+}
+
+bool VZRoutes::isGroupons(const kit::ViewController& screen) {
+  return dynamic_cast<const VZGetGrouponController*>(&screen) != nullptr;
 }

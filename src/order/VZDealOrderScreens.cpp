@@ -10,11 +10,6 @@ void VZSummitOrderController::viewDidLoad() {
   setTitle("提交订单");
 }
 
-void VZOrderConfirmController::viewDidLoad() {
-  VZBaseVC::viewDidLoad();
-  setTitle("确认订单");
-}
-
 void VZDrawbackController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("申请退款");
@@ -41,6 +36,9 @@ std::shared_ptr<kit::ViewController> VZRoutes::dealOrderConfirm(const DealOrderC
   vc->setOrderInfo(order.orderInfo);
   vc->setRePay(order.rePay);
   vc->setUserRed(order.userRed);
+  vc->setMyItem(order.myItem);
+  vc->setIsFreePay(order.isFreePay);
+  vc->setPhone(order.phone);
   return vc;
 }
 

@@ -1,18 +1,59 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
+#include "kit/lists/ScrollView.h"
+#include "kit/lists/TableView.h"
+#include "kit/views/GestureRecognizer.h"
+#include "pay/PayModelDelegate.h"
+#include "pay/VZBaiduPayWebVCDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "wallet/VZBalancePayPasswordViewDelegate.h"
+#include "wallet/VZSetPayPasswordVCDelegate.h"
 
+namespace kit {
+class Button;
+class Label;
+}  // namespace kit
+class VScrollView;
+class VZBalancePayPasswordView;
 class VZCouponsItem;
+class VZPayService;
 class VZRedPacketItem;
+class confirmTop;
+class myCouponsItem;
+class payView;
 
-// The confirmation page of a group-deal order: the order placement issue builds its pay flow; it
-// is titled and keeps what its opener hands it.
-class VZOrderConfirmController : public VZBaseVC {
+// The confirmation page of a group-deal order that exists on the service: the quantity and the
+// total, four pay types (Alipay, the balance, WeChat Pay, Baidu web pay) and "确认支付". The pay
+// request's answer goes to the pay model; after its success the page asks the service once,
+// 4 s later, whether the order is paid, and only "done" opens the result page. Amounts are fen.
+class VZOrderConfirmController : public VZBaseVC,
+                                 public kit::TableViewDataSource,
+                                 public kit::TableViewDelegate,
+                                 public PayModelDelegate,
+                                 public VZBaiduPayWebVCDelegate,
+                                 public VZBalancePayPasswordViewDelegate,
+                                 public VZSetPayPasswordVCDelegate,
+                                 public kit::GestureRecognizerDelegate {
  public:
+  // The pay-type indexes of the rows, top to bottom: Alipay, the balance, WeChat Pay, Baidu.
+  static constexpr int64_t kRowPayTypes[4] = {1, 6, 0, 5};
+  static constexpr double kCheckDelay = 4.0;
+
+  ~VZOrderConfirmController() override;
+
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  void createModel() override;
+
+  // What the opener hands over.
   const std::string& orderCount() const { return orderCount_; }
   void setOrderCount(std::string v) { orderCount_ = std::move(v); }
   const std::string& orderType() const { return orderType_; }
@@ -21,14 +62,79 @@ class VZOrderConfirmController : public VZBaseVC {
   void setOrderID(std::string v) { orderID_ = std::move(v); }
   const std::shared_ptr<VZCouponsItem>& orderInfo() const { return orderInfo_; }
   void setOrderInfo(std::shared_ptr<VZCouponsItem> v) { orderInfo_ = std::move(v); }
+  const std::shared_ptr<myCouponsItem>& myItem() const { return myItem_; }
+  void setMyItem(std::shared_ptr<myCouponsItem> v) { myItem_ = std::move(v); }
   bool rePay() const { return rePay_; }
   void setRePay(bool v) { rePay_ = v; }
+  bool isFreePay() const { return isFreePay_; }
+  void setIsFreePay(bool v) { isFreePay_ = v; }
   const std::shared_ptr<VZRedPacketItem>& userRed() const { return userRed_; }
   void setUserRed(std::shared_ptr<VZRedPacketItem> v) { userRed_ = std::move(v); }
+  const std::string& phone() const { return phone_; }
+  void setPhone(std::string v) { phone_ = std::move(v); }
+
+  // The state the page shows and acts on.
+  int64_t payMent() const { return payMent_; }
+  std::optional<int64_t> paying_price() const { return paying_price_; }  // the amount due
+  std::optional<int64_t> myBalance() const { return myBalance_; }        // nothing until loaded
+  const std::shared_ptr<confirmTop>& confirmTopView() const { return confirmTopView_; }
+  const std::shared_ptr<kit::TableView>& payTypeTableView() const { return payTypeTableView_; }
+  const std::shared_ptr<::payView>& payView() const { return payView_; }
+  const std::shared_ptr<VZBalancePayPasswordView>& psdBoard() const { return psdBoard_; }
+  const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
+
+  // Actions.
+  void pay();
+  void payToService(const std::string& thirdParty);
+  void leftPayInterface(const nlohmann::json& parameters);
+  void payByBalance();
+  void checkOrderStatus();
+  void getResult();
+  void toSuccessView();
+  void toResultView(int64_t result, const std::string& errCode);
+  void showOrderList();
+  void getUserBalance();
+  void goBack() override;
+  void cancelOrderAction();
+  void cancelOrder();
+
+  // Reports of the pay model, the password sheet, the set-pay-password page and the web pay page.
+  bool paySucceed(int64_t payType) override;
+  bool payFailed(const std::optional<std::string>& message) override;
+  bool verificationBalancePayPasswordWith(const std::string& password) override;
+  bool clickGotoSetSecurityVC() override;
+  bool clickClose() override;
+
+  // The pay-type table.
+  int64_t numberOfRowsInSection(kit::TableView&, int64_t section) override;
+  std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  std::optional<kit::IndexPath> willSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
+  std::optional<kit::IndexPath> willDeselectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) override;
+  // Refuses the navigation controller's edge swipe back.
+  bool gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) override;
 
  private:
-  std::string orderCount_, orderType_, orderID_;
+  bool isVisibleScreen() const;
+  void showFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
+  void ensureRightBtn();
+
+  std::string orderCount_, orderType_, orderID_, phone_;
   std::shared_ptr<VZCouponsItem> orderInfo_;
+  std::shared_ptr<myCouponsItem> myItem_;
   bool rePay_ = false;
+  bool isFreePay_ = false;
   std::shared_ptr<VZRedPacketItem> userRed_;
+
+  std::optional<int64_t> paying_price_;
+  int64_t payMent_ = 1;
+  std::optional<int64_t> myBalance_;
+  bool paying_ = false;  // a pay request or the payment check is under way
+  std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VScrollView> contentScroll_;
+  std::shared_ptr<confirmTop> confirmTopView_;
+  std::shared_ptr<kit::Label> pay_type_;
+  std::shared_ptr<kit::TableView> payTypeTableView_;
+  std::shared_ptr<::payView> payView_;
+  std::shared_ptr<VZBalancePayPasswordView> psdBoard_;
+  std::shared_ptr<kit::Button> rightBtn_;
 };

@@ -25,4 +25,6 @@ std::shared_ptr<kit::ViewController> voucher(const std::shared_ptr<VZCouponsItem
 // 2 completed, 3 refund, 4 cancelled, 5 other).
 std::shared_ptr<kit::ViewController> boughtVoucher(const std::shared_ptr<VZCouponsItem>& order, int64_t voucherState,
                                                    bool rePay);
+// Whether the screen is the group-deal list.
+bool isGroupons(const kit::ViewController& screen);
 }  // namespace VZRoutes

@@ -32,6 +32,9 @@ struct DealOrderConfirmation {
   std::shared_ptr<VZCouponsItem> orderInfo;
   bool rePay = false;
   std::shared_ptr<VZRedPacketItem> userRed;  // none without a red packet
+  std::shared_ptr<myCouponsItem> myItem;     // the order the submit page created
+  bool isFreePay = false;
+  std::string phone;
 };
 std::shared_ptr<kit::ViewController> dealOrderConfirm(const DealOrderConfirmation& order);
 // Asking a refund of a bought group-deal order.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/views/View.h"
+
+namespace kit {
+class Label;
+}  // namespace kit
+
+// The header block of the order confirmation page: "数量:", "总价:" and "优惠:" rows with their
+// value labels. It makes itself as high as the third row's bottom; a page without a discount sets
+// it back to two rows.
+class confirmTop : public kit::View {
+ public:
+  static constexpr double kRowHeight = 45.5;
+
+  void initWithFrame(const kit::Rect& frame) override;
+
+  const std::shared_ptr<kit::Label>& order_count() const { return order_count_; }
+  const std::shared_ptr<kit::Label>& order_total() const { return order_total_; }
+  const std::shared_ptr<kit::Label>& redValueLabel() const { return redValueLabel_; }
+
+ private:
+  std::shared_ptr<kit::Label> order_count_, order_total_, redValueLabel_;
+};
