@@ -9,6 +9,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "service/GlobalDataModel.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr double kRowHeight = 44;
 
-// The card sits under the navigation bar from system 7 on, below the bar's 64 points before.
 bool systemSevenOrLater() {
   return std::atoi(kit::Device::current().systemVersion().c_str()) >= 7;
 }
@@ -32,7 +32,15 @@ void VZSyncSettingVC::viewDidLoad() {
   setTitle("同步设置");
   auto session = GlobalDataModel::sharedInstance();
   const double width = view()->bounds().size.width;
-  const double top = systemSevenOrLater() ? 21 : 65;
+  // From system 7 on the card lies 21 points below the navigation bar, which the page's view
+  // extends under while the bar is translucent; before, at 65.
+  double barBottom = 0;
+  if (auto nav = navigationController();
+      nav && !nav->isNavigationBarHidden() && nav->navigationBar()->isTranslucent()) {
+    const auto bar = nav->navigationBar()->frame();
+    barBottom = bar.origin.y + bar.size.height;
+  }
+  const double top = systemSevenOrLater() ? barBottom + 21 : 65;
 
   backView_ = kit::make<kit::View>();
   backView_->initWithFrame(kit::Rect{9, top, width - 18, 2 * kRowHeight + 1});
