@@ -19,6 +19,9 @@
 namespace kit {
 class Image;
 }
+namespace lq {
+class HTTPClient;
+}
 class VZShareData;
 class VZSnsData;
 class VZWXLoginService;
@@ -179,6 +182,8 @@ class VZSnsModel : public kit::Object,
   std::shared_ptr<VZWXLoginService> wxLoginService_;
   std::shared_ptr<TencentOAuth> tencentOAuth_;
   std::shared_ptr<GlobalDataModel> gdm_;
+  // Fetches the pictures of page shares off the main thread.
+  std::shared_ptr<lq::HTTPClient> pictureClient_;
   std::string wxState_;
   // New WeChat authorizations a refresh may still start for the sign-in the user began.
   int wxRetriesLeft_ = 0;

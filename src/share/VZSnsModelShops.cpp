@@ -7,7 +7,7 @@
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Settings.h"
-#include "lq/ImageDownloader.h"
+#include "lq/HTTPClient.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
@@ -130,12 +130,13 @@ void VZSnsModel::shareBannerWithUrl(const std::string& url, const std::string& t
     send("");
     return;
   }
-  lq::ImageDownloader::sharedDownloader()->downloadImageWithURL(
-      address, 0, nullptr,
-      [send](kit::ImagePtr, const std::string& data, std::optional<kit::Error> error, bool finished) {
-        if (!finished) return;
-        send(error ? std::string() : data);
-      });
+  if (!pictureClient_) pictureClient_ = std::make_shared<lq::HTTPClient>();
+  lq::HTTPRequest request;
+  request.url = address;
+  request.timeoutSeconds = kit::Settings::shared().number("request_timeout", 20);
+  pictureClient_->send(request, lq::ResponseReader::raw(), [send](const lq::HTTPResult& result) {
+    send(result.ok() ? result.response.body : std::string());
+  });
 }
 
 void VZSnsModel::shareRedPackeg(const std::optional<std::string>& redPacketId) {
