@@ -139,7 +139,9 @@ TEST(SnsDataRecord, ReadsTheServicesRecord) {
     data.initWithNSDictionary(&c.record);
     EXPECT_EQ(data.expTime, c.expTime);
     EXPECT_EQ(data.site, c.site);
-    if (c.expTime == 0.0) EXPECT_TRUE(data.isExpired()) << "1970-01-01 has passed";
+    if (c.expTime == 0.0) {
+      EXPECT_TRUE(data.isExpired()) << "1970-01-01 has passed";
+    }
   }
 
   const nlohmann::json full = {{"flag", 1},           {"status", "ok"},        {"third_key", "tk"},

@@ -221,7 +221,9 @@ TEST_F(SnsSignIn, ProfilesWithoutTheirValuesFailAndOneEntryIsDropped) {
     kit::RunLoop::main().runPending();
     EXPECT_TRUE(receiver->successes.empty());
     ASSERT_EQ(receiver->failures.size(), c.failures);
-    if (c.failures) EXPECT_EQ(receiver->failures[0].first, 8);
+    if (c.failures) {
+      EXPECT_EQ(receiver->failures[0].first, 8);
+    }
   }
   WBHttpRequest::setResultForTests(R"({"error": "expired_token", "error_code": 21327})");
   auto response = std::make_shared<WBAuthorizeResponse>();
