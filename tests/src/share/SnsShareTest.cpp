@@ -18,6 +18,7 @@
 #include "kit/text/Text.h"
 #include "lq/ImageCache.h"
 #include "pay/VZPayModel.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZMantleStoreItem.h"
@@ -297,6 +298,7 @@ TEST_F(SnsShare, WeiboPostShareTakesTheCachedPictureOfThePayloadsSize) {
   model->shareToSinaPost(data);
   EXPECT_EQ(sizeOf(lastWeibo()->imageObject->imageData), std::make_pair(150, 60));
   lq::ImageCache::sharedImageCache()->clearMemory();
+  EXPECT_EQ(lastWeibo()->text, std::string("好看的猫眼") + kPage + "p1甲漆坊用户阿漆的作品");
 }
 
 TEST_F(SnsShare, FacebookLinksTheWebSiteWithThePicture) {
@@ -447,12 +449,25 @@ TEST_F(SnsShare, QQRecordCarriesTheQQSession) {
   model->tencentOAuth()->openId = "oid";
   model->tencentOAuth()->accessToken = "tok";
   model->tencentOAuth()->expirationDate = 2000000000;
+  auto records = model->getSnsDatas();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->site, VZSupportSiteSina);
+  EXPECT_EQ(records[1]->site, VZSupportSiteQQZone);
+  EXPECT_EQ(records[1]->accessToken, "tok");
   auto qq = model->getSnsData(VZSupportSiteQQZone);
   EXPECT_EQ(qq->site, 8);
   EXPECT_EQ(qq->thirdUid, "oid");
   EXPECT_EQ(qq->accessToken, "tok");
   EXPECT_EQ(qq->expTime, 2000000000.0);
   EXPECT_FALSE(model->getSnsData(VZSupportSiteSina)->accessToken);
+
+  // Saving a record marks it synced and keeps the engine's session for the next launch.
+  model->saveSiteTokenData(qq);
+  EXPECT_TRUE(qq->isSync);
+  EXPECT_EQ(kit::UserDefaults::standard().stringForKey("Sns_Sync_Status_Key_8"), "true");
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_zone_token_key"), nlohmann::json("tok"));
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_uid_key"), nlohmann::json("oid"));
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_exp_time_key"), nlohmann::json(2000000000.0));
 }
 
 std::string iconFile() {
