@@ -115,7 +115,7 @@ void VZActivityView::setupIconsView() {
 void VZActivityView::showWithAnimation(bool animated) {
   if (showing_) return;
   auto refer = referView_.lock();
-  LQ_EXPECTS(refer != nullptr);
+  if (!refer) return;  // nothing to cover
   setFrame(refer->bounds());
   refer->addSubview(self<VZActivityView>());
   refer->bringSubviewToFront(self<VZActivityView>());

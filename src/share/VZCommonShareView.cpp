@@ -87,7 +87,7 @@ void VZCommonShareView::showWithAnimation(bool animated) {
   if (showing_) return;
   LQ_EXPECTS(perLine_ >= 2);
   auto refer = referView_.lock();
-  LQ_EXPECTS(refer != nullptr);
+  if (!refer) return;  // nothing to cover
   setFrame(refer->bounds());
   refer->addSubview(self<VZCommonShareView>());
   refer->bringSubviewToFront(self<VZCommonShareView>());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Renderer.h"
@@ -62,6 +63,7 @@ TEST_F(ShareSheet, PanelHeightFollowsTheRowsAndColumnsTheWindowWidth) {
     auto view = sheet(count);
     view->show();
     settle();
+    EXPECT_EQ(view->contentView()->backgroundColor(), kit::Color::whiteColor());
     EXPECT_EQ(view->contentView()->frame().size.height, height);
     EXPECT_EQ(inWindow(view->contentView()).origin.y + height, 667) << "the panel's bottom meets the window's";
     view->hide();
@@ -92,6 +94,12 @@ TEST_F(ShareSheet, PanelHeightFollowsTheRowsAndColumnsTheWindowWidth) {
 }
 
 TEST_F(ShareSheet, ATargetRunsOnceThenTheSheetLeaves) {
+  auto plain = kit::make<VZActivityView>();
+  plain->initWithTitle("选择分享方式", window);
+  plain->show();
+  EXPECT_EQ(plain->contentView()->backgroundColor(), colorWithHex(0xF5F5F5)) << "with no colour set";
+  plain->hide();
+  settle();
   auto view = sheet(2);
   view->show();
   view->show();
