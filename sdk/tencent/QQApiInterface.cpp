@@ -171,6 +171,10 @@ void TencentOAuth::setUserInfoForTests(std::optional<std::string> jsonResponse) 
   state().userInfo = std::move(jsonResponse);
 }
 
-void TencentOAuth::logout(const std::shared_ptr<TencentSessionDelegate>&) {
+void TencentOAuth::logout(const std::shared_ptr<TencentSessionDelegate>& delegate) {
   rec("TencentOAuth", "logout");
+  std::weak_ptr<TencentSessionDelegate> weak = delegate;
+  kit::RunLoop::main().post([weak] {
+    if (auto d = weak.lock()) d->tencentDidLogout();
+  });
 }

@@ -21,6 +21,8 @@ class TencentSessionDelegate {
   virtual void tencentDidLogin() {}
   virtual void tencentDidNotLogin(bool /*cancelled*/) {}
   virtual void tencentDidNotNetWork() {}
+  // The session was logged out (the answer to logout).
+  virtual void tencentDidLogout() {}
   virtual void getUserInfoResponse(const std::string& /*jsonResponse*/) {}
   // The answer of the share API to a post added to QQ zone.
   virtual void addShareResponse(const APIResponse& /*response*/) {}
@@ -48,6 +50,7 @@ class TencentOAuth : public kit::Object {
   // profile text getUserInfo answers (default: none, nothing is delivered).
   static void setAuthorizationForTests(Authorization outcome, const std::string& openId = "qq-open-id");
   static void setUserInfoForTests(std::optional<std::string> jsonResponse);
+  // Ends the session; tencentDidLogout reaches the delegate on the next turn of the main loop.
   void logout(const std::shared_ptr<TencentSessionDelegate>& delegate);
 
   const std::string& appId() const { return appId_; }

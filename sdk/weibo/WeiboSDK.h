@@ -53,6 +53,8 @@ class WBSendMessageToWeiboRequest : public WBBaseRequest {
  public:
   static std::shared_ptr<WBSendMessageToWeiboRequest> requestWithMessage(std::shared_ptr<WBMessageObject> message);
   std::shared_ptr<WBMessageObject> message;
+  // Whether Weibo's SDK sends the user to Weibo's install page when Weibo is missing.
+  bool shouldOpenWeiboAppInstallPageIfNotInstalled = false;
 };
 
 // What the Weibo SDK calls back with the requests and responses carried by a link.

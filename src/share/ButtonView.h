@@ -11,10 +11,10 @@ namespace kit {
 class Button;
 class Label;
 }  // namespace kit
-class VZActivityView;
+class VZShareHiding;
 
-// One entry of the share sheet: a 50-point icon above its label. A tap runs the handler, then
-// hides the sheet the entry belongs to.
+// One target of a share sheet or share panel, 70 by 70 points: a 50-point icon above its caption.
+// A tap runs the handler, then hides the sheet or panel the target was added to.
 class ButtonView : public kit::View {
  public:
   using Handler = std::function<void(ButtonView&)>;
@@ -24,8 +24,8 @@ class ButtonView : public kit::View {
   const std::string& text() const { return text_; }
   const std::shared_ptr<kit::Button>& imageButton() const { return button_; }
   const std::shared_ptr<kit::Label>& textLabel() const { return label_; }
-  std::shared_ptr<VZActivityView> activityView() const { return activityView_.lock(); }
-  void setActivityView(std::weak_ptr<VZActivityView> sheet) { activityView_ = std::move(sheet); }
+  std::shared_ptr<VZShareHiding> activityView() const { return activityView_.lock(); }
+  void setActivityView(std::weak_ptr<VZShareHiding> sheet) { activityView_ = std::move(sheet); }
 
   // What a tap on the icon does.
   void buttonTapped();
@@ -35,5 +35,5 @@ class ButtonView : public kit::View {
   Handler handler_;
   std::shared_ptr<kit::Button> button_;
   std::shared_ptr<kit::Label> label_;
-  std::weak_ptr<VZActivityView> activityView_;
+  std::weak_ptr<VZShareHiding> activityView_;
 };

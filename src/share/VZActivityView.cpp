@@ -1,125 +1,168 @@
 #include "share/VZActivityView.h"
 
-#include <algorithm>
-
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Expects.h"
+#include "kit/views/SwipeGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "share/ButtonView.h"
+#include "share/VZShareGrid.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 
 namespace {
-constexpr double kTitleHeight = 40, kRowHeight = 90, kCancelHeight = 44, kDuration = 0.25;
-}
+constexpr double kTitleHeight = 52, kRowHeight = 82, kCancelHeight = 50, kDuration = 0.3;
+}  // namespace
 
 void VZActivityView::initWithTitle(const std::string& title, std::shared_ptr<kit::View> referView) {
-  const kit::Rect area = referView ? referView->bounds() : kit::Rect{};
-  initWithFrame(area);
-  referView_ = referView;
-  backdrop_ = kit::make<kit::View>();
-  backdrop_->initWithFrame(bounds());
-  backdrop_->setBackgroundColor(kit::Color{0, 0, 0, 0.4});
-  auto tap = kit::make<kit::TapGestureRecognizer>();
+  initWithFrame(referView ? referView->bounds() : kit::Rect{});
+  title_ = title;
+  perLine_ = 3;
+  if (referView) referView_ = referView;
+  setBackgroundColor(kit::Color::clearColor());
   std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
+  auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
     if (auto sheet = weak.lock()) sheet->hide();
   });
-  backdrop_->addGestureRecognizer(tap);
-  addSubview(backdrop_);
-  sheet_ = kit::make<kit::View>();
-  sheet_->initWithFrame(kit::Rect{0, area.size.height, area.size.width, kTitleHeight + kCancelHeight});
-  sheet_->setBackgroundColor(kit::Color{1, 1, 1, 1});
-  addSubview(sheet_);
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame(kit::Rect{0, 0, area.size.width, kTitleHeight});
-  titleLabel_->setText(title);
-  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  sheet_->addSubview(titleLabel_);
-  cancelButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancelButton_->setTitle("取消", kit::ControlStateNormal);
-  cancelButton_->addTarget(
-      this,
-      [weak] {
-        if (auto sheet = weak.lock()) sheet->hide();
-      },
-      kit::ControlEventTouchUpInside);
-  sheet_->addSubview(cancelButton_);
-  layoutEntries();
+  addGestureRecognizer(tap);
+  auto swipe = kit::make<kit::SwipeGestureRecognizer>();
+  swipe->initWithTarget(this, [weak](kit::GestureRecognizer&) {
+    if (auto sheet = weak.lock()) sheet->swipeHandler();
+  });
+  swipe->setDirection(kit::SwipeDirectionDown);
+  addGestureRecognizer(swipe);
 }
 
 void VZActivityView::setBgColor(kit::Color color) {
-  if (sheet_) sheet_->setBackgroundColor(color);
+  bgColor_ = color;
+  if (contentView_) contentView_->setBackgroundColor(color);
 }
 
 void VZActivityView::setNumberOfButtonPerLine(int n) {
-  perLine_ = std::max(1, n);
-  layoutEntries();
+  LQ_EXPECTS(n >= 2);
+  perLine_ = n;
 }
 
 void VZActivityView::addButtonView(const std::shared_ptr<ButtonView>& entry) {
   if (!entry) return;
-  entry->setActivityView(self<VZActivityView>());
+  entry->setActivityView(std::static_pointer_cast<VZShareHiding>(self<VZActivityView>()));
   entries_.push_back(entry);
-  if (sheet_) sheet_->addSubview(entry);
-  layoutEntries();
 }
 
-void VZActivityView::layoutEntries() {
-  if (!sheet_) return;
+double VZActivityView::panelHeight() const {
+  const auto rows = vzsharegrid::rows(entries_.size(), perLine_);
+  return kTitleHeight + kRowHeight * static_cast<double>(rows) + kCancelHeight;
+}
+
+void VZActivityView::setupSubviewWithTitle(const std::string& title) {
   const double width = bounds().size.width;
-  const double cell = width / perLine_;
-  const size_t rows = (entries_.size() + perLine_ - 1) / perLine_;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    auto frame = entries_[i]->frame();
-    frame.origin = kit::Point{cell * static_cast<double>(i % perLine_) + (cell - frame.size.width) / 2,
-                              kTitleHeight + kRowHeight * static_cast<double>(i / perLine_)};
-    entries_[i]->setFrame(frame);
+  contentView_ = kit::make<kit::View>();
+  contentView_->initWithFrame(kit::Rect{0, bounds().size.height, width, panelHeight()});
+  contentView_->setBackgroundColor(bgColor_.value_or(colorWithHex(0xF5F5F5)));
+  addSubview(contentView_);
+
+  titleLabel_ = kit::make<kit::Label>();
+  titleLabel_->initWithFrame(kit::Rect{0, 0, width, kTitleHeight});
+  titleLabel_->setText(title);
+  titleLabel_->setFont(vzfont::appFont(16));
+  titleLabel_->setTextColor(colorWithHex(0x333333));
+  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
+  contentView_->addSubview(titleLabel_);
+
+  iconView_ = kit::make<kit::View>();
+  iconView_->initWithFrame(kit::Rect{0, kTitleHeight, width, 0});
+  contentView_->addSubview(iconView_);
+
+  cancelButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  cancelButton_->setBackgroundColor(kit::Color::whiteColor());
+  for (unsigned state : {unsigned(kit::ControlStateNormal), unsigned(kit::ControlStateHighlighted)}) {
+    cancelButton_->setTitle("取消", state);
+    cancelButton_->setTitleColor(kit::Color::redColor(), state);
   }
-  const double height = kTitleHeight + kRowHeight * static_cast<double>(rows) + kCancelHeight;
-  cancelButton_->setFrame(kit::Rect{0, height - kCancelHeight, width, kCancelHeight});
-  auto frame = sheet_->frame();
-  frame.size.height = height;
-  frame.origin.y = showing_ ? bounds().size.height - height : bounds().size.height;
-  sheet_->setFrame(frame);
-}
-
-void VZActivityView::show() {
-  auto refer = referView_.lock();
-  if (!refer) return;
-  if (superview() != refer) refer->addSubview(self<VZActivityView>());
-  refer->bringSubviewToFront(self<VZActivityView>());
-  showing_ = true;
-  setHidden(false);
-  auto sheet = sheet_;
-  const double top = bounds().size.height - sheet->frame().size.height;
-  backdrop_->setAlpha(0);
-  kit::View::animateWithDuration(kDuration, [this, sheet, top] {
-    auto frame = sheet->frame();
-    frame.origin.y = top;
-    sheet->setFrame(frame);
-    backdrop_->setAlpha(1);
-  });
-}
-
-void VZActivityView::hide() {
-  if (!showing_) return;
-  showing_ = false;
-  auto sheet = sheet_;
-  const double bottom = bounds().size.height;
+  cancelButton_->titleLabel()->setFont(vzfont::appFont(16));
   std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
-  kit::View::animateWithDuration(
-      kDuration,
-      [this, sheet, bottom] {
-        auto frame = sheet->frame();
-        frame.origin.y = bottom;
-        sheet->setFrame(frame);
-        backdrop_->setAlpha(0);
+  cancelButton_->addTarget(
+      this,
+      [weak] {
+        if (auto sheet = weak.lock()) sheet->hideWithAnimation(true);
       },
-      [weak](bool) {
-        if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
-      });
+      kit::ControlEventTouchUpInside);
+  auto line = kit::make<kit::View>();
+  line->initWithFrame(kit::Rect{0, 0, width, 0.5});
+  line->setBackgroundColor(colorWithHex(0xDFDFDF));
+  cancelButton_->addSubview(line);
+  contentView_->addSubview(cancelButton_);
+}
+
+void VZActivityView::setupIconsView() {
+  const double width = bounds().size.width;
+  const double gridHeight = kRowHeight * static_cast<double>(vzsharegrid::rows(entries_.size(), perLine_));
+  iconView_->setFrame(kit::Rect{0, kTitleHeight, width, gridHeight});
+  cancelButton_->setFrame(kit::Rect{0, kTitleHeight + gridHeight, width, kCancelHeight});
+  auto referView = referView_.lock();
+  const double referWidth = referView ? referView->frame().size.width : width;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i]->removeFromSuperview();
+    entries_[i]->setFrame(vzsharegrid::targetFrame(i, perLine_, referWidth, kRowHeight));
+    iconView_->addSubview(entries_[i]);
+  }
+}
+
+void VZActivityView::showWithAnimation(bool animated) {
+  if (showing_) return;
+  auto refer = referView_.lock();
+  if (!refer) return;  // nothing to cover
+  setFrame(refer->bounds());
+  refer->addSubview(self<VZActivityView>());
+  refer->bringSubviewToFront(self<VZActivityView>());
+  if (contentView_) contentView_->removeFromSuperview();
+  setupSubviewWithTitle(title_);
+  setupIconsView();
+  auto panel = contentView_;
+  const double height = bounds().size.height;
+  auto slideIn = [this, panel, height] {
+    setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
+    auto frame = panel->frame();
+    frame.origin.y = height - frame.size.height;
+    panel->setFrame(frame);
+  };
+  if (animated) {
+    kit::View::animateWithDuration(kDuration, slideIn);
+  } else {
+    slideIn();
+  }
+  showing_ = true;
+}
+
+void VZActivityView::hideWithAnimation(bool animated) {
+  showing_ = false;
+  auto panel = contentView_;
+  const double height = bounds().size.height;
+  auto slideOut = [this, panel, height] {
+    setBackgroundColor(kit::Color::clearColor());
+    if (!panel) return;
+    auto frame = panel->frame();
+    frame.origin.y = height;
+    panel->setFrame(frame);
+  };
+  std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
+  auto remove = [weak](bool) {
+    if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
+  };
+  if (animated) {
+    kit::View::animateWithDuration(kDuration, slideOut, remove);
+  } else {
+    slideOut();
+    remove(true);
+  }
+}
+
+void VZActivityView::swipeHandler() {
+  if (useGesturer_) hide();
 }
 
 std::shared_ptr<VZActivityView> VZActivityView::weChatSheet(std::function<void()> missing,

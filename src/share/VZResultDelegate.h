@@ -24,12 +24,27 @@ class VZResultDelegate {
     (void)site;
     return false;
   }
+  // QQ reported its session logged out (8).
+  virtual bool onLoginOut(int64_t site) {
+    (void)site;
+    return false;
+  }
+  // Declared for the screens; the model sends neither.
+  virtual bool onExpired(int64_t site) {
+    (void)site;
+    return false;
+  }
+  virtual bool onPublishFinished(int64_t site, const std::string& userId, const std::string& userSex) {
+    (void)site, (void)userId, (void)userSex;
+    return false;
+  }
   // A Weibo (2) or QQ (8) user was read: "uid", "name", "header", "gender".
   virtual bool onLoginInSuccess(int64_t site, const nlohmann::json& record) {
     (void)site, (void)record;
     return false;
   }
-  // Reading the user of the site failed; the object may be null.
+  // Signing in with the site failed: QQ (8) with "登录失败，请重新登录", WeChat (64) or a profile
+  // without its values (2, 8) with null.
   virtual bool onLoginInFailed(int64_t site, const nlohmann::json& object) {
     (void)site, (void)object;
     return false;
@@ -45,11 +60,6 @@ class VZResultDelegate {
   virtual bool evalutionShareFail() { return false; }
   // Every WeChat share answer: site 64 and WeChat's error code (0 success, -2 cancelled ...),
   // before evalutionShareSuccess / evalutionShareFail.
-  // An unbinding of Weibo (2) or QQ (8) has finished.
-  virtual bool onLoginOut(int64_t site) {
-    (void)site;
-    return false;
-  }
   virtual bool onShareCallBack(int64_t site, int64_t code) {
     (void)site, (void)code;
     return false;

@@ -1,9 +1,11 @@
 #include "share/VZSnsData.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "kit/core/Clock.h"
 #include "kit/stores/UserDefaults.h"
+#include "lq/Convert.h"
 
 namespace {
 
@@ -71,4 +73,25 @@ void VZSnsData::updateSyncStatus(bool on) const {
 bool VZSnsData::getSyncStatus() const {
   if (site == VZSupportSiteNone) return false;
   return kit::UserDefaults::standard().stringForKey(syncKey(site)) == std::optional<std::string>("true");
+}
+
+void VZSnsData::initWithNSDictionary(const nlohmann::json* dictionary) {
+  *this = VZSnsData();
+  if (!dictionary || !dictionary->is_object()) return;
+  const auto& d = *dictionary;
+  auto text = [&d](const char* key) -> Text {
+    auto it = d.find(key);
+    if (it == d.end() || it->is_null()) return std::nullopt;
+    return lq::convert::textOf(*it);
+  };
+  flag = text("flag");
+  status = text("status");
+  thirdUid = text("third_key");
+  auto expiry = d.find("exp_time");
+  expTime = expiry == d.end() ? 0.0 : static_cast<double>(lq::convert::integerOf(*expiry).value_or(0));
+  site = parseStringToSupportSite(text("third_type"));
+  uid = text("userid");
+  reFreshToken = text("refresh_token");
+  modifyTime = text("modify_time");
+  accessToken = text("access_token");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,11 @@ class VZSnsData {
   Text accessToken;
   Text tokenSecret;
   bool isSync = false;
+
+  // Fills the record from the service's record ("flag", "status", "third_key", "exp_time" in
+  // seconds since 1970, "third_type", "userid", "refresh_token", "modify_time",
+  // "access_token"); a missing "exp_time" reads as 0. No dictionary: every field empty.
+  void initWithNSDictionary(const nlohmann::json* dictionary);
 
   // True when the token expires within the next hour (or has); no expiry counts as expired.
   bool isExpired() const;

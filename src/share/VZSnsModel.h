@@ -19,9 +19,13 @@
 namespace kit {
 class Image;
 }
+namespace lq {
+class HTTPClient;
+}
 class VZShareData;
 class VZSnsData;
 class VZWXLoginService;
+class GlobalDataModel;
 
 // The social singleton: the delegate of the social SDKs, the sender of shares to them and the
 // sign-in with WeChat, QQ and Weibo for the login with a social account. Login results go to one
@@ -43,16 +47,34 @@ class VZSnsModel : public kit::Object,
   };
 
   static std::shared_ptr<VZSnsModel> shareInstance();
+  // Keeps the session; the shared model is made with it, a page may make its own.
+  virtual void init();
 
   // Sends a WeChat web-page message for the address with the title; the dictionary's "imgurl"
   // and "descContent" give the thumbnail and the description when present.
   void shareBannerWithUrl(const std::string& url, const std::string& title, bool isFriend,
                           std::shared_ptr<const nlohmann::json> shareDic);
 
-  // A detail page to WeChat, moments (isFriend) or a chat: type 1 a shop's page, 3 a virtual
-  // shop's, titled with the shop's name (the item); type 2 a group deal's page, with the deal's
-  // shop, price and name (the item); other types are shared by their own areas.
+  // A detail page to WeChat, moments (isFriend) or a chat, with the application's icon: type 0 a
+  // goods page (a VZSubscribeListItem), 1 a shop's page, 3 a virtual shop's (a
+  // VZShopProfileItem), 2 a group deal's page (a VZCouponsItem); any other type sends the bare
+  // address with no title and no description. Missing fields print as "(null)".
   void shareDetailWith(const std::string& id, int64_t type, bool isFriend, const std::shared_ptr<kit::Object>& item);
+  void shareDetailWithGoodsId(const std::optional<std::string>& goodsId, const std::optional<std::string>& storeName,
+                              const std::optional<std::string>& goodsTitle, bool isFriend);
+  // The red packet's page, always to moments.
+  void shareRedPackeg(const std::optional<std::string>& redPacketId);
+  // The reward page of the payload's shareUrlString: kind 0 moments, 1 a WeChat chat, 2 QQ zone,
+  // 3 a QQ friend, 4 Weibo; any other kind sends nothing.
+  void shareRecommendFriendsWith(int64_t kind, const std::shared_ptr<VZShareData>& data);
+  // Invitations to install the application: WeChat (a request of its own), QQ zone, a QQ friend,
+  // Weibo (which opens Weibo's install page when Weibo is missing).
+  void initFriendToUseAppisFriend(bool isFriend);
+  void inviteQQUseApp(const std::shared_ptr<VZShareData>& data);
+  void inviteQQFriendUseApp(const std::shared_ptr<VZShareData>& data);
+  void inviteSinaUseApp(const std::shared_ptr<VZShareData>& data);
+  bool installWeiXin() const;
+  std::string getWeiXinUrl() const;
 
   const std::vector<BannerShare>& bannerSharesForTests() const { return bannerShares_; }
 
@@ -61,6 +83,11 @@ class VZSnsModel : public kit::Object,
   // Clears the delegate, under the model's lock.
   void releaseDelegate();
 
+  // The records of Weibo and QQ, in this order.
+  std::vector<std::shared_ptr<VZSnsData>> getSnsDatas();
+  // Marks the record synced and stores its switch on; for QQ also stores the QQ engine's session
+  // (token and expiry while valid, the open id when there is one) in the keychain.
+  void saveSiteTokenData(const std::shared_ptr<VZSnsData>& data);
   // A new record of the site with its stored sync switch; for QQ (8) also the QQ session's open
   // id, access token and expiry (the QQ engine is made when there is none).
   std::shared_ptr<VZSnsData> getSnsData(int64_t site);
@@ -69,6 +96,8 @@ class VZSnsModel : public kit::Object,
   // answer reaches the delegate later. The feed address is not read (callers pass none).
   // WeChat web page of the post page, to moments (isFriend) or to a chat; nothing for no data.
   void sentToWX(const std::shared_ptr<VZShareData>& data, bool isFriend);
+  // As sentToWX with the payload's title as it is; the page object only with a valid address.
+  void sentToWXWithImageText(const std::shared_ptr<VZShareData>& data, bool isFriend);
   // Weibo text (content cut for 140 characters, page address, signature) with the picture.
   void shareToSina(const std::shared_ptr<VZShareData>& data, const std::optional<std::string>& feedUrl);
   // As shareToSina, with the cached picture of the payload's size and the author's signature.
@@ -89,14 +118,22 @@ class VZSnsModel : public kit::Object,
   void onWXLogin();
   // Weibo (2) or QQ (8) sign-in; the user read goes to onLoginInSuccess with the site.
   void initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuthPage);
+  // Prepares the site's engine; for QQ true when the stored session is valid, else the
+  // authorization page is opened and the answer is false. Other sites: false.
+  bool initSnsEngineWithSupportSite(int64_t site);
   void openAuthPage(int64_t site);
   // Signs out of Weibo (2, with the stored token when there is one) or QQ (8, dropping the QQ
   // session object); other sites: nothing.
   virtual void loginOut(int64_t site);
+  // Tells the delegate the site is signed out.
+  void loginOutSite(int64_t site);
+  // Tells the delegate the Weibo authorization was cancelled.
+  void onCancle();
 
   // The WeChat login service the sign-in uses (made on first use).
   std::shared_ptr<VZWXLoginService> wxLoginService();
   const std::shared_ptr<TencentOAuth>& tencentOAuth() const { return tencentOAuth_; }
+  const std::shared_ptr<GlobalDataModel>& gdm() const { return gdm_; }
   bool isOauthSina() const { return isOauthSina_; }
   void setIsOauthSina(bool value) { isOauthSina_ = value; }
 
@@ -106,6 +143,7 @@ class VZSnsModel : public kit::Object,
   void didReceiveWeiboResponse(const WBBaseResponse& response) override;
   void tencentDidLogin() override;
   void tencentDidNotLogin(bool cancelled) override;
+  void tencentDidLogout() override;
   void getUserInfoResponse(const std::string& jsonResponse) override;
   void addShareResponse(const APIResponse& response) override;
   void sharerDidCompleteWithResults(const std::string& postId) override;
@@ -115,9 +153,14 @@ class VZSnsModel : public kit::Object,
  private:
   // Sends the web page with the title and description, with the application's icon as its
   // thumbnail when asked.
-  void sendWebpage(const std::string& url, const std::string& title, const std::string& description, bool withIcon,
-                   bool isFriend);
-  void shareDeal(const std::string& id, bool isFriend, const std::shared_ptr<kit::Object>& item);
+  void sendWebpage(const std::string& url, const std::string& title, const std::string& description,
+                   const std::string& thumbData, bool isFriend);
+  void sendPostToWX(const VZShareData& data, const std::string& title, bool isFriend, bool pageWithoutAddress);
+  void sendWithKeptRequest(const std::shared_ptr<WXMediaMessage>& message, bool isFriend, const std::string& text);
+  void sendQQNews(const std::string& url, const std::string& title, const std::string& description,
+                  const std::string& previewData, bool toZone);
+  void sendWXAuthorization();
+  void restoreQQSession();
   void checkWXAccesstoken(const nlohmann::json& tokenAnswer);
   void refreshWXToken(const nlohmann::json& tokenAnswer);
   void WXLogin(const nlohmann::json& tokenAnswer);
@@ -137,6 +180,12 @@ class VZSnsModel : public kit::Object,
   std::shared_ptr<SendMessageToWXReq> req_;
   std::shared_ptr<VZWXLoginService> wxLoginService_;
   std::shared_ptr<TencentOAuth> tencentOAuth_;
+  std::shared_ptr<GlobalDataModel> gdm_;
+  // Fetches the pictures of page shares off the main thread.
+  std::shared_ptr<lq::HTTPClient> pictureClient_;
   std::string wxState_;
+  // New WeChat authorizations a refresh may still start for the sign-in the user began.
+  int wxRetriesLeft_ = 0;
+  // An authorization the sync page started for binding only (no profile is asked).
   bool isOauthSina_ = false;
 };

@@ -10,6 +10,7 @@
 #include "lq/ImageCache.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
+#include "share/VZShareContentUtl.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr const char* kLikeTitle = "甲漆坊里的美甲款式太有爱了！";
 constexpr const char* kQQZoneTitle = "来自甲漆坊的美图！";
 constexpr const char* kQQZonePostTitle = "我在甲漆坊上分享了一张美图,朋友们快来给我点赞吧！~";
-// Stands in for an empty content in the WeChat and Weibo shares and the QQ-zone post share.
-constexpr const char* kBrowseText = "亲，甲漆坊里有超多可以借鉴的美甲样式，亲也来选一款心水的样式妆点你的指尖吧~";
-// Stands in for an empty content in the QQ shares.
-constexpr const char* kLikeText = "亲，这里有好多让你心里长草的美甲炫图，我也贡献了一张，快戳进来帮我点赞！~";
 constexpr const char* kWXRequestText = "来自甲漆坊的分享";
 // Thumbnail limits: a picture wider than limit/100 times its height is scaled to the limit's
 // height instead of to the standard width.
@@ -41,31 +38,21 @@ bool present(const std::optional<std::string>& text) {
   return text && !text->empty();
 }
 
-std::string orDefault(const std::optional<std::string>& text, const char* fallback) {
-  return present(text) ? *text : std::string(fallback);
-}
-
-// The content (or the browse text), cut to limit − 1 characters when longer than the limit.
-std::string cutContent(const VZShareData& data, int64_t limit) {
-  std::string text = orDefault(data.content, kBrowseText);
-  if (kit::text::length(text) > limit) text = kit::text::prefix(text, limit - 1);
-  return text;
-}
-
 std::string number(const std::optional<int64_t>& value) {
   return value ? std::to_string(*value) : std::string();
 }
 
-// The picture of the payload's size on the image server: the height comes first.
+// The picture of the payload's size on the image server, width first as the image server reads it.
 std::string sizedPictureAddress(const VZShareData& data) {
-  return api("onLineImageApi") + data.imageId.value_or("") + "_" + number(data.imageHeight) + "_" +
-         number(data.imageWidth);
+  return VZShareContentUtl::getImageSaveId(data.imageId.value_or(""), number(data.imageWidth),
+                                           number(data.imageHeight));
 }
 
 // The post's share page, the page's address escaped and the id appended; nothing without an id.
 std::optional<std::string> postPageAddress(const VZShareData& data) {
-  if (!data.postId) return std::nullopt;
-  return lq::form::escapeURL(api("onLineShare")) + *data.postId;
+  auto page = VZShareContentUtl::getQQZoneContentUR(data);
+  if (!page) return std::nullopt;
+  return *page + *data.postId;
 }
 
 bool isValidURL(const std::string& address) {
@@ -116,31 +103,52 @@ std::shared_ptr<VZSnsData> VZSnsModel::getSnsData(int64_t site) {
   return data;
 }
 
+std::vector<std::shared_ptr<VZSnsData>> VZSnsModel::getSnsDatas() {
+  return {getSnsData(VZSupportSiteSina), getSnsData(VZSupportSiteQQZone)};
+}
+
 // ---- WeChat ----
 
 void VZSnsModel::sentToWX(const std::shared_ptr<VZShareData>& data, bool isFriend) {
   if (!data) return;
   MobClick::event("sharetoweixin");
-  const std::string title = VZStringUtil::shareInstance()->isNONil(isFriend ? data->content : data->postTitle)
-                                ? *(isFriend ? data->content : data->postTitle)
-                                : std::string(kLikeTitle);
-  const std::string description =
-      VZStringUtil::shareInstance()->isNONil(data->content) ? *data->content : std::string(kBrowseText);
+  const auto& titleSource = isFriend ? data->content : data->postTitle;
+  const std::string title =
+      VZStringUtil::shareInstance()->isNONil(titleSource) ? *titleSource : std::string(kLikeTitle);
+  sendPostToWX(*data, title, isFriend, true);
+}
 
-  auto page = std::make_shared<WXWebpageObject>();
-  const auto address = postPageAddress(*data);
-  if (address && isValidURL(*address)) page->webpageUrl = *address;
+void VZSnsModel::sentToWXWithImageText(const std::shared_ptr<VZShareData>& data, bool isFriend) {
+  if (!data) return;
+  MobClick::event("sharetoweixin");
+  sendPostToWX(*data, data->postTitle.value_or(""), isFriend, false);
+}
 
+void VZSnsModel::sendPostToWX(const VZShareData& data, const std::string& title, bool isFriend,
+                              bool pageWithoutAddress) {
+  const std::string description = VZStringUtil::shareInstance()->isNONil(data.content)
+                                      ? *data.content
+                                      : std::string(VZShareContentUtl::browseText());
   auto message = std::make_shared<WXMediaMessage>();
   message->title = title;
   message->description = description;
-  message->mediaObject = page;
-  if (auto thumb = thumbnail(data->shareImage, kWXThumbLimit))
+  const auto address = postPageAddress(data);
+  const bool validAddress = address && isValidURL(*address);
+  if (validAddress || pageWithoutAddress) {
+    auto page = std::make_shared<WXWebpageObject>();
+    if (validAddress) page->webpageUrl = *address;
+    message->mediaObject = page;
+  }
+  if (auto thumb = thumbnail(data.shareImage, kWXThumbLimit))
     message->thumbData = kit::jpegRepresentation(*thumb, 0.9).value_or("");
+  sendWithKeptRequest(message, isFriend, kWXRequestText);
+}
 
+void VZSnsModel::sendWithKeptRequest(const std::shared_ptr<WXMediaMessage>& message, bool isFriend,
+                                     const std::string& text) {
   if (!req_) req_ = std::make_shared<SendMessageToWXReq>();
   req_->scene = isFriend ? WXSceneTimeline : WXSceneSession;
-  req_->text = kWXRequestText;
+  req_->text = text;
   req_->message = message;
   WXApi::sendReq(req_);
 }
@@ -149,8 +157,8 @@ void VZSnsModel::sentToWX(const std::shared_ptr<VZShareData>& data, bool isFrien
 
 void VZSnsModel::sendToWeibo(const std::shared_ptr<VZShareData>& data, kit::ImagePtr picture,
                              const std::string& signature) {
-  const std::string text =
-      cutContent(*data, kWeiboTextLimit) + api("onLineShare") + data->postId.value_or("") + signature;
+  const std::string text = VZShareContentUtl::getContent(*data, std::nullopt, kWeiboTextLimit) + api("onLineShare") +
+                           data->postId.value_or("") + signature;
   auto message = WBMessageObject::message();
   message->text = text;
   message->imageObject = std::make_shared<WBImageObject>();
@@ -192,11 +200,11 @@ std::shared_ptr<SendMessageToQQReq> VZSnsModel::qqNewsRequest(const std::shared_
   news->targetContentType = QQApiURLTargetTypeNews;
   if (forPost) {
     news->title = VZStringUtil::shareInstance()->isNONil(data->postTitle) ? *data->postTitle : defaultTitle;
-    news->description = cutContent(*data, kQQZonePostTextLimit);
+    news->description = VZShareContentUtl::getContent(*data, std::nullopt, kQQZonePostTextLimit);
     news->previewImageURL = sizedPictureAddress(*data);
   } else {
     news->title = present(data->postTitle) ? *data->postTitle : defaultTitle;
-    news->description = orDefault(data->content, kLikeText);
+    news->description = VZShareContentUtl::getContentWithData(*data);
     news->previewImageURL = api("onLineImageApi") + data->imageId.value_or("") + "_300_300";
   }
   return SendMessageToQQReq::reqWithContent(news);

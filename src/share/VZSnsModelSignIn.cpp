@@ -4,8 +4,10 @@
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "pay/VZPayModel.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZWXLoginService.h"
+#include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
@@ -17,7 +19,9 @@ namespace {
 constexpr int64_t kSiteWeibo = 2;
 constexpr int64_t kSiteQQ = 8;
 constexpr int64_t kSiteWeChat = 64;
-constexpr int kWeiboUserCancelled = -1;
+constexpr const char* kQQTokenKey = "qq_zone_token_key";
+constexpr const char* kQQExpiryKey = "qq_exp_time_key";
+constexpr const char* kQQUidKey = "qq_uid_key";
 constexpr const char* kWeiboProfileTag = "sinaGetUserInfo";
 
 // A fresh value for the state of a WeChat authorization request.
@@ -39,16 +43,15 @@ nlohmann::json pick(const nlohmann::json& from, std::initializer_list<const char
   return out;
 }
 
-// A user record of the login screens: the values present of the site's profile under the
-// record's own names.
-nlohmann::json userRecord(const nlohmann::json& profile, const char* nameKey, const char* headerKey,
-                          const std::string& uid) {
-  nlohmann::json record = nlohmann::json::object();
-  if (profile.contains(nameKey)) record["name"] = profile[nameKey];
-  if (profile.contains("gender")) record["gender"] = profile["gender"];
-  if (profile.contains(headerKey)) record["header"] = profile[headerKey];
-  record["uid"] = uid;
-  return record;
+// A user record of the login screens: the site's profile values under the record's own names;
+// nothing when the profile lacks one of them (an error answer).
+std::optional<nlohmann::json> userRecord(const nlohmann::json& profile, const char* nameKey, const char* headerKey,
+                                         const std::string& uid) {
+  for (const char* key : {nameKey, "gender", headerKey}) {
+    if (!profile.contains(key) || profile[key].is_null()) return std::nullopt;
+  }
+  return nlohmann::json{
+      {"name", profile[nameKey]}, {"gender", profile["gender"]}, {"header", profile[headerKey]}, {"uid", uid}};
 }
 
 std::string webSite() {
@@ -72,6 +75,11 @@ void VZSnsModel::reportLoginFailed(int64_t site, const nlohmann::json& object) {
 // ---- WeChat ----
 
 void VZSnsModel::onWXLogin() {
+  wxRetriesLeft_ = 1;
+  sendWXAuthorization();
+}
+
+void VZSnsModel::sendWXAuthorization() {
   auto request = std::make_shared<SendAuthReq>();
   request->scope = "snsapi_userinfo";
   wxState_ = freshState();
@@ -131,8 +139,11 @@ void VZSnsModel::checkWXAccesstoken(const nlohmann::json& tokenAnswer) {
         if (answer.is_object() && answer.contains("errcode")) code = lq::convert::textOf(answer["errcode"]);
         if (code == "0") {
           model->WXLogin(tokenAnswer);
-        } else {
+        } else if (model->wxRetriesLeft_ > 0) {
+          --model->wxRetriesLeft_;
           model->refreshWXToken(tokenAnswer);
+        } else {
+          model->reportLoginFailed(kSiteWeChat, nullptr);
         }
       },
       [self](const std::optional<kit::Error>&, const nlohmann::json&) {
@@ -146,7 +157,7 @@ void VZSnsModel::refreshWXToken(const nlohmann::json& tokenAnswer) {
   wxLoginService()->getWXRefreshAccessToken(
       {{"refresh_token", tokenAnswer["refresh_token"]}},
       [self](const std::string&, const nlohmann::json&) {
-        if (auto model = self.lock()) model->onWXLogin();
+        if (auto model = self.lock()) model->sendWXAuthorization();
       },
       [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 }
@@ -170,10 +181,9 @@ void VZSnsModel::WXLogin(const nlohmann::json& tokenAnswer) {
 void VZSnsModel::initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuthPage) {
   if (site == kSiteQQ) {
     if (!tencentOAuth_) {
-      tencentOAuth_ = kit::make<TencentOAuth>();
-      tencentOAuth_->initWithAppId(kit::Settings::shared().string("qq_app_id").value_or(""),
-                                   std::dynamic_pointer_cast<TencentSessionDelegate>(self<VZSnsModel>()));
+      makeQQEngine();
       tencentOAuth_->setRedirectURI("www.qq.com");
+      if (!whetherOpenAuthPage) restoreQQSession();
     }
     if (whetherOpenAuthPage) openAuthPage(kSiteQQ);
     return;
@@ -184,7 +194,8 @@ void VZSnsModel::initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuth
     WeiboSDK::logOutWithToken(session->weiboToken().value_or(""),
                               std::dynamic_pointer_cast<WeiboSDKDelegate>(self<VZSnsModel>()), "sinaLoginOut");
     session->setWeiboToken(std::nullopt);
-    session->setThirdUserId(std::nullopt);
+    // The social id of a signed-in user belongs to the login it came with; a binding keeps it.
+    if (!session->isLogin()) session->setThirdUserId(std::nullopt);
     session->setIsShareToSina(false);
     session->archive();
   }
@@ -194,6 +205,39 @@ void VZSnsModel::initSnsEngineWithSupportSite(int64_t site, bool whetherOpenAuth
   WeiboSDK::sendRequest(request);
 }
 
+bool VZSnsModel::initSnsEngineWithSupportSite(int64_t site) {
+  initSnsEngineWithSupportSite(site, false);
+  if (site != kSiteQQ) return false;
+  if (tencentOAuth_ && tencentOAuth_->isSessionValid()) return true;
+  openAuthPage(kSiteQQ);
+  return false;
+}
+
+void VZSnsModel::restoreQQSession() {
+  auto text = [](const char* name) -> std::string {
+    auto value = CHKeychain::loadPropertyDataWithPropertyName(name);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+  };
+  tencentOAuth_->openId = text(kQQUidKey);
+  tencentOAuth_->accessToken = text(kQQTokenKey);
+  auto expiry = CHKeychain::loadPropertyDataWithPropertyName(kQQExpiryKey);
+  tencentOAuth_->expirationDate = expiry && expiry->is_number() ? expiry->get<double>() : 0;
+}
+
+void VZSnsModel::saveSiteTokenData(const std::shared_ptr<VZSnsData>& data) {
+  if (!data) return;
+  data->isSync = true;
+  data->updateSyncStatus(true);
+  if (data->site != kSiteQQ || !tencentOAuth_) return;
+  if (tencentOAuth_->isSessionValid()) {
+    if (!tencentOAuth_->accessToken.empty())
+      CHKeychain::saveUserDataWithPropertyName(kQQTokenKey, tencentOAuth_->accessToken);
+    if (tencentOAuth_->expirationDate > 0)
+      CHKeychain::saveUserDataWithPropertyName(kQQExpiryKey, tencentOAuth_->expirationDate);
+  }
+  if (!tencentOAuth_->openId.empty()) CHKeychain::saveUserDataWithPropertyName(kQQUidKey, tencentOAuth_->openId);
+}
+
 void VZSnsModel::openAuthPage(int64_t site) {
   if (site == kSiteQQ && tencentOAuth_) tencentOAuth_->authorize({"get_info", "get_user_info", "get_simple_userinfo"});
 }
@@ -201,10 +245,14 @@ void VZSnsModel::openAuthPage(int64_t site) {
 void VZSnsModel::tencentDidLogin() {
   GlobalDataModel::sharedInstance()->setIsShareToQQ(true);
   MobClick::event("qqLogin");
-  if (tencentOAuth_ && tencentOAuth_->isSessionValid() && !isOauthSina_) tencentOAuth_->getUserInfo();
+  // The binding flag lasts for the authorization it was set for.
+  const bool bindingOnly = isOauthSina_;
+  isOauthSina_ = false;
+  if (tencentOAuth_ && tencentOAuth_->isSessionValid() && !bindingOnly) tencentOAuth_->getUserInfo();
 }
 
 void VZSnsModel::tencentDidNotLogin(bool cancelled) {
+  isOauthSina_ = false;
   if (cancelled) {
     report([](VZResultDelegate& d) { d.onCancel(kSiteQQ); });
     return;
@@ -212,11 +260,29 @@ void VZSnsModel::tencentDidNotLogin(bool cancelled) {
   reportLoginFailed(kSiteQQ, "登录失败，请重新登录");
 }
 
+void VZSnsModel::tencentDidLogout() {
+  for (const char* name : {kQQTokenKey, kQQExpiryKey, kQQUidKey}) CHKeychain::deletePropertyDataWithPropertyName(name);
+  GlobalDataModel::sharedInstance()->setIsShareToQQ(false);
+  loginOutSite(kSiteQQ);
+}
+
+void VZSnsModel::loginOutSite(int64_t site) {
+  report([site](VZResultDelegate& d) { d.onLoginOut(site); });
+}
+
+void VZSnsModel::onCancle() {
+  report([](VZResultDelegate& d) { d.onCancel(kSiteWeibo); });
+}
+
 void VZSnsModel::getUserInfoResponse(const std::string& jsonResponse) {
   auto answer = nlohmann::json::parse(jsonResponse, nullptr, false);
   if (!answer.is_object() || answer.size() < 2 || !tencentOAuth_) return;
-  if (auto d = delegate())
-    d->onLoginInSuccess(kSiteQQ, userRecord(answer, "nickname", "figureurl_qq_2", tencentOAuth_->openId));
+  auto record = userRecord(answer, "nickname", "figureurl_qq_2", tencentOAuth_->openId);
+  if (!record) {
+    reportLoginFailed(kSiteQQ, nullptr);
+    return;
+  }
+  report([record = std::move(*record)](VZResultDelegate& d) { d.onLoginInSuccess(kSiteQQ, record); });
 }
 
 void VZSnsModel::didReceiveWeiboResponse(const WBBaseResponse& response) {
@@ -233,15 +299,15 @@ void VZSnsModel::didReceiveWeiboResponse(const WBBaseResponse& response) {
   }
   const auto* auth = dynamic_cast<const WBAuthorizeResponse*>(&response);
   if (!auth) return;
-  if (auth->statusCode == kWeiboUserCancelled) {
-    report([](VZResultDelegate& d) { d.onCancel(kSiteWeibo); });
+  // A cancel or a refusal at Weibo binds nothing: the switch that asked goes back off.
+  if (auth->userID.empty() || auth->accessToken.empty()) {
+    onCancle();
     return;
   }
-  if (auth->userID.empty() || auth->accessToken.empty()) return;
   auto session = GlobalDataModel::sharedInstance();
   session->setIsShareToSina(true);
   session->setWeiboToken(auth->accessToken);
-  session->setThirdUserId(auth->userID);
+  if (!session->isLogin()) session->setThirdUserId(auth->userID);
   session->archive();
   const std::string host = kit::Settings::shared().string("weibo_api_host").value_or("");
   WBHttpRequest::requestWithAccessToken(auth->accessToken, host + "2/users/show.json", "GET",
@@ -255,10 +321,14 @@ void VZSnsModel::request(WBHttpRequest& request, const std::string& dataResult) 
   auto session = GlobalDataModel::sharedInstance();
   if (session->isLogin()) return;
   auto answer = nlohmann::json::parse(dataResult, nullptr, false);
-  if (!answer.is_object()) return;
-  if (auto d = delegate())
-    d->onLoginInSuccess(kSiteWeibo,
-                        userRecord(answer, "name", "profile_image_url", session->thirdUserId().value_or("")));
+  auto record = answer.is_object()
+                    ? userRecord(answer, "name", "profile_image_url", session->thirdUserId().value_or(""))
+                    : std::nullopt;
+  if (!record) {
+    reportLoginFailed(kSiteWeibo, nullptr);
+    return;
+  }
+  report([record = std::move(*record)](VZResultDelegate& d) { d.onLoginInSuccess(kSiteWeibo, record); });
 }
 
 void VZSnsModel::request(WBHttpRequest&, const kit::Error&) {}

@@ -14,6 +14,7 @@
 #include "kit/views/Input.h"
 #include "kit/web/WebLoader.h"
 #include "lq/WebPageLoader.h"
+#include "wechat/WXApi.h"
 
 namespace apphost {
 
@@ -50,6 +51,8 @@ bool AppSession::launch(std::string* error) {
   // The device's position and its place names come from the settings ("location").
   kit::LocationDevice::configureFromSettings();
   AMapSearchAPI::useSettingsAnswers();
+  // The desktop phone has WeChat: its shares go to the WeChat stand-in, which records them.
+  WXApi::setInstalledForTests(true);
   // Web pages and their pictures come over the HTTP client, with the session's cookie for the
   // application's own pages only.
   kit::WebLoader::setShared(std::make_shared<lq::WebPageLoader>(&VZWebBridge::cookieForPage));

@@ -26,6 +26,9 @@ class Switch : public Control {
   void setOffImage(ImagePtr i) { offImage_ = std::move(i); }
   Size sizeThatFits(Size) const override { return kSize; }
   void touchesEnded(const TouchList& touches, const Event* event) override;
+  // A rounded track (the on tint when on, light grey when off) with a white thumb at its side.
+  bool drawsContent() const override { return true; }
+  void drawRect(const Rect& rect) override;
 
  private:
   bool on_ = false;

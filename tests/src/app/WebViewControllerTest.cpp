@@ -274,7 +274,8 @@ TEST_F(WebSharing, PanelSharesThePageOrWhatThePageSent) {
   EXPECT_FALSE(shares[2].isFriend);
   ASSERT_TRUE(shares[2].shareDic);
   EXPECT_EQ(*shares[2].shareDic, sent);
-  EXPECT_EQ(WXApi::sentRequestsForTests().size(), 3u);
+  // The page's picture is fetched first; the message leaves once the fetch ended.
+  EXPECT_TRUE(lqtest::runUntil([] { return WXApi::sentRequestsForTests().size() == 3u; }, 10));
 }
 
 TEST_F(WebSharing, NoNetworkOrNoWeChatSharesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 #include <thread>
@@ -11,11 +12,18 @@
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
 #include "kit/stores/Settings.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/text/Text.h"
 #include "lq/ImageCache.h"
+#include "pay/VZPayModel.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZCouponsItem.h"
+#include "service/VZMantleStoreItem.h"
+#include "service/VZShopProfileItem.h"
+#include "service/VZSubscribeListItem.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
@@ -199,7 +207,7 @@ TEST_F(SnsShare, QQNewsMessagesPerOperation) {
     bool blankTitleIsDefault;
   };
   const std::string thumb300 = std::string(kImages) + "img9_300_300";
-  const std::string sized = std::string(kImages) + "img9_600_300";  // height first
+  const std::string sized = std::string(kImages) + "img9_300_600";  // width first, as the image server reads it
   const std::vector<Case> cases = {
       {"friend", &VZSnsModel::shareToQQFriend, "sendReq", "甲漆坊里的美甲款式太有爱了！", kLike, thumb300, false},
       {"zone", &VZSnsModel::shareToQQZone, "SendReqToQZone", "来自甲漆坊的美图！", kLike, thumb300, false},
@@ -286,10 +294,11 @@ TEST_F(SnsShare, WeiboPostShareTakesTheCachedPictureOfThePayloadsSize) {
   model->shareToSinaPost(data);
   EXPECT_EQ(sizeOf(lastWeibo()->imageObject->imageData), std::make_pair(100, 100));
 
-  lq::ImageCache::sharedImageCache()->storeImage(picture(150, 60), std::string(kImages) + "img9_600_300", false);
+  lq::ImageCache::sharedImageCache()->storeImage(picture(150, 60), std::string(kImages) + "img9_300_600", false);
   model->shareToSinaPost(data);
   EXPECT_EQ(sizeOf(lastWeibo()->imageObject->imageData), std::make_pair(150, 60));
   lq::ImageCache::sharedImageCache()->clearMemory();
+  EXPECT_EQ(lastWeibo()->text, std::string("好看的猫眼") + kPage + "p1甲漆坊用户阿漆的作品");
 }
 
 TEST_F(SnsShare, FacebookLinksTheWebSiteWithThePicture) {
@@ -299,7 +308,7 @@ TEST_F(SnsShare, FacebookLinksTheWebSiteWithThePicture) {
   EXPECT_EQ(content->contentURL, "https://www.example");
   EXPECT_EQ(content->contentTitle, "阿漆");
   EXPECT_EQ(content->contentDescription, "好看的猫眼");
-  EXPECT_EQ(content->imageURL, std::string(kImages) + "img9_600_300");
+  EXPECT_EQ(content->imageURL, std::string(kImages) + "img9_300_600");
   kit::RunLoop::main().runPending();
   EXPECT_EQ(receiver->reports, std::vector<std::string>{"success"});
 
@@ -440,12 +449,220 @@ TEST_F(SnsShare, QQRecordCarriesTheQQSession) {
   model->tencentOAuth()->openId = "oid";
   model->tencentOAuth()->accessToken = "tok";
   model->tencentOAuth()->expirationDate = 2000000000;
+  auto records = model->getSnsDatas();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->site, VZSupportSiteSina);
+  EXPECT_EQ(records[1]->site, VZSupportSiteQQZone);
+  EXPECT_EQ(records[1]->accessToken, "tok");
   auto qq = model->getSnsData(VZSupportSiteQQZone);
   EXPECT_EQ(qq->site, 8);
   EXPECT_EQ(qq->thirdUid, "oid");
   EXPECT_EQ(qq->accessToken, "tok");
   EXPECT_EQ(qq->expTime, 2000000000.0);
   EXPECT_FALSE(model->getSnsData(VZSupportSiteSina)->accessToken);
+
+  // Saving a record marks it synced and keeps the engine's session for the next launch.
+  model->saveSiteTokenData(qq);
+  EXPECT_TRUE(qq->isSync);
+  EXPECT_EQ(kit::UserDefaults::standard().stringForKey("Sns_Sync_Status_Key_8"), "true");
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_zone_token_key"), nlohmann::json("tok"));
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_uid_key"), nlohmann::json("oid"));
+  EXPECT_EQ(CHKeychain::loadPropertyDataWithPropertyName("qq_exp_time_key"), nlohmann::json(2000000000.0));
+}
+
+std::string iconFile() {
+  return kit::Bundle::main().readResource("Icon", "png").value_or("");
+}
+
+TEST_F(SnsShare, DetailPagesGoToWeChatWithTheirOwnTexts) {
+  lqtest::useEnvironment({{"onLineDetailShare", "https://m.example"}});
+  auto goods = std::make_shared<VZSubscribeListItem>();
+  goods->store_info = std::make_shared<VZMantleStoreItem>();
+  goods->store_info->store_name = "美甲店";
+  goods->goods_title = "猫眼";
+  auto shop = std::make_shared<VZShopProfileItem>();
+  shop->store_name = "漆坊";
+  auto deal = std::make_shared<VZCouponsItem>();
+  deal->store_info = std::make_shared<VZShopProfileItem>();
+  deal->store_info->store_name = "美甲店";
+  deal->real_price = 9990;
+  deal->coupons_name = "冬季套餐";
+  const std::string shopText = "亲，店里的小伙伴费尽心机设计的美甲款式只为求得各女王小主美萝莉的欢心，快来店里受宠吧~";
+  struct Case {
+    int64_t type;
+    std::shared_ptr<kit::Object> item;
+    std::string url, title, description;
+  };
+  const std::vector<Case> cases = {
+      {0, goods, "https://m.example/style/styledetail.html?id=9", "我刚在甲漆坊上的美甲店预约了“猫眼”风格的美甲",
+       "大闺蜜们！姐这次不用在美甲店排队浪费青春了，和我一起将大把的时间留给约会逛街好么？"},
+      {1, shop, "https://m.example/shop/index.html?id=9", "漆坊的忙碌与快乐你可知晓？", shopText},
+      {2, deal, "https://m.example/GroupPurchase/groupdetails.html?id=9",
+       "【团购】美甲店 开团啦～姐妹们，速来抢！仅售99.9元！", "冬季套餐！这么优惠的潮爆款，姐妹们快跟我一起做吧！"},
+      {3, shop, "https://m.example/shop/v_index.html?id=9", "漆坊的忙碌与快乐你可知晓？", shopText},
+      {5, shop, "https://m.example9", "", ""},
+      // A record without its fields prints them as "(null)" in the text sent to WeChat.
+      {2, std::make_shared<VZCouponsItem>(), "https://m.example/GroupPurchase/groupdetails.html?id=9",
+       "【团购】(null) 开团啦～姐妹们，速来抢！仅售(null)元！", "(null)！这么优惠的潮爆款，姐妹们快跟我一起做吧！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    for (bool isFriend : {true, false}) {
+      model->shareDetailWith("9", c.type, isFriend, c.item);
+      auto req = lastWX();
+      EXPECT_EQ(req, model->req()) << "the kept request";
+      EXPECT_EQ(req->scene, isFriend ? WXSceneTimeline : WXSceneSession);
+      EXPECT_EQ(req->text, "来自甲漆坊的分享");
+      EXPECT_EQ(req->message->title, c.title);
+      EXPECT_EQ(req->message->description, c.description);
+      EXPECT_EQ(req->message->thumbData, iconFile());
+      auto page = std::dynamic_pointer_cast<WXWebpageObject>(req->message->mediaObject);
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->webpageUrl, c.url);
+    }
+  }
+  EXPECT_FALSE(iconFile().empty());
+  model->shareDetailWithGoodsId("7", "美甲店", "猫眼", false);
+  EXPECT_EQ(lastWX()->message->title, "我刚在甲漆坊上的美甲店预约了“猫眼”风格的美甲");
+}
+
+TEST_F(SnsShare, PageRedPacketRewardsAndInvitations) {
+  lqtest::useEnvironment({{"onLineShareRed", "https://m.example/red/getred.html?root_id="}});
+  kit::Settings::shared().setForTests("app_store_link", "https://store.example/cn/app/id1");
+  // A page without a dictionary: the title (blanks are none) is also the description.
+  model->shareBannerWithUrl("https://m.example/a", "  ", true, nullptr);
+  EXPECT_EQ(lastWX()->message->title, "");
+  EXPECT_EQ(lastWX()->message->description, "");
+  EXPECT_EQ(lastWX()->message->thumbData, iconFile());
+  model->shareBannerWithUrl("https://m.example/a", "T", false, nullptr);
+  EXPECT_EQ(lastWX()->message->description, "T");
+  EXPECT_EQ(lastWX()->scene, WXSceneSession);
+
+  // The red packet goes to moments whatever the caller.
+  model->shareRedPackeg("r5");
+  EXPECT_EQ(lastWX()->scene, WXSceneTimeline);
+  EXPECT_EQ(lastWX()->message->title, "指尖生花，抢美甲红包福利");
+  EXPECT_EQ(std::dynamic_pointer_cast<WXWebpageObject>(lastWX()->message->mediaObject)->webpageUrl,
+            "https://m.example/red/getred.html?root_id=r5");
+
+  // Reward kinds: 0 moments (titled with the description, even an empty one), 1 chat, 2 QQ zone,
+  // 3 QQ friend, 4 Weibo, anything else nothing.
+  auto reward = std::make_shared<VZShareData>();
+  reward->postTitle = "T";
+  reward->content = "";
+  reward->shareUrlString = "https://m.example/award?u=1";
+  model->shareRecommendFriendsWith(0, reward);
+  EXPECT_EQ(lastWX()->message->title, "");
+  EXPECT_EQ(lastWX()->text, "甲漆坊");
+  EXPECT_EQ(lastWX()->scene, WXSceneTimeline);
+  reward->content = std::nullopt;
+  model->shareRecommendFriendsWith(0, reward);
+  EXPECT_EQ(lastWX()->message->title, "T");
+  reward->content = "D";
+  model->shareRecommendFriendsWith(1, reward);
+  EXPECT_EQ(lastWX()->message->title, "T");
+  EXPECT_EQ(lastWX()->scene, WXSceneSession);
+  const auto qqBefore = SDKCallLog::shared().names();
+  model->shareRecommendFriendsWith(2, reward);
+  model->shareRecommendFriendsWith(3, reward);
+  EXPECT_EQ(lastQQ()->url, "https://m.example/award?u=1");
+  EXPECT_EQ(lastQQ()->previewImageData, iconFile());
+  auto calls = SDKCallLog::shared().names();
+  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(qqBefore.size()));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "QQApiInterface.SendReqToQZone"), calls.end());
+  EXPECT_EQ(calls.back(), "QQApiInterface.sendReq");
+  model->shareRecommendFriendsWith(4, reward);
+  EXPECT_EQ(lastWeibo()->text, "T,Dhttps://m.example/award?u=1");
+  const size_t sent = WXApi::sentRequestsForTests().size() + QQApiInterface::sentRequestsForTests().size() +
+                      WeiboSDK::sentRequestsForTests().size();
+  model->shareRecommendFriendsWith(7, reward);
+  EXPECT_EQ(WXApi::sentRequestsForTests().size() + QQApiInterface::sentRequestsForTests().size() +
+                WeiboSDK::sentRequestsForTests().size(),
+            sent);
+
+  // Invitations: WeChat with a request of its own, QQ zone with "！" after the tilde.
+  model->initFriendToUseAppisFriend(true);
+  EXPECT_NE(lastWX(), model->req());
+  EXPECT_EQ(lastWX()->message->title, "甲漆坊最炫指尖派对，邀你一起狂欢~");
+  EXPECT_TRUE(lastWX()->message->description.ends_with("开掌上美甲店吧~"));
+  EXPECT_EQ(std::dynamic_pointer_cast<WXWebpageObject>(lastWX()->message->mediaObject)->webpageUrl,
+            "https://store.example/cn/app/id1");
+  auto invite = std::make_shared<VZShareData>();
+  model->inviteQQUseApp(invite);
+  EXPECT_TRUE(lastQQ()->description.ends_with("吧~！"));
+  EXPECT_EQ(lastQQ()->title, "甲漆坊最炫指尖派对，等你来加入");
+  EXPECT_EQ(sizeOf(lastQQ()->previewImageData), sizeOf(iconFile()));
+  model->inviteQQFriendUseApp(invite);
+  EXPECT_TRUE(lastQQ()->description.ends_with("吧~"));
+  model->inviteSinaUseApp(nullptr);
+  auto weibo = std::dynamic_pointer_cast<WBSendMessageToWeiboRequest>(WeiboSDK::sentRequestsForTests().back());
+  EXPECT_TRUE(weibo->shouldOpenWeiboAppInstallPageIfNotInstalled);
+  EXPECT_TRUE(weibo->message->text.ends_with("来自#甲漆坊#手机应用@甲漆坊APPhttps://store.example/cn/app/id1"));
+}
+
+TEST_F(SnsShare, ImageTextShareKeepsItsTitleAndDropsAnInvalidPage) {
+  auto data = post();
+  data->postTitle = "  ";
+  model->sentToWXWithImageText(data, true);
+  EXPECT_EQ(lastWX()->message->title, "  ");
+  EXPECT_TRUE(lastWX()->message->thumbData.empty());
+  ASSERT_TRUE(lastWX()->message->mediaObject);
+  data->postId = std::nullopt;
+  model->sentToWXWithImageText(data, false);
+  EXPECT_FALSE(lastWX()->message->mediaObject) << "no address, no page object";
+  model->sentToWX(data, false);
+  EXPECT_TRUE(lastWX()->message->mediaObject) << "the post share attaches an empty page";
+}
+
+// Records what the pay model's delegate hears, whatever text type its failure message has.
+template <class F>
+struct MessageOf;
+template <class C, class A>
+struct MessageOf<bool (C::*)(A)> {
+  using type = A;
+};
+[[maybe_unused]] std::string messageText(const std::string& text) {
+  return text;
+}
+[[maybe_unused]] std::string messageText(const std::optional<std::string>& text) {
+  return text.value_or("");
+}
+
+struct PayReceiver : PayModelDelegate {
+  std::vector<std::string> reports;
+  bool paySucceed(int64_t payType) override {
+    reports.push_back("succeed " + std::to_string(payType));
+    return true;
+  }
+  bool payFailed(MessageOf<decltype(&PayModelDelegate::payFailed)>::type message) override {
+    reports.push_back("failed " + messageText(message));
+    return true;
+  }
+};
+
+TEST_F(SnsShare, WeChatPayAnswersGoToThePayModelsDelegate) {
+  auto payer = std::make_shared<PayReceiver>();
+  VZPayModel::shareInstance()->setDelegate(payer);
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "succeed 0"},        {-1, "failed 普通错误类型!"}, {-2, "failed 用户点击取消并返回"},
+      {-3, "failed 发送失败"}, {-4, "failed 授权失败"},      {-5, "failed 微信不支持"},
+      {-6, "failed "},
+  };
+  for (const auto& [code, report] : cases) {
+    SCOPED_TRACE(code);
+    payer->reports.clear();
+    PayResp resp;
+    resp.errCode = code;
+    model->onResp(resp);
+    EXPECT_EQ(payer->reports, std::vector<std::string>{report});
+  }
+  EXPECT_TRUE(receiver->reports.empty()) << "the share delegate hears nothing of payments";
+  // A delegate that answers neither operation, or none at all: dropped.
+  auto silent = std::make_shared<PayModelDelegate>();
+  VZPayModel::shareInstance()->setDelegate(silent);
+  model->onResp(PayResp{});
+  VZPayModel::shareInstance()->setDelegate(std::weak_ptr<PayModelDelegate>());
+  model->onResp(PayResp{});
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "common/SDKCallLog.h"
 #include "kit/stores/Settings.h"
+#include "service/CHKeychain.h"
 #include "service/GlobalDataModel.h"
+#include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
 #include "support/ServiceFixture.h"
 #include "tencent/TencentOAuth.h"
@@ -19,6 +22,15 @@ using nlohmann::json;
 struct Receiver : VZResultDelegate {
   std::vector<std::pair<int64_t, json>> successes, failures;
   std::vector<json> profiles;
+  std::vector<std::string> others;
+  bool onCancel(int64_t site) override {
+    others.push_back("cancel " + std::to_string(site));
+    return true;
+  }
+  bool onLoginOut(int64_t site) override {
+    others.push_back("loginOut " + std::to_string(site));
+    return true;
+  }
   bool onLoginInSuccess(int64_t site, const json& record) override {
     successes.emplace_back(site, record);
     return true;
@@ -132,6 +144,172 @@ TEST_F(SnsSignIn, AFailedQQAuthorizationIsReportedAndACancelledOneIsNot) {
   kit::RunLoop::main().runPending();
   ASSERT_EQ(receiver->failures.size(), 1u);
   EXPECT_EQ(receiver->failures[0].first, 8);
+}
+
+TEST_F(SnsSignIn, AWeChatSignInEndsAfterOneNewAuthorization) {
+  // No "errcode" at all: a failed check, refreshed once; the second failure is reported.
+  service.on("wx/sns/auth", {200, R"({"errmsg": "invalid"})", "text/plain"});
+  model->onWXLogin();
+  authorize("code-1");
+  ASSERT_TRUE(lqtest::runUntil([&] { return authorizations() == 2; }, 10));
+  authorize("code-2");
+  ASSERT_TRUE(lqtest::runUntil([&] { return !receiver->failures.empty(); }, 10));
+  EXPECT_EQ(receiver->failures[0].first, 64);
+  EXPECT_EQ(authorizations(), 2u) << "no third trip to WeChat";
+  EXPECT_EQ(service.requestCount("/wx/sns/oauth2/refresh_token"), 1u);
+  // The token request carried the application's id and secret, the code and the grant.
+  auto token = service.requestsTo("wx/sns/oauth2/access_token").back().query;
+  EXPECT_EQ(token.find("code")->second, "code-2");
+  EXPECT_EQ(token.find("grant_type")->second, "authorization_code");
+  auto check = service.requestsTo("wx/sns/auth").back().query;
+  EXPECT_EQ(check.find("access_token")->second, "at");
+  EXPECT_EQ(check.find("openid")->second, "oid");
+
+  // A sign-in the user starts again has its own retry.
+  model->onWXLogin();
+  authorize("code-3");
+  ASSERT_TRUE(lqtest::runUntil([&] { return authorizations() == 4; }, 10));
+
+  // An error token answer ends the sign-in without a report.
+  service.on("wx/sns/oauth2/access_token", {200, R"({"errcode": 40029, "errmsg": "invalid code"})", "text/plain"});
+  const size_t checks = service.requestCount("/wx/sns/auth");
+  model->onWXLogin();
+  authorize("code-4");
+  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/wx/sns/oauth2/access_token") == 4; }, 10));
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(service.requestCount("/wx/sns/auth"), checks);
+  EXPECT_EQ(receiver->failures.size(), 1u);
+}
+
+TEST_F(SnsSignIn, AQQBindingDoesNotStopALaterSignIn) {
+  TencentOAuth::setAuthorizationForTests(TencentOAuth::Authorization::LoggedIn, "open-1");
+  TencentOAuth::setUserInfoForTests(R"({"nickname": "q", "gender": "男", "figureurl_qq_2": "http://q/2"})");
+  model->setIsOauthSina(true);
+  model->initSnsEngineWithSupportSite(8, true);
+  kit::RunLoop::main().runPending();
+  kit::RunLoop::main().runPending();
+  EXPECT_TRUE(gdm().isShareToQQ());
+  EXPECT_TRUE(receiver->successes.empty()) << "a binding asks for no profile";
+  EXPECT_FALSE(model->isOauthSina());
+
+  model->initSnsEngineWithSupportSite(8, true);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !receiver->successes.empty(); }, 5));
+  EXPECT_EQ(receiver->successes[0].first, 8);
+
+  // A cancelled binding clears the flag too.
+  TencentOAuth::setAuthorizationForTests(TencentOAuth::Authorization::Cancelled);
+  model->setIsOauthSina(true);
+  model->openAuthPage(8);
+  kit::RunLoop::main().runPending();
+  EXPECT_FALSE(model->isOauthSina());
+  EXPECT_EQ(receiver->others, std::vector<std::string>{"cancel 8"});
+}
+
+TEST_F(SnsSignIn, ProfilesWithoutTheirValuesFailAndOneEntryIsDropped) {
+  TencentOAuth::setAuthorizationForTests(TencentOAuth::Authorization::LoggedIn, "open-1");
+  struct Case {
+    const char* answer;
+    size_t failures;
+  };
+  const std::vector<Case> cases = {{R"({"ret": 0})", 0}, {R"({"ret": 100, "msg": "error"})", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    receiver->failures.clear();
+    TencentOAuth::setUserInfoForTests(c.answer);
+    model->initSnsEngineWithSupportSite(8, true);
+    kit::RunLoop::main().runPending();
+    kit::RunLoop::main().runPending();
+    EXPECT_TRUE(receiver->successes.empty());
+    ASSERT_EQ(receiver->failures.size(), c.failures);
+    if (c.failures) {
+      EXPECT_EQ(receiver->failures[0].first, 8);
+    }
+  }
+  WBHttpRequest::setResultForTests(R"({"error": "expired_token", "error_code": 21327})");
+  auto response = std::make_shared<WBAuthorizeResponse>();
+  response->userID = "wb-1";
+  response->accessToken = "tok";
+  model->didReceiveWeiboResponse(*response);
+  ASSERT_TRUE(lqtest::runUntil([&] { return receiver->failures.size() == 2; }, 5));
+  EXPECT_EQ(receiver->failures[1].first, 2);
+}
+
+TEST_F(SnsSignIn, AWeiboBindingKeepsTheLoginsSocialId) {
+  auto session = GlobalDataModel::sharedInstance();
+  session->setUserSession("s");
+  session->setUserId("u1");
+  session->setThirdUserId("qq-social-id");
+  session->setIsShareToSina(true);
+  session->setWeiboToken("old-token");
+  WBHttpRequest::setResultForTests(R"({"name": "w", "gender": "f", "profile_image_url": "http://w/1"})");
+  SDKCallLog::shared().clear();
+  model->initSnsEngineWithSupportSite(2, false);
+  auto logout = SDKCallLog::shared().callsOf("WeiboSDK");
+  ASSERT_FALSE(logout.empty());
+  EXPECT_EQ(logout[0].arguments, (std::vector<std::string>{"old-token", "sinaLoginOut"}));
+  EXPECT_FALSE(session->weiboToken());
+  EXPECT_FALSE(session->isShareToSina());
+  EXPECT_EQ(session->thirdUserId(), "qq-social-id");
+
+  // Nothing bound (a cancel at Weibo): the switch that asked is told.
+  model->didReceiveWeiboResponse(WBAuthorizeResponse{});
+  EXPECT_EQ(receiver->others, std::vector<std::string>{"cancel 2"});
+
+  auto response = std::make_shared<WBAuthorizeResponse>();
+  response->userID = "wb-1";
+  response->accessToken = "tok";
+  model->didReceiveWeiboResponse(*response);
+  for (int i = 0; i < 3; ++i) kit::RunLoop::main().runPending();
+  EXPECT_TRUE(session->isShareToSina());
+  EXPECT_EQ(session->weiboToken(), "tok");
+  EXPECT_EQ(session->thirdUserId(), "qq-social-id");
+  EXPECT_TRUE(receiver->successes.empty()) << "a binding's profile is dropped";
+
+  // Signed out, the Weibo id is the social id and the profile's "uid".
+  session->loginOut();
+  model->didReceiveWeiboResponse(*response);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !receiver->successes.empty(); }, 5));
+  EXPECT_EQ(session->thirdUserId(), "wb-1");
+  EXPECT_EQ(receiver->successes[0].second["uid"], "wb-1");
+}
+
+TEST_F(SnsSignIn, SigningOutPerSite) {
+  auto session = GlobalDataModel::sharedInstance();
+  auto weiboLogouts = [] { return SDKCallLog::shared().callsOf("WeiboSDK").size(); };
+  SDKCallLog::shared().clear();
+  session->setWeiboToken(std::nullopt);
+  model->loginOut(2);
+  EXPECT_EQ(weiboLogouts(), 0u);
+  session->setWeiboToken("tok");
+  model->loginOut(2);
+  ASSERT_EQ(weiboLogouts(), 1u);
+  EXPECT_EQ(SDKCallLog::shared().callsOf("WeiboSDK")[0].arguments, (std::vector<std::string>{"tok", "Sina"}));
+  EXPECT_EQ(session->weiboToken(), "tok") << "the session stays as it is";
+
+  // QQ: the stored session is restored into a new engine, then logged out and removed.
+  CHKeychain::saveUserDataWithPropertyName("qq_zone_token_key", "qt");
+  CHKeychain::saveUserDataWithPropertyName("qq_exp_time_key", 2000000000.0);
+  CHKeychain::saveUserDataWithPropertyName("qq_uid_key", "qo");
+  auto record = model->getSnsData(8);
+  EXPECT_EQ(record->accessToken, "qt");
+  EXPECT_EQ(record->thirdUid, "qo");
+  EXPECT_TRUE(model->initSnsEngineWithSupportSite(8));
+  session->setIsShareToQQ(true);
+  model->loginOut(8);
+  EXPECT_FALSE(model->tencentOAuth());
+  EXPECT_TRUE(receiver->others.empty()) << "QQ answers the log-out later";
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(receiver->others, std::vector<std::string>{"loginOut 8"});
+  EXPECT_FALSE(session->isShareToQQ());
+  for (const char* item : {"qq_zone_token_key", "qq_exp_time_key", "qq_uid_key"})
+    EXPECT_FALSE(CHKeychain::loadPropertyDataWithPropertyName(item)) << item;
+
+  const size_t calls = SDKCallLog::shared().names().size();
+  model->loginOut(32);
+  model->loginOut(64);
+  kit::RunLoop::main().runPending();
+  EXPECT_EQ(SDKCallLog::shared().names().size(), calls);
+  EXPECT_EQ(receiver->others.size(), 1u);
 }
 
 }  // namespace
