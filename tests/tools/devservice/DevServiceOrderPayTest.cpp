@@ -73,6 +73,29 @@ class DevServiceOrderPay : public devtest::DevServiceTest {
     ASSERT_TRUE(lqtest::runUntil([&] { return done; }, 10));
   }
 
+  // The confirmation page of the unpaid order as the "我的团购" list opens it, shown in a window,
+  // once it has the balance; the balance row is chosen and "确认支付" tapped.
+  std::shared_ptr<VZOrderConfirmController> payFromBalance(const std::shared_ptr<VZCouponsItem>& order) {
+    VZRoutes::DealOrderConfirmation c;
+    c.orderCount = std::to_string(order->total_items_num.value_or(1));
+    c.orderType = "coupons";
+    c.orderID = kUnpaid;
+    c.orderInfo = order;
+    c.rePay = true;
+    auto page = std::dynamic_pointer_cast<VZOrderConfirmController>(VZRoutes::dealOrderConfirm(c));
+    auto root = kit::make<kit::ViewController>();
+    root->init();
+    nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(root);
+    window = lqtest::keyWindow(nav);
+    nav->pushViewController(page, false);
+    EXPECT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }, 10));
+    page->payTypeTableView()->tapRowForTests({0, 1});
+    page->pay();
+    return page;
+  }
+
+  std::shared_ptr<kit::NavigationController> nav;
   std::shared_ptr<kit::Window> window;
 };
 
@@ -85,23 +108,8 @@ TEST_F(DevServiceOrderPay, AnUnpaidOrderPaidFromTheBalanceStaysPaidAfterARestart
   const int64_t due = *order->paying_price;
   ASSERT_GE(before, due) << "the sample account's balance covers its unpaid order";
 
-  VZRoutes::DealOrderConfirmation c;
-  c.orderCount = std::to_string(order->total_items_num.value_or(1));
-  c.orderType = "coupons";
-  c.orderID = kUnpaid;
-  c.orderInfo = order;
-  c.rePay = true;
-  auto page = std::dynamic_pointer_cast<VZOrderConfirmController>(VZRoutes::dealOrderConfirm(c));
-  auto root = kit::make<kit::ViewController>();
-  root->init();
-  auto nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(root);
-  window = lqtest::keyWindow(nav);
-  nav->pushViewController(page, false);
-  ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance() == before; }, 10));
-
-  page->payTypeTableView()->tapRowForTests({0, 1});
-  page->pay();
+  auto page = payFromBalance(order);
+  EXPECT_EQ(page->myBalance(), before);
   ASSERT_TRUE(page->psdBoard()) << "the sample account has a pay password";
   ASSERT_TRUE(kit::input::type(kPayPassword));
   ASSERT_TRUE(lqtest::runUntil([&] { return !page->psdBoard(); }, 10));
@@ -125,22 +133,7 @@ TEST_F(DevServiceOrderPay, AWrongPayPasswordClearsTheDigitsAndPaysNothing) {
   const int64_t before = balance();
   auto order = unpaidOrder(kUnpaid);
   ASSERT_TRUE(order);
-  VZRoutes::DealOrderConfirmation c;
-  c.orderCount = "1";
-  c.orderType = "coupons";
-  c.orderID = kUnpaid;
-  c.orderInfo = order;
-  c.rePay = true;
-  auto page = std::dynamic_pointer_cast<VZOrderConfirmController>(VZRoutes::dealOrderConfirm(c));
-  auto root = kit::make<kit::ViewController>();
-  root->init();
-  auto nav = kit::make<kit::NavigationController>();
-  nav->initWithRootViewController(root);
-  window = lqtest::keyWindow(nav);
-  nav->pushViewController(page, false);
-  ASSERT_TRUE(lqtest::runUntil([&] { return page->myBalance().has_value(); }, 10));
-  page->payTypeTableView()->tapRowForTests({0, 1});
-  page->pay();
+  auto page = payFromBalance(order);
   auto sheet = page->psdBoard();
   ASSERT_TRUE(sheet);
   ASSERT_TRUE(kit::input::type("654321"));
