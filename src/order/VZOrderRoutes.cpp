@@ -1,7 +1,7 @@
 #include "ui/routes/VZOrderRoutes.h"
 
-#include "order/VZCommitOrderVC.h"
 #include "order/VZAddOrderSuccessVC.h"
+#include "order/VZCommitOrderVC.h"
 #include "order/VZNewOrderResultVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 
