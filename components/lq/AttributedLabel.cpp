@@ -10,11 +10,6 @@ namespace lq {
 
 namespace {
 
-struct Open {
-  std::string name;
-  int64_t start;  // UTF-16 index in the plain text
-};
-
 // The tag at `pos` ("<name>" or "</name>"): its name, whether it closes, and its length; a
 // length of 0 when there is no well-formed tag there.
 struct Tag {
@@ -50,33 +45,53 @@ void AttributedLabel::initWithFrame(const kit::Rect& frame) {
 
 kit::AttributedString AttributedLabel::attributedStringWithMarkup(const std::string& markup, const StyleBook& book,
                                                                   std::vector<Tappable>* tappable) {
-  std::string plain;
+  // Tokens: a run of text, or a tag; a tag that finds no partner is turned back into text.
+  struct Token {
+    std::string text;  // the markup it came from
+    Tag tag;           // length 0 for text
+    long partner = -1;
+  };
+  std::vector<Token> tokens;
+  std::vector<size_t> open;
+  size_t pos = 0;
+  while (pos < markup.size()) {
+    Tag tag = markup[pos] == '<' ? tagAt(markup, pos) : Tag{};
+    if (tag.length == 0) {
+      if (tokens.empty() || tokens.back().tag.length != 0) tokens.push_back({});
+      tokens.back().text.push_back(markup[pos++]);
+      continue;
+    }
+    tokens.push_back({markup.substr(pos, tag.length), tag});
+    pos += tag.length;
+    const size_t here = tokens.size() - 1;
+    if (!tag.closing) {
+      open.push_back(here);
+    } else if (!open.empty() && tokens[open.back()].tag.name == tag.name) {
+      tokens[open.back()].partner = static_cast<long>(here);
+      tokens[here].partner = static_cast<long>(open.back());
+      open.pop_back();
+    }
+  }
   struct Element {
     std::string name;
     kit::Range range;
   };
   std::vector<Element> elements;
-  std::vector<Open> open;
-  size_t pos = 0;
-  while (pos < markup.size()) {
-    if (markup[pos] == '<') {
-      Tag tag = tagAt(markup, pos);
-      if (tag.length > 0) {
-        const int64_t here = kit::text::length(plain);
-        if (!tag.closing) {
-          open.push_back({tag.name, here});
-          pos += tag.length;
-          continue;
-        }
-        if (!open.empty() && open.back().name == tag.name) {
-          elements.push_back({tag.name, {open.back().start, here - open.back().start}});
-          open.pop_back();
-          pos += tag.length;
-          continue;
-        }
-      }
+  std::vector<int64_t> startOf(tokens.size(), 0);
+  std::string plain;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (token.tag.length == 0 || token.partner < 0) {
+      plain += token.text;
+      continue;
     }
-    plain.push_back(markup[pos++]);
+    const int64_t here = kit::text::length(plain);
+    if (!token.tag.closing) {
+      startOf[i] = here;
+    } else {
+      const int64_t from = startOf[static_cast<size_t>(token.partner)];
+      elements.push_back({token.tag.name, {from, here - from}});
+    }
   }
   kit::AttributedString result(plain);
   const kit::Range whole{0, result.length()};

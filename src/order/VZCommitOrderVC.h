@@ -159,6 +159,8 @@ class VZCommitOrderVC : public VZBaseVC,
   std::string fieldText(int64_t row) const;
   std::string remarksText() const;
   void reloadRow(int64_t section, int64_t row, kit::TableViewRowAnimation animation);
+  // Asks how many usable red packets of a kind (1 platform, 0 shop) the user has.
+  void askRedCount(int64_t redType);
   void resizeTables(std::optional<double> formHeight);
   void showTimePickerAtShop();
   std::shared_ptr<kit::TableViewCell> formCell(kit::TableView& table, const kit::IndexPath& ip);

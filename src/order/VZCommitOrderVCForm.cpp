@@ -133,30 +133,23 @@ void VZCommitOrderVC::reloadRow(int64_t section, int64_t row, kit::TableViewRowA
 // Red packets.
 
 void VZCommitOrderVC::getPlatformRedList() {
-  json parameters = {{"store_id", goodsItem_ && goodsItem_->store_id ? json(*goodsItem_->store_id) : json()},
-                     {"red_status", "1"},
-                     {"goods_id", goodsItem_ && goodsItem_->goods_id ? json(*goodsItem_->goods_id) : json()},
-                     {"red_type", "1"}};
-  payService_->getUserAvaliableRedPacketCount(parameters,
-                                              kit::guard(weakSelf<VZCommitOrderVC>(),
-                                                         [this](const std::string&, const std::string& count) {
-                                                           platformRedStr_ = count;
-                                                           reloadRow(priceSection(), 2,
-                                                                     kit::TableViewRowAnimation::None);
-                                                         }),
-                                              nullptr);
+  askRedCount(1);
 }
 
 void VZCommitOrderVC::getStoreRedList() {
+  askRedCount(0);
+}
+
+void VZCommitOrderVC::askRedCount(int64_t redType) {
   json parameters = {{"store_id", goodsItem_ && goodsItem_->store_id ? json(*goodsItem_->store_id) : json()},
                      {"red_status", "1"},
                      {"goods_id", goodsItem_ && goodsItem_->goods_id ? json(*goodsItem_->goods_id) : json()},
-                     {"red_type", "0"}};
+                     {"red_type", std::to_string(redType)}};
   payService_->getUserAvaliableRedPacketCount(parameters,
                                               kit::guard(weakSelf<VZCommitOrderVC>(),
-                                                         [this](const std::string&, const std::string& count) {
-                                                           storeRedStr_ = count;
-                                                           reloadRow(priceSection(), 3,
+                                                         [this, redType](const std::string&, const std::string& count) {
+                                                           (redType == 1 ? platformRedStr_ : storeRedStr_) = count;
+                                                           reloadRow(priceSection(), redType == 1 ? 2 : 3,
                                                                      kit::TableViewRowAnimation::None);
                                                          }),
                                               nullptr);
