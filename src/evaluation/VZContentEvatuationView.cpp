@@ -1,15 +1,18 @@
 #include "evaluation/VZContentEvatuationView.h"
 
-#include <cfloat>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/images/UIImageView+WebImage.h"
-#include "foundation/values/VZMoney.h"
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
+#include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZNewPostDetail1Item.h"
@@ -17,69 +20,94 @@
 
 namespace {
 
-const char* const kGradeCaptions[] = {"质量 :", "效果 :", "形象 :", "守时 :"};
+const char* const kGradeNames[] = {"质量 :", "效果 :", "形象 :", "守时 :"};
+constexpr int64_t kGradeColors[] = {0xF8A544, 0xF8A544, 0x87C054, 0x87C054};
 
-std::string grade(const std::optional<int64_t>& value) {
-  return value ? std::to_string(*value) : "";
+// A value as the service sent it (4.5 as 4.5, 5 as 5); a missing one shows empty.
+std::string asSent(const std::optional<double>& value) {
+  return value ? lq::convert::textOf(nlohmann::json(*value)).value_or("") : "";
+}
+
+std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, double size, int64_t hex) {
+  auto l = vzfeed::child<kit::Label>(parent);
+  l->setFont(vzfont::appFont(size));
+  l->setTextColor(colorWithHex(hex));
+  l->setBackgroundColor(kit::Color::clearColor());
+  return l;
 }
 
 }  // namespace
 
+void VZContentEvatuationScroeView::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  const auto me = self<kit::View>();
+  lblName_ = label(me, 13, 0x999999);
+  lblScore_ = label(me, 13, 0x999999);
+}
+
+void VZContentEvatuationScroeView::fillContentWithName(const std::string& name, const std::string& scroe) {
+  lblName_->setText(name);
+  lblScore_->setText(scroe);
+}
+
+void VZContentEvatuationScroeView::layoutSubviews() {
+  kit::View::layoutSubviews();
+  // Every name is as wide as the widest, "质量 :".
+  const double nameWidth = std::ceil(VZStringUtil::getSizeWith(kGradeNames[0], vzfont::appFont(13), {1000, 20}).width);
+  lblName_->setFrame({0, 15, nameWidth, 20});
+  lblScore_->setFrame({nameWidth + 2, 15, 40, 20});
+  if (textColor_) lblScore_->setTextColor(*textColor_);
+}
+
 void VZContentEvatuationView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const auto me = self<kit::View>();
-  goodsImageView_ = vzfeed::child<kit::ImageView>(me);
-  goodsImageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
-  goodsImageView_->setClipsToBounds(true);
-  titleLabel_ = vzfeed::child<kit::Label>(me);
-  titleLabel_->setFont(vzfont::appFont(15));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  priceMark_ = vzfeed::child<kit::ImageView>(me);
-  priceLabel_ = vzfeed::child<kit::Label>(me);
-  priceLabel_->setFont(vzfont::appFont(15));
-  priceLabel_->setTextColor(colorWithHex(0xFF4770));
-  storeMark_ = vzfeed::child<kit::ImageView>(me);
-  storeLabel_ = vzfeed::child<kit::Label>(me);
-  storeLabel_->setFont(vzfont::appFont(13));
-  storeLabel_->setTextColor(colorWithHex(0x999999));
-  lineView_ = vzfeed::child<kit::ImageView>(me);
-  for (int i = 0; i < 4; ++i) {
-    auto l = vzfeed::child<kit::Label>(me);
-    l->setFont(vzfont::appFont(13));
-    l->setTextColor(colorWithHex(0x666666));
-    gradeLabels_.push_back(l);
+  goodsImage_ = vzfeed::child<kit::ImageView>(me);
+  goodsImage_->setContentMode(kit::ContentMode::ScaleAspectFill);
+  goodsImage_->setClipsToBounds(true);
+  lblGoodsTitle_ = label(me, 14, 0x666666);
+  goodsPriceImage_ = vzfeed::child<kit::ImageView>(me);
+  storeImage_ = vzfeed::child<kit::ImageView>(me);
+  lblStoreName_ = label(me, 13, 0x999999);
+  lblPrice_ = label(me, 13, 0xFF4770);
+  lineImageView_ = vzfeed::child<kit::ImageView>(me);
+  for (size_t i = 0; i < scroeViews_.size(); ++i) {
+    scroeViews_[i] = vzfeed::child<VZContentEvatuationScroeView>(me);
+    scroeViews_[i]->setTextColor(colorWithHex(kGradeColors[i]));
   }
 }
 
 void VZContentEvatuationView::fillEvatuationViewData(const std::shared_ptr<VZNewPostDetail1Item>& post) {
   const auto evaluation = post ? post->evalutionItem : nullptr;
   if (!evaluation) return;
-  if (evaluation->goodsImage) imageWithUrlStr(goodsImageView_, evaluation->goodsImage->getDefaultImageURL(), nullptr);
-  titleLabel_->setText(evaluation->title.value_or(""));
-  const auto fen = vzmoney::fenFromText(evaluation->price.value_or(""));
-  priceLabel_->setText(fen ? vzmoney::yuanText(*fen) : "");
-  priceMark_->setImage(resourceImage("3tagGroupMoney@2x", "png"));
-  storeLabel_->setText(evaluation->store_name.value_or(""));
-  storeMark_->setImage(resourceImage("3tagDetailStore@2x", "png"));
-  lineView_->setImage(resourceImage("3tagbaseLine@2x", "png"));
-  const std::optional<int64_t> grades[] = {evaluation->server_grade, evaluation->effect_grade, evaluation->image_grade,
-                                           evaluation->punctual_grade};
-  for (size_t i = 0; i < 4; ++i) gradeLabels_[i]->setText(std::string(kGradeCaptions[i]) + " " + grade(grades[i]));
+  if (evaluation->goodsImage) imageWithUrlStr(goodsImage_, evaluation->goodsImage->getDefaultImageURL(), nullptr);
+  lblGoodsTitle_->setText(evaluation->title.value_or(""));
+  goodsPriceImage_->setImage(resourceImage("3tagGroupMoney@2x", "png"));
+  lblPrice_->setText(evaluation->price.value_or(""));
+  storeImage_->setImage(resourceImage("3tagDetailStore@2x", "png"));
+  if (auto line = resourceImage("3tagbaseLine@2x", "png"))
+    lineImageView_->setImage(line->resizableImageWithCapInsets({15, 0, 1, 1}, kit::ImageResizingMode::Stretch));
+  lblStoreName_->setText(evaluation->store_name.value_or(""));
+  const std::optional<double> grades[] = {evaluation->server_grade, evaluation->effect_grade, evaluation->image_grade,
+                                          evaluation->punctual_grade};
+  for (size_t i = 0; i < scroeViews_.size(); ++i) scroeViews_[i]->fillContentWithName(kGradeNames[i], asSent(grades[i]));
   setNeedsLayout();
 }
 
 void VZContentEvatuationView::layoutSubviews() {
   kit::View::layoutSubviews();
+  setBackgroundColor(kit::Color::clearColor());
   const double w = bounds().size.width;
-  goodsImageView_->setFrame({15, 10, 60, 60});
-  const double x = 85;
-  titleLabel_->setFrame({x, 10, w - x - 15, 20});
-  priceMark_->setFrame({x, 38, 9, 12});
-  priceLabel_->setFrame({x + 13, 34, 100, 20});
-  storeMark_->setFrame({x, 58, 12, 12});
-  storeLabel_->setFrame({x + 16, 54, w - x - 31, 20});
-  lineView_->setFrame({15, 80, w - 30, 1});
-  const double half = (w - 30) / 2;
-  for (size_t i = 0; i < gradeLabels_.size(); ++i)
-    gradeLabels_[i]->setFrame({15 + half * static_cast<double>(i % 2), 90 + 26 * static_cast<double>(i / 2), half, 20});
+  goodsImage_->setFrame({15, 14, 90, 75});
+  const double x = goodsImage_->frame().maxX() + 15;
+  lblGoodsTitle_->setFrame({x, 19, w - x - 15, 20});
+  goodsPriceImage_->setFrame({x, lblGoodsTitle_->frame().maxY() + 12, 9, 12});
+  lblPrice_->setFrame({goodsPriceImage_->frame().maxX() + 2, goodsPriceImage_->frame().origin.y, 200, 13});
+  storeImage_->setFrame({x, goodsPriceImage_->frame().maxY() + 15, 13, 13});
+  const double nameX = storeImage_->frame().maxX() + 2;
+  lblStoreName_->setFrame({nameX, storeImage_->frame().origin.y, w - nameX - 15, 13});
+  lineImageView_->setFrame({15, goodsImage_->frame().maxY() + 14, w - 30, 1});
+  const double gradeWidth = kit::Screen::main().bounds().size.width / 4 - 30;
+  for (size_t i = 0; i < scroeViews_.size(); ++i)
+    scroeViews_[i]->setFrame({15 + gradeWidth * static_cast<double>(i), lineImageView_->frame().maxY(), gradeWidth, 50});
 }

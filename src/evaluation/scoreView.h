@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/views/View.h"
@@ -10,21 +11,29 @@ namespace kit {
 class Label;
 }
 
-// A row of the four grades of a shop, each "title value" centred in a quarter of the width:
-// "形象", "守时", "效果" and "服务" from the left, with hairlines between them when asked.
+// A strip of the four grades of a shop or an evaluation: "形象", "守时", "效果" and "服务", each a
+// title followed by its value, with white separators between the pairs when asked.
 class scoreView : public kit::View {
  public:
+  static constexpr long kTitleTagBase = 200;
+
   using kit::View::initWithFrame;
   virtual void initWithFrame(const kit::Rect& frame, bool isLine);
 
-  // The values under "形象", "守时", "效果" and "服务", in this order.
-  void setLabelValue1(const std::string& image, const std::string& punctual, const std::string& effect,
-                      const std::string& service);
-  const std::array<std::shared_ptr<kit::Label>, 4>& labels() const { return labels_; }
+  // The titles' colour (tags 200 to 203); nothing keeps the present one.
+  void setTextColor(const std::optional<kit::Color>& color);
+  // The values beside "形象", "守时", "效果" and "服务", in this order.
+  void setLabelValue1(const std::string& value1, const std::string& value2, const std::string& value3,
+                      const std::string& value4);
 
-  void layoutSubviews() override;
+  const std::shared_ptr<kit::Label>& label1() const { return labels_[0]; }
+  const std::shared_ptr<kit::Label>& label2() const { return labels_[1]; }
+  const std::shared_ptr<kit::Label>& label3() const { return labels_[2]; }
+  const std::shared_ptr<kit::Label>& label4() const { return labels_[3]; }
+  const std::array<std::shared_ptr<kit::Label>, 4>& labels() const { return labels_; }
+  const std::optional<kit::Color>& textColor() const { return textColor_; }
 
  private:
   std::array<std::shared_ptr<kit::Label>, 4> labels_;
-  std::array<std::shared_ptr<kit::View>, 3> lines_;
+  std::optional<kit::Color> textColor_;
 };

@@ -241,7 +241,7 @@ TEST(PostTagBlock, ShareOrderShowsTheEvaluation) {
     view->fillDetailTagItem(p);
     view->layoutIfNeeded();
     EXPECT_EQ(view->evatuationView()->frame(), (kit::Rect{0, tags ? 60.0 : 0.0, 375, 150}));
-    EXPECT_EQ(view->evatuationView()->titleLabel()->text(), "法式美甲");
+    EXPECT_EQ(view->evatuationView()->lblGoodsTitle()->text(), "法式美甲");
     EXPECT_TRUE(view->bottomView()->isHidden());
     if (tags) {
       EXPECT_EQ(view->blankView()->frame(), (kit::Rect{0, 50, 375, 10}));
