@@ -107,7 +107,8 @@ void VZContentEvatuationView::layoutSubviews() {
   const double nameX = storeImage_->frame().maxX() + 2;
   lblStoreName_->setFrame({nameX, storeImage_->frame().origin.y, w - nameX - 15, 13});
   lineImageView_->setFrame({15, goodsImage_->frame().maxY() + 14, w - 30, 1});
-  const double gradeWidth = kit::Screen::main().bounds().size.width / 4 - 30;
+  // A quarter of the screen width less the two 15-point margins.
+  const double gradeWidth = (kit::Screen::main().bounds().size.width - 30) / 4;
   for (size_t i = 0; i < scroeViews_.size(); ++i)
     scroeViews_[i]->setFrame({15 + gradeWidth * static_cast<double>(i), lineImageView_->frame().maxY(), gradeWidth, 50});
 }
