@@ -1,12 +1,9 @@
 #include "evaluation/VZEvalutionCell.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <typeinfo>
 
+#include "evaluation/VZClassName.h"
 #include "evaluation/VZEvalutionVC.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/images/UIImageView+WebImage.h"
@@ -52,13 +49,6 @@ std::string fileId(const nlohmann::json& entry) {
   return entry.is_object() && entry.contains("file_id") ? lq::convert::describe(entry["file_id"]) : "(null)";
 }
 
-std::string className(const kit::Responder& object) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
-  std::string cls = status == 0 && name ? name : typeid(object).name();
-  std::free(name);
-  return cls;
-}
 
 }  // namespace
 
@@ -190,7 +180,7 @@ std::shared_ptr<kit::ViewController> VZEvalutionCell::viewControllerOfSuperView(
   for (auto v = superview(); v; v = v->superview()) {
     auto next = v->nextResponder();
     if (!next) continue;
-    if (std::dynamic_pointer_cast<VZEvalutionVC>(next) || className(*next) == "VZOrderGoodsDetailVC")
+    if (std::dynamic_pointer_cast<VZEvalutionVC>(next) || vzclassname::of(*next) == "VZOrderGoodsDetailVC")
       return std::dynamic_pointer_cast<kit::ViewController>(next);
   }
   return nullptr;
