@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "evaluation/VZContentEvatuationView.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "EvaluationFixture.h"
-#include "evaluation/VZContentEvatuationView.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "evaluation/VZEvalutionCell.h"
-#include "evaluation/scoreView.h"
+#include "ui/controls/scoreView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"

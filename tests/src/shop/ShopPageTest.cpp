@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ShopPageFixture.h"
-#include "evaluation/scoreView.h"
+#include "ui/controls/scoreView.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/VZContentEvatuationView.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"

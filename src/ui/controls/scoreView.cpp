@@ -1,4 +1,4 @@
-#include "evaluation/scoreView.h"
+#include "ui/controls/scoreView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

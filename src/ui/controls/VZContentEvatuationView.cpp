@@ -1,4 +1,4 @@
-#include "evaluation/VZContentEvatuationView.h"
+#include "ui/controls/VZContentEvatuationView.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
