@@ -102,7 +102,7 @@ void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::st
 void VZEvalutionCell::fillEvalutionListCellData(const std::shared_ptr<VZEvalutionItem>& item) {
   if (!item) return;
   item_ = item;
-  imageWithUrlStr(userHeader_, item->userHeadUrl(), resourceImage("3tagBaseHeader", "png"));
+  imageWithUrlStr(userHeader_, item->userHeadUrl(), kit::Image::imageNamed("3tagBaseHeader"));
   lblUserName_->setText(item->user_nick.value_or(""));
   lblTimeLabel_->setText(VZTimeParser::shareInstance()->parserTime(item->update_time));
   lblContent_->setText(item->evaluation_content.value_or(""));
