@@ -240,8 +240,8 @@ void VZEditEvaluateController::reloadImage() {
   const double side = cellSide();
   const int64_t rows = (imagesCount_ + kColumns - 1) / kColumns;
   imagesView_ = kit::make<kit::View>();
-  imagesView_->initWithFrame({0, inputTextView_->frame().maxY() + 10, w,
-                              static_cast<double>(rows) * (side + kGap) + kGap});
+  imagesView_->initWithFrame(
+      {0, inputTextView_->frame().maxY() + 10, w, static_cast<double>(rows) * (side + kGap) + kGap});
   imagesView_->setBackgroundColor(kit::Color::whiteColor());
   conScrol_->addSubview(imagesView_);
   const double left = (w - (kColumns * side + (kColumns - 1) * kGap)) / 2;
@@ -341,8 +341,8 @@ void VZEditEvaluateController::addPhotos(const kit::Notification& notification) 
 }
 
 void VZEditEvaluateController::editImageAtIndex(int64_t index) {
-  auto stack = VZRoutes::photoEditing(postArray_, index,
-                                      std::weak_ptr<photoEditingDelegate>(self<VZEditEvaluateController>()));
+  auto stack =
+      VZRoutes::photoEditing(postArray_, index, std::weak_ptr<photoEditingDelegate>(self<VZEditEvaluateController>()));
   presentViewController(stack, true);
 }
 

@@ -91,16 +91,19 @@ void VZEvaluteResultController::viewWillDisappear(bool animated) {
 
 void VZEvaluteResultController::setupShareContent() {
   titleArray_ = {
-      {"我害怕晒阳光，但不怕晒美甲", "漂亮的衣服和包包，这些永远买不够。有没有考虑过指甲的感受，已经多久没给“她”换新装了？"},
+      {"我害怕晒阳光，但不怕晒美甲",
+       "漂亮的衣服和包包，这些永远买不够。有没有考虑过指甲的感受，已经多久没给“她”换新装了？"},
       {"最美的青春里，秀出最美的你", "这美甲一双，渲染了青春，雕刻了时光。"},
-      {"每一个敢做美甲的菇凉，都是白富美", "美女们只是更会精心打扮像指甲这样的细节部位。在她们看来，美，绝不能有瑕疵。"},
+      {"每一个敢做美甲的菇凉，都是白富美",
+       "美女们只是更会精心打扮像指甲这样的细节部位。在她们看来，美，绝不能有瑕疵。"},
       {"女人的双手，绝不该只属于一瓶指甲油", "说女人善变，那只是在说我的美甲而已。"},
   };
 }
 
 void VZEvaluteResultController::getEvalutionBanner() {
   if (!checkNetWork()) return;
-  auto city = VZCityParse::sharedInstance()->getItemWithCityName(GlobalDataModel::sharedInstance()->last_location_city());
+  auto city =
+      VZCityParse::sharedInstance()->getItemWithCityName(GlobalDataModel::sharedInstance()->last_location_city());
   json parameters = {{"channel", "channel_evaluation"}};
   parameters["geoID"] = city && city->geo_id ? json(*city->geo_id) : json("(null)");
   auto home = kit::make<VZHomeService>();
@@ -197,9 +200,7 @@ bool VZEvaluteResultController::share(long index) {
   const auto& text = titleArray_[random() & 3];
   data->postTitle = text.title;
   data->content = text.content;
-  const auto record = [this] {
-    postService_->sendToRecordUserSharedOrder(json::object(), nullptr, nullptr);
-  };
+  const auto record = [this] { postService_->sendToRecordUserSharedOrder(json::object(), nullptr, nullptr); };
   switch (index) {
     case 0:
       if (!WeiboSDK::isWeiboAppInstalled()) {

@@ -49,7 +49,6 @@ std::string fileId(const nlohmann::json& entry) {
   return entry.is_object() && entry.contains("file_id") ? lq::convert::describe(entry["file_id"]) : "(null)";
 }
 
-
 }  // namespace
 
 void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -88,7 +87,8 @@ void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::st
     imageBtn_[i]->setTag(static_cast<long>(i));
     const auto* button = imageBtn_[i].get();
     imageBtn_[i]->addTarget(
-        this, [weak = std::weak_ptr<kit::View>(self<kit::View>()), button] {
+        this,
+        [weak = std::weak_ptr<kit::View>(self<kit::View>()), button] {
           if (auto me = std::dynamic_pointer_cast<VZEvalutionCell>(weak.lock())) me->selectImage(*button);
         },
         kit::ControlEventTouchUpInside);
@@ -197,8 +197,8 @@ void VZEvalutionCell::selectImage(const kit::Button& button) {
         std::vector<lq::BrowserPhoto> out;
         for (const auto& entry : photos) {
           lq::BrowserPhoto photo;
-          photo.photoId = entry.is_object() && entry.contains("meta_id") ? lq::convert::describe(entry["meta_id"])
-                                                                         : "(null)";
+          photo.photoId =
+              entry.is_object() && entry.contains("meta_id") ? lq::convert::describe(entry["meta_id"]) : "(null)";
           photo.largeImageURL = VZEvalutionItem::imageContentUrlString(fileId(entry));
           out.push_back(std::move(photo));
         }

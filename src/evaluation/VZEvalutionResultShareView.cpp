@@ -15,7 +15,7 @@ struct Target {
   const char* icon;
   const char* name;
 };
-constexpr Target kTargets[] = {{"sinaIcon", "新浪微博"}, {"wxIcon", "微信好友"},     {"wxMomentsIcon", "微信朋友圈"},
+constexpr Target kTargets[] = {{"sinaIcon", "新浪微博"}, {"wxIcon", "微信好友"},    {"wxMomentsIcon", "微信朋友圈"},
                                {"qqIcon", "QQ好友"},     {"qqSpaceIcon", "QQ空间"}, {"facebookIcon", "facebook"}};
 
 }  // namespace

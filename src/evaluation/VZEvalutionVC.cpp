@@ -94,11 +94,11 @@ void VZEvalutionVC::getEvalutionInfo() {
                    const auto grade = [&](std::optional<double> evaluationGradeItem::*field) {
                      return grades ? (*grades.*field).value_or(0) : 0.0;
                    };
-                   scoreHeader_->fillStoreViewWithColligateScore(
-                       grade(&evaluationGradeItem::average_grade), grade(&evaluationGradeItem::average_image_grade),
-                       grade(&evaluationGradeItem::average_punctual_grade),
-                       grade(&evaluationGradeItem::average_effect_grade),
-                       grade(&evaluationGradeItem::average_server_grade));
+                   scoreHeader_->fillStoreViewWithColligateScore(grade(&evaluationGradeItem::average_grade),
+                                                                 grade(&evaluationGradeItem::average_image_grade),
+                                                                 grade(&evaluationGradeItem::average_punctual_grade),
+                                                                 grade(&evaluationGradeItem::average_effect_grade),
+                                                                 grade(&evaluationGradeItem::average_server_grade));
                  }),
       kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
         auto nav = navigationController();

@@ -90,7 +90,8 @@ void VZContentEvatuationView::fillEvatuationViewData(const std::shared_ptr<VZNew
   lblStoreName_->setText(evaluation->store_name.value_or(""));
   const std::optional<double> grades[] = {evaluation->server_grade, evaluation->effect_grade, evaluation->image_grade,
                                           evaluation->punctual_grade};
-  for (size_t i = 0; i < scroeViews_.size(); ++i) scroeViews_[i]->fillContentWithName(kGradeNames[i], asSent(grades[i]));
+  for (size_t i = 0; i < scroeViews_.size(); ++i)
+    scroeViews_[i]->fillContentWithName(kGradeNames[i], asSent(grades[i]));
   setNeedsLayout();
 }
 
@@ -110,5 +111,6 @@ void VZContentEvatuationView::layoutSubviews() {
   // A quarter of the screen width less the two 15-point margins.
   const double gradeWidth = (kit::Screen::main().bounds().size.width - 30) / 4;
   for (size_t i = 0; i < scroeViews_.size(); ++i)
-    scroeViews_[i]->setFrame({15 + gradeWidth * static_cast<double>(i), lineImageView_->frame().maxY(), gradeWidth, 50});
+    scroeViews_[i]->setFrame(
+        {15 + gradeWidth * static_cast<double>(i), lineImageView_->frame().maxY(), gradeWidth, 50});
 }

@@ -120,7 +120,8 @@ TEST_F(EvaluationRequests, SummaryAndNewestEvaluationThroughTheShopService) {
     std::shared_ptr<VZEvalutionItem> got;
     bool done = false;
     shop->getOneGoodsEvaluation(
-        {{"goods_id", "5"}}, [&](const std::string&, const std::shared_ptr<VZEvalutionItem>& e) { got = e, done = true; },
+        {{"goods_id", "5"}},
+        [&](const std::string&, const std::shared_ptr<VZEvalutionItem>& e) { got = e, done = true; },
         [&](const std::optional<kit::Error>&, const json&) { done = true; });
     ASSERT_TRUE(lqtest::runUntil([&] { return done; }, 10));
     EXPECT_EQ(static_cast<bool>(got), count == 1) << "count " << count;

@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EvaluationFixture.h"
-#include "ui/controls/VZContentEvatuationView.h"
 #include "evaluation/VZEvalutionCell.h"
-#include "ui/controls/scoreView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -18,6 +16,8 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
+#include "ui/controls/VZContentEvatuationView.h"
+#include "ui/controls/scoreView.h"
 
 namespace evaltest {
 namespace {
@@ -43,9 +43,12 @@ TEST(EvaluationRow, HeightAndLayoutByTextAndPhotos) {
     double height;
     double lineY;
   } cases[] = {
-      {0, text, textHeight + 47, textHeight + 47},   {1, text, textHeight + 169, textHeight + 169},
-      {3, text, textHeight + 113, textHeight + 113}, {0, "", 42, 10},
-      {1, "   ", 164, 159},                          {2, "", 108, 103},
+      {0, text, textHeight + 47, textHeight + 47},
+      {1, text, textHeight + 169, textHeight + 169},
+      {3, text, textHeight + 113, textHeight + 113},
+      {0, "", 42, 10},
+      {1, "   ", 164, 159},
+      {2, "", 108, 103},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.photos) + " photos, text '" + c.text + "'");
@@ -127,7 +130,8 @@ TEST(PostEvaluationBlock, TextsAsSentAndGradeWidthsByScreen) {
     EXPECT_EQ(block->lblGoodsTitle()->text(), "法式渐变");
     EXPECT_EQ(block->lblPrice()->text(), "99.9");
     EXPECT_EQ(block->lblStoreName()->text(), "甲漆坊");
-    const std::pair<std::string, std::string> grades[] = {{"质量 :", "4.5"}, {"效果 :", "5"}, {"形象 :", "4"}, {"守时 :", ""}};
+    const std::pair<std::string, std::string> grades[] = {
+        {"质量 :", "4.5"}, {"效果 :", "5"}, {"形象 :", "4"}, {"守时 :", ""}};
     const double gradeWidth = width == 320 ? 72.5 : 86.25;
     for (size_t i = 0; i < 4; ++i) {
       const auto& v = block->scroeViews()[i];

@@ -106,9 +106,9 @@ TEST_F(EvaluationsDrawn, TheEvaluationsPageOnEachList) {
           return list && !list->header()->isRefreshing() && !list->dataArray().empty();
         },
         10));
-    EXPECT_TRUE(drawn(std::string("list-") + names[i], {"用户评价", "综合评分", "4.3", "形象：", "服务：", "全部(3)",
-                                                        "好评(12)", "中评(3)", "差评", "小鹿", "颜色很正，服务态度也好",
-                                                        "阿青", "花花"}))
+    EXPECT_TRUE(drawn(std::string("list-") + names[i],
+                      {"用户评价", "综合评分", "4.3", "形象：", "服务：", "全部(3)", "好评(12)", "中评(3)", "差评",
+                       "小鹿", "颜色很正，服务态度也好", "阿青", "花花"}))
         << names[i];
   }
 }

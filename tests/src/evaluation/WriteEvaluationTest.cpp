@@ -68,9 +68,7 @@ class WriteEvaluation : public EvaluationScreenTest {
     if (!pictures.empty()) page->completeEdit(pictures);
     return page;
   }
-  void serveCreate() {
-    service.onJson("mapi/create_new_evaluation", answer({{"post", {{"post_id", 321}}}}));
-  }
+  void serveCreate() { service.onJson("mapi/create_new_evaluation", answer({{"post", {{"post_id", 321}}}})); }
   json postContent(const lqtest::LoopbackService::Request& request) {
     return json::parse(request.field("post_content"));
   }
@@ -80,8 +78,7 @@ class WriteEvaluation : public EvaluationScreenTest {
     return out;
   }
   bool submittedOnce(size_t count) {
-    return waitFor("mapi/create_new_evaluation", count) &&
-           lqtest::runUntil([&] { return !page->isSubmitting(); }, 10);
+    return waitFor("mapi/create_new_evaluation", count) && lqtest::runUntil([&] { return !page->isSubmitting(); }, 10);
   }
   std::string tip() { return lqtest::hudText(*window, kTipViewTag); }
   int cells() const { return static_cast<int>(page->imagesView()->subviews().size()); }
@@ -165,8 +162,14 @@ TEST_F(WriteEvaluation, TheGridFollowsThePhotos) {
 TEST_F(WriteEvaluation, OneFailedPhotoIsRetriedAloneAndTheRequestCarriesAllThreeInGridOrder) {
   serveCreate();
   // The last photo goes first; the second fails all five attempts.
-  service.onSequence("mapi/postimage", {{200, uploaded("f2")}, kFailed, kFailed, kFailed, kFailed, kFailed,
-                                        {200, uploaded("f0")}, {200, uploaded("f1")}});
+  service.onSequence("mapi/postimage", {{200, uploaded("f2")},
+                                        kFailed,
+                                        kFailed,
+                                        kFailed,
+                                        kFailed,
+                                        kFailed,
+                                        {200, uploaded("f0")},
+                                        {200, uploaded("f1")}});
   open(2, photos(3));
   page->summitBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   ASSERT_TRUE(lqtest::runUntil([&] { return kit::Alert::top() != nullptr; }, 10));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ShopPageFixture.h"
-#include "ui/controls/scoreView.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
@@ -12,6 +11,7 @@
 #include "lq/WaterfallGridView.h"
 #include "promo/redPacketView.h"
 #include "shop/VZStoreHeader.h"
+#include "ui/controls/scoreView.h"
 
 namespace shoptest {
 namespace {

@@ -24,8 +24,9 @@ Result ask(uint64_t type, Call call) {
   shops->setEvalutionType(type);
   Result result{};
   bool done = false;
-  call(*shops, [&](const std::string&, const Result& r) { result = r, done = true; },
-       [&](const std::optional<kit::Error>&, const json&) { done = true; });
+  call(
+      *shops, [&](const std::string&, const Result& r) { result = r, done = true; },
+      [&](const std::optional<kit::Error>&, const json&) { done = true; });
   EXPECT_TRUE(lqtest::runUntil([&] { return done; }, 20));
   return result;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/VZContentEvatuationView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -31,6 +30,7 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
 
