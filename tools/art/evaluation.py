@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the artwork of the evaluation pages: the pink background of the write page's submit button
-(3tag_summit_orderNor, a rounded bar stretched to the button) and the result page's mark of a
-finished evaluation (evalutionSuccess, a pink disc with a white tick).
+(3tag_summit_orderNor, a rounded bar stretched to the button), the result page's mark of a
+finished evaluation (evalutionSuccess, a pink disc with a white tick) and the dashed line of the
+compact evaluation row (3tag_line_xu, grey dashes of 3 points with gaps of 2).
 
 Writes, below resources/images/ (@2x and @3x):
-  3tag_summit_orderNor 60 x 44, evalutionSuccess 44 x 44.
+  3tag_summit_orderNor 60 x 44, evalutionSuccess 44 x 44, 3tag_line_xu 10 x 1.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/evaluation.py [resources-folder]
 """
@@ -53,5 +54,14 @@ def success(s):
     return pixel
 
 
+def dashes(s):
+    def pixel(x, y):
+        on = (x / s) % 5 < 3
+        return (204, 204, 204, 255 if on else 0)
+
+    return pixel
+
+
 write_scaled(ROOT, "3tag_summit_orderNor", 60, 44, submit)
+write_scaled(ROOT, "3tag_line_xu", 10, 1, dashes)
 write_scaled(ROOT, "evalutionSuccess", 44, 44, success)

@@ -33,7 +33,7 @@ inline json evaluationJson(int photos, const std::string& text = "做得很精�
             {"punctual_grade", 5},
             {"average_grade", 4.6},
             {"evaluation_content", text},
-            {"update_time", "2026-12-01 10:00:00"}};
+            {"update_time", "2026-12-01 10:00:00+00:00"}};
   if (photos > 0) e["ext_info"] = {{"post_slide", slide}};
   return e;
 }

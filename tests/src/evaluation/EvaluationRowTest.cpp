@@ -4,6 +4,7 @@
 
 #include "EvaluationFixture.h"
 #include "evaluation/VZEvalutionCell.h"
+#include "evaluation/VZEvalutionListCell.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -11,6 +12,7 @@
 #include "kit/controls/Label.h"
 #include "kit/screens/ViewController.h"
 #include "kit/system/Device.h"
+#include "lq/StarRatingView.h"
 #include "post/service/VZPostService.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "support/ServiceEnvironment.h"
@@ -164,6 +166,24 @@ TEST(GradeStrip, ValuesBesideTheirTitlesInOrder) {
   }
   strip->setTextColor(kit::Color::blackColor());
   EXPECT_EQ(std::dynamic_pointer_cast<kit::Label>(strip->viewWithTag(203))->textColor(), kit::Color::blackColor());
+}
+
+TEST(CompactEvaluationRow, HeightGradesAndTime) {
+  lqtest::FixedTextMeasuring fixed;
+  auto bare = evaluation(0, "");
+  EXPECT_EQ(VZEvalutionListCell::heightForEvalutionListCell(bare), 100) << "no text: 100 points";
+  auto item = evaluation(0, "很好");
+  EXPECT_DOUBLE_EQ(VZEvalutionListCell::heightForEvalutionListCell(item),
+                   100 + VZStringUtil::getLabelHeight("很好", vzfont::appFont(13), 375 - 70));
+  auto cell = kit::make<VZEvalutionListCell>();
+  cell->initWithStyle(kit::TableViewCellStyle::Default, "compact");
+  cell->setEvalutionListCellData(item);
+  EXPECT_EQ(cell->scroeView()->label1()->text(), "5.0") << "形象";
+  EXPECT_EQ(cell->scroeView()->label2()->text(), "5.0") << "守时";
+  EXPECT_EQ(cell->scroeView()->label3()->text(), "4.0") << "效果";
+  EXPECT_EQ(cell->scroeView()->label4()->text(), "4.5") << "服务";
+  EXPECT_DOUBLE_EQ(cell->startRateView()->scorePercent(), 4.6 / 5);
+  EXPECT_EQ(cell->lblTimeLabel()->text(), "2026.12.01 18:00") << "local time with dots, to the minute";
 }
 
 }  // namespace
