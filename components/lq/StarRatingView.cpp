@@ -72,9 +72,10 @@ std::shared_ptr<kit::View> StarRatingView::makeStarLayer(const char* imageName) 
 }
 
 void StarRatingView::setScorePercent(double p) {
-  if (p == scorePercent_) return;
   if (std::isnan(p) || p < 0) p = 0;
   if (p > 1) p = 1;
+  // Only a change of the stored value is reported (a touch past the last star changes nothing).
+  if (p == scorePercent_) return;
   scorePercent_ = p;
   if (auto d = delegate()) d->starRateViewScorePercentDidChange(*this, scorePercent_);
   setNeedsLayout();

@@ -60,3 +60,23 @@ const lq::ModelSchema* VZEvalutionItem::schema() const {
       lq::ListsByName::Skip);
   return &s;
 }
+
+std::string VZEvalutionItem::userHeadUrl() const {
+  return imageBaseAddress() + user_head_image.value_or("(null)") + "_300_300";
+}
+
+std::string VZEvalutionItem::imageContentUrlString(const std::string& imageId) {
+  return imageBaseAddress() + imageId + "_600_600";
+}
+
+std::string VZEvalutionItem::imageContentUrl(const std::string& imageId, bool bigOrSmall) {
+  return imageBaseAddress() + imageId + (bigOrSmall ? "_109_112" : "_56_56");
+}
+
+nlohmann::json VZEvalutionItem::photos() const {
+  if (ext_info && ext_info->is_object()) {
+    const auto it = ext_info->find("post_slide");
+    if (it != ext_info->end() && it->is_array()) return *it;
+  }
+  return nlohmann::json::array();
+}

@@ -43,7 +43,8 @@ class VZEvalutionItem : public lq::Model {
   std::optional<std::string> user_nick;
   std::optional<std::string> user_head_image;
   std::optional<int64_t> store_id;
-  std::optional<int64_t> image_grade, server_grade, effect_grade, punctual_grade;
+  // Grades on a scale of 5, read alike from a number or a decimal text.
+  std::optional<double> image_grade, server_grade, effect_grade, punctual_grade;
   std::optional<double> average_grade;
   std::optional<std::string> evaluation_content;
   std::optional<std::string> update_time;
@@ -59,6 +60,15 @@ class VZEvalutionItem : public lq::Model {
   std::optional<std::string> store_name;
   std::optional<std::string> price;  // the decimal as the service sends it
   std::shared_ptr<VZImageItem> goodsImage;
+
+  // The portrait at 300 × 300 ("(null)" in place of a missing id).
+  std::string userHeadUrl() const;
+  // A photo at 600 × 600, the photo browser's size.
+  static std::string imageContentUrlString(const std::string& imageId);
+  // A photo's thumbnail: 109 × 112 when big, else 56 × 56.
+  static std::string imageContentUrl(const std::string& imageId, bool bigOrSmall);
+  // The photos of `ext_info` ("post_slide"); empty without them.
+  nlohmann::json photos() const;
 
   const lq::ModelSchema* schema() const override;
 };

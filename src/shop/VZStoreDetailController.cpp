@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/scoreView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -36,6 +35,7 @@
 #include "shop/VZShopService.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/scoreView.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZFeedRoutes.h"
 #include "umeng/MobClick.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "evaluation/scoreView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -20,6 +19,7 @@
 #include "service/VZShopProfileItem.h"
 #include "shop/VZShopImages.h"
 #include "shop/VZStarStoreSignal.h"
+#include "ui/controls/scoreView.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // claims. Prices are kept in fen and sent as the decimal numbers of yuan the application reads.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "devservice/Service.h"
 #include "lq/Convert.h"
@@ -783,8 +784,36 @@ json oneGoodsEvaluation(Call& call) {
   return ok(out);
 }
 
-// "mapi/create_new_evaluation": one evaluation of the user's own order, grades 1 to 5. Times are
-// kept as ages before the service's first start, as the seed gives them.
+// A grade of the evaluation form: a whole number from 1 to 5, sent as "4" or as "4.0".
+int64_t gradeOf(Call& call, const char* key) {
+  const std::string text = call.text(key);
+  char* end = nullptr;
+  const double g = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !(g >= 1 && g <= 5) || g != std::floor(g))
+    throw Fault{code::kBadRequest, std::string("field ") + key + " is not a grade", "参数错误"};
+  return static_cast<int64_t>(g);
+}
+
+// The photos of the evaluation's post ("post_content" → "slide" → "file_id"): pictures this
+// service holds, at most nine, each once; anything else in the post is not kept.
+json evaluationPictures(Call& call) {
+  json pictures = json::array();
+  if (!call.has("post_content")) return pictures;
+  const json post = json::parse(call.form.at("post_content"), nullptr, false);
+  if (!post.is_object() || !post.contains("slide") || !post["slide"].is_array()) return pictures;
+  for (const auto& slide : post["slide"]) {
+    if (!slide.is_object() || !slide.contains("file_id") || !slide["file_id"].is_string()) continue;
+    const std::string id = slide["file_id"].get<std::string>();
+    const bool known = call.ctx.store.integer("SELECT COUNT(*) FROM pictures WHERE id = ?", {id}) > 0;
+    if (known && std::find(pictures.begin(), pictures.end(), json(id)) == pictures.end()) pictures.push_back(id);
+    if (pictures.size() == 9) break;
+  }
+  return pictures;
+}
+
+// "mapi/create_new_evaluation": one evaluation of the user's own order, grades 1 to 5, with the
+// photos of its post. Times are kept as ages before the service's first start, as the seed gives
+// them.
 json createEvaluation(Call& call) {
   const int64_t user = call.user();
   json o = orderRow(call);
@@ -793,21 +822,18 @@ json createEvaluation(Call& call) {
                              {o["order_id"].get<std::string>()}) > 0)
     throw Fault{code::kBadRequest, "the order is evaluated", "该订单已评价"};
   std::vector<int64_t> grades;
-  for (const char* key : {"image_grade", "server_grade", "effect_grade", "punctual_grade"}) {
-    const int64_t g = call.integer(key);
-    if (g < 1 || g > 5) throw Fault{code::kBadRequest, std::string("field ") + key + " is not a grade", "参数错误"};
-    grades.push_back(g);
-  }
+  for (const char* key : {"image_grade", "server_grade", "effect_grade", "punctual_grade"})
+    grades.push_back(gradeOf(call, key));
   json storeId = o["goods_id"].is_number() ? goodsRow(call.ctx, o["goods_id"])["store_id"]
                                            : dealRow(call.ctx, o["coupons_id"])["store_id"];
   const int64_t id = call.ctx.store.insert(
       "INSERT INTO evaluations (store_id, goods_id, coupons_id, order_id, user_id, image_grade, server_grade, "
-      "effect_grade, punctual_grade, content, pictures, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', ?)",
+      "effect_grade, punctual_grade, content, pictures, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {storeId.get<int64_t>(),
        o["goods_id"].is_number() ? Store::Value(o["goods_id"].get<int64_t>()) : Store::Value(nullptr),
        o["coupons_id"].is_number() ? Store::Value(o["coupons_id"].get<int64_t>()) : Store::Value(nullptr),
        o["order_id"].get<std::string>(), user, grades[0], grades[1], grades[2], grades[3],
-       call.textOr("evaluation_content", ""), call.ctx.epoch - call.ctx.now()});
+       call.textOr("evaluation_content", ""), evaluationPictures(call).dump(), call.ctx.epoch - call.ctx.now()});
   return ok({{"evaluation_id", id}});
 }
 

@@ -538,6 +538,37 @@ def order_section():
     return {"common_addresses": addresses, "user_red_packets": packets}
 
 
+# ---- Evaluations: evaluations with several photos, and one without a text, beside the shops' own
+def evaluations_section(shops):
+    """Evaluations of the tour's showcase goods, of the first shop's first goods and of the first
+    group deal that show the evaluation rows with four and more photos, with two photos and
+    without a text. Made from the
+    shops section alone (no random source), so that they can be made again from its data."""
+    goods = next(g for g in shops["goods"] if g["store_id"] == 1)
+    photos = []
+    for g in shops["goods"]:
+        for pic in g["pictures"]:
+            if pic not in photos:
+                photos.append(pic)
+    # The newest goods of the tour's showcase shop (store 10), the first on its goods tab.
+    showcase = min((g for g in shops["goods"] if g["store_id"] == 10), key=lambda g: g["age"])
+    showcase_photos = []
+    for g in shops["goods"]:
+        if g["store_id"] == 10:
+            showcase_photos.extend(p for p in g["pictures"] if p not in showcase_photos)
+    return [
+        {"store_id": 10, "goods_id": showcase["id"], "user": 7, "grades": [5, 5, 5, 5],
+         "content": "上门很准时，波点画得很整齐", "pictures": showcase_photos[:4], "age": 2 * DAY},
+        {"store_id": 1, "goods_id": goods["id"], "user": 4, "grades": [5, 5, 4, 5],
+         "content": "六张图都是同一次做的，灯下和日光下颜色都很好看，推荐给姐妹们", "pictures": photos[:6],
+         "age": 3 * DAY},
+        {"store_id": 1, "goods_id": goods["id"], "user": 9, "grades": [4, 4, 4, 4], "content": "",
+         "pictures": photos[6:8], "age": 4 * DAY},
+        {"store_id": 1, "coupons_id": 1, "user": 12, "grades": [2, 3, 2, 2], "content": "等了很久，款式和图片不太一样",
+         "pictures": photos[8:11], "age": 6 * DAY},
+    ]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -728,6 +759,7 @@ def main():
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
     shops = shops_section(stores, posts, users, add_picture, painters)
+    shops["evaluations"].extend(evaluations_section(shops))
 
     people, more_comments = people_section(users, posts, stores, comments)
     comments.extend(more_comments)

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <random>
 
-#include "evaluation/VZContentEvatuationView.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
@@ -17,6 +16,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "service/VZNewPostDetail1Item.h"
 #include "service/VZShopProfileItem.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
 

@@ -61,10 +61,11 @@ std::shared_ptr<VZEvalutionItem> evaluation(const json& e) {
   item->type = text(e, "type");
   item->bound_id = integerOf(member(e, "id"));
   item->goodsImage = picture(member(e, "image_info"));
-  item->image_grade = integerOf(member(e, "image_grade"));
-  item->server_grade = integerOf(member(e, "server_grade"));
-  item->effect_grade = integerOf(member(e, "effect_grade"));
-  item->punctual_grade = integerOf(member(e, "punctual_grade"));
+  // Grades come as numbers or as decimal texts; a null leaves the grade empty.
+  lq::detail::readByName(member(e, "image_grade"), item->image_grade);
+  lq::detail::readByName(member(e, "server_grade"), item->server_grade);
+  lq::detail::readByName(member(e, "effect_grade"), item->effect_grade);
+  lq::detail::readByName(member(e, "punctual_grade"), item->punctual_grade);
   return item;
 }
 

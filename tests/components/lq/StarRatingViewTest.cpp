@@ -59,7 +59,7 @@ TEST_F(StarRatingViewTest, ScoreIsClampedAndReportedOnlyWhenItChanges) {
   v->setScorePercent(1.7);  // clamps to 1, still unchanged
   v->setScorePercent(-0.2);
   v->setScorePercent(0.5);
-  EXPECT_EQ(heard->heard, (std::vector<double>{1, 0, 0.5}));
+  EXPECT_EQ(heard->heard, (std::vector<double>{0, 0.5}));
   EXPECT_DOUBLE_EQ(v->scorePercent(), 0.5);
 }
 

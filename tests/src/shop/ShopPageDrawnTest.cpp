@@ -50,8 +50,8 @@ TEST_F(ShopPageDrawn, AShopWithPremisesOnEachTab) {
   serveLists();
   openById("77");
   ASSERT_TRUE(loaded());
-  EXPECT_TRUE(drawn("premises-goods", {"甲漆坊天河店", "星店", "12 粉丝", "形象 4.5", "服务 3.2", "关注", "联系店铺",
-                                       "广州市天河路1号", "预约", "团购", "店铺秀", "美甲师"}));
+  EXPECT_TRUE(drawn("premises-goods", {"甲漆坊天河店", "星店", "12 粉丝", "形象", "4.5", "服务", "3.2", "关注",
+                                       "联系店铺", "广州市天河路1号", "预约", "团购", "店铺秀", "美甲师"}));
   select(1);
   EXPECT_TRUE(drawn("premises-deals", {"团购"}));
   select(2);

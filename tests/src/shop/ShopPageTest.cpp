@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ShopPageFixture.h"
-#include "evaluation/scoreView.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
@@ -12,6 +11,7 @@
 #include "lq/WaterfallGridView.h"
 #include "promo/redPacketView.h"
 #include "shop/VZStoreHeader.h"
+#include "ui/controls/scoreView.h"
 
 namespace shoptest {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(Page, OpenedByIdAsksForTheShopItsGradesAndPacketsThenFillsTheHeader) {
   for (const auto& path : paths) EXPECT_EQ(requestsTo(path)[0].field("store_id"), "77") << path;
   EXPECT_EQ(page->distanceItem()->store_name, "甲漆坊天河店");
   EXPECT_EQ(page->storeHeader()->nameLabel()->text(), "甲漆坊天河店");
-  EXPECT_EQ(scoreTexts(*page), (std::vector<std::string>{"形象 4.5", "守时 5.0", "效果 4.0", "服务 3.2"}));
+  EXPECT_EQ(scoreTexts(*page), (std::vector<std::string>{"4.5", "5.0", "4.0", "3.2"}));
   EXPECT_DOUBLE_EQ(page->storeHeader()->starView()->scorePercent(), 0.9);
   // No packets: the container is the header and the tab bar.
   EXPECT_FALSE(page->redPV());
@@ -171,7 +171,7 @@ TEST_F(Page, GradesFailingShowZeroAndNoStars) {
   service.on("mapi/get_evaluation_info_of_a_store", {500, "oops"});
   openById("77");
   ASSERT_TRUE(loaded());
-  EXPECT_EQ(scoreTexts(*page), (std::vector<std::string>{"形象 0", "守时 0", "效果 0", "服务 0"}));
+  EXPECT_EQ(scoreTexts(*page), (std::vector<std::string>{"0", "0", "0", "0"}));
   EXPECT_DOUBLE_EQ(page->storeHeader()->starView()->scorePercent(), 0);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/VZContentEvatuationView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -31,6 +30,7 @@
 #include "service/VZShopProfileItem.h"
 #include "service/VZUserInfoItem.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/VZContentEvatuationView.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
 
@@ -241,7 +241,7 @@ TEST(PostTagBlock, ShareOrderShowsTheEvaluation) {
     view->fillDetailTagItem(p);
     view->layoutIfNeeded();
     EXPECT_EQ(view->evatuationView()->frame(), (kit::Rect{0, tags ? 60.0 : 0.0, 375, 150}));
-    EXPECT_EQ(view->evatuationView()->titleLabel()->text(), "法式美甲");
+    EXPECT_EQ(view->evatuationView()->lblGoodsTitle()->text(), "法式美甲");
     EXPECT_TRUE(view->bottomView()->isHidden());
     if (tags) {
       EXPECT_EQ(view->blankView()->frame(), (kit::Rect{0, 50, 375, 10}));

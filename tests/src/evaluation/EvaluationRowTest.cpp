@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "EvaluationFixture.h"
+#include "evaluation/VZEvalutionCell.h"
+#include "evaluation/VZEvalutionListCell.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/screens/ViewController.h"
+#include "kit/system/Device.h"
+#include "lq/StarRatingView.h"
+#include "post/service/VZPostService.h"
+#include "service/VZNewPostDetail1Item.h"
+#include "support/ServiceEnvironment.h"
+#include "support/TestEnvironment.h"
+#include "support/TextMeasuring.h"
+#include "ui/controls/VZContentEvatuationView.h"
+#include "ui/controls/scoreView.h"
+
+namespace evaltest {
+namespace {
+
+std::shared_ptr<VZEvalutionCell> rowFor(const std::shared_ptr<VZEvalutionItem>& item) {
+  auto cell = kit::make<VZEvalutionCell>();
+  cell->initWithStyle(kit::TableViewCellStyle::Default, "cellIdentify");
+  cell->setFrame({0, 0, 375, VZEvalutionCell::heightForEvalutionListCell(item)});
+  cell->fillEvalutionListCellData(item);
+  cell->layoutIfNeeded();
+  return cell;
+}
+
+TEST(EvaluationRow, HeightAndLayoutByTextAndPhotos) {
+  lqtest::FixedTextMeasuring fixed;
+  lqtest::useEnvironment({{"onLineImageApi", "https://img/"}});
+  const std::string text = "做得很精致";
+  const double textHeight = VZStringUtil::getLabelHeight(text, vzfont::appFont(13), 375 - 70);
+  ASSERT_GT(textHeight, 0);
+  struct Case {
+    int photos;
+    std::string text;
+    double height;
+    double lineY;
+  } cases[] = {
+      {0, text, textHeight + 47, textHeight + 47},
+      {1, text, textHeight + 169, textHeight + 169},
+      {3, text, textHeight + 113, textHeight + 113},
+      {0, "", 42, 10},
+      {1, "   ", 164, 159},
+      {2, "", 108, 103},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.photos) + " photos, text '" + c.text + "'");
+    auto item = evaluation(c.photos, c.text);
+    EXPECT_DOUBLE_EQ(VZEvalutionCell::heightForEvalutionListCell(item), c.height);
+    auto row = rowFor(item);
+    EXPECT_DOUBLE_EQ(row->verLine()->frame().origin.y, c.lineY);
+    EXPECT_EQ(row->imageContent()->isHidden(), c.photos == 0);
+    if (c.text.find_first_not_of(' ') == std::string::npos) {
+      EXPECT_EQ(row->lblContent()->frame(), kit::Rect{}) << "blanks count as no text";
+      if (c.photos > 0) {
+        EXPECT_EQ(row->imageContent()->frame().origin.y, 37) << "thumbnails right under the nick";
+      }
+    } else {
+      EXPECT_EQ(row->lblContent()->frame(), (kit::Rect{65, 32, 375 - 80, textHeight + 5}));
+    }
+  }
+
+  auto one = rowFor(evaluation(1));
+  EXPECT_EQ(one->imageArr()[0]->frame(), (kit::Rect{0, 0, 109, 112}));
+  EXPECT_FALSE(one->imageArr()[0]->isHidden());
+  EXPECT_TRUE(one->imageArr()[1]->isHidden());
+}
+
+TEST(EvaluationRow, SixPhotosShowFourThumbnailsAndATapOffAnOwnerDoesNothing) {
+  lqtest::useEnvironment({{"onLineImageApi", "https://img/"}});
+  auto row = rowFor(evaluation(6));
+  EXPECT_EQ(row->lblUserName()->text(), "小鹿");
+  EXPECT_EQ(row->lblContent()->text(), "做得很精致");
+  const double xs[] = {0, 63, 126, 189};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(row->imageArr()[i]->frame(), (kit::Rect{xs[i], 0, 56, 56})) << i;
+    EXPECT_EQ(row->imageBtn()[i]->frame(), row->imageArr()[i]->frame()) << i;
+    EXPECT_FALSE(row->imageBtn()[i]->isHidden()) << i;
+    EXPECT_EQ(row->imageBtn()[i]->tag(), static_cast<long>(i));
+  }
+
+  // A screen that is neither an evaluations page nor a goods page: nothing opens.
+  auto other = kit::make<kit::ViewController>();
+  other->init();
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(other);
+  other->view()->addSubview(row);
+  EXPECT_EQ(row->viewControllerOfSuperView(*row), nullptr);
+  row->imageBtn()[3]->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+  // Refilling with none keeps the row; reuse clears the texts.
+  row->fillEvalutionListCellData(nullptr);
+  EXPECT_EQ(row->lblUserName()->text(), "小鹿");
+  row->prepareForReuse();
+  EXPECT_EQ(row->lblUserName()->text(), "");
+  EXPECT_EQ(row->lblContent()->text(), "");
+}
+
+std::shared_ptr<VZNewPostDetail1Item> sharedPost(const json& info) {
+  auto post = kit::make<VZPostService>()->convertToDetailItem(
+      {{"post_type", "post"}, {"is_share_order", 1}, {"evaluate_info", info}});
+  return post;
+}
+
+TEST(PostEvaluationBlock, TextsAsSentAndGradeWidthsByScreen) {
+  auto post = sharedPost({{"id", 8},
+                          {"title", "法式渐变"},
+                          {"price", 99.9},
+                          {"store_name", "甲漆坊"},
+                          {"server_grade", 4.5},
+                          {"effect_grade", 5},
+                          {"image_grade", "4"},
+                          {"punctual_grade", nullptr}});
+  ASSERT_TRUE(post);
+  for (double width : {320.0, 375.0}) {
+    kit::ScopedScreen screen({width, 568}, 2);
+    auto block = kit::make<VZContentEvatuationView>();
+    block->init();
+    block->setFrame({0, 0, width, 150});
+    block->fillEvatuationViewData(post);
+    block->layoutIfNeeded();
+    EXPECT_EQ(block->lblGoodsTitle()->text(), "法式渐变");
+    EXPECT_EQ(block->lblPrice()->text(), "99.9");
+    EXPECT_EQ(block->lblStoreName()->text(), "甲漆坊");
+    const std::pair<std::string, std::string> grades[] = {
+        {"质量 :", "4.5"}, {"效果 :", "5"}, {"形象 :", "4"}, {"守时 :", ""}};
+    const double gradeWidth = width == 320 ? 72.5 : 86.25;
+    for (size_t i = 0; i < 4; ++i) {
+      const auto& v = block->scroeViews()[i];
+      EXPECT_EQ(v->lblName()->text(), grades[i].first) << i;
+      EXPECT_EQ(v->lblScore()->text(), grades[i].second) << "a missing grade shows empty, never (null)";
+      EXPECT_EQ(v->frame(), (kit::Rect{15 + gradeWidth * static_cast<double>(i), 104, gradeWidth, 50})) << width;
+    }
+    EXPECT_EQ(block->goodsImage()->frame(), (kit::Rect{15, 14, 90, 75}));
+    EXPECT_EQ(block->lblGoodsTitle()->frame(), (kit::Rect{120, 19, width - 135, 20}));
+  }
+  auto whole = sharedPost({{"price", 128}});
+  auto block = kit::make<VZContentEvatuationView>();
+  block->init();
+  block->fillEvatuationViewData(whole);
+  EXPECT_EQ(block->lblPrice()->text(), "128");
+}
+
+TEST(GradeStrip, ValuesBesideTheirTitlesInOrder) {
+  auto strip = kit::make<scoreView>();
+  strip->initWithFrame({0, 0, 300, 13}, true);
+  strip->setLabelValue1("4.5", "5.0", "3.0", "4.0");
+  const char* titles[] = {"形象", "守时", "效果", "服务"};
+  const char* values[] = {"4.5", "5.0", "3.0", "4.0"};
+  for (long i = 0; i < 4; ++i) {
+    auto title = std::dynamic_pointer_cast<kit::Label>(strip->viewWithTag(scoreView::kTitleTagBase + i));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), titles[i]);
+    EXPECT_EQ(strip->labels()[static_cast<size_t>(i)]->text(), values[i]);
+    EXPECT_DOUBLE_EQ(strip->labels()[static_cast<size_t>(i)]->frame().origin.x, title->frame().maxX()) << i;
+  }
+  strip->setTextColor(kit::Color::blackColor());
+  EXPECT_EQ(std::dynamic_pointer_cast<kit::Label>(strip->viewWithTag(203))->textColor(), kit::Color::blackColor());
+}
+
+TEST(CompactEvaluationRow, HeightGradesAndTime) {
+  lqtest::FixedTextMeasuring fixed;
+  auto bare = evaluation(0, "");
+  EXPECT_EQ(VZEvalutionListCell::heightForEvalutionListCell(bare), 100) << "no text: 100 points";
+  auto item = evaluation(0, "很好");
+  EXPECT_DOUBLE_EQ(VZEvalutionListCell::heightForEvalutionListCell(item),
+                   100 + VZStringUtil::getLabelHeight("很好", vzfont::appFont(13), 375 - 70));
+  auto cell = kit::make<VZEvalutionListCell>();
+  cell->initWithStyle(kit::TableViewCellStyle::Default, "compact");
+  cell->setEvalutionListCellData(item);
+  EXPECT_EQ(cell->scroeView()->label1()->text(), "5.0") << "形象";
+  EXPECT_EQ(cell->scroeView()->label2()->text(), "5.0") << "守时";
+  EXPECT_EQ(cell->scroeView()->label3()->text(), "4.0") << "效果";
+  EXPECT_EQ(cell->scroeView()->label4()->text(), "4.5") << "服务";
+  EXPECT_DOUBLE_EQ(cell->startRateView()->scorePercent(), 4.6 / 5);
+  EXPECT_EQ(cell->lblTimeLabel()->text(), "2026.12.01 18:00") << "local time with dots, to the minute";
+}
+
+}  // namespace
+}  // namespace evaltest

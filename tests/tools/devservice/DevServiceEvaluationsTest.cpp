@@ -1,0 +1,82 @@
+// Writing an evaluation end to end: the write page uploads two photos and creates the evaluation
+// at the development service, and the shop's list and summary then include it.
+#include <opencv2/core.hpp>
+
+#include "DevServiceFixture.h"
+#include "evaluation/VZEditEvaluateController.h"
+#include "evaluation/VZEvaluteResultController.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Reachability.h"
+#include "service/VZEvalutionItem.h"
+#include "shop/VZShopService.h"
+#include "support/TestWindow.h"
+
+namespace devtest {
+namespace {
+
+using DevServiceEvaluations = DevServiceTest;
+
+template <class Result, class Call>
+Result ask(uint64_t type, Call call) {
+  auto shops = kit::make<VZShopService>();
+  shops->init();
+  shops->setEvalutionType(type);
+  Result result{};
+  bool done = false;
+  call(
+      *shops, [&](const std::string&, const Result& r) { result = r, done = true; },
+      [&](const std::optional<kit::Error>&, const json&) { done = true; });
+  EXPECT_TRUE(lqtest::runUntil([&] { return done; }, 20));
+  return result;
+}
+
+TEST_F(DevServiceEvaluations, AnEvaluationWithTwoPhotosIsWrittenAndReadBack) {
+  login();
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+  auto before = ask<std::shared_ptr<VZEvalutionItem>>(0, [](VZShopService& s, auto ok, auto f) {
+    s.getEvaluationInfo({{"store_id", "1"}}, ok, f);
+  });
+  ASSERT_TRUE(before && before->evaluation_count);
+  const int64_t count = before->evaluation_count->all_count.value_or(0);
+
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(root);
+  auto window = lqtest::keyWindow(nav);
+  auto page = kit::make<VZEditEvaluateController>();
+  page->initWithShowBackButton(true);
+  page->setType(1);
+  page->setOrder_id(std::string("LQ20261201001"));
+  page->setStoreName(std::string("甲漆坊旗舰店"));
+  nav->pushViewController(page, false);
+  window->layoutIfNeeded();
+  page->completeEdit({kit::imageFromMat(cv::Mat(60, 80, CV_8UC4, cv::Scalar(40, 80, 220, 255))),
+                      kit::imageFromMat(cv::Mat(80, 60, CV_8UC4, cv::Scalar(200, 90, 60, 255)))});
+  page->starRows()[3]->setScorePercent(0.6);
+  page->startUploadImages();
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] { return std::dynamic_pointer_cast<VZEvaluteResultController>(nav->topViewController()) != nullptr; }, 30))
+      << "a booking's evaluation opens the result page";
+  auto result = std::dynamic_pointer_cast<VZEvaluteResultController>(nav->topViewController());
+  EXPECT_EQ(result->shareDic()["post_arr"].size(), 2u);
+
+  auto list = ask<VZShopService::EvaluationList>(0, [](VZShopService& s, auto ok, auto f) {
+    s.getEvatulation({{"store_id", "1"}, {"require_type", "all"}}, false, ok, f);
+  });
+  bool found = false;
+  for (const auto& e : list) {
+    if (e->photos().size() == 2 && e->punctual_grade == 3 && e->evaluation_content == "好评") found = true;
+  }
+  EXPECT_TRUE(found) << "the new evaluation, its photos, grades and automatic text, in the shop's list";
+  auto after = ask<std::shared_ptr<VZEvalutionItem>>(0, [](VZShopService& s, auto ok, auto f) {
+    s.getEvaluationInfo({{"store_id", "1"}}, ok, f);
+  });
+  ASSERT_TRUE(after && after->evaluation_count);
+  EXPECT_EQ(after->evaluation_count->all_count.value_or(0), count + 1);
+  window->setHidden(true);
+}
+
+}  // namespace
+}  // namespace devtest
