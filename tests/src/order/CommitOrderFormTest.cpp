@@ -3,6 +3,7 @@
 #include "CommitOrderFixture.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZTimeParser.h"
+#include "kit/controls/Alert.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Singleton.h"
 #include "kit/stores/UserDefaults.h"
@@ -247,6 +248,24 @@ TEST_F(CommitOrderForm, CommitSendsTheFormAndMovesOn) {
     EXPECT_EQ(sent.field("subscribe_point_longitude"), "116.48");
     EXPECT_EQ(sent.field("id"), "7");
   }
+}
+
+TEST_F(CommitOrderForm, AddressOutsideTheServiceAreaIsRefusedWithAnAlert) {
+  logIn();
+  service.onJson("api/add_to_order", refusal(700101, "超出范围"));
+  open(2, {2, 0, 0});
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->selectAddressItem() != nullptr; }));
+  page->clickSelectTimeOkWithDate(ymdDate(kit::Clock::current().date()) + 86400 + 10 * 3600, "明天", "10:00");
+  commit();
+  ASSERT_TRUE(lqtest::runUntil([&] { return !kit::Alert::presented().empty(); }));
+  auto alert = kit::Alert::presented().front();
+  EXPECT_EQ(alert->message(), "小主您的预约信息超出店铺服务范围啦！请小主修改预约信息或者重新预约吧！");
+  ASSERT_EQ(alert->numberOfButtons(), 1);
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+  EXPECT_TRUE(page->isOrderFailByAddress());
+  alert->clickButtonAtIndex(0);
+  EXPECT_EQ(nav->topViewController(), page);
 }
 
 TEST_F(CommitOrderForm, NothingIsSentOfflineLoggedOutOrTwice) {
