@@ -18,20 +18,13 @@ namespace {
 
 using gfx::at;
 using gfx::near;
+using gfx::view;
 using kit::Color;
 using kit::make;
 using kit::Rect;
 
 const Color kRed = Color::redColor(), kWhite = Color::whiteColor();
 const Color kHalfRed = Color::rgb(1, 0.5, 0.5);
-
-std::shared_ptr<kit::View> view(Rect frame, std::optional<Color> background, kit::View* parent = nullptr) {
-  auto v = make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(background);
-  if (parent) parent->addSubview(v);
-  return v;
-}
 
 // A view that fills its bounds itself and counts how often it was asked to.
 class CountingView : public kit::View {
