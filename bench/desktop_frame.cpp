@@ -162,8 +162,10 @@ int runAt(const Size& size, int argc, char** argv) {
   if (!gApp->start(size)) return 1;
   std::string at =
       std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + "@" + std::to_string(int(size.scale));
-  for (auto [name, fn] :
-       {std::pair{"first", BM_First}, {"scroll10", BM_Scroll10}, {"unchanged", BM_Unchanged}, {"post", BM_PostFirst}})
+  using Frame = void (*)(benchmark::State&);
+  const std::pair<const char*, Frame> frames[] = {
+      {"first", BM_First}, {"scroll10", BM_Scroll10}, {"unchanged", BM_Unchanged}, {"post", BM_PostFirst}};
+  for (const auto& [name, fn] : frames)
     benchmark::RegisterBenchmark(("PicturesFrame/" + at + "/" + name).c_str(), fn)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
