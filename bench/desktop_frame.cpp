@@ -46,7 +46,7 @@ struct LaunchedApp {
   bool start(const Size& size) {
     const std::string dir = "/tmp/lacquer-bench-frame-" + std::to_string(::getpid());
     ::setenv("LACQUER_HOME", (dir + "/home").c_str(), 1);
-    kit::Settings::shared().setForTests("signing_key", "bench-signing-key");
+    kit::Settings::shared().setForTests("signing_key", "bench-signing-key-0123456789ab");
     devservice::Options o;
     o.dataDir = dir + "/service";
     o.reset = true;
