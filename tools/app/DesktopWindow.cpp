@@ -313,14 +313,22 @@ struct DesktopWindow::Impl {
   void draw() {
     bool changed = kit::changes::count() != drawnCount || kit::StatusBar::timeText() != drawnTime;
     if (changed) {
-      auto next = composeFrame(scale);
-      if (!next) return;
-      frame = next;
+      // The last picture let go first: the composer then updates its pixels in place.
+      frame.reset();
+      frame = composeFrame(scale);
+      if (!frame) return;
       ++frames;
       drawnCount = kit::changes::count();
       drawnTime = kit::StatusBar::timeText();
+      // Only the pixels that changed go to the window's texture.
       const cv::Mat& m = kit::matOf(*frame);
-      SDL_UpdateTexture(texture, nullptr, m.data, static_cast<int>(m.step));
+      cv::Rect r = cv::Rect(cvRound(lastFrameChange().x()), cvRound(lastFrameChange().y()),
+                            cvRound(lastFrameChange().width()), cvRound(lastFrameChange().height())) &
+                   cv::Rect(0, 0, m.cols, m.rows);
+      if (r.area() > 0) {
+        SDL_Rect to{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture, &to, m.ptr<uint8_t>(r.y) + size_t(r.x) * 4, static_cast<int>(m.step));
+      }
     }
     exposed = false;
     lastDrawAt = realNow();
@@ -404,6 +412,7 @@ bool DesktopWindow::open(std::string* error) {
       SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.pixelWidth, d.pixelHeight);
   if (!d.texture) return fail("cannot make the window's picture");
   SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+  forgetKeptFrame();  // the new texture gets a whole first frame
   SDL_StopTextInput();
   d.wakeEvent = SDL_RegisterEvents(1);
   if (d.wakeEvent != static_cast<uint32_t>(-1)) {

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
 namespace apphost {
 
 // The picture a person sees on the phone at a scale (0: the screen's): kit's whole screen (the
 // visible windows by level, alerts above the key window, the status bar) and, while the keyboard
-// is up, the system's keyboard panel in its frame.
+// is up, the system's keyboard panel in its frame. Frame after frame only what changed is drawn
+// again (kit::ScreenFrames); a frame with nothing changed is the last picture.
 kit::ImagePtr composeFrame(double scale = 0);
+// The pixels that the last composeFrame() changed (the whole picture when drawn whole; nothing
+// when nothing changed): what a window has to upload.
+kit::Rect lastFrameChange();
+// Forgets the kept frame: the next one is drawn whole.
+void forgetKeptFrame();
 
 }  // namespace apphost

@@ -229,10 +229,36 @@ int GraphicsContext::pixelHeight() const {
   return impl_->pixels.rows;
 }
 
+void GraphicsContext::reset() {
+  auto& d = *impl_;
+  cairo_surface_flush(d.surface);
+  d.pixels.setTo(d.opaque ? cv::Scalar(0, 0, 0, 255) : cv::Scalar::all(0));
+  cairo_surface_mark_dirty(d.surface);
+  cairo_destroy(d.cr);
+  d.cr = cairo_create(d.surface);
+  cairo_set_matrix(d.cr, &d.base);
+  d.states.assign(1, Impl::State{});
+}
+
 ImagePtr GraphicsContext::makeImage() const {
   auto& d = *impl_;
   cairo_surface_flush(d.surface);
-  cv::Mat out(d.pixels.size(), CV_8UC4);
+  // A picture of this canvas that nobody holds any more lends its pixels to the next one.
+  cv::Mat out;
+  for (cv::Mat& kept : d.pictures) {
+    if (kept.u && kept.u->refcount == 1 && kept.size() == d.pixels.size()) {
+      out = kept;
+      break;
+    }
+  }
+  if (out.empty()) {
+    out.create(d.pixels.size(), CV_8UC4);
+    if (d.pictures.size() < Impl::kKeptPictures) d.pictures.push_back(out);
+  }
+  if (d.opaque) {
+    cv::bitwise_or(d.pixels, cv::Scalar(0, 0, 0, 255), out);
+    return imageFromMat(out, d.flipped ? 1 : d.scale);
+  }
   for (int y = 0; y < out.rows; ++y) {
     const auto* src = d.pixels.ptr<uint8_t>(y);
     auto* dst = out.ptr<uint8_t>(y);

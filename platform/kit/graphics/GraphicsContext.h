@@ -75,6 +75,8 @@ class GraphicsContext {
   int pixelHeight() const;
   // A picture of the pixels as they are now (copied).
   ImagePtr makeImage() const;
+  // Back to how a new canvas of this size starts (pixels, state, clip), keeping its memory.
+  void reset();
 
   // The current canvas of this thread: image canvases begun here and canvases pushed (for
   // example by the renderer around a view's drawRect:).

@@ -36,6 +36,10 @@ struct GraphicsContext::Impl {
   bool flipped = false;  // bitmap canvas: y upward
   cairo_matrix_t base;   // points (or bitmap pixels) to device pixels
   std::vector<State> states{State{}};
+  // Pixels of pictures taken from the canvas, reused once no picture holds them (a canvas drawn
+  // again and again, like the screen's, then allocates nothing per picture).
+  static constexpr size_t kKeptPictures = 2;
+  std::vector<cv::Mat> pictures;
 
   ~Impl();
   State& state() { return states.back(); }

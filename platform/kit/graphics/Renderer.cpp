@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <opencv2/imgproc.hpp>
 
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/GraphicsContextCairo.h"
+#include "kit/graphics/LayerReach.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
@@ -41,10 +43,50 @@ Path boundsShape(const Layer& layer) {
 
 void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry);
 
-// The layer's own drawing and its sublayers, in its bounds space.
+// The canvas's pixels that a box in user space touches (one pixel more on each side for
+// antialiasing), in device space.
+Box devicePixels(cairo_t* cr, const Box& box) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return box.through(m).pixelsAround();
+}
+
+Box deviceClip(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  Box clip;
+  cairo_clip_extents(cr, &clip.x0, &clip.y0, &clip.x1, &clip.y1);
+  cairo_restore(cr);
+  return clip;
+}
+
+// Whether drawing within the box (user space) can change a pixel inside the clip.
+bool meetsClip(cairo_t* cr, const Box& box) {
+  Box d = devicePixels(cr, box), clip = deviceClip(cr);
+  return d.x0 < clip.x1 && clip.x0 < d.x1 && d.y0 < clip.y1 && clip.y0 < d.y1;
+}
+
+// Narrows the clip to whole device pixels around the box: what is drawn inside stays exactly as
+// it was, and a group pushed now spans only those pixels.
+void clipToPixelsAround(cairo_t* cr, const Box& box) {
+  Box d = devicePixels(cr, box);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &m);
+}
+
+// The layer's own drawing and its sublayers, in its bounds space. Its own drawing is skipped when
+// it lies outside the clip.
 void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   Rect b = layer.bounds();
-  if (auto bg = layer.backgroundColor(); bg && bg->alpha > 0) {
+  auto own = ownExtent(layer);
+  const bool drawsOwn = !own || meetsClip(g.impl().cr, *own);
+  if (!drawsOwn && layer.masksToBounds()) return;  // its sublayers are clipped to it: nothing shows
+  if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0) {
     g.save();
     g.setFillColor(*bg);
     g.fillPath(boundsShape(layer));
@@ -52,12 +94,12 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   }
   g.save();
   if (layer.masksToBounds()) g.clipToPath(boundsShape(layer));
-  if (const auto& contents = layer.contents()) {
+  if (const auto& contents = layer.contents(); drawsOwn && contents) {
     g.save();
     g.drawImage(*contents, Renderer::contentRect(gravityMode(layer.contentsGravity()), contents->size(), b));
     g.restore();
   }
-  if (View* view = layer.delegateView()) {
+  if (View* view = layer.delegateView(); drawsOwn && view) {
     if (view->drawsContent()) {
       g.save();
       g.clipToRect(b);
@@ -84,7 +126,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     g.restore();
   }
   g.restore();
-  if (layer.borderWidth() > 0 && layer.borderColor().alpha > 0) {
+  if (drawsOwn && layer.borderWidth() > 0 && layer.borderColor().alpha > 0) {
     double w = layer.borderWidth();
     g.save();
     g.setStrokeColor(layer.borderColor());
@@ -151,7 +193,7 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
 
   double opacity = std::min(1.0, layer.opacity());
   Color shadow = layer.shadowColor();
-  bool hasShadow = layer.shadowOpacity() > 0 && shadow.alpha > 0;
+  const bool hasShadow = castsShadow(layer);
   bool grouped = opacity < 1 || hasShadow || layer.mask();
   if (!grouped) {
     drawLayerBody(layer, g);
@@ -160,8 +202,19 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
   }
   // The layer alone, then masked, then composited with its alpha and shadow.
   auto& cx = g.impl();
-  // What the layer draws stays in its bounds when it clips or has no sublayers: a smaller group.
-  if (!hasShadow && (layer.masksToBounds() || layer.sublayers().empty())) g.clipToRect(b);
+  if (!hasShadow) {
+    // The group spans only the pixels that the layer and its sublayers can reach within the clip;
+    // none when they lie outside it.
+    if (auto extent = treeExtent(layer)) {
+      if (!meetsClip(cx.cr, *extent)) {
+        g.restore();
+        return;
+      }
+      clipToPixelsAround(cx.cr, *extent);
+    }
+    // What the layer draws stays in its bounds when it clips or has no sublayers.
+    if (layer.masksToBounds() || layer.sublayers().empty()) g.clipToRect(b);
+  }
   cairo_push_group(cx.cr);
   drawLayerBody(layer, g);
   cairo_pattern_t* body = cairo_pop_group(cx.cr);
@@ -208,6 +261,80 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
 }
 
 }  // namespace
+
+bool castsShadow(const Layer& layer) {
+  return layer.shadowOpacity() > 0 && layer.shadowColor().alpha > 0;
+}
+
+Box Box::through(const cairo_matrix_t& m) const {
+  Box out;
+  bool first = true;
+  for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    cairo_matrix_transform_point(&m, &x, &y);
+    Box p{x, y, x, y};
+    if (first) {
+      out = p, first = false;
+    } else {
+      out.add(p);
+    }
+  }
+  return out;
+}
+
+Box Box::pixelsAround() const {
+  return {std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) + 1, std::ceil(y1) + 1};
+}
+
+std::optional<Box> ownExtent(const Layer& layer) {
+  if (castsShadow(layer)) return std::nullopt;
+  Rect b = layer.bounds();
+  Box box = Box::of(b);
+  if (const auto& contents = layer.contents(); contents && !layer.masksToBounds())
+    box.add(Box::of(Renderer::contentRect(gravityMode(layer.contentsGravity()), contents->size(), b)));
+  if (layer.borderWidth() > 0) {
+    double w = layer.borderWidth();
+    box.add({b.minX() - w, b.minY() - w, b.maxX() + w, b.maxY() + w});
+  }
+  return box;
+}
+
+cairo_matrix_t sublayerToSuper(const Layer& super, const Layer& sub) {
+  cairo_matrix_t m;
+  cairo_matrix_init_identity(&m);
+  auto concat = [&m](const AffineTransform& t) {
+    cairo_matrix_t c, r;
+    cairo_matrix_init(&c, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_matrix_t check = c;
+    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_multiply(&r, &c, &m);
+    m = r;
+  };
+  Rect pb = super.bounds();
+  if (!super.sublayerTransform().isIdentity()) {
+    double ax = pb.x() + super.anchorPoint().x * pb.width(), ay = pb.y() + super.anchorPoint().y * pb.height();
+    cairo_matrix_translate(&m, ax, ay);
+    concat(super.sublayerTransform().affine());
+    cairo_matrix_translate(&m, -ax, -ay);
+  }
+  Rect b = sub.bounds();
+  cairo_matrix_translate(&m, sub.position().x, sub.position().y);
+  concat(sub.affineTransform());
+  cairo_matrix_translate(&m, -sub.anchorPoint().x * b.width() - b.x(), -sub.anchorPoint().y * b.height() - b.y());
+  return m;
+}
+
+std::optional<Box> treeExtent(const Layer& layer) {
+  auto box = ownExtent(layer);
+  if (!box || layer.masksToBounds()) return box;
+  for (const auto& s : layer.sublayers()) {
+    if (s->isHidden() || s->opacity() <= 0) continue;
+    if (!s->transform().isAffine()) return std::nullopt;
+    auto e = treeExtent(*s);
+    if (!e) return std::nullopt;
+    box->add(e->through(sublayerToSuper(layer, *s)));
+  }
+  return box;
+}
 
 Rect Renderer::contentRect(ContentMode mode, Size content, const Rect& b) {
   double w = content.width, h = content.height;

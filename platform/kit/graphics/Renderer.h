@@ -35,6 +35,8 @@ class Renderer {
   // screen's): the visible windows by level (pending layout done first), the status bar at its
   // level (above normal windows, below alerts), opaque black where nothing is drawn.
   static ImagePtr renderScreen(double scale = 0);
+  // What renderScreen draws, into a canvas of the main screen's size (within its clip).
+  static void drawScreen(GraphicsContext& context);
   // Renders and writes a PNG; false when it cannot be written.
   static bool writePNG(View& view, double scale, const std::string& path);
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include <opencv2/core.hpp>
 
+#include "kit/core/Make.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/views/View.h"
 
 namespace gfx {
 
@@ -29,6 +33,16 @@ inline bool near(const cv::Vec4b& a, const cv::Vec4b& b, int tolerance = 2) {
 }
 inline bool near(const cv::Vec4b& a, const kit::Color& c, int tolerance = 2) {
   return near(a, bgra(c), tolerance);
+}
+
+// A plain view with a background, added to a parent when one is given.
+inline std::shared_ptr<kit::View> view(kit::Rect frame, std::optional<kit::Color> background,
+                                       kit::View* parent = nullptr) {
+  auto v = kit::make<kit::View>();
+  v->initWithFrame(frame);
+  v->setBackgroundColor(background);
+  if (parent) parent->addSubview(v);
+  return v;
 }
 
 }  // namespace gfx

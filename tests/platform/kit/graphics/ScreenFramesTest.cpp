@@ -1,0 +1,150 @@
+// Frames drawn one after the other into kept pixels: each equals a whole picture of the screen,
+// while only what changed is drawn again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "kit/controls/Label.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
+#include "kit/graphics/ScreenFrames.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/views/Layer.h"
+#include "kit/views/View.h"
+#include "kit/views/Window.h"
+
+namespace {
+
+using kit::Color;
+using kit::make;
+using kit::Rect;
+
+template <class V = kit::View>
+std::shared_ptr<V> add(kit::View& parent, Rect frame, std::optional<Color> background) {
+  auto v = make<V>();
+  v->initWithFrame(frame);
+  v->setBackgroundColor(background);
+  parent.addSubview(v);
+  return v;
+}
+
+// A list of labelled rows under a translucent bar, in a white window.
+class ScreenFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = make<kit::Window>();
+    window->init();
+    window->setBackgroundColor(Color::whiteColor());
+    window->makeKeyAndVisible();
+    list = add<kit::ScrollView>(*window, {0, 64, 375, 554}, Color::white(0.96));
+    list->setClipsToBounds(true);
+    list->setContentSize({375, 40 * 60});
+    for (int i = 0; i < 60; ++i) {
+      auto row = add(*list, {0, 60.0 * i, 375, 56}, Color::rgb(0.2 + 0.01 * i, 0.5, 0.8));
+      row->layer()->setCornerRadius(6);
+      auto label = add<kit::Label>(*row, {12, 8, 300, 40}, std::nullopt);
+      label->setText("第" + std::to_string(i + 1) + "行 Nail Studio");
+      labels.push_back(label);
+      rows.push_back(row);
+    }
+    bar = add(*window, {0, 20, 375, 64}, Color::rgb(1, 1, 1, 0.8));
+    add<kit::Label>(*bar, {0, 20, 375, 24}, std::nullopt)->setText("热门");
+    frames.draw(2);
+  }
+
+  // The kept frame equals a whole picture of the same moment, pixel for pixel.
+  void expectSameAsWhole(const std::string& step) {
+    auto kept = frames.draw(2);
+    auto whole = kit::Renderer::renderScreen(2);
+    ASSERT_EQ(kit::matOf(*kept).size(), kit::matOf(*whole).size()) << step;
+    EXPECT_EQ(cv::norm(kit::matOf(*kept), kit::matOf(*whole), cv::NORM_INF), 0) << step;
+  }
+
+  int64_t wholePixels() const { return 750 * 1334; }
+
+  kit::ScreenFrames frames;
+  std::shared_ptr<kit::Window> window;
+  std::shared_ptr<kit::ScrollView> list;
+  std::shared_ptr<kit::View> bar;
+  std::vector<std::shared_ptr<kit::View>> rows;
+  std::vector<std::shared_ptr<kit::Label>> labels;
+};
+
+TEST_F(ScreenFramesTest, AScrollDrawsOnlyWhatCameIntoViewAndWhatLiesOverTheList) {
+  // A list with its own background, then one showing the window's through it.
+  for (bool clear : {false, true}) {
+    if (clear) list->setBackgroundColor(std::nullopt);
+    frames.draw(2);
+    for (double dy : {10.0, 10.0, -25.0, 0.25}) {
+      std::string step = std::string(clear ? "clear" : "opaque") + " list scrolled by " + std::to_string(dy);
+      list->setContentOffset({0, list->contentOffset().y + dy});
+      expectSameAsWhole(step);
+      if (dy == 0.25) continue;  // half a pixel cannot be moved: drawn again
+      // The rows that came in, the bar over the list, the status bar: a small part of the screen.
+      EXPECT_LT(frames.lastDrawnPixels(), wholePixels() / 4) << step;
+      EXPECT_LE(frames.lastChange().maxY(), (64 + 554) * 2 + 2) << step;  // nothing below the list
+    }
+  }
+  // Under a view that draws its own picture the kept pixels cannot move: drawn again, still equal.
+  add(*window, {0, 0, 375, 667}, std::nullopt)->layer()->setContents(kit::Renderer::renderScreen(1));
+  window->bringSubviewToFront(list);
+  frames.draw(2);
+  list->setContentOffset({0, list->contentOffset().y + 10});
+  expectSameAsWhole("clear list over a picture");
+}
+
+TEST_F(ScreenFramesTest, ChangesAreDrawnWhereTheyWereAndAreAndNothingChangedIsTheLastPicture) {
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"a label's text", [&] { labels[2]->setText("改了"); }},
+      {"a row moved",
+       [&] {
+         rows[3]->setFrame({40, 200, 200, 30});
+       }},
+      {"a row hidden", [&] { rows[1]->setHidden(true); }},
+      {"a row half transparent", [&] { rows[4]->setAlpha(0.5); }},
+      {"a row removed", [&] { rows[5]->removeFromSuperview(); }},
+      {"a view added over the list",
+       [&] {
+         add(*window, {100, 300, 50, 50}, Color::redColor());
+       }},
+      {"the bar's colour", [&] { bar->setBackgroundColor(Color::rgb(1, 0.9, 0.9, 0.8)); }},
+      {"a row's corners and border",
+       [&] {
+         rows[0]->layer()->setCornerRadius(20);
+         rows[0]->layer()->setBorderWidth(3);
+       }},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    expectSameAsWhole(s.name);
+    EXPECT_GT(frames.lastDrawnPixels(), 0) << s.name;
+    EXPECT_LT(frames.lastDrawnPixels(), wholePixels() / 3) << s.name;
+  }
+  auto last = frames.draw(2);
+  auto again = frames.draw(2);
+  EXPECT_EQ(again.get(), last.get());
+  EXPECT_TRUE(frames.lastChange().isEmpty());
+  EXPECT_EQ(frames.lastDrawnPixels(), 0);
+}
+
+TEST_F(ScreenFramesTest, AHeldPictureIsNeverChangedAndForgettingDrawsWhole) {
+  auto held = frames.draw(2);
+  cv::Mat before = kit::matOf(*held).clone();
+  labels[0]->setText("新的");
+  auto next = frames.draw(2);
+  EXPECT_NE(next.get(), held.get());
+  EXPECT_EQ(cv::norm(kit::matOf(*held), before, cv::NORM_INF), 0);
+  frames.forget();
+  frames.draw(2);
+  EXPECT_EQ(frames.lastDrawnPixels(), wholePixels());
+}
+
+}  // namespace
