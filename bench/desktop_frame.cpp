@@ -116,6 +116,10 @@ void frame(benchmark::State& state) {
   auto picture = apphost::composeFrame();
   if (!picture) state.SkipWithError("no frame");
   state.counters["pixels_wide"] = picture ? picture->pixelWidth() : 0;
+  // How much of the picture the frame changed (drawn again or moved), as a share of it.
+  kit::Rect change = apphost::lastFrameChange();
+  state.counters["changed_share"] =
+      picture ? change.width() * change.height() / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
   benchmark::DoNotOptimize(picture);
 }
 

@@ -409,15 +409,19 @@ ImagePtr ScreenFrames::draw(double scale) {
   }
   damage.insert(damage.end(), walk.damage.begin(), walk.damage.end());
 
-  double area = 0;
+  // The boxes overlap: their area counted once, in tiles of the canvas.
+  constexpr int kTile = 8;
+  cv::Mat1b tiles(int(canvasBox.y1) / kTile + 1, int(canvasBox.x1) / kTile + 1, uchar(0));
   std::vector<Box> boxes;
   for (const Box& b : damage) {
     if (b.isEmpty()) continue;
     Box p = b.pixelsAround().meet(canvasBox);
     if (p.isEmpty()) continue;
     boxes.push_back(p);
-    area += (p.x1 - p.x0) * (p.y1 - p.y0);
+    cv::Point from(int(p.x0) / kTile, int(p.y0) / kTile), to(int(p.x1 - 1) / kTile, int(p.y1 - 1) / kTile);
+    tiles(cv::Rect(from, to + cv::Point(1, 1))).setTo(1);
   }
+  double area = double(cv::countNonZero(tiles)) * kTile * kTile;
   double canvasArea = canvasBox.x1 * canvasBox.y1;
   if (walk.unsupported || area > kWholeShare * canvasArea) whole = true;
   d.records = std::move(walk.next);
