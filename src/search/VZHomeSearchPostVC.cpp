@@ -11,7 +11,7 @@
 #include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
 #include "service/VZPostDetailItem.h"
-#include "tutorial/VZCourseCell.h"
+#include "ui/lists/VZCourseCell.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
