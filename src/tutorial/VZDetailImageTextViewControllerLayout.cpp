@@ -204,7 +204,7 @@ double VZDetailImageTextViewController::layoutBlock(const std::shared_ptr<VZImag
     const auto& image = block->imageItem;
     const double iw = image && image->width ? static_cast<double>(*image->width) : 0;
     double h = image && image->height ? static_cast<double>(*image->height) : 0;
-    if (iw > cw) h = cw / iw * h;
+    if (iw > cw) h = h * cw / iw;
     auto picture = vzfeed::child<kit::ImageView>(contentView_, {15, y, cw, h});
     picture->setContentMode(kit::ContentMode::ScaleAspectFit);
     picture->setTag(index_++);
