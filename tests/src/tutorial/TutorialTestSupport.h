@@ -116,6 +116,11 @@ inline void setOnline(bool online) {
 // The tutorial page in a key window against the loopback service.
 class TutorialPageTest : public lqtest::LoopbackScreenTest {
  protected:
+  void TearDown() override {
+    // Answers still on their way hold their page until they have run: let them run.
+    lqtest::runUntil([] { return false; }, 0.3);
+    lqtest::LoopbackScreenTest::TearDown();
+  }
   void serve(const json& tutorial, const json& likers = likersJson(2), const json& comments = commentsJson(2)) {
     service.onJson("mapi/get_post_info", answer(tutorial));
     service.onJson("mapi/get_banners", answer(recommendJson()));
