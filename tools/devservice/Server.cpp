@@ -114,9 +114,9 @@ Body readBody(const httplib::Request& req, const httplib::ContentReader& reader)
 
 const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {
-      &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(), &publishPart(),
-      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart(),  &webPagesPart(),
-      &certifyPart(), &chatPart(),  &payPart(),      &dealsPart(),  &goodsPart()};
+      &accountPart(), &shellPart(), &picturesPart(), &feedsPart(),  &postsPart(),  &nailsPart(),    &publishPart(),
+      &mePart(),      &shopsPart(), &searchPart(),   &albumsPart(), &peoplePart(), &homePart(),     &webPagesPart(),
+      &certifyPart(), &chatPart(),  &payPart(),      &dealsPart(),  &goodsPart(),  &tutorialsPart()};
   return all;
 }
 

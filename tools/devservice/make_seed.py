@@ -502,6 +502,44 @@ def goods_section(shops):
             "banners": [{"id": 1, "picture": own[0]["pictures"][0], "url": "{base}detail.html?id=1"}]}
 
 
+def tutorials_section(tutorials, pictures):
+    """Each tutorial's article, in the blocks the tutorial page reads: a text, pictures (the post's
+    own first), a video (its still and its "sd.mp4" address among others), linked goods and a group
+    of three goods, then a closing text."""
+    sizes = {p["id"]: (p["width"], p["height"]) for p in pictures}
+    ids = [p["id"] for p in pictures]
+    articles = []
+    for n, t in enumerate(tutorials):
+        cover = t["pictures"][0]
+        second = ids[(ids.index(cover) + 3) % len(ids)] if cover in ids else cover
+        topic = t["content"].split("：")[-1].replace("从零学起", "")
+        def picture(pid):
+            w, h = sizes.get(pid, (384, 512))
+            return {"type": "image", "imageid": pid, "width": w, "height": h}
+        def goods(k, title, price):
+            return {"type": "url", "image_id": ids[(n + k) % len(ids)], "width": 120, "height": 120,
+                    "title": title, "url": "{base}detail.html?id=%d" % (k + 1), "price": price}
+        video = "{base}tutorials/video/%d" % t["id"]
+        articles.append({
+            "post_id": t["id"], "title": "%s美甲教程：%s步骤详解" % (topic, ["三", "四", "五"][n % 3]),
+            "abstract": "跟着做，%s也能在家完成" % topic,
+            "slide": [
+                {"type": "text", "description": "先修整甲形，涂一层底油，等它干透再开始上色。"},
+                picture(cover),
+                {"type": "video", "video_id": 500 + n,
+                 "video_info": {"mediainfo": {"keyFrames": ["{base}image/getimage/%s_345_258" % cover],
+                                              "urlList": [video + "_hd.mp4", video + "_sd.mp4", video + "_ld.m3u8"]}}},
+                {"type": "text", "description": "颜色分两次薄涂，每一层都照灯六十秒，边缘用小刷子清理干净。"},
+                picture(second),
+                goods(0, "%s色甲油胶" % topic, "39.9"),
+                {"type": "group", "title": "用到的工具",
+                 "meta_list": [goods(1, "美甲海绵", "5"), {"type": "text", "description": "不是商品"},
+                               goods(2, "勾线笔", "12.5"), goods(3, "免洗封层", "28")]},
+                {"type": "text", "description": "最后上一层封层，照灯后用清洁液擦去浮胶就完成了。"},
+            ]})
+    return {"articles": articles}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -709,6 +747,7 @@ def main():
     seed["chat"] = chat_section(users)
     seed["pay"] = pay_section(shops["deals"])
     seed["goods"] = goods_section(shops)
+    seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")
