@@ -118,9 +118,10 @@ void VZCourseCell::layoutSubviews() {
     videoImage_->setHidden(true);
     videoImage_->setFrame({});
   }
-  const auto likeWidth = VZStringUtil::getSizeWith(lblLikeNum_->text(), vzfont::appFont(kCountFont),
-                                                   {std::numeric_limits<float>::max(), 16})
-                             .width;
+  // Whole points, so that the measured text is not cut by a fraction.
+  const double likeWidth = std::ceil(VZStringUtil::getSizeWith(lblLikeNum_->text(), vzfont::appFont(kCountFont),
+                                                               {std::numeric_limits<float>::max(), 16})
+                                         .width);
   lblLikeNum_->setFrame({likeIcon_->frame().origin.x + 12 + 2, countY, likeWidth, 16});
   msgIcon_->setFrame({lblLikeNum_->frame().maxX() + 10, likeIcon_->frame().origin.y, 12, 10});
   lblCommentNum_->setFrame({msgIcon_->frame().origin.x + 12 + 2, countY, 50, 16});

@@ -75,8 +75,8 @@ inline json likersJson(int n) {
   return list;
 }
 
-// n floors; `status` other than 0 marks them deleted.
-inline json commentsJson(int n, int status = 0) {
+// n floors, each with one reply unless `replies` is false; `status` other than 0 marks them deleted.
+inline json commentsJson(int n, int status = 0, bool replies = true) {
   json list = json::array();
   for (int i = 0; i < n; ++i)
     list.push_back({{"comment_info",
@@ -90,6 +90,8 @@ inline json commentsJson(int n, int status = 0) {
                          {"discuss_user_info", {{"user_id", 700 + i}, {"user_nick", "评论者"}}}}}},
                       {"update_time", "2026-12-17 07:00:00"}}},
                     {"user_info", {{"user_id", 700 + i}, {"user_nick", "评论者" + std::to_string(i)}}}});
+  if (!replies)
+    for (auto& c : list) c["comment_info"]["children"] = json::array();
   return list;
 }
 
