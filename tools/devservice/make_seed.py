@@ -644,7 +644,7 @@ def main():
         painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[keys.index(key)], 0.1, 1)
         add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
         topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
-                       "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": "ch%d" % (i % 4 + 1)})
+                       "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": ["ch1", "channel_course", "ch3", "ch4"][i % 4]})
 
     # Shops.
     shops = [("甲漆坊旗舰店", 31.2304, 121.4737, "黄浦区南京东路100号"), ("指尖花园美甲", 31.2200, 121.4450, "徐汇区衡山路12号"),
@@ -713,13 +713,15 @@ def main():
         banners.append({"id": i + 1, "banner_type": "link_1", "title": title, "detail": detail, "picture": "b%d" % (i + 1),
                         "jump_id": 0})
     channels = []
+    # The second channel is the tutorials' course channel: the Find tab opens the tutorial list for it.
+    channel_ids = ["ch1", "channel_course", "ch3", "ch4"]
     for i, title in enumerate(["每日精选", "美甲教程", "明星同款", "季节流行"]):
         painted(os.path.join(PICTURES, "channel-%d.png" % (i + 1)), 320, 200, painters[(i + 1) % len(painters)], 0.05)
         add_picture("c%d" % (i + 1), "channel-%d.png" % (i + 1), 320, 200)
-        channels.append({"channel": "ch%d" % (i + 1), "channel_title": title, "picture": "c%d" % (i + 1)})
+        channels.append({"channel": channel_ids[i], "channel_title": title, "picture": "c%d" % (i + 1)})
         for k in range(6):
             post = posts[(i * 6 + k) % len(posts)]
-            banners.append({"id": 100 + i * 10 + k, "channel": "ch%d" % (i + 1), "banner_type": "slide",
+            banners.append({"id": 100 + i * 10 + k, "channel": channel_ids[i], "banner_type": "slide",
                             "title": post["content"], "detail": "post_id=%d" % post["id"], "picture": post["pictures"][0],
                             "jump_id": post["id"]})
     for i in range(3):
