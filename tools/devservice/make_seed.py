@@ -503,9 +503,9 @@ def goods_section(shops):
 
 
 def tutorials_section(tutorials, pictures):
-    """Each tutorial's article, in the blocks the tutorial page reads: a text, pictures (the post's
-    own first), a video (its still and its "sd.mp4" address among others), linked goods and a group
-    of three goods, then a closing text."""
+    """Each tutorial's article, in the blocks the tutorial page reads: a video (its still and its
+    "sd.mp4" address among others), texts, pictures (the post's own first), linked goods and a group
+    of three goods (an entry of another kind among them), then a closing text."""
     sizes = {p["id"]: (p["width"], p["height"]) for p in pictures}
     ids = [p["id"] for p in pictures]
     articles = []
@@ -524,11 +524,11 @@ def tutorials_section(tutorials, pictures):
             "post_id": t["id"], "title": "%s美甲教程：%s步骤详解" % (topic, ["三", "四", "五"][n % 3]),
             "abstract": "跟着做，%s也能在家完成" % topic,
             "slide": [
-                {"type": "text", "description": "先修整甲形，涂一层底油，等它干透再开始上色。"},
-                picture(cover),
                 {"type": "video", "video_id": 500 + n,
                  "video_info": {"mediainfo": {"keyFrames": ["{base}image/getimage/%s_345_258" % cover],
                                               "urlList": [video + "_hd.mp4", video + "_sd.mp4", video + "_ld.m3u8"]}}},
+                {"type": "text", "description": "先修整甲形，涂一层底油，等它干透再开始上色。"},
+                picture(cover),
                 {"type": "text", "description": "颜色分两次薄涂，每一层都照灯六十秒，边缘用小刷子清理干净。"},
                 picture(second),
                 goods(0, "%s色甲油胶" % topic, "39.9"),

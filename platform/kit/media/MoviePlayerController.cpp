@@ -1,5 +1,6 @@
 #include "kit/media/MoviePlayerController.h"
 
+#include "kit/controls/Button.h"
 #include "kit/core/Notification.h"
 #include "kit/views/View.h"
 
@@ -14,7 +15,7 @@ const std::shared_ptr<View>& MoviePlayerController::view() {
   return view_;
 }
 
-void MoviePlayerController::finishPlaybackForTests() {
+void MoviePlayerController::finishPlayback() {
   playing_ = false;
   NotificationCenter::defaultCenter().post(kMoviePlayerPlaybackDidFinishNotification, {}, this);
 }
@@ -30,6 +31,20 @@ void MoviePlayerViewController::viewDidLoad() {
   const auto& picture = moviePlayer()->view();
   picture->setFrame(view()->bounds());
   view()->addSubview(picture);
+  if (moviePlayer()->controlStyle() != MovieControlStyle::Fullscreen) return;
+  auto done = make<Button>();
+  done->initWithFrame({8, 24, 60, 32});
+  done->setTitle(std::string("完成"), ControlStateNormal);
+  done->setTitleColor(Color::whiteColor(), ControlStateNormal);
+  std::weak_ptr<MoviePlayerController> player = moviePlayer();
+  done->addTarget(
+      this,
+      [player] {
+        if (auto p = player.lock()) p->finishPlayback();
+      },
+      ControlEventTouchUpInside);
+  view()->addSubview(done);
+  doneButton_ = done;
 }
 
 void MoviePlayerViewController::viewDidAppear(bool animated) {

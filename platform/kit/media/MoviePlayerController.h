@@ -34,8 +34,10 @@ class MoviePlayerController : public Object {
   void play() { playing_ = true; }
   void stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
-  // The end of the movie: stops and posts the finish notification with this player as sender.
-  void finishPlaybackForTests();
+  // The end of the movie (or the user's done): stops and posts the finish notification with this
+  // player as sender.
+  void finishPlayback();
+  void finishPlaybackForTests() { finishPlayback(); }
 
  private:
   MovieSourceType sourceType_ = MovieSourceType::Unknown;
@@ -45,7 +47,8 @@ class MoviePlayerController : public Object {
   bool playing_ = false;
 };
 
-// A full-screen screen around one movie player; it starts playing when it appears.
+// A full-screen screen around one movie player; it starts playing when it appears. With the
+// full-screen controls it shows a "完成" button that ends the playback.
 class MoviePlayerViewController : public ViewController {
  public:
   const std::shared_ptr<MoviePlayerController>& moviePlayer();
@@ -54,6 +57,7 @@ class MoviePlayerViewController : public ViewController {
 
  private:
   std::shared_ptr<MoviePlayerController> moviePlayer_;
+  std::shared_ptr<View> doneButton_;
 };
 
 }  // namespace kit
