@@ -13,7 +13,6 @@
 #include "lq/PhotoBrowser.h"
 #include "lq/SpringAnimation.h"
 #include "post/detail/VZContentTabBar.h"
-#include "post/detail/VZUserCommonLikeVC.h"
 #include "post/service/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
@@ -29,6 +28,7 @@
 #include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZPostRoutes.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
@@ -122,10 +122,7 @@ void VZDetailImageTextViewController::addImageViewAnimation() {
 // The likes row.
 
 void VZDetailImageTextViewController::onLikeListClick() {
-  auto list = kit::make<VZUserCommonLikeVC>();
-  list->initWithShowBackButton(true, true, true);
-  list->setPostId(jumpId_);
-  if (auto nav = navigationController()) nav->pushViewController(list, true);
+  if (auto nav = navigationController()) nav->pushViewController(VZRoutes::postLikers(jumpId_), true);
 }
 
 void VZDetailImageTextViewController::onLikeViewHeaerClick(const std::shared_ptr<VZUserInfoItem>& user) {

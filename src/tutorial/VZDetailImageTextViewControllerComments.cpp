@@ -17,11 +17,8 @@
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFirstLevelCell.h"
 #include "post/comments/VZCommentInfoItem.h"
-#include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/VZNewCommentItem.h"
-#include "post/comments/VZNewCommentVC.h"
 #include "post/comments/VZNewDetailCommentCell.h"
-#include "post/comments/VZReportViewController.h"
 #include "post/detail/VZContentLikeView.h"
 #include "post/service/VZPostService.h"
 #include "service/GlobalDataModel.h"
@@ -29,6 +26,7 @@
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZPeopleRoutes.h"
+#include "ui/routes/VZPostRoutes.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -170,10 +168,7 @@ bool VZDetailImageTextViewController::gate(const char* offlineTip, const char* l
 void VZDetailImageTextViewController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   if (commentArray_.empty()) return;
   if (ip.row >= static_cast<int64_t>(kShownFloors)) {
-    auto list = kit::make<VZNewCommentVC>();
-    list->initWithShowBackButton(true, true, true);
-    list->setPostId(jumpId_);
-    pushVC(list);
+    pushVC(VZRoutes::postComments(jumpId_));
     return;
   }
   if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
@@ -206,17 +201,8 @@ void VZDetailImageTextViewController::openComposer(const std::string& placeHolde
                                                    const std::shared_ptr<VZNewCommentItem>& floor,
                                                    std::optional<int64_t> childIndex) {
   // Every property is set before the composer's view loads: it reads the replied id then.
-  auto composer = kit::make<VZCustomKeyBoardVC>();
-  composer->initWithShowBackButton(true);
-  composer->setDelegate(weakSelf<VZDetailImageTextViewController>());
-  composer->setIsComment(!floor);
-  composer->setPlaceHolder(placeHolder);
-  if (floor) composer->setCommentItem(floor);
-  if (childIndex) {
-    composer->setChild_index(*childIndex);
-    composer->setIsSecondaryComment(true);
-  }
-  composer->setPostID(jumpId_);
+  auto composer =
+      VZRoutes::commentComposer(weakSelf<VZDetailImageTextViewController>(), jumpId_, placeHolder, floor, childIndex);
   if (auto window = view()->window()) window->addSubview(composer->view());
 }
 
@@ -235,13 +221,7 @@ bool VZDetailImageTextViewController::sendCommentFailedWithError(const std::opti
 void VZDetailImageTextViewController::reportOfCommentFirstLevelWithCommentItem(
     const std::shared_ptr<VZNewCommentItem>& comment) {
   if (!checkLogin("登录之后才能举报哦!~")) return;
-  auto screen = kit::make<VZReportViewController>();
-  screen->initWithShowBackButton(true);
-  screen->setViewType(1);
-  screen->setCommentItem(comment);
-  auto holder = kit::make<kit::NavigationController>();
-  holder->initWithRootViewController(screen);
-  presentViewController(holder, true);
+  presentViewController(VZRoutes::reportComment(comment), true);
 }
 
 void VZDetailImageTextViewController::commentCellHeaderTapWithCommentItem(
