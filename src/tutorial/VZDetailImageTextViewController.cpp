@@ -135,21 +135,30 @@ void VZDetailImageTextViewController::loadDetailData(const std::optional<std::st
                                  });
 }
 
-void VZDetailImageTextViewController::getUserLike() {
+void VZDetailImageTextViewController::requestLikers(
+    std::function<void(VZDetailImageTextViewController&)> filled,
+    std::function<void(VZDetailImageTextViewController&, const std::optional<kit::Error>&, const json&)> failed) {
   if (!jumpId_) return;
   auto self = this->self<VZDetailImageTextViewController>();
   postService_->sendGetPostLikeListWithDictionary(
       {{"post_id", *jumpId_}}, false,
-      [self](const std::string&, const VZPostService::FansList& likers) {
+      [self, filled = std::move(filled)](const std::string&, const VZPostService::FansList& likers) {
         self->likeUserArray_ = likers;
-        self->setUserLikeView(likers);
+        filled(*self);
       },
-      [self](const std::optional<kit::Error>&, const json&) {
-        // The likes row shows its counts with the likers it had, and the comments are loaded
-        // all the same.
-        showErrorTip(*self, "加载失败");
-        self->setUserLikeView(self->likeUserArray_);
+      [self, failed = std::move(failed)](const std::optional<kit::Error>& error, const json& response) {
+        failed(*self, error, response);
       });
+}
+
+void VZDetailImageTextViewController::getUserLike() {
+  requestLikers([](VZDetailImageTextViewController& page) { page.setUserLikeView(page.likeUserArray_); },
+                [](VZDetailImageTextViewController& page, const std::optional<kit::Error>&, const json&) {
+                  // The likes row shows its counts with the likers it had, and the comments are
+                  // loaded all the same.
+                  showErrorTip(page, "加载失败");
+                  page.setUserLikeView(page.likeUserArray_);
+                });
 }
 
 void VZDetailImageTextViewController::setUserLikeView(const std::vector<std::shared_ptr<VZFansItem>>& likers) {
@@ -166,17 +175,9 @@ void VZDetailImageTextViewController::setUserLikeView(const std::vector<std::sha
 }
 
 void VZDetailImageTextViewController::getUserActionLike() {
-  if (!jumpId_) return;
-  auto self = this->self<VZDetailImageTextViewController>();
-  postService_->sendGetPostLikeListWithDictionary(
-      {{"post_id", *jumpId_}}, false,
-      [self](const std::string&, const VZPostService::FansList& likers) {
-        self->likeUserArray_ = likers;
-        self->setUsrActionLike(likers);
-      },
-      [self](const std::optional<kit::Error>& error, const json& response) {
-        self->reportWhenTutorialOnTop(error, response);
-      });
+  requestLikers([](VZDetailImageTextViewController& page) { page.setUsrActionLike(page.likeUserArray_); },
+                [](VZDetailImageTextViewController& page, const std::optional<kit::Error>& error,
+                   const json& response) { page.reportWhenTutorialOnTop(error, response); });
 }
 
 void VZDetailImageTextViewController::setUsrActionLike(const std::vector<std::shared_ptr<VZFansItem>>& likers) {

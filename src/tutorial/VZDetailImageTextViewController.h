@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,6 +201,13 @@ class VZDetailImageTextViewController : public VZBaseVC,
   void openComposer(const std::string& placeHolder, const std::shared_ptr<VZNewCommentItem>& floor,
                     std::optional<int64_t> childIndex);
   void fillComments(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments);
+  void requestComments(bool retryOnFailure);
+  // The first page of likers to `filled`, or the failure to `failed`; both keep the page alive
+  // until they ran.
+  void requestLikers(
+      std::function<void(VZDetailImageTextViewController&)> filled,
+      std::function<void(VZDetailImageTextViewController&, const std::optional<kit::Error>&, const nlohmann::json&)>
+          failed);
   void setLikeImage(bool liked);
   void setFollowImages(int64_t followType);
   double layoutBlock(const std::shared_ptr<class VZImageTextDetailItem>& block, double y, double cw);

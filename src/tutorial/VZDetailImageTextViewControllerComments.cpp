@@ -61,24 +61,24 @@ double VZDetailImageTextViewController::commentTableHeight(
 }
 
 void VZDetailImageTextViewController::getComment() {
-  if (!jumpId_) return;
-  auto weak = weakSelf<VZDetailImageTextViewController>();
-  postService_->sendGetPostCommentListWithDictionary(
-      {{"post_id", *jumpId_}, {"is_new", "1"}}, false,
-      kit::guard(weak,
-                 [this](const std::string&, const VZPostService::CommentList& comments) { fillComments(comments); }),
-      kit::guard(weak, [this](const std::optional<kit::Error>&, const json&) { tryGetComment(); }));
+  requestComments(true);
 }
 
 void VZDetailImageTextViewController::tryGetComment() {
+  // The one retry: a second failure leaves the block as it was, silently.
+  requestComments(false);
+}
+
+void VZDetailImageTextViewController::requestComments(bool retryOnFailure) {
   if (!jumpId_) return;
   auto weak = weakSelf<VZDetailImageTextViewController>();
-  // The one retry: a second failure leaves the block as it was, silently.
   postService_->sendGetPostCommentListWithDictionary(
       {{"post_id", *jumpId_}, {"is_new", "1"}}, false,
       kit::guard(weak,
                  [this](const std::string&, const VZPostService::CommentList& comments) { fillComments(comments); }),
-      [](const std::optional<kit::Error>&, const json&) {});
+      kit::guard(weak, [this, retryOnFailure](const std::optional<kit::Error>&, const json&) {
+        if (retryOnFailure) tryGetComment();
+      }));
 }
 
 void VZDetailImageTextViewController::fillComments(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments) {
