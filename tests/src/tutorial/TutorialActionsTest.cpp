@@ -108,7 +108,9 @@ TEST_F(Actions, ShareRecordByAuthorAndBlocks) {
     EXPECT_EQ(record->userName, "花花老师");
     EXPECT_EQ(record->content, row.content);
     EXPECT_EQ(record->imageId, row.imageId);
-    if (row.imageId) EXPECT_EQ(record->imageWidth, 600);
+    if (row.imageId) {
+      EXPECT_EQ(record->imageWidth, 600);
+    }
   }
 }
 

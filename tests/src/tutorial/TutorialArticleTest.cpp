@@ -117,7 +117,9 @@ TEST_F(Article, FollowButtonImagesByFollowType) {
       return shown && expected && kit::pngRepresentation(*shown) == kit::pngRepresentation(*expected);
     };
     EXPECT_TRUE(same(button.imageForState(kit::ControlStateNormal), row.normal));
-    if (row.highlighted) EXPECT_TRUE(same(button.imageForState(kit::ControlStateHighlighted), row.highlighted));
+    if (row.highlighted) {
+      EXPECT_TRUE(same(button.imageForState(kit::ControlStateHighlighted), row.highlighted));
+    }
   }
 }
 

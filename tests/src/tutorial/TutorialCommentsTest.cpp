@@ -43,8 +43,12 @@ TEST_F(Comments, RowsAndTableHeightFor0To11Comments) {
     double sum = 0;
     for (int64_t i = 0; i < row.rows; ++i) sum += *page->heightForRowAtIndexPath(table, {0, i});
     EXPECT_EQ(table.frame().size.height, sum);
-    if (row.comments == 0) EXPECT_EQ(sum, 30);
-    if (row.moreRow) EXPECT_EQ(*page->heightForRowAtIndexPath(table, {0, 10}), 44);
+    if (row.comments == 0) {
+      EXPECT_EQ(sum, 30);
+    }
+    if (row.moreRow) {
+      EXPECT_EQ(*page->heightForRowAtIndexPath(table, {0, 10}), 44);
+    }
     EXPECT_EQ(page->totalView()->frame().size.height, table.frame().maxY() + 40);
   }
 }

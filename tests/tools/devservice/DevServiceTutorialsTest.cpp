@@ -45,7 +45,9 @@ TEST_F(DevServiceTutorials, ATutorialIsReadLikedAndCommentedOn) {
   EXPECT_EQ(video->rfind(server.baseUrl(), 0), 0u) << "an address of this service";
   EXPECT_EQ(video->substr(video->size() - 6), "sd.mp4");
   for (const auto& block : *item->detailArray)
-    if (block->groupItem) EXPECT_EQ(block->groupItem->groupListArray.size(), 3u) << "goods only";
+    if (block->groupItem) {
+      EXPECT_EQ(block->groupItem->groupListArray.size(), 3u) << "goods only";
+    }
   ASSERT_TRUE(item->user_info && item->user_info->user_id);
   EXPECT_FALSE(item->isLiked);
   const int64_t likes = item->like_num.value_or(0);
