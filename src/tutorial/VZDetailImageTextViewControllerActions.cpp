@@ -11,8 +11,8 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/PhotoBrowser.h"
-#include "lq/SpringAnimation.h"
 #include "post/detail/VZContentTabBar.h"
+#include "post/detail/VZLikeHeart.h"
 #include "post/service/VZPostService.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZImageItem.h"
@@ -97,26 +97,8 @@ void VZDetailImageTextViewController::changeLikeState(bool liked) {
 }
 
 void VZDetailImageTextViewController::addImageViewAnimation() {
-  const double h = view()->bounds().size.height;
-  const kit::Point centre{kit::Screen::main().bounds().size.width / 2, (h - 36 - 80) / 2};
-  auto heart = vzfeed::child<kit::ImageView>(view(), {centre.x, centre.y, 0, 0});
-  heart->setImage(kit::Image::imageNamed("likehongxinpop@2x.png"));
-  view()->bringSubviewToFront(heart);
-  auto spring = lq::SpringAnimation::animationWithPropertyNamed("bounds");
-  spring->setToValue(kit::Rect{0, 0, 75, 75});
-  spring->setSpringBounciness(25);
-  spring->setSpringSpeed(25);
-  lq::addAnimation(*heart, spring, "changesizeheart");
-  heart->setCenter(centre);
-  std::weak_ptr<kit::ImageView> weakHeart = heart;
-  kit::View::animateWithDuration(
-      1.0, 0.8, kit::ViewAnimationOptionCurveEaseOut,
-      [weakHeart] {
-        if (auto v = weakHeart.lock()) v->setAlpha(0);
-      },
-      [weakHeart](bool) {
-        if (auto v = weakHeart.lock()) v->removeFromSuperview();
-      });
+  vzlikeheart::show(view(),
+                    {kit::Screen::main().bounds().size.width / 2, (view()->bounds().size.height - 36 - 80) / 2});
 }
 
 // The likes row.
