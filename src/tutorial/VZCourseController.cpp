@@ -129,17 +129,8 @@ std::optional<double> VZCourseController::heightForRowAtIndexPath(kit::TableView
 
 std::shared_ptr<kit::TableViewCell> VZCourseController::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZCourseCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZCourseCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return cell;
-  const auto& post = dataArray_[static_cast<size_t>(ip.row)];
-  cell->setIsVideo(post && post->post_type == "video");
-  cell->fillCoureCell(post);
-  return cell;
+  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZCourseController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -12,6 +12,7 @@
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/lists/TableView.h"
 #include "kit/system/Device.h"
 #include "service/VZImageItem.h"
 #include "service/VZPostDetailItem.h"
@@ -66,6 +67,20 @@ void VZCourseCell::initWithStyle(kit::TableViewCellStyle style, const std::strin
   lblCommentNum_ = countLabel(backView_);
   lblTime_ = countLabel(backView_);
   lblTime_->setTextAlignment(kit::TextAlignment::Right);
+}
+
+std::shared_ptr<VZCourseCell> VZCourseCell::cellFor(kit::TableView& table, const std::string& reuseIdentifier,
+                                                    const std::shared_ptr<VZPostDetailItem>& post) {
+  auto cell = std::dynamic_pointer_cast<VZCourseCell>(table.dequeueReusableCellWithIdentifier(reuseIdentifier));
+  if (!cell) {
+    cell = kit::make<VZCourseCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, reuseIdentifier);
+  }
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  if (!post) return cell;
+  cell->setIsVideo(post->post_type == "video");
+  cell->fillCoureCell(post);
+  return cell;
 }
 
 std::string VZCourseCell::likeText(int64_t likes) {

@@ -7,6 +7,7 @@
 namespace kit {
 class ImageView;
 class Label;
+class TableView;
 }  // namespace kit
 class VZPostDetailItem;
 
@@ -17,6 +18,10 @@ class VZCourseCell : public kit::TableViewCell {
   static constexpr double kBelowCover = 40 + 28;
 
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+  // A row of the table for the post, as every list makes it: reused under the identifier (or new,
+  // without selection highlight), isVideo from the post's type, then filled.
+  static std::shared_ptr<VZCourseCell> cellFor(kit::TableView& table, const std::string& reuseIdentifier,
+                                               const std::shared_ptr<VZPostDetailItem>& post);
   void fillCoureCell(const std::shared_ptr<VZPostDetailItem>& item);
   // The cover's height at the list's width, plus the room for the text and the counts.
   static double getCoureCellHeight(const std::shared_ptr<VZPostDetailItem>& item);
