@@ -10,6 +10,8 @@
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
+#include "service/VZHomeService.h"
+#include "service/VZImageTextItem.h"
 #include "service/VZThemeManager.h"
 #include "service/VZUserService.h"
 #include "shop/VZShopService.h"
@@ -89,6 +91,9 @@ void readByHand(const json& value) {
   (void)VZAlbumService::converToAlbumItem(value);
   (void)VZAlbumService::converToUserAlbumItem(value);
   (void)VZAlbumService::convertToCollectListItem(value);
+  // A tutorial and its blocks, as the tutorial page reads them.
+  if (auto tutorial = VZHomeService::converToImageTextItem(value); tutorial && tutorial->detailArray)
+    lqfuzz::require(tutorial->videoArray.size() <= tutorial->detailArray->size(), "more videos than blocks");
   auto item = VZNailItem::vzNailItemWithDictionary(value, std::string("/nails"));
   if (item) {
     (void)item->fullPathForThumb();

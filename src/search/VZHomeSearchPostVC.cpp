@@ -11,8 +11,8 @@
 #include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
 #include "service/VZPostDetailItem.h"
-#include "tutorial/VZCourseCell.h"
 #include "ui/VZRoutes.h"
+#include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -133,17 +133,8 @@ std::optional<double> VZHomeSearchPostVC::heightForRowAtIndexPath(kit::TableView
 
 std::shared_ptr<kit::TableViewCell> VZHomeSearchPostVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZCourseCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZCourseCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
-  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return cell;
-  const auto& item = dataArray_[static_cast<size_t>(ip.row)];
-  cell->setIsVideo(item->post_type == "video");
-  cell->fillCoureCell(item);
-  return cell;
+  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZHomeSearchPostVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

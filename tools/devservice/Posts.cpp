@@ -232,6 +232,10 @@ json detail(Call& call) {
     json heading =
         call.ctx.store.row("SELECT heading FROM post_headings WHERE post_id = ?", {row["id"].get<int64_t>()});
     if (heading.is_object()) p["post_content"]["topic_title"] = heading["heading"];
+  } else if (p["post_type"] == "slide" || p["post_type"] == "video") {
+    // A tutorial: its article.
+    if (json article = rows::tutorialContent(call.ctx, row["id"].get<int64_t>()); article.is_object())
+      p["post_content"] = std::move(article);
   }
   p["evaluate_id"] = 0;
   return ok(p);

@@ -160,6 +160,7 @@ const Part& shellPart();
 const Part& picturesPart();
 const Part& feedsPart();
 const Part& postsPart();
+const Part& tutorialsPart();
 const Part& nailsPart();
 const Part& publishPart();
 const Part& mePart();
@@ -266,6 +267,8 @@ json image(Context& ctx, const std::string& imageId);
 json album(Context& ctx, const json& row, std::optional<int64_t> viewer);
 // A JSON value kept in the table meta under a key; an empty list when there is none.
 json stored(Context& ctx, const std::string& key);
+// A tutorial's article {"title", "abstract", "slide"}, or null for a post without one.
+json tutorialContent(Context& ctx, int64_t postId);
 }  // namespace rows
 
 }  // namespace devservice

@@ -569,6 +569,44 @@ def evaluations_section(shops):
     ]
 
 
+def tutorials_section(tutorials, pictures):
+    """Each tutorial's article, in the blocks the tutorial page reads: a video (its still and its
+    "sd.mp4" address among others), texts, pictures (the post's own first), linked goods and a group
+    of three goods (an entry of another kind among them), then a closing text."""
+    sizes = {p["id"]: (p["width"], p["height"]) for p in pictures}
+    ids = [p["id"] for p in pictures]
+    articles = []
+    for n, t in enumerate(tutorials):
+        cover = t["pictures"][0]
+        second = ids[(ids.index(cover) + 3) % len(ids)] if cover in ids else cover
+        topic = t["content"].split("：")[-1].replace("从零学起", "")
+        def picture(pid):
+            w, h = sizes.get(pid, (384, 512))
+            return {"type": "image", "imageid": pid, "width": w, "height": h}
+        def goods(k, title, price):
+            return {"type": "url", "image_id": ids[(n + k) % len(ids)], "width": 120, "height": 120,
+                    "title": title, "url": "{base}detail.html?id=%d" % (k + 1), "price": price}
+        video = "{base}tutorials/video/%d" % t["id"]
+        articles.append({
+            "post_id": t["id"], "title": "%s美甲教程：%s步骤详解" % (topic, ["三", "四", "五"][n % 3]),
+            "abstract": "跟着做，%s也能在家完成" % topic,
+            "slide": [
+                {"type": "video", "video_id": 500 + n,
+                 "video_info": {"mediainfo": {"keyFrames": ["{base}image/getimage/%s_345_258" % cover],
+                                              "urlList": [video + "_hd.mp4", video + "_sd.mp4", video + "_ld.m3u8"]}}},
+                {"type": "text", "description": "先修整甲形，涂一层底油，等它干透再开始上色。"},
+                picture(cover),
+                {"type": "text", "description": "颜色分两次薄涂，每一层都照灯六十秒，边缘用小刷子清理干净。"},
+                picture(second),
+                goods(0, "%s色甲油胶" % topic, "39.9"),
+                {"type": "group", "title": "用到的工具",
+                 "meta_list": [goods(1, "美甲海绵", "5"), {"type": "text", "description": "不是商品"},
+                               goods(2, "勾线笔", "12.5"), goods(3, "免洗封层", "28")]},
+                {"type": "text", "description": "最后上一层封层，照灯后用清洁液擦去浮胶就完成了。"},
+            ]})
+    return {"articles": articles}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tryon", required=True, help="the built lacquer-tryon")
@@ -673,7 +711,7 @@ def main():
         painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[keys.index(key)], 0.1, 1)
         add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
         topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
-                       "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": "ch%d" % (i % 4 + 1)})
+                       "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": ["ch1", "channel_course", "ch3", "ch4"][i % 4]})
 
     # Shops.
     shops = [("甲漆坊旗舰店", 31.2304, 121.4737, "黄浦区南京东路100号"), ("指尖花园美甲", 31.2200, 121.4450, "徐汇区衡山路12号"),
@@ -742,13 +780,15 @@ def main():
         banners.append({"id": i + 1, "banner_type": "link_1", "title": title, "detail": detail, "picture": "b%d" % (i + 1),
                         "jump_id": 0})
     channels = []
+    # The second channel is the tutorials' course channel: the Find tab opens the tutorial list for it.
+    channel_ids = ["ch1", "channel_course", "ch3", "ch4"]
     for i, title in enumerate(["每日精选", "美甲教程", "明星同款", "季节流行"]):
         painted(os.path.join(PICTURES, "channel-%d.png" % (i + 1)), 320, 200, painters[(i + 1) % len(painters)], 0.05)
         add_picture("c%d" % (i + 1), "channel-%d.png" % (i + 1), 320, 200)
-        channels.append({"channel": "ch%d" % (i + 1), "channel_title": title, "picture": "c%d" % (i + 1)})
+        channels.append({"channel": channel_ids[i], "channel_title": title, "picture": "c%d" % (i + 1)})
         for k in range(6):
             post = posts[(i * 6 + k) % len(posts)]
-            banners.append({"id": 100 + i * 10 + k, "channel": "ch%d" % (i + 1), "banner_type": "slide",
+            banners.append({"id": 100 + i * 10 + k, "channel": channel_ids[i], "banner_type": "slide",
                             "title": post["content"], "detail": "post_id=%d" % post["id"], "picture": post["pictures"][0],
                             "jump_id": post["id"]})
     for i in range(3):
@@ -779,6 +819,7 @@ def main():
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
     seed.update(order_section())
+    seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

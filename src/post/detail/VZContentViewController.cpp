@@ -19,7 +19,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/PhotoBrowser.h"
-#include "lq/SpringAnimation.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
@@ -28,6 +27,7 @@
 #include "post/comments/VZReportViewController.h"
 #include "post/detail/VZContentPostView.h"
 #include "post/detail/VZContentTabBar.h"
+#include "post/detail/VZLikeHeart.h"
 #include "post/detail/VZNewDetailVC.h"
 #include "post/detail/VZPostCollectionViewCell.h"
 #include "post/detail/VZUserCommonLikeVC.h"
@@ -310,25 +310,7 @@ void VZContentViewController::changeLikeState(bool liked, const std::string& pos
 
 void VZContentViewController::addImageViewAnimation() {
   const auto size = view()->bounds().size;
-  const kit::Point centre{size.width / 2, (size.height - 36 - 80) / 2};
-  auto heart = vzfeed::child<kit::ImageView>(view(), {centre.x, centre.y, 0, 0});
-  heart->setImage(kit::Image::imageNamed("likehongxinpop@2x.png"));
-  // Grows out of its centre on a spring, then fades away.
-  auto spring = lq::SpringAnimation::animationWithPropertyNamed("bounds");
-  spring->setToValue(kit::Rect{0, 0, 75, 75});
-  spring->setSpringBounciness(25);
-  spring->setSpringSpeed(25);
-  lq::addAnimation(*heart, spring, "changesizeheart");
-  heart->setCenter(centre);
-  std::weak_ptr<kit::ImageView> weakHeart = heart;
-  kit::View::animateWithDuration(
-      1.0, 0.8, kit::ViewAnimationOptionCurveEaseOut,
-      [weakHeart] {
-        if (auto h = weakHeart.lock()) h->setAlpha(0);
-      },
-      [weakHeart](bool) {
-        if (auto h = weakHeart.lock()) h->removeFromSuperview();
-      });
+  vzlikeheart::show(view(), {size.width / 2, (size.height - 36 - 80) / 2});
 }
 
 // Page taps.

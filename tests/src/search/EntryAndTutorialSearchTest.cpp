@@ -19,7 +19,7 @@
 #include "search/VZSearchHistoryView.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
-#include "tutorial/VZCourseCell.h"
+#include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZSearchRoutes.h"
 
 namespace {
@@ -142,7 +142,8 @@ TEST_F(SearchScreens, TutorialResultsSearchKeyRowsAndVideoMark) {
   ASSERT_TRUE(videoRow && postRow);
   EXPECT_TRUE(videoRow->isVideo());
   EXPECT_FALSE(postRow->isVideo());
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"教程1", "视频", "教程2"}));
+  EXPECT_FALSE(videoRow->videoImage()->isHidden()) << "a video row shows its play mark";
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"教程1", "教程2"}));
 
   // A search here: blanks are words, an empty bar is refused; results replace the rows.
   service.onJson("mapi/search", tutorials(10, 1));

@@ -282,9 +282,12 @@ TEST_F(BaseScreen, TitledBannerReportsBothEventsInOrder) {
   b->jump_id = 5;
   s->showBannerVC(b);
   auto calls = SDKCallLog::shared().callsOf("MobClick");
-  ASSERT_EQ(calls.size(), 2u);
+  // The two events, then the tutorial page names itself with the banner's title as it appears.
+  ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"enter_imageText", "imageTitle=T"}));
   EXPECT_EQ(calls[1].arguments, (std::vector<std::string>{"click_activity", "activityName=T"}));
+  EXPECT_EQ(calls[2].operation, "beginLogPageView");
+  EXPECT_EQ(calls[2].arguments, (std::vector<std::string>{"进入T教程页面"}));
 }
 
 TEST_F(BaseScreen, IMConnectsOncePerScreenWithTheStoredToken) {
