@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/Control.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationController.h"
