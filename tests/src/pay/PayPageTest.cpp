@@ -6,6 +6,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/views/Layer.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "order/VZAddOrderSuccessVC.h"
@@ -205,6 +209,13 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
       // It shows the booking it loads by that id.
       EXPECT_TRUE(lqtest::runUntil([&] { return result->goodsLabel()->text() == "猫眼美甲"; }));
       EXPECT_EQ(requestsTo("mapi/get_subscribe_info").back().field("subscribe_id"), "501");
+      // Its one way out, "返回首页", takes touches and leads to the root screen.
+      auto home = result->navigationItem()->rightBarButtonItem();
+      ASSERT_TRUE(home);
+      EXPECT_EQ(home->title(), "返回首页");
+      EXPECT_TRUE(nav->navigationBar()->isUserInteractionEnabled()) << "the bar takes touches once the page is shown";
+      home->action()();
+      ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() == root; }));
     } else if (origin == 1) {
       auto result = std::dynamic_pointer_cast<VZAddOrderSuccessVC>(nav->topViewController());
       ASSERT_TRUE(result);
