@@ -16,7 +16,9 @@ class TourTest : public desktoptest::LaunchedApp {};
 
 // The tour's screenshots whose screens are still to be built, with the issue that builds them: a
 // screen leaves the list when that issue lands.
-const std::map<std::string, std::string> kStillToBuild = {};
+const std::map<std::string, std::string> kStillToBuild = {
+    {"61e-booking-result", "Orders after payment: order records and lists, refunds, result pages and snapshots"},
+};
 
 // A screenshot whose content area is nearly one colour shows an empty screen.
 constexpr double kEmptyShare = 0.99;
