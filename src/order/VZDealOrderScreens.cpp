@@ -5,11 +5,6 @@
 #include "order/VZVoucherShotVC.h"
 #include "ui/routes/VZOrderRoutes.h"
 
-void VZSummitOrderController::viewDidLoad() {
-  VZBaseVC::viewDidLoad();
-  setTitle("提交订单");
-}
-
 void VZDrawbackController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("申请退款");

@@ -6,6 +6,18 @@
 #include "kit/views/Layer.h"
 #include "ui/controls/VZFeedViews.h"
 
+namespace {
+
+// Each row: its top, the value label's width and its gap to the right edge, and the value's font.
+struct Row {
+  const char* caption;
+  double top, width, rightGap, fontSize;
+};
+constexpr Row kRows[] = {{"数量:", 0, 60, 15, 14}, {"总价:", 45, 140, 15, 14}, {"优惠:", 89, 140, 10, 15}};
+constexpr double kRowHeight = 44;
+
+}  // namespace
+
 void confirmTop::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(kit::Color::whiteColor());
@@ -15,23 +27,19 @@ void confirmTop::initWithFrame(const kit::Rect& frame) {
   const double w = frame.size.width;
   auto me = self<kit::View>();
   std::shared_ptr<kit::Label>* values[] = {&order_count_, &order_total_, &redValueLabel_};
-  const char* captions[] = {"数量:", "总价:", "优惠:"};
-  double bottom = 0;
   for (int i = 0; i < 3; ++i) {
-    const double y = i * kRowHeight;
-    auto caption = vzfeed::child<kit::Label>(me, kit::Rect{15, y, 80, kRowHeight});
-    caption->setFont(vzfont::appFont(14));
-    caption->setTextColor(colorWithHex(0x333333));
-    caption->setText(captions[i]);
-    auto value = vzfeed::child<kit::Label>(me, kit::Rect{w - 15 - 200, y, 200, kRowHeight});
-    value->setFont(vzfont::appFont(14));
-    value->setTextColor(colorWithHex(i == 0 ? 0x333333 : 0xFF4770));
+    const Row& row = kRows[i];
+    auto caption = vzfeed::child<kit::Label>(me, kit::Rect{15, row.top, 80, kRowHeight});
+    caption->setFont(vzfont::appFont(row.fontSize));
+    caption->setTextColor(colorWithHex(0x666666));
+    caption->setText(row.caption);
+    auto value = vzfeed::child<kit::Label>(me, kit::Rect{w - row.rightGap - row.width, row.top, row.width, kRowHeight});
+    value->setFont(vzfont::appFont(row.fontSize));
+    value->setTextColor(colorWithHex(0x333333));
     value->setTextAlignment(kit::TextAlignment::Right);
     *values[i] = value;
-    if (i < 2) {
-      vzfeed::strip(me, {15, y + kRowHeight - 0.5, w - 15, 0.5}, 0xDFDFDF);
-    }
-    bottom = y + kRowHeight;
   }
-  setFrame({frame.origin.x, frame.origin.y, w, bottom});
+  // A line under the first row only.
+  vzfeed::strip(me, {15, 44, w - 15, 0.5}, 0xDFDFDF);
+  setFrame({frame.origin.x, frame.origin.y, w, kHeight});
 }

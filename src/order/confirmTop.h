@@ -9,11 +9,12 @@ class Label;
 }  // namespace kit
 
 // The header block of the order confirmation page: "数量:", "总价:" and "优惠:" rows with their
-// value labels. It makes itself as high as the third row's bottom; a page without a discount sets
-// it back to two rows.
+// value labels, which the page fills. It makes itself as high as the third row's bottom and clips,
+// so a page without a discount shortens it to two rows (kTwoRowsHeight).
 class confirmTop : public kit::View {
  public:
-  static constexpr double kRowHeight = 45.5;
+  static constexpr double kHeight = 133;
+  static constexpr double kTwoRowsHeight = 91;
 
   void initWithFrame(const kit::Rect& frame) override;
 

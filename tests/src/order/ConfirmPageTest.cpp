@@ -29,7 +29,7 @@ TEST_F(ConfirmPage, ShowsTheAmountsOfItsPriceSourceAndADiscountRowOnlyWithARedPa
       {{.rePay = false, .paying = "30.00", .total = "40.00", .redValue = "10"},
        "￥40.00",
        "30.00",
-       3 * confirmTop::kRowHeight},
+       confirmTop::kHeight},
       {{.rePay = false, .withMyItem = false}, "￥0.00", "0.00", 91},
   };
   for (const auto& row : rows) {
