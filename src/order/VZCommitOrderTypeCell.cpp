@@ -1,81 +1,119 @@
 #include "order/VZCommitOrderTypeCell.h"
 
+#include <algorithm>
+
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 #include "order/VZCommitOrderTypeCellDelegate.h"
 
 namespace {
 
-std::shared_ptr<kit::Button> typeButton(const std::string& title) {
-  auto button = kit::make<kit::Button>();
-  button->initWithFrame({});
-  button->setTitle(title, kit::ControlStateNormal);
-  button->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
-  button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateSelected);
-  button->titleLabel()->setFont(vzfont::appFont(14));
-  button->layer()->setCornerRadius(4);
-  button->layer()->setBorderWidth(0.5);
-  button->layer()->setBorderColor(colorWithHex(0xFF4770));
-  return button;
-}
+constexpr double kButtonWidth = 76, kButtonHeight = 30;
 
-void showSelected(kit::Button& button, bool selected) {
-  button.setSelected(selected);
-  button.setBackgroundColor(selected ? colorWithHex(0xFF4770) : kit::Color::whiteColor());
+std::shared_ptr<kit::Button> typeButton(const std::string& title, const std::string& selectedPicture) {
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->setTitle(title, kit::ControlStateNormal);
+  button->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
+  button->titleLabel()->setFont(vzfont::appFont(14));
+  button->setImage(kit::Image::imageNamed("orderTypeNormal@2x"), kit::ControlStateNormal);
+  button->setImage(kit::Image::imageNamed(selectedPicture), kit::ControlStateSelected);
+  button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Right);
+  button->setImageEdgeInsets({0, 0, 0, 56});
+  button->setHidden(true);
+  return button;
 }
 
 }  // namespace
 
 void VZCommitOrderTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  typeLabel_ = kit::make<kit::Label>();
-  typeLabel_->initWithFrame({});
-  typeLabel_->setFont(vzfont::appFont(14));
-  typeLabel_->setTextColor(colorWithHex(0x333333));
-  contentView()->addSubview(typeLabel_);
-  storeButton_ = typeButton("预约到店");
-  homeButton_ = typeButton("预约上门");
-  storeButton_->addTarget(
-      this, [this] { tapped(false); }, kit::ControlEventTouchUpInside);
-  homeButton_->addTarget(
-      this, [this] { tapped(true); }, kit::ControlEventTouchUpInside);
-  contentView()->addSubview(storeButton_);
-  contentView()->addSubview(homeButton_);
-  storeButton_->setHidden(true);
-  homeButton_->setHidden(true);
+  titleLabel_ = kit::make<kit::Label>();
+  titleLabel_->initWithFrame({});
+  titleLabel_->setFont(vzfont::appFont(14));
+  titleLabel_->setTextColor(colorWithHex(0x666666));
+  titleLabel_->setText("服务方式：");
+  contentView()->addSubview(titleLabel_);
+
+  contentLabel_ = kit::make<kit::Label>();
+  contentLabel_->initWithFrame({});
+  contentLabel_->setFont(vzfont::appFont(14));
+  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_->setTextAlignment(kit::TextAlignment::Right);
+  contentLabel_->setNumberOfLines(2);
+  contentLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
+  contentLabel_->setHidden(true);
+  contentView()->addSubview(contentLabel_);
+
+  // Whether the at-home choice's selected mark is the same picture as the at-shop one is open;
+  // both name the same drawing here.
+  orderToHomeButton_ = typeButton("预约上门", "orderTypeSelect");
+  orderToStoreButton_ = typeButton("预约到店", "orderTypeSelect@2x");
+  auto weak = weakSelf<VZCommitOrderTypeCell>();
+  orderToHomeButton_->addTarget(
+      this,
+      [weak] {
+        if (auto cell = weak.lock()) cell->toHomeAction();
+      },
+      kit::ControlEventTouchUpInside);
+  orderToStoreButton_->addTarget(
+      this,
+      [weak] {
+        if (auto cell = weak.lock()) cell->toStoreAction();
+      },
+      kit::ControlEventTouchUpInside);
+  contentView()->addSubview(orderToHomeButton_);
+  contentView()->addSubview(orderToStoreButton_);
 }
 
 void VZCommitOrderTypeCell::layoutSubviews() {
   kit::TableViewCell::layoutSubviews();
   const kit::Rect box = contentView()->bounds();
-  typeLabel_->setFrame({15, 0, box.size.width - 30, box.size.height});
-  const double width = 90, height = 28, top = (box.size.height - height) / 2;
-  storeButton_->setFrame({box.size.width / 2 - width - 10, top, width, height});
-  homeButton_->setFrame({box.size.width / 2 + 10, top, width, height});
+  const double h = box.size.height;
+  titleLabel_->setFrame({15, (h - 15) / 2, 70, 15});
+  const double labelLeft = 15 + 70 + 5;
+  contentLabel_->setFrame({labelLeft, 0, std::max(0.0, box.size.width - 15 - labelLeft), h});
+  const double cellWidth = bounds().size.width, cellHeight = bounds().size.height;
+  const double storeX = cellWidth - 15 - kButtonWidth;
+  orderToStoreButton_->setFrame({storeX, (cellHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight});
+  orderToHomeButton_->setFrame(
+      {storeX - 30 - kButtonWidth, (cellHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight});
 }
 
 void VZCommitOrderTypeCell::configOrderTypeCellWith(int64_t isSubscribe, bool toHomeSelected) {
-  if (isSubscribe < 1 || isSubscribe > 3) return;
-  const bool both = isSubscribe == 3;
-  typeLabel_->setHidden(both);
-  storeButton_->setHidden(!both);
-  homeButton_->setHidden(!both);
-  if (both) {
-    checkoutOrderTypeWith(toHomeSelected);
-  } else {
-    typeLabel_->setText(isSubscribe == 1 ? "预约到店" : "预约上门");
+  switch (isSubscribe) {
+    case 1:
+    case 2:
+      contentLabel_->setHidden(false);
+      contentLabel_->setText(isSubscribe == 1 ? "预约到店" : "预约上门");
+      break;
+    case 3:
+      orderToHomeButton_->setHidden(false);
+      orderToStoreButton_->setHidden(false);
+      checkoutOrderTypeWith(toHomeSelected);
+      break;
+    default:
+      break;
   }
 }
 
 void VZCommitOrderTypeCell::checkoutOrderTypeWith(bool toHome) {
-  showSelected(*homeButton_, toHome);
-  showSelected(*storeButton_, !toHome);
+  orderToHomeButton_->setSelected(toHome);
+  orderToStoreButton_->setSelected(!toHome);
+}
+
+void VZCommitOrderTypeCell::toHomeAction() {
+  tapped(true);
+}
+
+void VZCommitOrderTypeCell::toStoreAction() {
+  tapped(false);
 }
 
 void VZCommitOrderTypeCell::tapped(bool toHome) {
-  const auto& button = toHome ? homeButton_ : storeButton_;
+  const auto& button = toHome ? orderToHomeButton_ : orderToStoreButton_;
   if (button->isSelected()) return;
   if (auto d = delegate_.lock()) d->selectToHomeOrStoreType(toHome);
 }

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Draws the artwork of the order pages that resources/images/ lacks: the small badge behind the
-free accident-insurance offer of the commit-order form (free_tip, a pink tag with a white gift).
+free accident-insurance offer of the commit-order form (free_tip, a pink tag with a white gift);
+the quantity stepper's minus and plus buttons with their pressed faces; the phone picture of the
+phone row; the marks of the service-type choices; the icons of the address editor's rows.
 
 Writes, below resources/images/ (@2x and @3x):
-  free_tip 28 x 15.
+  free_tip 28 x 15; minus, minus_hit, plus, plus_hit 34 x 33; input_phone 19 x 24;
+  orderTypeNormal, orderTypeSelect 14 x 14; address_name, address_phone, address_address,
+  address_doorNum 19 x 20.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/order.py [resources-folder]
 """
@@ -43,8 +47,90 @@ def free_tip(s):
     return pixel
 
 
+GREY = (223, 223, 223)
+DARK = (102, 102, 102)
+
+
+def painter(shapes, w, h):
+    """A pixel function of scale s painting (inside-test, colour) pairs in order, in points."""
+
+    def make(s):
+        def pixel(x, y):
+            out = (0, 0, 0, 0)
+            for inside, colour in shapes:
+                c = coverage(lambda px, py: inside(px / s, py / s), x, y)
+                if c > 0:
+                    a = out[3] / 255
+                    out = tuple(colour[i] * c + out[i] * (1 - c) for i in range(3)) + (255 * (c + a * (1 - c)),)
+            return out
+
+        return pixel
+
+    return make
+
+
+def stepper(plus, pressed):
+    """A square key with a rounded grey border and a minus or plus bar; filled grey while pressed."""
+    w, h = 34, 33
+    outer, inner = rounded(w, h, 4), rounded(w - 2, h - 2, 3)
+    bar_h = lambda x, y: 11 <= x <= 23 and 15.5 <= y <= 17.5
+    bar_v = lambda x, y: 16 <= x <= 18 and 10.5 <= y <= 22.5
+    face = WHITE if not pressed else (240, 240, 240)
+    shapes = [(outer, GREY), (lambda x, y: inner(x - 1, y - 1), face), (bar_h, DARK)]
+    if plus:
+        shapes.append((bar_v, DARK))
+    return painter(shapes, w, h)
+
+
+def phone():
+    body = rounded(13, 22, 2.5)
+    screen = lambda x, y: 5.5 <= x <= 13.5 and 4 <= y <= 18
+    key = lambda x, y: (x - 9.5) ** 2 + (y - 20.5) ** 2 <= 0.8
+    return painter([(lambda x, y: body(x - 3, y - 1), DARK), (screen, WHITE), (key, WHITE)], 19, 24)
+
+
+def choice_mark(selected):
+    ring = lambda x, y: (x - 7) ** 2 + (y - 7) ** 2 <= 42
+    hole = lambda x, y: (x - 7) ** 2 + (y - 7) ** 2 <= 30
+    dot = lambda x, y: (x - 7) ** 2 + (y - 7) ** 2 <= 12
+    if selected:
+        return painter([(ring, PINK), (hole, WHITE), (dot, PINK)], 14, 14)
+    return painter([(ring, (190, 190, 190)), (hole, WHITE)], 14, 14)
+
+
+def address_icon(kind):
+    """Small grey icons: a person, a phone, a map pin and a door."""
+    if kind == "name":
+        head = lambda x, y: (x - 9.5) ** 2 + (y - 6) ** 2 <= 12
+        body = lambda x, y: (x - 9.5) ** 2 + (y - 19) ** 2 <= 49 and y <= 18
+        shapes = [(head, DARK), (body, DARK)]
+    elif kind == "phone":
+        body = rounded(11, 18, 2)
+        screen = lambda x, y: 6.5 <= x <= 12.5 and 4.5 <= y <= 15
+        shapes = [(lambda x, y: body(x - 4, y - 1), DARK), (screen, WHITE)]
+    elif kind == "address":
+        pin = lambda x, y: (x - 9.5) ** 2 + (y - 7.5) ** 2 <= 36 or (abs(x - 9.5) <= (18.5 - y) * 0.45 and 9 <= y <= 18.5)
+        hole = lambda x, y: (x - 9.5) ** 2 + (y - 7.5) ** 2 <= 5
+        shapes = [(pin, DARK), (hole, WHITE)]
+    else:
+        door = lambda x, y: 4.5 <= x <= 14.5 and 1.5 <= y <= 18.5
+        inner = lambda x, y: 6 <= x <= 13 and 3 <= y <= 18.5
+        knob = lambda x, y: (x - 11.5) ** 2 + (y - 10.5) ** 2 <= 0.8
+        shapes = [(door, DARK), (inner, WHITE), (knob, DARK)]
+    return painter(shapes, 19, 20)
+
+
 def main():
     write_scaled(ROOT, "free_tip", 28, 15, free_tip)
+    for plus in (False, True):
+        name = "plus" if plus else "minus"
+        write_scaled(ROOT, name, 34, 33, stepper(plus, False))
+        write_scaled(ROOT, name + "_hit", 34, 33, stepper(plus, True))
+    write_scaled(ROOT, "input_phone", 19, 24, phone())
+    write_scaled(ROOT, "orderTypeNormal", 14, 14, choice_mark(False))
+    write_scaled(ROOT, "orderTypeSelect", 14, 14, choice_mark(True))
+    for kind in ("name", "phone", "address", "doorNum"):
+        write_scaled(ROOT, "address_" + kind, 19, 20, address_icon(kind))
 
 
 if __name__ == "__main__":

@@ -97,16 +97,16 @@ TEST_F(CommitOrderTypeSwitch, FirstSwitchAsksOnceAndKeepsWhatWasTyped) {
   auto typeCell = std::dynamic_pointer_cast<VZCommitOrderTypeCell>(
       page->commitOrderTableView()->cellForRowAtIndexPath(kit::IndexPath{0, 0}));
   ASSERT_TRUE(typeCell);
-  EXPECT_TRUE(typeCell->storeButton()->isSelected());
+  EXPECT_TRUE(typeCell->orderToStoreButton()->isSelected());
 
-  kit::input::tap(typeCell->homeButton());
+  kit::input::tap(typeCell->orderToHomeButton());
   auto alerts = kit::Alert::presented();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->title(), "选择预约上门后美甲师会前往您输入的服务地址进行美甲服务！");
   alerts[0]->clickButtonAtIndex(0);  // "取消"
   EXPECT_EQ(page->orderType(), 1);
 
-  kit::input::tap(typeCell->homeButton());
+  kit::input::tap(typeCell->orderToHomeButton());
   EXPECT_TRUE(kit::Alert::presented().empty());
   EXPECT_EQ(page->orderType(), 2);
   EXPECT_EQ(page->commitOrderTableView()->numberOfRowsInSection(1), 3);

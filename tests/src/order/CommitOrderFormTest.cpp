@@ -80,7 +80,7 @@ TEST_F(CommitOrderForm, RecommendedPacketAndChoosersDriveTheAmountAndTheBar) {
   ASSERT_TRUE(lqtest::runUntil([&] { return page->platformRedItem() != nullptr; }));
   EXPECT_EQ(page->strOfRedCell(), "-￥11");
   EXPECT_EQ(page->payBottomView()->totalLabel()->text(), "￥77.00");
-  EXPECT_EQ(infoCell(2, 2)->redNumberLabel()->text(), "2张可用");
+  EXPECT_EQ(infoCell(2, 2)->noneRedLabel()->text(), "2张可用");
   EXPECT_EQ(infoCell(2, 4)->contentTextField()->text(), "￥77.00");
   choose(0, packet(0, "100"));
   EXPECT_EQ(infoCell(2, 4)->contentTextField()->text(), "￥0.0");
