@@ -262,8 +262,8 @@ json gateLogin(Call& call) {
   return ok(content);
 }
 
-// Whether a number belongs to an account; without a number, the signed-in user's own bound number
-// (the Home tab's open-a-shop check).
+// Whether the request is signed in ("is_login"), with the number asked about; without a number,
+// the signed-in user's own bound number (the Home tab's open-a-shop check).
 json mobileBindStatus(Call& call) {
   std::string mobile = call.textOr("mobilephone", "");
   if (!call.has("mobilephone") && call.userId) {
@@ -271,8 +271,8 @@ json mobileBindStatus(Call& call) {
     mobile = user.is_object() && user["mobile"].is_string() ? user["mobile"].get<std::string>() : "";
     return ok(json::object(), {{"is_login", 1}, {"mobile_phone", mobile}});
   }
-  bool known = !mobile.empty() && call.ctx.store.row("SELECT id FROM users WHERE mobile = ?", {mobile}).is_object();
-  return ok(json::object(), {{"is_login", known ? 1 : 0}, {"mobile_phone", mobile}});
+  // "is_login" tells whether the request came with a signed-in session, whatever number it asks about.
+  return ok(json::object(), {{"is_login", call.userId ? 1 : 0}, {"mobile_phone", mobile}});
 }
 
 json checkUserMobile(Call& call) {

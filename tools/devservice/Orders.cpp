@@ -1,5 +1,6 @@
 // Orders: a booking of a goods committed from the commit-order page ("api/add_to_order"), with its
-// form kept beside the order that waits for payment.
+// form kept beside the order that waits for payment; a group-deal order from the deal's submission
+// screen, through the same request.
 #include <cstdio>
 
 #include "devservice/Service.h"
@@ -27,12 +28,62 @@ std::string yuan(int64_t fen) {
   return text;
 }
 
+// The unpaid state of a group-deal order in the order lists ("mix_status").
+constexpr int64_t kDealUnpaid = 2;
+
+// "api/add_to_order" of a group deal: "goods_list" "coupons_<deal id>_<quantity>", the order's
+// "mobilephone" and its "order_price", which must be the deal's price times the quantity. The deal
+// must be on sale, the quantity at least one, within the deal's stock and its limit per person.
+// The order waits unpaid in the user's order list; the answer is its record as the order lists
+// read it, with the amount still to pay.
+json addDealOrder(Call& call) {
+  const std::string list = call.text("goods_list");
+  const auto split = list.rfind('_');
+  const auto dealId = lq::convert::integerFromText(list.substr(8, split == std::string::npos ? 0 : split - 8));
+  const auto count = split == std::string::npos ? std::nullopt : lq::convert::integerFromText(list.substr(split + 1));
+  if (!dealId || !count || *count < 1) throw Fault{code::kBadRequest, "goods_list is not coupons_<id>_<n>", "参数错误"};
+  const std::string mobile = call.text("mobilephone");
+  if (mobile.empty()) throw Fault{code::kBadRequest, "no mobilephone", "请填写正确手机号"};
+  json deal = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {*dealId});
+  if (!deal.is_object()) throw Fault{code::kNotFound, "no such deal", "团购不存在"};
+  if (integerOf(deal["coupons_status"]) != 4) throw Fault{code::kBadRequest, "the deal is not on sale", "团购已下架"};
+  if (deal["coupons_stock"].is_number() && *count > integerOf(deal["coupons_stock"]))
+    throw Fault{code::kBadRequest, "more than the stock", "库存不足"};
+  if (deal["buy_num_limit"].is_number() && *count > integerOf(deal["buy_num_limit"]))
+    throw Fault{code::kBadRequest, "more than the limit per person", "超过每人限购数量"};
+  const int64_t priceFen = integerOf(deal["real_fen"]) * *count;
+  if (call.text("order_price") != yuan(priceFen))
+    throw Fault{code::kBadRequest, "order_price is not the deal's price times the quantity", "团购价格已变动"};
+  const int64_t number = call.ctx.store.integer("SELECT COUNT(*) FROM deal_orders") + 1;
+  const std::string id = "LQD" + std::to_string(call.ctx.now()) + std::to_string(1000 + number);
+  const std::string created = Context::timeText(call.ctx.now());
+  const std::string title = lq::convert::describe(deal["coupons_name"]);
+  call.ctx.store.exec(
+      "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, order_fen, "
+      "payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
+      {id, call.user(), *dealId, integerOf(deal["store_id"]), title, deal["cover"].is_string() ? deal["cover"] : json(""),
+       priceFen, *count, kDealUnpaid, created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
+  return ok({{"order_id", id},
+             {"order_title", title},
+             {"order_price", yuan(priceFen)},
+             {"paying_price", yuan(priceFen)},
+             {"pay_price", "0.00"},
+             {"red_price", "0.00"},
+             {"total_items_num", *count},
+             {"mobilephone", mobile},
+             {"create_time", created},
+             {"pay_status", 0},
+             {"extinfo", {{"order_title", title}, {"items_support_type", 1}}}});
+}
+
 // "api/add_to_order": one goods booked ("goods_list" "subscribe_<goods_id>_1") at its shop with
 // the booker's name, mobile number and time, the mode ("0" pay at the shop, "1" at the shop paying
 // online, "2" at home with "subscribe_address"), the remarks and the red packets ("red_list"). The
 // price must be the goods' current one; a time the shop already has a booking for is refused with
 // 700001; packets are not taken with paying at the shop.
 json addToOrder(Call& call) {
+  if (call.text("goods_list").rfind("coupons_", 0) == 0) return addDealOrder(call);
   const int64_t goodsId = call.integer("goods_id");
   if (call.text("goods_list") != "subscribe_" + std::to_string(goodsId) + "_1")
     throw Fault{code::kBadRequest, "goods_list is not one booked goods", "参数错误"};

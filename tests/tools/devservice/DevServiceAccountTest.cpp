@@ -94,7 +94,8 @@ TEST_F(Account, PasswordsBindingAndTheAccountNumberSetOnce) {
 
   EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", devservice::Server::kSampleAccount}}).response["is_login"],
             1);
-  EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", "13100000000"}}).response["is_login"], 0);
+  // "is_login" is the request's session, whatever number it asks about.
+  EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", "13100000000"}}).response["is_login"], 1);
   struct Bind {
     std::string mobile, status;
   } binds[] = {{devservice::Server::kSampleAccount, "1"}, {"13100000000", "2"}};
