@@ -1,0 +1,116 @@
+// Buying a group deal against the development service: the sample account submits two vouchers of
+// a deal from its submission screen and finds the unpaid order in its order list.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServiceFixture.h"
+#include "deal/VZVoucherController.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/TextField.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Reachability.h"
+#include "kit/views/Input.h"
+#include "order/VZOrderConfirmController.h"
+#include "order/VZSummitOrderController.h"
+#include "order/summitOrderView.h"
+#include "order/verifyPhoneNumber.h"
+#include "pay/VZPayService.h"
+#include "pay/payView.h"
+#include "service/VZCouponsItem.h"
+#include "service/myCouponsItem.h"
+#include "support/TestWindow.h"
+#include "ui/routes/VZDealRoutes.h"
+#include "ui/routes/VZOrderRoutes.h"
+
+namespace {
+
+using devtest::DevServiceTest;
+using nlohmann::json;
+
+class DevServiceDealOrder : public DevServiceTest {
+ protected:
+  void SetUp() override {
+    DevServiceTest::SetUp();
+    kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+  }
+  void TearDown() override {
+    if (window) window->setHidden(true);
+    DevServiceTest::TearDown();
+  }
+  std::vector<std::shared_ptr<VZCouponsItem>> unpaidOrders() {
+    auto pay = kit::make<VZPayService>();
+    pay->init();
+    std::vector<std::shared_ptr<VZCouponsItem>> out;
+    bool done = false;
+    pay->getOrderList(
+        {{"order_status", "1"}}, false,
+        [&](const std::string&, const std::vector<std::shared_ptr<VZCouponsItem>>& list) { out = list, done = true; },
+        [&](const std::optional<kit::Error>&, const json&) { done = true; });
+    EXPECT_TRUE(lqtest::runUntil([&] { return done; }, 10));
+    return out;
+  }
+  std::shared_ptr<kit::NavigationController> nav;
+  std::shared_ptr<kit::Window> window;
+};
+
+TEST_F(DevServiceDealOrder, TheSampleAccountSubmitsTwoVouchersAndFindsTheOrderInItsList) {
+  login();
+  const size_t before = unpaidOrders().size();
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(root);
+  window = lqtest::keyWindow(nav);
+  auto dealPage = std::dynamic_pointer_cast<VZVoucherController>(VZRoutes::voucher(1));
+  nav->pushViewController(dealPage, false);
+  ASSERT_TRUE(lqtest::runUntil([&] { return dealPage->item() && dealPage->item()->real_price; }, 10));
+
+  auto page = std::dynamic_pointer_cast<VZSummitOrderController>(VZRoutes::summitOrder(dealPage->item()));
+  nav->pushViewController(page, false);
+  window->layoutIfNeeded();
+  // The sample account has a bound number: the block shows it read-only.
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->numberView()->hasBind(); }, 10));
+  kit::input::tap(page->topView()->plusBtn());
+  EXPECT_EQ(page->topView()->orderCount()->text(), "2");
+  kit::input::tap(page->payView()->payButton());
+  ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }, 10));
+  auto confirm = std::dynamic_pointer_cast<VZOrderConfirmController>(nav->topViewController());
+  ASSERT_TRUE(confirm);
+  ASSERT_TRUE(page->myItem() && page->myItem()->order_id);
+  EXPECT_EQ(page->myItem()->order_price, 2 * *dealPage->item()->real_price);
+  EXPECT_EQ(page->myItem()->paying_price, page->myItem()->order_price);
+
+  const auto orders = unpaidOrders();
+  ASSERT_EQ(orders.size(), before + 1);
+  std::shared_ptr<VZCouponsItem> created;
+  for (const auto& o : orders)
+    if (o->order_id == page->myItem()->order_id) created = o;
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->total_items_num, 2);
+  EXPECT_EQ(created->order_title, dealPage->item()->coupons_name);
+}
+
+TEST_F(DevServiceDealOrder, AnOrderThatBreaksTheDealsRulesIsRefused) {
+  login();
+  struct Case {
+    const char* name;
+    json form;
+  } cases[] = {
+      {"price not the deal's", {{"goods_list", "coupons_1_1"}, {"order_price", "0.01"}}},
+      {"above the limit", {{"goods_list", "coupons_1_3"}, {"order_price", "297.00"}}},
+      {"no quantity", {{"goods_list", "coupons_1_0"}, {"order_price", "0.00"}}},
+      {"no deal", {{"goods_list", "coupons_x_1"}, {"order_price", "99.00"}}},
+  };
+  for (auto& c : cases) {
+    c.form["mobilephone"] = devservice::Server::kSampleAccount;
+    auto o = send("api/add_to_order", c.form);
+    EXPECT_EQ(o.failures, 1) << c.name << " " << o.response.dump();
+  }
+  // Signed out, the bind status says so whatever number it asks about.
+  GlobalDataModel::sharedInstance()->loginOut();
+  EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", devservice::Server::kSampleAccount}}).response["is_login"],
+            0);
+}
+
+}  // namespace
