@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "rongcloud/RCIM.h"
-#include "account/VZAccountParts.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -55,6 +54,12 @@ bool hasText(const std::string& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
 }
 
+// A value of a sign-in answer as the session stores it: a text as it is, a number printed, nothing
+// for a missing value or null.
+std::optional<std::string> sessionText(const json& content, const char* key) {
+  return lq::convert::textOf(member(content, key));
+}
+
 }  // namespace
 
 VZSummitOrderController::~VZSummitOrderController() {
@@ -67,7 +72,11 @@ void VZSummitOrderController::createModel() {
     sendService_ = kit::make<VZPayService>();
     sendService_->init();
   }
-  vzaccount::ensureUserService(*this);
+  if (!userService()) {
+    auto service = kit::make<VZUserService>();
+    service->init();
+    setUserService(service);
+  }
   if (!snsModel_) {
     snsModel_ = kit::make<VZSnsModel>();
     snsModel_->init();
@@ -122,12 +131,11 @@ void VZSummitOrderController::viewDidLoad() {
   topView_->setPer_price(price);
 
   payView_ = kit::make<::payView>();
-  payView_->initWithFrame({0, view()->bounds().size.height - payView::kHeight, width, payView::kHeight}, "提交订单",
+  payView_->initWithFrame({0, screen.height - payView::kHeight, width, payView::kHeight}, "提交订单",
                           kit::guard(weakSelf<VZSummitOrderController>(), [this] {
                             summitOrder();
                             MobClick::event("add_querenzhifu");
                           }));
-  payView_->setAutoresizingMask(kit::AutoresizingFlexibleTopMargin | kit::AutoresizingFlexibleWidth);
   payView_->totalLabel()->setText("￥" + price);
   view()->addSubview(payView_);
   conScrol_->setContentSize({width, numberView_->frame().maxY() + 60});
@@ -236,6 +244,9 @@ const std::shared_ptr<loginView>& VZSummitOrderController::lgView() {
     const double width = kit::Screen::main().bounds().size.width;
     lgView_ = kit::make<loginView>();
     lgView_->initWithFrame({width - kHintWidth, numberView_->frame().maxY() + 15, kHintWidth, kHintHeight});
+    // Hidden until the session query says whether to show it.
+    lgView_->setFrame({width - kHintWidth, numberView_->frame().maxY() + 15, kHintWidth, 0});
+    lgView_->setHidden(true);
     lgView_->setLblock(kit::guard(weakSelf<VZSummitOrderController>(), [this] { showLoginVC(false); }));
     conScrol_->addSubview(lgView_);
   }
@@ -351,19 +362,28 @@ void VZSummitOrderController::quickLoginSuccess(Block success, FailureBlock fail
       kit::guard(weak,
                  [this, phone, success](const std::string& path, const json& response) {
                    hidLoadingView(*this);
-                   const json* content = vzaccount::loginContent(response);
-                   if (!content) return vzaccount::contentMissing(*this);
+                   const json& content = member(response, "content");
+                   if (!content.is_object() || content.empty()) {
+                     // A code-"1" answer without the user: nothing is stored; the fallback message shows.
+                     didNetworkError(std::optional<std::string>());
+                     return;
+                   }
                    auto session = gdm();
                    session->setIsQuickLogin(true);
-                   session->setUserId(vzaccount::sessionText(*content, "user_id"));
-                   session->setUserName(vzaccount::sessionText(*content, "user_name"));
-                   session->setUserSession(vzaccount::sessionText(*content, "session_id"));
+                   session->setUserId(sessionText(content, "user_id"));
+                   session->setUserName(sessionText(content, "user_name"));
+                   session->setUserSession(sessionText(content, "session_id"));
                    session->setIsShowMessage(true);
                    session->setUser_moible_phone(phone);
-                   session->setUser_type(vzaccount::sessionText(*content, "user_type"));
-                   if (auto mobile = vzaccount::sessionText(*content, "my_mobile_phone"))
+                   session->setUser_type(sessionText(content, "user_type"));
+                   if (auto mobile = sessionText(content, "my_mobile_phone"))
                      session->setUser_moible_phone(mobile);
-                   vzaccount::takeIMToken(*this, *content);
+                   if (const json& token = member(content, "token"); VZStringUtil::shareInstance()->isNONil(token)) {
+                     session->setUser_token(token.get<std::string>());
+                     connectIMToken();
+                   } else {
+                     getUserToken();
+                   }
                    session->archive();
                    kit::NotificationCenter::defaultCenter().post(kLoginSuccess);
                    if (success) success(path, response);
