@@ -11,7 +11,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
-#include "kit/system/Screen.h"
+#include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "order/AffirExtinfo.h"

@@ -12,7 +12,6 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "kit/system/Screen.h"
 #include "lq/Convert.h"
 #include "order/loginView.h"
 #include "order/orderHeader.h"

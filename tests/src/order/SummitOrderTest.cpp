@@ -4,6 +4,7 @@
 #include "SummitOrderFixture.h"
 #include "common/SDKCallLog.h"
 #include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
@@ -12,6 +13,7 @@
 #include "pay/payView.h"
 #include "service/myCouponsItem.h"
 #include "support/NotificationCounter.h"
+#include "ui/controls/countDownButton.h"
 
 namespace ordertest {
 namespace {
