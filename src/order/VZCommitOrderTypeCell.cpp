@@ -4,9 +4,9 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
-#include "kit/graphics/Image.h"
 #include "order/VZCommitOrderTypeCellDelegate.h"
 
 namespace {
@@ -18,8 +18,8 @@ std::shared_ptr<kit::Button> typeButton(const std::string& title, const std::str
   button->setTitle(title, kit::ControlStateNormal);
   button->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
   button->titleLabel()->setFont(vzfont::appFont(14));
-  button->setImage(kit::Image::imageNamed("orderTypeNormal@2x"), kit::ControlStateNormal);
-  button->setImage(kit::Image::imageNamed(selectedPicture), kit::ControlStateSelected);
+  button->setImage(vzscreenscale::scaledResource("orderTypeNormal"), kit::ControlStateNormal);
+  button->setImage(vzscreenscale::scaledResource(selectedPicture), kit::ControlStateSelected);
   button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Right);
   button->setImageEdgeInsets({0, 0, 0, 56});
   button->setHidden(true);
@@ -47,10 +47,9 @@ void VZCommitOrderTypeCell::initWithStyle(kit::TableViewCellStyle style, const s
   contentLabel_->setHidden(true);
   contentView()->addSubview(contentLabel_);
 
-  // Whether the at-home choice's selected mark is the same picture as the at-shop one is open;
-  // both name the same drawing here.
+  // Both choices show the same selected mark.
   orderToHomeButton_ = typeButton("预约上门", "orderTypeSelect");
-  orderToStoreButton_ = typeButton("预约到店", "orderTypeSelect@2x");
+  orderToStoreButton_ = typeButton("预约到店", "orderTypeSelect");
   auto weak = weakSelf<VZCommitOrderTypeCell>();
   orderToHomeButton_->addTarget(
       this,

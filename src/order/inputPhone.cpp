@@ -2,9 +2,9 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
-#include "kit/graphics/Image.h"
 #include "kit/views/Layer.h"
 #include "ui/controls/VZFeedViews.h"
 
@@ -16,7 +16,7 @@ void inputPhone::initWithFrame(const kit::Rect& frame) {
   setClipsToBounds(true);
   auto me = self<kit::View>();
   auto icon = vzfeed::child<kit::ImageView>(me, {10, 10, 19, 24});
-  icon->setImage(kit::Image::imageNamed("input_phone@2x"));
+  icon->setImage(vzscreenscale::scaledResource("input_phone"));
   phoneField_ = vzfeed::child<kit::TextField>(me, {40, (kHeight - 25) / 2, 240, 25});
   phoneField_->setFont(vzfont::appFont(14));
   phoneField_->setTextColor(colorWithHex(0x333333));

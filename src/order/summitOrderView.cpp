@@ -6,10 +6,10 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
-#include "kit/graphics/Image.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
@@ -38,8 +38,8 @@ std::shared_ptr<kit::Label> value(const std::shared_ptr<kit::View>& parent, cons
 
 std::shared_ptr<kit::Button> stepButton(const std::string& picture) {
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  button->setImage(kit::Image::imageNamed(picture + "@2x"), kit::ControlStateNormal);
-  button->setImage(kit::Image::imageNamed(picture + "_hit@2x"), kit::ControlStateHighlighted);
+  button->setImage(vzscreenscale::scaledResource(picture), kit::ControlStateNormal);
+  button->setImage(vzscreenscale::scaledResource(picture + "_hit"), kit::ControlStateHighlighted);
   return button;
 }
 

@@ -43,6 +43,7 @@ const std::shared_ptr<kit::TextField>& verifyPhoneNumber::codeField() {
     const double w = frame().size.width;
     codeField_ = entryField("请输入短信验证码", kit::KeyboardType::NumberPad);
     codeField_->setFrame({15, kRowHeight + 0.5, std::max(0.0, w - 15), kRowHeight});
+    codeField_->setHidden(hasBind_);
     addSubview(codeField_);
   }
   return codeField_;
@@ -67,13 +68,17 @@ const std::shared_ptr<countDownButton>& verifyPhoneNumber::verifyBtn() {
           if (auto v = weak.lock()) v->getVerifyCode();
         },
         kit::ControlEventTouchUpInside);
+    verifyBtn_->setHidden(hasBind_);
     addSubview(verifyBtn_);
   }
   return verifyBtn_;
 }
 
 const std::shared_ptr<kit::View>& verifyPhoneNumber::line() {
-  if (!line_) line_ = vzfeed::strip(self<kit::View>(), {15, kRowHeight, frame().size.width - 15, 0.5}, 0xDFDFDF);
+  if (!line_) {
+    line_ = vzfeed::strip(self<kit::View>(), {15, kRowHeight, frame().size.width - 15, 0.5}, 0xDFDFDF);
+    line_->setHidden(hasBind_);
+  }
   return line_;
 }
 
@@ -83,6 +88,7 @@ const std::shared_ptr<kit::Label>& verifyPhoneNumber::label() {
     label_->setFont(vzfont::appFont(14));
     label_->setTextColor(colorWithHex(0x666666));
     label_->setText("手机号");
+    label_->setHidden(!hasBind_);
   }
   return label_;
 }

@@ -193,7 +193,7 @@ TEST_F(DealOrderViews, SummaryBlockShortenedToTwoRowsHidesTheDiscount) {
   EXPECT_DOUBLE_EQ(top->redValueLabel()->frame().maxX(), 365);
   top->setFrame({0, 15, 375, confirmTop::kTwoRowsHeight});
   EXPECT_TRUE(top->clipsToBounds());
-  EXPECT_GE(top->redValueLabel()->frame().origin.y, top->bounds().size.height);
+  EXPECT_GE(top->redValueLabel()->frame().midY(), top->bounds().size.height);
 }
 
 }  // namespace

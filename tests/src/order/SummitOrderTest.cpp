@@ -69,8 +69,8 @@ TEST_F(SummitOrder, SessionQuerySetsThePhoneBlockAndTheHint) {
       {"signed in, no number", true, 1, "", false, "13900001111", false},
       {"signed out", false, 0, "", false, "13900001111", true},
   };
-  GlobalDataModel::sharedInstance()->setLast_PayNumber(std::string("13900001111"));
   for (const auto& c : cases) {
+    GlobalDataModel::sharedInstance()->setLast_PayNumber(std::string("13900001111"));
     if (c.signedIn) signIn();
     bindStatus(c.isLogin, c.mobile);
     open();
@@ -264,7 +264,7 @@ TEST_F(SummitOrder, CodeButtonChecksTheNumberAndCountsDownOnceSent) {
   signIn();
   bindStatus(1, "");
   open();
-  page->numberView()->phoneField()->setText("138");
+  page->numberView()->phoneField()->setText("138a");
   kit::input::tap(page->numberView()->verifyBtn());
   settle();
   EXPECT_EQ(tipText(), "请填写正确手机号");
