@@ -20,8 +20,9 @@ std::shared_ptr<kit::Button> typeButton(const std::string& title, const std::str
   button->titleLabel()->setFont(vzfont::appFont(14));
   button->setImage(vzscreenscale::scaledResource("orderTypeNormal"), kit::ControlStateNormal);
   button->setImage(vzscreenscale::scaledResource(selectedPicture), kit::ControlStateSelected);
+  // The mark sits right before the title, both at the button's right edge. (Moving the mark 56 pt
+  // to the left of its place would lay the at-shop mark over the at-home title.)
   button->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Right);
-  button->setImageEdgeInsets({0, 0, 0, 56});
   button->setHidden(true);
   return button;
 }
