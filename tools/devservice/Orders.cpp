@@ -43,7 +43,6 @@ json addDealOrder(Call& call) {
   const auto count = split == std::string::npos ? std::nullopt : lq::convert::integerFromText(list.substr(split + 1));
   if (!dealId || !count || *count < 1) throw Fault{code::kBadRequest, "goods_list is not coupons_<id>_<n>", "参数错误"};
   const std::string mobile = call.text("mobilephone");
-  if (mobile.empty()) throw Fault{code::kBadRequest, "no mobilephone", "请填写正确手机号"};
   json deal = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {*dealId});
   if (!deal.is_object()) throw Fault{code::kNotFound, "no such deal", "团购不存在"};
   if (integerOf(deal["coupons_status"]) != 4) throw Fault{code::kBadRequest, "the deal is not on sale", "团购已下架"};
@@ -62,7 +61,7 @@ json addDealOrder(Call& call) {
       "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, order_fen, "
       "payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
-      {id, call.user(), *dealId, integerOf(deal["store_id"]), title, deal["cover"].is_string() ? deal["cover"] : json(""),
+      {id, call.user(), *dealId, integerOf(deal["store_id"]), title, deal["cover"].is_string() ? deal["cover"].get<std::string>() : std::string(),
        priceFen, *count, kDealUnpaid, created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
   return ok({{"order_id", id},
              {"order_title", title},
