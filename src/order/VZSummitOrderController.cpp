@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "rongcloud/RCIM.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -19,6 +18,7 @@
 #include "order/verifyPhoneNumber.h"
 #include "pay/VZPayService.h"
 #include "pay/payView.h"
+#include "rongcloud/RCIM.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZCouponsItem.h"
@@ -113,7 +113,8 @@ void VZSummitOrderController::viewDidLoad() {
   numberView_ = kit::make<verifyPhoneNumber>();
   numberView_->initWithFrame({0, topView_->frame().maxY() + 15, width, verifyPhoneNumber::kOpenHeight});
   numberView_->setHasBind(false);
-  numberView_->setHandle(kit::guard(weakSelf<VZSummitOrderController>(), [this](const std::string&) { getVerifyCode(); }));
+  numberView_->setHandle(
+      kit::guard(weakSelf<VZSummitOrderController>(), [this](const std::string&) { getVerifyCode(); }));
   conScrol_->addSubview(numberView_);
 
   // The quantity block: the unit price, the quantity 1, the total followed, the maximum, then the
@@ -211,11 +212,11 @@ void VZSummitOrderController::checkUserMessage(const json& parameters, Block suc
       [success = std::move(success)](const std::string& path, const json& response) {
         if (success) success(path, response);
       },
-      kit::guard(weak, [this, failure = std::move(failure)](const std::optional<kit::Error>& error,
-                                                             const json& response) {
-        reportWhenOnTop(error, response);
-        if (failure) failure(error, response);
-      }));
+      kit::guard(weak,
+                 [this, failure = std::move(failure)](const std::optional<kit::Error>& error, const json& response) {
+                   reportWhenOnTop(error, response);
+                   if (failure) failure(error, response);
+                 }));
 }
 
 void VZSummitOrderController::uploadView() {
@@ -273,11 +274,12 @@ void VZSummitOrderController::getVerifyCode() {
   numberView_->phoneField()->resignFirstResponder();
   numberView_->codeField()->becomeFirstResponder();
   auto weak = weakSelf<VZSummitOrderController>();
-  userService()->sendGateCode({{"mobilephone", phone}}, kit::guard(weak,
-                                                                    [this](const std::string&, const json&) {
-                                                                      numberView_->verifyBtn()->setStart(true);
-                                                                      showErrorTip(*this, "动态密码已发送");
-                                                                    }),
+  userService()->sendGateCode({{"mobilephone", phone}},
+                              kit::guard(weak,
+                                         [this](const std::string&, const json&) {
+                                           numberView_->verifyBtn()->setStart(true);
+                                           showErrorTip(*this, "动态密码已发送");
+                                         }),
                               kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
                                 reportWhenOnTop(error, response);
                               }));
@@ -309,11 +311,10 @@ void VZSummitOrderController::summitOrder() {
                  [this](const std::string&, const json& response) {
                    const auto isLogin = lq::convert::integerOf(member(response, "is_login"));
                    if (isLogin == 0) {
-                     quickLoginSuccess(kit::guard(weakSelf<VZSummitOrderController>(),
-                                                  [this](const std::string&, const json&) {
-                                                    getorderInfomation(phoneText());
-                                                  }),
-                                       nullptr);
+                     quickLoginSuccess(
+                         kit::guard(weakSelf<VZSummitOrderController>(),
+                                    [this](const std::string&, const json&) { getorderInfomation(phoneText()); }),
+                         nullptr);
                    } else if (isLogin == 1) {
                      checkUserMobile();
                    }
@@ -377,8 +378,7 @@ void VZSummitOrderController::quickLoginSuccess(Block success, FailureBlock fail
                    session->setIsShowMessage(true);
                    session->setUser_moible_phone(phone);
                    session->setUser_type(sessionText(content, "user_type"));
-                   if (auto mobile = sessionText(content, "my_mobile_phone"))
-                     session->setUser_moible_phone(mobile);
+                   if (auto mobile = sessionText(content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
                    if (const json& token = member(content, "token"); VZStringUtil::shareInstance()->isNONil(token)) {
                      session->setUser_token(token.get<std::string>());
                      connectIMToken();
@@ -436,8 +436,8 @@ void VZSummitOrderController::showSwitchAccountAlert() {
   const std::string phone = phoneText();
   auto alert = kit::make<kit::AlertView>();
   alert->initWithTitle("提示", "\"" + phone + "\"已绑定其他账号，完成验证将切换登录到\"" + phone + "\"上",
-                       std::dynamic_pointer_cast<kit::AlertViewDelegate>(self<kit::ViewController>()), std::string("好"),
-                       {});
+                       std::dynamic_pointer_cast<kit::AlertViewDelegate>(self<kit::ViewController>()),
+                       std::string("好"), {});
   alert->show();
 }
 
@@ -461,20 +461,19 @@ void VZSummitOrderController::getorderInfomation(const std::string& mobile) {
   if (__builtin_mul_overflow(lq::convert::integerValue(count), unitFen, &priceFen)) priceFen = INT64_MAX;
   const std::string dealId = item_ && item_->coupons_id ? std::to_string(*item_->coupons_id) : "(null)";
   auto weak = weakSelf<VZSummitOrderController>();
-  sendService_->sendOrderInfo(
-      {{"mobilephone", mobile},
-       {"goods_list", "coupons_" + dealId + "_" + count},
-       {"order_price", vzmoney::yuanText(priceFen)}},
-      kit::guard(weak,
-                 [this](const std::string&, const std::shared_ptr<myCouponsItem>& order) {
-                   hidLoadingView(*this);
-                   myItem_ = order;
-                   toConfirmWithorderID(order && order->order_id ? *order->order_id : "");
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        hidLoadingView(*this);
-        reportWhenOnTop(error, response);
-      }));
+  sendService_->sendOrderInfo({{"mobilephone", mobile},
+                               {"goods_list", "coupons_" + dealId + "_" + count},
+                               {"order_price", vzmoney::yuanText(priceFen)}},
+                              kit::guard(weak,
+                                         [this](const std::string&, const std::shared_ptr<myCouponsItem>& order) {
+                                           hidLoadingView(*this);
+                                           myItem_ = order;
+                                           toConfirmWithorderID(order && order->order_id ? *order->order_id : "");
+                                         }),
+                              kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+                                hidLoadingView(*this);
+                                reportWhenOnTop(error, response);
+                              }));
 }
 
 void VZSummitOrderController::toConfirmWithorderID(const std::string& orderId) {

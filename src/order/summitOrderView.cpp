@@ -158,7 +158,7 @@ void summitOrderView::orderCountChange(const std::shared_ptr<kit::Button>& sende
 }
 
 bool summitOrderView::shouldChangeCharactersInRange(kit::TextField& field, kit::Range range,
-                                                     const std::string& replacement) {
+                                                    const std::string& replacement) {
   (void)range;
   lastText_ = field.text();
   return replacement.find_first_not_of(kAllowed) == std::string::npos;

@@ -61,8 +61,9 @@ json addDealOrder(Call& call) {
       "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, order_fen, "
       "payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
-      {id, call.user(), *dealId, integerOf(deal["store_id"]), title, deal["cover"].is_string() ? deal["cover"].get<std::string>() : std::string(),
-       priceFen, *count, kDealUnpaid, created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
+      {id, call.user(), *dealId, integerOf(deal["store_id"]), title,
+       deal["cover"].is_string() ? deal["cover"].get<std::string>() : std::string(), priceFen, *count, kDealUnpaid,
+       created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
   return ok({{"order_id", id},
              {"order_title", title},
              {"order_price", yuan(priceFen)},

@@ -92,25 +92,55 @@ TEST_F(BookingFormCells, EachConfigurationShowsItsRows) {
     std::function<void(VZCommitOrderInfoCell&)> configure;
     Look look;
   } rows[] = {
-      {"shop 0", [](auto& x) { x.configToStoreOrderInfoCellWith(form(), goods(), {1, 0}); },
+      {"shop 0",
+       [](auto& x) {
+         x.configToStoreOrderInfoCellWith(form(), goods(), {1, 0});
+       },
        {"预约人：", 75, true, "小美", "请输入联系人姓名", K::Default, true, true, false, 15}},
-      {"shop 1", [](auto& x) { x.configToStoreOrderInfoCellWith(form(), goods(), {1, 1}); },
+      {"shop 1",
+       [](auto& x) {
+         x.configToStoreOrderInfoCellWith(form(), goods(), {1, 1});
+       },
        {"手机号码：", 75, true, "13800138000", "请输入联系人手机号", K::NumberPad, true, true, false, 15}},
-      {"shop 2", [](auto& x) { x.configToStoreOrderInfoCellWith(form(), goods(), {1, 2}); },
+      {"shop 2",
+       [](auto& x) {
+         x.configToStoreOrderInfoCellWith(form(), goods(), {1, 2});
+       },
        {"服务时间", 75, true, time, "", K::Default, false, true, true, 35}},
-      {"shop 2 no time", [](auto& x) { x.configToStoreOrderInfoCellWith(form(" "), goods(), {1, 2}); },
+      {"shop 2 no time",
+       [](auto& x) {
+         x.configToStoreOrderInfoCellWith(form(" "), goods(), {1, 2});
+       },
        {"服务时间", 75, true, "", "", K::Default, false, true, true, 35}},
-      {"shop 3", [](auto& x) { x.configToStoreOrderInfoCellWith(form(), goods(), {1, 3}); },
+      {"shop 3",
+       [](auto& x) {
+         x.configToStoreOrderInfoCellWith(form(), goods(), {1, 3});
+       },
        {"服务地址", 75, false, "杭州市西湖区文三路100号", "", K::Default, true, false, false, 15}},
-      {"home editable", [](auto& x) { x.configEnableEditToHomeOrderInfoCellWith(form(std::nullopt), {1, 1}); },
+      {"home editable",
+       [](auto& x) {
+         x.configEnableEditToHomeOrderInfoCellWith(form(std::nullopt), {1, 1});
+       },
        {"选择预约时间", 90, true, "", "", K::Default, false, true, true, 35}},
-      {"home fixed", [](auto& x) { x.configUnableEditToHomeOrderInfoCell({1, 1}, false, form()); },
+      {"home fixed",
+       [](auto& x) {
+         x.configUnableEditToHomeOrderInfoCell({1, 1}, false, form());
+       },
        {"选择服务时间", 90, true, time, "", K::Default, false, false, false, 15}},
-      {"home fixed, time failed", [](auto& x) { x.configUnableEditToHomeOrderInfoCell({1, 1}, true, form()); },
+      {"home fixed, time failed",
+       [](auto& x) {
+         x.configUnableEditToHomeOrderInfoCell({1, 1}, true, form());
+       },
        {"选择服务时间", 90, true, time, "", K::Default, false, true, true, 35}},
-      {"amount", [](auto& x) { x.configCommitOrderThirdSectionCellWith({2, 4}, std::string("5"), std::string("￥58.50")); },
+      {"amount",
+       [](auto& x) {
+         x.configCommitOrderThirdSectionCellWith({2, 4}, std::string("5"), std::string("￥58.50"));
+       },
        {"应付金额", 70, true, "￥58.50", "", K::Default, false, true, false, 15}},
-      {"home form time", [](auto& x) { x.configOrderToHomeInfoVCCellWith({0, 1}); },
+      {"home form time",
+       [](auto& x) {
+         x.configOrderToHomeInfoVCCellWith({0, 1});
+       },
        {"选择服务时间", 85, false, "", "", K::Default, true, true, true, 15}},
   };
   // One cell through every configuration in turn: each shows only its own row.
@@ -127,8 +157,9 @@ TEST_F(BookingFormCells, RowOneKeepsNoTraceOfItsEarlierConfiguration) {
     c->configEnableEditToHomeOrderInfoCellWith(form(std::nullopt), {1, 1});
     expectLook(*c, {"选择预约时间", 90, true, "", "", kit::KeyboardType::Default, false, true, true, 35}, "home");
     c->configToStoreOrderInfoCellWith(form(), goods(), {1, 1});
-    expectLook(*c, {"手机号码：", 75, true, "13800138000", "请输入联系人手机号", kit::KeyboardType::NumberPad, true, true,
-                    false, 15},
+    expectLook(*c,
+               {"手机号码：", 75, true, "13800138000", "请输入联系人手机号", kit::KeyboardType::NumberPad, true, true,
+                false, 15},
                "shop phone");
   }
 }

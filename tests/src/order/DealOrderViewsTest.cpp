@@ -59,8 +59,13 @@ TEST_F(DealOrderViews, StepperKeepsTheQuantityInRangeAndPublishesEveryChange) {
     std::vector<std::string> published;
   } cases[] = {
       {"minus to 0 and stays", 100, "1", {{Step::Minus}, {Step::Minus}}, "0", "￥0.00", {"0", "0"}},
-      {"plus stops at the maximum, republishing", 3, "1", {{Step::Plus}, {Step::Plus}, {Step::Plus}}, "3",
-       "￥179.70", {"119.8", "179.7", "179.7"}},
+      {"plus stops at the maximum, republishing",
+       3,
+       "1",
+       {{Step::Plus}, {Step::Plus}, {Step::Plus}},
+       "3",
+       "￥179.70",
+       {"119.8", "179.7", "179.7"}},
       {"typed 2", 100, "", {{Step::Type, "2"}}, "2", "￥119.80", {"119.8"}},
       {"5a pasted is refused whole", 100, "1", {{Step::Paste, "5a"}}, "1", "￥59.90", {}},
       {"a letter typed is refused", 100, "1", {{Step::Type, "x"}}, "1", "￥59.90", {}},
@@ -173,9 +178,9 @@ TEST_F(DealOrderViews, HeaderShowsTheDealAndATapWithoutHandlerDoesNothing) {
   std::vector<int64_t> tapped;
   for (bool withHandler : {false, true}) {
     auto header = kit::make<orderHeader>();
-    header->initWithFrame({0, 15, 375, 92}, deal,
-                          withHandler ? orderHeader::Handler([&](const auto& item) { tapped.push_back(*item->coupons_id); })
-                                      : nullptr);
+    header->initWithFrame(
+        {0, 15, 375, 92}, deal,
+        withHandler ? orderHeader::Handler([&](const auto& item) { tapped.push_back(*item->coupons_id); }) : nullptr);
     window->addSubview(header);
     EXPECT_EQ(header->realPrice()->text(), "￥59.90");
     EXPECT_DOUBLE_EQ(header->frame().size.height, 92);

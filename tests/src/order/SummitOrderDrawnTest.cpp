@@ -26,8 +26,8 @@ TEST_F(SummitOrderDrawn, SignedInWithABoundNumber) {
   signIn();
   bindStatus(1, kBound);
   open(deal({{"buy_num_limit", 2}, {"coupons_stock", 40}}));
-  EXPECT_TRUE(drawn("bound", {"提交订单", "法式渐变美甲双人套餐", "￥59.90", "单价", "数量", "(每人限购2份)", "总价:",
-                              "手机号", "138****8000", "合计：", "￥59.90"}));
+  EXPECT_TRUE(drawn("bound", {"提交订单", "法式渐变美甲双人套餐", "￥59.90", "单价", "数量", "(每人限购2份)",
+                              "总价:", "手机号", "138****8000", "合计：", "￥59.90"}));
 }
 
 TEST_F(SummitOrderDrawn, SignedOutWithTheCodeRowAndTheHint) {

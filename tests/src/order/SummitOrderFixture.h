@@ -97,14 +97,14 @@ class SummitOrderTest : public lqtest::LoopbackScreenTest {
   }
   // The paths of the account and order requests so far, in order; "bind" carries its number.
   std::vector<std::string> roads() const {
-    static const std::set<std::string> kept = {"mapi/mobile_bind_status", "mapi/send_gate_code",
-                                               "mapi/login_from_gate",    "mapi/check_user_mobile",
-                                               "mapi/logout",             "api/add_to_order"};
+    static const std::set<std::string> kept = {"mapi/mobile_bind_status", "mapi/send_gate_code", "mapi/login_from_gate",
+                                               "mapi/check_user_mobile",  "mapi/logout",         "api/add_to_order"};
     std::vector<std::string> out;
     for (const auto& r : service.requests()) {
       std::string path = r.path.starts_with("/") ? r.path.substr(1) : r.path;
       if (!kept.count(path)) continue;
-      if (path == "mapi/mobile_bind_status") path = "bind " + (r.hasField("mobilephone") ? r.field("mobilephone") : "-");
+      if (path == "mapi/mobile_bind_status")
+        path = "bind " + (r.hasField("mobilephone") ? r.field("mobilephone") : "-");
       out.push_back(path);
     }
     return out;

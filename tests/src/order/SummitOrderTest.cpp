@@ -121,8 +121,8 @@ TEST_F(SummitOrder, SignedInTheNumberIsProvedAndTheStatusChoosesTheRoad) {
     kit::input::tap(page->payView()->payButton());
     ASSERT_TRUE(waitFor("api/add_to_order", 1)) << c.status;
     EXPECT_EQ(tipText(), c.tip) << c.status;
-    EXPECT_EQ(roads(), (std::vector<std::string>{"bind -", "bind 13900001111", "mapi/check_user_mobile",
-                                                 "api/add_to_order"}))
+    EXPECT_EQ(roads(),
+              (std::vector<std::string>{"bind -", "bind 13900001111", "mapi/check_user_mobile", "api/add_to_order"}))
         << c.status;
     EXPECT_EQ(requestsTo("mapi/check_user_mobile")[0].field("vcode"), "1357");
     settle();
@@ -148,9 +148,8 @@ TEST_F(SummitOrder, ANumberOfAnotherAccountSwitchesTheAccountAndOrdersAfterTheAl
                                              {"token", "im88"}}));
   service.hold("mapi/logout");
   open();
-  lqtest::NotificationCounter logouts("UserLogOutSuccessNotificationName"), removes(
-      "UserNotificationCenterRemoveSuccessName"),
-      cleans("CleanPost");
+  lqtest::NotificationCounter logouts("UserLogOutSuccessNotificationName"),
+      removes("UserNotificationCenterRemoveSuccessName"), cleans("CleanPost");
   SDKCallLog::shared().clear();
   typeNumberAndCode("13900002222");
   kit::input::tap(page->payView()->payButton());
