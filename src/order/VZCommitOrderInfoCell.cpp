@@ -261,7 +261,10 @@ void VZCommitOrderInfoCell::configRedCellUseMarkWith(const std::optional<std::st
 
 void VZCommitOrderInfoCell::configOrderToHomeInfoVCCellWith(const kit::IndexPath& indexPath) {
   if (indexPath.row != 1) return;
+  // The time the page wrote after its picker closed stays when the row is configured again.
+  const std::string time = contentLabel_->text();
   prepare(85, true, false);
+  contentLabel_->setText(time);
   contentLabel_->setTextAlignment(kit::TextAlignment::Right);
   contentLabel_->setFont(vzfont::appFont(15));
   contentLabel_->setHidden(false);

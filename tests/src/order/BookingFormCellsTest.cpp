@@ -149,6 +149,10 @@ TEST_F(BookingFormCells, EachConfigurationShowsItsRows) {
     expectLook(*c, r.look, r.name);
   }
   EXPECT_EQ(c->contentLabel()->font(), vzfont::appFont(15));
+  // The at-home form writes the picked time into the label; configuring the row again keeps it.
+  c->contentLabel()->setText(time);
+  c->configOrderToHomeInfoVCCellWith({0, 1});
+  EXPECT_EQ(c->contentLabel()->text(), time);
 }
 
 TEST_F(BookingFormCells, RowOneKeepsNoTraceOfItsEarlierConfiguration) {
