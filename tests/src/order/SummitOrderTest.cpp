@@ -295,5 +295,38 @@ TEST_F(SummitOrder, TheLastTypedNumberIsThereAfterARestart) {
   EXPECT_EQ(page->numberView()->phoneField()->text(), "13900003333");
 }
 
+TEST_F(SummitOrder, AFailedOrderIsReportedOnlyOnTopAndCanBeSubmittedAgain) {
+  signIn();
+  bindStatus(1, kBound);
+  service.onJson("api/add_to_order", json{{"code", "3"}, {"msg", "stock"}, {"message", "库存不足"}}.dump());
+  for (bool onTop : {true, false}) {
+    open();
+    service.hold("api/add_to_order");
+    kit::input::tap(page->payView()->payButton());
+    ASSERT_TRUE(service.waitForHeld("api/add_to_order", 1));
+    EXPECT_EQ(lqtest::hudText(*window, kLoadingViewTag), "正在获取订单信息");
+    if (!onTop) {
+      auto other = kit::make<kit::ViewController>();
+      other->init();
+      nav->pushViewController(other, false);
+    }
+    service.releaseAll("api/add_to_order");
+    ASSERT_TRUE(lqtest::runUntil([&] { return lqtest::hudText(*window, kLoadingViewTag).empty(); })) << onTop;
+    settle();
+    EXPECT_EQ(tipText(), onTop ? "库存不足" : "") << onTop;
+    EXPECT_FALSE(page->myItem()) << onTop;
+    service.unhold("api/add_to_order");
+    if (onTop) {
+      lqtest::clock().advance(2);
+      kit::input::tap(page->payView()->payButton());
+      EXPECT_TRUE(waitFor("api/add_to_order", 2));
+      settle();
+    }
+    window->setHidden(true);
+    service.clearRequests();
+    lqtest::clock().advance(2);
+  }
+}
+
 }  // namespace
 }  // namespace ordertest
