@@ -1,5 +1,6 @@
 #include "pay/VZBaiduPayWebVC.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
@@ -19,6 +20,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
+#include "kit/views/Window.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
 #include "ui/VZRoutes.h"
@@ -79,8 +81,9 @@ const std::shared_ptr<kit::Button>& VZBaiduPayWebVC::closeBtn() {
   closeBtn_->setTitleColor(kit::Color::hex(0x999999), kit::ControlStateNormal);
   closeBtn_->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Right);
   closeBtn_->titleLabel()->setFont(vzfont::appFont(15));
-  closeBtn_->addTarget(this, kit::guard(weakSelf<VZBaiduPayWebVC>(), [this] { closeWebWith(closeBtn_.get()); }),
-                       kit::ControlEventTouchUpInside);
+  closeBtn_->addTarget(
+      this, std::function<void()>(kit::guard(weakSelf<VZBaiduPayWebVC>(), [this] { closeWebWith(closeBtn_.get()); })),
+      kit::ControlEventTouchUpInside);
   if (bar) bar->addSubview(closeBtn_);
   return closeBtn_;
 }
@@ -200,7 +203,7 @@ void VZBaiduPayWebVC::webViewDidStartLoad(kit::WebView& webView) {
   const auto& shown = webView.request();
   if (!isOnPayHost(loading) || (shown && !isOnPayHost(shown))) return;
   auto session = GlobalDataModel::sharedInstance();
-  webView.stringByEvaluatingJavaScriptFromString(VZWebBridge::storageScript("UserID", session->userId()) +
+  webView.stringByEvaluatingJavaScriptFromString(VZWebBridge::storageScript("UserID", session->userId()) + "; " +
                                                  VZWebBridge::storageScript("UserMobile", session->user_moible_phone()));
 }
 

@@ -1,5 +1,6 @@
 // The web cashier's bridge: the six command links of the pay pages, their payloads, the actions
 // they start and the replies to the page.
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Log.h"

@@ -115,8 +115,8 @@ void VZPayResultController::choosePhoneNumbers() {
   const auto strings = VZStringUtil::shareInstance();
   phoneNum1_.reset();
   phoneNum2_.reset();
-  for (const PhoneSource& source : rePay_ ? std::initializer_list<PhoneSource>{deal, order}
-                                          : std::initializer_list<PhoneSource>{order, deal}) {
+  const PhoneSource sources[] = {rePay_ ? deal : order, rePay_ ? order : deal};
+  for (const PhoneSource& source : sources) {
     if (strings->isNONil(*source.first)) phoneNum1_ = *source.first;
     if (strings->isNONil(*source.second)) phoneNum2_ = *source.second;
     if (phoneNum1_ || phoneNum2_) return;

@@ -50,10 +50,10 @@ kit::Rect VZScanCodeToPayVC::scanRect(const kit::Rect& bounds) {
 std::optional<json> VZScanCodeToPayVC::payCodeParameters(const std::string& text) {
   json code = json::parse(text, nullptr, false);
   if (code.is_discarded() || !code.is_object() || !code.contains("subscribe_func")) return std::nullopt;
-  for (const auto& [key, value] : code.items()) {
-    if (!(value.is_string() || value.is_number() || value.is_null())) return std::nullopt;
-    const auto& refused = refusedCodeKeys();
-    if (std::find(refused.begin(), refused.end(), key) != refused.end()) return std::nullopt;
+  const auto& refused = refusedCodeKeys();
+  for (auto it = code.begin(); it != code.end(); ++it) {
+    if (!(it->is_string() || it->is_number() || it->is_null())) return std::nullopt;
+    if (std::find(refused.begin(), refused.end(), it.key()) != refused.end()) return std::nullopt;
   }
   return code;
 }

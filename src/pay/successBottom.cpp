@@ -4,7 +4,6 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
-#include "kit/core/Guard.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/Layer.h"
@@ -41,9 +40,12 @@ std::shared_ptr<kit::Button> successBottom::pictureButton(double x, double y, lo
   button->setTag(tag);
   button->setImage(kit::Image::imageNamed(normal), kit::ControlStateNormal);
   button->setImage(kit::Image::imageNamed(highlighted), kit::ControlStateHighlighted);
+  std::weak_ptr<successBottom> weak = weakSelf<successBottom>();
   button->addTarget(
-      this, kit::guard(weakSelf<successBottom>(), [this](kit::Control& sender) {
-        if (auto* b = dynamic_cast<kit::Button*>(&sender)) buttonClick(*b);
+      this,
+      kit::Control::Action([weak](kit::Control& sender) {
+        auto self = weak.lock();
+        if (auto* b = dynamic_cast<kit::Button*>(&sender); self && b) self->buttonClick(*b);
       }),
       kit::ControlEventTouchUpInside);
   addSubview(button);

@@ -119,8 +119,10 @@ TEST_F(WebCashier, TheSixCommandsAreNeverLoadedAndOtherLinksAre) {
   finish();
   EXPECT_TRUE(link("js-other://" + encoded({{"callback", "f"}}))) << "another js- name is a link";
   EXPECT_TRUE(link("https://m.lacquer.example/help.html"));
+  EXPECT_FALSE(closeShown()) << "no history yet, no fragment";
   finish("帮助");
-  EXPECT_TRUE(closeShown()) << "the web view can go back";
+  EXPECT_TRUE(link("https://m.lacquer.example/help.html#faq"));
+  EXPECT_TRUE(closeShown()) << "a fragment, or a page to go back to";
 
   EXPECT_FALSE(link("js-reload://" + encoded({{"callback", "again"}, {"loading", "spin"}})));
   EXPECT_EQ(cashier->reloadFunction(), "again");
@@ -187,12 +189,12 @@ TEST_F(WebCashier, PayloadsAreTakenBehindTheSchemeBefore10AndBehindTheLastEquals
   struct Row {
     const char* system;
     std::string link;
-    bool opens;
+    bool opens, parseFails;
   } rows[] = {
-      {"9.3", "js-jumptostore://" + encoded({{"store_id", 12}}), true},
-      {"9.3", "js-jumptostore://open?data=" + encoded({{"store_id", 12}}), false},
-      {"10.0", "js-jumptostore://open?a=1&data=" + encoded({{"store_id", 12}}), true},
-      {"10.0", "js-jumptostore://" + encoded({{"store_id", 12}}), false},
+      {"9.3", "js-jumptostore://" + encoded({{"store_id", 12}}), true, false},
+      {"9.3", "js-jumptostore://open?data=" + encoded({{"store_id", 12}}), false, true},
+      {"10.0", "js-jumptostore://open?a=1&data=" + encoded({{"store_id", 12}}), true, false},
+      {"10.0", "js-jumptostore://" + encoded({{"store_id", 12}}), false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.system + (" " + row.link));
@@ -202,7 +204,7 @@ TEST_F(WebCashier, PayloadsAreTakenBehindTheSchemeBefore10AndBehindTheLastEquals
     kit::ConsoleCaptureForTests console;
     EXPECT_FALSE(link(row.link));
     EXPECT_EQ(nav->topViewController() != cashier, row.opens);
-    if (!row.opens) EXPECT_TRUE(console.contains("json解析失败"));
+    EXPECT_EQ(console.contains("json解析失败"), row.parseFails);
     window->setHidden(true);
   }
 }
