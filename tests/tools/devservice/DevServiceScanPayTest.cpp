@@ -93,10 +93,10 @@ TEST_F(DevServiceScanPay, TheCashierPaysTheOrderAndEndsOnItsSuccessPage) {
   form.update(json{{"mobile_phone", "13800138000"}, {"mobilephone", "13800138000"}});
   auto created = send("api/add_to_order", form);
   ASSERT_EQ(created.successes, 1) << created.response.dump();
-  const std::string orderId = created.response["content"]["order_id"];
+  const std::string orderId = created.response["content"]["order_id"].get<std::string>();
   auto handed = send("api/pay_order", {{"order_id", orderId}, {"third_party", "baiduweb"}});
   ASSERT_EQ(handed.successes, 1) << handed.response.dump();
-  const std::string payUrl = handed.response["content"]["pay_url"];
+  const std::string payUrl = handed.response["content"]["pay_url"].get<std::string>();
   const std::string path = payUrl.substr(server.baseUrl().size() - 1);
 
   httplib::Client client("127.0.0.1", server.port());
