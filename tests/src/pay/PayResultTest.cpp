@@ -11,6 +11,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
+#include "kit/views/Input.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "pay/VZPayResultController.h"
@@ -148,6 +149,7 @@ TEST_F(PayResult, TheSheetOffersTheNumbersAndDialsTheChosenOneEncoded) {
   order->store_phone_second = "021-6666";
   open(0);
   auto& app = kit::Application::sharedApplication();
+  app.setInstalledSchemesForTests({"telprompt"});
   const size_t opened = app.openedURLsForTests().size();
   kit::input::tap(page->bottomView()->phoneButton());
   auto sheet = std::dynamic_pointer_cast<kit::ActionSheet>(kit::Alert::top());

@@ -76,7 +76,7 @@ class ScanToPay : public lqtest::LoopbackScreenTest {
     kit::RunLoop::main().runPending();
   }
   // One camera frame with the code's picture at (x, y) in sensor pixels; the square holds (450, 250).
-  void show(const std::string& text, int x = 450, int y = 250) {
+  void showCode(const std::string& text, int x = 450, int y = 250) {
     cv::Mat frame(720, 1280, CV_8UC4, cv::Scalar(255, 255, 255, 255));
     lqtest::pasteGrey(frame, lqtest::drawQRCode(text, 5), x, y);
     ASSERT_TRUE(source->push(*kit::imageFromMat(frame)));
@@ -100,10 +100,10 @@ TEST_F(ScanToPay, ACodeIsReadOnlyInsideTheSquareAndItsOrderOpensThePayPage) {
   EXPECT_EQ(page->title(), "扫码支付");
   EXPECT_EQ(page->frameView()->frame(), (kit::Rect{62.5, 172.5, 250, 250}));
   EXPECT_TRUE(page->captureSession()->isRunning());
-  show(kShopCode, 900, 250);
+  showCode(kShopCode, 900, 250);
   settleFor(0.2);
   EXPECT_EQ(service.requestCount("api/add_to_order"), 0u) << "outside the square";
-  show(kShopCode);
+  showCode(kShopCode);
   EXPECT_FALSE(page->captureSession()->isRunning()) << "reading stops at an accepted code";
   ASSERT_TRUE(ordered(1));
   const auto sent = requestsTo("api/add_to_order")[0];
@@ -147,7 +147,7 @@ TEST_F(ScanToPay, OnlyAFlatPayCodeWithoutTheUsersKeysIsAccepted) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     page->captureSession()->startRunning();
-    show(row.text);
+    showCode(row.text);
     if (row.accepted) {
       ASSERT_TRUE(ordered(++orders));
       EXPECT_EQ(requestsTo("api/add_to_order").back().field("mobile_phone"), "13800138000");
@@ -169,7 +169,7 @@ TEST_F(ScanToPay, WithoutNetworkCodesAreIgnoredAndTheNoticeFollowsTheNetwork) {
   EXPECT_FALSE(page->notNetLabel()->isHidden());
   EXPECT_EQ(page->notNetLabel()->text(), "当前网络不可用\n请检查网络设置");
   EXPECT_FALSE(page->sweepLineView()->isHidden()) << "the line moves on at opening";
-  show(kShopCode);
+  showCode(kShopCode);
   settleFor(0.2);
   EXPECT_EQ(service.requestCount("api/add_to_order"), 0u);
   EXPECT_EQ(tip(), "");
@@ -179,7 +179,7 @@ TEST_F(ScanToPay, WithoutNetworkCodesAreIgnoredAndTheNoticeFollowsTheNetwork) {
   kit::NotificationCenter::defaultCenter().post(NetworkModel::kChange);
   EXPECT_TRUE(page->notNetLabel()->isHidden());
   EXPECT_FALSE(page->sweepLineView()->isHidden());
-  show(kShopCode);
+  showCode(kShopCode);
   EXPECT_TRUE(ordered(1));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ScanToPay, SignedOutTheCodeLeadsToTheLoginAndTheCameraStaysStopped) {
   GlobalDataModel::sharedInstance()->loginOut();
   lqtest::NotificationCounter loggedOut("UserLogOutSuccessNotificationName");
   open();
-  show(kShopCode);
+  showCode(kShopCode);
   EXPECT_EQ(tip(), "你还没有登录呢");
   EXPECT_EQ(loggedOut.count, 1) << "the login screen's road";
   EXPECT_FALSE(page->captureSession()->isRunning());
@@ -198,12 +198,12 @@ TEST_F(ScanToPay, SignedOutTheCodeLeadsToTheLoginAndTheCameraStaysStopped) {
 TEST_F(ScanToPay, AFailedOrderResumesReadingAndTheSameCodeIsSentAgain) {
   service.onJson("api/add_to_order", json{{"code", "0"}, {"msg", "支付码无效"}, {"message", "支付码无效"}}.dump());
   open();
-  show(kShopCode);
+  showCode(kShopCode);
   ASSERT_TRUE(ordered(1));
   ASSERT_TRUE(lqtest::runUntil([&] { return page->captureSession()->isRunning(); }));
   EXPECT_EQ(lqtest::hudText(*window, kLoadingViewTag), "");
   EXPECT_EQ(tip(), "支付码无效");
-  show(kShopCode);
+  showCode(kShopCode);
   EXPECT_TRUE(ordered(2));
   EXPECT_EQ(nav->topViewController(), page);
 }

@@ -11,6 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Log.h"
 #include "kit/core/RunLoop.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/stores/Settings.h"
@@ -158,7 +159,7 @@ TEST_F(WebCashier, CommandsWithoutTheirIdsOrOnAStrangePageDoNothing) {
   finish();
   const size_t depth = nav->viewControllers().size();
   for (const std::string& command :
-       {"js-jumptostore://" + encoded({{"shop", 1}}), "js-jumptoquickphoto://%7Bbroken",
+       {"js-jumptostore://" + encoded({{"shop", 1}}), std::string("js-jumptoquickphoto://%7Bbroken"),
         "js-connectservice://" + encoded({{"title", "x"}})}) {
     kit::ConsoleCaptureForTests console;
     EXPECT_FALSE(link(command)) << command;
@@ -315,9 +316,12 @@ TEST_F(WebCashier, TheCloseButtonTellsTheDelegateFirstAndFailuresShowATip) {
   web->failLoadForTests(kit::Error{kit::kURLErrorDomain, -1009});
   settle();
   EXPECT_EQ(tip(), "加载失败");
+  lqtest::clock().advance(2);
   ASSERT_TRUE(cashier->closeBtn());
   cashier->closeBtn()->setHidden(false);
-  kit::input::tap(cashier->closeBtn());
+  ASSERT_TRUE(cashier->closeBtn()->window()) << "in the navigation bar";
+  auto hit = kit::input::tap(cashier->closeBtn());
+  EXPECT_EQ(hit, cashier->closeBtn());
   settle();
   EXPECT_EQ(payer->closed, 1);
   EXPECT_EQ(nav->topViewController(), payer);
