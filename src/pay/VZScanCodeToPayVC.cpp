@@ -13,10 +13,8 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
-#include "kit/graphics/Path.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Layer.h"
-#include "kit/views/ShapeLayer.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
 #include "service/GlobalDataModel.h"
@@ -98,16 +96,20 @@ void VZScanCodeToPayVC::setUpCamera(const kit::Rect& square) {
 
 void VZScanCodeToPayVC::setUpOverlay(const kit::Rect& square) {
   const kit::Rect bounds = view()->bounds();
+  // The dimming below the bar leaves the scan square clear: four dark bands around the square.
   dimmingView_ = kit::make<kit::View>();
   dimmingView_->initWithFrame({0, kBarHeight, bounds.size.width, bounds.size.height - kBarHeight});
-  dimmingView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-  kit::Path path = kit::Path::rect({0, 0, bounds.size.width, bounds.size.height});
-  path.addRoundedRect({square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height}, 1);
-  auto mask = kit::make<kit::ShapeLayer>();
-  mask->setFrame(dimmingView_->bounds());
-  mask->setFillRule("even-odd");
-  mask->setPath(path);
-  dimmingView_->layer()->setMask(mask);
+  dimmingView_->setUserInteractionEnabled(false);
+  const kit::Rect hole{square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height};
+  const double w = bounds.size.width, h = bounds.size.height - kBarHeight;
+  for (const kit::Rect& band : {kit::Rect{0, 0, w, hole.minY()}, kit::Rect{0, hole.maxY(), w, h - hole.maxY()},
+                                kit::Rect{0, hole.minY(), hole.minX(), hole.size.height},
+                                kit::Rect{hole.maxX(), hole.minY(), w - hole.maxX(), hole.size.height}}) {
+    auto dim = kit::make<kit::View>();
+    dim->initWithFrame(band);
+    dim->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
+    dimmingView_->addSubview(dim);
+  }
   view()->addSubview(dimmingView_);
 
   frameView_ = kit::make<kit::ImageView>();

@@ -8,6 +8,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
@@ -201,11 +202,13 @@ TEST_F(PayResult, BackGoesToTheOrdersPageWithItsNotificationElseToTheDealPage) {
 TEST_F(PayResult, TheThreeFacesAreDrawnReadably) {
   open(0);
   settle();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-result-success.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付成功", "法式渐变美甲套餐", "订单号：LQ20261218001",
                                                "无需苦等短信，直接出示消费券就能消费喽~"}));
   window->setHidden(true);
   open(1, "订单已超过支付时间");
   settle();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-result-failed.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付失败", "原因如下:", "订单已超过支付时间"}));
   window->setHidden(true);
   open(5);

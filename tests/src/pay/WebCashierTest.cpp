@@ -11,6 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Log.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -339,13 +340,21 @@ TEST_F(WebCashier, TheShopApplicationPageHasNeitherCloseButtonNorSpinner) {
 }
 
 TEST_F(WebCashier, TheCashierIsDrawnWithItsTitleAndCloseButton) {
+  lqtest::NotificationCounter success(VZBaiduPayWebVC::kPaySuccessNotification);
   open();
-  finish("支付成功");
+  finish();
+  web->loadHTMLString(
+      "<html><head><title>支付成功</title></head><body style=\"background:#fff\"><h1>支付成功</h1>"
+      "<p>订单 A1 已支付 ￥88.00</p></body></html>",
+      "https://m.lacquer.example/pay/paysuccess?order_id=A1");
+  ASSERT_TRUE(lqtest::runUntil([&] { return success.count == 1; }));
   cashier->viewWillAppear(false);
   settle();
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-cashier.png");
   EXPECT_TRUE(closeShown());
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付成功", "返回首页"}));
+  EXPECT_TRUE(web->rectOfText("订单 A1 已支付 ￥88.00")) << "the page is drawn below the bar";
 }
 
 }  // namespace
