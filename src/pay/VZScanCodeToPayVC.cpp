@@ -11,6 +11,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Json.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
@@ -46,7 +47,9 @@ kit::Rect VZScanCodeToPayVC::scanRect(const kit::Rect& bounds) {
 }
 
 std::optional<json> VZScanCodeToPayVC::payCodeParameters(const std::string& text) {
-  json code = json::parse(text, nullptr, false);
+  // A code is outside input: a flat object is all a pay code may be, so one level of nesting is
+  // enough to refuse anything deeper.
+  json code = kit::parseJsonLimited(text, 2);
   if (code.is_discarded() || !code.is_object() || !code.contains("subscribe_func")) return std::nullopt;
   const auto& refused = refusedCodeKeys();
   for (auto it = code.begin(); it != code.end(); ++it) {

@@ -143,6 +143,8 @@ TEST_F(ScanToPay, OnlyAFlatPayCodeWithoutTheUsersKeysIsAccepted) {
       {R"({"subscribe_func":"store_pay","api_ver":"9"})", false},
       {R"({"subscribe_func":"store_pay","lq_dt":"x"})", false},
   };
+  // Far too deep for any code a camera reads, and refused before anything is built.
+  EXPECT_FALSE(VZScanCodeToPayVC::payCodeParameters(R"({"subscribe_func":)" + std::string(100000, '[')));
   open();
   size_t orders = 0;
   for (const Row& row : rows) {
