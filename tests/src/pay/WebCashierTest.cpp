@@ -155,6 +155,24 @@ TEST_F(WebCashier, TheSixCommandsAreNeverLoadedAndOtherLinksAre) {
   EXPECT_EQ(payer->closed, 0) << "the page's close does not tell the delegate";
 }
 
+TEST_F(WebCashier, RepliesCallThePagesFunctionsWithTheReplyAsOneTextOnly) {
+  open();
+  finish();
+  EXPECT_FALSE(link("js-jumptostore://" + encoded({{"callback", "pay.done"}, {"loading", "pay.wait"}})));
+  const size_t before = web->evaluatedScriptsForTests().size();
+  const nlohmann::json content = {{"order_id", "A1'); alert('x"}};
+  cashier->webViewCallBackWithCode(1, &content, true);
+  cashier->webViewCallBackWithCode(1, nullptr, false);
+  const auto& scripts = web->evaluatedScriptsForTests();
+  ASSERT_EQ(scripts.size(), before + 2);
+  EXPECT_EQ(scripts[before], VZWebBridge::replyScript("pay.done", VZWebBridge::replyText(1, &content)));
+  EXPECT_EQ(scripts[before + 1], "pay.wait()");
+  // A name that is no page function is never put into a script.
+  EXPECT_FALSE(link("js-jumptostore://" + encoded({{"callback", "x);alert(1"}})));
+  cashier->webViewCallBackWithCode(0, nullptr, true);
+  EXPECT_EQ(web->evaluatedScriptsForTests().size(), before + 2);
+}
+
 TEST_F(WebCashier, CommandsWithoutTheirIdsOrOnAStrangePageDoNothing) {
   open();
   finish();
