@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
-// What the card blocks of the order and group-deal pages tell their owner. Every operation is
+namespace kit {
+class Button;
+}  // namespace kit
+
+// What the card blocks of the order, group-deal and pay result pages tell their owner. Every operation is
 // optional; one that returns `bool` answers false when the owner does not implement it.
 class customDelegate {
  public:
@@ -26,4 +30,9 @@ class customDelegate {
   virtual bool nailAppointmentBtnClick() { return false; }
   virtual bool contactPhoneBtnClick() { return false; }
   virtual bool showBranch() { return false; }
+  // The pay result page's footer: its call-the-shop (tag 200) or my-orders (tag 300) button.
+  virtual bool paySuccessButtonClick(kit::Button& button) {
+    (void)button;
+    return false;
+  }
 };
