@@ -33,6 +33,7 @@ std::string yuan(int64_t fen) {
 // price must be the goods' current one; a time the shop already has a booking for is refused with
 // 700001; packets are not taken with paying at the shop.
 json addToOrder(Call& call) {
+  if (call.textOr("goods_list", "").rfind("giftcard_", 0) == 0) return addRechargeOrder(call);
   const int64_t goodsId = call.integer("goods_id");
   if (call.text("goods_list") != "subscribe_" + std::to_string(goodsId) + "_1")
     throw Fault{code::kBadRequest, "goods_list is not one booked goods", "参数错误"};
