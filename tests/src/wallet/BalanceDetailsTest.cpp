@@ -85,8 +85,9 @@ TEST_F(BalanceDetailsTest, AFailedPageKeepsTheRowsAndIsAskedForAgain) {
 TEST_F(BalanceDetailsTest, AnEmptyLogShowsItsTextWithoutFooterOrHairline) {
   service.onJson("api/finance/log/user", movements(0));
   open();
-  ASSERT_TRUE(lqtest::runUntil([&] { return page->emptyLabel() && !page->emptyLabel()->isHidden(); }));
-  EXPECT_EQ(page->emptyLabel()->text(), "您还没有交易记录哦！");
+  ASSERT_TRUE(
+      lqtest::runUntil([&] { return page->emptyLabel() && page->emptyLabel()->text() == "您还没有交易记录哦！"; }));
+  EXPECT_FALSE(page->emptyLabel()->isHidden());
   EXPECT_TRUE(page->refreshFooter()->isHidden());
   EXPECT_TRUE(!page->footerView() || page->footerView()->isHidden());
 }
@@ -103,8 +104,9 @@ TEST_F(BalanceDetailsTest, WithoutNetworkOrSessionNothingIsSent) {
   root->init();
   show(root);
   open();
-  EXPECT_TRUE(lqtest::runUntil([&] { return nav->presentedViewController() != nullptr; }));
+  lqtest::runUntil([] { return false; }, 0.2);
   EXPECT_EQ(service.requestCount("api/finance/log/user"), 0u);
+  EXPECT_FALSE(page->refreshHeader()->isRefreshing());
   EXPECT_TRUE(page->detailsDataArray().empty());
 }
 

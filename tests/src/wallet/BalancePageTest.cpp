@@ -49,8 +49,9 @@ class BalancePageTest : public WalletScreenTest {
 TEST_F(BalancePageTest, TheBalanceInFenCountsFromTheAmountShownToItsYuan) {
   struct Row {
     json balance;
+    int64_t fen;
     const char* shown;
-  } rows[] = {{12345, "123.45"}, {"500", "5.00"}, {13107207, "131072.07"}, {nullptr, "0.00"}};
+  } rows[] = {{"500", 500, "5.00"}, {13107207, 13107207, "131072.07"}, {12345, 12345, "123.45"}, {nullptr, 0, "0.00"}};
   open();
   lqtest::clock().advance(1);
   EXPECT_EQ(amount(), "123.45");
@@ -58,15 +59,12 @@ TEST_F(BalancePageTest, TheBalanceInFenCountsFromTheAmountShownToItsYuan) {
     SCOPED_TRACE(row.shown);
     const std::string before = amount();
     service.onJson("api/finance/user/balance", answer({{"balance", row.balance}}));
-    const size_t asked = service.requestCount("api/finance/user/balance");
     page->loadData();
-    ASSERT_TRUE(waitFor("api/finance/user/balance", asked + 1));
-    ASSERT_TRUE(lqtest::runUntil([&] { return page->bHeader()->moneyLabel()->counting() || amount() == row.shown; }));
-    if (before != row.shown) {
-      // Half-way through the 0.6 s count the amount is neither the old one nor the new one yet.
-      lqtest::clock().advance(0.3);
-      EXPECT_NE(amount(), row.shown);
-    }
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->bHeader()->myBalance() == row.fen; }));
+    // Half-way through the 0.6 s count the amount is neither the old one nor the new one yet.
+    lqtest::clock().advance(0.3);
+    EXPECT_NE(amount(), row.shown);
+    EXPECT_NE(amount(), before);
     lqtest::clock().advance(0.31);
     EXPECT_EQ(amount(), row.shown);
   }
@@ -116,6 +114,7 @@ TEST_F(BalancePageTest, RechargeAndPayManagementNeedABoundMobileNumber) {
       tapRow(1);
     }
     EXPECT_EQ(tip(), "请先绑定手机号");
+    settle();
     EXPECT_TRUE(nav->presentedViewController());
     EXPECT_EQ(nav->topViewController(), page);
     nav->dismissViewControllerAnimated(false);
@@ -132,6 +131,7 @@ TEST_F(BalancePageTest, RechargeAndPayManagementNeedABoundMobileNumber) {
 
 TEST_F(BalancePageTest, WithdrawalOffersTheHotlineAndNeverAsksTheService) {
   kit::Settings::shared().setForTests("service_hotline", "400-123-4567");
+  kit::Application::sharedApplication().setInstalledSchemesForTests({"telprompt"});
   open();
   const size_t requests = service.requestCount();
   kit::input::tap(page->bHeader()->button_withdraw());

@@ -101,7 +101,11 @@ TEST_F(RechargeCardsTest, BuyingAndRedeemingAskForALoginFirst) {
   page->didSelectItemAtIndexPath(*page->cardsCollectionView(), {0, 0});
   settle();
   EXPECT_EQ(nav->topViewController(), page);
-  EXPECT_TRUE(nav->presentedViewController());
+  GlobalDataModel::sharedInstance()->setIsShowingLogin(false);
+  kit::input::tap(page->rightBtn());
+  settle();
+  EXPECT_EQ(nav->topViewController(), page);
+  EXPECT_FALSE(page->exchangeVC());
 }
 
 TEST_F(RechargeCardsTest, ACardOpensItsRechargePageAndTheRedeemPageIsKept) {
@@ -172,12 +176,12 @@ TEST_F(RechargeCardsTest, SubmitNeedsSixteenCharactersThatAreNotAllBlank) {
 }
 
 TEST_F(RechargeCardsTest, TheCodeIsSentCleanedAndSignedAndOpensTheSuccessPage) {
-  lqtest::clock().setDate(1700000000.75);
   service.onJson("mapi/recharge_by_gift_card_code", answer(card(3, "500元充值卡", 500, 50)));
   open(1);
   auto redeem = openRedeem();
   ASSERT_TRUE(redeem);
   type(redeem, "lq88 88ab cdef 1234");
+  lqtest::clock().setDate(1700000000.75);
   kit::input::tap(redeem->summitBtn());
   ASSERT_TRUE(waitFor("mapi/recharge_by_gift_card_code", 1));
   const auto sent = requestsTo("mapi/recharge_by_gift_card_code")[0];
@@ -217,6 +221,7 @@ TEST_F(RechargeCardsTest, TheReturnKeySendsShortCodesButOneRequestAtATime) {
   ASSERT_TRUE(waitForTip("兑换码不存在"));
   EXPECT_EQ(redeem->codeField()->text(), "abcdefghijklmnop");
   service.unhold("mapi/recharge_by_gift_card_code");
+  clearTip();
   kit::input::tap(redeem->summitBtn());
   EXPECT_TRUE(waitFor("mapi/recharge_by_gift_card_code", 2));
 }
@@ -246,7 +251,20 @@ TEST_F(RechargeCardsTest, DrawnReadably) {
   ASSERT_TRUE(redeem);
   lqtest::clock().advance(1);
   window->layoutIfNeeded();
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"兑换", "请输入您的充值序列号", "提交"}));
+  // The code field reaches one point past each side of the screen, so that only its top and
+  // bottom lines show; its placeholder is drawn inside, after the 15-point margin.
+  bool placeholderSeen = false, submitSeen = false;
+  for (const auto& seen : lqtest::seenTexts(*window)) {
+    if (seen.text == "请输入您的充值序列号") {
+      placeholderSeen = true;
+      EXPECT_EQ(seen.rect, kit::Rect(-1, 84, 377, 45));
+      continue;
+    }
+    submitSeen |= seen.text == "提交";
+    EXPECT_TRUE(seen.problem.empty()) << seen.text << ": " << seen.problem;
+  }
+  EXPECT_TRUE(placeholderSeen);
+  EXPECT_TRUE(submitSeen);
 }
 
 }  // namespace

@@ -69,16 +69,6 @@ TEST_F(RechargePageTest, TheOrderFormAndTheChosenChannel) {
   EXPECT_EQ(page->third_party(), "alipay");
   EXPECT_EQ(page->payFooter()->totalLabel()->text(), "￥30.00");
   EXPECT_EQ(page->rechargeHeader()->valueLabel()->text(), "￥35.00");
-  tapPay();
-  ASSERT_TRUE(waitFor("api/pay_order", 1));
-  const auto order = requestsTo("api/add_to_order")[0];
-  EXPECT_EQ(order.field("goods_list"), "giftcard_12_1");
-  EXPECT_EQ(order.field("order_price"), "30.000000");
-  EXPECT_EQ(order.field("mobilephone"), "13800138000");
-  const auto pay = requestsTo("api/pay_order")[0];
-  EXPECT_EQ(pay.field("order_id"), "R100");
-  EXPECT_EQ(pay.field("third_party"), "alipay");
-
   struct Row {
     int64_t row;
     const char* channel;
@@ -89,6 +79,16 @@ TEST_F(RechargePageTest, TheOrderFormAndTheChosenChannel) {
     for (int64_t r = 0; r < 3; ++r)
       EXPECT_EQ(page->tableView()->cellForRowAtIndexPath({0, r})->isSelected(), r == row.row) << row.channel;
   }
+
+  tapPay();
+  ASSERT_TRUE(waitFor("api/pay_order", 1));
+  const auto order = requestsTo("api/add_to_order")[0];
+  EXPECT_EQ(order.field("goods_list"), "giftcard_12_1");
+  EXPECT_EQ(order.field("order_price"), "30.000000");
+  EXPECT_EQ(order.field("mobilephone"), "13800138000");
+  const auto pay = requestsTo("api/pay_order")[0];
+  EXPECT_EQ(pay.field("order_id"), "R100");
+  EXPECT_EQ(pay.field("third_party"), "alipay");
 }
 
 TEST_F(RechargePageTest, WithoutAMobileNumberTheOrderHasNone) {
