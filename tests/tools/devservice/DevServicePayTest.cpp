@@ -167,7 +167,7 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   auto log = await<VZPayService::FinanceLog>(
       [&](auto ok, auto fail) { pay()->getUserFinanceLogWith(nullptr, false, ok, fail); });
   ASSERT_TRUE(log);
-  ASSERT_EQ(log->size(), 1u);
+  ASSERT_EQ(log->size(), 3u) << "the sample account's two seeded movements, then this payment";
   EXPECT_EQ((*log)[0]->expenditure, 12300);
   EXPECT_EQ((*log)[0]->balance, 45);
 

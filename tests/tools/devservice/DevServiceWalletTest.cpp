@@ -32,7 +32,6 @@ class DevServiceWallet : public DevServiceTest {
 };
 
 TEST_F(DevServiceWallet, ARedeemedCodeCreditsTheBalanceOnceAndSurvivesARestart) {
-  ASSERT_TRUE(start());
   login();
   EXPECT_EQ(balance(), 12345);
   auto seeded = financeLog();
@@ -64,7 +63,6 @@ TEST_F(DevServiceWallet, ARedeemedCodeCreditsTheBalanceOnceAndSurvivesARestart) 
 }
 
 TEST_F(DevServiceWallet, ARechargeOrderIsTakenAtTheCardsPriceOnly) {
-  ASSERT_TRUE(start());
   login();
   auto order = send("api/add_to_order", {{"goods_list", "giftcard_2_1"}, {"order_price", "200.000000"}});
   ASSERT_EQ(order.successes, 1) << order.response.dump();
