@@ -41,6 +41,7 @@ std::string operationText(int64_t logSource) {
 
 void VZBalanceDetailsCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   setUpDetailsCell();
   makeConstraints();
 }
@@ -73,7 +74,8 @@ void VZBalanceDetailsCell::makeConstraints() {
 void VZBalanceDetailsCell::configBalanceDetailsCellWith(const VZBalanceDetailsItem& item) {
   detailsTitleLabel_->setText(item.title.value_or(""));
   const auto time = item.create_time ? VZTimeParser::getNowStringFromatAnDate(*item.create_time) : std::nullopt;
-  detailsTimeLabel_->setText(time.value_or(""));
+  // A time the parser cannot read is shown as the service wrote it.
+  detailsTimeLabel_->setText(time.value_or(item.create_time.value_or("")));
   if (item.operate_type == 1) {
     detailsMoneyLabel_->setTextColor(colorWithHex(kIncomeColor));
     detailsMoneyLabel_->setText("+￥" + vzmoney::yuanText(item.income.value_or(0)));

@@ -125,6 +125,7 @@ std::shared_ptr<kit::TableViewCell> VZMyBalanceVC::cellForRowAtIndexPath(kit::Ta
     cell = kit::make<kit::TableViewCell>();
     cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(kit::Color::whiteColor());
     cell->setLayoutMargins({0, 0, 0, 0});
     cell->setSeparatorInset({0, 0, 0, 0});
     cell->textLabel()->setFont(vzfont::appFont(14));

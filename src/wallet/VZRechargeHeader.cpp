@@ -65,6 +65,8 @@ void VZRechargeHeader::rechargeWithData(const std::shared_ptr<VZRechargebleCardI
   style.lineSpacing = kLineSpacing;
   kit::TextAttributes attributes;
   attributes.paragraphStyle = style;
+  attributes.foregroundColor = colorWithHex(0x666666);
+  attributes.font = vzfont::appFont(13);
   IntroductionsL2_->setAttributedText(
       kit::AttributedString(card ? card->gcard_statement.value_or("") : "", attributes));
   relayoutSubViews();

@@ -112,10 +112,12 @@ void VZRechargeSucVC::loadSubViews() {
 
   auto weak = weakSelf<VZRechargeSucVC>();
   backHomeBtn_ = pinkButton({(w - 268) / 2, chargeDetailL_->frame().maxY() + 41, 126, 35}, "返回首页");
-  backHomeBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { backToHome(); })), kit::ControlEventTouchUpInside);
+  backHomeBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { backToHome(); })),
+                          kit::ControlEventTouchUpInside);
   contentScroll_->addSubview(backHomeBtn_);
   checkBalanceBtn_ = pinkButton({backHomeBtn_->frame().maxX() + 16, backHomeBtn_->frame().y(), 126, 35}, "查看余额");
-  checkBalanceBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { checkBalance(); })), kit::ControlEventTouchUpInside);
+  checkBalanceBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { checkBalance(); })),
+                              kit::ControlEventTouchUpInside);
   contentScroll_->addSubview(checkBalanceBtn_);
 
   actTitleL_ = makeLabel({10, backHomeBtn_->frame().maxY() + 37, w - 20, 20}, 14, 0x666666);
@@ -141,12 +143,14 @@ void VZRechargeSucVC::loadSubViews() {
   actImageV_->addGestureRecognizer(tap);
   contentScroll_->addSubview(actImageV_);
   contentScroll_->setContentSize({w, actImageV_->frame().maxY()});
+  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 
   rightBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   rightBtn_->setTitle("客服电话", kit::ControlStateNormal);
   rightBtn_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   rightBtn_->titleLabel()->setFont(vzfont::appFont(15));
-  rightBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { serviceCall(); })), kit::ControlEventTouchUpInside);
+  rightBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { serviceCall(); })),
+                       kit::ControlEventTouchUpInside);
 }
 
 void VZRechargeSucVC::viewWillAppear(bool animated) {

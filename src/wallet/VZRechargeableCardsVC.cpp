@@ -86,8 +86,9 @@ const std::shared_ptr<kit::Button>& VZRechargeableCardsVC::rightBtn() {
     rightBtn_->setTitle("兑换", kit::ControlStateNormal);
     rightBtn_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
     rightBtn_->titleLabel()->setFont(vzfont::appFont(15));
-    rightBtn_->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZRechargeableCardsVC>(), [this] { exchangeCard(); })),
-                         kit::ControlEventTouchUpInside);
+    rightBtn_->addTarget(
+        this, std::function<void()>(kit::guard(weakSelf<VZRechargeableCardsVC>(), [this] { exchangeCard(); })),
+        kit::ControlEventTouchUpInside);
   }
   return rightBtn_;
 }
@@ -109,11 +110,11 @@ const std::shared_ptr<kit::CollectionView>& VZRechargeableCardsVC::cardsCollecti
     cardsCollectionView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
     cardsCollectionView_->setBackgroundColor(kit::Color::clearColor());
     cardsCollectionView_->setAlwaysBounceVertical(true);
-    if (kit::Device::current().systemVersionNumber() >= 7) {
-      cardsCollectionView_->setContentInset({64, 0, 0, 0});
-    } else {
-      cardsCollectionView_->setContentInset({84, 0, 49, 0});
-    }
+    const kit::EdgeInsets inset = kit::Device::current().systemVersionNumber() >= 7 ? kit::EdgeInsets{64, 0, 0, 0}
+                                                                                    : kit::EdgeInsets{84, 0, 49, 0};
+    cardsCollectionView_->setContentInset(inset);
+    // The list starts under the bars, as the platform places a screen's scroll view.
+    cardsCollectionView_->setContentOffset({0, -inset.top});
     cardsCollectionView_->registerClass<VZCardsCell>(kCellIdentifier);
     cardsCollectionView_->registerClassForSupplementaryViewOfKind<kit::CollectionReusableView>(
         kit::kCollectionElementKindSectionHeader, kHeaderIdentifier);
@@ -141,8 +142,9 @@ const std::shared_ptr<kit::View>& VZRechargeableCardsVC::headerView() {
     auto tapArea = kit::Button::buttonWithType(kit::ButtonType::Custom);
     tapArea->setFrame({w - 80, 0, 100, kHeaderHeight});
     tapArea->setBackgroundColor(kit::Color::clearColor());
-    tapArea->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZRechargeableCardsVC>(), [this] { showRechargeIntroduce(); })),
-                       kit::ControlEventTouchUpInside);
+    tapArea->addTarget(
+        this, std::function<void()>(kit::guard(weakSelf<VZRechargeableCardsVC>(), [this] { showRechargeIntroduce(); })),
+        kit::ControlEventTouchUpInside);
     headerView_->addSubview(tapArea);
     auto line = kit::make<kit::View>();
     line->initWithFrame({0, 37.5, w, 0.5});
