@@ -76,8 +76,10 @@ const std::shared_ptr<kit::TextField>& VZExchangeVC::codeField() {
     codeField_->setLeftView(margin);
     codeField_->setLeftViewMode(kit::TextFieldViewMode::Always);
     codeField_->setDelegate(weakSelf<VZExchangeVC>());
-    codeField_->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZExchangeVC>(), [this] { codeFieldTextChanged(*codeField_); })),
-                          kit::ControlEventEditingChanged);
+    codeField_->addTarget(
+        this,
+        std::function<void()>(kit::guard(weakSelf<VZExchangeVC>(), [this] { codeFieldTextChanged(*codeField_); })),
+        kit::ControlEventEditingChanged);
     codeField_->becomeFirstResponder();
   }
   return codeField_;
