@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include "WalletScreenFixture.h"
-#include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -19,6 +18,7 @@
 #include "service/VZApiParser.h"
 #include "service/VZRechargebleCardItem.h"
 #include "support/ScreenCheck.h"
+#include "support/ServiceFixture.h"
 #include "support/TextMeasuring.h"
 #include "wallet/VZCardsCell.h"
 #include "wallet/VZExchangeVC.h"
@@ -190,7 +190,7 @@ TEST_F(RechargeCardsTest, TheCodeIsSentCleanedAndSignedAndOpensTheSuccessPage) {
   EXPECT_EQ(sent.field("user_id"), "501");
   const std::string text = "api_ver" + sent.field("api_ver") +
                            "secret_codeLQ8888ABCDEF1234ts1700000000user_id501lq_dt" + sent.field("lq_dt") + kRedeemKey;
-  EXPECT_EQ(sent.field("lq_sign"), md5(text));
+  EXPECT_EQ(sent.field("lq_sign"), svc::referenceMd5(text));
   EXPECT_EQ(sent.field("lq_dt"), lq::DeviceIdentifier::value());
   EXPECT_FALSE(sent.field("api_ver").empty());
 

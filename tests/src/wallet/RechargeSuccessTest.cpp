@@ -1,6 +1,8 @@
 // The recharge success page: its layout, the activity banner, the pay-password offer and the ways
 // back to where the recharge began.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "WalletScreenFixture.h"
 #include "kit/controls/Button.h"
@@ -9,6 +11,7 @@
 #include "kit/core/Notification.h"
 #include "kit/views/Input.h"
 #include "lq/Model.h"
+#include "service/VZActivityItem.h"
 #include "service/VZRechargebleCardItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
@@ -77,6 +80,28 @@ TEST_F(RechargeSuccessTest, TheAmountAndTheLayoutOnA375By667Screen) {
   settle();
   EXPECT_EQ(nav->topViewController(), page);
   EXPECT_EQ(page->contentScroll()->contentSize().height, page->actImageV()->frame().maxY());
+}
+
+TEST_F(RechargeSuccessTest, AnArrivedActivityImageTakesTheFullWidthAtItsOwnAspect) {
+  std::ifstream file(std::string(LACQUER_SOURCE_DIR) + "/resources/images/balance_rechargeableBG@2x.png",
+                     std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(png.empty());
+  service.on("act1_750_400", lqtest::LoopbackService::Response{200, png, "image/png"});
+  service.onJson("mapi/get_activity_banners",
+                 answer(json::array({{{"banner_type", "1"},
+                                      {"jump_id", 5},
+                                      {"title", "春日活动"},
+                                      {"detail", "https://m.lacquer.example/a"},
+                                      {"image_list", {{{"imageid", "act1"}, {"width", "750"}, {"height", "400"}}}}}})));
+  auto page = open();
+  EXPECT_EQ(requestsTo("mapi/get_activity_banners")[0].field("channel"), "channel_recharge");
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->actImageV()->image() != nullptr; }, 10));
+  EXPECT_EQ(page->actImageV()->frame().width(), 375);
+  EXPECT_EQ(page->actImageV()->frame().height(), 200);
+  EXPECT_EQ(page->contentScroll()->contentSize().height, page->actImageV()->frame().maxY());
+  ASSERT_TRUE(page->actitem());
+  EXPECT_EQ(page->actitem()->title, "春日活动");
 }
 
 TEST_F(RechargeSuccessTest, AFailedBannerRequestEndsThePageBelowTheButtons) {
