@@ -31,7 +31,8 @@ std::string yuan(int64_t fen) {
 // the booker's name, mobile number and time, the mode ("0" pay at the shop, "1" at the shop paying
 // online, "2" at home with "subscribe_address"), the remarks and the red packets ("red_list"). The
 // price must be the goods' current one; a time the shop already has a booking for is refused with
-// 700001; packets are not taken with paying at the shop.
+// 700001; packets are not taken with paying at the shop. A recharge card's order
+// ("giftcard_<id>_1") goes to the wallet part.
 json addToOrder(Call& call) {
   if (call.textOr("goods_list", "").rfind("giftcard_", 0) == 0) return addRechargeOrder(call);
   const int64_t goodsId = call.integer("goods_id");
