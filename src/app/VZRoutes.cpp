@@ -6,6 +6,7 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
+#include "app/VZExplainViewController.h"
 #include "app/VZGuideVC.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWeiBoViewController.h"
@@ -190,4 +191,13 @@ void VZRoutes::indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>&
 
 void VZRoutes::clearSpotlightIndex() {
   CoreSpotlightData::shareInstance()->deleteAllData();
+}
+
+// ---- The rules pages ----
+
+std::shared_ptr<kit::ViewController> VZRoutes::explainPage(int32_t type) {
+  auto page = kit::make<VZExplainViewController>();
+  page->initWithShowBackButton(true);
+  page->setType(type);
+  return page;
 }

@@ -50,3 +50,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::voucherShot(const std::string& or
   vc->setOrderID(orderId);
   return vc;
 }
+
+bool VZRoutes::isDealOrderConfirm(const kit::ViewController& screen) {
+  return dynamic_cast<const VZOrderConfirmController*>(&screen) != nullptr;
+}

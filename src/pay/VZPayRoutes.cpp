@@ -21,3 +21,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::bookingPay(const std::shared_ptr<
   vc->setDelegate(std::move(delegate));
   return vc;
 }
+
+bool VZRoutes::isBookingPayPage(const kit::ViewController& screen) {
+  return dynamic_cast<const VZOrderPayMoneyVC*>(&screen) != nullptr;
+}

@@ -82,4 +82,8 @@ void showGuide();
 void indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>& list);
 // Removes every item the application indexed.
 void clearSpotlightIndex();
+
+// ---- The rules pages ----
+// The pushed rules page of a type (2: the recharge rules "充值说明").
+std::shared_ptr<kit::ViewController> explainPage(int32_t type);
 }  // namespace VZRoutes

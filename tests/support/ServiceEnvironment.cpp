@@ -21,6 +21,7 @@ nlohmann::json loopbackBases(const LoopbackService& service) {
 
 void useSigningKey() {
   kit::Settings::shared().setForTests("signing_key", kSigningKey);
+  kit::Settings::shared().setForTests("redeem_signing_key", kRedeemSigningKey);
 }
 
 }  // namespace lqtest

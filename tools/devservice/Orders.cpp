@@ -82,10 +82,11 @@ json addDealOrder(Call& call) {
 // online, "2" at home with "subscribe_address"), the remarks and the red packets ("red_list"). The
 // price must be the goods' current one; a time the shop already has a booking for is refused with
 // 700001; packets are not taken with paying at the shop. A shop's scanned pay code is ordered by
-// the pay part.
+// the pay part, a recharge card's order ("giftcard_<id>_1") by the wallet part.
 json addToOrder(Call& call) {
   if (call.has("subscribe_func")) return addScannedShopOrder(call);
   if (call.text("goods_list").rfind("coupons_", 0) == 0) return addDealOrder(call);
+  if (call.textOr("goods_list", "").rfind("giftcard_", 0) == 0) return addRechargeOrder(call);
   const int64_t goodsId = call.integer("goods_id");
   if (call.text("goods_list") != "subscribe_" + std::to_string(goodsId) + "_1")
     throw Fault{code::kBadRequest, "goods_list is not one booked goods", "参数错误"};

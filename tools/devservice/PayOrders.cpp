@@ -249,7 +249,7 @@ json financeLog(Call& call) {
                     {"user_id", e["user_id"]},
                     {"serial_number", e["id"]},
                     {"operate_type", e["operate_type"]},
-                    {"log_source", e["operate_type"]},
+                    {"log_source", balanceLogSource(fenOf(e["operate_type"]))},
                     {"income", e["income_fen"]},
                     {"expenditure", e["expenditure_fen"]},
                     {"balance", e["balance_fen"]},
@@ -366,26 +366,6 @@ json giftCards(Call& call) {
   return ok(out);
 }
 
-// "mapi/recharge_by_gift_card_code": an unused exchange code ("secret_code") adds its card's
-// value to the user's balance, once.
-json rechargeByCode(Call& call) {
-  const std::string secret = call.text("secret_code");
-  json code = call.ctx.store.row("SELECT * FROM gift_card_codes WHERE secret_code = ?", {secret});
-  if (!code.is_object()) throw Fault{code::kNotFound, "no such code", "兑换码不存在"};
-  if (!code["used_by"].is_null()) throw Fault{code::kBadRequest, "the code is used", "兑换码已使用"};
-  json card = call.ctx.store.row("SELECT * FROM gift_cards WHERE id = ?", {fenOf(code["card_id"])});
-  if (!card.is_object()) throw Fault{code::kNotFound, "no such card", "兑换码不存在"};
-  call.ctx.store.transaction([&] {
-    call.ctx.store.exec("UPDATE gift_card_codes SET used_by = ? WHERE secret_code = ?", {call.user(), secret});
-    call.ctx.store.exec("UPDATE profiles SET balance = balance + ? WHERE user_id = ?",
-                        {fenOf(card["value_fen"]), call.user()});
-    const int64_t balance =
-        call.ctx.store.integer("SELECT COALESCE(MAX(balance), 0) FROM profiles WHERE user_id = ?", {call.user()});
-    logFinance(call.ctx, call.user(), kIncome, fenOf(card["value_fen"]), lq::convert::describe(card["name"]), balance);
-  });
-  return ok(cardOf(card));
-}
-
 constexpr const char* kSchema =
     // An order waiting for payment or paid: a booking ("subscribe") or a recharge ("giftcard"), its
     // amount and red-packet saving in fen, the time by which it must be paid (Unix seconds, 0 none).
@@ -496,7 +476,6 @@ const Part& payOrdersPart() {
                            ctx.add("mapi/get_subscribe_order_by_user_id", Access::User, userBookings);
                            ctx.add("mapi/get_user_subscribe_order_count", Access::User, userBookingCount);
                            ctx.add("mapi/get_gift_card_list", Access::Anyone, giftCards);
-                           ctx.add("mapi/recharge_by_gift_card_code", Access::User, rechargeByCode);
                          }};
   return part;
 }

@@ -224,6 +224,14 @@ int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std:
 const Part& redPacketsPart();
 const Part& bookingsPart();
 const Part& ordersPart();
+// The wallet (Wallet.cpp): redeeming codes, the sample balance log.
+const Part& walletPart();
+// "api/add_to_order" of a recharge card ("goods_list" "giftcard_<card id>_1") at its price
+// ("order_price" with six decimals): an order of kind "giftcard" waiting for payment.
+json addRechargeOrder(Call& call);
+// The balance log's "log_source" of a movement's direction: 4 (recharge) for money in, 5 (spending)
+// for money out.
+int64_t balanceLogSource(int64_t operateType);
 // Fen as a yuan text with two decimals ("10.05", "-0.50"); 0.00 for anything but an integer.
 std::string yuanText(const json& fen);
 // The stored form of a password: the SHA-256 of salt, ":" and the password, in hexadecimal.

@@ -492,6 +492,19 @@ def pay_orders_section(goods):
     return {"booking_orders": [booking], "pay_passwords": [{"user": 1, "password": "123456"}], "gift_cards": cards}
 
 
+# ---- Wallet: the sample account's balance log and recharge codes to redeem.
+def wallet_section():
+    """Two movements of the sample account's balance, ending on its 123.45 (a recharge with a
+    200元充值卡, then a payment), and two unused 16-character codes of the 100元充值卡 (one for the
+    desktop tour, one for the service's tests)."""
+    log = [{"user": 1, "operate_type": 1, "fen": 21000, "balance_fen": 21000, "title": "200元充值卡",
+            "age": 20 * DAY},
+           {"user": 1, "operate_type": 2, "fen": 8655, "balance_fen": 12345, "title": "法式渐变美甲",
+            "age": 5 * DAY}]
+    codes = [{"code": "LQ20261218WALLET", "card_id": 1}, {"code": "LQ20261218RESTRT", "card_id": 1}]
+    return {"finance_log": log, "redeem_codes": codes}
+
+
 # ---- Goods: the goods page's showcase shop (武林美甲会所 of 杭州, id 10, away from the Shanghai
 # lists) with eleven business districts and four highlights, enough more goods for its goods tab
 # to page three times (20 a page), and the goods list's promotion banner.
@@ -821,6 +834,7 @@ def main():
     seed["pay"] = pay_section(shops["deals"], shops["goods"])
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
+    seed["wallet"] = wallet_section()
     seed.update(order_section())
     seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:

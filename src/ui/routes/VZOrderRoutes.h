@@ -47,4 +47,6 @@ std::shared_ptr<kit::ViewController> voucherShot(const std::string& orderId);
 // shop's code, for the booking id.
 std::shared_ptr<kit::ViewController> bookingResult(const std::string& subscribeId);
 std::shared_ptr<kit::ViewController> addOrderSuccess(const std::string& subscribeId);
+// Whether a screen is the group-deal confirm page (a recharge begun there returns to it).
+bool isDealOrderConfirm(const kit::ViewController& screen);
 }  // namespace VZRoutes

@@ -35,4 +35,6 @@ std::shared_ptr<kit::ViewController> dealPayResult(const DealPayResult& outcome)
 // The pay page of a booking order just created by the commit page, which is its delegate.
 std::shared_ptr<kit::ViewController> bookingPay(const std::shared_ptr<VZSubscribeOrderPayInfo>& orderItem,
                                                 std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate);
+// Whether a screen is the booking pay page (a recharge begun there returns to it).
+bool isBookingPayPage(const kit::ViewController& screen);
 }  // namespace VZRoutes

@@ -15,6 +15,7 @@
 #include "service/VZRechargebleCardItem.h"
 #include "service/VZSubscribeDetailItem.h"
 #include "service/VZSubscribeOrderInfo.h"
+#include "wallet/VZExchangeVC.h"
 #include "wechat/WXApi.h"
 
 namespace {
@@ -166,14 +167,13 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   auto log = await<VZPayService::FinanceLog>(
       [&](auto ok, auto fail) { pay()->getUserFinanceLogWith(nullptr, false, ok, fail); });
   ASSERT_TRUE(log);
-  ASSERT_EQ(log->size(), 1u);
+  ASSERT_EQ(log->size(), 3u) << "the sample account's two seeded movements, then this payment";
   EXPECT_EQ((*log)[0]->expenditure, 12300);
   EXPECT_EQ((*log)[0]->balance, 45);
 
   // A recharge by code adds the card's value, once.
-  auto card = await<std::shared_ptr<VZRechargebleCardItem>>([&](auto ok, auto fail) {
-    pay()->rechargeByCardCode({{"secret_code", "LQ8888ABCD"}}, ok, fail);
-  });
+  auto card = await<std::shared_ptr<VZRechargebleCardItem>>(
+      [&](auto ok, auto fail) { pay()->rechargeByCardCode(VZExchangeVC::paramsForCode("LQ8888ABCD"), ok, fail); });
   ASSERT_TRUE(card && *card);
   EXPECT_EQ((*card)->gcard_value, 55000);
   EXPECT_EQ(balance(), 55045);
@@ -187,9 +187,8 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   ASSERT_TRUE(codes);
   EXPECT_EQ(codes->size(), 2u) << "the paid order's codes join the list";
   EXPECT_LT(balance(), 55045);
-  EXPECT_FALSE((await<std::shared_ptr<VZRechargebleCardItem>>([&](auto ok, auto fail) {
-    pay()->rechargeByCardCode({{"secret_code", "LQ8888ABCD"}}, ok, fail);
-  })));
+  EXPECT_FALSE((await<std::shared_ptr<VZRechargebleCardItem>>(
+      [&](auto ok, auto fail) { pay()->rechargeByCardCode(VZExchangeVC::paramsForCode("LQ8888ABCD"), ok, fail); })));
 }
 
 }  // namespace
