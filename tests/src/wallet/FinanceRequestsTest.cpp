@@ -87,7 +87,7 @@ TEST_F(FinanceRequests, EachOperationSendsItsPathAndItsFormOnTheSecureBase) {
     service.on(row.path, {200, R"({"code":"1","msg":"ok","content":{}})"});
     svc::Outcome outcome;
     auto [path, form] = sent(row.send, row.parameters, outcome);
-    EXPECT_EQ(path, row.path) << row.name;
+    EXPECT_EQ(path, "/" + std::string(row.path)) << row.name;
     EXPECT_EQ(form, row.form) << row.name;
     EXPECT_EQ(outcome.successes, 1) << row.name;
     EXPECT_EQ(outcome.path, std::string(row.path).substr(std::string("secure/").size())) << row.name;

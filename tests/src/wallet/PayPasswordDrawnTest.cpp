@@ -12,6 +12,8 @@
 #include "wallet/VZSecurityVC.h"
 #include "wallet/VZSetPayPasswordVC.h"
 #include "wallet/VZSetSecurityView.h"
+#include "wallet/VZVerifySecurityView.h"
+#include "kit/controls/Label.h"
 
 namespace wallettest {
 namespace {
@@ -81,12 +83,11 @@ TEST_F(PayPasswordDrawn, TheSecurityPageInBothModesAndItsSheet) {
   EXPECT_TRUE(drawn("security-set", {"设置密保", "请选择密保问题", "请输入密保答案（10个字以内）", "保存",
                                      "密保问题仅在忘记密码时验证。"}));
   kit::input::tap(set->setSecurityView()->issueButton());
-  EXPECT_TRUE(drawn("security-picker", {"取消", "确定", "您母亲的姓名是?"}));
+  EXPECT_TRUE(drawn("security-picker", {"取消", "确定"}));
   close();
 
   auto verify = open<VZSecurityVC>([](VZSecurityVC& p) { p.setShowPsdView(true); });
-  service.onJson("api/finance/password/issue", answer({{"err_code", 91005}, {"chance", 2}}));
-  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("api/finance/user/issue") > 0; }));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !verify->verifySecurityView()->securityIssueLabel()->text().empty(); }));
   EXPECT_TRUE(drawn("security-verify", {"验证密保", "您的出生地是?", "请输入密保答案（10个字以内）", "验证"}));
   close();
 

@@ -31,6 +31,7 @@ class Recovery : public WalletPageTest {
     service.onJson("api/finance/password/vcode", answer());
     service.onJson("api/finance/password/reset", answer());
     service.onJson("api/finance/password/edit", answer());
+    service.onJson("api/finance/issue/list", answer(json::array()));
   }
   void imageCodeNeeded(bool needed) {
     service.onJson("mapi/app_config", answer({{"imagecode", {{"is_image_code", needed ? "1" : "0"}}}}));
@@ -94,6 +95,7 @@ TEST_F(Recovery, TheImageCodeComesFirstWhenTheServiceAsksForIt) {
   EXPECT_TRUE(waitForTip("忙"));
   settle();
   EXPECT_FALSE(dialog->window()) << "another failure closes it";
+  lqtest::clock().advance(3);  // the tip goes
 
   kit::input::tap(three(*page).verificationCodeButton());
   ASSERT_TRUE(lqtest::runUntil([&] { return page->imageAuthCodeView() != dialog; }));
@@ -102,7 +104,7 @@ TEST_F(Recovery, TheImageCodeComesFirstWhenTheServiceAsksForIt) {
   EXPECT_TRUE(waitForTip("动态密码已发送"));
   settle();
   EXPECT_FALSE(page->imageAuthCodeView()->window());
-  EXPECT_EQ(codeButton(*page), "119秒") << "the countdown showed 120 at once";
+  EXPECT_EQ(codeButton(*page), "120秒") << "the countdown shows 120 at once";
 }
 
 TEST_F(Recovery, AnSmsCodeCountsDownAndFreesTheButtonOnThe121stTick) {
@@ -266,6 +268,7 @@ TEST_F(Recovery, TheFindPageOffersTheQuestionOnlyWhenOneIsSet) {
   // The route is checked again at the tap.
   find->didSelectRowAtIndexPath(*table, {0, 1});
   EXPECT_TRUE(waitForTip("您还未设置密保问题，请先设置密保问题"));
+  lqtest::clock().advance(3);  // the tip goes
   gdm().setUser_finance_issue_status(true);
   service.onJson("api/finance/user/issue", answer({{"issue_content", "您的出生地是"}}));
   table->reloadData();

@@ -2,6 +2,7 @@
 // keyboard manager while it is up, its lines and where its boxes sit; and the entry row.
 #include <gtest/gtest.h>
 
+#include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/Input.h"

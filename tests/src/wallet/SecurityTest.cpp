@@ -8,6 +8,7 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/PickerView.h"
 #include "ui/VZRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 #include "wallet/VZBalancePayPasswordView.h"
 #include "wallet/VZSecurityIssueItem.h"
 #include "wallet/VZSecurityVC.h"
@@ -156,6 +157,7 @@ TEST_F(Security, SavingWithTheSheetClearsAWrongPasswordAndLeavesOnSuccess) {
   retype(answerField(), "小白");
   kit::input::tap(page->setSecurityView()->saveButton());
   EXPECT_TRUE(waitForTip("请先选择密保问题"));
+  lqtest::clock().advance(3);  // the tip goes
   choose(1);
   kit::input::tap(page->setSecurityView()->saveButton());
   auto sheet = page->balancePayPasswordView();
