@@ -106,8 +106,7 @@ void VZBalancePayPasswordView::setUpPayViews() {
       kit::ControlEventEditingChanged);
   contentView_->addSubview(inputTextField_);
 
-  const double boxesTop =
-      (!balance_ && !payPrice_) ? divider->frame().maxY() + 39 : priceLabel_->frame().maxY() + 18;
+  const double boxesTop = (!balance_ && !payPrice_) ? divider->frame().maxY() + 39 : priceLabel_->frame().maxY() + 18;
   auto layout = kit::make<kit::CollectionViewFlowLayout>();
   layout->setItemSize({kBoxSide, kBoxSide});
   layout->setMinimumLineSpacing(0);
@@ -128,8 +127,7 @@ void VZBalancePayPasswordView::setUpPayViews() {
   contentView_->addSubview(passwordCollectionView_);
 
   cancelButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancelButton_->initWithFrame(
-      {(cw - kCancelWidth) / 2, kCardHeight - 8 - kCancelHeight, kCancelWidth, kCancelHeight});
+  cancelButton_->initWithFrame({(cw - kCancelWidth) / 2, kCardHeight - 8 - kCancelHeight, kCancelWidth, kCancelHeight});
   cancelButton_->setTitle("取消", kit::ControlStateNormal);
   cancelButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   cancelButton_->titleLabel()->setFont(vzfont::appFont(14));

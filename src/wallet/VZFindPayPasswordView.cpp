@@ -98,8 +98,8 @@ void VZFindPayPasswordView::showVoiceMessageTips() {
 void VZFindPayPasswordView::addFourthTextFieldView() {
   if (fourthView_) return;
   fourthView_ = kit::make<VZCustomPayPasswordView>();
-  fourthView_->initWithFrame({0, threeView_->frame().maxY(), bounds().width(), VZThreeTextFieldAndVerButtonView::kRowHeight},
-                             false, true);
+  fourthView_->initWithFrame(
+      {0, threeView_->frame().maxY(), bounds().width(), VZThreeTextFieldAndVerButtonView::kRowHeight}, false, true);
   fourthView_->contentTextField()->setPlaceholder("请输入新密码（6位数）");
   addSubview(fourthView_);
   layOut();

@@ -31,8 +31,7 @@ void VZPayManageCell::layoutSubviews() {
   const kit::Rect b = contentView()->bounds();
   const double arrowX = b.width() - kArrowRight - kArrowSide;
   rightArrowImageView_->setFrame({arrowX, (b.height() - kArrowSide) / 2, kArrowSide, kArrowSide});
-  titleLabel_->setFrame(
-      {kTitleLeft, (b.height() - kTitleHeight) / 2, arrowX - kTitleGap - kTitleLeft, kTitleHeight});
+  titleLabel_->setFrame({kTitleLeft, (b.height() - kTitleHeight) / 2, arrowX - kTitleGap - kTitleLeft, kTitleHeight});
 }
 
 void VZPayManageCell::configPayManageCellWith(const kit::IndexPath& indexPath) {

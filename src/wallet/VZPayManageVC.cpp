@@ -13,8 +13,7 @@
 void VZPayManageVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("支付管理");
-  payManageTableView_ =
-      vzwallettable::groupedTable({0, 64, vzwallet::screenWidth(), vzwallet::screenHeight() - 64});
+  payManageTableView_ = vzwallettable::groupedTable({0, 64, vzwallet::screenWidth(), vzwallet::screenHeight() - 64});
   payManageTableView_->registerClass<VZPayManageCell>(kCellIdentifier);
   payManageTableView_->setDataSource(weakSelf<VZPayManageVC>());
   payManageTableView_->setDelegate(weakSelf<VZPayManageVC>());
@@ -40,8 +39,7 @@ int64_t VZPayManageVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
   return section == 0 ? 2 : 1;
 }
 
-std::shared_ptr<kit::TableViewCell> VZPayManageVC::cellForRowAtIndexPath(kit::TableView& tv,
-                                                                         const kit::IndexPath& ip) {
+std::shared_ptr<kit::TableViewCell> VZPayManageVC::cellForRowAtIndexPath(kit::TableView& tv, const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZPayManageCell>(tv.dequeueReusableCellWithIdentifier(kCellIdentifier, ip));
   cell->configPayManageCellWith(ip);
   return cell;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "account/VZAccountParts.h"
-#include "account/VZImageAuthCodeView.h"
 #include "foundation/values/NSTimer+Addition.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/TextField.h"
@@ -12,8 +10,11 @@
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
+#include "lq/Convert.h"
 #include "service/GlobalDataModel.h"
+#include "service/VZAnswer.h"
 #include "service/VZUserService.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 #include "wallet/VZCustomPayPasswordView.h"
 #include "wallet/VZFindPayPasswordView.h"
 #include "wallet/VZThreeTextFieldAndVerButtonView.h"
@@ -22,7 +23,15 @@
 using json = nlohmann::json;
 
 namespace {
+
 constexpr char kWrongImageCode[] = "400001";
+
+// The configuration's "content" → "imagecode" → "is_image_code", as "%@" prints it, is "1".
+bool needsImageCode(const json& response) {
+  using vzanswer::member;
+  return lq::convert::describe(member(member(member(response, "content"), "imagecode"), "is_image_code")) == "1";
+}
+
 }  // namespace
 
 VZPayPasswordCodeVC::~VZPayPasswordCodeVC() {
@@ -103,13 +112,15 @@ void VZPayPasswordCodeVC::checkAutImageWith(int64_t kind) {
   userService()->checkAuthImage(
       json::object(),
       [keep](const std::string&, const json& response) {
-        if (vzaccount::needsImageCode(response)) {
+        if (needsImageCode(response)) {
           keep->showImageAuthCodeView();
         } else {
           keep->getAuthCodeWithCodeStr(std::nullopt);
         }
       },
-      [keep](const std::optional<kit::Error>& error, const json& response) { keep->showNetWrokError(error, response); });
+      [keep](const std::optional<kit::Error>& error, const json& response) {
+        keep->showNetWrokError(error, response);
+      });
 }
 
 void VZPayPasswordCodeVC::showImageAuthCodeView() {
@@ -140,7 +151,8 @@ void VZPayPasswordCodeVC::getAuthCodeWithCodeStr(const std::optional<std::string
   }
   const bool sms = codeType_ == 0;
   userService()->getFinancePasswordVcodeWith(
-      parameters, kit::guard(weakSelf<VZPayPasswordCodeVC>(), [this, sms](const std::string&, const json&) { codeSent(sms); }),
+      parameters,
+      kit::guard(weakSelf<VZPayPasswordCodeVC>(), [this, sms](const std::string&, const json&) { codeSent(sms); }),
       kit::guard(weakSelf<VZPayPasswordCodeVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
         codeFailed(error, response);
       }));

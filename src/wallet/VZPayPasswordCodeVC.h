@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "account/VZImageAuthCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/popups/VZImageAuthCodeViewDelegate.h"
 #include "wallet/VZFindPayPasswordViewDelegates.h"
 
 namespace kit {

@@ -89,10 +89,9 @@ void VZSecurityVC::getUserSecurityIssue() {
                    const auto& issue = vzanswer::member(vzanswer::member(response, "content"), "issue_content");
                    verifySecurityView_->securityIssueLabel()->setText(lq::convert::textOf(issue).value_or("") + "?");
                  }),
-      kit::guard(weakSelf<VZSecurityVC>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
-                   showNetWrokError(error, response);
-                 }));
+      kit::guard(weakSelf<VZSecurityVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        showNetWrokError(error, response);
+      }));
 }
 
 void VZSecurityVC::getSecurityIssueList() {
@@ -101,10 +100,9 @@ void VZSecurityVC::getSecurityIssueList() {
                  [this](const std::string&, const VZUserService::IssueList& issues) {
                    issueArray_.insert(issueArray_.end(), issues.begin(), issues.end());
                  }),
-      kit::guard(weakSelf<VZSecurityVC>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
-                   showNetWrokError(error, response);
-                 }));
+      kit::guard(weakSelf<VZSecurityVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        showNetWrokError(error, response);
+      }));
 }
 
 void VZSecurityVC::textFieldTextDidChanged() {
@@ -212,10 +210,9 @@ void VZSecurityVC::clickVerifyButton() {
   }
   userService()->verifyFinancePasswordIssueWith(
       {{"issue_password", verifySecurityView_->answerTextField()->text()}},
-      kit::guard(weakSelf<VZSecurityVC>(),
-                 [this](const std::string&, const json& response) {
-                   alertUserWith(vzanswer::member(response, "content"));
-                 }),
+      kit::guard(
+          weakSelf<VZSecurityVC>(),
+          [this](const std::string&, const json& response) { alertUserWith(vzanswer::member(response, "content")); }),
       kit::guard(weakSelf<VZSecurityVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
         showNetWrokError(error, response);
       }));

@@ -33,9 +33,8 @@ void VZSelectIssueView::setUpViews(const kit::Rect& frame) {
   const double w = frame.width(), h = frame.height();
   auto weak = weakSelf<VZSelectIssueView>();
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer& g) {
-                        tapRemoveOfSelf(g.locationInView(this));
-                      }));
+  tap->initWithTarget(this,
+                      kit::guard(weak, [this](kit::GestureRecognizer& g) { tapRemoveOfSelf(g.locationInView(this)); }));
   addGestureRecognizer(tap);
 
   backView_ = kit::make<kit::View>();

@@ -71,16 +71,17 @@ void VZSetPayPasswordVC::clickSaveWith(const std::string& password, const std::s
     return;
   }
   if (!vzwallet::isPayPassword(password)) return;
-  auto failed = kit::guard(weakSelf<VZSetPayPasswordVC>(),
-                           [this](const std::optional<kit::Error>& error, const json& response) {
-                             hidLoadingView(*this);
-                             showNetWrokError(error, response);
-                           });
+  auto failed =
+      kit::guard(weakSelf<VZSetPayPasswordVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        showNetWrokError(error, response);
+      });
   if (setPayPasswordType_ == 0) {
     showLoadingView(*this, "正在设置");
     userService()->setFinancePasswordWith(
         {{"password", password}},
-        kit::guard(weakSelf<VZSetPayPasswordVC>(), [this, password](const std::string&, const json&) { saved(password); }),
+        kit::guard(weakSelf<VZSetPayPasswordVC>(),
+                   [this, password](const std::string&, const json&) { saved(password); }),
         failed);
   } else if (setPayPasswordType_ == 1) {
     showLoadingView(*this, "正在重置");

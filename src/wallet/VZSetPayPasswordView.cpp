@@ -40,9 +40,9 @@ void VZSetPayPasswordView::initWithFrame(const kit::Rect& frame) {
   saveButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   saveButton_->titleLabel()->setFont(vzfont::appFont(15));
   saveButton_->layer()->setCornerRadius(2);
-  saveButton_->addTarget(
-      this, std::function<void()>(kit::guard(weakSelf<VZSetPayPasswordView>(), [this] { saveAction(); })),
-      kit::ControlEventTouchUpInside);
+  saveButton_->addTarget(this,
+                         std::function<void()>(kit::guard(weakSelf<VZSetPayPasswordView>(), [this] { saveAction(); })),
+                         kit::ControlEventTouchUpInside);
   addSubview(saveButton_);
   setSaveButtonAbilityWith(false);
 }

@@ -39,9 +39,9 @@ void VZSetSecurityView::setUpViews() {
   issueButton_->layer()->setBorderWidth(0.5);
   issueButton_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   issueButton_->layer()->setCornerRadius(2);
-  issueButton_->addTarget(
-      this, std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { selectIssue(); })),
-      kit::ControlEventTouchUpInside);
+  issueButton_->addTarget(this,
+                          std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { selectIssue(); })),
+                          kit::ControlEventTouchUpInside);
   addSubview(issueButton_);
   rightArrowImageView_ = kit::make<kit::ImageView>();
   rightArrowImageView_->initWithFrame({});
@@ -51,9 +51,9 @@ void VZSetSecurityView::setUpViews() {
   answerTextField_ = vzsecurityform::answerField({});
   addSubview(answerTextField_);
   saveButton_ = vzsecurityform::formButton({}, "保存");
-  saveButton_->addTarget(
-      this, std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { saveAction(); })),
-      kit::ControlEventTouchUpInside);
+  saveButton_->addTarget(this,
+                         std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { saveAction(); })),
+                         kit::ControlEventTouchUpInside);
   addSubview(saveButton_);
 }
 

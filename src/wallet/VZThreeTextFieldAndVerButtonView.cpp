@@ -37,10 +37,10 @@ void VZThreeTextFieldAndVerButtonView::initWithFrame(const kit::Rect& frame) {
   verificationCodeButton_->layer()->setCornerRadius(2);
   verificationCodeButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   verificationCodeButton_->titleLabel()->setFont(vzfont::appFont(13));
-  verificationCodeButton_->addTarget(
-      this,
-      std::function<void()>(kit::guard(weakSelf<VZThreeTextFieldAndVerButtonView>(), [this] { getMessageCodeAction(); })),
-      kit::ControlEventTouchUpInside);
+  verificationCodeButton_->addTarget(this,
+                                     std::function<void()>(kit::guard(weakSelf<VZThreeTextFieldAndVerButtonView>(),
+                                                                      [this] { getMessageCodeAction(); })),
+                                     kit::ControlEventTouchUpInside);
   addSubview(verificationCodeButton_);
   setGetVerificationCodeButtonUnable();
 }

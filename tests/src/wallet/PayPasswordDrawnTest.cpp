@@ -1,6 +1,7 @@
 // The pay-password pages as a person sees them at 375 × 667, filled from the loopback service.
 #include "PayPasswordFixture.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
 #include "wallet/VZBalancePayPasswordView.h"
@@ -13,7 +14,6 @@
 #include "wallet/VZSetPayPasswordVC.h"
 #include "wallet/VZSetSecurityView.h"
 #include "wallet/VZVerifySecurityView.h"
-#include "kit/controls/Label.h"
 
 namespace wallettest {
 namespace {
@@ -50,8 +50,8 @@ class PayPasswordDrawn : public WalletPageTest {
 
 TEST_F(PayPasswordDrawn, TheSetPageAndPayManagement) {
   open<VZSetPayPasswordVC>();
-  EXPECT_TRUE(drawn("set", {"设置支付密码", "为了您的账户安全，请设置支付密码！", "请输入6位数字的支付密码",
-                            "请再次输入", "保存"}));
+  EXPECT_TRUE(drawn(
+      "set", {"设置支付密码", "为了您的账户安全，请设置支付密码！", "请输入6位数字的支付密码", "请再次输入", "保存"}));
   close();
   open<VZPayManageVC>();
   EXPECT_TRUE(drawn("manage", {"支付管理", "修改支付密码", "忘记支付密码", "设置密保问题"}));
@@ -69,8 +69,8 @@ TEST_F(PayPasswordDrawn, TheRecoveryByCodeAndTheChange) {
                                "收不到短信？试一试语音验证码", "稍后客服将电话通知验证码，请注意接听！", "确 定"}));
   close();
   open<VZChangePayPasswordVC>();
-  EXPECT_TRUE(drawn("change", {"修改支付密码", "找回密码", "138****5678", "请输入原密码", "请输入新密码（6位数）",
-                               "确 定"}));
+  EXPECT_TRUE(
+      drawn("change", {"修改支付密码", "找回密码", "138****5678", "请输入原密码", "请输入新密码（6位数）", "确 定"}));
   close();
 }
 

@@ -2,12 +2,12 @@
 // the voice code, the masked number, the reset and change forms, leaving by a swipe; the pay
 // management and find pages.
 #include "PayPasswordFixture.h"
-#include "account/VZImageAuthCodeView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 #include "wallet/VZChangePayPasswordVC.h"
 #include "wallet/VZCustomPayPasswordView.h"
 #include "wallet/VZFindPayPasswordByCodeVC.h"
@@ -156,7 +156,10 @@ TEST_F(Recovery, TheResetByCodeNeedsASixDigitPasswordAndReturnsToTheFindPage) {
   auto password = three(*page).thirdView()->contentTextField();
   EXPECT_TRUE(password->isSecureTextEntry());
   const std::tuple<const char*, const char*, bool> rows[] = {
-      {"4321", "", false}, {"", "123456", false}, {"4321", "12345", false}, {"4321", "123456", true},
+      {"4321", "", false},
+      {"", "123456", false},
+      {"4321", "12345", false},
+      {"4321", "123456", true},
   };
   for (const auto& [c, p, enabled] : rows) {
     retype(code, c);

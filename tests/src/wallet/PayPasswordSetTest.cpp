@@ -64,9 +64,9 @@ TEST_F(PayPasswordSet, SaveNeedsTwoSixDigitEntries) {
     const char *a, *b;
     bool enabled;
   } rows[] = {
-      {"12345", "12345", false},   {"123456", "12345", false}, {"123456", "123456", true},
+      {"12345", "12345", false},   {"123456", "12345", false},  {"123456", "123456", true},
       {"1234567", "123456", true},  // the seventh is cut
-      {"12345a", "12345a", false},  {"123 56", "123 56", false}, {"123456", "", false},
+      {"12345a", "12345a", false}, {"123 56", "123 56", false}, {"123456", "", false},
   };
   for (const auto& row : rows) {
     enter(row.a, row.b);

@@ -105,8 +105,7 @@ TEST_F(Security, OkWithoutTurningPicksTheFirstAndEveryCloseTellsOnce) {
   EXPECT_NEAR(arrowTurn(), 0, 1e-9);
   choose(1);
   EXPECT_EQ(page->selectIssueItem()->issue_no, 6);
-  EXPECT_EQ(page->setSecurityView()->issueButton()->titleForState(kit::ControlStateNormal),
-            "您的第一只宠物叫什么?");
+  EXPECT_EQ(page->setSecurityView()->issueButton()->titleForState(kit::ControlStateNormal), "您的第一只宠物叫什么?");
 
   // The picker on its own: OK, cancel and a tap outside each close it with one clickBack.
   auto owner = std::make_shared<PickerOwner>();
@@ -138,7 +137,8 @@ TEST_F(Security, AnswersOfOneToTenCharactersEnableTheButton) {
     auto button = type == 1 ? page->setSecurityView()->saveButton() : page->verifySecurityView()->verifyButton();
     EXPECT_FALSE(button->isEnabled());
     const std::pair<const char*, bool> rows[] = {
-        {"猫", true}, {"一二三四五六七八九十", true}, {"一二三四五六七八九十一", false}, {"", false}, {"abcdefghij", true},
+        {"猫", true}, {"一二三四五六七八九十", true}, {"一二三四五六七八九十一", false},
+        {"", false},  {"abcdefghij", true},
     };
     for (const auto& [text, enabled] : rows) {
       retype(answerField(), text);
@@ -149,8 +149,7 @@ TEST_F(Security, AnswersOfOneToTenCharactersEnableTheButton) {
 }
 
 TEST_F(Security, SavingWithTheSheetClearsAWrongPasswordAndLeavesOnSuccess) {
-  service.onSequence("api/finance/password/issue/set",
-                     {{200, refusal("91000", "支付密码错误")}, {200, answer()}});
+  service.onSequence("api/finance/password/issue/set", {{200, refusal("91000", "支付密码错误")}, {200, answer()}});
   open(1, true);
   ASSERT_TRUE(listArrived());
   kit::input::tap(page->setSecurityView()->saveButton());
