@@ -17,6 +17,7 @@
 #include "wallet/VZPayManageVC.h"
 #include "wallet/VZSecurityVC.h"
 #include "wallet/VZThreeTextFieldAndVerButtonView.h"
+#include "support/TestWindow.h"
 #include "wallet/VZWalletForms.h"
 
 namespace wallettest {
@@ -65,6 +66,30 @@ TEST(PayPasswordMask, ShowsTheFirstThreeAndTheLastFourDigits) {
       {"13812345678", "138****5678"}, {"1234567", "123****"}, {"12345", "123**"}, {"123", "123"}, {"", ""},
   };
   for (const auto& [phone, shown] : rows) EXPECT_EQ(vzwallet::maskedPhone(phone), shown) << phone;
+}
+
+TEST(PayPasswordForm, TheFourthRowKeepsItsKeyboardAndTapsWithoutADelegateDoNothing) {
+  auto window = lqtest::keyWindow();
+  auto form = kit::make<VZFindPayPasswordView>();
+  form->initWithFrame({0, 85, 375, 582});
+  window->addSubview(form);
+  const double okBefore = form->okButton()->frame().minY();
+  form->addFourthTextFieldView();
+  EXPECT_DOUBLE_EQ(form->okButton()->frame().minY(), okBefore + 44);
+  form->threeView()->setGetVerificationCodeButtonEnable();
+  kit::input::tap(form->threeView()->verificationCodeButton());
+  kit::input::tap(form->voiceVodeLabel());
+  form->okAction();  // nothing to tell, nothing happens
+
+  auto fourth = form->fourthView()->contentTextField();
+  fourth->becomeFirstResponder();
+  form->returnKeyBoard();
+  EXPECT_TRUE(fourth->isFirstResponder());
+  auto code = form->threeView()->verCodeView()->contentTextField();
+  code->becomeFirstResponder();
+  form->returnKeyBoard();
+  EXPECT_FALSE(code->isFirstResponder());
+  window->setHidden(true);
 }
 
 TEST_F(Recovery, TheImageCodeComesFirstWhenTheServiceAsksForIt) {
