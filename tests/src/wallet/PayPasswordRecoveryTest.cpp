@@ -7,6 +7,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
+#include "support/TestWindow.h"
 #include "ui/popups/VZImageAuthCodeView.h"
 #include "wallet/VZChangePayPasswordVC.h"
 #include "wallet/VZCustomPayPasswordView.h"
@@ -17,7 +18,6 @@
 #include "wallet/VZPayManageVC.h"
 #include "wallet/VZSecurityVC.h"
 #include "wallet/VZThreeTextFieldAndVerButtonView.h"
-#include "support/TestWindow.h"
 #include "wallet/VZWalletForms.h"
 
 namespace wallettest {
