@@ -33,6 +33,7 @@
 #include "service/listOrderItem.h"
 #include "service/myCouponsItem.h"
 #include "shop/VZManicuristsItem.h"
+#include "wallet/VZSecurityIssueItem.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.
@@ -47,7 +48,7 @@ using MappedModels =
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
                VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
                VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
-               VZBalanceDetailsItem>;
+               VZBalanceDetailsItem, VZSecurityIssueItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -4,7 +4,6 @@
 
 #include "account/VZAccountParts.h"
 #include "account/VZCodeFormView.h"
-#include "account/VZImageAuthCodeView.h"
 #include "foundation/values/NSTimer+Addition.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -13,6 +12,7 @@
 #include "kit/core/RunLoop.h"
 #include "service/VZUserService.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 
 void VZCodeRequestFlow::initWithPage(const std::shared_ptr<VZBaseVC>& page, const std::shared_ptr<VZCodeFormView>& form,
                                      Config config) {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "account/VZImageAuthCodeViewDelegate.h"
 #include "kit/core/Make.h"
 #include "service/VZBaseNetService.h"
+#include "ui/popups/VZImageAuthCodeViewDelegate.h"
 
 namespace kit {
 class Timer;

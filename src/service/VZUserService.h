@@ -13,6 +13,7 @@
 class VZCommonAddressItem;
 class VZFeedItem;
 class VZPostDetailItem;
+class VZSecurityIssueItem;
 class VZSingleCollectItem;
 class VZUserCommentItem;
 class VZUserInfoItem;
@@ -212,6 +213,32 @@ class VZUserService : public VZBaseNetService {
   // The balance of the signed-in user, through the secure base ("api/finance/user/balance"): the
   // answer's "content" → "balance" in fen.
   void getUserBalanceSuccess(Success success, Failure failure);
+
+  // The wallet's pay password and security question (wallet/VZUserServiceFinance.cpp). Each
+  // goes to the secure base under "api/finance/…", copies the caller's dictionary unchanged into
+  // the form and hands the blocks the path and the answer (the error and the answer) as they
+  // arrive. A wrong answer to the security question arrives in the success block ("content" →
+  // "err_code" 91005 or 91006, with "chance"); a wrong pay password fails with 91000 and a wrong
+  // image code with 400001.
+  using IssueList = std::vector<std::shared_ptr<VZSecurityIssueItem>>;
+  using IssuesSuccess = std::function<void(const std::string& path, const IssueList& issues)>;
+  // "api/finance/issue/list": the questions of the answer's "content" array, in order (none when
+  // it is not an array).
+  void getFinanceIssueListSuccess(IssuesSuccess success, Failure failure);
+  // "api/finance/user/issue": the user's own question, "content" → "issue_content".
+  void getFinanceUserIssueSuccess(Success success, Failure failure);
+  // "api/finance/password/issue/set": "password", "issue_no", "issue_password".
+  void setFinanceUserIssueSetWith(const nlohmann::json& parameters, Success success, Failure failure);
+  // "api/finance/password/issue": "issue_password".
+  void verifyFinancePasswordIssueWith(const nlohmann::json& parameters, Success success, Failure failure);
+  // "api/finance/password/vcode": "media_type" ("1" SMS, "2" voice), "image_vcode" when typed.
+  void getFinancePasswordVcodeWith(const nlohmann::json& parameters, Success success, Failure failure);
+  // "api/finance/password/set": "password".
+  void setFinancePasswordWith(const nlohmann::json& parameters, Success success, Failure failure);
+  // "api/finance/password/edit": "old_password", "new_password", "vcode".
+  void modifiFinancePasswordWith(const nlohmann::json& parameters, Success success, Failure failure);
+  // "api/finance/password/reset": "password" with "issue_password" or "vcode".
+  void findFinancePasswordWith(const nlohmann::json& parameters, Success success, Failure failure);
 
   // A profile answer as a record: JSON nulls become nothing, the shop fields come from the
   // "user_store_…" keys, the counters from "user_counter", the verification from "extinfo".

@@ -97,6 +97,8 @@ json loginContent(Context& ctx, int64_t userId) {
   return content;
 }
 
+}  // namespace
+
 // The image code the request carries, when the service asks for one.
 void checkImageCode(Call& call) {
   if (!call.ctx.options.imageCode) return;
@@ -142,6 +144,8 @@ void checkCode(Call& call, const std::string& number, const std::string& given) 
     throw Fault{code::kCodeExpired, "the code has expired", "激活码已过期"};
   call.ctx.store.exec("DELETE FROM codes WHERE target = ?", {number});
 }
+
+namespace {
 
 json login(Call& call) {
   json user = userByAccount(call.ctx, call.text("username"));

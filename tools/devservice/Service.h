@@ -154,6 +154,13 @@ struct Part {
   std::function<void(Context&)> routes;
 };
 
+// Verification codes (Account.cpp). The image code a request carries, when the service asks for
+// one (a fault 400001 when it is wrong); a new code for a number, printed on the console; a code's
+// check, which spends it (a fault when it is wrong or has expired).
+void checkImageCode(Call& call);
+json sendCode(Call& call, const std::string& number, const char* kind);
+void checkCode(Call& call, const std::string& number, const std::string& given);
+
 // The service's parts, one per area of the application.
 const Part& accountPart();
 const Part& shellPart();
@@ -222,6 +229,8 @@ json addPayOrder(Context& ctx, const PayOrder& order);
 // each as the whole yuan the booking form deducts. A fault when one is not usable; none is taken.
 int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList);
 const Part& redPacketsPart();
+// The pay password and the security question of the wallet (Finance.cpp).
+const Part& financePart();
 const Part& bookingsPart();
 const Part& ordersPart();
 // The wallet (Wallet.cpp): redeeming codes, the sample balance log.

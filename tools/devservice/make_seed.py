@@ -477,6 +477,13 @@ def pay_section(deals, goods):
 
 # ---- Payments: a booking of the sample account waiting for payment, its pay password and the
 # recharge cards on sale with an exchange code.
+def finance_section():
+    """The wallet's security questions, which a user picks one of for her pay password."""
+    questions = ["您母亲的姓名是", "您父亲的姓名是", "您的出生地是", "您小学班主任的名字是", "您最喜欢的颜色是",
+                 "您的第一只宠物叫什么"]
+    return {"issues": [{"issue_no": n + 1, "issue_content": q} for n, q in enumerate(questions)]}
+
+
 def pay_orders_section(goods):
     """A booking of the second shop's first goods by the sample account, with a 5.00 red packet
     and 30 minutes to pay (from the service's first start), so that its balance of 123.45 covers
@@ -835,6 +842,7 @@ def main():
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
     seed["wallet"] = wallet_section()
+    seed["finance"] = finance_section()
     seed.update(order_section())
     seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:

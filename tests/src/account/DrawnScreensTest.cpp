@@ -8,7 +8,6 @@
 #include "account/VZChangeNickVC.h"
 #include "account/VZDynamicPasswordVC.h"
 #include "account/VZFindPasswordVC.h"
-#include "account/VZImageAuthCodeView.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZPhoneAndMailRegisterVC.h"
 #include "account/VZRegistViewController.h"
@@ -17,6 +16,7 @@
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 #include "wechat/WXApi.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZDynamicPasswordVC.h"
 #include "account/VZGetVerCodeView.h"
-#include "account/VZImageAuthCodeView.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZProtocolView.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -13,6 +12,7 @@
 #include "kit/core/RunLoop.h"
 #include "lq/KeyboardManager.h"
 #include "me/VZPersonialInfoController.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 
 namespace {
 

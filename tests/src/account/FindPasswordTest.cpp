@@ -4,11 +4,11 @@
 #include "account/VZAccountParts.h"
 #include "account/VZCodeRequestFlow.h"
 #include "account/VZFindPasswordVC.h"
-#include "account/VZImageAuthCodeView.h"
 #include "account/VZLoginViewController.h"
 #include "account/VZProtocolView.h"
 #include "account/VZSetPasswordView.h"
 #include "kit/core/Notification.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 
 namespace {
 

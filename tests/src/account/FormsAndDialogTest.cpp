@@ -3,13 +3,13 @@
 #include "AccountFixture.h"
 #include "account/VZAccountParts.h"
 #include "account/VZGetVerCodeView.h"
-#include "account/VZImageAuthCodeView.h"
 #include "account/VZProtocolView.h"
 #include "account/VZSetPasswordView.h"
 #include "account/VZShortcutVC.h"
 #include "kit/system/Device.h"
 #include "lq/KeyboardManager.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 #include "wechat/WXApi.h"
 
 namespace {

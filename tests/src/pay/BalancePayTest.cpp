@@ -33,7 +33,7 @@ TEST_F(BalancePayTest, EqualIsEnoughAndOneFenShortOffersARecharge) {
   tapPay();
   ASSERT_TRUE(sheet());
   EXPECT_TRUE(sheet()->superview()) << "the sheet lies over the window";
-  EXPECT_EQ(sheet()->priceLabel()->attributedText()->string(), "支付金额：￥10.00");
+  EXPECT_EQ(sheet()->priceLabel()->attributedText()->string(), "应付金额: ￥10.00");
   EXPECT_FALSE(kit::Alert::top());
   sheet()->cancleAction();
   window->setHidden(true);

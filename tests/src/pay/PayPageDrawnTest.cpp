@@ -56,7 +56,7 @@ TEST_F(PayPageDrawn, ThePasswordSheetOverThePage) {
   tapPay();
   ASSERT_TRUE(page->balancePasswordView());
   ASSERT_TRUE(page->balancePasswordView()->passwordField()->insertText("12"));
-  EXPECT_TRUE(drawn("password", {"请输入支付密码", "取消", "我的余额：￥1234.56", "支付金额：￥25.00"}));
+  EXPECT_TRUE(drawn("password", {"请输入支付密码", "取消", "我的余额: ￥1234.56", "应付金额: ￥25.00"}));
   page->balancePasswordView()->cancleAction();
 }
 

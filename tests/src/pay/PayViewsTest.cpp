@@ -16,6 +16,7 @@
 #include "pay/payView.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "wallet/VZBalancePayPasswordCell.h"
 #include "wallet/VZBalancePayPasswordView.h"
 
 namespace {
@@ -228,7 +229,10 @@ class PasswordSheet : public ::testing::Test, public VZBalancePayPasswordViewDel
   void type(const std::string& text) { ASSERT_TRUE(sheet->passwordField()->insertText(text)); }
   std::string boxes() const {
     std::string shown;
-    for (const auto& box : sheet->digitBoxes()) shown += box->text().empty() ? "_" : "*";
+    for (int64_t i = 0; i < VZBalancePayPasswordView::kDigits; ++i) {
+      auto box = sheet->boxAt(i);
+      shown += !box ? "?" : box->isFilled() ? "*" : "_";
+    }
     return shown;
   }
 
@@ -243,8 +247,8 @@ TEST_F(PasswordSheet, ShowsTheBalanceAndPriceAndHandsOverTheSixthDigitOnce) {
   EXPECT_TRUE(sheet->passwordField()->isFirstResponder());
   EXPECT_EQ(sheet->passwordField()->keyboardType(), kit::KeyboardType::NumberPad);
   EXPECT_TRUE(sheet->passwordField()->isSecureTextEntry());
-  EXPECT_EQ(sheet->balanceLabel()->text(), "我的余额：￥1234.56");
-  EXPECT_EQ(sheet->priceLabel()->attributedText()->string(), "支付金额：￥10.05");
+  EXPECT_EQ(sheet->balanceLabel()->text(), "我的余额: ￥1234.56");
+  EXPECT_EQ(sheet->priceLabel()->attributedText()->string(), "应付金额: ￥10.05");
   type("12");
   type("a3");  // only digits go in
   EXPECT_EQ(boxes(), "***___");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "account/VZImageAuthCodeViewDelegate.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/View.h"
+#include "ui/popups/VZImageAuthCodeViewDelegate.h"
 
 namespace kit {
 class Button;

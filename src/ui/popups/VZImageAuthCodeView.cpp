@@ -1,6 +1,5 @@
-#include "account/VZImageAuthCodeView.h"
+#include "ui/popups/VZImageAuthCodeView.h"
 
-#include "account/VZAccountParts.h"
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -8,6 +7,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/DeviceIdentifier.h"
@@ -21,6 +21,45 @@ namespace {
 constexpr double kCardHeight = 180;
 constexpr double kPictureWidth = 85;
 constexpr double kSlide = 0.3;
+constexpr uint32_t kActionOn = 0xFF4770, kActionOff = 0xFBAEBF, kHairline = 0xDFDFDF;
+
+double screenWidth() {
+  return kit::Screen::main().bounds().size.width;
+}
+
+double screenHeight() {
+  return kit::Screen::main().bounds().size.height;
+}
+
+// The dialog's OK: pink and tappable, or pale and disabled.
+void setActionEnabled(kit::Button& button, bool enabled) {
+  button.setBackgroundColor(colorWithHex(enabled ? kActionOn : kActionOff));
+  button.setUserInteractionEnabled(true);
+  button.setEnabled(enabled);
+}
+
+void addLine(kit::View& parent, const kit::Rect& frame) {
+  auto line = kit::make<kit::View>();
+  line->initWithFrame(frame);
+  line->setBackgroundColor(colorWithHex(kHairline));
+  parent.addSubview(line);
+}
+
+// The bar over the keyboard with "完成".
+std::shared_ptr<kit::View> keyboardBar(std::function<void()> done) {
+  const double w = screenWidth();
+  auto bar = kit::make<kit::View>();
+  bar->initWithFrame({0, 0, w, 30});
+  bar->setBackgroundColor(colorWithHex(0xF8F8F8));
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->initWithFrame({w - 50, 0, 50, 30});
+  button->setTitle(std::string("完成"), kit::ControlStateNormal);
+  button->setTitleColor(colorWithHex(0x000000), kit::ControlStateNormal);
+  button->titleLabel()->setFont(vzfont::appFont(15));
+  button->addTarget(bar.get(), std::move(done), kit::ControlEventTouchUpInside);
+  bar->addSubview(button);
+  return bar;
+}
 
 std::shared_ptr<kit::Button> dialogButton(const kit::Rect& frame, const char* title) {
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -45,8 +84,8 @@ void VZImageAuthCodeView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZImageAuthCodeView::setUpViewsWithImage() {
-  const double screenW = vzaccount::screenWidth();
-  const double screenH = vzaccount::screenHeight();
+  const double screenW = screenWidth();
+  const double screenH = screenHeight();
   const kit::Rect bounds = this->bounds();
   blackView_ = kit::make<kit::View>();
   blackView_->initWithFrame(bounds);
@@ -72,7 +111,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   title->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(title);
   const double lineY = 25 + 15 + 10;
-  vzaccount::addLine(*backView_, {19, lineY, w - 38, 0.5});
+  addLine(*backView_, {19, lineY, w - 38, 0.5});
 
   const kit::Rect box{19, lineY + 0.5 + 25, w - 38 - 10 - kPictureWidth, 35};
   auto inputBox = kit::make<kit::View>();
@@ -88,7 +127,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   inPutTextField_->setReturnKeyType(kit::ReturnKeyType::Done);
   inPutTextField_->setDelegate(std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZImageAuthCodeView>()));
   inPutTextField_->setInputAccessoryView(
-      vzaccount::keyboardBar(kit::guard(weakSelf<VZImageAuthCodeView>(), [this] { returnKeyAction(); })));
+      keyboardBar(kit::guard(weakSelf<VZImageAuthCodeView>(), [this] { returnKeyAction(); })));
   inputBox->addSubview(inPutTextField_);
 
   tipOfFailLabel_ = kit::make<kit::Label>();
@@ -123,7 +162,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   backView_->addSubview(cancelButton_);
   okButton_ = dialogButton({19 + buttonW + 12, buttonY, buttonW, 34}, "确定");
   okButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  vzaccount::setActionEnabled(*okButton_, true);
+  setActionEnabled(*okButton_, true);
   okButton_->addTarget(
       this, [this] { okAction(); }, kit::ControlEventTouchUpInside);
   backView_->addSubview(okButton_);
@@ -145,7 +184,7 @@ void VZImageAuthCodeView::showImageAuthCodeView() {
   if (auto window = kit::Window::keyWindow()) window->addSubview(self<kit::View>());
   kit::View::animateWithDuration(kSlide, [this] { blackView_->setAlpha(1); });
   auto spring = lq::SpringAnimation::animationWithPropertyNamed("center");
-  spring->setToValue(kit::Value(kit::Point{vzaccount::screenWidth() / 2, vzaccount::screenHeight() / 2 - 70}));
+  spring->setToValue(kit::Value(kit::Point{screenWidth() / 2, screenHeight() / 2 - 70}));
   spring->setSpringBounciness(4);
   spring->setSpringSpeed(11);
   lq::addAnimation(*backView_, spring, "changePoint");
@@ -161,7 +200,7 @@ void VZImageAuthCodeView::hideImageAuthCodeView() {
       [this] {
         blackView_->setAlpha(0);
         kit::Rect card = backView_->frame();
-        card.origin.y = vzaccount::screenHeight() + 50;
+        card.origin.y = screenHeight() + 50;
         backView_->setFrame(card);
       },
       [self](bool) { self->removeFromSuperview(); });
@@ -172,14 +211,14 @@ void VZImageAuthCodeView::showAuthFailTip() {
 }
 
 void VZImageAuthCodeView::setOkButtonEnable() {
-  vzaccount::setActionEnabled(*okButton_, true);
+  setActionEnabled(*okButton_, true);
 }
 
 void VZImageAuthCodeView::okAction() {
   inPutTextField_->resignFirstResponder();
   auto d = delegate();
   if (!d) return;
-  vzaccount::setActionEnabled(*okButton_, false);
+  setActionEnabled(*okButton_, false);
   d->clickAuthCodeViewOkButtonWithCode(inPutTextField_->text());
 }
 
