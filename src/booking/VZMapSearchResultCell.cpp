@@ -1,5 +1,9 @@
 #include "booking/VZMapSearchResultCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "amap/AMapSearchObj.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -25,10 +29,13 @@ void VZMapSearchResultCell::createCellView() {
 }
 
 void VZMapSearchResultCell::placeLabels() {
-  const double nameWidth = VZStringUtil::getLabelLength(addressName_->text(), vzfont::appFont(14), 20);
-  addressName_->setFrame({15, 10, nameWidth, 20});
-  const double areaWidth = VZStringUtil::getLabelLength(addressArea_->text(), vzfont::appFont(12), 15);
-  addressArea_->setFrame({15, kRowHeight - 27, areaWidth, 15});
+  // Each label is as big as its text (in whole points), at least the row's 20 and 15 points high, so a
+  // font whose line is taller than that is not cut.
+  const kit::Size unbounded{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  const kit::Size name = VZStringUtil::getSizeWith(addressName_->text(), vzfont::appFont(14), unbounded);
+  addressName_->setFrame({15, 10, std::ceil(name.width), std::max(20.0, std::ceil(name.height))});
+  const kit::Size area = VZStringUtil::getSizeWith(addressArea_->text(), vzfont::appFont(12), unbounded);
+  addressArea_->setFrame({15, kRowHeight - 27, std::ceil(area.width), std::max(15.0, std::ceil(area.height))});
 }
 
 void VZMapSearchResultCell::cellForObject(const AMapPOI& poi, const kit::IndexPath& indexPath) {

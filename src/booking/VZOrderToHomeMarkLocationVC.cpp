@@ -184,7 +184,7 @@ void VZOrderToHomeMarkLocationVC::createEmptyTips() {
   label->setText("没有搜索到相关结果\n请您选择用地图标注您所在位置");
   emptyTipsImgView_->addSubview(label);
   emptyTipsImgView_->setHidden(true);
-  if (auto tips = window(*this)) {
+  if (auto tips = ::window(*this)) {
     tips->addSubview(emptyTipsImgView_);
     tips->bringSubviewToFront(emptyTipsImgView_);
   }
@@ -193,7 +193,7 @@ void VZOrderToHomeMarkLocationVC::createEmptyTips() {
 void VZOrderToHomeMarkLocationVC::showEmptyTips() {
   // The notice lies above the keyboard, on the window of the tips.
   if (!emptyTipsImgView_->superview())
-    if (auto tips = window(*this)) tips->addSubview(emptyTipsImgView_);
+    if (auto tips = ::window(*this)) tips->addSubview(emptyTipsImgView_);
   if (auto parent = emptyTipsImgView_->superview()) parent->bringSubviewToFront(emptyTipsImgView_);
   emptyTipsImgView_->setHidden(false);
 }

@@ -45,15 +45,16 @@ TEST(AddressCell, DisplayTextKeepsTheBlanksOfAbsentParts) {
 }
 
 TEST(AddressCell, HeightIsTheWrappedAddressPlus45AndTheNameIsCapped) {
-  lqtest::FixedTextMeasuring fixed;  // a CJK character is 13 wide at size 13, a line 15.6 high
+  lqtest::FixedTextMeasuring fixed;  // a CJK character is 13 wide at size 13
   const double width = kit::Screen::main().bounds().size.width - 115;  // 260: twenty characters a line
   auto item = std::make_shared<VZCommonAddressItem>();
   item->common_address = std::string();
   for (int i = 0; i < 50; ++i) *item->common_address += "街";
+  const double oneLine = VZStringUtil::getLabelHeight("街", vzfont::appFont(13), width);
   const double threeLines =
       VZStringUtil::getLabelHeight(VZMyCommonUseAddressCell::addressText(*item), vzfont::appFont(13), width);
-  EXPECT_DOUBLE_EQ(threeLines, 3 * 15.6);
-  EXPECT_DOUBLE_EQ(VZMyCommonUseAddressCell::getAddressCellHeightWith(item), 45 + 3 * 15.6);
+  EXPECT_DOUBLE_EQ(threeLines, 3 * oneLine);
+  EXPECT_DOUBLE_EQ(VZMyCommonUseAddressCell::getAddressCellHeightWith(item), 45 + threeLines);
 
   EXPECT_DOUBLE_EQ(VZMyCommonUseAddressCell::nameWidth("小美"), 2 * 14 + 2);
   EXPECT_DOUBLE_EQ(VZMyCommonUseAddressCell::nameWidth("一二三四五六七八九十一二"), 375 - 222);

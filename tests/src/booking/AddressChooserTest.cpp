@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VZLoginViewController.h"
+#include "app/TesselTabBarController.h"
 #include "booking/VZEditCommonAddressVC.h"
 #include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZMyCommonUseAddressVC.h"
@@ -12,6 +14,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
+#include "kit/graphics/Image.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
 #include "service/GlobalDataModel.h"
@@ -90,7 +93,6 @@ TEST_F(AddressChooser, MarksTheOpenersAddressByIdAndPicksOnce) {
   EXPECT_TRUE(
       lqtest::showsReadably(*window, {"常用地址", "管理", "小美", "13900001111", "朝阳区望京街10号 望京SOHO 1号"}));
 
-  page->tableView()->selectRowAtIndexPath({0, 2}, false);
   page->didSelectRowAtIndexPath(*page->tableView(), {0, 2});
   ASSERT_EQ(picker->picked.size(), 1u);
   EXPECT_EQ(picker->picked[0], page->addressDataArray()[2]);
@@ -125,7 +127,7 @@ TEST_F(AddressChooser, EmptyListOffersNewAndTheNotificationReloadsFromPageZero) 
   EXPECT_EQ(editor->manageType(), 1);
 
   // The editor adds one; its notification refreshes the list under it.
-  service.onJson("mapi/get_common_address_list", answer({row(4, "小美")}, 1));
+  service.onJson("mapi/get_common_address_list", answer(json::array({row(4, "小美")}), 1));
   kit::NotificationCenter::defaultCenter().post("OperationCommonAddressSuccessNotification",
                                                 json{{"operationNumber", "1"}});
   ASSERT_TRUE(rows(1));
@@ -150,7 +152,7 @@ TEST_F(AddressChooser, PagesMoveOnlyWhenTheyArriveAndAFailedRefreshKeepsTheRows)
   ASSERT_TRUE(waitFor("mapi/get_common_address_list", 2));
   lqtest::runUntil([] { return false; }, 0.2);
   EXPECT_EQ(page->addressDataArray().size(), 20u);
-  service.onJson("mapi/get_common_address_list", answer({row(21, "小美")}, 25));
+  service.onJson("mapi/get_common_address_list", answer(json::array({row(21, "小美")}), 25));
   page->loadMoreData();
   ASSERT_TRUE(rows(21));
   service.onJson("mapi/get_common_address_list", answer(json::array(), 25));
@@ -171,10 +173,23 @@ TEST_F(AddressChooser, PagesMoveOnlyWhenTheyArriveAndAFailedRefreshKeepsTheRows)
 }
 
 TEST_F(AddressChooser, SendsNothingOfflineOrSignedOut) {
-  service.onJson("mapi/get_common_address_list", answer({row(1, "小美")}));
-  open(nullptr);  // signed out
-  lqtest::runUntil([&] { return page->presentedViewController() != nullptr; }, 2);
-  EXPECT_TRUE(page->presentedViewController() || nav->presentedViewController());
+  service.onJson("mapi/get_common_address_list", answer(json::array({row(1, "小美")})));
+  // Signed out: the login screen over the tabs instead of a request.
+  auto first = kit::make<kit::ViewController>();
+  first->init();
+  auto tabNav = kit::make<kit::NavigationController>();
+  tabNav->initWithRootViewController(first);
+  auto tabs = kit::make<TesselTabBarController>();
+  tabs->initWithViewControllers({tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
+                                            {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  window = lqtest::keyWindow(tabs);
+  page = kit::make<VZSelectCommonAddressVC>();
+  page->initWithShowBackButton(true, true, true);
+  tabNav->pushViewController(page, false);
+  lqtest::runUntil([&] { return tabs->presentedViewController() != nullptr; }, 2);
+  auto login = std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZLoginViewController>(login->topViewController()));
   logIn();
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
   page->loadData();

@@ -195,7 +195,6 @@ TEST_F(MapPin, FourLayoutsAtTwoScreens) {
 TEST_F(MapPin, OnlyTheFirstFixMovesTheMapAndOnlyForANewAddress) {
   open();
   page->backSelfLocation();  // before a fix: nothing
-  EXPECT_FALSE(page->okButton()->isHidden() && false);
   const kit::LocationCoordinate2D home{31.2, 121.4}, later{31.3, 121.5};
   kit::LocationDevice::setFixForTests(home);
   settle();
@@ -275,7 +274,9 @@ TEST_F(MapPin, TipsAreDroppedWithoutALocationLateOrInTheBigMap) {
   EXPECT_EQ(requests[1]->city, "上海");
   EXPECT_FALSE(page->searchView()->isHidden());
   // The later keyword's answer comes first; the earlier one's, late, is dropped.
-  const auto held = AMapSearchAPI::heldForTests();
+  std::vector<std::shared_ptr<const AMapSearchObject>> held;
+  for (const auto& r : AMapSearchAPI::heldForTests())
+    if (std::dynamic_pointer_cast<const AMapInputTipsSearchRequest>(r)) held.push_back(r);
   ASSERT_EQ(held.size(), 2u);
   AMapSearchAPI::answerHeldForTests(
       held[1], AMapSearchAnswer::result(tips({tip("望京SOHO", AMapGeoPoint{39.99, 116.48}), tip("望京站", std::nullopt),
@@ -304,7 +305,7 @@ TEST_F(MapPin, NoTipsShowTheNoticeOverTheBeginLayoutUntilTheScreenLeaves) {
   AMapSearchAPI::scriptForTests(Kind::InputTips, AMapSearchAnswer::result(tips({})));
   type("火星小区");
   EXPECT_FALSE(page->emptyTipsImgView()->isHidden());
-  EXPECT_EQ(page->emptyTipsImgView()->window(), window.get());
+  EXPECT_EQ(page->emptyTipsImgView()->window(), window);
   EXPECT_FALSE(page->mapResultView()->isHidden());
   EXPECT_TRUE(page->searchView()->isHidden());
   EXPECT_TRUE(lqtest::showsReadably(*window, {"没有搜索到相关结果", "请您选择用地图标注您所在位置"}));
