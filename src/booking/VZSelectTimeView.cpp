@@ -145,14 +145,17 @@ void VZSelectTimeView::show() {
 
 void VZSelectTimeView::hide() {
   const kit::Rect screen = bounds();
-  auto keep = self<kit::View>();
+  // The window holds the sheet until it is removed; the completion does not.
+  std::weak_ptr<kit::View> weak = self<kit::View>();
   kit::View::animateWithDuration(
       kAnimation,
       [this, screen] {
         blackView_->setAlpha(0);
         backView_->setFrame({0, screen.size.height, screen.size.width, kPanelHeight});
       },
-      [keep](bool) { keep->removeFromSuperview(); });
+      [weak](bool) {
+        if (auto sheet = weak.lock()) sheet->removeFromSuperview();
+      });
 }
 
 void VZSelectTimeView::cancleAction() {
