@@ -45,7 +45,7 @@ TEST(AddressCell, DisplayTextKeepsTheBlanksOfAbsentParts) {
 }
 
 TEST(AddressCell, HeightIsTheWrappedAddressPlus45AndTheNameIsCapped) {
-  lqtest::FixedTextMeasuring fixed;  // a CJK character is 13 wide at size 13
+  lqtest::FixedTextMeasuring fixed;                                    // a CJK character is 13 wide at size 13
   const double width = kit::Screen::main().bounds().size.width - 115;  // 260: twenty characters a line
   auto item = std::make_shared<VZCommonAddressItem>();
   item->common_address = std::string();

@@ -15,6 +15,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
 #include "service/GlobalDataModel.h"
@@ -88,6 +89,7 @@ TEST_F(AddressChooser, MarksTheOpenersAddressByIdAndPicksOnce) {
   EXPECT_EQ(sent[0].field("page_index"), "0");
   EXPECT_EQ(sent[0].field("page_size"), "20");
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-address-chooser.png");
   for (int64_t r = 0; r < 3; ++r) EXPECT_EQ(cell(r)->selectButton()->isSelected(), r == 1) << r;
   EXPECT_EQ(page->rightButton()->titleForState(kit::ControlStateNormal), "管理");
   EXPECT_TRUE(
@@ -180,8 +182,8 @@ TEST_F(AddressChooser, SendsNothingOfflineOrSignedOut) {
   auto tabNav = kit::make<kit::NavigationController>();
   tabNav->initWithRootViewController(first);
   auto tabs = kit::make<TesselTabBarController>();
-  tabs->initWithViewControllers({tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
-                                            {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  tabs->initWithViewControllers(
+      {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
   window = lqtest::keyWindow(tabs);
   page = kit::make<VZSelectCommonAddressVC>();
   page->initWithShowBackButton(true, true, true);

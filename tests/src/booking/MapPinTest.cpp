@@ -22,6 +22,7 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/location/LocationManager.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
@@ -398,6 +399,7 @@ TEST_F(MapPin, DrawnInTheBeginLayoutWithNearbyPlaces) {
   lqtest::clock().advance(0.5);
   settle();
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-map-pin.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"服务地点", "确定", "附近地点", "[当前]望京SOHO", "望京西园路1号"}));
 }
 
