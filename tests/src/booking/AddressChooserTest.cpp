@@ -88,6 +88,8 @@ TEST_F(AddressChooser, MarksTheOpenersAddressByIdAndPicksOnce) {
   EXPECT_EQ(sent[0].field("user_id"), "501");
   EXPECT_EQ(sent[0].field("page_index"), "0");
   EXPECT_EQ(sent[0].field("page_size"), "20");
+  lqtest::clock().advance(1);
+  lqtest::runUntil([] { return false; }, 0.2);
   window->layoutIfNeeded();
   kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-address-chooser.png");
   for (int64_t r = 0; r < 3; ++r) EXPECT_EQ(cell(r)->selectButton()->isSelected(), r == 1) << r;
