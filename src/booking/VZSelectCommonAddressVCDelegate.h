@@ -4,7 +4,7 @@
 
 class VZCommonAddressItem;
 
-// What the address chooser reports: the address the user tapped.
+// What the address chooser reports: the address the user picked.
 class VZSelectCommonAddressVCDelegate {
  public:
   virtual ~VZSelectCommonAddressVCDelegate() = default;

@@ -3,27 +3,81 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include "booking/VZTimeChoiceSheet.h"
+#include "kit/controls/PickerView.h"
+#include "kit/views/View.h"
 
+namespace kit {
+class Button;
+}  // namespace kit
 class VZSelectTimeOfHomeViewDelegate;
 
-// The at-home time picker: the days from `delayDays` after today up to the seventh day ("今天",
-// "明天", then weekday names) and the hours of business, busy hours marked "已约".
-class VZSelectTimeOfHomeView : public VZTimeChoiceSheet {
+// The at-home time sheet: two wheels, the days from `delayDays` after today up to the sixth day
+// after today, and the whole service hours of the chosen day. Hours too close to now are left
+// out, booked ones read "已约" and cannot be confirmed. "确定" reports the moment, the day
+// ("2016-3-5") and the hour ("9:00") to the delegate; "取消" and the dimmed area report nothing.
+class VZSelectTimeOfHomeView : public kit::View, public kit::PickerViewDataSource, public kit::PickerViewDelegate {
  public:
-  // `busyWeekArray`: per day from today, the busy half hours (or nothing); `businessHour`: two
-  // half-hour numbers (the first and last hour, twice), or fewer for 8 to 20 o'clock.
+  static constexpr double kPanelHeight = 212;
+  static constexpr double kAnimation = 0.4;
+
+  // `busyWeekArray`: per day offset from today, the booked half-hour numbers (or nothing);
+  // `businessHour`: the opening and closing half-hour numbers, or fewer for 8:00 to 20:00.
   void initWithFrame(const kit::Rect& frame, const nlohmann::json* busyWeekArray,
                      const std::vector<int64_t>& businessHour, int64_t delayDays);
   using kit::View::initWithFrame;
+
+  std::shared_ptr<VZSelectTimeOfHomeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSelectTimeOfHomeViewDelegate> d) { delegate_ = std::move(d); }
 
- protected:
-  void confirm(double date) override;
+  // Puts the sheet on the main window and slides the panel up.
+  void show();
+  // Slides the panel down; the sheet leaves its window when that ends.
+  void hide();
+  void cancleAction();
+  void tapRemoveOfSelf();
+  void okAction();
+
+  long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
+  long numberOfRowsInComponent(kit::PickerView&, long component) override;
+  std::optional<std::string> titleForRow(kit::PickerView&, long row, long component) override;
+  std::shared_ptr<kit::View> viewForRow(kit::PickerView&, long row, long component,
+                                        std::shared_ptr<kit::View> reusing) override;
+  void didSelectRow(kit::PickerView&, long row, long component) override;
+  std::optional<double> widthForComponent(kit::PickerView&, long component) override;
+  std::optional<double> rowHeightForComponent(kit::PickerView&, long) override { return 44; }
+
+  const std::vector<std::string>& dataOfFirstArray() const { return dataOfFirstArray_; }
+  const std::vector<std::vector<std::string>>& dataOfSecondArray() const { return dataOfSecondArray_; }
+  const std::vector<std::string>& dateArray() const { return dateArray_; }
+  int64_t businessBeginHour() const { return businessBeginHour_; }
+  int64_t businessEndHour() const { return businessEndHour_; }
+  int64_t delayDays() const { return delayDays_; }
+  int64_t indexOfSecondData() const { return indexOfSecondData_; }
+  // The whole service hours of a day, from the first to the last.
+  std::vector<int64_t> hours() const;
+  // True when the hour is offered on the day row and not booked.
+  bool isFree(size_t dayRow, int64_t hour) const;
+  const std::shared_ptr<kit::PickerView>& selectPickerView() const { return selectPickerView_; }
+  const std::shared_ptr<kit::View>& blackView() const { return blackView_; }
+  const std::shared_ptr<kit::View>& backView() const { return backView_; }
+  const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }
+  const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }
 
  private:
+  void getDate(const nlohmann::json* busyWeekArray);
+  void setUpViews(const kit::Rect& frame);
+  void selectHourRow(long row);
   std::weak_ptr<VZSelectTimeOfHomeViewDelegate> delegate_;
+  std::vector<std::string> dataOfFirstArray_;
+  std::vector<std::vector<std::string>> dataOfSecondArray_;
+  std::vector<std::string> dateArray_;
+  int64_t businessBeginHour_ = 8, businessEndHour_ = 20, delayDays_ = 0, indexOfSecondData_ = 0;
+  std::shared_ptr<kit::PickerView> selectPickerView_;
+  std::shared_ptr<kit::View> blackView_;
+  std::shared_ptr<kit::View> backView_;
+  std::shared_ptr<kit::Button> okButton_;
+  std::shared_ptr<kit::Button> cancleButton_;
 };

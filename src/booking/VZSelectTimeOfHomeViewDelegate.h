@@ -2,8 +2,8 @@
 
 #include <string>
 
-// What the at-home time picker reports: the chosen time (seconds since 1970), its day as the
-// picker names it ("今天", "明天", "周三" …) and its hour ("14:00").
+// What the at-home time sheet reports: the chosen moment (seconds since 1970), its day as
+// "year-month-day" without leading zeros ("2016-3-5") and its hour ("9:00").
 class VZSelectTimeOfHomeViewDelegate {
  public:
   virtual ~VZSelectTimeOfHomeViewDelegate() = default;

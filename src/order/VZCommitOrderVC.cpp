@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/VZSelectTimeOfHomeView.h"
-#include "booking/VZTimeChoiceSheet.h"
+#include "booking/VZTimeChoice.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"

@@ -269,6 +269,18 @@ class VZUserService : public VZBaseNetService {
   // "user_id": the answer's "content" as an address.
   using AddressSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZCommonAddressItem>& item)>;
   void getDefaultCommonAddressWith(const nlohmann::json& parameters, AddressSuccess success, Failure failure);
+  // "mapi/get_common_address_list": the caller's parameters plus "page_index" (0 for a first page,
+  // the page after the last one that arrived for a load-more; the index moves only when its page
+  // arrived) and "page_size" "20". The page's addresses are the objects of "content" that map, in
+  // order (none when "content" is not a list); "count" is the answer's "count" as "%@" prints it.
+  struct CommonAddressPage {
+    std::optional<std::vector<std::shared_ptr<VZCommonAddressItem>>> array;
+    std::string count;
+  };
+  using AddressListSuccess = std::function<void(const std::string& path, const CommonAddressPage& page)>;
+  void getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore, AddressListSuccess success,
+                                Failure failure);
+  int64_t commonAddressPageIndex() const { return commonAddressPage_; }
 
   // The table row of one account request (defined in the source).
   struct AccountRequest;
@@ -291,4 +303,5 @@ class VZUserService : public VZBaseNetService {
   int64_t payaType_ = 0;
   int64_t userLikePage_ = 0, followIndex_ = 0, collectIndex_ = 0, storeIndex_ = 0, fansIndex_ = 0;
   int64_t userCenterCommentPage_ = 0, userCenterLikePage_ = 0, userCenterMessagePage_ = 0;
+  int64_t commonAddressPage_ = 0;
 };

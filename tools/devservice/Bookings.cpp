@@ -1,4 +1,4 @@
-// Bookings: the user's service addresses and her default one.
+// Bookings: the user's service addresses, page by page, and her default one.
 #include "devservice/Service.h"
 
 namespace devservice {
@@ -11,9 +11,9 @@ constexpr const char* kSchema =
 
 json addressOf(const json& a) {
   return {{"id", a["id"]},
-          {"common_title", a["title"]},
+          {"title", a["title"]},
           {"common_address", a["address"]},
-          {"common_detail_address", a["detail"]},
+          {"detail_address", a["detail"]},
           {"contact_name", a["contact_name"]},
           {"contact_mobile", a["contact_mobile"]},
           {"profile_latitude", a["latitude"]},
@@ -28,6 +28,22 @@ json defaultAddress(Call& call) {
   json a = call.ctx.store.row("SELECT * FROM common_addresses WHERE user_id = ? ORDER BY is_default DESC, id LIMIT 1",
                               {call.user()});
   return ok(a.is_object() ? addressOf(a) : json());
+}
+
+// "mapi/get_common_address_list": a page of the signed-in user's ("user_id") addresses, her default
+// first, then by id; "count" is how many she has in all.
+json addressList(Call& call) {
+  if (call.integer("user_id") != call.user())
+    throw Fault{code::kBadRequest, "user_id is not the signed-in user", "参数错误"};
+  const auto page = call.page(20);
+  json rows = call.ctx.store.rows(
+      "SELECT * FROM common_addresses WHERE user_id = ? ORDER BY is_default DESC, id LIMIT ? OFFSET ?",
+      {call.user(), page.size, page.offset()});
+  json content = json::array();
+  for (const auto& a : rows) content.push_back(addressOf(a));
+  const int64_t count =
+      call.ctx.store.integer("SELECT COUNT(*) FROM common_addresses WHERE user_id = ?", {call.user()});
+  return ok(content, {{"count", count}});
 }
 
 void seed(Context& ctx, const json& data) {
@@ -46,6 +62,7 @@ void seed(Context& ctx, const json& data) {
 const Part& bookingsPart() {
   static const Part part{"bookings", kSchema, seed, [](Context& ctx) {
                            ctx.add("mapi/get_default_common_address", Access::User, defaultAddress);
+                           ctx.add("mapi/get_common_address_list", Access::User, addressList);
                          }};
   return part;
 }

@@ -60,7 +60,7 @@ TEST_F(CommitOrderDrawn, AtHomeWithTheDefaultAddress) {
   page->clickSelectTimeOkWithDate(tomorrowAt(10), "明天", "10:00");
   remarks("家里有猫");
   EXPECT_TRUE(page->payBottomView()->payButton()->isEnabled());
-  EXPECT_TRUE(drawn("home-top", {"预约上门", "小美  13900001111", "朝阳区望京街10号 望京SOHO T1-1201", "选择预约时间",
+  EXPECT_TRUE(drawn("home-top", {"预约上门", "小美", "13900001111", "朝阳区望京街10号 望京SOHO T1-1201", "选择预约时间",
                                  "备注信息：", "合计：", "￥88.00"}));
   scrollToEnd();
   EXPECT_TRUE(drawn("home-end", {"甲漆坊·三里屯店", "平台红包", "商家红包", "应付金额", "￥88.00", "在线支付"}));

@@ -75,9 +75,9 @@ inline std::shared_ptr<VZSubscribeListItem> goods(const Shop& shop = {}, const s
 
 inline json address(int64_t id = 7, const std::string& name = "小美") {
   return {{"id", id},
-          {"common_title", "望京SOHO"},
+          {"title", "望京SOHO"},
           {"common_address", "朝阳区望京街10号"},
-          {"common_detail_address", "T1-1201"},
+          {"detail_address", "T1-1201"},
           {"contact_name", name},
           {"contact_mobile", "13900001111"},
           {"profile_latitude", "39.99"},
