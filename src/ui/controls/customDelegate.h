@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kit {
+class Button;
+}  // namespace kit
+
+// What the card blocks of the order and group-deal pages tell their owner. Every operation is
+// optional; one that returns `bool` answers false when the owner does not implement it.
+class customDelegate {
+ public:
+  virtual ~customDelegate() = default;
+  virtual void selectDrawBackReason(const std::string& reason, bool selected) { (void)reason, (void)selected; }
+  // A tap on an unused consumption code, with the code as text.
+  virtual bool clickQRCodeActinWith(const std::string& code) {
+    (void)code;
+    return false;
+  }
+  // The group-deal page's blocks: the buy bar, a row of the other-deals card, and the shop card's
+  // name, address, appointment, phone and "all applicable shops" controls.
+  virtual bool buyVoucher() { return false; }
+  virtual bool didSelectOtherVoucher(int64_t index) {
+    (void)index;
+    return false;
+  }
+  virtual bool clickShopName() { return false; }
+  virtual bool toShopMap() { return false; }
+  virtual bool nailAppointmentBtnClick() { return false; }
+  virtual bool contactPhoneBtnClick() { return false; }
+  virtual bool showBranch() { return false; }
+  // The red-packet block of an order: its red-packet row, the toggle of its code entry and "兑换".
+  virtual bool choseRedPacket() { return false; }
+  virtual bool clickCodeButton(kit::Button& toggle) {
+    (void)toggle;
+    return false;
+  }
+  virtual bool clickSureBtnAddRedCode() { return false; }
+};
