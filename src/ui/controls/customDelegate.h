@@ -7,7 +7,7 @@ namespace kit {
 class Button;
 }  // namespace kit
 
-// What the card blocks of the order and group-deal pages tell their owner. Every operation is
+// What the card blocks of the order, group-deal and pay result pages tell their owner. Every operation is
 // optional; one that returns `bool` answers false when the owner does not implement it.
 class customDelegate {
  public:
@@ -30,6 +30,11 @@ class customDelegate {
   virtual bool nailAppointmentBtnClick() { return false; }
   virtual bool contactPhoneBtnClick() { return false; }
   virtual bool showBranch() { return false; }
+  // The pay result page's footer: its call-the-shop (tag 200) or my-orders (tag 300) button.
+  virtual bool paySuccessButtonClick(kit::Button& button) {
+    (void)button;
+    return false;
+  }
   // The red-packet block of an order: its red-packet row, the toggle of its code entry and "兑换".
   virtual bool choseRedPacket() { return false; }
   virtual bool clickCodeButton(kit::Button& toggle) {
