@@ -1,8 +1,11 @@
 #include "pay/VZPayResultController.h"
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
+#include "promo/getRed.h"
+#include "share/VZSnsModel.h"
 #include "ui/routes/VZPayRoutes.h"
 
 void VZPayResultController::viewDidLoad() {
@@ -22,6 +25,18 @@ void VZPayResultController::viewDidLoad() {
     view()->addSubview(label);
     y += 32;
   }
+  if (success && VZStringUtil::shareInstance()->isNONil(shareRedId_)) {
+    getRedView_ = kit::make<getRed>();
+    getRedView_->initWithFrame({10, y + 8, width - 20, 156});
+    getRedView_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZPayResultController>()));
+    getRedView_->getRedInfo(nullptr);
+    view()->addSubview(getRedView_);
+  }
+}
+
+bool VZPayResultController::shareRedForPaySuccee() {
+  if (VZStringUtil::shareInstance()->isNONil(shareRedId_)) VZSnsModel::shareInstance()->shareRedPackeg(shareRedId_);
+  return true;
 }
 
 std::shared_ptr<kit::ViewController> VZRoutes::dealPayResult(const DealPayResult& outcome) {
@@ -35,5 +50,6 @@ std::shared_ptr<kit::ViewController> VZRoutes::dealPayResult(const DealPayResult
   vc->setOrderNumber(outcome.orderNumber);
   vc->setMyItem(outcome.myItem);
   vc->setOrderInfo(outcome.orderInfo);
+  vc->setShareRedId(outcome.shareRedId);
   return vc;
 }
