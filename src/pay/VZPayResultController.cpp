@@ -4,9 +4,9 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "promo/getRed.h"
 #include "share/VZSnsModel.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 
 void VZPayResultController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
@@ -26,10 +26,8 @@ void VZPayResultController::viewDidLoad() {
     y += 32;
   }
   if (success && VZStringUtil::shareInstance()->isNONil(shareRedId_)) {
-    getRedView_ = kit::make<getRed>();
-    getRedView_->initWithFrame({10, y + 8, width - 20, 156});
-    getRedView_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZPayResultController>()));
-    getRedView_->getRedInfo(nullptr);
+    getRedView_ = VZRoutes::rewardCard({10, y + 8, width - 20, 156},
+                                       std::dynamic_pointer_cast<customDelegate>(self<VZPayResultController>()));
     view()->addSubview(getRedView_);
   }
 }

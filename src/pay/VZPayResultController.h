@@ -4,11 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "promo/customDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/controls/customDelegate.h"
 
 class VZCouponsItem;
-class getRed;
 class myCouponsItem;
 
 // The pay result page of a group-deal order: "支付成功" for result 0, else "支付失败" with the
@@ -39,8 +38,8 @@ class VZPayResultController : public VZBaseVC, public customDelegate {
   void setOrderInfo(std::shared_ptr<VZCouponsItem> v) { orderInfo_ = std::move(v); }
   const std::string& shareRedId() const { return shareRedId_; }
   void setShareRedId(std::string v) { shareRedId_ = std::move(v); }
-  const std::shared_ptr<getRed>& getRedView() const { return getRedView_; }
-  void setGetRedView(std::shared_ptr<getRed> v) { getRedView_ = std::move(v); }
+  const std::shared_ptr<kit::View>& getRedView() const { return getRedView_; }
+  void setGetRedView(std::shared_ptr<kit::View> v) { getRedView_ = std::move(v); }
 
  private:
   int64_t result_ = 0;
@@ -48,5 +47,5 @@ class VZPayResultController : public VZBaseVC, public customDelegate {
   bool rePay_ = false;
   std::shared_ptr<myCouponsItem> myItem_;
   std::shared_ptr<VZCouponsItem> orderInfo_;
-  std::shared_ptr<getRed> getRedView_;
+  std::shared_ptr<kit::View> getRedView_;
 };

@@ -4,7 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "kit/views/View.h"
-#include "promo/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 
 namespace kit {
 class Button;

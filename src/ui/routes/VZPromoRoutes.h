@@ -5,8 +5,11 @@
 #include <string>
 
 namespace kit {
+class View;
 class ViewController;
+struct Rect;
 }  // namespace kit
+class customDelegate;
 class VZRedPacketItem;
 class VZUserInfoItem;
 class redEnvelopesDelegate;
@@ -16,6 +19,8 @@ namespace VZRoutes {
 // The red packets "我的红包" of the user, and the reward page of an award type.
 std::shared_ptr<kit::ViewController> myRedPackets(const std::shared_ptr<VZUserInfoItem>& user);
 std::shared_ptr<kit::ViewController> recommendAward(int64_t awardType);
+// The reward card of a purchase in the frame (156 points high), filled, telling the host.
+std::shared_ptr<kit::View> rewardCard(const kit::Rect& frame, std::weak_ptr<customDelegate> host);
 // The invite-friends page.
 std::shared_ptr<kit::ViewController> invite();
 // The red-packet chooser of a booking: packets of `redType` (1 platform, 0 shop) for the shop and

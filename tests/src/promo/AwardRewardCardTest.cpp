@@ -74,10 +74,11 @@ class PayResultReward : public PromoPagesTest {
 
 TEST_F(PayResultReward, SharesTheRewardPacketOnlyWithAShareId) {
   auto page = open(0, "r77");
-  ASSERT_TRUE(page->getRedView());
-  EXPECT_EQ(page->getRedView()->delegate().get(), static_cast<customDelegate*>(page.get()));
+  auto card = std::dynamic_pointer_cast<getRed>(page->getRedView());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->delegate().get(), static_cast<customDelegate*>(page.get()));
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付成功", "恭喜获得 甲漆坊奖励红包", "分享到微信"}));
-  tap(page->getRedView()->shareToWXBtn());
+  tap(card->shareToWXBtn());
   auto sent = WXApi::sentRequestsForTests();
   ASSERT_EQ(sent.size(), 1u);
   auto req = std::dynamic_pointer_cast<SendMessageToWXReq>(sent.back());

@@ -1,6 +1,7 @@
 #pragma once
 
-// The host of the reward card: asked to share the reward packet. An operation the host does not
+// The host of the reward card (src/promo): asked to share the reward packet; the pay result page
+// answers it. An operation the host does not
 // answer returns false ("not handled").
 class customDelegate {
  public:
