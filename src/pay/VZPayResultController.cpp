@@ -4,7 +4,6 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "share/VZSnsModel.h"
 #include "ui/routes/VZPayRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 
@@ -33,7 +32,7 @@ void VZPayResultController::viewDidLoad() {
 }
 
 bool VZPayResultController::shareRedForPaySuccee() {
-  if (VZStringUtil::shareInstance()->isNONil(shareRedId_)) VZSnsModel::shareInstance()->shareRedPackeg(shareRedId_);
+  if (VZStringUtil::shareInstance()->isNONil(shareRedId_)) VZRoutes::shareRedPacket(shareRedId_);
   return true;
 }
 

@@ -74,7 +74,7 @@ void VZAwardsListCell::assigmentAwardsListCell(const VZShareRedListItem& item) {
   phoneLabel_->setText(user ? shown(user->user_mobile) : "");
   statusLabel_->setText(item.used ? "已使用" : "未使用");
 
-  const std::string amount = vzmoney::wholeYuanText(item.value.value_or(0));
+  const std::string amount = vzmoney::wholeYuanText(item.value);
   const std::string text = "获取" + amount + "元";
   kit::AttributedString money(text);
   money.addAttributes({.foregroundColor = colorWithHex(0xFF4770)}, {2, kit::text::length(amount)});

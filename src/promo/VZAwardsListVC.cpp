@@ -52,7 +52,7 @@ void VZAwardsListVC::viewDidLoad() {
   sumMoneyLabel_->setTextAlignment(kit::TextAlignment::Center);
   sumMoneyLabel_->setFont(vzfont::appFont(15));
   sumMoneyLabel_->setTextColor(colorWithHex(0x333333));
-  const std::string amount = vzmoney::wholeYuanText(stats && stats->total ? *stats->total : 0);
+  const std::string amount = vzmoney::wholeYuanText(stats ? stats->total : 0);
   const std::string sum = "您已赢取" + amount + "元推荐奖励";
   sumMoneyLabel_->setText(sum);
   kit::AttributedString coloured(sum);

@@ -6,6 +6,7 @@
 #include "promo/VZRedEnvelopesController.h"
 #include "promo/VZRedPacketItem.h"
 #include "promo/getRed.h"
+#include "share/VZSnsModel.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {
   auto page = kit::make<VZInviteVC>();
@@ -37,3 +38,5 @@ std::shared_ptr<kit::View> VZRoutes::rewardCard(const kit::Rect& frame, std::wea
   card->getRedInfo(nullptr);
   return card;
 }
+
+void VZRoutes::shareRedPacket(const std::string& redPacketId) { VZSnsModel::shareInstance()->shareRedPackeg(redPacketId); }

@@ -191,7 +191,7 @@ void VZRecommendAwardVC::assigmentTipsTextAndHadmoneyViewText() {
   // Only a missing tip falls back; an empty one stays blank.
   tipsLabel_->setText(stats && stats->shared_tip ? *stats->shared_tip : std::string(kTipFallback));
   if (hadMoneyView_) {
-    const std::string amount = vzmoney::wholeYuanText(stats && stats->total ? *stats->total : 0);
+    const std::string amount = vzmoney::wholeYuanText(stats ? stats->total : 0);
     const std::string text = "已获" + amount + "元";
     auto label = hadMoneyView_->textLabel();
     label->setText(text);
@@ -225,7 +225,7 @@ std::string VZRecommendAwardVC::shareLink() const {
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineRecommentAwardsShare").value_or("(null)");
   const auto user = gdm() ? gdm()->userId() : std::nullopt;
   return base + "src_user_id=" + user.value_or("(null)") +
-         "&money=" + vzmoney::wholeYuanText(stats && stats->money ? *stats->money : 0);
+         "&money=" + vzmoney::wholeYuanText(stats ? stats->money : 0);
 }
 
 void VZRecommendAwardVC::shareAction() {

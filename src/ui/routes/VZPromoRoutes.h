@@ -21,6 +21,8 @@ std::shared_ptr<kit::ViewController> myRedPackets(const std::shared_ptr<VZUserIn
 std::shared_ptr<kit::ViewController> recommendAward(int64_t awardType);
 // The reward card of a purchase in the frame (156 points high), filled, telling the host.
 std::shared_ptr<kit::View> rewardCard(const kit::Rect& frame, std::weak_ptr<customDelegate> host);
+// Shares the red packet of the id to WeChat moments (its web page).
+void shareRedPacket(const std::string& redPacketId);
 // The invite-friends page.
 std::shared_ptr<kit::ViewController> invite();
 // The red-packet chooser of a booking: packets of `redType` (1 platform, 0 shop) for the shop and
