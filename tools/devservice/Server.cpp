@@ -117,7 +117,7 @@ const std::vector<const Part*>& parts() {
       &accountPart(), &shellPart(),     &picturesPart(),   &feedsPart(),    &postsPart(),  &nailsPart(),
       &publishPart(), &mePart(),        &shopsPart(),      &searchPart(),   &albumsPart(), &peoplePart(),
       &homePart(),    &webPagesPart(),  &certifyPart(),    &chatPart(),     &payPart(),    &dealsPart(),
-      &goodsPart(),   &payOrdersPart(), &redPacketsPart(), &bookingsPart(), &ordersPart(), &tutorialsPart()};
+      &goodsPart(),   &payOrdersPart(), &redPacketsPart(), &bookingsPart(), &ordersPart(), &tutorialsPart(), &awardsPart()};
   return all;
 }
 
