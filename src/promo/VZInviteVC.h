@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "kit/graphics/Image.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
