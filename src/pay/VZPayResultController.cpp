@@ -1,7 +1,7 @@
 #include "pay/VZPayResultController.h"
 
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "ui/routes/VZPayRoutes.h"

@@ -52,7 +52,9 @@ void VZAwardsListCell::setUpAwardsListCell() {
   moneyLabel_->setTextAlignment(kit::TextAlignment::Right);
 }
 
-void VZAwardsListCell::makeConstraints() { setNeedsLayout(); }
+void VZAwardsListCell::makeConstraints() {
+  setNeedsLayout();
+}
 
 void VZAwardsListCell::layoutSubviews() {
   kit::TableViewCell::layoutSubviews();

@@ -129,10 +129,9 @@ void VZAwardsListVC::setUpNoMoney() {
   const std::string text = "您还没有获得推荐奖励，快推荐甲漆坊造\n福好友吧，同时赢取丰厚推荐奖励！";
   emptyTextLabel_ = kit::make<kit::Label>();
   const double width = s.width - 30;
-  const double height =
-      VZStringUtil::getLineSpaceSizeWithNewSpace(kLineSpacing, text, vzfont::appFont(15),
-                                                 {width, std::numeric_limits<double>::max()})
-          .height;
+  const double height = VZStringUtil::getLineSpaceSizeWithNewSpace(kLineSpacing, text, vzfont::appFont(15),
+                                                                   {width, std::numeric_limits<double>::max()})
+                            .height;
   emptyTextLabel_->initWithFrame({15, warn->frame().maxY() + 19, width, height});
   emptyTextLabel_->setNumberOfLines(0);
   emptyTextLabel_->setFont(vzfont::appFont(15));
@@ -147,7 +146,7 @@ int64_t VZAwardsListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::shared_ptr<kit::TableViewCell> VZAwardsListVC::cellForRowAtIndexPath(kit::TableView& table,
-                                                                           const kit::IndexPath& ip) {
+                                                                          const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZAwardsListCell>(table.dequeueReusableCellWithIdentifier(kReuse));
   if (!cell) {
     cell = kit::make<VZAwardsListCell>();

@@ -63,8 +63,8 @@ void VZInviteVC::viewDidLoad() {
 }
 
 std::shared_ptr<kit::Button> VZInviteVC::addChannel(const kit::ImagePtr& icon, bool asBackground,
-                                                    const std::string& caption, kit::Point centre,
-                                                    double captionWidth, bool shown, std::function<void()> action) {
+                                                    const std::string& caption, kit::Point centre, double captionWidth,
+                                                    bool shown, std::function<void()> action) {
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->setFrame({0, 0, kButtonSide, kButtonSide});
   button->setCenter(centre);
@@ -98,11 +98,17 @@ void VZInviteVC::wechartBtnClick() {
   if (snsModel_->installWeiXin()) snsModel_->initFriendToUseAppisFriend(false);
 }
 
-void VZInviteVC::sinaBtnClick() { snsModel_->inviteSinaUseApp(invitation()); }
+void VZInviteVC::sinaBtnClick() {
+  snsModel_->inviteSinaUseApp(invitation());
+}
 
-void VZInviteVC::qqBtnClick() { snsModel_->inviteQQUseApp(invitation()); }
+void VZInviteVC::qqBtnClick() {
+  snsModel_->inviteQQUseApp(invitation());
+}
 
-void VZInviteVC::onQQFriend() { snsModel_->inviteQQFriendUseApp(invitation()); }
+void VZInviteVC::onQQFriend() {
+  snsModel_->inviteQQFriendUseApp(invitation());
+}
 
 void VZInviteVC::goBack() {
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

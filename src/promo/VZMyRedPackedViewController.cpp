@@ -116,7 +116,7 @@ int64_t VZMyRedPackedViewController::numberOfRowsInSection(kit::TableView&, int6
 }
 
 std::shared_ptr<kit::TableViewCell> VZMyRedPackedViewController::cellForRowAtIndexPath(kit::TableView& table,
-                                                                                        const kit::IndexPath& ip) {
+                                                                                       const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZRedCell>(table.dequeueReusableCellWithIdentifier(kReuse));
   if (!cell) {
     cell = kit::make<VZRedCell>();

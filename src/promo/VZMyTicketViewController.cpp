@@ -53,7 +53,8 @@ void VZMyTicketViewController::addTicketView() {
     panel->addSubview(t);
     return t;
   };
-  couponsTile_ = tile(0, "userMyTicket@2x", "我的团购券", {10, 15, 16, 13}, &VZMyTicketViewController::enterMyTicketView);
+  couponsTile_ =
+      tile(0, "userMyTicket@2x", "我的团购券", {10, 15, 16, 13}, &VZMyTicketViewController::enterMyTicketView);
   auto line = kit::make<kit::View>();
   line->initWithFrame({0, 45, panelWidth, 1});
   line->setBackgroundColor(colorWithHex(0xEBEBEB));
@@ -62,7 +63,9 @@ void VZMyTicketViewController::addTicketView() {
       tile(46, "userRedPacket@2x", "我的红包", {13, 13, 13, 16}, &VZMyTicketViewController::enterRedPacketView);
 }
 
-void VZMyTicketViewController::enterMyTicketView() { pushVC(VZRoutes::myCouponsList()); }
+void VZMyTicketViewController::enterMyTicketView() {
+  pushVC(VZRoutes::myCouponsList());
+}
 
 void VZMyTicketViewController::enterRedPacketView() {
   if (!gdm() || !gdm()->isLogin()) {

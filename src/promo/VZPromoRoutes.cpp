@@ -39,4 +39,6 @@ std::shared_ptr<kit::View> VZRoutes::rewardCard(const kit::Rect& frame, std::wea
   return card;
 }
 
-void VZRoutes::shareRedPacket(const std::string& redPacketId) { VZSnsModel::shareInstance()->shareRedPackeg(redPacketId); }
+void VZRoutes::shareRedPacket(const std::string& redPacketId) {
+  VZSnsModel::shareInstance()->shareRedPackeg(redPacketId);
+}

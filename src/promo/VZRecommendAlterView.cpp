@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kButtonWidth = 106, kButtonHeight = 35, kSide = 18;
 
-kit::Size screenSize() { return kit::Screen::main().bounds().size; }
+kit::Size screenSize() {
+  return kit::Screen::main().bounds().size;
+}
 
 }  // namespace
 
@@ -38,9 +40,9 @@ void VZRecommendAlterView::setUpRecommendView() {
   });
   addSubview(blackView_);
 
-  const double measured = VZStringUtil::getSizeWith(message_, vzfont::appFont(13),
-                                                    {s.width - 94, std::numeric_limits<double>::max()})
-                              .height;
+  const double measured =
+      VZStringUtil::getSizeWith(message_, vzfont::appFont(13), {s.width - 94, std::numeric_limits<double>::max()})
+          .height;
   const double tip = std::min(measured, kTipCap);
   backViewHeight_ = tip + kPanelExtra;
   backView_ = vzfloatingcard::card({29, s.height, s.width - 58, backViewHeight_}, 2.5);
@@ -90,7 +92,9 @@ void VZRecommendAlterView::setUpRecommendView() {
   backView_->addSubview(sendButton_);
 }
 
-std::shared_ptr<kit::Window> VZRecommendAlterView::mainWindow() { return VZRoutes::mainWindow(); }
+std::shared_ptr<kit::Window> VZRecommendAlterView::mainWindow() {
+  return VZRoutes::mainWindow();
+}
 
 void VZRecommendAlterView::show() {
   auto window = mainWindow();

@@ -54,10 +54,12 @@ double VZRecommendAwardVC::heightScale() {
   return h > 480 ? h / 568 : 1;
 }
 
-void VZRecommendAwardVC::createModels() { payService_ = kit::make<VZPayService>(); }
+void VZRecommendAwardVC::createModels() {
+  payService_ = kit::make<VZPayService>();
+}
 
 std::shared_ptr<kit::Button> VZRecommendAwardVC::outlinedButton(const std::string& title,
-                                                                 std::function<void()> action) {
+                                                                std::function<void()> action) {
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->setTitle(title, kit::ControlStateNormal);
   button->setTitleColor(colorWithHex(0xFF4770), kit::ControlStateNormal);
@@ -128,9 +130,13 @@ void VZRecommendAwardVC::viewDidLoad() {
   }
 }
 
-void VZRecommendAwardVC::makeConstraints() { layoutContent(); }
+void VZRecommendAwardVC::makeConstraints() {
+  layoutContent();
+}
 
-void VZRecommendAwardVC::makeUnableConstraints() { layoutContent(); }
+void VZRecommendAwardVC::makeUnableConstraints() {
+  layoutContent();
+}
 
 void VZRecommendAwardVC::layoutContent() {
   const double k = heightScale();
@@ -222,10 +228,10 @@ void VZRecommendAwardVC::watchOtherActivity() {
 
 std::string VZRecommendAwardVC::shareLink() const {
   const auto& stats = shareRedPacketStatusItem_;
-  const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineRecommentAwardsShare").value_or("(null)");
+  const std::string base =
+      VZInterface::sharedInstance()->getAPIWithKey("onLineRecommentAwardsShare").value_or("(null)");
   const auto user = gdm() ? gdm()->userId() : std::nullopt;
-  return base + "src_user_id=" + user.value_or("(null)") +
-         "&money=" + vzmoney::wholeYuanText(stats ? stats->money : 0);
+  return base + "src_user_id=" + user.value_or("(null)") + "&money=" + vzmoney::wholeYuanText(stats ? stats->money : 0);
 }
 
 void VZRecommendAwardVC::shareAction() {

@@ -21,7 +21,9 @@ namespace {
 constexpr double kAmountFont = 34;
 constexpr double kStampWidth = 75;
 
-kit::ImagePtr art(const std::string& name) { return resourceImage(name, "png"); }
+kit::ImagePtr art(const std::string& name) {
+  return resourceImage(name, "png");
+}
 
 std::shared_ptr<kit::Label> label(kit::View& parent, const kit::Font& font) {
   auto l = kit::make<kit::Label>();
@@ -121,10 +123,9 @@ void VZRedCell::layoutSubviews() {
   const double divider = bodyWidth * kDividerShare;
   verLine_->setFrame({divider, 8, pixel, bodyHeight - 16});
 
-  const double amountWidth =
-      VZStringUtil::getSizeWith(redValueL_->text(), kit::Font::boldSystem(kAmountFont),
-                                {std::numeric_limits<double>::max(), 40})
-          .width;
+  const double amountWidth = VZStringUtil::getSizeWith(redValueL_->text(), kit::Font::boldSystem(kAmountFont),
+                                                       {std::numeric_limits<double>::max(), 40})
+                                 .width;
   const double logoX = (divider - (amountWidth + 2 + 20)) / 2;
   moneyLogo_->setFrame({logoX > 0 ? logoX : 0, 25, 20, 20});
   redValueL_->setFrame({moneyLogo_->frame().maxX() + 2, 13, divider - moneyLogo_->frame().maxX() - 5, 35});

@@ -139,10 +139,12 @@ void VZRedEnvelopeVC::clickOkButtonOfCustomTextFieldWithText(const std::string& 
   createModel();
   auto weak = weakSelf<VZRedEnvelopeVC>();
   payService_->bindRedPacketCodeToUser(
-      nlohmann::json{{"red_code", text}}, kit::guard(weak, [this](const std::string&, const nlohmann::json&) {
-        showErrorTip(*this, "绑定成功");
-        if (MyRedVC_) MyRedVC_->loadData();
-      }),
+      nlohmann::json{{"red_code", text}},
+      kit::guard(weak,
+                 [this](const std::string&, const nlohmann::json&) {
+                   showErrorTip(*this, "绑定成功");
+                   if (MyRedVC_) MyRedVC_->loadData();
+                 }),
       kit::guard(weak, [this](const std::optional<kit::Error>& error, const nlohmann::json& response) {
         auto nav = navigationController();
         if (nav && std::dynamic_pointer_cast<VZRedEnvelopeVC>(nav->topViewController()))

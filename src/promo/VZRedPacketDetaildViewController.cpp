@@ -35,7 +35,9 @@ void VZRedPacketDetaildViewController::createModel() {
   isFirstLoad_ = true;
 }
 
-bool VZRedPacketDetaildViewController::isPlatform() const { return redItem_ && redItem_->red_type == 1; }
+bool VZRedPacketDetaildViewController::isPlatform() const {
+  return redItem_ && redItem_->red_type == 1;
+}
 
 void VZRedPacketDetaildViewController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
@@ -137,8 +139,7 @@ double VZRedPacketDetaildViewController::statementHeight() const {
   const std::string statement =
       redItem_ && VZStringUtil::shareInstance()->isNONil(redItem_->red_statement) ? *redItem_->red_statement : "";
   const double width = kit::Screen::main().bounds().size.width - 30;
-  return VZStringUtil::getSizeWith(statement, vzfont::appFont(10), {width, std::numeric_limits<double>::max()})
-      .height;
+  return VZStringUtil::getSizeWith(statement, vzfont::appFont(10), {width, std::numeric_limits<double>::max()}).height;
 }
 
 std::optional<double> VZRedPacketDetaildViewController::heightForRowAtIndexPath(kit::TableView&,
@@ -162,8 +163,9 @@ std::shared_ptr<kit::View> VZRedPacketDetaildViewController::viewForHeaderInSect
 }
 
 std::shared_ptr<kit::TableViewCell> VZRedPacketDetaildViewController::cellForRowAtIndexPath(kit::TableView& table,
-                                                                                             const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZRedPacketDetailTableViewCell>(table.dequeueReusableCellWithIdentifier(kReuse));
+                                                                                            const kit::IndexPath& ip) {
+  auto cell =
+      std::dynamic_pointer_cast<VZRedPacketDetailTableViewCell>(table.dequeueReusableCellWithIdentifier(kReuse));
   if (!cell) {
     cell = kit::make<VZRedPacketDetailTableViewCell>();
     cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);

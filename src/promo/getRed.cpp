@@ -27,11 +27,11 @@ void getRed::initWithFrame(const kit::Rect& frame) {
   bag->setImage(resourceImage("3tag_moneybag@2x", "png"));
   addSubview(bag);
 
-  redTitleLabel_ = CreateWidget::createLabelWith({73, 31, width - 83, 15}, 15, kit::Color::clearColor(),
-                                                 colorWithHex(0xF33D3C));
+  redTitleLabel_ =
+      CreateWidget::createLabelWith({73, 31, width - 83, 15}, 15, kit::Color::clearColor(), colorWithHex(0xF33D3C));
   addSubview(redTitleLabel_);
-  redDetailLabel_ = CreateWidget::createLabelWith({73, 56, width - 83, 60}, 13, kit::Color::clearColor(),
-                                                  colorWithHex(0x999999));
+  redDetailLabel_ =
+      CreateWidget::createLabelWith({73, 56, width - 83, 60}, 13, kit::Color::clearColor(), colorWithHex(0x999999));
   redDetailLabel_->setNumberOfLines(0);
   redDetailLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   addSubview(redDetailLabel_);
@@ -58,7 +58,8 @@ void getRed::initWithFrame(const kit::Rect& frame) {
 void getRed::getRedInfo(const nlohmann::json&) {
   const std::string name = kRewardName;
   redTitleLabel_->setText("恭喜获得 " + name + " ");
-  redDetailLabel_->setText("亲已成功团到实惠！可以到个人中心查看获赠的" + name + "。将红包分享给微信好友还会有更多惊喜呀！");
+  redDetailLabel_->setText("亲已成功团到实惠！可以到个人中心查看获赠的" + name +
+                           "。将红包分享给微信好友还会有更多惊喜呀！");
 }
 
 void getRed::shareRed() {

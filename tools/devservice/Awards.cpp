@@ -18,7 +18,9 @@ constexpr const char* kSchema =
 // What a friend receives through a link, fen.
 constexpr int64_t kFriendPacketFen = 500;
 
-int64_t integerOf(const json& v) { return lq::convert::integerOf(v).value_or(0); }
+int64_t integerOf(const json& v) {
+  return lq::convert::integerOf(v).value_or(0);
+}
 
 bool isMobile(const std::string& text) {
   if (text.size() != 11 || text[0] != '1') return false;
@@ -33,14 +35,15 @@ json stats(Call& call) {
   json sum = call.ctx.store.row("SELECT COALESCE(SUM(value_fen), 0) AS total FROM shared_red_packets WHERE user_id = ?",
                                 {call.user()});
   const int64_t totalFen = sum.is_object() ? integerOf(sum["total"]) : 0;
-  return ok({{"total", json::parse(yuanText(json(totalFen)))},
-             {"money", json::parse(yuanText(json(kFriendPacketFen)))},
-             {"share_url", call.ctx.expand("{base}red/index.html?src_user_id=" + std::to_string(call.user()))},
-             {"share_msg",
-              {{"title", "甲漆坊送你美甲红包"}, {"content", "我在甲漆坊领到了美甲红包，你也来领一个，做指甲立减！"}}},
-             {"shared_tip", "每推荐一位新朋友注册甲漆坊，好友得5元美甲红包，好友使用后您也得5元奖励"},
-             {"recommend_tip", "好友将收到一条短信，注册后即可领取红包"},
-             {"msg", "1. 好友通过您的链接注册后获得红包；\n2. 好友使用红包后，奖励计入您的账户；\n3. 奖励红包有效期30天。"}});
+  return ok(
+      {{"total", json::parse(yuanText(json(totalFen)))},
+       {"money", json::parse(yuanText(json(kFriendPacketFen)))},
+       {"share_url", call.ctx.expand("{base}red/index.html?src_user_id=" + std::to_string(call.user()))},
+       {"share_msg",
+        {{"title", "甲漆坊送你美甲红包"}, {"content", "我在甲漆坊领到了美甲红包，你也来领一个，做指甲立减！"}}},
+       {"shared_tip", "每推荐一位新朋友注册甲漆坊，好友得5元美甲红包，好友使用后您也得5元奖励"},
+       {"recommend_tip", "好友将收到一条短信，注册后即可领取红包"},
+       {"msg", "1. 好友通过您的链接注册后获得红包；\n2. 好友使用红包后，奖励计入您的账户；\n3. 奖励红包有效期30天。"}});
 }
 
 // "mapi/get_shared_red_packets_list": the friends, newest first, with their portrait, nick and
@@ -76,10 +79,11 @@ json shareMessage(Call& call) {
 
 void seed(Context& ctx, const json& data) {
   for (const auto& r : data.value("shared_red_packets", json::array()))
-    ctx.store.exec("INSERT OR REPLACE INTO shared_red_packets (id, user_id, friend_id, value_fen, used) VALUES "
-                   "(?, ?, ?, ?, ?)",
-                   {r.at("id").get<int64_t>(), r.at("user").get<int64_t>(), r.at("friend").get<int64_t>(),
-                    r.at("value_fen").get<int64_t>(), r.value("used", int64_t{0})});
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO shared_red_packets (id, user_id, friend_id, value_fen, used) VALUES "
+        "(?, ?, ?, ?, ?)",
+        {r.at("id").get<int64_t>(), r.at("user").get<int64_t>(), r.at("friend").get<int64_t>(),
+         r.at("value_fen").get<int64_t>(), r.value("used", int64_t{0})});
 }
 
 }  // namespace

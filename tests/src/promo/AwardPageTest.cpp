@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "PromoFixture.h"
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
 #include "kit/system/Pasteboard.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
-#include "foundation/views/UIColor+Hex.h"
 #include "lq/KeyboardManager.h"
 #include "promo/VZAwardsListVC.h"
 #include "promo/VZHadMoneyView.h"

@@ -104,8 +104,7 @@ TEST_F(AwardRecords, EmptyAnswerOrFailureShowsTheEmptyStateWithoutTheRules) {
     EXPECT_EQ(page->sumMoneyLabel()->text(), "您已赢取0元推荐奖励");
     EXPECT_FALSE(page->awardListTableView()->tableFooterView());
     ASSERT_TRUE(page->emptyTextLabel());
-    EXPECT_EQ(page->emptyTextLabel()->text(),
-              "您还没有获得推荐奖励，快推荐甲漆坊造\n福好友吧，同时赢取丰厚推荐奖励！");
+    EXPECT_EQ(page->emptyTextLabel()->text(), "您还没有获得推荐奖励，快推荐甲漆坊造\n福好友吧，同时赢取丰厚推荐奖励！");
     EXPECT_EQ(page->view()->subviews().back(), page->awardListTableView());
     EXPECT_TRUE(lqtest::showsReadably(*window, {"您已赢取0元推荐奖励", "福好友吧"}));
     nav->popViewControllerAnimated(false);

@@ -42,8 +42,8 @@ class MyRedPacketsDetail : public PromoPagesTest {
     signIn();
     VZLocationModel::shareIntance()->setUserLocation(nullptr);
     service.onJson(kShops, ok(json{{"store_scopes", json::array({{{"store_id", 10},
-                                                                   {"store_name", "甲漆坊旗舰店"},
-                                                                   {"store_address", "漕溪北路88号"}}})}}));
+                                                                  {"store_name", "甲漆坊旗舰店"},
+                                                                  {"store_address", "漕溪北路88号"}}})}}));
   }
   std::shared_ptr<VZRedPacketDetaildViewController> open(const std::shared_ptr<VZRedPacketItem>& item) {
     auto detail = kit::make<VZRedPacketDetaildViewController>();
@@ -70,7 +70,8 @@ TEST_F(MyRedPacketsDetail, APlatformPacketShowsItsStatementAndAsksNothing) {
   EXPECT_EQ(only->inForLabel()->text(), "全国店铺均可使用");
   EXPECT_EQ(only->tipsLabel()->text(), "全场美甲满100元可用，每单限用一个");
   EXPECT_EQ(only->nameLabel()->text(), "");
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"红包详情", "春季红包", "20元", "未使用", "适用商铺", "全国店铺均可使用"}));
+  EXPECT_TRUE(
+      lqtest::showsReadably(*window, {"红包详情", "春季红包", "20元", "未使用", "适用商铺", "全国店铺均可使用"}));
   page->tableView()->tapRowForTests(kit::IndexPath::indexPathForRow(0, 0));
   settle();
   EXPECT_EQ(nav->topViewController(), page);

@@ -28,7 +28,9 @@ json redPacket(const std::string& id, int64_t type, int64_t status, const std::s
           {"store_info", {{"store_name", "甲漆坊旗舰店"}}}};
 }
 
-json page(json packets) { return {{"red_list", std::move(packets)}}; }
+json page(json packets) {
+  return {{"red_list", std::move(packets)}};
+}
 
 class MyRedPacketsList : public PromoPagesTest {
  protected:
@@ -44,9 +46,10 @@ class MyRedPacketsList : public PromoPagesTest {
 };
 
 TEST_F(MyRedPacketsList, PagesThroughThePacketsAndShowsTheEmptyText) {
-  service.onSequence(kList, {{200, ok(page(json::array()))},
-                             {200, ok(page(json::array({redPacket("1", 1, 1, "平台红包"), redPacket("2", 0, 3, "店铺红包")})))},
-                             {200, ok(page(json::array({redPacket("3", 0, 2, "已用红包")})))}});
+  service.onSequence(
+      kList, {{200, ok(page(json::array()))},
+              {200, ok(page(json::array({redPacket("1", 1, 1, "平台红包"), redPacket("2", 0, 3, "店铺红包")})))},
+              {200, ok(page(json::array({redPacket("3", 0, 2, "已用红包")})))}});
   auto list = open();
   waitFor(kList, 1);
   settle();

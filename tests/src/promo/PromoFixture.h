@@ -109,6 +109,8 @@ class PromoPagesTest : public ::testing::Test {
 };
 
 // An answer of the service with code 1.
-inline std::string ok(const json& content = json::object()) { return json{{"code", 1}, {"content", content}}.dump(); }
+inline std::string ok(const json& content = json::object()) {
+  return json{{"code", 1}, {"content", content}}.dump();
+}
 
 }  // namespace promotest
