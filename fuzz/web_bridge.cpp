@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "kit/core/Clock.h"
 #include "kit/screens/NavigationController.h"

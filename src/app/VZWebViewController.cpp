@@ -5,7 +5,7 @@
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZStringUtil.h"

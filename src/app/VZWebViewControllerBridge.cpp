@@ -3,7 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/values/VZStringUtil.h"

@@ -39,3 +39,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::boughtVoucher(const std::shared_p
 bool VZRoutes::isGroupons(const kit::ViewController& screen) {
   return dynamic_cast<const VZGetGrouponController*>(&screen) != nullptr;
 }
+
+bool VZRoutes::isVoucherPage(const kit::ViewController& screen) {
+  return dynamic_cast<const VZVoucherController*>(&screen) != nullptr;
+}

@@ -5,7 +5,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
 

@@ -11,7 +11,7 @@
 #include "kit/core/Guard.h"
 #include "kit/graphics/Path.h"
 #include "kit/views/Layer.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
 

@@ -9,7 +9,7 @@
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "shop/VZShopInfoViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"

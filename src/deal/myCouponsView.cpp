@@ -2,7 +2,7 @@
 
 #include "deal/codeView.h"
 #include "kit/controls/Label.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "service/consumeItem.h"
 
 void myCouponsView::initWithFrame(const kit::Rect& frame) {

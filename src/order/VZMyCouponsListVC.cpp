@@ -12,3 +12,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::myCouponsList() {
   vc->initWithShowBackButton(true);
   return vc;
 }
+
+bool VZRoutes::isMyCouponsList(const kit::ViewController& screen) {
+  return dynamic_cast<const VZMyCouponsListVC*>(&screen) != nullptr;
+}

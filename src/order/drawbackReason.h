@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/views/View.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 
 namespace kit {
 class Button;

@@ -4,7 +4,7 @@
 
 #include "amap/AMapSearchAPI.h"
 #include "app/AppDelegate.h"
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 #include "kit/core/Json.h"
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"

@@ -4,12 +4,18 @@
 wallet balance balance_logo_pay), the round selection mark of a row (3tag_paynor empty,
 3tag_payhit chosen), the payment modes of the commit-order page (3_1tagPayOnline,
 3_1tagPayOffline) and the clock of the countdown strip (time_countdown white on pink,
-time_countdown_over grey once the time is up).
+time_countdown_over grey once the time is up); the result pictures of a paid group deal
+(pay_suc a pink tick, pay_failed a grey cross), the result page's buttons (3tagPayShopPhoneHit
+the pressed call button, 3tag_checkmygroupNor and 3tag_checkmygroup the my-orders button and its
+pressed look) and the scan-to-pay frame (scan_code_frame, four pink corners) with its scan line
+(scan_code_line).
 
 Writes, below resources/images/ (@2x and @3x):
   3tag_wxpay, 3tag_alipay, 3tagToShopForCash, baidu_pay_icon, balance_logo_pay 25 x 25,
   3tag_paynor, 3tag_payhit 20 x 20, 3_1tagPayOnline, 3_1tagPayOffline 33 x 33,
-  time_countdown, time_countdown_over 15 x 15.
+  time_countdown, time_countdown_over 15 x 15, pay_suc, pay_failed 90 x 90,
+  3tagPayShopPhoneHit, 3tag_checkmygroupNor, 3tag_checkmygroup 128 x 30,
+  scan_code_frame 250 x 250, scan_code_line 248 x 2.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/pay.py [resources-folder]
 """
@@ -145,6 +151,95 @@ def clock(x, y):
     return face or hour or minute
 
 
+def tick(x, y):
+    """A tick in a 90-point picture: two thick strokes."""
+
+    def near(ax, ay, bx, by, w):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= w
+
+    return near(26, 46, 40, 60, 4.5) or near(40, 60, 66, 32, 4.5)
+
+
+def cross(x, y):
+    """A cross in a 90-point picture."""
+    return (abs((x - 45) - (y - 45)) <= 6 or abs((x - 45) + (y - 45)) <= 6) and abs(x - 45) <= 20 and abs(y - 45) <= 20
+
+
+def disc(colour, mark):
+    """A 90 x 90 disc of the colour with the white mark cut in."""
+    inside = ellipse(45, 45, 44, 44)
+
+    def make(s):
+        def pixel(x, y):
+            cover = coverage(lambda px, py: inside(px / s, py / s), x, y)
+            if cover == 0:
+                return (0, 0, 0, 0)
+            t = coverage(lambda px, py: inside(px / s, py / s) and mark(px / s, py / s), x, y) / cover
+            return tuple(colour[i] * (1 - t) + WHITE[i] * t for i in range(3)) + (255 * cover,)
+
+        return pixel
+
+    return make
+
+
+def handset(x, y):
+    """A 20 x 20 telephone handset."""
+    ends = math.hypot(x - 4, y - 15) <= 3.4 or math.hypot(x - 15, y - 4) <= 3.4
+    grip = abs(math.hypot(x - 20, y - 20) - 14.5) <= 1.6 and x <= 16 and y <= 16
+    return ends or grip
+
+
+def voucher(x, y):
+    """A 20 x 20 voucher with a notched side and two lines of text."""
+    card = 1 <= x <= 19 and 4 <= y <= 16 and math.hypot(x - 1, y - 10) > 2.5 and math.hypot(x - 19, y - 10) > 2.5
+    lines = 6 <= x <= 14 and (7.5 <= y <= 8.7 or 11.3 <= y <= 12.5)
+    return card and not lines
+
+
+def button(icon, filled):
+    """A 128 x 30 pink button, outlined or filled, with the icon in its middle (white when filled)."""
+    outer = rounded(128, 30, 4)
+
+    def make(s):
+        def pixel(x, y):
+            def at(f):
+                return coverage(lambda px, py: f(px / s, py / s), x, y)
+
+            body = at(outer)
+            if filled:
+                if body == 0:
+                    return (0, 0, 0, 0)
+                t = at(lambda px, py: outer(px, py) and icon(px - 54, py - 5)) / body
+                return tuple(PINK[i] * (1 - t) + WHITE[i] * t for i in range(3)) + (255 * body,)
+            ring = at(lambda px, py: (outer(px, py) and not rounded(126, 28, 3)(px - 1, py - 1)) or icon(px - 54, py - 5))
+            return PINK + (255 * ring,)
+
+        return pixel
+
+    return make
+
+
+def frame_corners(x, y):
+    """Four corner brackets of a 250-point square, 20 points long and 3 thick."""
+    near_x = x <= 3 or x >= 247
+    near_y = y <= 3 or y >= 247
+    in_x = x <= 20 or x >= 230
+    in_y = y <= 20 or y >= 230
+    return (near_x and in_y) or (near_y and in_x)
+
+
+def scan_line(s):
+    """The scan line: pink, fading out towards both ends."""
+
+    def pixel(x, y):
+        t = (x / s) / 248.0
+        return PINK + (255 * max(0.0, 1 - abs(t - 0.5) * 2) ** 0.5,)
+
+    return pixel
+
+
 def main():
     write_scaled(ROOT, "3tag_wxpay", 25, 25, tile(WECHAT_GREEN, wechat, 25))
     write_scaled(ROOT, "3tag_alipay", 25, 25, tile(ALIPAY_BLUE, alipay, 25))
@@ -157,6 +252,13 @@ def main():
     write_scaled(ROOT, "3_1tagPayOffline", 33, 33, tile(SHOP_ORANGE, cash, 33))
     write_scaled(ROOT, "time_countdown", 15, 15, shape(WHITE, clock))
     write_scaled(ROOT, "time_countdown_over", 15, 15, shape(DARK_GREY, clock))
+    write_scaled(ROOT, "pay_suc", 90, 90, disc(PINK, tick))
+    write_scaled(ROOT, "pay_failed", 90, 90, disc(RING_GREY, cross))
+    write_scaled(ROOT, "3tagPayShopPhoneHit", 128, 30, button(handset, True))
+    write_scaled(ROOT, "3tag_checkmygroupNor", 128, 30, button(voucher, False))
+    write_scaled(ROOT, "3tag_checkmygroup", 128, 30, button(voucher, True))
+    write_scaled(ROOT, "scan_code_frame", 250, 250, shape(PINK, frame_corners))
+    write_scaled(ROOT, "scan_code_line", 248, 2, scan_line)
 
 
 if __name__ == "__main__":

@@ -31,8 +31,10 @@ std::string yuan(int64_t fen) {
 // the booker's name, mobile number and time, the mode ("0" pay at the shop, "1" at the shop paying
 // online, "2" at home with "subscribe_address"), the remarks and the red packets ("red_list"). The
 // price must be the goods' current one; a time the shop already has a booking for is refused with
-// 700001; packets are not taken with paying at the shop.
+// 700001; packets are not taken with paying at the shop. A shop's scanned pay code is ordered by
+// the pay part.
 json addToOrder(Call& call) {
+  if (call.has("subscribe_func")) return addScannedShopOrder(call);
   const int64_t goodsId = call.integer("goods_id");
   if (call.text("goods_list") != "subscribe_" + std::to_string(goodsId) + "_1")
     throw Fault{code::kBadRequest, "goods_list is not one booked goods", "参数错误"};

@@ -19,7 +19,9 @@ constexpr const char* kSchema =
     "total_items_num INTEGER, mix_status INTEGER, create_time TEXT, valid_begin TEXT, valid_end TEXT);"
     // Its consumption codes: 1 unused, 2 used, 4 refund under way, 8 refunded.
     "CREATE TABLE IF NOT EXISTS deal_order_codes (item_id INTEGER PRIMARY KEY, order_id TEXT, "
-    "consume_secret INTEGER, item_status INTEGER, item_time_end INTEGER)";
+    "consume_secret INTEGER, item_status INTEGER, item_time_end INTEGER);"
+    // A shop's pay code, shown at its counter: scanning it orders the goods it names.
+    "CREATE TABLE IF NOT EXISTS shop_pay_codes (pay_code TEXT PRIMARY KEY, store_id INTEGER, goods_id INTEGER)";
 
 // "mapi/get_coupons_list": the group deals on sale at the shops of a city ("city_location"), of a
 // district ("county_location") and matching the words of "coupons_name" in the deal's or its shop's
@@ -106,6 +108,9 @@ int64_t fenOfYuan(const json& yuan) {
 
 void seed(Context& ctx, const json& data) {
   const json section = data.value("pay", json::object());
+  for (const auto& c : section.value("shop_codes", json::array()))
+    ctx.store.exec("INSERT OR REPLACE INTO shop_pay_codes (pay_code, store_id, goods_id) VALUES (?, ?, ?)",
+                   {c.at("pay_code").get<std::string>(), c.at("store_id").get<int64_t>(), c.at("goods_id").get<int64_t>()});
   for (const auto& o : section.value("deal_orders", json::array())) {
     const std::string id = o.at("order_id").get<std::string>();
     const int64_t created = ctx.now() - o.value("age", int64_t{0});
@@ -129,6 +134,32 @@ void seed(Context& ctx, const json& data) {
 }
 
 }  // namespace
+
+std::string shopPayCodeText(const std::string& payCode, int64_t storeId) {
+  return json{{"subscribe_func", "store_pay"}, {"pay_code", payCode}, {"store_id", std::to_string(storeId)}}.dump();
+}
+
+json addScannedShopOrder(Call& call) {
+  if (call.text("subscribe_func") != "store_pay")
+    throw Fault{code::kBadRequest, "subscribe_func is not store_pay", "请扫码甲漆坊支付码"};
+  json code = call.ctx.store.row("SELECT * FROM shop_pay_codes WHERE pay_code = ?", {call.text("pay_code")});
+  if (!code.is_object() || call.integer("store_id") != code["store_id"].get<int64_t>())
+    throw Fault{code::kNotFound, "no such pay code of the shop", "支付码无效"};
+  if (call.text("mobile_phone") != call.text("mobilephone"))
+    throw Fault{code::kBadRequest, "two different mobile numbers", "参数错误"};
+  json goods = call.ctx.store.row("SELECT * FROM goods WHERE id = ? AND store_id = ?",
+                                  {code["goods_id"].get<int64_t>(), code["store_id"].get<int64_t>()});
+  if (!goods.is_object()) throw Fault{code::kNotFound, "the code's goods are gone", "商品不存在"};
+  PayOrder order;
+  order.userId = call.user();
+  order.kind = "subscribe";
+  order.goodsId = code["goods_id"].get<int64_t>();
+  order.storeId = code["store_id"].get<int64_t>();
+  order.goodsTitle = lq::convert::describe(goods["title"]);
+  order.orderFen = lq::convert::integerOf(goods["discount_fen"]).value_or(0);
+  order.deadline = call.ctx.now() + 30 * 60;
+  return ok(addPayOrder(call.ctx, order));
+}
 
 const Part& payPart() {
   static const Part part{"pay", kSchema, seed, [](Context& ctx) {

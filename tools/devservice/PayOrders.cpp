@@ -2,7 +2,9 @@
 // group-deal orders through a channel or from the balance, the payment result, the user's order
 // lists, refunds, booking details, recharge cards, the balance log and the pay password. Amounts
 // are kept in fen and sent in yuan where the application reads yuan.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "devservice/Service.h"
 #include "devservice/Signature.h"
@@ -112,6 +114,32 @@ std::string signOf(Context& ctx, const std::string& text) {
   return signature::md5(ctx.signingKey + text + ctx.signingKey);
 }
 
+// The payment's token in the cashier's addresses: whoever holds the address may pay the order.
+std::string cashierToken(Context& ctx, const std::string& orderId) {
+  return signOf(ctx, "cashier:" + orderId);
+}
+
+// An order by its id alone, for the cashier whose pages carry no session.
+std::optional<Payable> payableAtCashier(Context& ctx, const std::string& orderId, const std::string& token) {
+  if (token.empty() || token != cashierToken(ctx, orderId)) return std::nullopt;
+  Payable p;
+  p.orderId = orderId;
+  json o = ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ?", {orderId});
+  if (o.is_object()) {
+    p.title = lq::convert::describe(o["goods_title"]);
+    p.dueFen = std::max<int64_t>(0, fenOf(o["order_fen"]) - fenOf(o["red_fen"]));
+    p.paid = fenOf(o["paid"]) == 1;
+    return p;
+  }
+  o = ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ?", {orderId});
+  if (!o.is_object()) return std::nullopt;
+  p.deal = true;
+  p.title = lq::convert::describe(o["order_title"]);
+  p.dueFen = fenOf(o["order_fen"]);
+  p.paid = o["mix_status"] != kDealUnpaid;
+  return p;
+}
+
 // "api/pay_order": the order ("order_id") paid through the channel asked for ("third_party"):
 // "balance" at once, with the pay password ("user_pwd"); an order with nothing left to pay is free;
 // "alipay" answers the signed order text, "weixin" the fields of a WeChat Pay request, "baiduweb"
@@ -142,7 +170,9 @@ json payOrder(Call& call) {
                {"sign", signOf(call.ctx, prepay + nonce)}});
   }
   if (party == "baiduweb")
-    return ok({{"pay_party", "baiduweb"}, {"pay_url", call.ctx.baseUrl + "cashier/pay.html?order_id=" + p.orderId}});
+    return ok({{"pay_party", "baiduweb"},
+               {"pay_url", call.ctx.baseUrl + "cashier/pay.html?order_id=" + p.orderId +
+                               "&token=" + cashierToken(call.ctx, p.orderId)}});
   throw Fault{code::kBadRequest, "unknown third_party", "不支持的支付方式"};
 }
 
@@ -383,6 +413,19 @@ std::string yuanText(const json& fen) {
   std::snprintf(text, sizeof text, "%s%lld.%02lld", f < 0 ? "-" : "", static_cast<long long>(a / 100),
                 static_cast<long long>(a % 100));
   return text;
+}
+
+json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token) {
+  const auto p = payableAtCashier(ctx, orderId, token);
+  if (!p || p->paid) return nullptr;
+  return {{"order_id", p->orderId}, {"title", p->title}, {"due", yuanText(json(p->dueFen))}};
+}
+
+bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token) {
+  const auto p = payableAtCashier(ctx, orderId, token);
+  if (!p || p->paid) return false;
+  markPaid(ctx, *p, "baiduweb");
+  return true;
 }
 
 json addPayOrder(Context& ctx, const PayOrder& order) {

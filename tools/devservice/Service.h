@@ -195,6 +195,16 @@ bool contains(const std::string& text, const std::string& part);
 const Part& payPart();
 // The orders waiting for payment and the payments (PayOrders.cpp).
 const Part& payOrdersPart();
+// "api/add_to_order" of a shop's scanned pay code ("subscribe_func" "store_pay", "pay_code",
+// "store_id", the buyer's "mobile_phone" and "mobilephone"): the goods the code names, at its
+// price, to be paid within 30 minutes (Pay.cpp). The text of a shop's pay code.
+json addScannedShopOrder(Call& call);
+std::string shopPayCodeText(const std::string& payCode, int64_t storeId);
+// The web cashier's pages (PayOrders.cpp): the unpaid order a cashier address names with its token,
+// as {"order_id", "title", "due"} (due a yuan text); null for a token that does not match or an
+// order that is paid. Paying it there; false when the token does not match or it is paid.
+json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token);
+bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token);
 // An order to be paid: a booking ("subscribe", which gets a booking id) or a recharge ("giftcard").
 struct PayOrder {
   int64_t userId = 0;

@@ -150,6 +150,22 @@ std::string genericPage(const std::string& title) {
                          "<a class=\"try\" href=\"js-trynail://open\">试戴美甲</a>");
 }
 
+std::string param(const httplib::Request& req, const char* name) {
+  return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+// The web cashier: the order and its amount with the pay button, which pays it and leads to the
+// success page; a paid order or an address without its token gets a notice.
+std::string cashierPage(Context& ctx, const std::string& orderId, const std::string& token) {
+  const json order = cashierOrder(ctx, orderId, token);
+  if (!order.is_object()) return page("收银台", "<h1>收银台</h1><p>订单不存在或已支付。</p>");
+  std::string body = "<h1>收银台</h1><p>订单：" + escapeHTML(order["title"].get<std::string>()) + "</p>";
+  body += "<p>应付金额：￥" + escapeHTML(order["due"].get<std::string>()) + "</p>";
+  body += "<a class=\"try\" href=\"confirm?order_id=" + escapeHTML(orderId) + "&amp;token=" + escapeHTML(token) +
+          "\">确认支付</a><p class=\"foot\">甲漆坊 · 网页支付</p>";
+  return page("收银台", body);
+}
+
 int64_t idParam(const httplib::Request& req, const char* name) {
   return req.has_param(name) ? lq::convert::integerValue(req.get_param_value(name)) : 0;
 }
@@ -182,6 +198,20 @@ void registerPages(Context& ctx, httplib::Server& http) {
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("领取红包")); }));
   http.Get("/GroupPurchase/groupdetails.html",
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("团购详情")); }));
+  http.Get("/cashier/pay.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             send(res, cashierPage(*c, param(req, "order_id"), param(req, "token")));
+           }));
+  http.Get("/cashier/confirm", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             const std::string orderId = param(req, "order_id");
+             if (!payAtCashier(*c, orderId, param(req, "token"))) {
+               send(res, page("支付失败", "<h1>支付失败</h1><p>订单不存在或已支付。</p>"));
+               return;
+             }
+             res.set_redirect("/pay/paysuccess?order_id=" + orderId);
+           }));
+  http.Get("/pay/paysuccess", logged(c, [](const httplib::Request&, httplib::Response& res) {
+             send(res, page("支付成功", "<h1>支付成功</h1><p>订单已支付，请返回应用查看。</p>"));
+           }));
   // Every other page of the URL table: a placeholder whose link opens the try-on camera.
   http.Get(R"(/(.*\.html))",
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("甲漆坊")); }));

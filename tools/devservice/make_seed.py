@@ -452,9 +452,10 @@ def chat_section(users):
 
 
 # ---- Pay: the sample account's bought group deals (amounts in yuan, as the service sends them).
-def pay_section(deals):
+def pay_section(deals, goods):
     """Two orders of the sample account: four vouchers of the first shop's deal, paid, whose codes
-    are unused, used and refunded, and one unpaid voucher of the platform's deal, without codes."""
+    are unused, used and refunded, and one unpaid voucher of the platform's deal, without codes;
+    the first shop's pay code at its counter, which orders its first goods when scanned."""
     first, platform = deals[0], deals[-1]
     paid = {"order_id": "LQ20261210001", "user": 1, "coupons_id": first["id"], "store_id": first["store_id"],
             "order_title": first["coupons_name"], "order_image": first["cover"],
@@ -469,7 +470,9 @@ def pay_section(deals):
               "order_title": platform["coupons_name"], "order_image": platform["cover"],
               "order_price": platform["real_price"], "total_items_num": 1, "mix_status": 2, "age": DAY,
               "valid_days": 30, "codes": []}
-    return {"deal_orders": [paid, unpaid]}
+    counter = next(g for g in goods if g["store_id"] == 1)
+    codes = [{"pay_code": "SP10001", "store_id": 1, "goods_id": counter["id"]}]
+    return {"deal_orders": [paid, unpaid], "shop_codes": codes}
 
 
 # ---- Payments: a booking of the sample account waiting for payment, its pay password and the
@@ -824,7 +827,7 @@ def main():
     seed["shop_red_packets"] = shop_red_packets_section(shops["details"], stores + shops["stores"])
     seed["technician_applications"] = certify_section()
     seed["chat"] = chat_section(users)
-    seed["pay"] = pay_section(shops["deals"])
+    seed["pay"] = pay_section(shops["deals"], shops["goods"])
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
     seed.update(order_section())

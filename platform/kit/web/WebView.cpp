@@ -285,6 +285,7 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
   if (auto it = scripted_.find(script); it != scripted_.end()) return it->second;
   if (script == "navigator.userAgent") return userAgent_;
   if (script == "document.title") return title_;
+  if (script == "document.location.href") return request_ ? request_->url : std::string();
   return {};
 }
 

@@ -70,7 +70,8 @@ class WebView : public View {
   const std::optional<URLRequest>& provisionalRequest() const { return provisional_; }
 
   // Records the script and answers what a test scripted for it ("navigator.userAgent" answers
-  // the user agent and "document.title" the page's title unless scripted; anything else "").
+  // the user agent, "document.title" the page's title and "document.location.href" the shown
+  // page's address unless scripted; anything else "").
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
 
   // The user agent this view sends: the "UserAgent" user default when registered or stored at

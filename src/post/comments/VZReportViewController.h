@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

@@ -27,4 +27,6 @@ std::shared_ptr<kit::ViewController> boughtVoucher(const std::shared_ptr<VZCoupo
                                                    bool rePay);
 // Whether the screen is the group-deal list.
 bool isGroupons(const kit::ViewController& screen);
+// Whether the screen is the page of a group deal.
+bool isVoucherPage(const kit::ViewController& screen);
 }  // namespace VZRoutes

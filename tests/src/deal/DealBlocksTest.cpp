@@ -21,7 +21,7 @@
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
 #include "lq/Model.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"

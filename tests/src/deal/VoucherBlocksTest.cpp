@@ -20,7 +20,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
 #include "lq/Model.h"
-#include "order/customDelegate.h"
+#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
 #include "service/consumeItem.h"

@@ -1,4 +1,4 @@
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/VZWebBridge.h"
+#include "ui/web/VZWebBridge.h"
 #include "kit/core/Log.h"
 #include "kit/stores/Settings.h"
 
