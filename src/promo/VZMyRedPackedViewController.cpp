@@ -4,6 +4,7 @@
 
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
+#include "kit/system/Device.h"
 #include "lq/KeyboardManager.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
