@@ -93,9 +93,10 @@ TEST_F(AwardPage, PictureAndTipScaleWithTheScreensHeight) {
     EXPECT_DOUBLE_EQ(page->backImageView()->frame().height(), 504 * c.k);
     EXPECT_DOUBLE_EQ(page->tipsLabel()->frame().y(), 217 * c.k);
     EXPECT_EQ(page->contentView()->frame().y(), 64);
-    EXPECT_EQ(page->hadMoneyView()->frame(), (kit::Rect{c.screen.width - 100, 13, 85, 23}));
+    const double width = page->view()->bounds().size.width;
+    EXPECT_EQ(page->hadMoneyView()->frame(), (kit::Rect{width - 100, 13, 85, 23}));
     EXPECT_DOUBLE_EQ(page->shareButton()->frame().y(), page->tipsLabel()->frame().maxY() + 63);
-    EXPECT_DOUBLE_EQ(page->shareButton()->frame().x(), (c.screen.width - 218) / 2);
+    EXPECT_DOUBLE_EQ(page->shareButton()->frame().x(), (width - 218) / 2);
     EXPECT_GE(page->contentScrollView()->contentSize().height, page->shareButton()->frame().maxY() + 50 + 64);
     nav->popViewControllerAnimated(false);
     settle();

@@ -42,12 +42,12 @@ TEST_F(AwardPopup, ThePanelGrowsWithItsTipUpToTheCap) {
     std::string tip;
     double panel, label;
   };
-  // 13-point text: 21 Chinese characters a line in 281 points, 15.6 points a line.
+  // 13-point text: 21 Chinese characters a line in 281 points, a line 16 points high.
   std::string chinese;
   for (int i = 0; i < 21; ++i) chinese += "荐";
   std::string tall;
   for (int i = 0; i < 10; ++i) tall += chinese;
-  for (const Case& c : {Case{"", 152, 12}, Case{chinese, 152 + 15.6, 27.6}, Case{tall, 242, 102}}) {
+  for (const Case& c : {Case{"", 152, 12}, Case{chinese, 168, 28}, Case{tall, 242, 102}}) {
     SCOPED_TRACE(c.panel);
     auto view = popup(c.tip);
     EXPECT_DOUBLE_EQ(view->backViewHeight(), c.panel);

@@ -39,6 +39,7 @@ class AwardRecords : public PromoPagesTest {
     page->setShareRedPacketStatusItem(record);
     push(page);
     waitFor(kList, ++opened);
+    until([&] { return !page->listDataArray().empty() || page->emptyTextLabel(); });
     settle();
     return page;
   }
@@ -117,6 +118,7 @@ TEST_F(AwardRecords, EmptyRulesGiveAShortFooter) {
   page->initWithShowBackButton(true);
   service.onJson(kList, ok(json::array({friendRow("小美", false, 5)})));
   push(page);
+  until([&] { return !page->listDataArray().empty(); });
   EXPECT_EQ(page->sumMoneyLabel()->text(), "您已赢取0元推荐奖励");
   ASSERT_TRUE(page->awardListTableView()->tableFooterView());
   EXPECT_EQ(page->awardListTableView()->tableFooterView()->frame().height(), 35);

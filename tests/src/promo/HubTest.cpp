@@ -43,7 +43,7 @@ class Hub : public PromoPagesTest {
     auto page = kit::make<VZRedEnvelopeVC>();
     page->initWithShowBackButton(true);
     push(page);
-    waitFor(kList);
+    until([&] { return page->MyRedVC() && page->MyRedVC()->redPacketArray().size() == 1; });
     settle();
     return page;
   }

@@ -51,7 +51,7 @@ TEST_F(MyRedPacketsList, PagesThroughThePacketsAndShowsTheEmptyText) {
               {200, ok(page(json::array({redPacket("1", 1, 1, "平台红包"), redPacket("2", 0, 3, "店铺红包")})))},
               {200, ok(page(json::array({redPacket("3", 0, 2, "已用红包")})))}});
   auto list = open();
-  waitFor(kList, 1);
+  until([&] { return list->emptyLabel() && !list->emptyLabel()->text().empty(); });
   settle();
   EXPECT_EQ(formOf(kList), (json{{"page", "0"}}));
   ASSERT_TRUE(list->emptyLabel());
@@ -60,7 +60,7 @@ TEST_F(MyRedPacketsList, PagesThroughThePacketsAndShowsTheEmptyText) {
   EXPECT_TRUE(list->footer()->isHidden());
 
   list->loadData();
-  waitFor(kList, 2);
+  until([&] { return list->redPacketArray().size() == 2; });
   settle();
   EXPECT_EQ(list->redPacketArray().size(), 2u);
   EXPECT_TRUE(list->emptyLabel()->isHidden());
@@ -68,7 +68,7 @@ TEST_F(MyRedPacketsList, PagesThroughThePacketsAndShowsTheEmptyText) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"我的红包", "平台红包", "全国店铺通用", "店铺红包", "甲漆坊旗舰店"}));
 
   list->loadMoreData();
-  waitFor(kList, 3);
+  until([&] { return list->redPacketArray().size() == 3; });
   settle();
   EXPECT_EQ(formOf(kList), (json{{"page", "1"}}));
   ASSERT_EQ(list->redPacketArray().size(), 3u);
