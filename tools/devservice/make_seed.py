@@ -562,6 +562,15 @@ def red_codes():
              "name": "店铺兑换红包"}]
 
 
+# ---- The recommendation programme: the friends who received the sample account's shared red
+# packets, one of them has used hers; what the sample account earned for each, in fen.
+def awards_section():
+    """The sample account's rewarded friends, values in fen."""
+    return {"shared_red_packets": [{"id": 1, "user": 1, "friend": 5, "value_fen": 500, "used": 1},
+                                   {"id": 2, "user": 1, "friend": 8, "value_fen": 500, "used": 0},
+                                   {"id": 3, "user": 1, "friend": 12, "value_fen": 1050, "used": 1}]}
+
+
 # ---- Evaluations: evaluations with several photos, and one without a text, beside the shops' own
 def evaluations_section(shops):
     """Evaluations of the tour's showcase goods, of the first shop's first goods and of the first
@@ -843,6 +852,7 @@ def main():
     seed["goods"] = goods_section(shops)
     seed["pay_orders"] = pay_orders_section(shops["goods"])
     seed.update(order_section())
+    seed.update(awards_section())
     seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
