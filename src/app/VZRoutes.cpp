@@ -6,6 +6,7 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
+#include "app/VZExplainViewController.h"
 #include "app/VZGuideVC.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWeiBoViewController.h"
@@ -56,6 +57,13 @@ std::vector<std::shared_ptr<kit::ViewController>> VZRoutes::tabScreens() {
 }
 
 // ---- The web page ----
+
+std::shared_ptr<kit::ViewController> VZRoutes::explainPage(int32_t type) {
+  auto page = kit::make<VZExplainViewController>();
+  page->initWithShowBackButton(true);
+  page->setType(type);
+  return page;
+}
 
 std::shared_ptr<kit::ViewController> VZRoutes::webPage(const std::string& url) {
   return webPage(WebPageOptions{.url = url});
