@@ -152,7 +152,7 @@ class VZPayService : public VZBaseNetService {
   int64_t financeLogIndex() const { return financeLogIndex_; }
   void setFinanceLogIndex(int64_t v) { financeLogIndex_ = v; }
 
-  // ---- Red packets (VZPayServiceRedPackets.cpp) ----
+  // ---- Red packets (defined in src/promo/VZPayServiceRedPackets.cpp) ----
   // Every request copies only its listed keys from the dictionary (nil sends none of its own) and
   // goes to the API base. Results are read by the readings below.
   using ShopList = std::vector<std::shared_ptr<VZShopProfileItem>>;

@@ -198,12 +198,11 @@ void VZScanCodeToPayVC::executCommitOrderWith(const json& code) {
                    pay->setFromeType(1);
                    pushVC(pay);
                  }),
-      kit::guard(weakSelf<VZScanCodeToPayVC>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
-                   hidLoadingView(*this);
-                   captureSession_->startRunning();
-                   if (isVisibleScreen()) showNetWrokError(error, response);
-                 }));
+      kit::guard(weakSelf<VZScanCodeToPayVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        captureSession_->startRunning();
+        if (isVisibleScreen()) showNetWrokError(error, response);
+      }));
 }
 
 bool VZScanCodeToPayVC::isVisibleScreen() const {

@@ -264,8 +264,7 @@ TEST_F(WebCashier, SuccessIsTheSuccessPathOnTheConfiguredDomainOnly) {
       {"https://m.lacquer.example\\@evil.example/pay/paysuccess", false},
       {"", false},
   };
-  for (const Row& row : rows)
-    EXPECT_EQ(VZBaiduPayWebVC::isPaySuccessAddress(row.address), row.success) << row.address;
+  for (const Row& row : rows) EXPECT_EQ(VZBaiduPayWebVC::isPaySuccessAddress(row.address), row.success) << row.address;
 }
 
 TEST_F(WebCashier, TheSuccessPageIsAnnouncedAtEveryLoadWithoutLoggingItsAddress) {

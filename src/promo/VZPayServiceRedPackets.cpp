@@ -1,4 +1,5 @@
-// The red-packet requests of the pay service and their readings.
+// The red-packet requests of the pay service and their readings, defined beside the records they
+// read so that the pay area includes nothing of this one.
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
