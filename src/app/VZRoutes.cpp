@@ -58,6 +58,13 @@ std::vector<std::shared_ptr<kit::ViewController>> VZRoutes::tabScreens() {
 
 // ---- The web page ----
 
+std::shared_ptr<kit::ViewController> VZRoutes::explainPage(int32_t type) {
+  auto page = kit::make<VZExplainViewController>();
+  page->initWithShowBackButton(true);
+  page->setType(type);
+  return page;
+}
+
 std::shared_ptr<kit::ViewController> VZRoutes::webPage(const std::string& url) {
   return webPage(WebPageOptions{.url = url});
 }

@@ -1,6 +1,7 @@
 #include "ui/routes/VZFeedRoutes.h"
 
 #include "feed/VZFeedView.h"
+#include "feed/VZReferResultVC.h"
 #include "feed/VZTagViewController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::tagPage(const std::string& tag) {
@@ -15,5 +16,12 @@ std::shared_ptr<VZFeedList> VZRoutes::feedList(int listType, const kit::Rect& fr
   auto list = kit::make<VZFeedView>();
   list->initWithFrame(frame, showHeaderRefresh, showFooterRefresh, showEmptySpace);
   list->setViewType(listType);
+  return list;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::channelList(const std::shared_ptr<VZBannerItem>& channel) {
+  auto list = kit::make<VZReferResultVC>();
+  list->initWithShowBackButton(true, true, true);
+  list->setBannerItem(channel);
   return list;
 }

@@ -24,6 +24,7 @@
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -102,8 +103,20 @@ void VZPayResultController::setSuccessView() {
   bottomView_->initWithFrame({0, topViw_->frame().maxY() + 15, w, 0});
   bottomView_->setDelegate(weakSelf<VZPayResultController>());
   contentScroll_->addSubview(bottomView_);
-  contentScroll_->setContentSize({w, bottomView_->frame().maxY() + 10});
+  double bottom = bottomView_->frame().maxY();
+  if (VZStringUtil::shareInstance()->isNONil(shareRedId_)) {
+    getRedView_ = VZRoutes::rewardCard({10, bottom + 10, w - 20, 156},
+                                       std::dynamic_pointer_cast<customDelegate>(self<VZPayResultController>()));
+    contentScroll_->addSubview(getRedView_);
+    bottom = getRedView_->frame().maxY();
+  }
+  contentScroll_->setContentSize({w, bottom + 10});
   choosePhoneNumbers();
+}
+
+bool VZPayResultController::shareRedForPaySuccee() {
+  if (VZStringUtil::shareInstance()->isNONil(shareRedId_)) VZRoutes::shareRedPacket(shareRedId_);
+  return true;
 }
 
 void VZPayResultController::choosePhoneNumbers() {
@@ -195,5 +208,6 @@ std::shared_ptr<kit::ViewController> VZRoutes::dealPayResult(const DealPayResult
   vc->setOrderNumber(outcome.orderNumber);
   vc->setMyItem(outcome.myItem);
   vc->setOrderInfo(outcome.orderInfo);
+  vc->setShareRedId(outcome.shareRedId);
   return vc;
 }

@@ -57,6 +57,9 @@ class VZPayResultController : public VZBaseIndicatorVC,
   void setMyItem(std::shared_ptr<myCouponsItem> v) { myItem_ = std::move(v); }
   const std::shared_ptr<VZCouponsItem>& orderInfo() const { return orderInfo_; }
   void setOrderInfo(std::shared_ptr<VZCouponsItem> v) { orderInfo_ = std::move(v); }
+  // The reward packet a successful purchase earned, shared from the reward card under the footer.
+  const std::string& shareRedId() const { return shareRedId_; }
+  void setShareRedId(std::string v) { shareRedId_ = std::move(v); }
 
   // The faces, built once on the loop's turn after loading.
   void showView();
@@ -65,6 +68,9 @@ class VZPayResultController : public VZBaseIndicatorVC,
 
   // The footer's buttons: 200 calls the shop, 300 opens the group-deal orders.
   bool paySuccessButtonClick(kit::Button& button) override;
+  // The reward card's request: shares the reward packet to WeChat moments when there is a share
+  // id; nothing otherwise.
+  bool shareRedForPaySuccee() override;
   void showMyVouchers();
   // Offers the numbers in a sheet; the chosen one is dialled ("telprompt://").
   void resultPhoneBtnClick();
@@ -79,6 +85,8 @@ class VZPayResultController : public VZBaseIndicatorVC,
   const std::shared_ptr<successTop>& topViw() const { return topViw_; }
   const std::shared_ptr<successBottom>& bottomView() const { return bottomView_; }
   const std::shared_ptr<failedReason>& failedView() const { return failedView_; }
+  // The reward card, on a success with a share id.
+  const std::shared_ptr<kit::View>& getRedView() const { return getRedView_; }
 
  private:
   // The shop's numbers: the order's and the deal's, the deal first when paying again; the second
@@ -86,7 +94,7 @@ class VZPayResultController : public VZBaseIndicatorVC,
   void choosePhoneNumbers();
 
   int64_t result_ = 0;
-  std::string errcode_, order_id_, orderName_, orderNumber_;
+  std::string errcode_, order_id_, orderName_, orderNumber_, shareRedId_;
   bool rePay_ = false;
   std::shared_ptr<myCouponsItem> myItem_;
   std::shared_ptr<VZCouponsItem> orderInfo_;
@@ -96,4 +104,5 @@ class VZPayResultController : public VZBaseIndicatorVC,
   std::shared_ptr<successTop> topViw_;
   std::shared_ptr<successBottom> bottomView_;
   std::shared_ptr<failedReason> failedView_;
+  std::shared_ptr<kit::View> getRedView_;
 };

@@ -1,7 +1,12 @@
 #include "ui/routes/VZPromoRoutes.h"
+
+#include <nlohmann/json.hpp>
+
 #include "promo/VZInviteVC.h"
 #include "promo/VZRedEnvelopesController.h"
 #include "promo/VZRedPacketItem.h"
+#include "promo/getRed.h"
+#include "share/VZSnsModel.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {
   auto page = kit::make<VZInviteVC>();
@@ -24,4 +29,16 @@ std::shared_ptr<kit::ViewController> VZRoutes::redEnvelopes(const std::string& s
 
 void VZRoutes::setRedEnvelopesSelectItem(kit::ViewController& chooser, std::shared_ptr<VZRedPacketItem> item) {
   if (auto* page = dynamic_cast<VZRedEnvelopesController*>(&chooser)) page->setSelectItem(std::move(item));
+}
+
+std::shared_ptr<kit::View> VZRoutes::rewardCard(const kit::Rect& frame, std::weak_ptr<customDelegate> host) {
+  auto card = kit::make<getRed>();
+  card->initWithFrame(frame);
+  card->setDelegate(std::move(host));
+  card->getRedInfo(nullptr);
+  return card;
+}
+
+void VZRoutes::shareRedPacket(const std::string& redPacketId) {
+  VZSnsModel::shareInstance()->shareRedPackeg(redPacketId);
 }

@@ -40,6 +40,8 @@ struct WebPageOptions {
 // A pushed web page without the share button.
 std::shared_ptr<kit::ViewController> webPage(const std::string& url);
 std::shared_ptr<kit::ViewController> webPage(const WebPageOptions& options);
+// The explanation page of a kind (0 the red-packet rules), to be pushed.
+std::shared_ptr<kit::ViewController> explainPage(int32_t type);
 // A plain web page with a fixed title (the agreement), presented, as the root of a navigation
 // controller; or the page alone, to be pushed, when `presented` is false.
 std::shared_ptr<kit::ViewController> plainWebPage(const std::string& title, const std::string& url,

@@ -118,7 +118,7 @@ const std::vector<const Part*>& parts() {
       &publishPart(), &mePart(),        &shopsPart(),      &searchPart(),   &albumsPart(), &peoplePart(),
       &homePart(),    &webPagesPart(),  &certifyPart(),    &chatPart(),     &payPart(),    &dealsPart(),
       &goodsPart(),   &payOrdersPart(), &redPacketsPart(), &bookingsPart(), &ordersPart(), &tutorialsPart(),
-      &walletPart(),  &financePart()};
+      &walletPart(),  &financePart(),   &awardsPart()};
   return all;
 }
 

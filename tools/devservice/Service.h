@@ -253,6 +253,8 @@ const Part& chatPart();
 // The user's messaging token: the stored one, or a new one, stored.
 std::string imTokenOf(Context& ctx, int64_t userId);
 const Part& goodsPart();
+// The recommendation programme: its statistics, the friends it rewarded, share sources and messages.
+const Part& awardsPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 

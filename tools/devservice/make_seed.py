@@ -557,8 +557,38 @@ def order_section():
                {"red_id": "u1p2", "user": 1, "red_type": 1, "value_fen": 500, "red_code": "PT0500"},
                {"red_id": "u1s1", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 800, "red_code": "SH0800"},
                {"red_id": "u1s2", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 3000,
-                "min_order_fen": 100000, "red_code": "SH3000"}]
-    return {"common_addresses": addresses, "user_red_packets": packets}
+                "min_order_fen": 100000, "red_code": "SH3000"}] + used_and_expired_packets()
+    return {"common_addresses": addresses, "user_red_packets": packets, "red_codes": red_codes()}
+
+
+# ---- Red packets: the sample account also holds a used and an expired packet of each kind, and
+# two exchange codes wait to be bound (one platform packet, one of the showcase shop).
+def used_and_expired_packets():
+    """A used and an expired platform packet and shop packet of the sample account."""
+    rows = []
+    for status, tag, end in ((2, "used", "2027-03-31 23:59:59"), (3, "old", "2026-11-30 23:59:59")):
+        rows.append({"red_id": "u1p_" + tag, "user": 1, "red_type": 1, "value_fen": 600, "min_order_fen": 5000,
+                     "red_code": "PT_" + tag.upper(), "status": status, "name": "新人红包", "end_time": end})
+        rows.append({"red_id": "u1s_" + tag, "user": 1, "red_type": 0, "store_id": 10, "value_fen": 1500,
+                     "min_order_fen": 10000, "red_code": "SH_" + tag.upper(), "status": status, "name": "店庆红包",
+                     "end_time": end})
+    return rows
+
+
+def red_codes():
+    """Exchange codes not bound yet, values in fen."""
+    return [{"code": "LQ2026", "red_type": 1, "value_fen": 800, "min_order_fen": 5000, "name": "兑换红包"},
+            {"code": "SHOP10", "red_type": 0, "store_id": 10, "value_fen": 1200, "min_order_fen": 8000,
+             "name": "店铺兑换红包"}]
+
+
+# ---- The recommendation programme: the friends who received the sample account's shared red
+# packets, one of them has used hers; what the sample account earned for each, in fen.
+def awards_section():
+    """The sample account's rewarded friends, values in fen."""
+    return {"shared_red_packets": [{"id": 1, "user": 1, "friend": 5, "value_fen": 500, "used": 1},
+                                   {"id": 2, "user": 1, "friend": 8, "value_fen": 500, "used": 0},
+                                   {"id": 3, "user": 1, "friend": 12, "value_fen": 1050, "used": 1}]}
 
 
 # ---- Evaluations: evaluations with several photos, and one without a text, beside the shops' own
@@ -844,6 +874,7 @@ def main():
     seed["wallet"] = wallet_section()
     seed["finance"] = finance_section()
     seed.update(order_section())
+    seed.update(awards_section())
     seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)

@@ -7,6 +7,7 @@ namespace kit {
 class ViewController;
 struct Rect;
 }  // namespace kit
+class VZBannerItem;
 class VZFeedList;
 
 // The feed screens other areas open (src/feed/VZFeedRoutes.cpp).
@@ -17,4 +18,7 @@ std::shared_ptr<kit::ViewController> tagPage(const std::string& tag);
 // `frame`, with the refresh controls and the empty-space option asked for.
 std::shared_ptr<VZFeedList> feedList(int listType, const kit::Rect& frame, bool showHeaderRefresh,
                                      bool showFooterRefresh, bool showEmptySpace);
+// The list of one banner channel under the channel's title (back button, pull-to-refresh and
+// load-more).
+std::shared_ptr<kit::ViewController> channelList(const std::shared_ptr<VZBannerItem>& channel);
 }  // namespace VZRoutes

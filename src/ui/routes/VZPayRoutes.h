@@ -30,6 +30,7 @@ struct DealPayResult {
   std::string orderNumber;
   std::shared_ptr<myCouponsItem> myItem;
   std::shared_ptr<VZCouponsItem> orderInfo;
+  std::string shareRedId;  // the reward packet to share, when the purchase earned one
 };
 std::shared_ptr<kit::ViewController> dealPayResult(const DealPayResult& outcome);
 // The pay page of a booking order just created by the commit page, which is its delegate.

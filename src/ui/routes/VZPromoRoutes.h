@@ -5,8 +5,11 @@
 #include <string>
 
 namespace kit {
+class View;
 class ViewController;
+struct Rect;
 }  // namespace kit
+class customDelegate;
 class VZRedPacketItem;
 class VZUserInfoItem;
 class redEnvelopesDelegate;
@@ -16,6 +19,14 @@ namespace VZRoutes {
 // The red packets "我的红包" of the user, and the reward page of an award type.
 std::shared_ptr<kit::ViewController> myRedPackets(const std::shared_ptr<VZUserInfoItem>& user);
 std::shared_ptr<kit::ViewController> recommendAward(int64_t awardType);
+// The two-tab red-packet page (the user's packets and the mall's, binding by code) and the
+// cards-and-coupons hub.
+std::shared_ptr<kit::ViewController> redPacketsAndMall(const std::shared_ptr<VZUserInfoItem>& user);
+std::shared_ptr<kit::ViewController> cardsAndCoupons(const std::shared_ptr<VZUserInfoItem>& user);
+// The reward card of a purchase in the frame (156 points high), filled, telling the host.
+std::shared_ptr<kit::View> rewardCard(const kit::Rect& frame, std::weak_ptr<customDelegate> host);
+// Shares the red packet of the id to WeChat moments (its web page).
+void shareRedPacket(const std::string& redPacketId);
 // The invite-friends page.
 std::shared_ptr<kit::ViewController> invite();
 // The red-packet chooser of a booking: packets of `redType` (1 platform, 0 shop) for the shop and

@@ -213,7 +213,6 @@ TEST_F(PayResult, BackGoesToTheOrdersPageWithItsNotificationElseToTheDealPage) {
 TEST_F(PayResult, TheThreeFacesAreDrawnReadably) {
   open(0);
   settle();
-  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-result-success.png");
   EXPECT_TRUE(lqtest::showsReadably(
       *window, {"支付成功", "法式渐变美甲套餐", "订单号：LQ20261218001", "无需苦等短信，直接出示消费券就能消费喽~"}));
   window->setHidden(true);
