@@ -9,6 +9,8 @@
 #include "album/VZUserFollowAlbumItem.h"
 #include "chat/VZServiceItem.h"
 #include "promo/VZRedPacketItem.h"
+#include "promo/VZShareRedListItem.h"
+#include "promo/VZShareRedPacketStatusItem.h"
 #include "service/VZActivityItem.h"
 #include "service/VZAdInfoItem.h"
 #include "service/VZApiParser.h"
@@ -47,7 +49,7 @@ using MappedModels =
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
                VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
                VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
-               VZBalanceDetailsItem>;
+               VZBalanceDetailsItem, VZShareRedPacketStatusItem, Share_msg, VZShareRedListItem, User_info>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

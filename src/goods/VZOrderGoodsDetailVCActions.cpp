@@ -181,8 +181,10 @@ void VZOrderGoodsDetailVC::clickStoreRed() {
 void VZOrderGoodsDetailVC::clickGetRedWith(long index) {
   if (index < 0 || index >= static_cast<long>(storeRedArray_.size()) || !storeRedArray_[index]) return;
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  json parameters = json::object();
+  if (const auto& id = storeRedArray_[index]->red_id) parameters["root_id"] = *id;
   payService_->getARedPacket(
-      json{{"root_id", storeRedArray_[index]->red_id.value_or("")}},
+      parameters,
       [weak](const std::string&, const json& response) {
         if (auto self = weak.lock()) self->showRedPacketTaken(response);
       },

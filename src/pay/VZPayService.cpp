@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
-#include "promo/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
 #include "service/VZSubscribeOrderInfo.h"
 #include "service/myCouponsItem.h"
@@ -144,23 +143,3 @@ void VZPayService::getUserOrderList(const json& parameters, bool loadMore, UserO
 }
 
 void VZPayService::getReviewUserOrderList(const json&, bool, UserOrdersSuccess, Failure) {}
-
-// ---- Red packets ----
-
-void VZPayService::getStoreRedPacketsList(const json& parameters, bool loadMore, RedPacketsSuccess success,
-                                          Failure failure) {
-  const int64_t page = pageOf(&VZPayService::storeRedPacketIndex_, loadMore);
-  auto& form = begin("mapi/get_red_packets_list", parameters, {"store_id", "red_status", "red_type"});
-  form["page"] = page;
-  sendPage(
-      &VZPayService::storeRedPacketIndex_, page,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelsOfClass<VZRedPacketItem>(member(response, "content")));
-      },
-      std::move(failure));
-}
-
-void VZPayService::getARedPacket(const json& parameters, Success success, Failure failure) {
-  begin("mapi/generate_one_red_packet", parameters, {"root_id"});
-  send(std::move(success), std::move(failure));
-}

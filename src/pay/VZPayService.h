@@ -13,6 +13,9 @@ class VZCouponsItem;
 class VZOrderItem;
 class VZRechargebleCardItem;
 class VZRedPacketItem;
+class VZShareRedListItem;
+class VZShareRedPacketStatusItem;
+class VZShopProfileItem;
 class VZSubscribeDetailItem;
 class VZSubscribeOrderInfo;
 class VZSubscribeOrderPayInfo;
@@ -149,22 +152,64 @@ class VZPayService : public VZBaseNetService {
   int64_t financeLogIndex() const { return financeLogIndex_; }
   void setFinanceLogIndex(int64_t v) { financeLogIndex_ = v; }
 
-  // ---- Red packets ----
-  // "mapi/get_red_packets_list" with "store_id", "red_status", "red_type" and "page".
-  void getStoreRedPacketsList(const nlohmann::json& parameters, bool loadMore, RedPacketsSuccess success,
-                              Failure failure);
-  // "mapi/generate_one_red_packet" with "root_id"; success gets the whole response.
-  void getARedPacket(const nlohmann::json& parameters, Success success, Failure failure);
-
-  // The red packets of a booking (VZPayServiceBooking.cpp).
+  // ---- Red packets (VZPayServiceRedPackets.cpp) ----
+  // Every request copies only its listed keys from the dictionary (nil sends none of its own) and
+  // goes to the API base. Results are read by the readings below.
+  using ShopList = std::vector<std::shared_ptr<VZShopProfileItem>>;
+  using SharedList = std::vector<std::shared_ptr<VZShareRedListItem>>;
   using RedPacketSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRedPacketItem>& red)>;
   using CountSuccess = std::function<void(const std::string& path, const std::string& count)>;
-  // "mapi/get_recommended_red_packet" with "store_id" and "goods_id": the answer's "content" as a
-  // packet.
-  void getRecommendedRedPacket(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
-  // "mapi/get_user_red_packets" with "store_id", "red_status", "red_type", "coupons_id" and
-  // "goods_id" when given, and "page" "0": the text of "content" → "total".
+  using ShopsSuccess = std::function<void(const std::string& path, const ShopList& shops)>;
+  using SharedListSuccess = std::function<void(const std::string& path, const SharedList& friends)>;
+  using StatsSuccess =
+      std::function<void(const std::string& path, const std::shared_ptr<VZShareRedPacketStatusItem>& stats)>;
+
+  // "mapi/get_one_red_packet" with "red_id": the detail reading of "content".
+  void getRedPacketsDetail(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
+  // "mapi/get_red_packets_list" with "store_id", "red_status", "red_type" and "page"
+  // (storeRedPacketIndex): the shop-list reading of "content".
+  void getStoreRedPacketsList(const nlohmann::json& parameters, bool loadMore, RedPacketsSuccess success,
+                              Failure failure);
+  // "mapi/get_user_red_packets" with "store_id", "red_status", "red_type", "coupons_id", "goods_id"
+  // and "page" (userRedPacketIndex): the user-list reading of "content" → "red_list".
+  void getUserRedPacketsList(const nlohmann::json& parameters, bool loadMore, RedPacketsSuccess success,
+                             Failure failure);
+  // The same path and keys with "page" "0", counters untouched: "content" → "total" as "%@"
+  // prints it ("(null)" without one).
   void getUserAvaliableRedPacketCount(const nlohmann::json& parameters, CountSuccess success, Failure failure);
+  // "mapi/generate_one_red_packet" with "root_id": the whole answer. An empty or nil dictionary
+  // sends nothing and fails once, with an error and no answer.
+  void getARedPacket(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_one_user_red_packet" with "latitude", "longitude", "red_id": the shops of
+  // "content" → "store_scopes". Guarded as getARedPacket.
+  void getRedPacketStoreScopes(const nlohmann::json& parameters, ShopsSuccess success, Failure failure);
+  // "mapi/bind_user_red_packet" with "red_code" as typed: the whole answer.
+  void bindRedPacketCodeToUser(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/generate_one_shared_red_packet", no keys: the whole answer.
+  void getShareRedPackeg(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_purchase_reward_red_packet" with "order_id": the detail reading of "content".
+  void getAwadRedPackeg(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
+  // "mapi/get_shared_red_packets_list", no keys: the mapper on the "content" array.
+  void getSharedRedPacketsList(const nlohmann::json& parameters, SharedListSuccess success, Failure failure);
+  // "mapi/generate_share_source_red_packet", no keys: the whole answer.
+  void generateShareSourceRedPacket(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_shared_red_packet_stats", no keys: the mapper on "content" (nothing when it is no object).
+  void getSharedRedPacketStats(const nlohmann::json& parameters, StatsSuccess success, Failure failure);
+  // "mapi/send_share_msg" with "mobilephone": the whole answer.
+  void sendShareMessage(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/get_recommended_red_packet" with every key of the dictionary: the mapper on "content".
+  void getRecommendedRedPacket(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);
+
+  // The hand-written readings of red packets. Texts are written as "%@" prints them ("(null)" for a
+  // missing key, "<null>" for a JSON null), integers from that text (0 when it is none); the fields
+  // a reading takes "as sent" keep a number's decimal text and stay empty for a missing key or a
+  // null. A packet's "extra" object holds its counts. A value that is not an array reads as no
+  // packets; elements that are not objects are skipped.
+  std::shared_ptr<VZRedPacketItem> convertRedPacketDetailWithObject(const nlohmann::json& object) const;
+  RedPacketList convertStoreRedListWithArray(const nlohmann::json& array) const;
+  RedPacketList convertUserRedListWithArray(const nlohmann::json& array) const;
+  // The shops where a packet applies, each cleared of JSON nulls.
+  ShopList convertRedPacketStoreScopesWithArray(const nlohmann::json& array) const;
 
  private:
   using Counter = int64_t VZPayService::*;

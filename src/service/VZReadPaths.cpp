@@ -76,6 +76,9 @@ bool VZReadPaths::isReadPath(const std::string& path) {
       "mapi/get_user_red_packets",
       "mapi/get_shared_red_packets_list",
       "mapi/get_shared_red_packet_stats",
+      "mapi/get_one_red_packet",
+      "mapi/get_one_user_red_packet",
+      "mapi/get_recommended_red_packet",
       "mapi/get_gift_card_list",
       // Search.
       "mapi/search",

@@ -58,8 +58,9 @@ class GoodsPageBase : public lqtest::LoopbackScreenTest {
         answer(newest ? json{{"count", 1}, {"evaluation", {{"user_nick", "小美"}, {"evaluation_content", "很好看"}}}}
                       : json{{"count", 0}}));
     service.onJson("mapi/check_store_red_packets_status", answer("0"));
-    service.onJson("mapi/get_red_packets_list",
-                   answer(json::array({{{"red_id", "r1"}, {"red_value", "10.5"}, {"red_min_order_val", "100"}}})));
+    service.onJson(
+        "mapi/get_red_packets_list",
+        answer(json::array({{{"red_id", "r1"}, {"red_value", "10.5"}, {"extra", {{"red_min_order_val", "100"}}}}})));
     service.onJson("mapi/get_store_goods",
                    answer(json::array({goodsAnswer(3, 5), goodsAnswer(1, 6), goodsAnswer(2, 7)})));
   }

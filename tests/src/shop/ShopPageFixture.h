@@ -62,7 +62,10 @@ inline json gradesAnswer() {
 }
 
 inline json redPacket(const std::string& id, const std::string& left = "3") {
-  return {{"red_id", id}, {"red_remain_num", left}, {"red_value", "10"}, {"red_min_order_val", "100"}};
+  return {{"red_id", id},
+          {"red_value", "10"},
+          {"show_red", 1},
+          {"extra", {{"red_remain_num", left}, {"red_min_order_val", "100"}}}};
 }
 
 inline std::vector<std::string> sdkCalls(const std::string& sdk, const std::string& operation) {
