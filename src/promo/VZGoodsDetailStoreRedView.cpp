@@ -1,82 +1,164 @@
 #include "promo/VZGoodsDetailStoreRedView.h"
 
-#include <algorithm>
-
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/graphics/Image.h"
+#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "promo/VZGoodsDetailGetRedCell.h"
 #include "promo/VZGoodsDetailStoreRedViewDelegate.h"
 #include "promo/VZRedPacketItem.h"
 #include "ui/VZRoutes.h"
 
 namespace {
+constexpr const char* kCellIdentifier = "GoodsDetailStoreIdentifier";
 constexpr double kTitleHeight = 44;
-constexpr size_t kVisibleRows = 5;
 }  // namespace
 
 void VZGoodsDetailStoreRedView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color{0, 0, 0, 0.4});
+  setUpStoreRedView();
+}
+
+void VZGoodsDetailStoreRedView::setUpStoreRedView() {
+  const double sw = bounds().size.width, sh = bounds().size.height;
+  const auto weak = weakSelf<VZGoodsDetailStoreRedView>();
+
+  blackView_ = kit::make<kit::View>();
+  blackView_->initWithFrame(bounds());
+  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
+  blackView_->setAlpha(0);
+  auto tap = kit::make<kit::TapGestureRecognizer>();
+  tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { tapRemoveOfSelf(); }));
+  blackView_->addGestureRecognizer(tap);
+  addSubview(blackView_);
+
+  whiteBackView_ = kit::make<kit::View>();
+  whiteBackView_->initWithFrame({0, sh, sw, kSheetHeight});
+  whiteBackView_->setBackgroundColor(kit::Color::whiteColor());
+  addSubview(whiteBackView_);
+
+  titleLabel_ = kit::make<kit::Label>();
+  titleLabel_->initWithFrame({100, 12, sw - 200, 20});
+  titleLabel_->setText("店铺红包");
+  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
+  titleLabel_->setTextColor(colorWithHex(0x333333));
+  titleLabel_->setFont(vzfont::appFont(16));
+  whiteBackView_->addSubview(titleLabel_);
+
+  cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  cancleButton_->setFrame({sw - 44, 0, 44, 44});
+  cancleButton_->setImage(kit::Image::imageNamed("closeFork"), kit::ControlStateNormal);
+  cancleButton_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { cancleAction(); })),
+                           kit::ControlEventTouchUpInside);
+  whiteBackView_->addSubview(cancleButton_);
+
+  storeRedTableView_ = kit::make<kit::TableView>();
+  storeRedTableView_->initWithFrame({0, kTitleHeight, sw, kSheetHeight - kTitleHeight}, kit::TableViewStyle::Grouped);
+  storeRedTableView_->setRowHeight(kRowHeight);
+  storeRedTableView_->setShowsVerticalScrollIndicator(true);
+  storeRedTableView_->setShowsHorizontalScrollIndicator(false);
+  storeRedTableView_->setSeparatorColor(colorWithHex(0xE5E5E5));
+  storeRedTableView_->setBackgroundColor(colorWithHex(0xF5F5F5));
+  storeRedTableView_->setDataSource(weakSelf<VZGoodsDetailStoreRedView>());
+  storeRedTableView_->setDelegate(weakSelf<VZGoodsDetailStoreRedView>());
+  whiteBackView_->addSubview(storeRedTableView_);
+
+  auto line = kit::make<kit::View>();
+  line->initWithFrame({0, kTitleHeight, sw, 0.5});
+  line->setBackgroundColor(colorWithHex(0xDFDFDF));
+  whiteBackView_->addSubview(line);
 }
 
 void VZGoodsDetailStoreRedView::assigmentStoreRedViewWith(const std::vector<std::shared_ptr<VZRedPacketItem>>& reds) {
-  if (panel_) panel_->removeFromSuperview();
-  rows_.clear();
-  const auto size = bounds().size;
-  const double height = kTitleHeight + kRowHeight * static_cast<double>(std::min(reds.size(), kVisibleRows));
-  panel_ = kit::make<kit::View>();
-  panel_->initWithFrame({0, size.height - height, size.width, height});
-  panel_->setBackgroundColor(kit::Color::whiteColor());
-  addSubview(panel_);
-
-  auto title = kit::make<kit::Label>();
-  title->initWithFrame({15, 0, size.width - 74, kTitleHeight});
-  title->setText("店铺红包");
-  title->setFont(vzfont::appFont(15));
-  title->setTextColor(colorWithHex(0x333333));
-  panel_->addSubview(title);
-  auto close = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  close->setFrame({size.width - 59, 0, 44, kTitleHeight});
-  close->setTitle(std::string("关闭"), kit::ControlStateNormal);
-  close->setTitleColor(colorWithHex(0x999999), kit::ControlStateNormal);
-  auto weak = weakSelf<VZGoodsDetailStoreRedView>();
-  close->addTarget(
-      this,
-      [weak] {
-        if (auto self = weak.lock()) self->closeStoreRedView();
-      },
-      kit::ControlEventTouchUpInside);
-  panel_->addSubview(close);
-
-  for (size_t i = 0; i < reds.size() && i < kVisibleRows; ++i) {
-    const auto& red = reds[i];
-    auto row = kit::Button::buttonWithType(kit::ButtonType::Custom);
-    row->setFrame({0, kTitleHeight + kRowHeight * static_cast<double>(i), size.width, kRowHeight});
-    const std::string text = (red ? red->red_value.value_or("") : "") + "元  满" +
-                             (red ? red->red_min_order_val.value_or("") : "") + "元可用";
-    row->setTitle(text, kit::ControlStateNormal);
-    row->setTitleColor(colorWithHex(0xFF4770), kit::ControlStateNormal);
-    row->titleLabel()->setFont(vzfont::appFont(14));
-    const long index = static_cast<long>(i);
-    row->addTarget(
-        this,
-        [weak, index] {
-          auto self = weak.lock();
-          if (!self) return;
-          if (auto d = self->delegate()) d->clickGetRedWith(index);
-        },
-        kit::ControlEventTouchUpInside);
-    panel_->addSubview(row);
-    rows_.push_back(row);
-  }
+  redDataArray_ = reds;
+  storeRedTableView_->reloadData();
 }
 
 void VZGoodsDetailStoreRedView::showStoreRedView() {
-  if (auto window = VZRoutes::mainWindow()) window->addSubview(self<VZGoodsDetailStoreRedView>());
+  auto window = VZRoutes::mainWindow();
+  if (!window) return;
+  window->addSubview(self<VZGoodsDetailStoreRedView>());
+  const double sh = bounds().size.height;
+  auto weak = weakSelf<VZGoodsDetailStoreRedView>();
+  kit::View::animateWithDuration(kAnimationDuration, [weak, sh] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto frame = self->whiteBackView_->frame();
+    frame.origin.y = sh - kSheetHeight;
+    self->whiteBackView_->setFrame(frame);
+    self->blackView_->setAlpha(1);
+  });
 }
 
-void VZGoodsDetailStoreRedView::closeStoreRedView() {
-  removeFromSuperview();
+void VZGoodsDetailStoreRedView::hide() {
+  const double sh = bounds().size.height;
+  auto self = this->self<VZGoodsDetailStoreRedView>();
+  kit::View::animateWithDuration(
+      kAnimationDuration,
+      [self, sh] {
+        auto frame = self->whiteBackView_->frame();
+        frame.origin.y = sh;
+        self->whiteBackView_->setFrame(frame);
+        self->blackView_->setAlpha(0);
+      },
+      [self](bool) { self->removeFromSuperview(); });
+}
+
+void VZGoodsDetailStoreRedView::cancleAction() {
+  hide();
+}
+
+void VZGoodsDetailStoreRedView::tapRemoveOfSelf() {
+  hide();
+}
+
+int64_t VZGoodsDetailStoreRedView::numberOfRowsInSection(kit::TableView&, int64_t) {
+  return static_cast<int64_t>(redDataArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> VZGoodsDetailStoreRedView::cellForRowAtIndexPath(kit::TableView& table,
+                                                                                     const kit::IndexPath& ip) {
+  auto cell =
+      std::dynamic_pointer_cast<VZGoodsDetailGetRedCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+  if (!cell) {
+    cell = kit::make<VZGoodsDetailGetRedCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(colorWithHex(0xF5F5F5));
+  }
+  const auto row = static_cast<size_t>(ip.row);
+  if (row < redDataArray_.size() && redDataArray_[row]) cell->assigmetnGetRedcellWith(*redDataArray_[row]);
+  return cell;
+}
+
+std::optional<double> VZGoodsDetailStoreRedView::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) {
+  return kRowHeight;
+}
+
+std::optional<double> VZGoodsDetailStoreRedView::heightForHeaderInSection(kit::TableView&, int64_t) {
+  return 0.1;
+}
+
+std::optional<double> VZGoodsDetailStoreRedView::heightForFooterInSection(kit::TableView&, int64_t) {
+  return 0.1;
+}
+
+std::shared_ptr<kit::View> VZGoodsDetailStoreRedView::viewForHeaderInSection(kit::TableView&, int64_t) {
+  auto v = kit::make<kit::View>();
+  v->initWithFrame({});
+  return v;
+}
+
+std::shared_ptr<kit::View> VZGoodsDetailStoreRedView::viewForFooterInSection(kit::TableView&, int64_t) {
+  auto v = kit::make<kit::View>();
+  v->initWithFrame({});
+  return v;
+}
+
+void VZGoodsDetailStoreRedView::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (auto d = delegate()) d->clickGetRedWith(static_cast<long>(ip.row));
 }

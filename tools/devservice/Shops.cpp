@@ -1,6 +1,7 @@
 // Shops: shop lists and the one shop, rankings, a shop's posts and goods, one goods and an order's
-// snapshot, red packets, technicians, group deals, evaluations, booked times, shop applications and
-// claims. Prices are kept in fen and sent as the decimal numbers of yuan the application reads.
+// snapshot, whether a shop hands out red packets, technicians, group deals, evaluations, booked
+// times, shop applications and claims. Prices are kept in fen and sent as the decimal numbers of
+// yuan the application reads.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,11 +37,6 @@ constexpr const char* kSchema =
     "created INTEGER);"
     "CREATE TABLE IF NOT EXISTS store_claims (id INTEGER PRIMARY KEY, user_id INTEGER, store_id INTEGER, form TEXT, "
     "created INTEGER);"
-    // A shop's red packets (amounts in fen, times as the service writes them) and who took one.
-    "CREATE TABLE IF NOT EXISTS shop_red_packets (red_id TEXT PRIMARY KEY, store_id INTEGER, value_fen INTEGER, "
-    "min_order_fen INTEGER, total INTEGER, start_time TEXT, end_time TEXT);"
-    "CREATE TABLE IF NOT EXISTS shop_red_packet_takes (red_id TEXT, user_id INTEGER, created INTEGER, "
-    "PRIMARY KEY (red_id, user_id));"
     // The follows of shops, which the people part writes; the same table whichever part makes it.
     "CREATE TABLE IF NOT EXISTS store_follows (user_id INTEGER, store_id INTEGER, created INTEGER, "
     "PRIMARY KEY (user_id, store_id));"
@@ -550,47 +546,6 @@ json redPackets(Call& call) {
   return ok(s["is_red"].is_null() ? json(0) : s["is_red"]);
 }
 
-// A shop red packet as the lists send it: texts throughout, the count left included.
-json redPacketJson(Context& ctx, const json& r) {
-  const int64_t taken = ctx.store.integer("SELECT COUNT(*) FROM shop_red_packet_takes WHERE red_id = ?",
-                                          {r["red_id"].get<std::string>()});
-  const int64_t left = std::max<int64_t>(0, r["total"].get<int64_t>() - taken);
-  auto yuanText = [](const json& fen) { return lq::convert::describe(json(yuan(fen))); };
-  return {{"red_id", r["red_id"]},
-          {"store_id", lq::convert::describe(r["store_id"])},
-          {"red_value", yuanText(r["value_fen"])},
-          {"red_min_order_val", yuanText(r["min_order_fen"])},
-          {"red_remain_num", std::to_string(left)},
-          {"red_start_time", r["start_time"]},
-          {"red_end_time", r["end_time"]}};
-}
-
-// "mapi/get_red_packets_list": a shop's red packets, 10 a page from "page".
-json shopRedPackets(Call& call) {
-  const int64_t page = std::max<int64_t>(0, call.integerOr("page", 0));
-  json out = json::array();
-  for (const auto& r :
-       call.ctx.store.rows("SELECT * FROM shop_red_packets WHERE store_id = ? ORDER BY red_id LIMIT 10 OFFSET ?",
-                           {call.integer("store_id"), page * 10}))
-    out.push_back(redPacketJson(call.ctx, r));
-  return ok(out);
-}
-
-// "mapi/generate_one_red_packet": the signed-in user takes one of the packet "root_id", once.
-json takeRedPacket(Call& call) {
-  const std::string id = call.text("root_id");
-  const json r = call.ctx.store.row("SELECT * FROM shop_red_packets WHERE red_id = ?", {id});
-  if (!r.is_object()) throw Fault{code::kNotFound, "no such red packet", "红包不存在"};
-  const int64_t me = call.user();
-  if (call.ctx.store.integer("SELECT COUNT(*) FROM shop_red_packet_takes WHERE red_id = ? AND user_id = ?", {id, me}))
-    throw Fault{code::kBadRequest, "already taken", "您已经领取过这个红包了"};
-  if (redPacketJson(call.ctx, r)["red_remain_num"] == "0")
-    throw Fault{code::kBadRequest, "none left", "红包已经被领完了"};
-  call.ctx.store.exec("INSERT INTO shop_red_packet_takes (red_id, user_id, created) VALUES (?, ?, ?)",
-                      {id, me, call.ctx.now()});
-  return ok(redPacketJson(call.ctx, r));
-}
-
 // A group deal by the names of the deal record, with its shop.
 json dealJson(Context& ctx, const json& d) {
   const int64_t created = ctx.epoch - d["created"].get<int64_t>();
@@ -847,17 +802,7 @@ json timePlan(Call& call) {
   return ok({{"week_busy_plan", parsed(plan["busy"])}, {"service_time", parsed(plan["service_time"])}});
 }
 
-void seedRedPackets(Context& ctx, const json& data) {
-  for (const auto& r : data.value("shop_red_packets", json::array()))
-    ctx.store.exec(
-        "INSERT OR REPLACE INTO shop_red_packets (red_id, store_id, value_fen, min_order_fen, total, start_time, "
-        "end_time) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {r.at("red_id").get<std::string>(), r.at("store_id").get<int64_t>(), fenOf(r.at("value")),
-         fenOf(r.at("min_order")), r.value("total", int64_t{1}), r.value("start", ""), r.value("end", "")});
-}
-
 void seed(Context& ctx, const json& data) {
-  seedRedPackets(ctx, data);
   const json shops = data.value("shops", json::object());
   for (const auto& s : shops.value("stores", json::array()))
     ctx.store.exec(
@@ -959,8 +904,6 @@ const Part& shopsPart() {
         ctx.add("mapi/create_new_evaluation", Access::User, createEvaluation);
         ctx.add("mapi/get_one_goods_evaluation", Access::Anyone, oneGoodsEvaluation);
         ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);
-        ctx.add("mapi/get_red_packets_list", Access::Anyone, shopRedPackets);
-        ctx.add("mapi/generate_one_red_packet", Access::User, takeRedPacket);
         for (const char* kind : {"store", "goods", "coupons"}) {
           const std::string k = kind;
           ctx.add("mapi/get_evaluations_of_a_" + k, Access::Anyone, [k](Call& c) { return evaluationList(c, k); });

@@ -537,8 +537,29 @@ def order_section():
                {"red_id": "u1p2", "user": 1, "red_type": 1, "value_fen": 500, "red_code": "PT0500"},
                {"red_id": "u1s1", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 800, "red_code": "SH0800"},
                {"red_id": "u1s2", "user": 1, "red_type": 0, "store_id": 10, "value_fen": 3000,
-                "min_order_fen": 100000, "red_code": "SH3000"}]
-    return {"common_addresses": addresses, "user_red_packets": packets}
+                "min_order_fen": 100000, "red_code": "SH3000"}] + used_and_expired_packets()
+    return {"common_addresses": addresses, "user_red_packets": packets, "red_codes": red_codes()}
+
+
+# ---- Red packets: the sample account also holds a used and an expired packet of each kind, and
+# two exchange codes wait to be bound (one platform packet, one of the showcase shop).
+def used_and_expired_packets():
+    """A used and an expired platform packet and shop packet of the sample account."""
+    rows = []
+    for status, tag, end in ((2, "used", "2027-03-31 23:59:59"), (3, "old", "2026-11-30 23:59:59")):
+        rows.append({"red_id": "u1p_" + tag, "user": 1, "red_type": 1, "value_fen": 600, "min_order_fen": 5000,
+                     "red_code": "PT_" + tag.upper(), "status": status, "name": "新人红包", "end_time": end})
+        rows.append({"red_id": "u1s_" + tag, "user": 1, "red_type": 0, "store_id": 10, "value_fen": 1500,
+                     "min_order_fen": 10000, "red_code": "SH_" + tag.upper(), "status": status, "name": "店庆红包",
+                     "end_time": end})
+    return rows
+
+
+def red_codes():
+    """Exchange codes not bound yet, values in fen."""
+    return [{"code": "LQ2026", "red_type": 1, "value_fen": 800, "min_order_fen": 5000, "name": "兑换红包"},
+            {"code": "SHOP10", "red_type": 0, "store_id": 10, "value_fen": 1200, "min_order_fen": 8000,
+             "name": "店铺兑换红包"}]
 
 
 # ---- The recommendation programme: the friends who received the sample account's shared red

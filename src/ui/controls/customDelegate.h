@@ -37,4 +37,11 @@ class customDelegate {
   }
   // The reward card of a purchase (src/promo): share the reward packet.
   virtual bool shareRedForPaySuccee() { return false; }
+  // The red-packet block of an order: its red-packet row, the toggle of its code entry and "兑换".
+  virtual bool choseRedPacket() { return false; }
+  virtual bool clickCodeButton(kit::Button& toggle) {
+    (void)toggle;
+    return false;
+  }
+  virtual bool clickSureBtnAddRedCode() { return false; }
 };

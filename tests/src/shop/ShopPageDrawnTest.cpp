@@ -69,9 +69,9 @@ TEST_F(ShopPageDrawn, AVirtualShopWithItsRedPacketsOnEachTab) {
   openById("77");
   ASSERT_TRUE(loaded());
   ASSERT_TRUE(page->redPV());
-  EXPECT_TRUE(drawn("virtual-goods", {"小鹿美甲工作室", "¥10", "满100元可用", "已领完", "预约", "晒单", "美甲师"}));
+  EXPECT_TRUE(drawn("virtual-goods", {"小鹿美甲工作室", "￥", "领取红包", "已抢光", "预约", "晒单", "美甲师"}));
   select(1);
-  EXPECT_TRUE(drawn("virtual-posts", {"晒单", "¥10"}));
+  EXPECT_TRUE(drawn("virtual-posts", {"晒单", "领取红包"}));
   select(2);
   EXPECT_TRUE(drawn("virtual-technicians", {"店长小鹿", "阿美"}));
   page->feedView()->collectionView()->setContentOffset({0, 400});

@@ -9,6 +9,7 @@
 #include "kit/screens/NavigationController.h"
 #include "lq/StarRatingView.h"
 #include "lq/WaterfallGridView.h"
+#include "promo/redCard.h"
 #include "promo/redPacketView.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/controls/scoreView.h"
@@ -117,8 +118,8 @@ TEST_F(Page, AnEmptyPacketListRemovesTheStrip) {
   EXPECT_EQ(list[0].field("page"), "0");
   // A card of a packet with none left takes no taps.
   ASSERT_EQ(page->redPV()->cards().size(), 2u);
-  EXPECT_TRUE(page->redPV()->cards()[0]->isUserInteractionEnabled());
-  EXPECT_FALSE(page->redPV()->cards()[1]->isUserInteractionEnabled());
+  EXPECT_EQ(page->redPV()->cards()[0]->gestureRecognizers().size(), 1u);  // copies left: takes taps
+  EXPECT_TRUE(page->redPV()->cards()[1]->gestureRecognizers().empty());
 
   service.onJson("mapi/get_red_packets_list", answer(json::array()));
   page->loadRedPackets();
@@ -226,7 +227,7 @@ class Grab : public ShopPageTest {
 
 TEST_F(Grab, SignedOutGivesTheTipAndAsksNothing) {
   openWithPackets();
-  page->redPV()->cards()[0]->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  page->redPV()->tapRedAtIndex(0);
   EXPECT_EQ(tipText(), "您还没有登录,请登录.");
   EXPECT_EQ(service.requestCount("mapi/generate_one_red_packet"), 0u);
 }
