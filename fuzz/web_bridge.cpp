@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "kit/core/Clock.h"
 #include "kit/screens/NavigationController.h"
@@ -20,6 +19,7 @@
 #include "kit/web/URLRequest.h"
 #include "kit/web/WebView.h"
 #include "support/FuzzEnvironment.h"
+#include "ui/web/VZWebBridge.h"
 
 namespace {
 

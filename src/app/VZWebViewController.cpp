@@ -5,7 +5,6 @@
 #include "app/TesselTabBar.h"
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
-#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZStringUtil.h"
@@ -31,6 +30,7 @@
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
+#include "ui/web/VZWebBridge.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 

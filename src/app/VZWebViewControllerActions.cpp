@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/images/UIImage+fixorientation.h"
@@ -28,6 +27,7 @@
 #include "shop/VZShopQRCodeView.h"
 #include "ui/routes/VZEvaluationRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/web/VZWebBridge.h"
 
 namespace {
 

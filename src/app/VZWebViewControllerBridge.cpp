@@ -3,7 +3,6 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "ui/web/VZWebBridge.h"
 #include "app/VZWebViewController.h"
 #include "app/VZWebViewControllerActions.h"
 #include "foundation/values/VZStringUtil.h"
@@ -29,6 +28,7 @@
 #include "ui/routes/VZTryonRoutes.h"
 #include "ui/routes/VZTutorialRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
+#include "ui/web/VZWebBridge.h"
 
 namespace {
 

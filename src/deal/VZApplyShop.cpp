@@ -12,9 +12,9 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "location/VZLocationModel.h"
-#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
+#include "ui/controls/customDelegate.h"
 #include "ui/controls/topAlignLabel.h"
 
 namespace {

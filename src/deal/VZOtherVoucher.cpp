@@ -5,9 +5,9 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
+#include "ui/controls/customDelegate.h"
 
 namespace {
 

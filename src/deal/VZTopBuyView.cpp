@@ -11,9 +11,9 @@
 #include "kit/core/Guard.h"
 #include "kit/graphics/Path.h"
 #include "kit/views/Layer.h"
-#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
+#include "ui/controls/customDelegate.h"
 
 void VZTopBuyView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -9,11 +9,11 @@
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
-#include "ui/controls/customDelegate.h"
 #include "shop/VZShopInfoViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/controls/customDelegate.h"
 #include "ui/lists/ASScroll.h"
 
 namespace kit {

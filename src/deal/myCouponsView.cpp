@@ -2,8 +2,8 @@
 
 #include "deal/codeView.h"
 #include "kit/controls/Label.h"
-#include "ui/controls/customDelegate.h"
 #include "service/consumeItem.h"
+#include "ui/controls/customDelegate.h"
 
 void myCouponsView::initWithFrame(const kit::Rect& frame) {
   VZCustomView::initWithFrame(frame);

@@ -203,8 +203,9 @@ void VZBaiduPayWebVC::webViewDidStartLoad(kit::WebView& webView) {
   const auto& shown = webView.request();
   if (!isOnPayHost(loading) || (shown && !isOnPayHost(shown))) return;
   auto session = GlobalDataModel::sharedInstance();
-  webView.stringByEvaluatingJavaScriptFromString(VZWebBridge::storageScript("UserID", session->userId()) + "; " +
-                                                 VZWebBridge::storageScript("UserMobile", session->user_moible_phone()));
+  webView.stringByEvaluatingJavaScriptFromString(
+      VZWebBridge::storageScript("UserID", session->userId()) + "; " +
+      VZWebBridge::storageScript("UserMobile", session->user_moible_phone()));
 }
 
 void VZBaiduPayWebVC::webViewDidFinishLoad(kit::WebView& webView) {

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 // The cashier's commands, in the order links are compared with them.
-const char* const kCommands[] = {"js-reload",         "js-closewebview",   "js-jumptostore",
+const char* const kCommands[] = {"js-reload",           "js-closewebview",   "js-jumptostore",
                                  "js-jumptoquickphoto", "js-connectservice", "js-success"};
 
 std::string lowered(std::string text) {

@@ -11,12 +11,11 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Json.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
-#include "kit/graphics/Path.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Layer.h"
-#include "kit/views/ShapeLayer.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
 #include "service/GlobalDataModel.h"
@@ -48,7 +47,9 @@ kit::Rect VZScanCodeToPayVC::scanRect(const kit::Rect& bounds) {
 }
 
 std::optional<json> VZScanCodeToPayVC::payCodeParameters(const std::string& text) {
-  json code = json::parse(text, nullptr, false);
+  // A code is outside input: a flat object is all a pay code may be, so one level of nesting is
+  // enough to refuse anything deeper.
+  json code = kit::parseJsonLimited(text, 2);
   if (code.is_discarded() || !code.is_object() || !code.contains("subscribe_func")) return std::nullopt;
   const auto& refused = refusedCodeKeys();
   for (auto it = code.begin(); it != code.end(); ++it) {
@@ -98,16 +99,20 @@ void VZScanCodeToPayVC::setUpCamera(const kit::Rect& square) {
 
 void VZScanCodeToPayVC::setUpOverlay(const kit::Rect& square) {
   const kit::Rect bounds = view()->bounds();
+  // The dimming below the bar leaves the scan square clear: four dark bands around the square.
   dimmingView_ = kit::make<kit::View>();
   dimmingView_->initWithFrame({0, kBarHeight, bounds.size.width, bounds.size.height - kBarHeight});
-  dimmingView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-  kit::Path path = kit::Path::rect({0, 0, bounds.size.width, bounds.size.height});
-  path.addRoundedRect({square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height}, 1);
-  auto mask = kit::make<kit::ShapeLayer>();
-  mask->setFrame(dimmingView_->bounds());
-  mask->setFillRule("even-odd");
-  mask->setPath(path);
-  dimmingView_->layer()->setMask(mask);
+  dimmingView_->setUserInteractionEnabled(false);
+  const kit::Rect hole{square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height};
+  const double w = bounds.size.width, h = bounds.size.height - kBarHeight;
+  for (const kit::Rect& band : {kit::Rect{0, 0, w, hole.minY()}, kit::Rect{0, hole.maxY(), w, h - hole.maxY()},
+                                kit::Rect{0, hole.minY(), hole.minX(), hole.size.height},
+                                kit::Rect{hole.maxX(), hole.minY(), w - hole.maxX(), hole.size.height}}) {
+    auto dim = kit::make<kit::View>();
+    dim->initWithFrame(band);
+    dim->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
+    dimmingView_->addSubview(dim);
+  }
   view()->addSubview(dimmingView_);
 
   frameView_ = kit::make<kit::ImageView>();
@@ -198,12 +203,11 @@ void VZScanCodeToPayVC::executCommitOrderWith(const json& code) {
                    pay->setFromeType(1);
                    pushVC(pay);
                  }),
-      kit::guard(weakSelf<VZScanCodeToPayVC>(),
-                 [this](const std::optional<kit::Error>& error, const json& response) {
-                   hidLoadingView(*this);
-                   captureSession_->startRunning();
-                   if (isVisibleScreen()) showNetWrokError(error, response);
-                 }));
+      kit::guard(weakSelf<VZScanCodeToPayVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        captureSession_->startRunning();
+        if (isVisibleScreen()) showNetWrokError(error, response);
+      }));
 }
 
 bool VZScanCodeToPayVC::isVisibleScreen() const {

@@ -27,10 +27,9 @@ void successBottom::initWithFrame(const kit::Rect& frame) {
   hintLabel_->setText("无需苦等短信，直接出示消费券就能消费喽~");
   addSubview(hintLabel_);
   const double half = w / 2, inset = (half - kButtonWidth) / 2;
-  phoneButton_ =
-      pictureButton(inset, buttonsTop, kPhoneTag, "3tagPayShopPhone@2x.png", "3tagPayShopPhoneHit@2x.png");
-  ordersButton_ = pictureButton(half + inset, buttonsTop, kOrdersTag, "3tag_checkmygroupNor@2x.png",
-                                "3tag_checkmygroup@2x.png");
+  phoneButton_ = pictureButton(inset, buttonsTop, kPhoneTag, "3tagPayShopPhone@2x.png", "3tagPayShopPhoneHit@2x.png");
+  ordersButton_ =
+      pictureButton(half + inset, buttonsTop, kOrdersTag, "3tag_checkmygroupNor@2x.png", "3tag_checkmygroup@2x.png");
 }
 
 std::shared_ptr<kit::Button> successBottom::pictureButton(double x, double y, long tag, const char* normal,
@@ -41,13 +40,11 @@ std::shared_ptr<kit::Button> successBottom::pictureButton(double x, double y, lo
   button->setImage(kit::Image::imageNamed(normal), kit::ControlStateNormal);
   button->setImage(kit::Image::imageNamed(highlighted), kit::ControlStateHighlighted);
   std::weak_ptr<successBottom> weak = weakSelf<successBottom>();
-  button->addTarget(
-      this,
-      kit::Control::Action([weak](kit::Control& sender) {
-        auto self = weak.lock();
-        if (auto* b = dynamic_cast<kit::Button*>(&sender); self && b) self->buttonClick(*b);
-      }),
-      kit::ControlEventTouchUpInside);
+  button->addTarget(this, kit::Control::Action([weak](kit::Control& sender) {
+                      auto self = weak.lock();
+                      if (auto* b = dynamic_cast<kit::Button*>(&sender); self && b) self->buttonClick(*b);
+                    }),
+                    kit::ControlEventTouchUpInside);
   addSubview(button);
   return button;
 }

@@ -28,8 +28,7 @@ class successBottom : public kit::View {
   void buttonClick(kit::Button& button);
 
  private:
-  std::shared_ptr<kit::Button> pictureButton(double x, double y, long tag, const char* normal,
-                                             const char* highlighted);
+  std::shared_ptr<kit::Button> pictureButton(double x, double y, long tag, const char* normal, const char* highlighted);
   std::weak_ptr<customDelegate> delegate_;
   std::shared_ptr<kit::Label> hintLabel_;
   std::shared_ptr<kit::Button> phoneButton_;

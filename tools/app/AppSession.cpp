@@ -4,7 +4,6 @@
 
 #include "amap/AMapSearchAPI.h"
 #include "app/AppDelegate.h"
-#include "ui/web/VZWebBridge.h"
 #include "kit/core/Json.h"
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"
@@ -14,6 +13,7 @@
 #include "kit/views/Input.h"
 #include "kit/web/WebLoader.h"
 #include "lq/WebPageLoader.h"
+#include "ui/web/VZWebBridge.h"
 #include "wechat/WXApi.h"
 
 namespace apphost {

@@ -109,8 +109,9 @@ int64_t fenOfYuan(const json& yuan) {
 void seed(Context& ctx, const json& data) {
   const json section = data.value("pay", json::object());
   for (const auto& c : section.value("shop_codes", json::array()))
-    ctx.store.exec("INSERT OR REPLACE INTO shop_pay_codes (pay_code, store_id, goods_id) VALUES (?, ?, ?)",
-                   {c.at("pay_code").get<std::string>(), c.at("store_id").get<int64_t>(), c.at("goods_id").get<int64_t>()});
+    ctx.store.exec(
+        "INSERT OR REPLACE INTO shop_pay_codes (pay_code, store_id, goods_id) VALUES (?, ?, ?)",
+        {c.at("pay_code").get<std::string>(), c.at("store_id").get<int64_t>(), c.at("goods_id").get<int64_t>()});
   for (const auto& o : section.value("deal_orders", json::array())) {
     const std::string id = o.at("order_id").get<std::string>();
     const int64_t created = ctx.now() - o.value("age", int64_t{0});

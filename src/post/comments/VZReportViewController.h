@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/controls/customDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/controls/customDelegate.h"
 
 namespace kit {
 class Button;

@@ -21,12 +21,12 @@
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
 #include "lq/Model.h"
-#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
 #include "ui/controls/UICustomLineLabel.h"
+#include "ui/controls/customDelegate.h"
 #include "ui/controls/topAlignLabel.h"
 
 namespace {

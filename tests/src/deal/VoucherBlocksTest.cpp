@@ -20,11 +20,11 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
 #include "lq/Model.h"
-#include "ui/controls/customDelegate.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
 #include "service/consumeItem.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/customDelegate.h"
 
 namespace {
 

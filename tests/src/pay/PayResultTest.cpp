@@ -8,6 +8,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
@@ -40,7 +41,7 @@ class PayResult : public ::testing::Test {
   }
   // Pushes the page over the screens below it, as the confirm page pushes it, and builds it.
   std::shared_ptr<VZPayResultController> open(int64_t result, const std::string& reason = "",
-                                               std::vector<std::shared_ptr<kit::ViewController>> below = {}) {
+                                              std::vector<std::shared_ptr<kit::ViewController>> below = {}) {
     auto root = kit::make<kit::ViewController>();
     root->init();
     nav = kit::make<kit::NavigationController>();
@@ -124,10 +125,21 @@ TEST_F(PayResult, TheNumbersComeFromOneSourceWithTheServiceNumberAsFallback) {
     Phones order, deal;
     Phones offered;
   } rows[] = {
-      {"first payment: the order's", false, {"021-1111", "021-2222"}, {"021-3333", "021-4444"}, {"021-1111", "021-2222"}},
+      {"first payment: the order's",
+       false,
+       {"021-1111", "021-2222"},
+       {"021-3333", "021-4444"},
+       {"021-1111", "021-2222"}},
       {"paying again: the deal's", true, {"021-1111", "021-2222"}, {"021-3333", "021-4444"}, {"021-3333", "021-4444"}},
-      {"order without numbers: the deal's second alone", false, {none, "(null)"}, {" ", "021-4444"}, {none, "021-4444"}},
-      {"one usable number of the first source keeps it", true, {"021-1111", none}, {"<null>", "021-4444"},
+      {"order without numbers: the deal's second alone",
+       false,
+       {none, "(null)"},
+       {" ", "021-4444"},
+       {none, "021-4444"}},
+      {"one usable number of the first source keeps it",
+       true,
+       {"021-1111", none},
+       {"<null>", "021-4444"},
        {none, "021-4444"}},
       {"neither: the service number", false, {"null", ""}, {none, none}, {"400-800-1234", none}},
   };
@@ -201,11 +213,13 @@ TEST_F(PayResult, BackGoesToTheOrdersPageWithItsNotificationElseToTheDealPage) {
 TEST_F(PayResult, TheThreeFacesAreDrawnReadably) {
   open(0);
   settle();
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"支付成功", "法式渐变美甲套餐", "订单号：LQ20261218001",
-                                               "无需苦等短信，直接出示消费券就能消费喽~"}));
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-result-success.png");
+  EXPECT_TRUE(lqtest::showsReadably(
+      *window, {"支付成功", "法式渐变美甲套餐", "订单号：LQ20261218001", "无需苦等短信，直接出示消费券就能消费喽~"}));
   window->setHidden(true);
   open(1, "订单已超过支付时间");
   settle();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-result-failed.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付失败", "原因如下:", "订单已超过支付时间"}));
   window->setHidden(true);
   open(5);

@@ -15,6 +15,7 @@
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZScanCodeToPayVC.h"
@@ -142,6 +143,8 @@ TEST_F(ScanToPay, OnlyAFlatPayCodeWithoutTheUsersKeysIsAccepted) {
       {R"({"subscribe_func":"store_pay","api_ver":"9"})", false},
       {R"({"subscribe_func":"store_pay","lq_dt":"x"})", false},
   };
+  // Far too deep for any code a camera reads, and refused before anything is built.
+  EXPECT_FALSE(VZScanCodeToPayVC::payCodeParameters(R"({"subscribe_func":)" + std::string(100000, '[')));
   open();
   size_t orders = 0;
   for (const Row& row : rows) {
@@ -210,8 +213,13 @@ TEST_F(ScanToPay, AFailedOrderResumesReadingAndTheSameCodeIsSentAgain) {
 
 TEST_F(ScanToPay, TheScanPageIsDrawnWithItsSquareAndHint) {
   open();
+  // The camera sees a counter without a code: the picture shows through the square only.
+  cv::Mat counter(720, 1280, CV_8UC4, cv::Scalar(180, 200, 230, 255));
+  ASSERT_TRUE(source->push(*kit::imageFromMat(counter)));
+  kit::Queue::drainAll();
   lqtest::clock().advance(1);
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-scan.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"扫码支付", "请将二维码放入框内，即可自动扫描"}));
   EXPECT_EQ(page->hintLabel()->frame(), (kit::Rect{62.5, 172.5 + 250 + 48, 250, 24}));
   EXPECT_EQ(page->dimmingView()->frame(), (kit::Rect{0, 64, 375, 667 - 64}));

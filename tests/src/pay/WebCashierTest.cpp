@@ -11,6 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Log.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -154,6 +155,24 @@ TEST_F(WebCashier, TheSixCommandsAreNeverLoadedAndOtherLinksAre) {
   EXPECT_EQ(payer->closed, 0) << "the page's close does not tell the delegate";
 }
 
+TEST_F(WebCashier, RepliesCallThePagesFunctionsWithTheReplyAsOneTextOnly) {
+  open();
+  finish();
+  EXPECT_FALSE(link("js-jumptostore://" + encoded({{"callback", "pay.done"}, {"loading", "pay.wait"}})));
+  const size_t before = web->evaluatedScriptsForTests().size();
+  const nlohmann::json content = {{"order_id", "A1'); alert('x"}};
+  cashier->webViewCallBackWithCode(1, &content, true);
+  cashier->webViewCallBackWithCode(1, nullptr, false);
+  const auto& scripts = web->evaluatedScriptsForTests();
+  ASSERT_EQ(scripts.size(), before + 2);
+  EXPECT_EQ(scripts[before], VZWebBridge::replyScript("pay.done", VZWebBridge::replyText(1, &content)));
+  EXPECT_EQ(scripts[before + 1], "pay.wait()");
+  // A name that is no page function is never put into a script.
+  EXPECT_FALSE(link("js-jumptostore://" + encoded({{"callback", "x);alert(1"}})));
+  cashier->webViewCallBackWithCode(0, nullptr, true);
+  EXPECT_EQ(web->evaluatedScriptsForTests().size(), before + 2);
+}
+
 TEST_F(WebCashier, CommandsWithoutTheirIdsOrOnAStrangePageDoNothing) {
   open();
   finish();
@@ -264,8 +283,7 @@ TEST_F(WebCashier, SuccessIsTheSuccessPathOnTheConfiguredDomainOnly) {
       {"https://m.lacquer.example\\@evil.example/pay/paysuccess", false},
       {"", false},
   };
-  for (const Row& row : rows)
-    EXPECT_EQ(VZBaiduPayWebVC::isPaySuccessAddress(row.address), row.success) << row.address;
+  for (const Row& row : rows) EXPECT_EQ(VZBaiduPayWebVC::isPaySuccessAddress(row.address), row.success) << row.address;
 }
 
 TEST_F(WebCashier, TheSuccessPageIsAnnouncedAtEveryLoadWithoutLoggingItsAddress) {
@@ -339,13 +357,21 @@ TEST_F(WebCashier, TheShopApplicationPageHasNeitherCloseButtonNorSpinner) {
 }
 
 TEST_F(WebCashier, TheCashierIsDrawnWithItsTitleAndCloseButton) {
+  lqtest::NotificationCounter success(VZBaiduPayWebVC::kPaySuccessNotification);
   open();
-  finish("支付成功");
+  finish();
+  web->loadHTMLString(
+      "<html><head><title>支付成功</title></head><body style=\"background:#fff\"><h1>支付成功</h1>"
+      "<p>订单 A1 已支付 ￥88.00</p></body></html>",
+      "https://m.lacquer.example/pay/paysuccess?order_id=A1");
+  ASSERT_TRUE(lqtest::runUntil([&] { return success.count == 1; }));
   cashier->viewWillAppear(false);
   settle();
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-pay-cashier.png");
   EXPECT_TRUE(closeShown());
   EXPECT_TRUE(lqtest::showsReadably(*window, {"支付成功", "返回首页"}));
+  EXPECT_TRUE(web->rectOfText("订单 A1 已支付 ￥88.00")) << "the page is drawn below the bar";
 }
 
 }  // namespace

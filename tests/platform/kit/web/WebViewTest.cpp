@@ -34,6 +34,17 @@ std::shared_ptr<kit::WebView> makeWebView() {
   return w;
 }
 
+TEST(WebView, TheLocationScriptAnswersTheShownPagesAddressUnlessScripted) {
+  auto web = makeWebView();
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), "") << "no page yet";
+  web->loadRequest({"https://m.example.cn/pay?o=1"});
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), "") << "still loading";
+  web->finishLoadForTests("收银台");
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), "https://m.example.cn/pay?o=1");
+  web->setScriptResultForTests("document.location.href", "https://m.example.cn/scripted");
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), "https://m.example.cn/scripted");
+}
+
 TEST(WebView, DecidesEveryRequestAndRefusesACustomScheme) {
   auto web = makeWebView();
   auto page = std::make_shared<PageDelegate>();

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/web/VZWebBridge.h"
 #include "kit/core/Log.h"
 #include "kit/stores/Settings.h"
+#include "ui/web/VZWebBridge.h"
 
 namespace {
 
