@@ -21,12 +21,12 @@ namespace {
 
 constexpr double kLineSpacing = 10;
 
-kit::AttributedString spaced(const std::string& text, double lineSpacing) {
+kit::AttributedString spaced(const std::string& text, double lineSpacing, kit::Color colour) {
   kit::AttributedString out(text);
   kit::ParagraphStyle paragraph;
   paragraph.lineSpacing = lineSpacing;
   paragraph.alignment = kit::TextAlignment::Center;
-  out.addAttributes({.paragraphStyle = paragraph}, {0, kit::text::length(text)});
+  out.addAttributes({.foregroundColor = colour, .paragraphStyle = paragraph}, {0, kit::text::length(text)});
   return out;
 }
 
@@ -75,7 +75,7 @@ void VZAwardsListVC::viewDidLoad() {
   rulesLabel_->setFont(vzfont::appFont(14));
   rulesLabel_->setTextColor(colorWithHex(0x999999));
   rulesLabel_->setBackgroundColor(kit::Color::clearColor());
-  rulesLabel_->setAttributedText(spaced(rules, kLineSpacing));
+  rulesLabel_->setAttributedText(spaced(rules, kLineSpacing, colorWithHex(0x999999)));
   footer->addSubview(rulesLabel_);
 
   awardListTableView_ = kit::make<kit::TableView>();
@@ -87,6 +87,7 @@ void VZAwardsListVC::viewDidLoad() {
   awardListTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
   awardListTableView_->setBackgroundColor(kit::Color::clearColor());
   awardListTableView_->setContentInset({64, 0, 50, 0});
+  awardListTableView_->setContentOffset({0, -64});
   awardListTableView_->setSeparatorInset({0, 15, 0, 15});
   view()->addSubview(awardListTableView_);
 
@@ -136,7 +137,7 @@ void VZAwardsListVC::setUpNoMoney() {
   emptyTextLabel_->setNumberOfLines(0);
   emptyTextLabel_->setFont(vzfont::appFont(15));
   emptyTextLabel_->setTextColor(colorWithHex(0x333333));
-  emptyTextLabel_->setAttributedText(spaced(text, kLineSpacing));
+  emptyTextLabel_->setAttributedText(spaced(text, kLineSpacing, colorWithHex(0x333333)));
   view()->addSubview(emptyTextLabel_);
   view()->bringSubviewToFront(awardListTableView_);
 }

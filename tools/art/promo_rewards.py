@@ -7,8 +7,8 @@ red_store_endhit: a scalloped coupon edge, white-edged when chosen), its divider
 red_verline_nor, red_verline_hit, red_verline_expired: dotted lines) and its stamps (red_expired
 the default, red_expired_platform, red_expired_store, red_used_platform, red_used_store: a round
 seal, crossed for expired, ticked for used, in the kind's colour).
-A packet's detail page: its red background 3_1RedDetailBack with a gold envelope flap and its state
-badge 3_1RedDetailState. The reward card: the money bag 3tag_moneybag and the WeChat mark
+A packet's detail page: its background 3_1RedDetailBack (a red top with a gold arc over a cream card)
+and its state badge 3_1RedDetailState. The reward card: the money bag 3tag_moneybag and the WeChat mark
 3tag_sharegroup. The award records' empty state: warn_icon. The recommendation page:
 recommend_award_back (a pink poster with confetti and an envelope), its entry icon
 me_recommed_award. The hub's tiles: userMyTicket, userRedPacket, userVip.
@@ -161,16 +161,18 @@ def badge(x, y):
 
 
 def detail_back(s):
-    """The detail page's header, 375 x 267: red with a gold arc and a lighter envelope flap."""
+    """The detail page's header, 375 x 267: a red top with a gold arc under the name and period, and
+    a cream card below it that carries the amount and the state badge."""
+    card = rounded(345, 170, 8)
 
     def pixel(x, y):
         px, py = x / s, y / s
-        flap_edge = 90 + 40 * math.cos((px - 187.5) / 187.5 * math.pi / 2)
-        if py < flap_edge:
-            return DEEP_RED + (255,)
-        if abs(py - flap_edge) < 2:
+        if card(px - 15, py - 85):
+            return (255, 246, 232, 255)
+        arc = 80 + 14 * math.cos((px - 187.5) / 187.5 * math.pi / 2)
+        if abs(py - arc) < 1.5:
             return GOLD + (255,)
-        return RED + (255,)
+        return (DEEP_RED if py < arc else RED) + (255,)
 
     return pixel
 

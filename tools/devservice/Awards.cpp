@@ -94,6 +94,7 @@ const Part& awardsPart() {
                            ctx.add("mapi/get_shared_red_packets_list", Access::User, sharedList);
                            ctx.add("mapi/generate_share_source_red_packet", Access::User, shareSource);
                            ctx.add("mapi/send_share_msg", Access::User, shareMessage);
+                           ctx.add("mapi/get_one_user_red_packet", Access::User, redPacketShops);
                          }};
   return part;
 }

@@ -308,3 +308,25 @@ const Part& redPacketsPart() {
 }
 
 }  // namespace devservice
+
+namespace devservice {
+
+// "mapi/get_one_user_red_packet": the shops where the packet of a root ("red_id") applies, for a
+// position ("latitude", "longitude"): the shop of the root packet, or of the user's copies of it.
+json redPacketShops(Call& call) {
+  const std::string root = call.text("red_id");
+  call.text("latitude");
+  call.text("longitude");
+  json rows = call.ctx.store.rows(
+      "SELECT store_id FROM shop_red_packets WHERE red_id = ? UNION SELECT store_id FROM user_red_packets WHERE "
+      "user_id = ? AND (root_id = ? OR red_id = ?)",
+      {root, call.user(), root, root});
+  json shops = json::array();
+  for (const auto& r : rows) {
+    json shop = storeInfo(call.ctx, r["store_id"]);
+    if (!shop.empty()) shops.push_back(shop);
+  }
+  return ok({{"store_scopes", shops}});
+}
+
+}  // namespace devservice

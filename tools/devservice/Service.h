@@ -255,6 +255,8 @@ std::string imTokenOf(Context& ctx, int64_t userId);
 const Part& goodsPart();
 // The recommendation programme: its statistics, the friends it rewarded, share sources and messages.
 const Part& awardsPart();
+// "mapi/get_one_user_red_packet": the shops of a packet (RedPackets.cpp), served with the awards.
+json redPacketShops(Call& call);
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PromoFixture.h"
+#include "app/VZWebViewController.h"
 #include "kit/controls/TextField.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/Input.h"
@@ -97,7 +98,10 @@ TEST_F(Hub, TheTwoTabsFollowHeaderAndSwipe) {
   page->swipeViewDidEndDecelerating(*page->swipeView());
   EXPECT_EQ(page->headerView()->selectIndex(), 1);
   EXPECT_EQ(page->pageIndex(), 1);
-  ASSERT_TRUE(page->webVC());
+  auto web = std::dynamic_pointer_cast<VZWebViewController>(page->webVC());
+  ASSERT_TRUE(web);
+  EXPECT_EQ(web->url(), "https://m.example/_template/red/list.html");
+  EXPECT_EQ(web->view()->frame().size, page->swipeView()->bounds().size);
   page->didSelectedItemIndex(0);
   EXPECT_EQ(page->swipeView()->currentPage(), 0);
 }

@@ -55,13 +55,13 @@ TEST_F(DevServiceAwards, StatisticsAndFriendsReadThroughThePayService) {
 }
 
 TEST_F(DevServiceAwards, ShareSourcesAndMessagesNeedASessionAndAMobileNumber) {
-  EXPECT_EQ(send("mapi/generate_share_source_red_packet").response["code"], 1000);
+  EXPECT_EQ(codeOf(send("mapi/generate_share_source_red_packet")), "1000");
   login();
-  EXPECT_EQ(send("mapi/generate_share_source_red_packet").response["code"], 1);
-  EXPECT_EQ(send("mapi/send_share_msg", {{"mobilephone", "13912345678"}}).response["code"], 1);
-  const auto refused = send("mapi/send_share_msg", {{"mobilephone", "1391234"}}).response;
-  EXPECT_EQ(refused["code"], 9505);
-  EXPECT_EQ(refused["message"], "手机号格式不对哦");
+  EXPECT_EQ(codeOf(send("mapi/generate_share_source_red_packet")), "1");
+  EXPECT_EQ(codeOf(send("mapi/send_share_msg", {{"mobilephone", "13912345678"}})), "1");
+  const auto refused = send("mapi/send_share_msg", {{"mobilephone", "1391234"}});
+  EXPECT_EQ(codeOf(refused), "9505");
+  EXPECT_EQ(refused.response["message"], "手机号格式不对哦");
 }
 
 }  // namespace
