@@ -199,12 +199,3 @@ void VZRoutes::indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>&
 void VZRoutes::clearSpotlightIndex() {
   CoreSpotlightData::shareInstance()->deleteAllData();
 }
-
-// ---- The rules pages ----
-
-std::shared_ptr<kit::ViewController> VZRoutes::explainPage(int32_t type) {
-  auto page = kit::make<VZExplainViewController>();
-  page->initWithShowBackButton(true);
-  page->setType(type);
-  return page;
-}

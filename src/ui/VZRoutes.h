@@ -40,7 +40,8 @@ struct WebPageOptions {
 // A pushed web page without the share button.
 std::shared_ptr<kit::ViewController> webPage(const std::string& url);
 std::shared_ptr<kit::ViewController> webPage(const WebPageOptions& options);
-// The explanation page of a kind (0 the red-packet rules), to be pushed.
+// The explanation page of a kind (0 the red-packet rules, 2 the recharge rules "充值说明"), to be
+// pushed.
 std::shared_ptr<kit::ViewController> explainPage(int32_t type);
 // A plain web page with a fixed title (the agreement), presented, as the root of a navigation
 // controller; or the page alone, to be pushed, when `presented` is false.
@@ -84,8 +85,4 @@ void showGuide();
 void indexInSpotlight(const std::vector<std::shared_ptr<kit::Object>>& list);
 // Removes every item the application indexed.
 void clearSpotlightIndex();
-
-// ---- The rules pages ----
-// The pushed rules page of a type (2: the recharge rules "充值说明").
-std::shared_ptr<kit::ViewController> explainPage(int32_t type);
 }  // namespace VZRoutes
