@@ -20,6 +20,7 @@
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZGoodsPromotionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZImageTextItem.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZOrderItem.h"
 #include "service/VZRechargebleCardItem.h"
@@ -47,7 +48,8 @@ using MappedModels =
                Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
                VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
                VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
-               VZBalanceDetailsItem>;
+               VZBalanceDetailsItem, VZImageTextItem, VZImageTextDetailItem, VZVideoItem, VZUrlOfDetailTextItem,
+               VZGroupOfDetailTextItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 
