@@ -22,7 +22,7 @@ bool hasPrefix(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-// A movie longer than this is not downloaded whole into memory.
+// A download larger than this is not kept: the player reads whole files only.
 constexpr size_t kLargestDownload = size_t{64} * 1024 * 1024;
 
 }  // namespace
@@ -64,8 +64,9 @@ void MoviePlayerController::load() {
   std::weak_ptr<MoviePlayerController> weak = self<MoviePlayerController>();
   loader->fetch(WebFetch{url, {}, url, 60}, [weak, url](const WebFetchResult& result) {
     auto self = weak.lock();
-    if (!self || self->contentURL_ != url) return;
+    if (!self) return;
     self->loading_ = false;
+    if (self->contentURL_ != url) return;  // another movie was chosen meanwhile
     if (result.error || result.body.empty() || result.body.size() > kLargestDownload) {
       logWarning("movie player: cannot download " + url);
       return;
