@@ -22,6 +22,7 @@
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZGoodsPromotionItem.h"
 #include "service/VZImageItem.h"
+#include "service/VZImageTextItem.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZOrderItem.h"
 #include "service/VZRechargebleCardItem.h"
@@ -51,7 +52,8 @@ using MappedModels =
                VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
                VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
                VZBalanceDetailsItem, VZSecurityIssueItem, VZShareRedPacketStatusItem, Share_msg, VZShareRedListItem,
-               User_info>;
+               User_info, VZImageTextItem, VZImageTextDetailItem, VZVideoItem, VZUrlOfDetailTextItem,
+               VZGroupOfDetailTextItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -49,40 +49,12 @@ std::vector<std::shared_ptr<VZTagImageItem>> themesFrom(const json& themes) {
   return out;
 }
 
-// A linked goods: its picture id comes from "image_id".
-std::shared_ptr<VZUrlOfDetailTextItem> linkFrom(const json& entry) {
-  auto link = kit::make<VZUrlOfDetailTextItem>();
-  auto image = kit::make<VZImageItem>();
-  image->setImageid(textOf(member(entry, "image_id")));
-  image->width = integerOf(member(entry, "width"));
-  image->height = integerOf(member(entry, "height"));
-  link->imageItem = image;
-  link->title = textOf(member(entry, "title"));
-  link->url = textOf(member(entry, "url"));
-  link->price = textOf(member(entry, "price"));
-  return link;
-}
-
-std::shared_ptr<VZVideoItem> videoFrom(const json& mediainfo) {
-  auto video = kit::make<VZVideoItem>();
-  if (const auto& frames = member(mediainfo, "keyFrames"); frames.is_array() && !frames.empty())
-    video->firstKeyFrame = textOf(frames.front());
-  static const std::string kPlayable = "sd.mp4";
-  video->videoUrl = "";
-  if (const auto& urls = member(mediainfo, "urlList"); urls.is_array()) {
-    for (const auto& url : urls) {
-      const auto text = textOf(url);
-      if (text && text->size() >= kPlayable.size() &&
-          text->compare(text->size() - kPlayable.size(), kPlayable.size(), kPlayable) == 0)
-        video->videoUrl = text;
-    }
-  }
-  return video;
-}
-
+// A block: its type from its schema, the rest by the type. Linked goods keep an image record
+// even when the block names no picture.
 std::shared_ptr<VZImageTextDetailItem> blockFrom(const json& entry, std::vector<std::shared_ptr<VZVideoItem>>& videos) {
   auto block = kit::make<VZImageTextDetailItem>();
-  block->type = textOf(member(entry, "type"));
+  if (!entry.is_object()) return block;
+  lq::mapInto(*block, entry);
   const std::string type = block->type.value_or("");
   if (type == "image") {
     block->imageItem = imageFrom(entry);
@@ -90,16 +62,19 @@ std::shared_ptr<VZImageTextDetailItem> blockFrom(const json& entry, std::vector<
     block->imageTextDescription = textOf(member(entry, "description"));
   } else if (type == "video") {
     block->videoId = integerOf(member(entry, "video_id"));
-    block->videoItem = videoFrom(member(member(entry, "video_info"), "mediainfo"));
-    videos.push_back(block->videoItem);
+    auto video = kit::make<VZVideoItem>();
+    video->videoUrl = "";
+    lq::mapInto(*video, member(member(entry, "video_info"), "mediainfo"));
+    block->videoItem = video;
+    videos.push_back(video);
   } else if (type == "url") {
-    block->urlItem = linkFrom(entry);
+    auto link = kit::make<VZUrlOfDetailTextItem>();
+    link->imageItem = kit::make<VZImageItem>();
+    lq::mapInto(*link, entry);
+    block->urlItem = link;
   } else if (type == "group") {
     auto group = kit::make<VZGroupOfDetailTextItem>();
-    group->groupTitle = textOf(member(entry, "title"));
-    if (const auto& list = member(entry, "meta_list"); list.is_array())
-      for (const auto& element : list)
-        if (textOf(member(element, "type")) == "url") group->groupListArray.push_back(linkFrom(element));
+    lq::mapInto(*group, entry);
     block->groupItem = group;
   }
   return block;
@@ -309,22 +284,13 @@ VZHomeService::TagList VZHomeService::converToTagArray(const json& content) {
 
 std::shared_ptr<VZImageTextItem> VZHomeService::converToImageTextItem(const json& content) {
   auto item = kit::make<VZImageTextItem>();
-  item->coverImageItem = imageFrom(member(content, "image_info"));
-  item->create_time = textOf(member(content, "create_time"));
-  item->update_time = textOf(member(content, "update_time"));
-  item->has_collected = flagOf(member(content, "has_collected"));
-  item->imageTextId = integerOf(member(content, "id"));
-  item->isLiked = flagOf(member(content, "isLiked"));
-  item->like_num = integerOf(member(content, "like_num"));
-  item->place_id = integerOf(member(content, "place_id"));
-  item->comment_num = integerOf(member(content, "comment_num"));
+  item->coverImageItem = kit::make<VZImageItem>();
+  lq::mapInto(*item, content);
   if (const auto& body = member(content, "post_content"); body.is_object()) {
-    item->abstract = textOf(member(body, "abstract"));
     std::vector<std::shared_ptr<VZImageTextDetailItem>> blocks;
     if (const auto& slide = member(body, "slide"); slide.is_array())
       for (const auto& entry : slide) blocks.push_back(blockFrom(entry, item->videoArray));
     item->detailArray = std::move(blocks);
-    item->title = textOf(member(body, "title"));
   }
   if (const auto& themes = member(content, "theme_info"); themes.is_object())
     item->themeArray = themesFrom(member(themes, "themes"));

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Draws the artwork of the picture feeds: the card marks, the selection marks, the placeholders of
-avatars and of the Find tab's tiles, its icons, the topic tile's frame and hot mark, the channel
-card's play mark and the search field's magnifier.
+avatars and of the Find tab's tiles, its icons, the topic tile's frame and hot mark and the search
+field's magnifier (the channel card's play mark is the tutorials' play button, drawn by tutorial.py).
 
 Writes, below resources/images/ (@2x, and @3x where the screen-scale rule asks for it):
   3tagCustomLike 12 x 11, 3tag_comment 11 x 12, baseBask 28 x 22, collected / un_collected 8 x 8,
   3tagSelectedShowNormal / 3tagSelectedShowHit 28 x 28 (the first also by its plain name), 3tagBaseHeader 40 x 40, 3tag_shop_default 34 x 34,
   3-1tag_findIcon 25 x 25, 3-1tagTopicIcon / 3-1tagFashionIcon 14 x 14, topic_hot 33 x 33,
-  3-1tag_findTopicBack 111 x 131, 3tagDetailVideo 47 x 47, 3tag_search 14 x 14,
+  3-1tag_findTopicBack 111 x 131, 3tag_search 14 x 14,
   the six channel placeholders (176 x 89) and the six topic placeholders (65 x 65).
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/feed.py [resources-folder]
@@ -145,9 +145,6 @@ def main():
     write_scaled(ROOT, "3-1tag_findTopicBack", 111, 131,
                  layered(111, 131, [(LINE, rounded(0, 0, 111, 131, 3)),
                                     ((255, 255, 255), rounded(1, 1, 110, 130, 2.5))]), (2,))
-    write_scaled(ROOT, "3tagDetailVideo", 47, 47,
-                 layered(47, 47, [((0, 0, 0), lambda x, y: disc(23.5, 23.5, 23)(x, y)),
-                                  ((255, 255, 255), triangle(18, 13, 18, 34, 35, 23.5))]), (2,))
     write_scaled(ROOT, "3tag_search", 14, 14, shape(GREY, ring(6, 6, 5.5, 1.5),
                                                     lambda x, y: abs((x - 11) - (y - 11)) < 1.2 and 9 <= x <= 13.5))
     channels = ["3-1tag_fashion", "3-1tag_nailCourse", "3-1tag_starNailer", "3-1tag_goodShop",

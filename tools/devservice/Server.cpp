@@ -303,14 +303,15 @@ bool Server::Impl::prepare(const Options& options) {
   dataDir = options.dataDir.empty() ? kit::fs::join(kit::Sandbox::home(), "devservice") : options.dataDir;
   if (options.reset) {
     // Only what the service made there: the folder may hold other things.
-    for (const char* name :
-         {"devservice.sqlite", "devservice.sqlite-wal", "devservice.sqlite-shm", "pictures", "sizes", "packages"})
+    for (const char* name : {"devservice.sqlite", "devservice.sqlite-wal", "devservice.sqlite-shm", "pictures", "sizes",
+                             "packages", "videos"})
       kit::fs::remove(kit::fs::join(dataDir, name));
   }
   ctx.picturesDir = kit::fs::join(dataDir, "pictures");
   ctx.sizesDir = kit::fs::join(dataDir, "sizes");
   ctx.packagesDir = kit::fs::join(dataDir, "packages");
-  for (const auto& dir : {dataDir, ctx.picturesDir, ctx.sizesDir, ctx.packagesDir}) {
+  ctx.videosDir = kit::fs::join(dataDir, "videos");
+  for (const auto& dir : {dataDir, ctx.picturesDir, ctx.sizesDir, ctx.packagesDir, ctx.videosDir}) {
     if (!kit::fs::createDirectory(dir)) {
       error = "cannot make the folder " + dir;
       return false;
@@ -474,6 +475,7 @@ bool Server::start(const Options& options) {
   http.set_payload_max_length(kBodyLimit);
   registerFiles(impl->ctx, http);
   registerPages(impl->ctx, http);
+  registerVideos(impl->ctx, http);
   http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, Body{}, res); });
   // Bodies are read here, within the service's own limits (the form's among them).
   http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

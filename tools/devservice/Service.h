@@ -105,7 +105,8 @@ struct Context {
   Options options;
   Store store;
   std::string picturesDir, sizesDir, packagesDir, uploadsDir;
-  std::string baseUrl;  // "http://127.0.0.1:PORT/"
+  std::string videosDir;  // the tutorials' sample videos, "<post id>.mp4", made at seed time
+  std::string baseUrl;    // "http://127.0.0.1:PORT/"
   std::string signingKey;
   int64_t epoch = 0;  // the data file's first start, Unix seconds
   std::map<std::string, Route> routes;
@@ -263,6 +264,8 @@ std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 // The plain GETs that are no API requests and are not signed: pictures, the image code, design
 // packages and the web pages of the URL table.
 void registerFiles(Context& ctx, httplib::Server& http);
+// The tutorials' sample videos: "tutorials/video/<post id>_sd.mp4" (and "_hd.mp4").
+void registerVideos(Context& ctx, httplib::Server& http);
 // The web pages: activity pages, the user agreement and the share pages of the URL table.
 void registerPages(Context& ctx, httplib::Server& http);
 // The user agreement's page as the service serves it.

@@ -9,6 +9,8 @@
 
 namespace kit {
 
+class ImageView;
+class Timer;
 class View;
 
 // Posted by a movie player (as the sender) when its playback ends.
@@ -18,10 +20,16 @@ enum class MovieSourceType : int { Unknown = 0, File = 1, Streaming = 2 };
 enum class MovieControlStyle : int { None = 0, Embedded = 1, Fullscreen = 2, Default = 2 };
 
 // The platform's movie player: what it plays and the view that shows the picture, whose frame,
-// centre and transform its owner may set. It decodes nothing here: the desktop host may draw the
-// frames into `view`, and a test ends the playback with finishPlaybackForTests.
+// centre and transform its owner may set. Playing reads the content: a file path or "file://"
+// address at once, an http(s) address through the installed web loader (WebLoader), downloaded to
+// the sandbox's tmp folder first. Its frames are decoded with OpenCV's video reader and shown in
+// `view` at the file's own rate; after the last one the playback finishes. Without a web loader
+// (the tests) a downloaded movie shows nothing, and a test ends the playback with
+// finishPlaybackForTests. There is no sound.
 class MoviePlayerController : public Object {
  public:
+  ~MoviePlayerController() override;
+
   MovieSourceType movieSourceType() const { return sourceType_; }
   void setMovieSourceType(MovieSourceType type) { sourceType_ = type; }
   const std::optional<std::string>& contentURL() const { return contentURL_; }
@@ -31,9 +39,11 @@ class MoviePlayerController : public Object {
   // Made on first use: a black view that fills its player screen.
   const std::shared_ptr<View>& view();
 
-  void play() { playing_ = true; }
-  void stop() { playing_ = false; }
+  void play();
+  void stop();
   bool isPlaying() const { return playing_; }
+  // Frames shown so far of the current content.
+  int64_t framesShown() const { return framesShown_; }
   // The end of the movie (or the user's done): stops and posts the finish notification with this
   // player as sender.
   void finishPlayback();
@@ -43,17 +53,29 @@ class MoviePlayerController : public Object {
   MovieSourceType sourceType_ = MovieSourceType::Unknown;
   std::optional<std::string> contentURL_;
   MovieControlStyle controlStyle_ = MovieControlStyle::Default;
+  struct Reader;
+  void load();
+  void open(const std::string& path);
+  void showNextFrame();
+
   std::shared_ptr<View> view_;
+  std::shared_ptr<ImageView> picture_;  // the frames, fitted into `view`
+  std::shared_ptr<Reader> reader_;
+  std::shared_ptr<Timer> timer_;
+  std::string downloaded_;  // the downloaded file, removed with the player
   bool playing_ = false;
+  bool loading_ = false;
+  int64_t framesShown_ = 0;
 };
 
-// A full-screen screen around one movie player; it starts playing when it appears. With the
-// full-screen controls it shows a "完成" button that ends the playback.
+// A full-screen screen around one movie player; it starts playing when it appears and stops when
+// it disappears. With the full-screen controls it shows a "完成" button that ends the playback.
 class MoviePlayerViewController : public ViewController {
  public:
   const std::shared_ptr<MoviePlayerController>& moviePlayer();
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
  private:
   std::shared_ptr<MoviePlayerController> moviePlayer_;

@@ -1,6 +1,7 @@
 #include "kit/views/Layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/core/Clock.h"
 #include "kit/core/Expects.h"
@@ -63,9 +64,17 @@ Rect Layer::frame() const {
 void Layer::setFrame(const Rect& frame) {
   AffineTransform t = affineTransform();
   Size size = bounds_.size;
+  constexpr double kFlat = 1e-12;  // what a computed sine or cosine of a right angle leaves over
   if (t.b == 0 && t.c == 0) {
     // Scale only (or identity): the bounds take the frame's size, undone by the scale.
     size = {t.a != 0 ? frame.width() / t.a : frame.width(), t.d != 0 ? frame.height() / t.d : frame.height()};
+  } else if (std::abs(t.a) < kFlat && std::abs(t.d) < kFlat) {
+    // A quarter turn (with a scale): the frame's width lies along the bounds' height, as the
+    // platform sets it, so that a turned picture given the screen's frame fills the screen.
+    size = {frame.height() / std::abs(t.b), frame.width() / std::abs(t.c)};
+  } else if (std::abs(t.b) < kFlat && std::abs(t.c) < kFlat) {
+    // A half turn: the sides stay where they are.
+    size = {frame.width() / std::abs(t.a), frame.height() / std::abs(t.d)};
   }
   Rect local{-anchorPoint_.x * size.width, -anchorPoint_.y * size.height, size.width, size.height};
   Point c = t.apply(local).center();

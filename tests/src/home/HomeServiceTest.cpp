@@ -528,4 +528,43 @@ TEST(HomeConverters, ImageTextPostBlocks) {
   EXPECT_EQ(plain->themeArray->size(), 1u);
 }
 
+TEST(HomeConverters, ImageTextPostNullsLeaveFieldsEmpty) {
+  const json post = {
+      {"id", nullptr},
+      {"isLiked", nullptr},
+      {"like_num", nullptr},
+      {"image_info", nullptr},
+      {"user_info", nullptr},
+      {"post_content",
+       {{"title", nullptr},
+        {"slide",
+         {nullptr,
+          {{"type", "url"}, {"image_id", nullptr}, {"title", nullptr}, {"price", nullptr}},
+          {{"type", "video"}, {"video_info", {{"mediainfo", {{"urlList", nullptr}, {"keyFrames", nullptr}}}}}},
+          {{"type", "group"}, {"title", nullptr}, {"meta_list", nullptr}}}}}}};
+  auto item = VZHomeService::converToImageTextItem(post);
+  EXPECT_FALSE(item->imageTextId);
+  EXPECT_FALSE(item->isLiked);
+  EXPECT_FALSE(item->like_num);
+  EXPECT_FALSE(item->title);
+  ASSERT_TRUE(item->coverImageItem);
+  EXPECT_FALSE(item->coverImageItem->imageid());
+  ASSERT_TRUE(item->user_info);
+  EXPECT_FALSE(item->user_info->user_nick());
+  ASSERT_TRUE(item->detailArray);
+  const auto& blocks = *item->detailArray;
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_FALSE(blocks[0]->type) << "a null element is a block without a type";
+  ASSERT_TRUE(blocks[1]->urlItem && blocks[1]->urlItem->imageItem);
+  EXPECT_FALSE(blocks[1]->urlItem->imageItem->imageid());
+  EXPECT_FALSE(blocks[1]->urlItem->title);
+  EXPECT_FALSE(blocks[1]->urlItem->price);
+  ASSERT_EQ(item->videoArray.size(), 1u);
+  EXPECT_EQ(item->videoArray[0]->videoUrl, "");
+  EXPECT_FALSE(item->videoArray[0]->firstKeyFrame);
+  ASSERT_TRUE(blocks[3]->groupItem);
+  EXPECT_FALSE(blocks[3]->groupItem->groupTitle);
+  EXPECT_TRUE(blocks[3]->groupItem->groupListArray.empty());
+}
+
 }  // namespace

@@ -270,17 +270,27 @@ TEST_F(Actions, VideoByTagOrientationAndEndOfPlayback) {
   EXPECT_EQ(movie->controlStyle(), kit::MovieControlStyle::Fullscreen);
   ASSERT_TRUE(page->tpnc());
 
+  // Each turn ends with the picture covering the screen (frame (0, 0, W, H), centre C), turned by
+  // the row's angle: a landscape picture is H wide along the screen's height. Back to portrait
+  // from landscape the exchanged frame (0, 0, H, W) is set while the quarter turn still holds, so
+  // the picture is upright at once; from upside down the plain frame is.
   const auto picture = movie->view();
   const kit::Point centre{375.0 / 2, 667.0 / 2};
   struct Row {
     kit::DeviceOrientation turn;
-    kit::Rect frame;
     double rotation;
+    kit::Size bounds;  // after the turn
   } rows[] = {
-      {kit::DeviceOrientation::LandscapeLeft, {0, 0, 375, 667}, std::numbers::pi / 2},
-      {kit::DeviceOrientation::Portrait, {0, 0, 667, 375}, 0},
-      {kit::DeviceOrientation::PortraitUpsideDown, {0, 0, 375, 667}, std::numbers::pi},
-      {kit::DeviceOrientation::Portrait, {0, 0, 375, 667}, 0},
+      {kit::DeviceOrientation::LandscapeLeft, std::numbers::pi / 2, {667, 375}},
+      {kit::DeviceOrientation::Portrait, 0, {375, 667}},
+      {kit::DeviceOrientation::LandscapeRight, 3 * std::numbers::pi / 2, {667, 375}},
+      {kit::DeviceOrientation::Portrait, 0, {375, 667}},
+      {kit::DeviceOrientation::PortraitUpsideDown, std::numbers::pi, {375, 667}},
+      {kit::DeviceOrientation::Portrait, 0, {375, 667}},
+  };
+  auto near = [](kit::Rect a, kit::Rect b) {
+    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6 && std::abs(a.width() - b.width()) < 1e-6 &&
+           std::abs(a.height() - b.height()) < 1e-6;
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.turn));
@@ -288,10 +298,13 @@ TEST_F(Actions, VideoByTagOrientationAndEndOfPlayback) {
     page->orientationDidChange();
     EXPECT_EQ(picture->center(), centre);
     EXPECT_EQ(picture->transform(), kit::AffineTransform::rotation(row.rotation));
-    EXPECT_EQ(picture->bounds().size, row.frame.size);
     lqtest::clock().advance(0.31);
     lqtest::clock().advance(0.31);
     EXPECT_EQ(page->lastOrientation(), static_cast<int64_t>(row.turn));
+    EXPECT_TRUE(near(picture->frame(), {0, 0, 375, 667}))
+        << picture->frame().size.width << " x " << picture->frame().size.height;
+    EXPECT_NEAR(picture->bounds().size.width, row.bounds.width, 1e-6);
+    EXPECT_NEAR(picture->bounds().size.height, row.bounds.height, 1e-6);
   }
   kit::Device::current().setOrientation(kit::DeviceOrientation::Portrait);
 

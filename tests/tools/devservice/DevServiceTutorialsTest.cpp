@@ -1,10 +1,14 @@
 // A tutorial against the development service: read through the Home service's converter, liked,
-// commented on, and read back.
+// commented on, and read back; its video downloaded and played.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <opencv2/videoio.hpp>
 
 #include "DevServiceFixture.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
@@ -84,6 +88,43 @@ TEST_F(DevServiceTutorials, ATutorialIsReadLikedAndCommentedOn) {
   ASSERT_TRUE(lqtest::runUntil([&] { return read; }, 10));
   ASSERT_FALSE(comments.empty());
   EXPECT_EQ(comments.front()->comment_info->comment_content, "学会了") << "the newest first";
+}
+
+TEST_F(DevServiceTutorials, ATutorialsVideoIsServedAsAPlayableDownload) {
+  auto item = tutorial("1001");
+  ASSERT_TRUE(item);
+  ASSERT_FALSE(item->videoArray.empty());
+  const std::string address = item->videoArray[0]->videoUrl.value_or("");
+  ASSERT_EQ(address.rfind(server.baseUrl(), 0), 0u) << address;
+  const std::string path = "/" + address.substr(server.baseUrl().size());
+
+  httplib::Client client("127.0.0.1", server.port());
+  auto first = client.Get(path.c_str());
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 200) << first->body;
+  EXPECT_EQ(first->get_header_value("Content-Type"), "video/mp4");
+  auto again = client.Get(path.c_str());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body, first->body) << "made once, then kept";
+
+  // What a player reads: frames of the sample's size.
+  const std::string file = kit::fs::join(kit::Sandbox::tmp(), "downloaded.mp4");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(file, first->body));
+  cv::VideoCapture video(file, cv::CAP_FFMPEG);
+  ASSERT_TRUE(video.isOpened());
+  cv::Mat frame;
+  int frames = 0;
+  while (video.read(frame) && frames < 1000) {
+    EXPECT_EQ(frame.cols, 320);
+    EXPECT_EQ(frame.rows, 240);
+    ++frames;
+  }
+  EXPECT_GT(frames, 10);
+
+  // A post without a tutorial's video has none.
+  auto missing = client.Get("/tutorials/video/1_sd.mp4");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
 }
 
 }  // namespace

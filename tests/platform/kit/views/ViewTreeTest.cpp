@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 using kit::make;
 using kit::Point;
 using kit::Rect;
+using kit::Size;
 using kit::View;
 
 std::shared_ptr<View> viewAt(Rect frame, long tag = 0) {
@@ -139,6 +141,32 @@ TEST(ViewTree, FrameFollowsTransformAndPointsConvertThroughIt) {
   v->setBounds({0, 8, 40, 20});
   EXPECT_EQ(child->convertPoint({0, 0}, root.get()), (Point{110, 102}));
   EXPECT_EQ(v->frame(), Rect(100, 100, 40, 20));
+}
+
+TEST(ViewTree, AFrameSetOnATurnedViewIsTheTurnedPicturesFrame) {
+  // A quarter turn exchanges the frame's sides in the bounds; a half turn keeps them; either way
+  // the view then covers the frame it was given.
+  struct Row {
+    const char* name;
+    double angle;
+    Size bounds;
+  } rows[] = {
+      {"quarter turn", std::numbers::pi / 2, {60, 30}},
+      {"three quarters", 3 * std::numbers::pi / 2, {60, 30}},
+      {"half turn", std::numbers::pi, {30, 60}},
+  };
+  for (const auto& row : rows) {
+    auto v = viewAt({0, 0, 10, 10});
+    v->setTransform(kit::AffineTransform::rotation(row.angle));
+    v->setFrame({5, 5, 30, 60});
+    EXPECT_NEAR(v->bounds().width(), row.bounds.width, 1e-9) << row.name;
+    EXPECT_NEAR(v->bounds().height(), row.bounds.height, 1e-9) << row.name;
+    const Rect frame = v->frame();
+    EXPECT_NEAR(frame.x(), 5, 1e-9) << row.name;
+    EXPECT_NEAR(frame.y(), 5, 1e-9) << row.name;
+    EXPECT_NEAR(frame.width(), 30, 1e-9) << row.name;
+    EXPECT_NEAR(frame.height(), 60, 1e-9) << row.name;
+  }
 }
 
 TEST(ViewTree, AutoresizingFollowsTheSuperviewsResize) {
