@@ -90,18 +90,21 @@ TEST_F(HomeLoading, PagesAppendAnEmptyPageEndsTheListUntilTheNextRefresh) {
   home->loadGoodsDataWith(true);
   answered("mapi/search_goods", 2);
   EXPECT_EQ(formOf("mapi/search_goods", 1)["page_index"], "1");
+  handled([&] { return home->dataOfGoodsListArray().size() >= 5; });
   ASSERT_EQ(home->dataOfGoodsListArray().size(), 5u);
   EXPECT_EQ(home->dataOfGoodsListArray()[3]->goods_id, 4);
 
   service.onJson("mapi/search_goods", ok(json::array()));
   home->loadGoodsDataWith(true);
   answered("mapi/search_goods", 3);
+  handled([&] { return home->refreshFooter()->state() == lq::RefreshState::NoMoreData; });
   EXPECT_EQ(home->refreshFooter()->state(), lq::RefreshState::NoMoreData);
   EXPECT_EQ(home->dataOfGoodsListArray().size(), 5u);
 
   // A refresh with an empty page empties the list and its time cell, and resets the footer.
   home->refreshData();
   answered("mapi/search_goods", 4);
+  handled([&] { return home->dataOfGoodsListArray().empty(); });
   EXPECT_EQ(formOf("mapi/search_goods", 3)["page_index"], "0");
   EXPECT_NE(home->refreshFooter()->state(), lq::RefreshState::NoMoreData);
   EXPECT_TRUE(home->dataOfGoodsListArray().empty());
@@ -139,6 +142,7 @@ TEST_F(HomeLoading, ActivitiesSplitThreeIntoTheFirstSectionTheRestIntoTheSecond)
     service.onJson("mapi/get_activity_banners", ok(hometest::activities(row.count)));
     home->loadHomeActivityData();
     answered("mapi/get_activity_banners", ++asked);
+    handled([&] { return items(1) == row.first && items(2) == row.second; });
     EXPECT_EQ(items(1), row.first) << row.count << " activities";
     EXPECT_EQ(items(2), row.second) << row.count << " activities";
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -124,6 +125,8 @@ class HomeScreenTest : public ::testing::Test {
     EXPECT_TRUE(waitFor(path, count)) << path;
     settle();
   }
+  // Runs the loop until an answer's effect shows (a loaded machine may take longer than a settle).
+  static void handled(const std::function<bool()>& done) { lqtest::runUntil(done, 10); }
   std::map<std::string, std::string> formOf(const std::string& path, size_t index = 0) const {
     std::map<std::string, std::string> form;
     const auto requests = service.requestsTo(path);
