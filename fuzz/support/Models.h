@@ -48,12 +48,12 @@ using MappedModels =
                VZGoodsInfoItem, VZSubscribeListItem, store_subscribe_conf, VZShopProfileItem, VZMantleStoreItem,
                StoreExtInfo, VZCouponsItem, extinfo, VZEvalutionItem, evaluationCountItem, evaluationGradeItem,
                VZManicuristsItem, VZGoodsPromotionItem, VZBannerItem, VZActivityItem, ImageItem, Ext_info,
-               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZRedPacketItem, VZServiceItem, VZSingleCollectItem,
-               VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem, VZCommonAddressItem,
-               VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem, VZRechargebleCardItem,
-               VZBalanceDetailsItem, VZSecurityIssueItem, VZShareRedPacketStatusItem, Share_msg, VZShareRedListItem,
-               User_info, VZImageTextItem, VZImageTextDetailItem, VZVideoItem, VZUrlOfDetailTextItem,
-               VZGroupOfDetailTextItem>;
+               Source_user_info, Extinfo, VZSubscribeOrderInfo, VZSubscribeOrderExtInfo, VZRedPacketItem, VZServiceItem,
+               VZSingleCollectItem, VZSingleAlbumItem, VZUserFollowAlbumItem, consumeItem, myCouponsItem, VZOrderItem,
+               VZCommonAddressItem, VZSubscribeOrderPayInfo, ListItem, listOrderItem, VZSubscribeDetailItem,
+               VZRechargebleCardItem, VZBalanceDetailsItem, VZSecurityIssueItem, VZShareRedPacketStatusItem, Share_msg,
+               VZShareRedListItem, User_info, VZImageTextItem, VZImageTextDetailItem, VZVideoItem,
+               VZUrlOfDetailTextItem, VZGroupOfDetailTextItem>;
 // Every archivable class.
 using ArchivedModels = std::tuple<VZUserInfoItem, VZImageItem, VZApiItem, VZShopProfileItem>;
 

@@ -305,8 +305,17 @@ json userBookings(Call& call) {
   for (const auto& o : call.ctx.store.rows(
            "SELECT * FROM pay_orders WHERE user_id = ? AND kind = 'subscribe' ORDER BY create_time DESC, order_id "
            "LIMIT ? OFFSET ?",
-           {call.user(), page.size, page.offset()}))
-    out.push_back(bookingEntry(call.ctx, o));
+           {call.user(), page.size, page.offset()})) {
+    // As the booking list's record declares its fields: the booking id under "id", the goods id as
+    // text, the order's own (text) id inside its pay information.
+    json entry = bookingEntry(call.ctx, o);
+    entry["id"] = o["subscribe_id"];
+    entry["goods_id"] = lq::convert::describe(o["goods_id"]);
+    entry["order_info"] = {{"order_id", o["order_id"]}, {"goods_title", o["goods_title"]}};
+    entry.erase("order_id");
+    entry.erase("subscribe_id");
+    out.push_back(std::move(entry));
+  }
   return ok(out);
 }
 
