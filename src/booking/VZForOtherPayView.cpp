@@ -54,7 +54,8 @@ void VZForOtherPayView::setUp() {
   switchBtn_->initWithFrame({w - 74, 8, 59, 27});
   switchBtn_->setBackgroundColor(kit::Color::clearColor());
   switchBtn_->setOn(false);
-  switchBtn_->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZForOtherPayView>(), [this] { switchClick(); })),
+  switchBtn_->addTarget(this,
+                        std::function<void()>(kit::guard(weakSelf<VZForOtherPayView>(), [this] { switchClick(); })),
                         kit::ControlEventValueChanged);
   whiteBackView_->addSubview(switchBtn_);
 
@@ -64,8 +65,7 @@ void VZForOtherPayView::setUp() {
   whiteBackView_->addSubview(otherNameView_);
 
   otherPhoneNumberView_ = kit::make<VZCustomCellView>();
-  otherPhoneNumberView_->initWithFrame({0, 2 * kRowHeight, w, kRowHeight}, true, "输入Ta的手机号", false, true,
-                                       false);
+  otherPhoneNumberView_->initWithFrame({0, 2 * kRowHeight, w, kRowHeight}, true, "输入Ta的手机号", false, true, false);
   otherPhoneNumberView_->inputTextField()->setKeyboardType(kit::KeyboardType::NumberPad);
   whiteBackView_->addSubview(otherPhoneNumberView_);
 
@@ -122,9 +122,8 @@ bool VZForOtherPayView::peoplePickerNavigationControllerDidCancel(kit::PeoplePic
   return true;
 }
 
-bool VZForOtherPayView::didSelectPerson(kit::PeoplePickerNavigationController& picker,
-                                        const kit::ContactPerson& person, kit::PersonProperty property,
-                                        int64_t identifier) {
+bool VZForOtherPayView::didSelectPerson(kit::PeoplePickerNavigationController& picker, const kit::ContactPerson& person,
+                                        kit::PersonProperty property, int64_t identifier) {
   takePhone(picker, person, property, identifier);
   return true;
 }
@@ -149,7 +148,6 @@ void VZForOtherPayView::takePhone(kit::PeoplePickerNavigationController& picker,
   if (!index) return;
   const std::string number = person.phones[*index].value;
   auto field = otherPhoneNumberView_->inputTextField();
-  picker.dismissViewControllerAnimated(true, [field, number] {
-    field->setText(VZStringUtil::clearBridgeWithStr(number));
-  });
+  picker.dismissViewControllerAnimated(true,
+                                       [field, number] { field->setText(VZStringUtil::clearBridgeWithStr(number)); });
 }

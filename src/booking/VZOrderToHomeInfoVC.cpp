@@ -94,11 +94,9 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
   bottomButton_->setTitle("马上去选款", kit::ControlStateNormal);
   bottomButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
   bottomButton_->titleLabel()->setFont(vzfont::appFont(15));
-  bottomButton_->addTarget(this,
-                           std::function<void()>(kit::guard(weakSelf<VZOrderToHomeInfoVC>(), [this] {
-                             chooseGoodsAction();
-                           })),
-                           kit::ControlEventTouchUpInside);
+  bottomButton_->addTarget(
+      this, std::function<void()>(kit::guard(weakSelf<VZOrderToHomeInfoVC>(), [this] { chooseGoodsAction(); })),
+      kit::ControlEventTouchUpInside);
   rightOrderBackView_->addSubview(bottomButton_);
 
   homeInfoTableView_ = kit::make<kit::TableView>();
@@ -147,10 +145,9 @@ void VZOrderToHomeInfoVC::getDefaultCommonAddressInfo() {
   const auto& userId = session->userId();
   userService_->getDefaultCommonAddressWith(
       json{{"user_id", userId ? json(*userId) : json()}},
-      kit::guard(weakSelf<VZOrderToHomeInfoVC>(),
-                 [this](const std::string&, const std::shared_ptr<VZCommonAddressItem>& item) {
-                   selectAddressWith(item);
-                 }),
+      kit::guard(
+          weakSelf<VZOrderToHomeInfoVC>(),
+          [this](const std::string&, const std::shared_ptr<VZCommonAddressItem>& item) { selectAddressWith(item); }),
       nullptr);
 }
 
@@ -192,8 +189,8 @@ std::string VZOrderToHomeInfoVC::timeText() {
 
 std::string VZOrderToHomeInfoVC::remarksText() {
   if (!homeInfoTableView_) return "";
-  auto cell =
-      std::dynamic_pointer_cast<VZOrderUserRemarksCell>(homeInfoTableView_->cellForRowAtIndexPath(kit::IndexPath{0, 2}));
+  auto cell = std::dynamic_pointer_cast<VZOrderUserRemarksCell>(
+      homeInfoTableView_->cellForRowAtIndexPath(kit::IndexPath{0, 2}));
   return cell ? cell->contentTextView()->text() : "";
 }
 

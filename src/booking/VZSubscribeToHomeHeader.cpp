@@ -52,9 +52,8 @@ void VZSubscribeToHomeHeader::initWithFrame(const kit::Rect& frame) {
   rightTextL_->setTextAlignment(kit::TextAlignment::Right);
   rightTextL_->setUserInteractionEnabled(true);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZSubscribeToHomeHeader>(), [this](kit::GestureRecognizer&) {
-                        viewClick();
-                      }));
+  tap->initWithTarget(
+      this, kit::guard(weakSelf<VZSubscribeToHomeHeader>(), [this](kit::GestureRecognizer&) { viewClick(); }));
   rightTextL_->addGestureRecognizer(tap);
   addSubview(rightTextL_);
 }

@@ -31,8 +31,12 @@ using json = nlohmann::json;
 namespace {
 
 json goods(int64_t id, int64_t store) {
-  return {{"id", id},          {"store_id", store},     {"title", "法式渐变" + std::to_string(id)},
-          {"store_name", "小美美甲"}, {"discount_price", 12800}, {"is_subscribe", 2}};
+  return {{"id", id},
+          {"store_id", store},
+          {"title", "法式渐变" + std::to_string(id)},
+          {"store_name", "小美美甲"},
+          {"discount_price", 12800},
+          {"is_subscribe", 2}};
 }
 
 std::string page(std::vector<json> rows) {

@@ -10,9 +10,9 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Locale.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Reachability.h"
-#include "kit/core/Locale.h"
 #include "lq/Model.h"
 #include "order/AffirExtinfo.h"
 #include "order/VZCommitOrderInfoCell.h"
@@ -63,7 +63,8 @@ class ToHomeInfo : public lqtest::LoopbackScreenTest {
     window->layoutIfNeeded();
   }
   bool defaultAddressArrived() {
-    return waitFor("mapi/get_default_common_address", 1) && lqtest::runUntil([&] { return page->addressItem() != nullptr; }, 5);
+    return waitFor("mapi/get_default_common_address", 1) &&
+           lqtest::runUntil([&] { return page->addressItem() != nullptr; }, 5);
   }
   std::shared_ptr<VZMyCommonUseAddressCell> addressCell() {
     return std::dynamic_pointer_cast<VZMyCommonUseAddressCell>(
@@ -173,8 +174,7 @@ TEST_F(ToHomeInfo, AddressNotificationsClearOrRefreshOnlyTheChosenAddress) {
   chooseTime();
   ASSERT_TRUE(buttonReady());
   auto post = [](const json& info) {
-    kit::NotificationCenter::defaultCenter().post("OperationCommonAddressSuccessNotification",
-                                                  json(info));
+    kit::NotificationCenter::defaultCenter().post("OperationCommonAddressSuccessNotification", json(info));
   };
   post({{"operationNumber", "2"}, {"common_address_id", 13}});
   post({{"operationNumber", "1"}, {"common_address_id", 12}});
