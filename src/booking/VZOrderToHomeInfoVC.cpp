@@ -317,6 +317,7 @@ std::shared_ptr<kit::TableViewCell> VZOrderToHomeInfoVC::cellForRowAtIndexPath(k
     }
   }
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(kit::Color::whiteColor());
   return cell;
 }
 
