@@ -49,3 +49,51 @@ void VZUserService::getCommonAddressListWith(const nlohmann::json& parameters, b
       },
       std::move(failure));
 }
+
+namespace {
+
+// The caller's dictionary entry under `key`, when it is there and not null.
+const nlohmann::json* entry(const nlohmann::json& parameters, const char* key) {
+  if (!parameters.is_object()) return nullptr;
+  auto it = parameters.find(key);
+  return it == parameters.end() || it->is_null() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void VZUserService::sendAddressChange(const char* path, const nlohmann::json& parameters, Success success,
+                                      Failure failure) {
+  query()["requestMethod"] = path;
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+void VZUserService::addCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure) {
+  sendAddressChange("mapi/add_common_address", parameters, std::move(success), std::move(failure));
+}
+
+void VZUserService::updateCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure) {
+  sendAddressChange("mapi/update_common_address", parameters, std::move(success), std::move(failure));
+}
+
+void VZUserService::deleteCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure) {
+  sendAddressChange("mapi/delete_common_address", parameters, std::move(success), std::move(failure));
+}
+
+void VZUserService::getUserOrderCount(const nlohmann::json& parameters, Success success, Failure failure) {
+  const nlohmann::json* userId = entry(parameters, "user_id");
+  if (!userId) return;
+  query()["requestMethod"] = "mapi/get_user_subscribe_order_count";
+  queryDictionary()["user_id"] = *userId;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
+void VZUserService::userCancelOrderByOrderId(const nlohmann::json& parameters, Success success, Failure failure) {
+  const nlohmann::json* orderId = entry(parameters, "order_id");
+  if (!orderId) return;
+  query()["requestMethod"] = "mapi/set_subscribe_order_by_orderid";
+  queryDictionary()["order_id"] = *orderId;
+  queryDictionary()["status"] = 2;
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}

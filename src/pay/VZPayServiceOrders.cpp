@@ -58,7 +58,7 @@ VZPayService::UserOrderList VZPayService::convertToUserOrderItem(const json& lis
   UserOrderList orders;
   if (!list.is_array()) return orders;
   for (const auto& element : list)
-    if (auto order = lq::modelOfClass<VZSubscribeOrderInfo>(element)) orders.push_back(std::move(order));
+    if (auto order = VZSubscribeOrderInfo::fromJSON(element)) orders.push_back(std::move(order));
   return orders;
 }
 

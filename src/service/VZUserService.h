@@ -281,6 +281,18 @@ class VZUserService : public VZBaseNetService {
   void getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore, AddressListSuccess success,
                                 Failure failure);
   int64_t commonAddressPageIndex() const { return commonAddressPage_; }
+  // "mapi/add_common_address", "mapi/update_common_address", "mapi/delete_common_address": every
+  // entry of the caller's dictionary; the success block gets the whole answer.
+  void addCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure);
+  void updateCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure);
+  void deleteCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure);
+
+  // Booking orders (booking/VZUserServiceBookings.cpp). "mapi/get_user_subscribe_order_count" with
+  // the caller's "user_id" alone; without "user_id" nothing is sent and no block runs.
+  void getUserOrderCount(const nlohmann::json& parameters, Success success, Failure failure);
+  // "mapi/set_subscribe_order_by_orderid": the caller's "order_id" and "status" 2 (cancelled);
+  // without "order_id" nothing is sent and no block runs.
+  void userCancelOrderByOrderId(const nlohmann::json& parameters, Success success, Failure failure);
 
   // The table row of one account request (defined in the source).
   struct AccountRequest;
@@ -288,6 +300,7 @@ class VZUserService : public VZBaseNetService {
  private:
   void sendAccount(const AccountRequest& request, const nlohmann::json& parameters, Success success, Failure failure);
   void sendFeeds(FeedsSuccess success, Failure failure);
+  void sendAddressChange(const char* path, const nlohmann::json& parameters, Success success, Failure failure);
   // One page of a people or message list: guarded by `key`, paged by `counter`; `arrived` gets the
   // path and the answer's "content".
   bool sendPage(const char* path, const char* key, int64_t VZUserService::*counter, const nlohmann::json& parameters,
