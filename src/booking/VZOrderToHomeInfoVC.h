@@ -1,44 +1,85 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
-#include <vector>
 
 #include "booking/VZSelectCommonAddressVCDelegate.h"
 #include "booking/VZSelectTimeOfHomeViewDelegate.h"
+#include "kit/lists/TableView.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {
-class Label;
+class Button;
+class ScrollView;
 }  // namespace kit
+class AffirExtinfo;
 class VZCommonAddressItem;
+class VZUserService;
 
-// The at-home booking form: the service address, the time and remarks, each a row to fill in.
-// The address row opens the address chooser, the time row the home time sheet.
+// The at-home booking page "预约上门": where (a common address), when (the home time sheet) and
+// with which remarks the customer wants her service, before she picks a style or a shop. It
+// fills one booking form, hands it with a copy of the address to the shared at-home order object
+// and opens the style-or-shop page with the same form. It sends no order itself.
 class VZOrderToHomeInfoVC : public VZBaseVC,
+                            public kit::TableViewDataSource,
+                            public kit::TableViewDelegate,
                             public VZSelectCommonAddressVCDelegate,
                             public VZSelectTimeOfHomeViewDelegate {
  public:
+  ~VZOrderToHomeInfoVC() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
 
-  // The rows' captions ("服务地址", "服务时间", "备注"), in order.
-  const std::vector<std::shared_ptr<kit::Label>>& captionLabels() const { return captionLabels_; }
-  const std::vector<std::shared_ptr<kit::Label>>& valueLabels() const { return valueLabels_; }
-  const std::shared_ptr<VZCommonAddressItem>& addressItem() const { return addressItem_; }
-  // The chosen time: the booking time text, the day ("2016-3-5") and the half-hour number.
-  const std::string& subscribeTime() const { return subscribeTime_; }
-  const std::string& subscribeYear() const { return subscribeYear_; }
-  int64_t subscribeHour() const { return subscribeHour_; }
+  void createModels();
+  // Asks for the user's default common address (nothing without a network).
+  void getDefaultCommonAddressInfo();
+  // Makes the address (or none) the chosen one and writes its place into the form.
+  void selectAddressWith(const std::shared_ptr<VZCommonAddressItem>& item) override;
+  void clickSelectTimeOkWithDate(double date, const std::string& day, const std::string& hour) override;
+  // An address with a contact name is chosen and the time row shows a time.
+  bool checkTohomeInfo();
+  void judgeBottomButtonStatus();
+  // Checks the form and hands it over to the style-or-shop page.
+  void chooseGoodsAction();
+  // A common address was added ("1"), deleted ("2") or updated ("3") elsewhere.
+  void operationCommonAddressSuccess(const nlohmann::json& info);
 
   void openAddressChooser();
   void openTimeSheet();
-  void selectAddressWith(const std::shared_ptr<VZCommonAddressItem>& item) override;
-  void clickSelectTimeOkWithDate(double date, const std::string& day, const std::string& hour) override;
+
+  const std::shared_ptr<AffirExtinfo>& affirExtinfo() const { return affirExtinfo_; }
+  const std::shared_ptr<VZCommonAddressItem>& addressItem() const { return selectAddressItem_; }
+  const std::shared_ptr<kit::TableView>& homeInfoTableView() const { return homeInfoTableView_; }
+  const std::shared_ptr<kit::Button>& bottomButton() const { return bottomButton_; }
+  const std::shared_ptr<VZUserService>& userService() const { return userService_; }
+  // What the form holds of the chosen time.
+  std::string subscribeTime() const;
+  std::string subscribeYear() const;
+  int64_t subscribeHour() const;
+  // The texts of the time row and the remarks row as they are shown ("" when not on screen).
+  std::string timeText();
+  std::string remarksText();
+
+  int64_t numberOfRowsInSection(kit::TableView&, int64_t) override;
+  std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  std::optional<double> heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  std::optional<double> heightForHeaderInSection(kit::TableView&, int64_t) override;
+  std::optional<double> heightForFooterInSection(kit::TableView&, int64_t) override;
+  std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int64_t) override;
+  std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView&, int64_t) override;
+  void willDisplayCell(kit::TableView&, kit::TableViewCell&, const kit::IndexPath&) override;
+  void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
 
  private:
-  std::vector<std::shared_ptr<kit::Label>> captionLabels_;
-  std::vector<std::shared_ptr<kit::Label>> valueLabels_;
-  std::shared_ptr<VZCommonAddressItem> addressItem_;
-  std::string subscribeTime_, subscribeYear_;
-  int64_t subscribeHour_ = 0;
+  void reloadAddressRow();
+
+  std::shared_ptr<VZUserService> userService_;
+  std::shared_ptr<kit::ScrollView> scrollView_;
+  std::shared_ptr<kit::TableView> homeInfoTableView_;
+  std::shared_ptr<kit::View> rightOrderBackView_;
+  std::shared_ptr<AffirExtinfo> affirExtinfo_;
+  std::shared_ptr<kit::Button> bottomButton_;
+  std::shared_ptr<VZCommonAddressItem> selectAddressItem_;
 };

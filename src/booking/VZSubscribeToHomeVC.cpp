@@ -1,56 +1,143 @@
 #include "booking/VZSubscribeToHomeVC.h"
 
-#include "foundation/values/VZMoney.h"
-#include "foundation/views/UIColor+Hex.h"
-#include "foundation/views/VZFont.h"
-#include "kit/controls/Label.h"
-#include "kit/lists/TableViewCell.h"
+#include <nlohmann/json.hpp>
+
+#include "booking/VZSubscribeToHomeHeader.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "kit/core/Guard.h"
+#include "kit/system/Device.h"
+#include "lq/RefreshFooter.h"
+#include "lq/RefreshHeader.h"
+#include "lq/WaterfallGridView.h"
+#include "order/VZOrderTypeInfoObject.h"
+#include "search/VZSearchService.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZSubscribeListItem.h"
+#include "ui/lists/VZFeedList.h"
+#include "ui/routes/VZAccountRoutes.h"
 #include "ui/routes/VZBookingRoutes.h"
+#include "ui/routes/VZFeedRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "umeng/MobClick.h"
 
 namespace {
-constexpr const char* kCellId = "subscribeToHomeCell";
+constexpr int kToStoreOrHomeCards = 7;
+constexpr double kListTop = 98, kListBottom = 40, kHeaderHeight = 34;
+constexpr int64_t kOrderAtHome = 2;
+
+std::optional<std::string> idText(const std::optional<int64_t>& id) {
+  return id ? std::optional<std::string>(std::to_string(*id)) : std::nullopt;
+}
+
 }  // namespace
 
 void VZSubscribeToHomeVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
-  setTitle("上门服务");
-  tableView_ = kit::make<kit::TableView>();
-  tableView_->initWithFrame(view()->bounds());
-  tableView_->setRowHeight(64);
-  // Under the translucent navigation bar.
-  tableView_->setContentInset({64, 0, 0, 0});
-  tableView_->setContentOffset({0, -64});
-  tableView_->setDataSource(weakSelf<VZSubscribeToHomeVC>());
-  tableView_->setDelegate(weakSelf<VZSubscribeToHomeVC>());
-  view()->addSubview(tableView_);
+  setTitle("预约上门");
+  createModel();
+  view()->addSubview(feedView()->listView());
+  view()->addSubview(headerV());
+  feedView()->didLoadDataFinish(VZFeedList::Items(listArray_.begin(), listArray_.end()), true);
 }
 
-int64_t VZSubscribeToHomeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
-  return static_cast<int64_t>(listArray_.size());
+void VZSubscribeToHomeVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入预约上门页面");
+  VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
 }
 
-std::shared_ptr<kit::TableViewCell> VZSubscribeToHomeVC::cellForRowAtIndexPath(kit::TableView& table,
-                                                                               const kit::IndexPath& ip) {
-  auto cell = table.dequeueReusableCellWithIdentifier(kCellId);
-  if (!cell) {
-    cell = kit::make<kit::TableViewCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Subtitle, kCellId);
-    cell->textLabel()->setFont(vzfont::appFont(15));
-    cell->textLabel()->setTextColor(colorWithHex(0x333333));
-    cell->detailTextLabel()->setFont(vzfont::appFont(12));
-    cell->detailTextLabel()->setTextColor(colorWithHex(0x999999));
+void VZSubscribeToHomeVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开预约上门页面");
+}
+
+void VZSubscribeToHomeVC::createModel() {
+  if (searchService_) return;
+  searchService_ = kit::make<VZSearchService>();
+  // Page 0 is the one the opener fetched and handed over: the first next page is page 1.
+  searchService_->setCommonGoodsListIndex(0);
+}
+
+const std::shared_ptr<VZFeedList>& VZSubscribeToHomeVC::feedView() {
+  if (!feedView_) {
+    const kit::Size screen = kit::Screen::main().bounds().size;
+    feedView_ = VZRoutes::feedList(kToStoreOrHomeCards, {0, 0, screen.width, screen.height}, true, true, true);
+    feedView_->setDelegate(weakSelf<VZSubscribeToHomeVC>());
+    feedView_->collectionView()->setContentInset({kListTop, 0, kListBottom, 0});
+    feedView_->setTopOriginY(-kListTop);
   }
-  const auto row = static_cast<size_t>(ip.row);
-  const auto& goods = row < listArray_.size() ? listArray_[row] : nullptr;
-  cell->textLabel()->setText(goods ? goods->goods_title.value_or("") : "");
-  std::string detail = goods ? goods->store_name.value_or("") : "";
-  if (goods && goods->discount_price) detail += "  ¥" + vzmoney::yuanText(*goods->discount_price);
-  cell->detailTextLabel()->setText(detail);
-  return cell;
+  return feedView_;
 }
 
-void VZSubscribeToHomeVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
-  table.deselectRowAtIndexPath(ip, true);
+const std::shared_ptr<VZSubscribeToHomeHeader>& VZSubscribeToHomeVC::headerV() {
+  if (!headerV_) {
+    const double width = kit::Screen::main().bounds().size.width;
+    const double y = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 0;
+    headerV_ = kit::make<VZSubscribeToHomeHeader>();
+    headerV_->initWithFrame({0, y, width, kHeaderHeight});
+    headerV_->headerBlock = kit::guard(weakSelf<VZSubscribeToHomeVC>(), [this] { checkLoginAndbindStatus(); });
+  }
+  return headerV_;
+}
+
+void VZSubscribeToHomeVC::onFeedViewLoadData() {
+  request(false);
+}
+
+void VZSubscribeToHomeVC::onFeedViewLoadMoreData() {
+  request(true);
+}
+
+void VZSubscribeToHomeVC::request(bool loadMore) {
+  auto list = feedView();
+  if (!checkNetWork()) {
+    showNoNetTip();
+    if (loadMore && list->footer()) list->footer()->endRefreshing();
+    if (!loadMore && list->header()) list->header()->endRefreshing();
+    return;
+  }
+  createModel();
+  auto weak = weakSelf<VZSubscribeToHomeVC>();
+  searchService_->getCommonGoodsList(
+      nlohmann::json::object(), loadMore,
+      kit::guard(weak,
+                 [this, loadMore](const std::string&, const GoodsList& goods) {
+                   const VZFeedList::Items items(goods.begin(), goods.end());
+                   if (loadMore)
+                     feedView_->didLoadMoreDataFinish(items);
+                   else
+                     feedView_->didLoadDataFinish(items, true);
+                 }),
+      kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
+        // A failed next page keeps the rows and leaves the footer live: the service has stepped its
+        // page back, so the next try asks for the same page.
+        if (loadMore)
+          feedView_->didLoadMoreDataFail();
+        else
+          feedView_->didLoadDataFail();
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZSubscribeToHomeVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
+  const auto& items = feedView()->dataArray();
+  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(items[static_cast<size_t>(index)]);
+  if (!goods) return;
+  pushVC(VZRoutes::goods(idText(goods->goods_id), idText(goods->store_id), kOrderAtHome));
+}
+
+void VZSubscribeToHomeVC::checkLoginAndbindStatus() {
+  auto session = gdm() ? gdm() : GlobalDataModel::sharedInstance();
+  if (!session->isLogin()) {
+    showLoginVC(false);
+    return;
+  }
+  if (!VZStringUtil::shareInstance()->isNONil(session->user_moible_phone())) {
+    showErrorTip(*this, "请先绑定手机号");
+    presentViewController(VZRoutes::bindPhone(), true);
+    return;
+  }
   pushVC(VZRoutes::orderToHomeInfo());
 }

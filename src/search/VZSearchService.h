@@ -120,6 +120,9 @@ class VZSearchService : public VZBaseNetService {
   int64_t coureseIndex() const { return coureseIndex_; }
   int64_t styleIndex() const { return styleIndex_; }
   int64_t commonGoodsListIndex() const { return commonGoodsListIndex_; }
+  // For a list whose first pages another screen has already fetched: the next page asked is the one
+  // after `index`.
+  void setCommonGoodsListIndex(int64_t index) { commonGoodsListIndex_ = index; }
 
  private:
   // Builds and sends "mapi/search" for the current kind; `done` gets the converted result.

@@ -3,11 +3,13 @@
 address (address_selectAddress), the map's back-to-my-position button (address_pic, pressed
 address_selected_pic), the edit mark of an address card (edit_address), the lace stripe over the
 chosen address card (orderResultLaceTop) and the four icons of the at-home information rows
-(order_person, order_phone, order_time, order_address).
+(order_person, order_phone, order_time, order_address), the mark before "推荐" on the book-at-home
+bar (recommend_home) and the address-book button of booking for another person (3_5tagLinkMan).
 
 Writes, below resources/images/ (@2x and @3x):
   address_selectAddress 32 x 35, address_pic and address_selected_pic 38 x 38, edit_address 12 x 12,
-  orderResultLaceTop 375 x 3, order_person, order_phone, order_time and order_address 18 x 18.
+  orderResultLaceTop 375 x 3, order_person, order_phone, order_time and order_address 18 x 18,
+  recommend_home 2 x 11, 3_5tagLinkMan 22 x 22.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/booking.py [resources-folder]
 """
@@ -111,6 +113,19 @@ def place(x, y):
     return (head or tail) and not hole
 
 
+def mark(x, y):
+    return 0 <= x <= 2 and 0 <= y <= 11
+
+
+def contact_card(x, y):
+    """An address book: a rounded card with a person on it and two tabs on its right edge."""
+    card = rounded(16, 20, 2)(x - 2, y - 1)
+    head = (x - 10) ** 2 + (y - 8) ** 2 <= 2.6 ** 2
+    body = y >= 12.5 and y <= 16.5 and (x - 10) ** 2 / 20 + (y - 16.5) ** 2 / 16 <= 1
+    tabs = 18 <= x <= 20 and (5 <= y <= 8 or 13 <= y <= 16)
+    return (card and not (head or body)) or tabs
+
+
 def main():
     write_scaled(ROOT, "address_selectAddress", 32, 35, painter([(pin, PINK), (pin_hole, WHITE)]))
     write_scaled(ROOT, "address_pic", 38, 38, painter([(button, WHITE), (ring, GREY)]))
@@ -121,6 +136,8 @@ def main():
     write_scaled(ROOT, "order_phone", 18, 18, painter([(phone, PINK)]))
     write_scaled(ROOT, "order_time", 18, 18, painter([(clock, PINK)]))
     write_scaled(ROOT, "order_address", 18, 18, painter([(place, PINK)]))
+    write_scaled(ROOT, "recommend_home", 2, 11, painter([(mark, PINK)]))
+    write_scaled(ROOT, "3_5tagLinkMan", 22, 22, painter([(contact_card, PINK)]))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,9 @@ namespace VZRoutes {
 // A goods page by the goods' and the store's ids (either may be missing).
 std::shared_ptr<kit::ViewController> goods(const std::optional<std::string>& goodsID,
                                            const std::optional<std::string>& storeID);
+// A goods page opened for a booking of the order type (1 at the shop, 2 at home).
+std::shared_ptr<kit::ViewController> goods(const std::optional<std::string>& goodsID,
+                                           const std::optional<std::string>& storeID, int64_t orderType);
 // The goods list: 1 goods served at the shop, 2 at home, 3 the goods found for the search text.
 std::shared_ptr<kit::ViewController> goodsList(int64_t filtertype, const std::optional<std::string>& searchText);
 // Whether the screen is a goods page (a flow that began there returns to it).
