@@ -7,7 +7,8 @@ phone row; the marks of the service-type choices; the icons of the address edito
 Writes, below resources/images/ (@2x and @3x):
   free_tip 28 x 15; minus, minus_hit, plus, plus_hit 34 x 33; input_phone 19 x 24;
   orderTypeNormal, orderTypeSelect 14 x 14; address_name, address_phone, address_address,
-  address_doorNum 19 x 20.
+  address_doorNum 19 x 20; 3tag_reason_nor, 3tag_reason_sel 20 x 20 (the refund reasons' check
+  marks: an empty grey ring, a pink disc with a white tick).
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/order.py [resources-folder]
 """
@@ -98,6 +99,24 @@ def choice_mark(selected):
     return painter([(ring, (190, 190, 190)), (hole, WHITE)], 14, 14)
 
 
+def reason_mark(selected):
+    """The check mark of a refund reason: a grey ring, or a pink disc with a white tick."""
+    ring = lambda x, y: (x - 10) ** 2 + (y - 10) ** 2 <= 81
+    hole = lambda x, y: (x - 10) ** 2 + (y - 10) ** 2 <= 64
+    if not selected:
+        return painter([(ring, (200, 200, 200)), (hole, WHITE)], 20, 20)
+
+    def tick(x, y):
+        # two strokes: down from (5.5, 10) to (8.5, 13.5), up to (14.5, 6.5)
+        def near(ax, ay, bx, by):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= 1.4
+        return near(5.5, 10, 8.5, 13.5) or near(8.5, 13.5, 14.5, 6.5)
+
+    return painter([(ring, PINK), (tick, WHITE)], 20, 20)
+
+
 def address_icon(kind):
     """Small grey icons: a person, a phone, a map pin and a door."""
     if kind == "name":
@@ -131,6 +150,8 @@ def main():
     write_scaled(ROOT, "orderTypeSelect", 14, 14, choice_mark(True))
     for kind in ("name", "phone", "address", "doorNum"):
         write_scaled(ROOT, "address_" + kind, 19, 20, address_icon(kind))
+    write_scaled(ROOT, "3tag_reason_nor", 20, 20, reason_mark(False))
+    write_scaled(ROOT, "3tag_reason_sel", 20, 20, reason_mark(True))
 
 
 if __name__ == "__main__":
