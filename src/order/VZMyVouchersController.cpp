@@ -300,7 +300,9 @@ void VZMyVouchersController::loadMoreData() {
 }
 
 void VZMyVouchersController::showErrorIfOnTop(const std::optional<kit::Error>& error, const json& response) {
-  auto nav = navigationController();
+  // The list lives inside its page: the page's stack decides.
+  auto owner = parentVC();
+  auto nav = owner ? owner->navigationController() : navigationController();
   if (nav && std::dynamic_pointer_cast<VZMyCouponsListVC>(nav->topViewController())) showNetWrokError(error, response);
 }
 
