@@ -74,12 +74,13 @@ class OrderList : public lqtest::LoopbackScreenTest {
     gdm->setUserSession(std::string("s"));
   }
   void open(int64_t kind) {
+    const size_t before = service.requestCount(std::string("/") + kPath);
     list = kit::make<VZMyVouchersController>();
     list->initWithVoucherCellState(kind);
     list->setDelegate(owner);
     show(list);
     window->layoutIfNeeded();
-    ASSERT_TRUE(waitFor(kPath, service.requestCount(std::string("/") + kPath) + 1));
+    ASSERT_TRUE(waitFor(kPath, before + 1));
     settle();
   }
   static void settle() {

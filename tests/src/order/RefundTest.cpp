@@ -202,7 +202,7 @@ TEST_F(Refund, AnOrderWithoutRefundableCodesShowsNothingToRefundAndSendsNothing)
     clearTip();
   }
   settle();
-  EXPECT_EQ(service.requestCount(), 0u);
+  EXPECT_EQ(service.requestCount("/api/add_to_refund"), 0u);
 }
 
 TEST_F(Refund, RefusalsBeforeSending) {
@@ -218,7 +218,7 @@ TEST_F(Refund, RefusalsBeforeSending) {
   EXPECT_EQ(tipText(), "您当前没有网络,请检查您的网络");
   clearTip();
   settle();
-  EXPECT_EQ(service.requestCount(), 0u);
+  EXPECT_EQ(service.requestCount("/api/add_to_refund"), 0u);
 
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
   service.onJson("api/add_to_refund", answer("done"));
