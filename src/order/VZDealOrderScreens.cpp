@@ -5,11 +5,6 @@
 #include "order/VZVoucherShotVC.h"
 #include "ui/routes/VZOrderRoutes.h"
 
-void VZDrawbackController::viewDidLoad() {
-  VZBaseVC::viewDidLoad();
-  setTitle("申请退款");
-}
-
 void VZVoucherShotVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("团购快照");

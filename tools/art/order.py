@@ -7,7 +7,10 @@ phone row; the marks of the service-type choices; the icons of the address edito
 Writes, below resources/images/ (@2x and @3x):
   free_tip 28 x 15; minus, minus_hit, plus, plus_hit 34 x 33; input_phone 19 x 24;
   orderTypeNormal, orderTypeSelect 14 x 14; address_name, address_phone, address_address,
-  address_doorNum 19 x 20.
+  address_doorNum 19 x 20; 3tag_reason_nor, 3tag_reason_sel 20 x 20 (the refund reasons' check
+  marks: an empty grey ring, a pink disc with a white tick); 3tag_payorder, 3tagOrderListEva,
+  3tagOrderListEvaed 82 x 27 (the order list's buttons: pay, a pink key with a white yuan sign;
+  evaluate, a pink-edged key with a pink star; evaluated, a grey-edged key with a grey star).
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/order.py [resources-folder]
 """
@@ -98,6 +101,66 @@ def choice_mark(selected):
     return painter([(ring, (190, 190, 190)), (hole, WHITE)], 14, 14)
 
 
+def reason_mark(selected):
+    """The check mark of a refund reason: a grey ring, or a pink disc with a white tick."""
+    ring = lambda x, y: (x - 10) ** 2 + (y - 10) ** 2 <= 81
+    hole = lambda x, y: (x - 10) ** 2 + (y - 10) ** 2 <= 64
+    if not selected:
+        return painter([(ring, (200, 200, 200)), (hole, WHITE)], 20, 20)
+
+    def tick(x, y):
+        # two strokes: down from (5.5, 10) to (8.5, 13.5), up to (14.5, 6.5)
+        def near(ax, ay, bx, by):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= 1.4
+        return near(5.5, 10, 8.5, 13.5) or near(8.5, 13.5, 14.5, 6.5)
+
+    return painter([(ring, PINK), (tick, WHITE)], 20, 20)
+
+
+def segment(x, y, ax, ay, bx, by, width):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= width * width
+
+
+def star(cx, cy, r):
+    """The inside test of a five-pointed star of outer radius r."""
+    import math
+    points = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        rr = r if k % 2 == 0 else r * 0.45
+        points.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+
+    def inside(x, y):
+        hit = False
+        j = len(points) - 1
+        for i in range(len(points)):
+            xi, yi = points[i]
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                hit = not hit
+            j = i
+        return hit
+
+    return inside
+
+
+def list_button(kind):
+    """The order list's state keys, 82 x 27."""
+    key = rounded(82, 27, 4)
+    inner = lambda x, y: rounded(80, 25, 3.5)(x - 1, y - 1)
+    if kind == "pay":
+        yuan = lambda x, y: (segment(x, y, 35.5, 6, 41, 13, 1.1) or segment(x, y, 46.5, 6, 41, 13, 1.1)
+                             or segment(x, y, 41, 13, 41, 22, 1.1) or segment(x, y, 36, 14.5, 46, 14.5, 0.9)
+                             or segment(x, y, 36, 18, 46, 18, 0.9))
+        return painter([(key, PINK), (yuan, WHITE)], 82, 27)
+    colour = PINK if kind == "evaluate" else (190, 190, 190)
+    return painter([(key, colour), (inner, WHITE), (star(41, 14, 8), colour)], 82, 27)
+
+
 def address_icon(kind):
     """Small grey icons: a person, a phone, a map pin and a door."""
     if kind == "name":
@@ -131,6 +194,11 @@ def main():
     write_scaled(ROOT, "orderTypeSelect", 14, 14, choice_mark(True))
     for kind in ("name", "phone", "address", "doorNum"):
         write_scaled(ROOT, "address_" + kind, 19, 20, address_icon(kind))
+    write_scaled(ROOT, "3tag_reason_nor", 20, 20, reason_mark(False))
+    write_scaled(ROOT, "3tag_reason_sel", 20, 20, reason_mark(True))
+    write_scaled(ROOT, "3tag_payorder", 82, 27, list_button("pay"))
+    write_scaled(ROOT, "3tagOrderListEva", 82, 27, list_button("evaluate"))
+    write_scaled(ROOT, "3tagOrderListEvaed", 82, 27, list_button("evaluated"))
 
 
 if __name__ == "__main__":
