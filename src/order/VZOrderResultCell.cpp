@@ -26,7 +26,9 @@ std::shared_ptr<kit::Label> rowLabel(const std::shared_ptr<kit::View>& parent, i
 
 void VZOrderResultCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  setBackgroundColor(kit::Color::whiteColor());
   const auto& content = contentView();
+  content->setBackgroundColor(kit::Color::whiteColor());
   titleLabel_ = rowLabel(content, 0x333333, kit::TextAlignment::Left);
   middleLabel_ = rowLabel(content, 0x666666, kit::TextAlignment::Left);
   rightLabel_ = rowLabel(content, 0x333333, kit::TextAlignment::Right);

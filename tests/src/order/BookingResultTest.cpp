@@ -48,7 +48,7 @@ json booking(const json& changes = json::object()) {
             {"consume_secret", "8812 3344"},
             {"username", "林小姐"},
             {"mobile_phone", "13800138000"},
-            {"subscribe_time", "2026-12-20 14:00:00"},
+            {"subscribe_time", "2026-12-20 14:00:00+0800"},
             {"store_address", "朝阳区三里屯路19号"},
             {"subscribe_address", "海淀区中关村大街1号"},
             {"store_id", "12"},
@@ -60,7 +60,7 @@ json booking(const json& changes = json::object()) {
             {"save_pay", "8.50"},
             {"payed_price", "79.50"},
             {"pay_party_str", "余额支付"},
-            {"create_time", "2026-12-18 03:20:00"}};
+            {"create_time", "2026-12-18 03:20:00+0000"}};
   b.update(changes);
   return b;
 }
@@ -478,6 +478,9 @@ TEST_F(BookingResultPage, DrawnInBothVariantsWithBanners) {
       expected.push_back("预约成功，请按时到美甲店进行美甲服务");
     }
     EXPECT_TRUE(lqtest::showsReadably(*window, expected)) << mode;
+    const std::string time = page->orderResultHeaderView()->orderTimeLabel()->text();
+    EXPECT_EQ(time.rfind("2026年12月20日", 0), 0u) << time;
+    EXPECT_NE(time.find("14:00"), std::string::npos) << time;
     // The rest of the page, scrolled into view.
     auto& table = *page->resultTableView();
     table.setContentOffset({0, table.contentSize().height - table.bounds().size.height + 60});
@@ -488,6 +491,10 @@ TEST_F(BookingResultPage, DrawnInBothVariantsWithBanners) {
                                      "实付金额",       "￥79.50",  "支付方式", "余额支付", "订单号：S20261218001"};
     if (mode == 1) rows.insert(rows.end(), {"消费密码", "8812 3344"});
     EXPECT_TRUE(lqtest::showsReadably(*window, rows)) << mode;
+    bool orderTime = false;  // in local time, to the minute
+    for (const auto& seen : lqtest::seenTexts(*window))
+      orderTime = orderTime || (seen.text.rfind("下单时间：2026-12-18 ", 0) == 0 && seen.text.size() == 31);
+    EXPECT_TRUE(orderTime);
     window->setHidden(true);
   }
 }
