@@ -252,11 +252,18 @@ std::shared_ptr<kit::View> VZNewOrderResultVC::viewForFooterInSection(kit::Table
     if (hasCodeRow()) vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
     return footer;
   }
+  return orderFooter(orderDetailItem_);
+}
+
+std::shared_ptr<kit::View> VZNewOrderResultVC::orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item) {
+  static const VZSubscribeDetailItem kNone;
+  const VZSubscribeDetailItem& o = item ? *item : kNone;
+  const double w = screenWidth();
+  auto footer = kit::make<kit::View>();
   footer->initWithFrame({0, 0, w, 60});
   footer->setBackgroundColor(kit::Color::clearColor());
   vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
   const auto& util = *VZStringUtil::shareInstance();
-  const auto& o = *orderDetailItem_;
   auto number = footerLabel(footer, 15);
   number->setText("订单号：" + (util.isNONil(o.order_id) ? *o.order_id : std::string()));
   auto time = footerLabel(footer, number->frame().maxY() + 8);

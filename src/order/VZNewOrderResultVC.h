@@ -88,6 +88,8 @@ class VZNewOrderResultVC : public VZBaseIndicatorVC,
   const std::shared_ptr<VZOrderResultHeaderView>& orderResultHeaderView() const { return orderResultHeaderView_; }
   const std::shared_ptr<VZOrderResultSectionHeaderView>& sectionHeaderView() const { return sectionHeaderView_; }
   const std::shared_ptr<VZShopQRCodeView>& codeView() const { return codeView_; }
+  // The footer of a result page's last section: the order number and the order time (local).
+  static std::shared_ptr<kit::View> orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item);
   // The address of the consume code's QR picture.
   std::string codeImageAddress() const;
 
