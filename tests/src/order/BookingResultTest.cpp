@@ -3,12 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -27,6 +29,7 @@
 #include "service/VZInterface.h"
 #include "service/VZSubscribeDetailItem.h"
 #include "shop/VZShopQRCodeView.h"
+#include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
@@ -372,8 +375,24 @@ TEST_F(BookingResultPage, TheQRCardOfTheCodeFadesInAndOutAndSaves) {
   EXPECT_FALSE(page->codeView());
   EXPECT_FALSE(card->superview());
   page->didSelectRowAtIndexPath(*page->resultTableView(), {0, 0});
-  EXPECT_TRUE(page->codeView());
+  ASSERT_TRUE(page->codeView());
   EXPECT_NE(page->codeView(), card) << "a new card each time";
+
+  // Saving: no picture yet fails and may be tried again; a saved card only says it is saved.
+  auto tip = [&] { return lqtest::hudText(*::window(*page), kTipViewTag); };
+  auto& library = kit::PhotoLibrary::shared();
+  library.setAuthorizationStatusForTests(kit::PhotoAuthorizationStatus::Authorized);
+  const size_t before = library.assetPaths().size();
+  page->codeView()->codeImageView()->setImage(nullptr);
+  page->codeView()->downloadTapped();
+  EXPECT_EQ(tip(), "保存失败");
+  page->codeView()->codeImageView()->setImage(kit::imageFromMat(cv::Mat(40, 40, CV_8UC4, cv::Scalar(0, 0, 0, 255))));
+  page->codeView()->downloadTapped();
+  EXPECT_TRUE(lqtest::runUntil([&] { return tip() == "保存成功"; }));
+  EXPECT_EQ(library.assetPaths().size(), before + 1);
+  page->codeView()->downloadTapped();
+  EXPECT_TRUE(lqtest::runUntil([&] { return tip() == "图片已保存"; }));
+  EXPECT_EQ(library.assetPaths().size(), before + 1);
 }
 
 TEST_F(BookingResultPage, ChatNeedsTheShopOwnerAndASignedInUser) {
