@@ -57,7 +57,7 @@ std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer
 
 void VZNewOrderResultVC::viewDidLoad() {
   VZBaseIndicatorVC::viewDidLoad();
-  setTitle(pageTitle());
+  setTitle("预约结果");
   createModel();
   // No back button: the way out is "返回首页", back to the root screen of the tab.
   navigationItem()->setLeftBarButtonItem(nullptr);

@@ -93,10 +93,6 @@ class VZNewOrderResultVC : public VZBaseIndicatorVC,
   // The address of the consume code's QR picture.
   std::string codeImageAddress() const;
 
- protected:
-  // The page's title: "预约结果".
-  virtual std::string pageTitle() const { return "预约结果"; }
-
  private:
   std::optional<std::string> subscribe_id_;
   std::shared_ptr<VZPayService> payService_;
