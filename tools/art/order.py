@@ -10,7 +10,10 @@ Writes, below resources/images/ (@2x and @3x):
   address_doorNum 19 x 20; 3tag_reason_nor, 3tag_reason_sel 20 x 20 (the refund reasons' check
   marks: an empty grey ring, a pink disc with a white tick); 3tag_payorder, 3tagOrderListEva,
   3tagOrderListEvaed 82 x 27 (the order list's buttons: pay, a pink key with a white yuan sign;
-  evaluate, a pink-edged key with a pink star; evaluated, a grey-edged key with a grey star).
+  evaluate, a pink-edged key with a pink star; evaluated, a grey-edged key with a grey star); the
+  booking result's step marks statusHasDone, statusUnDone 14 x 14, its tip mark pay_success_tips
+  12 x 12, the lower lace of its information block orderResultLaceBottom 375 x 10 and the add-item
+  badge add_order 23 x 15.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/order.py [resources-folder]
 """
@@ -183,6 +186,38 @@ def address_icon(kind):
     return painter(shapes, 19, 20)
 
 
+def step_mark(done):
+    """A round step mark: a pink disc with a white tick when done, a grey ring when not."""
+    ring = lambda x, y: (x - 7) ** 2 + (y - 7) ** 2 <= 42
+    hole = lambda x, y: (x - 7) ** 2 + (y - 7) ** 2 <= 30
+    if not done:
+        return painter([(ring, (200, 200, 200)), (hole, WHITE)], 14, 14)
+    tick = lambda x, y: (abs((y - 7.5) - (x - 4)) <= 0.9 and 4 <= x <= 6.5) or (
+        abs((y - 10) + (x - 6.5) * 0.9) <= 0.9 and 6.5 <= x <= 10.5)
+    return painter([(ring, PINK), (tick, WHITE)], 14, 14)
+
+
+def tip_mark():
+    """A small pink circle with a white exclamation mark."""
+    disc = lambda x, y: (x - 6) ** 2 + (y - 6) ** 2 <= 30
+    bar = lambda x, y: 5.3 <= x <= 6.7 and 2.5 <= y <= 7.5
+    dot = lambda x, y: (x - 6) ** 2 + (y - 9.2) ** 2 <= 0.6
+    return painter([(disc, PINK), (bar, WHITE), (dot, WHITE)], 12, 12)
+
+
+def lace_bottom():
+    """The white block's scalloped lower edge: half circles every 10 points on a clear ground."""
+    scallop = lambda x, y: y <= 5 or (x % 10 - 5) ** 2 + (y - 5) ** 2 <= 20
+    return painter([(scallop, WHITE)], 375, 10)
+
+
+def add_badge():
+    """A pink tag with a white plus."""
+    tag = rounded(23, 15, 3)
+    plus = lambda x, y: (10.5 <= x <= 12.5 and 3.5 <= y <= 11.5) or (7.5 <= x <= 15.5 and 6.5 <= y <= 8.5)
+    return painter([(tag, PINK), (plus, WHITE)], 23, 15)
+
+
 def main():
     write_scaled(ROOT, "free_tip", 28, 15, free_tip)
     for plus in (False, True):
@@ -199,6 +234,11 @@ def main():
     write_scaled(ROOT, "3tag_payorder", 82, 27, list_button("pay"))
     write_scaled(ROOT, "3tagOrderListEva", 82, 27, list_button("evaluate"))
     write_scaled(ROOT, "3tagOrderListEvaed", 82, 27, list_button("evaluated"))
+    write_scaled(ROOT, "statusHasDone", 14, 14, step_mark(True))
+    write_scaled(ROOT, "statusUnDone", 14, 14, step_mark(False))
+    write_scaled(ROOT, "pay_success_tips", 12, 12, tip_mark())
+    write_scaled(ROOT, "orderResultLaceBottom", 375, 10, lace_bottom())
+    write_scaled(ROOT, "add_order", 23, 15, add_badge())
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 // are kept in fen and sent in yuan where the application reads yuan.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "devservice/Service.h"
@@ -285,6 +286,32 @@ json bookingEntry(Context& ctx, const json& o) {
   return entry;
 }
 
+// What the result page of a booking shows besides the order: the form it was committed with (mode,
+// who is served, when, where, the remark), the shop's address, the amount paid and its way (in
+// yuan), and, once paid online, the consume code the shop verifies.
+void addBookingForm(Context& ctx, const json& o, json& content) {
+  const bool paid = fenOf(o["paid"]) == 1;
+  content["payed_price"] = paid ? (fenOf(o["order_fen"]) - fenOf(o["red_fen"])) / 100.0 : 0.0;
+  static const std::map<std::string, std::string> kParties = {
+      {"balance", "余额支付"}, {"alipay", "支付宝支付"}, {"weixin", "微信支付"}, {"free", "免费"}};
+  const auto party = kParties.find(lq::convert::describe(o["pay_party"]));
+  if (paid && party != kParties.end()) content["pay_party_str"] = party->second;
+  json store = ctx.store.row("SELECT address FROM stores WHERE id = ?", {fenOf(o["store_id"])});
+  if (store.is_object()) content["store_address"] = store["address"];
+  json form = ctx.store.row("SELECT * FROM booking_forms WHERE order_id = ?", {lq::convert::describe(o["order_id"])});
+  if (!form.is_object()) return;
+  const std::string mode = lq::convert::describe(form["mode"]);
+  content["mode"] = mode == "2" ? 2 : mode == "1" ? 1 : 0;
+  content["username"] = form["username"];
+  content["mobile_phone"] = form["mobile"];
+  content["subscribe_time"] = form["subscribe_time"];
+  content["user_description"] = form["description"];
+  content["subscribe_address"] = form["address"];
+  // An eight-digit code of the booking, fixed for it.
+  if (paid && mode != "0")
+    content["consume_secret"] = std::to_string(10000000 + (fenOf(o["subscribe_id"]) * 7919) % 90000000);
+}
+
 // "mapi/get_subscribe_info": a booking of the user with its order, price, red-packet saving (in
 // yuan) and the seconds left to pay.
 json subscribeInfo(Call& call) {
@@ -295,6 +322,7 @@ json subscribeInfo(Call& call) {
   content["goods_price"] = fenOf(o["order_fen"]) / 100.0;
   content["save_pay"] = fenOf(o["red_fen"]) / 100.0;
   content["last_pay_time"] = fenOf(o["paid"]) == 1 ? 0 : std::max<int64_t>(0, fenOf(o["deadline"]) - call.ctx.now());
+  addBookingForm(call.ctx, o, content);
   return ok(content);
 }
 

@@ -17,6 +17,7 @@
 #include "pay/VZCountTimeView.h"
 #include "pay/VZPayModel.h"
 #include "pay/payView.h"
+#include "service/VZSubscribeDetailItem.h"
 
 namespace paytest {
 namespace {
@@ -207,7 +208,8 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
       EXPECT_EQ(result->title(), "预约结果");
       EXPECT_EQ(result->subscribe_id(), "501");
       // It shows the booking it loads by that id.
-      EXPECT_TRUE(lqtest::runUntil([&] { return result->goodsLabel()->text() == "猫眼美甲"; }));
+      EXPECT_TRUE(lqtest::runUntil(
+          [&] { return result->orderDetailItem() && result->orderDetailItem()->goods_title == "猫眼美甲"; }));
       EXPECT_EQ(requestsTo("mapi/get_subscribe_info").back().field("subscribe_id"), "501");
       // Its one way out, "返回首页", takes touches and leads to the root screen.
       auto home = result->navigationItem()->rightBarButtonItem();
@@ -221,6 +223,8 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
       ASSERT_TRUE(result);
       EXPECT_EQ(result->title(), "支付结果");
       EXPECT_EQ(result->subscribe_id(), "501");
+      // Its loading view goes once the booking has arrived.
+      EXPECT_TRUE(lqtest::runUntil([&] { return result->orderDetailItem() != nullptr; }));
     } else {
       ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() == opener; }));
       EXPECT_EQ(opener->paid, std::vector<std::string>{"O200"});

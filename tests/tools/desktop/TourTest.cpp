@@ -16,9 +16,7 @@ class TourTest : public desktoptest::LaunchedApp {};
 
 // The tour's screenshots whose screens are still to be built, with the issue that builds them: a
 // screen leaves the list when that issue lands.
-const std::map<std::string, std::string> kStillToBuild = {
-    {"61e-booking-result", "Orders after payment: order records and lists, refunds, result pages and snapshots"},
-};
+const std::map<std::string, std::string> kStillToBuild = {};
 
 // A screenshot whose content area is nearly one colour shows an empty screen.
 constexpr double kEmptyShare = 0.99;

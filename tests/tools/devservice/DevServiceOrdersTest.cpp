@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
+#include "lq/Convert.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZCommonAddressItem.h"
@@ -139,3 +140,41 @@ TEST_F(DevServiceOrders, AddressesAndPacketsBelongToTheSignedInUser) {
 }
 
 }  // namespace
+
+TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayment) {
+  login();
+  json form = {{"goods_list", "subscribe_28_1"},
+               {"goods_id", "28"},
+               {"store_id", "10"},
+               {"username", "小甲酱"},
+               {"mobile_phone", "13800138000"},
+               {"subscribe_time", "2026-12-21 15:00:00+0800"},
+               {"order_price", "58.50"},
+               {"mode", "1"},
+               {"user_description", "请带上色卡"}};
+  const auto created = send("api/add_to_order", form).response["content"];
+  ASSERT_TRUE(created.contains("items_list")) << created.dump();
+  const std::string id = lq::convert::describe(created["items_list"][0]["item_id"]);
+  const std::string orderId = created["order_id"].get<std::string>();
+
+  auto detail = [&] { return send("mapi/get_subscribe_info", {{"subscribe_id", id}}).response["content"]; };
+  json before = detail();
+  EXPECT_EQ(before["mode"], 1);
+  EXPECT_EQ(before["username"], "小甲酱");
+  EXPECT_EQ(before["subscribe_time"], "2026-12-21 15:00:00+0800");
+  EXPECT_EQ(before["user_description"], "请带上色卡");
+  EXPECT_FALSE(before.contains("consume_secret")) << "no code before the payment";
+  EXPECT_FALSE(before.contains("pay_party_str"));
+
+  auto paid = await<json>([&](auto ok, auto fail) {
+    service<VZPayService>()->payByWXparames({{"order_id", orderId}, {"third_party", "balance"}, {"user_pwd", "123456"}},
+                                            ok, fail);
+  });
+  ASSERT_TRUE(paid);
+  json after = detail();
+  EXPECT_EQ(after["pay_party_str"], "余额支付");
+  EXPECT_DOUBLE_EQ(after["payed_price"].get<double>(), 58.5);
+  ASSERT_TRUE(after["consume_secret"].is_string());
+  EXPECT_EQ(after["consume_secret"].get<std::string>().size(), 8u);
+  EXPECT_EQ(after["consume_secret"], detail()["consume_secret"]) << "the code stays the same";
+}
