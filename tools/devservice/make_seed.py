@@ -502,13 +502,14 @@ def pay_orders_section(goods):
 # ---- Wallet: the sample account's balance log and recharge codes to redeem.
 def wallet_section():
     """Two movements of the sample account's balance, ending on its 123.45 (a recharge with a
-    200元充值卡, then a payment), and two unused 16-character codes of the 100元充值卡 (one for the
-    desktop tour, one for the service's tests)."""
+    200元充值卡, then a payment), two unused 16-character codes of the 100元充值卡 (one for the
+    desktop tour, one for the service's tests) and one of the 200元充值卡 (the tour's deal order)."""
     log = [{"user": 1, "operate_type": 1, "fen": 21000, "balance_fen": 21000, "title": "200元充值卡",
             "age": 20 * DAY},
            {"user": 1, "operate_type": 2, "fen": 8655, "balance_fen": 12345, "title": "法式渐变美甲",
             "age": 5 * DAY}]
-    codes = [{"code": "LQ20261218WALLET", "card_id": 1}, {"code": "LQ20261218RESTRT", "card_id": 1}]
+    codes = [{"code": "LQ20261218WALLET", "card_id": 1}, {"code": "LQ20261218RESTRT", "card_id": 1},
+             {"code": "LQ20261218DEALPY", "card_id": 2}]
     return {"finance_log": log, "redeem_codes": codes}
 
 
