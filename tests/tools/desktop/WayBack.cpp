@@ -8,8 +8,6 @@
 
 #include "app/HostActions.h"
 #include "app/ViewFinder.h"
-#include "kit/controls/Alert.h"
-#include "kit/controls/Button.h"
 #include "kit/controls/Control.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
@@ -120,16 +118,6 @@ std::string leave(const Screen& s, const std::function<bool()>& settle) {
       if (!inside(f.view, s)) continue;
       tapAt(f.visible.center());
       if (gone()) return text;
-    }
-  }
-  // An alert's cancel button, whatever its text ("其他支付" leaves a question about the balance).
-  if (auto alert = std::dynamic_pointer_cast<kit::Alert>(s.view)) {
-    long cancel = alert->cancelButtonIndex();
-    for (long i = 0; cancel < 0 && i < alert->numberOfButtons(); ++i)
-      if (alert->buttonStyleAtIndex(i) == kit::AlertActionStyle::Cancel) cancel = i;
-    if (auto button = cancel >= 0 ? alert->buttonViewAtIndex(cancel) : nullptr) {
-      tapAt(onScreen(*button).center());
-      if (gone()) return alert->buttonTitleAtIndex(cancel);
     }
   }
   // The dim layer: a tap near the top of the screen on the screen's own background.

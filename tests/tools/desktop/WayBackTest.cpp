@@ -233,10 +233,11 @@ TEST_F(WayBack, EveryScreenTheTourReachesHasAWayBack) {
     // A step that closed the screen before it (a login that succeeded, a hint tapped away) leaves
     // nothing to go back to.
     const bool beforeClosed = before.view && !before.view->window();
-    // A question that going back asks (keep the photo?) is part of the way back: either answer
-    // finishes leaving.
-    const bool askedOnTheWayBack = step.verb == "back" && now.name == "kit::AlertView";
-    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || askedOnTheWayBack) {
+    // An alert is part of the tour's way: a question that going back asks (keep the photo?), where
+    // either answer finishes leaving, or the outcome a step tells (a packet taken, a balance too
+    // small), which the tour answers and which doing the step again would not bring back.
+    const bool alert = now.name == "kit::AlertView";
+    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || alert) {
       remember(now);
       continue;
     }
