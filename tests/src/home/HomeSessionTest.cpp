@@ -41,13 +41,15 @@ class HomeSession : public hometest::HomeScreenTest {
     kit::Application::sharedApplication().setInstalledSchemesForTests({"itms-apps"});
   }
   static const std::vector<std::string>& opened() { return kit::Application::sharedApplication().openedURLsForTests(); }
-  // Runs the version check against a store selling `store` (a body of its own when given).
-  void checkVersion(const std::string& installed, const std::string& body) {
+  // Runs the version check against the store's answer `body`; when an alert is to come, waits for
+  // it, since a loaded machine may handle the answer later than a settle.
+  void checkVersion(const std::string& installed, const std::string& body, bool alerts) {
     kit::Bundle::ScopedInfoString version("CFBundleVersion", installed);
     service.onJson("lookup", body);
     const size_t before = service.requestCount("lookup");
     home->startCheckAppVersion();
     ASSERT_TRUE(waitFor("lookup", before + 1));
+    if (alerts) handled([] { return kit::Alert::top() != nullptr; });
     settle();
   }
   static void press(const std::string& title) {
@@ -94,7 +96,7 @@ TEST_F(HomeSession, TheStoreVersionDecidesBetweenTheUpdateAlertsAndNone) {
                         Case{"3.10", "3.9", ""}, Case{"3.4", "3.4", ""}, Case{"2.9", "2.9", ""},
                         Case{"3.3", "3.3.1", "有新版本下载可以下载哦!~"}}) {
     SCOPED_TRACE(std::string(c.installed) + " / " + c.store);
-    checkVersion(c.installed, json{{"results", {{{"version", c.store}}}}}.dump());
+    checkVersion(c.installed, json{{"results", {{{"version", c.store}}}}}.dump(), *c.title != 0);
     auto alert = kit::Alert::top();
     EXPECT_EQ(alert ? alert->title() : "", c.title);
     if (alert) alert->dismissWithClickedButtonIndex(-1, false);
@@ -106,7 +108,7 @@ TEST_F(HomeSession, TheStoreVersionDecidesBetweenTheUpdateAlertsAndNone) {
 
 TEST_F(HomeSession, TheForcedUpdateStaysOpenAfterOpeningTheStore) {
   open();
-  checkVersion("3.2.1", R"({"results":[{"version":"3.4"}]})");
+  checkVersion("3.2.1", R"({"results":[{"version":"3.4"}]})", true);
   auto alert = kit::Alert::top();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->numberOfButtons(), 1);
@@ -123,7 +125,7 @@ TEST_F(HomeSession, TheForcedUpdateStaysOpenAfterOpeningTheStore) {
 
 TEST_F(HomeSession, TheNewVersionAlertClosesOnEitherButton) {
   open();
-  checkVersion("3.3", R"({"results":[{"version":"3.4"}]})");
+  checkVersion("3.3", R"({"results":[{"version":"3.4"}]})", true);
   ASSERT_TRUE(kit::Alert::top());
   EXPECT_TRUE(
       lqtest::showsReadably(*kit::Alert::top()->window(),
@@ -134,7 +136,7 @@ TEST_F(HomeSession, TheNewVersionAlertClosesOnEitherButton) {
   EXPECT_FALSE(kit::Alert::top());
   EXPECT_EQ(opened().size(), before);
 
-  checkVersion("3.3", R"({"results":[{"version":"3.4"}]})");
+  checkVersion("3.3", R"({"results":[{"version":"3.4"}]})", true);
   press("立即下载");
   EXPECT_FALSE(kit::Alert::top());
   EXPECT_EQ(opened().size(), before + 1);
@@ -144,7 +146,7 @@ TEST_F(HomeSession, BadOrMissingStoreAnswersAreSilent) {
   open();
   for (const char* body : {R"({"results":[]})", R"({"resultCount":0})", "<html>", R"({"results":[{"name":"x"}]})"}) {
     SCOPED_TRACE(body);
-    checkVersion("3.2.1", body);
+    checkVersion("3.2.1", body, false);
     EXPECT_FALSE(kit::Alert::top());
     EXPECT_EQ(tipText(), "");
   }
