@@ -8,6 +8,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/views/Layer.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 
@@ -126,6 +128,22 @@ TEST(DetailNavBar, FadesWithTheContentOffset) {
                       row.grey ? "3tagOtherBackHit" : "3tagOtherBackNor"));
     EXPECT_TRUE(shows(faceAndBack->shareButton()->imageForState(kit::ControlStateNormal), "share_white_icon"));
   }
+}
+
+TEST(DetailNavBar, TheFadedInFaceCoversADarkPicture) {
+  auto picture = kit::make<kit::View>();
+  picture->initWithFrame({0, 0, 375, 200});
+  picture->setBackgroundColor(kit::Color::blackColor());
+  auto b = bar();
+  picture->addSubview(b);
+  // The brightness of a point of the bar between its buttons.
+  auto brightness = [&] {
+    auto image = kit::Renderer::render(*picture, 1, true);
+    return image ? int(kit::matOf(*image).at<cv::Vec4b>(40, 187)[1]) : -1;
+  };
+  EXPECT_LT(brightness(), 40) << "over the picture the bar is see-through";
+  b->followContentOffset(300);
+  EXPECT_GT(brightness(), 220) << "faded in, the frosted face hides the picture";
 }
 
 }  // namespace
