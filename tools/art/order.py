@@ -13,7 +13,8 @@ Writes, below resources/images/ (@2x and @3x):
   evaluate, a pink-edged key with a pink star; evaluated, a grey-edged key with a grey star); the
   booking result's step marks statusHasDone, statusUnDone 14 x 14, its tip mark pay_success_tips
   12 x 12, the lower lace of its information block orderResultLaceBottom 375 x 10 and the add-item
-  badge add_order 23 x 15.
+  badge add_order 23 x 15; the finished-refund badge finish 112 x 26 (a pink-edged pill with a
+  pink disc holding a white tick and three short bars standing for its words).
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/order.py [resources-folder]
 """
@@ -218,6 +219,17 @@ def add_badge():
     return painter([(tag, PINK), (plus, WHITE)], 23, 15)
 
 
+def finish_badge():
+    """A pink-edged white pill; at its left a pink disc with a white tick, then three pink bars."""
+    outer = rounded(112, 26, 13)
+    inner = lambda x, y: rounded(110, 24, 12)(x - 1, y - 1)
+    disc = lambda x, y: (x - 16) ** 2 + (y - 13) ** 2 <= 64
+    tick = lambda x, y: (abs((y - 13.5) - (x - 12)) <= 1 and 12 <= x <= 15) or (
+        abs((y - 16.5) + (x - 15) * 0.9) <= 1 and 15 <= x <= 21)
+    bars = lambda x, y: 10 <= y <= 16 and any(a <= x <= a + 20 for a in (32, 57, 82))
+    return painter([(outer, PINK), (inner, WHITE), (disc, PINK), (tick, WHITE), (bars, PINK)], 112, 26)
+
+
 def main():
     write_scaled(ROOT, "free_tip", 28, 15, free_tip)
     for plus in (False, True):
@@ -239,6 +251,7 @@ def main():
     write_scaled(ROOT, "pay_success_tips", 12, 12, tip_mark())
     write_scaled(ROOT, "orderResultLaceBottom", 375, 10, lace_bottom())
     write_scaled(ROOT, "add_order", 23, 15, add_badge())
+    write_scaled(ROOT, "finish", 112, 26, finish_badge())
 
 
 if __name__ == "__main__":
