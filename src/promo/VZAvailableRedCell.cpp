@@ -72,8 +72,8 @@ void VZAvailableRedCell::initWithStyle(kit::TableViewCellStyle style, const std:
   redDenomination_ = label(card, {screen.width - 50 - 64 * s, (kCardHeight - 24) / 2, 60, 24}, vzfont::appFont(22),
                            kit::Color::whiteColor());
   const kit::Rect value = redDenomination_->frame();
-  limitLabel_ = label(card, {180 * s, value.origin.y + value.size.height, 90, 10}, vzfont::appFont(11),
-                      kit::Color::whiteColor());
+  limitLabel_ =
+      label(card, {180 * s, value.origin.y + value.size.height, 90, 10}, vzfont::appFont(11), kit::Color::whiteColor());
   limitLabel_->setTextAlignment(kit::TextAlignment::Center);
 }
 
@@ -86,8 +86,8 @@ void VZAvailableRedCell::redDataWith(const std::shared_ptr<VZRedPacketItem>& ite
   const auto value = item->red_value ? vzmoney::fenFromText(*item->red_value) : std::nullopt;
   redDenomination_->setText(value ? vzmoney::wholeYuanText(*value) : "");
   // A minimum of nothing (blank, or an amount of 0) shows no limit.
-  const auto minimum = util->isNONil(item->red_min_order_val) ? vzmoney::fenFromText(*item->red_min_order_val)
-                                                              : std::nullopt;
+  const auto minimum =
+      util->isNONil(item->red_min_order_val) ? vzmoney::fenFromText(*item->red_min_order_val) : std::nullopt;
   limitLabel_->setText(minimum && *minimum != 0 ? "(满" + *item->red_min_order_val + "元可用)" : "");
   selectBtn_->setSelected(item->isSelectRed);
 
