@@ -323,7 +323,8 @@ void VZOrderConfirmController::get(kit::ViewController& chooser, const std::shar
   if (red) {
     const int64_t due = orderPaying_.value_or(0) - value.value_or(0);
     paying_price_ = std::max<int64_t>(due, 0);
-    isFreePay_ = due <= 0;
+    // Free only when the amount is known: a packet never turns an unknown amount into nothing.
+    isFreePay_ = orderPaying_.has_value() && due <= 0;
     const std::string deduction = "-￥" + vzmoney::yuanText(value.value_or(0));
     confirmTopView_->redValueLabel()->setText(deduction);
     frame.size.height = confirmTop::kHeight;
