@@ -118,6 +118,15 @@ TEST_F(ConfirmRedPacket, ALargerPacketMakesTheOrderFreeAndNoneRestoresIt) {
   EXPECT_FALSE(service.requestsTo("api/pay_order").back().hasField("red_list"));
 }
 
+TEST_F(ConfirmRedPacket, APacketNeverMakesAnOrderOfUnknownAmountFree) {
+  openDeal({.withMyItem = false});
+  tapRedRow();
+  choose(0);
+  ASSERT_TRUE(page->rItem());
+  EXPECT_FALSE(page->isFreePay());
+  EXPECT_EQ(page->payView()->totalLabel()->text(), "0.00");
+}
+
 TEST_F(ConfirmRedPacket, NoChooserForADealWithoutShopPacketsASignedOutUserOrAPaidAgainOrder) {
   openDeal();
   page->orderInfo()->support_red_packet = 0;
