@@ -1,13 +1,16 @@
 #include "order/VZOrderConfirmController.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -33,6 +36,7 @@
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
@@ -49,6 +53,8 @@ constexpr const char* kLeavePage = "离开确认订单页面";
 constexpr const char* kRechargeDone = "BalanceRechargeSuccessNotification";
 constexpr const char* kCheckAction = "getResult";
 constexpr int64_t kBalanceRow = 1;
+constexpr double kPlainHeaderHeight = 91, kRedRowHeight = 44;
+constexpr const char* kNoRedPacket = "未使用";
 
 }  // namespace
 
@@ -104,6 +110,7 @@ void VZOrderConfirmController::viewDidLoad() {
     paying_price_ = myItem_->paying_price, total = myItem_->order_price;
   }
   if (paying_price_ && *paying_price_ == 0) isFreePay_ = true;
+  orderPaying_ = paying_price_;
 
   confirmTopView_ = kit::make<confirmTop>();
   confirmTopView_->initWithFrame({0, 15, width, 91});
@@ -117,10 +124,9 @@ void VZOrderConfirmController::viewDidLoad() {
     confirmTopView_->setFrame({f.origin.x, f.origin.y, f.size.width, 91});
   }
   contentScroll_->addSubview(confirmTopView_);
-  const double headerBottom = confirmTopView_->frame().origin.y + confirmTopView_->frame().size.height;
 
   pay_type_ = kit::make<kit::Label>();
-  pay_type_->initWithFrame({15, headerBottom + 9, 200, 15});
+  pay_type_->initWithFrame({});
   pay_type_->setFont(vzfont::appFont(12));
   pay_type_->setTextColor(colorWithHex(0x999999));
   pay_type_->setBackgroundColor(kit::Color::clearColor());
@@ -128,7 +134,7 @@ void VZOrderConfirmController::viewDidLoad() {
   contentScroll_->addSubview(pay_type_);
 
   payTypeTableView_ = kit::make<kit::TableView>();
-  payTypeTableView_->initWithFrame({0, headerBottom + 32, width, 260});
+  payTypeTableView_->initWithFrame({0, 0, width, 260});
   payTypeTableView_->setBackgroundColor(kit::Color::whiteColor());
   payTypeTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(self<kit::ViewController>()));
   payTypeTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(self<kit::ViewController>()));
@@ -138,7 +144,9 @@ void VZOrderConfirmController::viewDidLoad() {
   payTypeTableView_->setClipsToBounds(true);
   payTypeTableView_->setRowHeight(65);
   contentScroll_->addSubview(payTypeTableView_);
-  contentScroll_->setContentSize({width, headerBottom + 32 + 260 + 5});
+  // A new order that came without a red packet may take one here.
+  if (!rePay_ && !userRed_) buildRedRow(width);
+  layoutForm();
   // The content starts below the navigation bar that the scroll view's inset reserves.
   contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 
@@ -223,6 +231,124 @@ void VZOrderConfirmController::showFailure(const std::optional<kit::Error>& erro
 bool VZOrderConfirmController::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
   auto nav = navigationController();
   return !(nav && nav->interactivePopGestureRecognizer().get() == &gesture);
+}
+
+// ---- The form and the red packet ----
+
+void VZOrderConfirmController::buildRedRow(double width) {
+  redRow_ = kit::make<kit::View>();
+  redRow_->initWithFrame({0, 0, width, kRedRowHeight});
+  redRow_->setBackgroundColor(kit::Color::whiteColor());
+  redRow_->layer()->setBorderWidth(0.5);
+  redRow_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  auto caption = kit::make<kit::Label>();
+  caption->initWithFrame({15, 0, 40, kRedRowHeight});
+  caption->setFont(vzfont::appFont(15));
+  caption->setTextColor(colorWithHex(0x999999));
+  caption->setText("红包");
+  redRow_->addSubview(caption);
+  redRowValue_ = kit::make<kit::Label>();
+  redRowValue_->initWithFrame({60, 0, width - 90, kRedRowHeight});
+  redRowValue_->setFont(vzfont::appFont(15));
+  redRowValue_->setTextAlignment(kit::TextAlignment::Right);
+  redRowValue_->setTextColor(colorWithHex(0x999999));
+  redRowValue_->setText(kNoRedPacket);
+  redRow_->addSubview(redRowValue_);
+  auto arrow = kit::make<kit::ImageView>();
+  arrow->initWithFrame({width - 25, (kRedRowHeight - 13) / 2, 7, 13});
+  arrow->setImage(resourceImage("3tag_into@2x", "png"));
+  redRow_->addSubview(arrow);
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->initWithFrame({0, 0, width, kRedRowHeight});
+  button->setBackgroundColor(kit::Color::clearColor());
+  button->addTarget(
+      this,
+      [weak = weakSelf<VZOrderConfirmController>()] {
+        if (auto page = weak.lock()) page->choseRedPacket();
+      },
+      kit::ControlEventTouchUpInside);
+  redRow_->addSubview(button);
+  contentScroll_->addSubview(redRow_);
+}
+
+void VZOrderConfirmController::layoutForm() {
+  const double width = view()->bounds().size.width;
+  const kit::Rect header = confirmTopView_->frame();
+  const double headerBottom = header.origin.y + header.size.height;
+  pay_type_->setFrame({15, headerBottom + 9, 200, 15});
+  payTypeTableView_->setFrame({0, headerBottom + 32, width, 260});
+  double bottom = headerBottom + 32 + 260;
+  if (redRow_) {
+    redRow_->setFrame({0, bottom + 10, width, kRedRowHeight});
+    bottom += 10 + kRedRowHeight;
+  }
+  contentScroll_->setContentSize({width, bottom + 5});
+}
+
+const std::shared_ptr<kit::ViewController>& VZOrderConfirmController::redVC() {
+  if (!redVC_) {
+    const auto id = orderInfo_ ? orderInfo_->coupons_id : std::nullopt;
+    const auto store = orderInfo_ ? orderInfo_->store_id : std::nullopt;
+    redVC_ = VZRoutes::dealRedEnvelopes(id ? std::to_string(*id) : "", store ? std::to_string(*store) : "", orderInfo_,
+                                        myItem_, true, weakSelf<VZOrderConfirmController>());
+  }
+  VZRoutes::setRedEnvelopesSelectItem(*redVC_, rItem_);
+  return redVC_;
+}
+
+void VZOrderConfirmController::choseRedPacket() {
+  const auto support = orderInfo_ ? orderInfo_->support_red_packet : std::nullopt;
+  // A deal that takes no shop red packets offers none to choose.
+  if (support && *support == 0) {
+    showErrorTip(*this, "该团购不支持店铺红包");
+    return;
+  }
+  if (!GlobalDataModel::sharedInstance()->isLogin()) {
+    showErrorTip(*this, "您还未登录,请您登录");
+    showLoginVC(false);
+    return;
+  }
+  const auto& chooser = redVC();
+  VZRoutes::setRedEnvelopesSupport(*chooser, support.has_value());
+  pushVC(chooser);
+  view()->endEditing(true);
+}
+
+void VZOrderConfirmController::get(kit::ViewController& chooser, const std::shared_ptr<VZRedPacketItem>& red) {
+  if (&chooser != redVC_.get()) return;
+  rItem_ = red;
+  userRed_ = red;
+  const auto value = red && red->red_value ? vzmoney::fenFromText(*red->red_value) : std::nullopt;
+  auto frame = confirmTopView_->frame();
+  if (red) {
+    const int64_t due = orderPaying_.value_or(0) - value.value_or(0);
+    paying_price_ = std::max<int64_t>(due, 0);
+    // Free only when the amount is known: a packet never turns an unknown amount into nothing.
+    isFreePay_ = orderPaying_.has_value() && due <= 0;
+    const std::string deduction = "-￥" + vzmoney::yuanText(value.value_or(0));
+    confirmTopView_->redValueLabel()->setText(deduction);
+    frame.size.height = confirmTop::kHeight;
+    if (redRowValue_) {
+      redRowValue_->setText(deduction);
+      redRowValue_->setTextColor(colorWithHex(0xFF4770));
+    }
+  } else {
+    paying_price_ = orderPaying_;
+    isFreePay_ = orderPaying_ && *orderPaying_ == 0;
+    frame.size.height = kPlainHeaderHeight;
+    if (redRowValue_) {
+      redRowValue_->setText(kNoRedPacket);
+      redRowValue_->setTextColor(colorWithHex(0x999999));
+    }
+  }
+  confirmTopView_->setFrame(frame);
+  layoutForm();
+  payView_->totalLabel()->setText(vzmoney::yuanText(paying_price_.value_or(0)));
+}
+
+json VZOrderConfirmController::withRedPacket(json parameters) const {
+  if (rItem_ && rItem_->red_id) parameters["red_list"] = rItem_->red_code.value_or("") + "_" + *rItem_->red_id;
+  return parameters;
 }
 
 // ---- The pay-type table ----
@@ -325,7 +451,7 @@ void VZOrderConfirmController::pay() {
 
 void VZOrderConfirmController::payToService(const std::string& thirdParty) {
   showLoadingView(*this, "正在验证订单信息");
-  leftPayInterface({{"third_party", thirdParty}, {"order_id", orderID_}});
+  leftPayInterface(withRedPacket({{"third_party", thirdParty}, {"order_id", orderID_}}));
 }
 
 void VZOrderConfirmController::leftPayInterface(const json& parameters) {
@@ -475,23 +601,23 @@ bool VZOrderConfirmController::verificationBalancePayPasswordWith(const std::str
   if (paying_) return true;
   paying_ = true;
   // The digits travel in this one request only; the page keeps no copy of them.
-  payService_->payByWXparames({{"third_party", "balance"}, {"order_id", orderID_}, {"user_pwd", password}},
-                              kit::guard(weakSelf<VZOrderConfirmController>(),
-                                         [this](const std::string&, const json&) {
-                                           hidLoadingView(*this);
-                                           paying_ = false;
-                                           if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
-                                           psdBoard_ = nullptr;
-                                           paySucceed(6);
-                                         }),
-                              kit::guard(weakSelf<VZOrderConfirmController>(),
-                                         [this](const std::optional<kit::Error>& error, const json& response) {
-                                           hidLoadingView(*this);
-                                           paying_ = false;
-                                           if (error && std::to_string(error->code) == "91000" && psdBoard_)
-                                             psdBoard_->clearInputPassWord();
-                                           showFailure(error, response);
-                                         }));
+  payService_->payByWXparames(
+      withRedPacket({{"third_party", "balance"}, {"order_id", orderID_}, {"user_pwd", password}}),
+      kit::guard(weakSelf<VZOrderConfirmController>(),
+                 [this](const std::string&, const json&) {
+                   hidLoadingView(*this);
+                   paying_ = false;
+                   if (psdBoard_) psdBoard_->hidenBalancePayPasswordView();
+                   psdBoard_ = nullptr;
+                   paySucceed(6);
+                 }),
+      kit::guard(weakSelf<VZOrderConfirmController>(),
+                 [this](const std::optional<kit::Error>& error, const json& response) {
+                   hidLoadingView(*this);
+                   paying_ = false;
+                   if (error && std::to_string(error->code) == "91000" && psdBoard_) psdBoard_->clearInputPassWord();
+                   showFailure(error, response);
+                 }));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "kit/views/GestureRecognizer.h"
 #include "pay/PayModelDelegate.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
+#include "promo/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "wallet/VZBalancePayPasswordViewDelegate.h"
 #include "wallet/VZSetPayPasswordVCDelegate.h"
@@ -18,6 +19,7 @@
 namespace kit {
 class Button;
 class Label;
+class View;
 }  // namespace kit
 class VScrollView;
 class VZBalancePayPasswordView;
@@ -32,6 +34,9 @@ class payView;
 // total, four pay types (Alipay, the balance, WeChat Pay, Baidu web pay) and "确认支付". The pay
 // request's answer goes to the pay model; after its success the page asks the service once,
 // 4 s later, whether the order is paid, and only "done" opens the result page. Amounts are fen.
+// A new order that came without a red packet offers the row "红包" under the pay types: it opens
+// the shop red-packet chooser of the deal, and the packet chosen there lowers the amount to pay
+// (to nothing, which makes the order free) and goes with the payment.
 class VZOrderConfirmController : public VZBaseVC,
                                  public kit::TableViewDataSource,
                                  public kit::TableViewDelegate,
@@ -39,7 +44,8 @@ class VZOrderConfirmController : public VZBaseVC,
                                  public VZBaiduPayWebVCDelegate,
                                  public VZBalancePayPasswordViewDelegate,
                                  public VZSetPayPasswordVCDelegate,
-                                 public kit::GestureRecognizerDelegate {
+                                 public kit::GestureRecognizerDelegate,
+                                 public redEnvelopesDelegate {
  public:
   // The pay-type indexes of the rows, top to bottom: Alipay, the balance, WeChat Pay, Baidu.
   static constexpr int64_t kRowPayTypes[4] = {1, 6, 0, 5};
@@ -82,6 +88,19 @@ class VZOrderConfirmController : public VZBaseVC,
   const std::shared_ptr<::payView>& payView() const { return payView_; }
   const std::shared_ptr<VZBalancePayPasswordView>& psdBoard() const { return psdBoard_; }
   const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
+  // The red-packet row and its value ("未使用" or the chosen packet's deduction); none when the
+  // order does not offer one.
+  const std::shared_ptr<kit::View>& redRow() const { return redRow_; }
+  const std::shared_ptr<kit::Label>& redRowValue() const { return redRowValue_; }
+  // The packet chosen on this page, or none.
+  const std::shared_ptr<VZRedPacketItem>& rItem() const { return rItem_; }
+
+  // The red-packet row's tap: the chooser for a signed-in user, else the login screen. The chooser
+  // is made once (shop packets of the deal and its shop) and opens with the page's packet marked.
+  void choseRedPacket();
+  const std::shared_ptr<kit::ViewController>& redVC();
+  // The chooser's answer: the packet (or none) and the amounts that follow from it.
+  void get(kit::ViewController& chooser, const std::shared_ptr<VZRedPacketItem>& red) override;
 
   // Actions.
   void pay();
@@ -117,6 +136,11 @@ class VZOrderConfirmController : public VZBaseVC,
   bool isVisibleScreen() const;
   void showFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
   void ensureRightBtn();
+  void buildRedRow(double width);
+  // Places the pay types and the red-packet row under the header as high as it is now.
+  void layoutForm();
+  // The pay request's parameters with the chosen packet ("red_list" "<code>_<id>").
+  nlohmann::json withRedPacket(nlohmann::json parameters) const;
 
   std::string orderCount_, orderType_, orderID_, phone_;
   std::shared_ptr<VZCouponsItem> orderInfo_;
@@ -137,4 +161,9 @@ class VZOrderConfirmController : public VZBaseVC,
   std::shared_ptr<::payView> payView_;
   std::shared_ptr<VZBalancePayPasswordView> psdBoard_;
   std::shared_ptr<kit::Button> rightBtn_;
+  std::optional<int64_t> orderPaying_;  // the amount due before a packet chosen here
+  std::shared_ptr<VZRedPacketItem> rItem_;
+  std::shared_ptr<kit::ViewController> redVC_;
+  std::shared_ptr<kit::View> redRow_;
+  std::shared_ptr<kit::Label> redRowValue_;
 };

@@ -27,6 +27,26 @@ std::shared_ptr<kit::ViewController> VZRoutes::redEnvelopes(const std::string& s
   return page;
 }
 
+std::shared_ptr<kit::ViewController> VZRoutes::dealRedEnvelopes(const std::string& orderId, const std::string& storeId,
+                                                                std::shared_ptr<VZCouponsItem> orderInfo,
+                                                                std::shared_ptr<myCouponsItem> myItem,
+                                                                bool supportRedPacket,
+                                                                std::weak_ptr<redEnvelopesDelegate> delegate) {
+  auto page = kit::make<VZRedEnvelopesController>();
+  page->initWithShowBackButton(true, true, true);
+  page->setDelegate(std::move(delegate));
+  page->setOrderInfo(std::move(orderInfo));
+  page->setMyItem(std::move(myItem));
+  page->setOrder_id(orderId);
+  page->setStore_id(storeId);
+  page->setSupport_red_packet(supportRedPacket);
+  return page;
+}
+
+void VZRoutes::setRedEnvelopesSupport(kit::ViewController& chooser, bool supportRedPacket) {
+  if (auto* page = dynamic_cast<VZRedEnvelopesController*>(&chooser)) page->setSupport_red_packet(supportRedPacket);
+}
+
 void VZRoutes::setRedEnvelopesSelectItem(kit::ViewController& chooser, std::shared_ptr<VZRedPacketItem> item) {
   if (auto* page = dynamic_cast<VZRedEnvelopesController*>(&chooser)) page->setSelectItem(std::move(item));
 }

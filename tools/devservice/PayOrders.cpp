@@ -38,6 +38,8 @@ struct Payable {
   std::string orderId, title;
   int64_t dueFen = 0;
   bool paid = false, deal = false, overdue = false;
+  int64_t storeId = 0;              // a group-deal order's shop
+  std::vector<std::string> redIds;  // the red packets the payment uses
 };
 
 Payable payableOf(Call& call, const std::string& orderId) {
@@ -57,15 +59,17 @@ Payable payableOf(Call& call, const std::string& orderId) {
   p.title = lq::convert::describe(o["order_title"]);
   p.dueFen = fenOf(o["order_fen"]);
   p.paid = o["mix_status"] != kDealUnpaid;
+  p.storeId = fenOf(o["store_id"]);
   return p;
 }
 
 void markPaid(Context& ctx, const Payable& p, const std::string& party) {
   if (p.deal) {
     ctx.store.exec(
-        "UPDATE deal_orders SET mix_status = ?, payed_fen = order_fen, pay_fen = order_fen "
+        "UPDATE deal_orders SET mix_status = ?, payed_fen = ?, pay_fen = ? "
         "WHERE order_id = ?",
-        {kDealPaid, p.orderId});
+        {kDealPaid, p.dueFen, p.dueFen, p.orderId});
+    useRedPackets(ctx, p.redIds);
     // A paid order gets one unused consumption code per voucher.
     json o = ctx.store.row("SELECT total_items_num FROM deal_orders WHERE order_id = ?", {p.orderId});
     const int64_t count = fenOf(o["total_items_num"]);
@@ -145,11 +149,18 @@ std::optional<Payable> payableAtCashier(Context& ctx, const std::string& orderId
 // "balance" at once, with the pay password ("user_pwd"); an order with nothing left to pay is free;
 // "alipay" answers the signed order text, "weixin" the fields of a WeChat Pay request, "baiduweb"
 // the web cashier's address. The channels' own payments are not made here: their orders stay unpaid.
+// A group-deal order may be paid with the user's red packets of its shop ("red_list" "<code>_<id>"):
+// they lower the amount due and are used once the order is paid.
 json payOrder(Call& call) {
-  const Payable p = payableOf(call, call.text("order_id"));
+  Payable p = payableOf(call, call.text("order_id"));
   if (p.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
   if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
   const std::string party = call.text("third_party");
+  if (p.deal && call.has("red_list")) {
+    const RedPackets red = usableRedPackets(call.ctx, call.user(), p.storeId, call.text("red_list"), false);
+    p.dueFen = std::max<int64_t>(0, p.dueFen - red.fen);
+    p.redIds = red.ids;
+  }
   if (p.dueFen == 0) {
     markPaid(call.ctx, p, "free");
     return ok({{"pay_party", "free"}, {"order_id", p.orderId}});

@@ -268,10 +268,9 @@ void seed(Context& ctx, const json& data) {
 
 }  // namespace
 
-int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList) {
-  int64_t fen = 0;
+RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList, bool wholeYuan) {
+  RedPackets out;
   size_t start = 0;
-  std::vector<std::string> ids;
   while (start <= redList.size()) {
     const size_t comma = std::min(redList.find(',', start), redList.size());
     const std::string entry = redList.substr(start, comma - start);
@@ -284,16 +283,29 @@ int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std:
         "status = 1 AND ((red_type = 1 AND store_id = 0) OR (red_type = 0 AND store_id = ?))",
         {id, codeText, userId, storeId});
     if (!r.is_object()) throw Fault{code::kBadRequest, "red packet not usable", "红包不可用"};
-    ids.push_back(id);
-    // The booking form deducts each packet as whole yuan, a half going to the even yuan.
+    out.ids.push_back(id);
     const int64_t value = integerOf(r["value_fen"]);
+    if (!wholeYuan) {
+      out.fen += value;
+      continue;
+    }
+    // The booking form deducts each packet as whole yuan, a half going to the even yuan.
     int64_t yuan = value / 100;
     const int64_t cents = value % 100;
     if (cents > 50 || (cents == 50 && yuan % 2 == 1)) ++yuan;
-    fen += yuan * 100;
+    out.fen += yuan * 100;
   }
+  return out;
+}
+
+void useRedPackets(Context& ctx, const std::vector<std::string>& ids) {
   for (const auto& id : ids) ctx.store.exec("UPDATE user_red_packets SET status = 2 WHERE red_id = ?", {id});
-  return fen;
+}
+
+int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList) {
+  const RedPackets packets = usableRedPackets(ctx, userId, storeId, redList, true);
+  useRedPackets(ctx, packets.ids);
+  return packets.fen;
 }
 
 const Part& redPacketsPart() {

@@ -229,6 +229,15 @@ json addPayOrder(Context& ctx, const PayOrder& order);
 // shop: each must be hers, usable, and a platform packet or the shop's; answers their value in fen,
 // each as the whole yuan the booking form deducts. A fault when one is not usable; none is taken.
 int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList);
+// The same packets checked without taking them: their ids and their value in fen, each whole
+// (`wholeYuan` false, as a group-deal payment deducts them) or as whole yuan.
+struct RedPackets {
+  std::vector<std::string> ids;
+  int64_t fen = 0;
+};
+RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList, bool wholeYuan);
+// Marks the packets used.
+void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
 const Part& redPacketsPart();
 // The pay password and the security question of the wallet (Finance.cpp).
 const Part& financePart();

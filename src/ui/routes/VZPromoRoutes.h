@@ -10,7 +10,9 @@ class ViewController;
 struct Rect;
 }  // namespace kit
 class customDelegate;
+class VZCouponsItem;
 class VZRedPacketItem;
+class myCouponsItem;
 class VZUserInfoItem;
 class redEnvelopesDelegate;
 
@@ -34,5 +36,14 @@ std::shared_ptr<kit::ViewController> invite();
 std::shared_ptr<kit::ViewController> redEnvelopes(const std::string& storeId, const std::string& goodsId,
                                                   int64_t redType, bool supportRedPacket,
                                                   std::weak_ptr<redEnvelopesDelegate> delegate);
+// The shop red-packet chooser of a group-deal order: packets for the deal (`orderId`, its coupons_id)
+// and its shop (`storeId`; empty for none, when the order's kind and shops decide), reporting to
+// the delegate.
+std::shared_ptr<kit::ViewController> dealRedEnvelopes(const std::string& orderId, const std::string& storeId,
+                                                      std::shared_ptr<VZCouponsItem> orderInfo,
+                                                      std::shared_ptr<myCouponsItem> myItem, bool supportRedPacket,
+                                                      std::weak_ptr<redEnvelopesDelegate> delegate);
+// Whether shop packets are accepted, on a chooser made by either route.
+void setRedEnvelopesSupport(kit::ViewController& chooser, bool supportRedPacket);
 void setRedEnvelopesSelectItem(kit::ViewController& chooser, std::shared_ptr<VZRedPacketItem> item);
 }  // namespace VZRoutes

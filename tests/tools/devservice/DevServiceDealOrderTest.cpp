@@ -91,6 +91,42 @@ TEST_F(DevServiceDealOrder, TheSampleAccountSubmitsTwoVouchersAndFindsTheOrderIn
   EXPECT_EQ(created->order_title, dealPage->item()->coupons_name);
 }
 
+TEST_F(DevServiceDealOrder, AShopRedPacketLowersTheDealPaymentAndIsUsedOnce) {
+  login();
+  auto order = [&] {
+    auto o = send(
+        "api/add_to_order",
+        {{"goods_list", "coupons_7_1"}, {"order_price", "99.00"}, {"mobilephone", devservice::Server::kSampleAccount}});
+    EXPECT_EQ(o.successes, 1) << o.response.dump();
+    return o.response["content"]["order_id"].get<std::string>();
+  };
+  auto balance = [&] { return send("api/finance/user/balance").response["content"]["balance"].get<int64_t>(); };
+  const std::string first = order(), second = order();
+  const int64_t before = balance();
+  ASSERT_GE(before, 9100);
+
+  // A packet of another shop, or not hers, pays nothing.
+  for (const char* list : {"PT_USED_u1p_used", "SH9999_u1s1", "u1s1"}) {
+    auto refused = send("api/pay_order",
+                        {{"order_id", first}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"red_list", list}});
+    EXPECT_EQ(refused.failures, 1) << list;
+  }
+  EXPECT_EQ(balance(), before);
+
+  auto paid =
+      send("api/pay_order",
+           {{"order_id", first}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"red_list", "SH0800_u1s1"}});
+  ASSERT_EQ(paid.successes, 1) << paid.response.dump();
+  EXPECT_EQ(balance(), before - 9100);
+  EXPECT_EQ(send("api/get_payment_result", {{"order_id", first}}).response["content"], "done");
+  // The packet is used: the second order cannot take it.
+  auto again =
+      send("api/pay_order",
+           {{"order_id", second}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"red_list", "SH0800_u1s1"}});
+  EXPECT_EQ(again.failures, 1);
+  EXPECT_EQ(send("api/get_payment_result", {{"order_id", second}}).response["content"], "wait");
+}
+
 TEST_F(DevServiceDealOrder, AnOrderThatBreaksTheDealsRulesIsRefused) {
   login();
   struct Case {
