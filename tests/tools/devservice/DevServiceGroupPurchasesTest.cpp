@@ -119,6 +119,7 @@ TEST_F(DevServiceGroupPurchases, EachTabListsItsOrdersWithTheirStates) {
       {4, {{"LQ20261210001", "已退款"}, {"LQ20261210005", "退款中"}, {"LQ20261210006", "已退款"}}},
   };
   for (const auto& t : tabs) EXPECT_EQ(rowsOf(t.tab), t.rows) << "tab " << t.tab;
+  EXPECT_EQ(send("api/get_order_list", {{"order_status", "9"}}).failures, 1) << "no such list kind";
 
   // The completed orders tell the evaluated one apart; each row carries its validity and its shop.
   for (const auto& row : page->listAt(3)->voucherArray()) {
