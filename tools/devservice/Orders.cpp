@@ -180,7 +180,8 @@ const std::map<std::string, std::string>& dealListKinds() {
 }
 
 // The user's group-deal orders of one list kind, newest first, as the order lists read them: the
-// amounts, the validity, the payment state, whether the order is evaluated and the deal's shop.
+// amounts (what was paid among them), the validity, the payment state, whether the order is evaluated and the deal's
+// shop.
 json dealOrders(Call& call, int64_t pageSize) {
   const auto page = call.page(pageSize);
   const auto kind = dealListKinds().find(call.textOr("order_status", "-1"));
@@ -197,6 +198,7 @@ json dealOrders(Call& call, int64_t pageSize) {
                   {"order_image", o["order_image"]},
                   {"order_price", yuanText(o["order_fen"])},
                   {"pay_price", yuanText(o["pay_fen"])},
+                  {"payed_price", yuanText(o["payed_fen"])},
                   {"paying_price", o["mix_status"] == kDealUnpaid ? yuanText(o["order_fen"]) : "0.00"},
                   {"total_items_num", o["total_items_num"]},
                   {"total_sold_num", o["total_items_num"]},

@@ -121,9 +121,11 @@ TEST_F(DevServiceGroupPurchases, EachTabListsItsOrdersWithTheirStates) {
   for (const auto& t : tabs) EXPECT_EQ(rowsOf(t.tab), t.rows) << "tab " << t.tab;
   EXPECT_EQ(send("api/get_order_list", {{"order_status", "9"}}).failures, 1) << "no such list kind";
 
-  // The completed orders tell the evaluated one apart; each row carries its validity and its shop.
+  // The completed orders tell the evaluated one apart; each row carries what was paid, its
+  // validity and its shop.
   for (const auto& row : page->listAt(3)->voucherArray()) {
     EXPECT_EQ(row->evaluation, row->order_id == "LQ20261210004" ? 1 : 0) << *row->order_id;
+    EXPECT_GT(row->payed_price.value_or(0), 0) << *row->order_id;
     EXPECT_TRUE(row->valid_period_begin && row->valid_period_end) << *row->order_id;
     ASSERT_TRUE(row->store_info) << *row->order_id;
     EXPECT_TRUE(row->store_info->store_name) << *row->order_id;
