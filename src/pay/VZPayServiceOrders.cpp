@@ -33,17 +33,30 @@ json renamed(const json& object, std::initializer_list<Source> sources) {
   return out;
 }
 
+// The part of an object under the keys named (missing keys left out).
+json only(const json& object, std::initializer_list<const char*> keys) {
+  json out = json::object();
+  for (const char* key : keys)
+    if (const json& value = member(object, key); !value.is_null()) out[key] = value;
+  return out;
+}
+
 // The order, its summary and each voucher come cleared of JSON nulls: filling by name leaves a
-// field whose value is null empty.
+// field whose value is null empty. Only the keys these answers carry fill the records; the order's
+// other fields (and its own "coupons_type") stay empty.
 std::shared_ptr<myCouponsItem> groupDealOrder(const json& content) {
   auto order = kit::make<myCouponsItem>();
-  json fields = content.is_object() ? content : json::object();
-  fields.erase("extinfo");
-  fields.erase("coupons_type");
-  lq::fillByName(*order, fields);
+  lq::fillByName(
+      *order,
+      only(content, {"items_list",  "store_phone_first", "store_phone_second", "paying_price",     "red_price",
+                     "create_time", "pay_status",        "order_price",        "total_items_num",  "save_pay",
+                     "mobilephone", "user_id",           "enable_pay_time",    "pay_party",        "items_status",
+                     "order_title", "pay_price",         "order_status",       "order_id",         "order_image",
+                     "reds",        "store_list",        "valid_period_begin", "valid_period_end", "store_info"}));
   const json& extinfo = member(content, "extinfo");
   order->extinfo = kit::make<listOrderItem>();
-  lq::fillByName(*order->extinfo, extinfo);
+  lq::fillByName(*order->extinfo, only(extinfo, {"order_title", "valid_period_begin", "valid_period_end",
+                                                 "item_root_id", "item_root_type", "order_image"}));
   lq::detail::readByName(member(extinfo, "items_support_type"), order->coupons_type);
   return order;
 }

@@ -20,7 +20,13 @@ json ownOrder(Call& call) {
   return o;
 }
 
-// "api/get_one_order": the order's amounts, its codes and its deal's shop.
+// A validity bound as the application reads server times: the stored UTC time with its zone.
+json zoned(const json& time) {
+  return time.is_string() && !time.get<std::string>().empty() ? json(time.get<std::string>() + "+0000") : time;
+}
+
+// "api/get_one_order": the order's amounts, its count of codes and its validity, its summary, its
+// codes and its deal's shop.
 json oneOrder(Call& call) {
   const json o = ownOrder(call);
   json codes = json::array();
@@ -33,10 +39,23 @@ json oneOrder(Call& call) {
                      {"item_root_id", o["order_id"]},
                      {"item_time_end", c["item_time_end"]}});
   json content = {{"order_id", o["order_id"]},
+                  {"order_title", o["order_title"]},
+                  {"order_image", o["order_image"]},
                   {"order_price", yuanText(o["order_fen"])},
                   {"pay_price", yuanText(o["pay_fen"])},
                   {"paying_price", o["mix_status"] == kUnpaid ? yuanText(o["order_fen"]) : "0.00"},
+                  {"total_items_num", o["total_items_num"]},
                   {"mix_status", o["mix_status"]},
+                  {"create_time", o["create_time"]},
+                  {"valid_period_begin", zoned(o["valid_begin"])},
+                  {"valid_period_end", zoned(o["valid_end"])},
+                  {"extinfo",
+                   {{"order_title", o["order_title"]},
+                    {"order_image", o["order_image"]},
+                    {"valid_period_begin", zoned(o["valid_begin"])},
+                    {"valid_period_end", zoned(o["valid_end"])},
+                    {"item_root_id", o["coupons_id"]},
+                    {"items_support_type", 1}}},
                   {"items_list", codes}};
   json deal = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {o["coupons_id"].get<int64_t>()});
   if (deal.is_object()) content["store_info"] = dealForList(call.ctx, deal)["store_info"];

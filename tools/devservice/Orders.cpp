@@ -1,7 +1,11 @@
 // Orders: a booking of a goods committed from the commit-order page ("api/add_to_order"), with its
 // form kept beside the order that waits for payment; a group-deal order from the deal's submission
-// screen, through the same request.
+// screen, through the same request; the user's group-deal orders by state and the refund of their
+// unused codes. The group-deal orders and their codes are the pay part's tables.
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "devservice/Service.h"
 #include "lq/Convert.h"
@@ -28,8 +32,31 @@ std::string yuan(int64_t fen) {
   return text;
 }
 
-// The unpaid state of a group-deal order in the order lists ("mix_status").
+// The states of a group-deal order in the order lists ("mix_status"): 0 cancelled, 1 paid and not
+// used, 2 unpaid, 3 completed, 4 refund under way, 5 refunded.
+constexpr int64_t kDealCancelled = 0;
 constexpr int64_t kDealUnpaid = 2;
+constexpr int64_t kDealRefund = 4;
+
+// The states of a consumption code: 1 unused, 2 used, 4 refund under way, 8 refunded.
+constexpr int64_t kCodeUnused = 1;
+constexpr int64_t kCodeRefunding = 4;
+constexpr int64_t kCodeRefunded = 8;
+
+// The order's payment state as the lists read it: 0 not paid, 1 paid, 3 a refund under way, 4 a
+// refund made.
+int64_t payStatusOf(Context& ctx, const json& order) {
+  const int64_t mix = integerOf(order["mix_status"]);
+  if (mix == kDealUnpaid || mix == kDealCancelled) return 0;
+  const std::string id = lq::convert::describe(order["order_id"]);
+  auto count = [&](int64_t state) {
+    return ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status = ?",
+                             {id, state});
+  };
+  if (count(kCodeRefunding) > 0) return 3;
+  if (count(kCodeRefunded) > 0 || mix == 5) return 4;
+  return 1;
+}
 
 // "api/add_to_order" of a group deal: "goods_list" "coupons_<deal id>_<quantity>", the order's
 // "mobilephone" and its "order_price", which must be the deal's price times the quantity. The deal
@@ -133,11 +160,118 @@ json addToOrder(Call& call) {
   return ok(created);
 }
 
+// A validity bound as the application reads server times: the stored UTC time with its zone.
+json zoned(const json& time) {
+  return time.is_string() && !time.get<std::string>().empty() ? json(time.get<std::string>() + "+0000") : time;
+}
+
+// The list kinds of "order_status" and the orders each holds: "-1" all, "1" unpaid, "4" paid and not
+// used, "5" completed, "6" refunds (an order refunding or refunded, or with a code that is).
+const std::map<std::string, std::string>& dealListKinds() {
+  static const std::map<std::string, std::string> kinds = {
+      {"-1", ""},
+      {"1", " AND mix_status = 2"},
+      {"4", " AND mix_status = 1"},
+      {"5", " AND mix_status = 3"},
+      {"6",
+       " AND (mix_status IN (4, 5) OR EXISTS (SELECT 1 FROM deal_order_codes c WHERE c.order_id = "
+       "deal_orders.order_id AND c.item_status IN (4, 8)))"}};
+  return kinds;
+}
+
+// The user's group-deal orders of one list kind, newest first, as the order lists read them: the
+// amounts (what was paid among them), the validity, the payment state, whether the order is evaluated and the deal's
+// shop.
+json dealOrders(Call& call, int64_t pageSize) {
+  const auto page = call.page(pageSize);
+  const auto kind = dealListKinds().find(call.textOr("order_status", "-1"));
+  if (kind == dealListKinds().end()) throw Fault{code::kBadRequest, "unknown order_status", "参数错误"};
+  json out = json::array();
+  for (const auto& o : call.ctx.store.rows("SELECT * FROM deal_orders WHERE user_id = ?" + kind->second +
+                                               " ORDER BY create_time DESC, order_id DESC LIMIT ? OFFSET ?",
+                                           {call.user(), page.size, page.offset()})) {
+    const std::string id = lq::convert::describe(o["order_id"]);
+    const bool evaluated = integerOf(o["evaluated"]) != 0 ||
+                           call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {id}) > 0;
+    json entry = {{"order_id", o["order_id"]},
+                  {"order_title", o["order_title"]},
+                  {"order_image", o["order_image"]},
+                  {"order_price", yuanText(o["order_fen"])},
+                  {"pay_price", yuanText(o["pay_fen"])},
+                  {"payed_price", yuanText(o["payed_fen"])},
+                  {"paying_price", o["mix_status"] == kDealUnpaid ? yuanText(o["order_fen"]) : "0.00"},
+                  {"total_items_num", o["total_items_num"]},
+                  {"total_sold_num", o["total_items_num"]},
+                  {"items_support_type", 1},
+                  {"mix_status", o["mix_status"]},
+                  {"pay_status", payStatusOf(call.ctx, o)},
+                  {"evaluation", evaluated ? 1 : 0},
+                  {"coupons_id", o["coupons_id"]},
+                  {"store_id", o["store_id"]},
+                  {"create_time", o["create_time"]},
+                  {"valid_period_begin", zoned(o["valid_begin"])},
+                  {"valid_period_end", zoned(o["valid_end"])}};
+    json deal = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {integerOf(o["coupons_id"])});
+    if (deal.is_object()) entry["store_info"] = dealForList(call.ctx, deal)["store_info"];
+    out.push_back(std::move(entry));
+  }
+  return ok(out);
+}
+
+// "api/add_to_refund": the listed codes ("items_list": type_root_item, joined by ",") of the user's
+// paid order, each unused, go to refund under way with the reason given ("reason") and the amount
+// asked ("coupons_price"); an order left without unused codes is refunding as a whole. A list that
+// names no code, a code of another order or one not unused refunds nothing.
+json addToRefund(Call& call) {
+  const std::string orderId = call.text("order_id");
+  json o = call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?",
+                              {orderId, call.user()});
+  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  if (o["mix_status"] == kDealUnpaid || o["mix_status"] == kDealCancelled)
+    throw Fault{code::kBadRequest, "the order is not paid", "订单未支付"};
+  const std::string reason = call.textOr("reason", "");
+  if (reason.empty()) throw Fault{code::kBadRequest, "no reason", "请选择退款原因"};
+  const std::string items = call.textOr("items_list", "");
+  std::set<int64_t> codes;
+  for (size_t start = 0; start < items.size();) {
+    const size_t end = std::min(items.find(',', start), items.size());
+    const std::string item = items.substr(start, end - start);
+    const size_t last = item.rfind('_');
+    const auto codeId = last == std::string::npos ? std::nullopt : lq::convert::integerFromText(item.substr(last + 1));
+    if (!codeId) throw Fault{code::kBadRequest, "an items_list entry is not type_root_item", "参数错误"};
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_id = ? AND "
+                               "item_status = ?",
+                               {orderId, *codeId, kCodeUnused}) == 0)
+      throw Fault{code::kBadRequest, "a code that cannot be refunded", "该券不能退款"};
+    codes.insert(*codeId);
+    start = end + 1;
+  }
+  if (codes.empty()) throw Fault{code::kBadRequest, "no code to refund", "请选择退款的券"};
+  call.ctx.store.transaction([&] {
+    for (const int64_t codeId : codes)
+      call.ctx.store.exec("UPDATE deal_order_codes SET item_status = ? WHERE order_id = ? AND item_id = ?",
+                          {kCodeRefunding, orderId, codeId});
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status = ?",
+                               {orderId, kCodeUnused}) == 0)
+      call.ctx.store.exec("UPDATE deal_orders SET mix_status = ? WHERE order_id = ?", {kDealRefund, orderId});
+    call.ctx.store.exec(
+        "INSERT INTO refunds (order_id, user_id, items_list, reason, coupons_price, create_time) VALUES (?, ?, ?, ?, "
+        "?, ?)",
+        {orderId, call.user(), items, reason, call.textOr("coupons_price", ""), Context::timeText(call.ctx.now())});
+  });
+  return ok("done");
+}
+
 }  // namespace
 
 const Part& ordersPart() {
-  static const Part part{"orders", kSchema, nullptr,
-                         [](Context& ctx) { ctx.add("api/add_to_order", Access::User, addToOrder); }};
+  static const Part part{"orders", kSchema, nullptr, [](Context& ctx) {
+                           ctx.add("api/add_to_order", Access::User, addToOrder);
+                           ctx.add("api/get_order_list", Access::User, [](Call& call) { return dealOrders(call, 10); });
+                           ctx.add("api/show_order_list", Access::User,
+                                   [](Call& call) { return dealOrders(call, 12); });
+                           ctx.add("api/add_to_refund", Access::User, addToRefund);
+                         }};
   return part;
 }
 

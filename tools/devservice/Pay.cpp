@@ -12,11 +12,13 @@ namespace devservice {
 namespace {
 
 constexpr const char* kSchema =
-    // A bought group deal of a user: its amounts in fen, its state in the order lists ("mix_status")
-    // and its validity as the service writes times.
+    // A bought group deal of a user: its amounts in fen, its state in the order lists ("mix_status"),
+    // its validity as the service writes times and whether it was evaluated before the service
+    // kept evaluations of its own.
     "CREATE TABLE IF NOT EXISTS deal_orders (order_id TEXT PRIMARY KEY, user_id INTEGER, coupons_id INTEGER, "
     "store_id INTEGER, order_title TEXT, order_image TEXT, order_fen INTEGER, payed_fen INTEGER, pay_fen INTEGER, "
-    "total_items_num INTEGER, mix_status INTEGER, create_time TEXT, valid_begin TEXT, valid_end TEXT);"
+    "total_items_num INTEGER, mix_status INTEGER, create_time TEXT, valid_begin TEXT, valid_end TEXT, "
+    "evaluated INTEGER DEFAULT 0);"
     // Its consumption codes: 1 unused, 2 used, 4 refund under way, 8 refunded.
     "CREATE TABLE IF NOT EXISTS deal_order_codes (item_id INTEGER PRIMARY KEY, order_id TEXT, "
     "consume_secret INTEGER, item_status INTEGER, item_time_end INTEGER);"
@@ -118,13 +120,13 @@ void seed(Context& ctx, const json& data) {
     const int64_t validEnd = created + o.value("valid_days", int64_t{90}) * 86400;
     ctx.store.exec(
         "INSERT OR REPLACE INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, "
-        "order_fen, payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "order_fen, payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end, evaluated) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {id, o.at("user").get<int64_t>(), o.at("coupons_id").get<int64_t>(), o.at("store_id").get<int64_t>(),
          o.at("order_title").get<std::string>(), o.value("order_image", std::string()), fenOfYuan(o.at("order_price")),
          fenOfYuan(o.value("payed_price", json(0))), fenOfYuan(o.value("pay_price", json(0))),
          o.at("total_items_num").get<int64_t>(), o.at("mix_status").get<int64_t>(), Context::timeText(created),
-         Context::timeText(created), Context::timeText(validEnd)});
+         Context::timeText(created), Context::timeText(validEnd), o.value("evaluated", int64_t{0})});
     for (const auto& c : o.value("codes", json::array()))
       ctx.store.exec(
           "INSERT OR REPLACE INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "

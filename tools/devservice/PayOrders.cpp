@@ -1,6 +1,6 @@
 // Pay, payments: the orders waiting for payment (bookings and recharges), paying them and the
 // group-deal orders through a channel or from the balance, the payment result, the user's order
-// lists, refunds, booking details, recharge cards, the balance log and the pay password. Amounts
+// lists, booking details, recharge cards, the balance log and the pay password. Amounts
 // are kept in fen and sent in yuan where the application reads yuan.
 #include <algorithm>
 #include <cstdio>
@@ -191,63 +191,6 @@ json payOrder(Call& call) {
 // "api/get_payment_result": "done" once the order is paid, "wait" before.
 json paymentResult(Call& call) {
   return ok(payableOf(call, call.text("order_id")).paid ? "done" : "wait");
-}
-
-// The user's group-deal orders as the order lists read them, by "order_status": "-1" all, "1"
-// unpaid, "4" paid and not used, "5" completed, "6" refunds.
-json dealOrders(Call& call, int64_t pageSize) {
-  const auto page = call.page(pageSize);
-  const std::string status = call.textOr("order_status", "-1");
-  std::string where = "";
-  if (status == "1") where = " AND mix_status = 2";
-  if (status == "4") where = " AND mix_status = 1";
-  if (status == "5") where = " AND mix_status = 3";
-  if (status == "6") where = " AND mix_status IN (4, 5)";
-  json out = json::array();
-  for (const auto& o : call.ctx.store.rows(
-           "SELECT * FROM deal_orders WHERE user_id = ?" + where + " ORDER BY create_time DESC LIMIT ? OFFSET ?",
-           {call.user(), page.size, page.offset()}))
-    out.push_back({{"order_id", o["order_id"]},
-                   {"order_title", o["order_title"]},
-                   {"order_image", o["order_image"]},
-                   {"order_price", yuanText(o["order_fen"])},
-                   {"pay_price", yuanText(o["pay_fen"])},
-                   {"paying_price", o["mix_status"] == kDealUnpaid ? yuanText(o["order_fen"]) : "0.00"},
-                   {"total_items_num", o["total_items_num"]},
-                   {"total_sold_num", o["total_items_num"]},
-                   {"items_support_type", 1},
-                   {"mix_status", o["mix_status"]},
-                   {"store_id", o["store_id"]},
-                   {"create_time", o["create_time"]}});
-  return ok(out);
-}
-
-// "api/add_to_refund": the listed codes ("items_list": type_root_item, joined by ",") of the
-// user's paid order go to refund under way.
-json addToRefund(Call& call) {
-  const std::string orderId = call.text("order_id");
-  json o = call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?",
-                              {orderId, call.user()});
-  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
-  const std::string items = call.textOr("items_list", "");
-  size_t start = 0;
-  while (start <= items.size() && !items.empty()) {
-    const size_t end = std::min(items.find(',', start), items.size());
-    const std::string item = items.substr(start, end - start);
-    const size_t last = item.rfind('_');
-    if (last != std::string::npos)
-      call.ctx.store.exec(
-          "UPDATE deal_order_codes SET item_status = 4 WHERE order_id = ? AND item_id = ? "
-          "AND item_status = 1",
-          {orderId, lq::convert::integerValue(item.substr(last + 1))});
-    start = end + 1;
-  }
-  call.ctx.store.exec(
-      "INSERT INTO refunds (order_id, user_id, items_list, reason, coupons_price, create_time) VALUES (?, ?, ?, ?, ?, "
-      "?)",
-      {orderId, call.user(), items, call.textOr("reason", ""), call.textOr("coupons_price", ""),
-       Context::timeText(call.ctx.now())});
-  return ok("done");
 }
 
 // "api/finance/log/user": the user's balance log, newest first, "listdata" in fen.
@@ -512,10 +455,6 @@ const Part& payOrdersPart() {
   static const Part part{"pay_orders", kSchema, seed, [](Context& ctx) {
                            ctx.add("api/pay_order", Access::User, payOrder);
                            ctx.add("api/get_payment_result", Access::User, paymentResult);
-                           ctx.add("api/get_order_list", Access::User, [](Call& call) { return dealOrders(call, 10); });
-                           ctx.add("api/show_order_list", Access::User,
-                                   [](Call& call) { return dealOrders(call, 12); });
-                           ctx.add("api/add_to_refund", Access::User, addToRefund);
                            ctx.add("api/finance/log/user", Access::User, financeLog);
                            ctx.add("api/finance/password/status", Access::User, payPasswordStatus);
                            ctx.add("mapi/add_subscribe_order", Access::User, addSubscribeOrder);

@@ -472,7 +472,31 @@ def pay_section(deals, goods):
               "valid_days": 30, "codes": []}
     counter = next(g for g in goods if g["store_id"] == 1)
     codes = [{"pay_code": "SP10001", "store_id": 1, "goods_id": counter["id"]}]
-    return {"deal_orders": [paid, unpaid], "shop_codes": codes}
+    return {"deal_orders": [paid, unpaid] + older_deal_orders(deals), "shop_codes": codes}
+
+
+def older_deal_orders(deals):
+    """Older orders of the sample account, one for each state its order lists show: completed and
+    not evaluated (two used codes), completed and evaluated, a refund under way (one code refunding,
+    one used), refunded, cancelled, and unpaid past its validity."""
+    def order(number, deal, count, mix_status, age_days, valid_days, code_states, **extra):
+        price = round(deal["real_price"] * count, 2)
+        o = {"order_id": "LQ2026121%04d" % number, "user": 1, "coupons_id": deal["id"],
+             "store_id": deal["store_id"], "order_title": deal["coupons_name"], "order_image": deal["cover"],
+             "order_price": price, "total_items_num": count, "mix_status": mix_status, "age": age_days * DAY,
+             "valid_days": valid_days,
+             "codes": [{"item_id": 9000 + number * 10 + i, "consume_secret": 80230000 + number * 10 + i,
+                        "item_status": state} for i, state in enumerate(code_states, 1)]}
+        if code_states:
+            o["payed_price"] = o["pay_price"] = price
+        o.update(extra)
+        return o
+    return [order(3, deals[1], 2, 3, 12, 90, [2, 2]),
+            order(4, deals[2], 1, 3, 20, 90, [2], evaluated=1),
+            order(5, deals[3], 2, 4, 15, 90, [4, 2]),
+            order(6, deals[5], 1, 5, 25, 90, [8]),
+            order(7, deals[7], 1, 0, 8, 30, []),
+            order(8, deals[4], 1, 2, 40, 30, [])]
 
 
 # ---- Payments: a booking of the sample account waiting for payment, its pay password and the
