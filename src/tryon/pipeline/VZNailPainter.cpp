@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -24,6 +25,8 @@ double ms(Clock::time_point a, Clock::time_point b) {
 constexpr double kWellLitNail = 0.7;
 // The plate finder works on pictures of nails about this many pixels wide.
 constexpr double kPlateWorkWidth = 12;
+// The random generator's state for the plate finder's colour models (any fixed non-zero value).
+constexpr uint64_t kPlateSeed = 0x9E3779B97F4A7C15ull;
 
 // The detector's hand mask stretched over the frame, read with bilinear weights.
 class HandSampler {
@@ -195,11 +198,18 @@ cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& pred
   const int coreCount = cv::countNonZero(core), seedCount = cv::countNonZero(seed);
   if (coreCount < 4 || cv::countNonZero(mask == cv::GC_BGD) < 20) return {};
   cv::Mat bgdModel, fgdModel;
+  // GrabCut starts its colour models from k-means seeded by the thread's random generator: from a
+  // state of its own, the same picture gets the same plates whatever ran on the thread before.
+  cv::RNG& rng = cv::theRNG();
+  const uint64_t saved = rng.state;
+  rng.state = kPlateSeed;
   try {
     cv::grabCut(img, mask, cv::Rect(), bgdModel, fgdModel, 1, cv::GC_INIT_WITH_MASK);
   } catch (const cv::Exception&) {
+    rng.state = saved;
     return {};
   }
+  rng.state = saved;
   cv::Mat plate = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
   cv::morphologyEx(plate, plate, cv::MORPH_OPEN, disc(0.08 * w));
   // The piece that holds the core.

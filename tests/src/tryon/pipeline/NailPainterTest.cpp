@@ -90,8 +90,8 @@ TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
     const Paint paint = paintOf(hand.frame, kit::matOf(*result.picture), hand.nailMask);
     EXPECT_GE(result.nails.size(), 4u);
     EXPECT_EQ(paint.coverage.size(), result.nails.size()) << "every nail found is painted on its plate";
-    EXPECT_GE(paint.medianCoverage(), 0.85);
-    EXPECT_LE(paint.spill, 0.35);
+    EXPECT_GE(paint.medianCoverage(), 0.95);
+    EXPECT_LE(paint.spill, 0.32);
     // The nails are sized from their fingers: each within a fifth of the drawn plate's width.
     for (const auto& n : result.nails) {
       ASSERT_TRUE(n.painted);
@@ -118,6 +118,21 @@ TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) 
   EXPECT_EQ(paint.coverage.size(), 5u);
   EXPECT_GE(paint.medianCoverage(), 0.85);
   EXPECT_LE(paint.spill, 0.35);
+}
+
+TEST(NailPainter, APhotographIsPaintedTheSameWhateverRanBeforeIt) {
+  const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
+  ASSERT_FALSE(photo.empty());
+  cv::Mat bgra;
+  cv::cvtColor(photo, bgra, cv::COLOR_BGR2BGRA);
+  VZDesktopTryOn tryOn(defaultDesign());
+  cv::theRNG().state = 1;
+  const cv::Mat first = kit::matOf(*tryOn.tryOnPhoto(*kit::imageFromMat(bgra.clone())).picture).clone();
+  cv::theRNG().state = 0xdeadbeef;  // as after other work on this thread
+  const cv::Mat second = kit::matOf(*tryOn.tryOnPhoto(*kit::imageFromMat(bgra.clone())).picture).clone();
+  EXPECT_EQ(cv::theRNG().state, 0xdeadbeefu) << "the thread's generator is left as it was";
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(cv::norm(first, second, cv::NORM_INF), 0);
 }
 
 TEST(NailPainter, TheDesignsLuminanceFollowsTheNailsUnderIt) {
