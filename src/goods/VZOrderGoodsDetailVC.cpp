@@ -46,7 +46,6 @@ namespace {
 
 constexpr double kNavHeight = 64;
 constexpr double kBottomBarHeight = 53;
-constexpr double kFadeDistance = 150;
 constexpr double kMoreGoodsFooterHeight = 47;
 
 std::string cellIdentifier(const kit::IndexPath& ip) {
@@ -347,16 +346,7 @@ void VZOrderGoodsDetailVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, in
 // The top bar.
 
 void VZOrderGoodsDetailVC::contentOffsetChanged(double y) {
-  if (!customNavView_ || y < 0) return;
-  const double ratio = std::min(1.0, y / kFadeDistance);
-  customNavView_->toolbarView()->setAlpha(ratio);
-  customNavView_->maskImageView()->setAlpha(std::max(0.0, (120 - y) / kFadeDistance));
-  // Past the fade the bar is white: the dark buttons stay, however fast the table got there.
-  const bool dark = ratio >= 0.7;
-  customNavView_->backButton()->setImage(kit::Image::imageNamed(dark ? "3tagOtherBackHit" : "3tagOtherBackNor"),
-                                         kit::ControlStateNormal);
-  customNavView_->shareButton()->setImage(kit::Image::imageNamed(dark ? "share_gray_icon" : "share_white_icon"),
-                                          kit::ControlStateNormal);
+  if (customNavView_) customNavView_->followContentOffset(y);
 }
 
 void VZOrderGoodsDetailVC::clickBackButton() {
