@@ -31,7 +31,6 @@ namespace {
 
 constexpr double kNavHeight = 64;
 constexpr double kBottomBarHeight = 50;
-constexpr double kFadeDistance = 150;
 
 std::shared_ptr<kit::View> blankView(double width, double height) {
   auto v = kit::make<kit::View>();
@@ -294,15 +293,7 @@ void VZOrderGoodsDetailShotVC::enterNewGoodsDetail() {
 }
 
 void VZOrderGoodsDetailShotVC::contentOffsetChanged(double y) {
-  if (!customNavView_ || y < 0) return;
-  if (y > kFadeDistance) {
-    customNavView_->toolbarView()->setAlpha(1);
-    return;
-  }
-  const double ratio = y / kFadeDistance;
-  customNavView_->toolbarView()->setAlpha(ratio);
-  customNavView_->backButton()->setImage(kit::Image::imageNamed(ratio >= 0.7 ? "3tagOtherBackHit" : "3tagOtherBackNor"),
-                                         kit::ControlStateNormal);
+  if (customNavView_) customNavView_->followContentOffset(y, VZOrderDetailCustomNavView::Fade::FaceAndBack);
 }
 
 // The table.
