@@ -133,11 +133,37 @@ json addToOrder(Call& call) {
   return ok(created);
 }
 
+// "mapi/get_goods_snapshot": what one of the signed-in user's orders bought, by "order_id": the
+// goods of a booking in the goods page's form, or the deal of a group-deal order in the deal
+// page's form. Nobody reads the snapshot of another user's order.
+json goodsSnapshot(Call& call) {
+  const std::string orderId = call.text("order_id");
+  json booking = call.ctx.store.row(
+      "SELECT goods_id FROM pay_orders WHERE order_id = ? AND user_id = ? AND kind = "
+      "'subscribe'",
+      {orderId, call.user()});
+  if (booking.is_object()) {
+    json goods = call.ctx.store.row("SELECT * FROM goods WHERE id = ?", {integerOf(booking["goods_id"])});
+    if (!goods.is_object()) throw Fault{code::kNotFound, "the booked goods is gone", "该款式不存在"};
+    return ok(goodsForList(call.ctx, goods, call.user()));
+  }
+  json deal = call.ctx.store.row("SELECT coupons_id FROM deal_orders WHERE order_id = ? AND user_id = ?",
+                                 {orderId, call.user()});
+  if (deal.is_object()) {
+    json row = call.ctx.store.row("SELECT * FROM deals WHERE id = ?", {integerOf(deal["coupons_id"])});
+    if (!row.is_object()) throw Fault{code::kNotFound, "the bought deal is gone", "该团购不存在"};
+    return ok(dealForList(call.ctx, row));
+  }
+  throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+}
+
 }  // namespace
 
 const Part& ordersPart() {
-  static const Part part{"orders", kSchema, nullptr,
-                         [](Context& ctx) { ctx.add("api/add_to_order", Access::User, addToOrder); }};
+  static const Part part{"orders", kSchema, nullptr, [](Context& ctx) {
+                           ctx.add("api/add_to_order", Access::User, addToOrder);
+                           ctx.add("mapi/get_goods_snapshot", Access::User, goodsSnapshot);
+                         }};
   return part;
 }
 
