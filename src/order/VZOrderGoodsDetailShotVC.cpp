@@ -92,6 +92,8 @@ void VZOrderGoodsDetailShotVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   MobClick::beginLogPageView("进入预约款型详情页");
   VZRoutes::hidesTabBar(true, true);
+  // Back from a page pushed over it, the built snapshot shows its own bar again, not the system's.
+  if (auto nav = navigationController(); nav && contentTableView_) nav->navigationBar()->setAlpha(0);
 }
 
 void VZOrderGoodsDetailShotVC::viewWillDisappear(bool animated) {

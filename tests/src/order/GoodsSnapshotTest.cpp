@@ -328,6 +328,13 @@ TEST_F(GoodsSnapshot, TheBarFadesInWithTheTableAndTheSystemBarComesBackOnLeaving
         << row.y;
     EXPECT_DOUBLE_EQ(bar->maskImageView()->alpha(), mask) << "the mask keeps its alpha";
   }
+  // A page pushed over the snapshot gets the system bar back; coming back hides it again.
+  page->detailButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  settle();
+  EXPECT_DOUBLE_EQ(nav->navigationBar()->alpha(), 1);
+  nav->popViewControllerAnimated(false);
+  settle();
+  EXPECT_DOUBLE_EQ(nav->navigationBar()->alpha(), 0);
   bar->backButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   settle();
   EXPECT_EQ(nav->topViewController(), root);
