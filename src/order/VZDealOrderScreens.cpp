@@ -5,11 +5,6 @@
 #include "order/VZVoucherShotVC.h"
 #include "ui/routes/VZOrderRoutes.h"
 
-void VZVoucherShotVC::viewDidLoad() {
-  VZBaseVC::viewDidLoad();
-  setTitle("团购快照");
-}
-
 std::shared_ptr<kit::ViewController> VZRoutes::summitOrder(const std::shared_ptr<VZCouponsItem>& deal) {
   auto vc = kit::make<VZSummitOrderController>();
   vc->initWithShowBackButton(true);

@@ -1,1 +1,389 @@
 #include "order/VZOrderGoodsDetailShotVC.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <nlohmann/json.hpp>
+
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/system/Device.h"
+#include "kit/views/Layer.h"
+#include "lq/Convert.h"
+#include "pay/VZPayService.h"
+#include "service/VZEvalutionItem.h"
+#include "service/VZMantleStoreItem.h"
+#include "service/VZSubscribeListItem.h"
+#include "shop/VZShopService.h"
+#include "ui/VZRoutes.h"
+#include "ui/routes/VZGoodsRoutes.h"
+#include "umeng/MobClick.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kNavHeight = 64;
+constexpr double kBottomBarHeight = 50;
+
+std::shared_ptr<kit::View> blankView(double width, double height) {
+  auto v = kit::make<kit::View>();
+  v->initWithFrame({0, 0, width, height});
+  v->setBackgroundColor(kit::Color::clearColor());
+  return v;
+}
+
+// The width of a text of the bottom bar, measured on one line 15 points high.
+double barTextWidth(const std::string& text) {
+  return VZStringUtil::getSizeWith(text, vzfont::appFont(13), {FLT_MAX, 15}).width;
+}
+
+}  // namespace
+
+VZOrderGoodsDetailShotVC::~VZOrderGoodsDetailShotVC() {
+  if (contentTableView_) contentTableView_->removeContentOffsetObserver(this);
+}
+
+void VZOrderGoodsDetailShotVC::viewDidLoad() {
+  VZBaseVC::viewDidLoad();
+  if (!shopService_) {
+    shopService_ = kit::make<VZShopService>();
+    shopService_->init();
+  }
+  if (!payService_) {
+    payService_ = kit::make<VZPayService>();
+    payService_->init();
+  }
+  storeRedArray_.clear();
+  if (!VZStringUtil::shareInstance()->isNONil(orderID_)) return;
+
+  showLoadingView(*this, std::string("正在加载数据"));
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  shopService_->getGoodsSnapshot(
+      json{{"order_id", *orderID_}},
+      [weak](const std::string&, const VZShopService::Snapshot& snapshot) {
+        auto self = weak.lock();
+        if (!self) return;
+        hidLoadingView(*self);
+        if (auto nav = self->navigationController()) nav->navigationBar()->setAlpha(0);
+        const auto* goods = std::get_if<std::shared_ptr<VZSubscribeListItem>>(&snapshot);
+        self->goodsItem_ = goods && *goods ? *goods : kit::make<VZSubscribeListItem>();
+        self->setUpGoodsDetailViews();
+        self->getEvalutionCountOfGoods();
+        self->getOneGoodsEvaluation();
+        self->checkStoreHasRed();
+        self->getStoreScore();
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        hidLoadingView(*self);
+        self->showNetWrokError(error, response);
+      });
+}
+
+void VZOrderGoodsDetailShotVC::viewWillAppear(bool animated) {
+  VZBaseVC::viewWillAppear(animated);
+  MobClick::beginLogPageView("进入预约款型详情页");
+  VZRoutes::hidesTabBar(true, true);
+  // Back from a page pushed over it, the built snapshot shows its own bar again, not the system's.
+  if (auto nav = navigationController(); nav && contentTableView_) nav->navigationBar()->setAlpha(0);
+}
+
+void VZOrderGoodsDetailShotVC::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  if (auto nav = navigationController()) nav->navigationBar()->setAlpha(1);
+  MobClick::endLogPageView("离开预约款型详情页");
+}
+
+// Building.
+
+void VZOrderGoodsDetailShotVC::setUpGoodsDetailViews() {
+  if (contentTableView_) return;
+  const auto screen = kit::Screen::main().bounds().size;
+  const double w = screen.width, h = screen.height;
+  const auto me = self<VZOrderGoodsDetailShotVC>();
+
+  goodsDetailTopView_ = VZRoutes::goodsShotTopView({0, 0, w, w + 120}, goodsItem_);
+
+  contentTableView_ = kit::make<kit::TableView>();
+  contentTableView_->initWithFrame({0, 0, w, h - kBottomBarHeight}, kit::TableViewStyle::Grouped);
+  contentTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(me));
+  contentTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(me));
+  contentTableView_->setShowsVerticalScrollIndicator(false);
+  contentTableView_->setShowsHorizontalScrollIndicator(false);
+  contentTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
+  contentTableView_->setTableHeaderView(goodsDetailTopView_);
+  view()->addSubview(contentTableView_);
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
+    if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
+  });
+
+  customNavView_ = kit::make<VZOrderDetailCustomNavView>();
+  customNavView_->initWithFrame({0, 0, w, kNavHeight});
+  customNavView_->setDelegate(std::dynamic_pointer_cast<VZOrderDetailCustomNavViewDelegate>(me));
+  customNavView_->shareButton()->setHidden(true);
+  customNavView_->toolbarView()->setAlpha(0);
+  customNavView_->backButton()->setAccessibilityLabel("返回");
+  view()->addSubview(customNavView_);
+  contentOffsetChanged(contentTableView_->contentOffset().y);
+
+  addBottomBar(w, h);
+}
+
+void VZOrderGoodsDetailShotVC::addBottomBar(double w, double h) {
+  bottomView_ = kit::make<kit::View>();
+  bottomView_->initWithFrame({0, h - kBottomBarHeight, w, kBottomBarHeight});
+  bottomView_->setBackgroundColor(kit::Color::whiteColor());
+  bottomView_->layer()->setBorderWidth(0.5);
+  bottomView_->layer()->setBorderColor(colorWithHex(0xCDCDCD));
+  view()->addSubview(bottomView_);
+
+  const auto font = vzfont::appFont(13);
+  const std::string tip = "您当前查看的是款式信息快照，";
+  tipLabel_ = kit::make<kit::Label>();
+  tipLabel_->initWithFrame({15, (kBottomBarHeight - 15) / 2, barTextWidth(tip), 15});
+  tipLabel_->setFont(font);
+  tipLabel_->setTextColor(colorWithHex(0x333333));
+  tipLabel_->setText(tip);
+  bottomView_->addSubview(tipLabel_);
+
+  const bool onSale = goodsItem_ && goodsItem_->status;
+  const std::string title = onSale ? "点击查看最新详情" : "该产品已下架";
+  detailButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  detailButton_->setFrame({tipLabel_->frame().maxX(), 6, barTextWidth(title), 40});
+  detailButton_->setTitle(title, kit::ControlStateNormal);
+  detailButton_->setTitleColor(colorWithHex(onSale ? 0xFF4770 : 0x999999), kit::ControlStateNormal);
+  detailButton_->titleLabel()->setFont(font);
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  detailButton_->addTarget(
+      this,
+      [weak] {
+        if (auto self = weak.lock()) self->enterNewGoodsDetail();
+      },
+      kit::ControlEventTouchUpInside);
+  bottomView_->addSubview(detailButton_);
+}
+
+// The requests that follow the snapshot.
+
+std::optional<std::string> VZOrderGoodsDetailShotVC::goodsIdText() const {
+  if (!goodsItem_ || !goodsItem_->goods_id) return std::nullopt;
+  return std::to_string(*goodsItem_->goods_id);
+}
+
+std::optional<std::string> VZOrderGoodsDetailShotVC::storeIdText() const {
+  if (!goodsItem_ || !goodsItem_->store_info || !goodsItem_->store_info->store_id) return std::nullopt;
+  return std::to_string(*goodsItem_->store_info->store_id);
+}
+
+bool VZOrderGoodsDetailShotVC::isShotPageVisible() const {
+  auto nav = navigationController();
+  return nav && std::dynamic_pointer_cast<VZOrderGoodsDetailShotVC>(nav->visibleViewController());
+}
+
+void VZOrderGoodsDetailShotVC::reportFailure(const std::optional<kit::Error>& error, const json& response) {
+  if (isShotPageVisible()) showNetWrokError(error, response);
+}
+
+void VZOrderGoodsDetailShotVC::getEvalutionCountOfGoods() {
+  const auto goodsId = goodsIdText();
+  if (!goodsId) return;
+  shopService_->setEvalutionType(1);
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  shopService_->getEvaluationInfo(
+      json{{"goods_id", *goodsItem_->goods_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->evaluOfGoodsCountItem_ = item;
+        self->contentTableView_->reloadSections({1});
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        if (auto self = weak.lock()) self->reportFailure(error, response);
+      });
+}
+
+void VZOrderGoodsDetailShotVC::getOneGoodsEvaluation() {
+  if (!goodsIdText()) return;
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  shopService_->getOneGoodsEvaluation(
+      json{{"goods_id", *goodsItem_->goods_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self || !item) return;
+        self->evaluOfGoodsInfoItem_ = item;
+        self->contentTableView_->reloadData();
+      },
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZOrderGoodsDetailShotVC::checkStoreHasRed() {
+  if (!storeIdText()) return;
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  shopService_->checkStoreRedPackets(
+      json{{"store_id", *goodsItem_->store_info->store_id}},
+      [weak](const std::string&, const json& response) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto has = lq::convert::integerFromText(lq::convert::describe(response.value("content", json())));
+        if (has == 1) self->getStoreRedPackets();
+      },
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZOrderGoodsDetailShotVC::getStoreRedPackets() {
+  if (!storeIdText()) return;
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  payService_->getStoreRedPacketsList(
+      json{{"red_status", 0}, {"red_type", 0}, {"store_id", *goodsItem_->store_info->store_id}}, false,
+      [weak](const std::string&, const VZPayService::RedPacketList& reds) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->storeRedArray_.assign(reds.begin(), reds.end());
+        VZRoutes::goodsShotTopViewAddRedPackets(*self->goodsDetailTopView_, self->storeRedArray_);
+        self->contentTableView_->beginUpdates();
+        self->contentTableView_->setTableHeaderView(self->goodsDetailTopView_);
+        self->contentTableView_->endUpdates();
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        if (auto self = weak.lock()) self->reportFailure(error, response);
+      });
+}
+
+void VZOrderGoodsDetailShotVC::getStoreScore() {
+  if (!storeIdText()) return;
+  shopService_->setEvalutionType(0);
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  shopService_->getEvaluationInfo(
+      json{{"store_id", *goodsItem_->store_info->store_id}},
+      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->evaluOfShopItem_ = item;
+        self->contentTableView_->reloadSections({2});
+      },
+      [weak](const std::optional<kit::Error>& error, const json& response) {
+        if (auto self = weak.lock()) self->reportFailure(error, response);
+      });
+}
+
+// Taps and scrolling.
+
+void VZOrderGoodsDetailShotVC::clickBackButton() {
+  goBack();
+}
+
+void VZOrderGoodsDetailShotVC::clickShareButton() {}
+
+void VZOrderGoodsDetailShotVC::clickMoreArea() {
+  isShowMoreArea_ = !isShowMoreArea_;
+  if (auto row = tradAreaRow())
+    contentTableView_->reloadRowsAtIndexPaths({kit::IndexPath{2, *row}}, kit::TableViewRowAnimation::Fade);
+}
+
+void VZOrderGoodsDetailShotVC::enterNewGoodsDetail() {
+  const auto describe = [](const std::optional<std::string>& id) { return id.value_or("(null)"); };
+  pushVC(VZRoutes::goods(describe(goodsIdText()), describe(storeIdText())));
+}
+
+void VZOrderGoodsDetailShotVC::contentOffsetChanged(double y) {
+  if (customNavView_) customNavView_->followContentOffset(y, VZOrderDetailCustomNavView::Fade::FaceAndBack);
+}
+
+// The table.
+
+int64_t VZOrderGoodsDetailShotVC::isSubscribe() const {
+  return goodsItem_ && goodsItem_->store_info ? goodsItem_->store_info->is_subscribe : 0;
+}
+
+std::optional<int64_t> VZOrderGoodsDetailShotVC::tradAreaRow() const {
+  switch (isSubscribe()) {
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+int64_t VZOrderGoodsDetailShotVC::numberOfSectionsInTableView(kit::TableView&) {
+  return 3;
+}
+
+int64_t VZOrderGoodsDetailShotVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
+  switch (section) {
+    case 0:
+      return 2;
+    case 1:
+      return evaluOfGoodsInfoItem_ ? 2 : 1;
+    case 2: {
+      const int64_t kind = isSubscribe();
+      return kind == 3 ? 3 : kind == 1 || kind == 2 ? 2 : 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+VZRoutes::GoodsShotRow rowAt(const kit::IndexPath& ip, std::optional<int64_t> tradAreaRow) {
+  using Row = VZRoutes::GoodsShotRow;
+  if (ip.section == 0) return ip.row == 0 ? Row::Description : Row::Tags;
+  if (ip.section == 1) return ip.row == 0 ? Row::EvaluationsHead : Row::Evaluation;
+  if (ip.row == 0) return Row::Shop;
+  return tradAreaRow == ip.row ? Row::TradAreas : Row::Address;
+}
+
+}  // namespace
+
+std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailShotVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                                    const kit::IndexPath& ip) {
+  const auto row = rowAt(ip, tradAreaRow());
+  VZRoutes::GoodsShotRowData data;
+  data.goods = goodsItem_;
+  data.evaluation = row == VZRoutes::GoodsShotRow::EvaluationsHead ? evaluOfGoodsCountItem_
+                    : row == VZRoutes::GoodsShotRow::Evaluation    ? evaluOfGoodsInfoItem_
+                                                                   : evaluOfShopItem_;
+  data.isShowMore = isShowMoreArea_;
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  data.onMoreArea = [weak] {
+    if (auto self = weak.lock()) self->clickMoreArea();
+  };
+  const std::string identifier =
+      "OrderGoodsDetailShotCellIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
+  return VZRoutes::goodsShotCell(table, identifier, row, data);
+}
+
+std::optional<double> VZOrderGoodsDetailShotVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  VZRoutes::GoodsShotRowData data;
+  data.goods = goodsItem_;
+  data.evaluation = evaluOfGoodsInfoItem_;
+  data.isShowMore = isShowMoreArea_;
+  return VZRoutes::goodsShotRowHeight(rowAt(ip, tradAreaRow()), data);
+}
+
+std::optional<double> VZOrderGoodsDetailShotVC::heightForHeaderInSection(kit::TableView&, int64_t) {
+  return 0.1;
+}
+
+std::optional<double> VZOrderGoodsDetailShotVC::heightForFooterInSection(kit::TableView&, int64_t) {
+  return 10;
+}
+
+std::shared_ptr<kit::View> VZOrderGoodsDetailShotVC::viewForHeaderInSection(kit::TableView&, int64_t) {
+  return blankView(kit::Screen::main().bounds().size.width, 0.1);
+}
+
+std::shared_ptr<kit::View> VZOrderGoodsDetailShotVC::viewForFooterInSection(kit::TableView&, int64_t) {
+  return blankView(kit::Screen::main().bounds().size.width, 10);
+}

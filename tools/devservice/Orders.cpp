@@ -262,6 +262,42 @@ json addToRefund(Call& call) {
   return ok("done");
 }
 
+// "mapi/get_goods_snapshot": what one of the signed-in user's orders bought, by "order_id": the
+// goods of a booking in the goods page's form, or the deal of a group-deal order in the deal
+// page's form (the sample shop orders name one or the other). Nobody reads the snapshot of another
+// user's order.
+json goodsSnapshot(Call& call) {
+  const std::string orderId = call.text("order_id");
+  std::optional<int64_t> goodsId, dealId;
+  auto& store = call.ctx.store;
+  if (json o = store.row("SELECT goods_id FROM pay_orders WHERE order_id = ? AND user_id = ? AND kind = 'subscribe'",
+                         {orderId, call.user()});
+      o.is_object()) {
+    goodsId = integerOf(o["goods_id"]);
+  } else if (json d = store.row("SELECT coupons_id FROM deal_orders WHERE order_id = ? AND user_id = ?",
+                                {orderId, call.user()});
+             d.is_object()) {
+    dealId = integerOf(d["coupons_id"]);
+  } else if (json s = store.row("SELECT goods_id, coupons_id FROM shop_orders WHERE order_id = ? AND user_id = ?",
+                                {orderId, call.user()});
+             s.is_object()) {
+    if (s["coupons_id"].is_number())
+      dealId = integerOf(s["coupons_id"]);
+    else
+      goodsId = integerOf(s["goods_id"]);
+  } else {
+    throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  }
+  if (dealId) {
+    json row = store.row("SELECT * FROM deals WHERE id = ?", {*dealId});
+    if (!row.is_object()) throw Fault{code::kNotFound, "the bought deal is gone", "该团购不存在"};
+    return ok(dealForList(call.ctx, row));
+  }
+  json goods = store.row("SELECT * FROM goods WHERE id = ?", {goodsId.value_or(0)});
+  if (!goods.is_object()) throw Fault{code::kNotFound, "the booked goods is gone", "该款式不存在"};
+  return ok(goodsForList(call.ctx, goods, call.user()));
+}
+
 }  // namespace
 
 const Part& ordersPart() {
@@ -271,6 +307,7 @@ const Part& ordersPart() {
                            ctx.add("api/show_order_list", Access::User,
                                    [](Call& call) { return dealOrders(call, 12); });
                            ctx.add("api/add_to_refund", Access::User, addToRefund);
+                           ctx.add("mapi/get_goods_snapshot", Access::User, goodsSnapshot);
                          }};
   return part;
 }

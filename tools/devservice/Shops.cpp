@@ -631,12 +631,6 @@ json orderRow(Call& call) {
   return o;
 }
 
-json snapshot(Call& call) {
-  json o = orderRow(call);
-  if (o["coupons_id"].is_number()) return ok(dealJson(call.ctx, dealRow(call.ctx, o["coupons_id"])));
-  return ok(goodsJson(call.ctx, goodsRow(call.ctx, o["goods_id"]), call.userId));
-}
-
 // "mapi/get_store_manicurists": the technicians as users.
 json technicians(Call& call) {
   const int64_t id = call.integer("store_id");
@@ -896,7 +890,6 @@ const Part& shopsPart() {
         ctx.add("mapi/get_store_goods", Access::Anyone, storeGoods);
         ctx.add("mapi/get_goods_info", Access::Anyone, goodsInfo);
         ctx.add("mapi/check_store_red_packets_status", Access::Anyone, redPackets);
-        ctx.add("mapi/get_goods_snapshot", Access::User, snapshot);
         ctx.add("mapi/get_store_manicurists", Access::Anyone, technicians);
         ctx.add("mapi/get_platform_coupons_store", Access::Anyone, dealStores);
         ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
+class TableView;
+class TableViewCell;
+class View;
 class ViewController;
+struct Rect;
 }  // namespace kit
+class VZEvalutionItem;
+class VZRedPacketItem;
+class VZSubscribeListItem;
 
 // The goods screens other areas open (src/goods/VZGoodsRoutes.cpp).
 namespace VZRoutes {
@@ -21,4 +30,27 @@ std::shared_ptr<kit::ViewController> goods(const std::optional<std::string>& goo
 std::shared_ptr<kit::ViewController> goodsList(int64_t filtertype, const std::optional<std::string>& searchText);
 // Whether the screen is a goods page (a flow that began there returns to it).
 bool isGoodsPage(const kit::ViewController& vc);
+
+// The goods page's head and rows as an order's goods snapshot shows them, read-only
+// (src/goods/VZGoodsShotParts.cpp).
+// The head of the goods: pictures, title, prices and marks, "已下架" over the pictures when the
+// goods is off sale, no touches, as high as its content.
+std::shared_ptr<kit::View> goodsShotTopView(const kit::Rect& frame, const std::shared_ptr<VZSubscribeListItem>& goods);
+// Adds the shop's red-packet strip to such a head and fits its height to it.
+void goodsShotTopViewAddRedPackets(kit::View& top, const std::vector<std::shared_ptr<VZRedPacketItem>>& reds);
+// The rows: description, tags, the evaluations' head, the newest evaluation, the shop with its
+// grades, the shop's address and its business districts.
+enum class GoodsShotRow { Description, Tags, EvaluationsHead, Evaluation, Shop, Address, TradAreas };
+struct GoodsShotRowData {
+  std::shared_ptr<VZSubscribeListItem> goods;
+  // The goods' summary for the head, the evaluation for its row, the shop's grades for the shop.
+  std::shared_ptr<VZEvalutionItem> evaluation;
+  bool isShowMore = false;           // the districts expanded
+  std::function<void()> onMoreArea;  // the districts' arrow, bound when the cell is made
+};
+// The row's cell, taken from the table's reuse queue under the identifier or made, without a
+// selection style.
+std::shared_ptr<kit::TableViewCell> goodsShotCell(kit::TableView& table, const std::string& identifier,
+                                                  GoodsShotRow row, const GoodsShotRowData& data);
+double goodsShotRowHeight(GoodsShotRow row, const GoodsShotRowData& data);
 }  // namespace VZRoutes
