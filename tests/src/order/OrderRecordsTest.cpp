@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "order/AffirExtinfo.h"
 #include "order/VZOrderTypeInfoObject.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 
 namespace {
