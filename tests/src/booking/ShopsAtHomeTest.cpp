@@ -11,6 +11,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/SegmentedControl.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
 #include "search/VZSearchTextBar.h"
 #include "service/AffirExtinfo.h"
@@ -201,7 +202,10 @@ TEST_F(ShopsAtHome, TheChoiceOpensOnStylesAndTheFirstSwitchLoadsTheShops) {
   EXPECT_EQ(lastTo(kShops, 1).field("page_index"), "0");
   EXPECT_EQ(choice->view()->subviews().back(), choice->storeToHomeVC()->view());
   ASSERT_TRUE(lqtest::runUntil([&] { return choice->storeToHomeVC()->storeListArray().size() == 12; }, 5));
+  lqtest::clock().advance(1);
+  lqtest::runUntil([] { return false; }, 0.2);
   window->layoutIfNeeded();
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-style-or-shop.png");
   EXPECT_TRUE(lqtest::showsReadably(*window, {"推荐", "销量", "上门美甲店1"}));
 }
 

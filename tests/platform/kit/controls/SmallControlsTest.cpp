@@ -11,6 +11,8 @@
 #include "kit/controls/SegmentedControl.h"
 #include "kit/controls/Slider.h"
 #include "kit/controls/Switch.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/system/Application.h"
 #include "kit/views/Animation.h"
 #include "kit/views/Input.h"
@@ -75,6 +77,32 @@ TEST_F(SmallControlsTest, SwitchAndSliderFollowTheFinger) {
   EXPECT_EQ(*counters[sc], 5);
   slider->setValue(-5);
   EXPECT_DOUBLE_EQ(slider->value(), 0);
+}
+
+TEST_F(SmallControlsTest, SegmentedControlDrawsTheSelectedSegmentFilledAndItsTitles) {
+  auto seg = make<kit::SegmentedControl>();
+  seg->initWithItems({"款式", "店铺"});
+  seg->setFrame({0, 0, 200, 30});
+  seg->setTintColor(kit::Color{1, 0, 0, 1});
+  seg->setSelectedSegmentIndex(1);
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*seg, 1));
+  // Per half: red pixels, and pixels that are neither red nor clear (titles blended with the fill or
+  // the background).
+  auto count = [&](int x0, int x1, bool red) {
+    int n = 0;
+    for (int y = 2; y < m.rows - 2; ++y)
+      for (int x = x0; x < x1; ++x) {
+        auto p = m.at<cv::Vec4b>(y, x);
+        const bool isRed = p[3] > 200 && p[2] > 200 && p[1] < 40 && p[0] < 40;
+        n += red ? isRed : (p[3] > 40 && !isRed);
+      }
+    return n;
+  };
+  const int half = m.cols / 2;
+  EXPECT_GT(count(half + 2, m.cols - 2, true), (half - 4) * (m.rows - 4) / 2) << "the selected half is filled";
+  EXPECT_GT(count(half + 2, m.cols - 2, false), 20) << "a white title on the fill";
+  EXPECT_GT(count(2, half - 2, true), 20) << "a red title on the other half";
+  EXPECT_LT(count(2, half - 2, true), (half - 4) * (m.rows - 4) / 4);
 }
 
 TEST_F(SmallControlsTest, SegmentedControlSelectsTheTappedSegment) {
