@@ -158,6 +158,31 @@ struct Cities : kit::PickerViewDataSource, kit::PickerViewDelegate {
   void didSelectRow(kit::PickerView&, long r, long c) override { picked.push_back(rows[c][r]); }
 };
 
+TEST_F(SmallControlsTest, PickerWheelsAreDrawnAndATapAboveOrBelowTheMiddleSettlesOnThatRow) {
+  auto picker = add<kit::PickerView>({0, 400, 375, 216});
+  auto cities = std::make_shared<Cities>();
+  picker->setDataSource(cities);
+  picker->setDelegate(cities);
+  EXPECT_EQ(picker->rectForComponent(1), Rect(187.5, 0, 187.5, 216));
+  // Ink on each wheel's middle line (the selected rows' titles).
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*picker, 1));
+  auto inked = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += m.at<cv::Vec4b>(y, x)[3] > 100;
+    return n;
+  };
+  EXPECT_GT(inked(60, 130, 100, 116), 10);
+  EXPECT_GT(inked(245, 315, 100, 116), 10);
+
+  kit::input::tap(Point{280, 400 + 108 + 32});  // one row below the middle of the second wheel
+  EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+  kit::input::tap(Point{280, 400 + 108});      // the middle: nothing
+  kit::input::tap(Point{90, 400 + 108 - 32});  // above the first row: no such row
+  kit::input::tap(Point{90, 400 + 108 + 30});
+  EXPECT_EQ(cities->picked, (std::vector<std::string>{"海淀", "上海"}));
+}
+
 TEST_F(SmallControlsTest, PickersSelectFromCodeQuietlyAndFromTheUserWithCallbacks) {
   auto picker = add<kit::PickerView>({0, 400, 375, 216});
   auto cities = std::make_shared<Cities>();
