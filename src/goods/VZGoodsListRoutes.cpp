@@ -1,4 +1,5 @@
 #include "goods/VZSearchOrderVC.h"
+#include "service/AffirExtinfo.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::goodsList(int64_t filtertype,
@@ -8,4 +9,21 @@ std::shared_ptr<kit::ViewController> VZRoutes::goodsList(int64_t filtertype,
   vc->setFiltertype(filtertype);
   vc->setSearchText(searchText);
   return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::stylesToHome(std::shared_ptr<AffirExtinfo> info,
+                                                            const std::optional<std::string>& keyword) {
+  auto vc = kit::make<VZSearchOrderVC>();
+  vc->init();
+  vc->setAffirExtinfo(std::move(info));
+  vc->setSearchText(keyword);
+  vc->setFiltertype(2);
+  return vc;
+}
+
+void VZRoutes::searchStylesToHome(kit::ViewController& styles, const std::optional<std::string>& keyword) {
+  auto* list = dynamic_cast<VZSearchOrderVC*>(&styles);
+  if (!list) return;
+  list->setSearchText(keyword);
+  list->onFeedViewLoadData();
 }

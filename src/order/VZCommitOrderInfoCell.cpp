@@ -14,7 +14,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
-#include "order/AffirExtinfo.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 #include "service/VZMantleStoreItem.h"
 #include "service/VZSubscribeListItem.h"

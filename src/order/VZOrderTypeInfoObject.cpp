@@ -1,7 +1,7 @@
 #include "order/VZOrderTypeInfoObject.h"
 
 #include "kit/core/Singleton.h"
-#include "order/AffirExtinfo.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 
 std::shared_ptr<VZOrderTypeInfoObject> VZOrderTypeInfoObject::defaultOrderObject() {

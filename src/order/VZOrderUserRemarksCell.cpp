@@ -5,8 +5,8 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "order/AffirExtinfo.h"
 #include "order/VZOrderTypeInfoObject.h"
+#include "service/AffirExtinfo.h"
 #include "ui/controls/VZBasetTextView.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "app/HostActions.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/SegmentedControl.h"
 #include "kit/controls/TextField.h"
 #include "kit/controls/TextView.h"
 #include "kit/system/Device.h"
@@ -33,6 +34,11 @@ bool shows(const kit::View& v, const std::string& text) {
 std::optional<kit::Rect> showsWhere(const kit::View& v, const std::string& text) {
   if (shows(v, text)) return v.bounds();
   if (auto* w = dynamic_cast<const kit::WebView*>(&v)) return w->rectOfText(text);
+  // A segmented control draws its titles: the segment that shows the text.
+  if (auto* s = dynamic_cast<const kit::SegmentedControl*>(&v)) {
+    for (size_t i = 0; i < s->numberOfSegments(); ++i)
+      if (s->titleForSegmentAtIndex(i) == text) return s->rectForSegmentAtIndex(i);
+  }
   return std::nullopt;
 }
 

@@ -4,12 +4,13 @@ address (address_selectAddress), the map's back-to-my-position button (address_p
 address_selected_pic), the edit mark of an address card (edit_address), the lace stripe over the
 chosen address card (orderResultLaceTop) and the four icons of the at-home information rows
 (order_person, order_phone, order_time, order_address), the mark before "推荐" on the book-at-home
-bar (recommend_home) and the address-book button of booking for another person (3_5tagLinkMan).
+bar (recommend_home), the address-book button of booking for another person (3_5tagLinkMan) and the
+search icon of the style-or-shop choice's top bar (search_goodsAndStore).
 
 Writes, below resources/images/ (@2x and @3x):
   address_selectAddress 32 x 35, address_pic and address_selected_pic 38 x 38, edit_address 12 x 12,
   orderResultLaceTop 375 x 3, order_person, order_phone, order_time and order_address 18 x 18,
-  recommend_home 2 x 11, 3_5tagLinkMan 22 x 22.
+  recommend_home 2 x 11, 3_5tagLinkMan 22 x 22, search_goodsAndStore 20 x 20.
 Only the standard library is used (PNG through zlib), so the output is the same everywhere.
 Run: python3 tools/art/booking.py [resources-folder]
 """
@@ -126,6 +127,17 @@ def contact_card(x, y):
     return (card and not (head or body)) or tabs
 
 
+def lens(x, y):
+    """A magnifier: a ring with a handle to the lower right, in a 20 x 20 box."""
+    d = math.hypot(x - 8.5, y - 8.5)
+    ring_ = 5.6 <= d <= 7.4
+    # The handle: a thick stroke along the diagonal from the ring outwards.
+    t = ((x - 8.5) + (y - 8.5)) / 2
+    off = abs((x - 8.5) - (y - 8.5)) / math.sqrt(2)
+    handle = 5.0 <= t <= 9.5 and off <= 1.3
+    return ring_ or handle
+
+
 def main():
     write_scaled(ROOT, "address_selectAddress", 32, 35, painter([(pin, PINK), (pin_hole, WHITE)]))
     write_scaled(ROOT, "address_pic", 38, 38, painter([(button, WHITE), (ring, GREY)]))
@@ -138,6 +150,7 @@ def main():
     write_scaled(ROOT, "order_address", 18, 18, painter([(place, PINK)]))
     write_scaled(ROOT, "recommend_home", 2, 11, painter([(mark, PINK)]))
     write_scaled(ROOT, "3_5tagLinkMan", 22, 22, painter([(contact_card, PINK)]))
+    write_scaled(ROOT, "search_goodsAndStore", 20, 20, painter([(lens, (141, 136, 138))]))
 
 
 if __name__ == "__main__":

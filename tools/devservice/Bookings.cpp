@@ -1,6 +1,10 @@
-// Bookings: the user's service addresses (added, changed, deleted, page by page, her default one)
-// and the cancelling of a booking order.
+// Bookings: the user's service addresses (added, changed, deleted, page by page, her default one),
+// the shops that can come to her home at a day and hour, and the cancelling of a booking order.
+#include <algorithm>
+#include <cstdio>
+
 #include "devservice/Service.h"
+#include "lq/Convert.h"
 
 namespace devservice {
 
@@ -129,6 +133,77 @@ json cancelBookingOrder(Call& call) {
   return ok();
 }
 
+// Days since 1970-01-01 of a civil date.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// Which of the coming seven days (0 today, in China's time) a "service_day" of the form
+// year-month-day (without leading zeros) names; nothing for another day or another text.
+std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now) {
+  int y = 0, m = 0, d = 0;
+  char rest = 0;
+  if (std::sscanf(day.c_str(), "%d-%d-%d%c", &y, &m, &d, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+    return std::nullopt;
+  constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
+  const int64_t today = (now + kChinaOffset) / kDay;
+  const int64_t offset = daysFromCivil(y, m, d) - today;
+  if (offset < 0 || offset > 6) return std::nullopt;
+  return static_cast<size_t>(offset);
+}
+
+// Whether the shop's home-service plan leaves the half hour of the day free: inside its hours and
+// not booked (a day the plan does not cover is free).
+bool freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {
+  const json& hours = plan["service_time"];
+  if (hours.is_array() && hours.size() == 2 && hours[0].is_number() && hours[1].is_number() &&
+      (slot < hours[0].get<int64_t>() || slot >= hours[1].get<int64_t>()))
+    return false;
+  const json& busy = plan["busy"];
+  if (!day || !busy.is_array() || *day >= busy.size() || !busy[*day].is_array()) return true;
+  return std::find(busy[*day].begin(), busy[*day].end(), json(slot)) == busy[*day].end();
+}
+
+// "mapi/search_home_store": a page of the shops of "city" that serve at home, free at "service_time"
+// (a half hour) on "service_day", whose name holds "search_content" when there is one; "order"
+// "sales_num*desc" puts the best-selling first, else ("recommend*desc") starred shops, then the
+// most liked; ties by distance from the form's position.
+json homeStores(Call& call) {
+  const auto page = call.page(12);
+  const std::string city = call.textOr("city", ""), text = call.textOr("search_content", "");
+  const bool bySales = call.textOr("order", "") == "sales_num*desc";
+  std::optional<size_t> day;
+  if (call.has("service_day")) day = dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());
+  const std::optional<int64_t> slot =
+      call.has("service_time") ? std::optional<int64_t>(call.integer("service_time")) : std::nullopt;
+  json list = json::array();
+  for (const auto& s : rows::shops(call.ctx)) {
+    const int64_t kind = s["is_subscribe"].is_number_integer() ? s["is_subscribe"].get<int64_t>() : 0;
+    if ((kind & 2) == 0) continue;
+    if (!city.empty() && s["city"] != city) continue;
+    if (!text.empty() && lq::convert::describe(s["store_name"]).find(text) == std::string::npos) continue;
+    if (slot && !freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, *slot)) continue;
+    list.push_back(rows::listShop(call, s));
+  }
+  auto number = [](const json& shop, const char* key) { return shop[key].is_number() ? shop[key].get<double>() : 0.0; };
+  std::stable_sort(list.begin(), list.end(), [&](const json& a, const json& b) {
+    const char* first = bySales ? "subscribe_count" : "star_ac";
+    if (number(a, first) != number(b, first)) return number(a, first) > number(b, first);
+    if (!bySales && number(a, "like_num") != number(b, "like_num"))
+      return number(a, "like_num") > number(b, "like_num");
+    return number(a, "distance") < number(b, "distance");
+  });
+  json out = json::array();
+  for (int64_t i = page.offset(); i < static_cast<int64_t>(list.size()) && i < page.offset() + page.size; ++i)
+    out.push_back(list[static_cast<size_t>(i)]);
+  return ok(out);
+}
+
 void seed(Context& ctx, const json& data) {
   for (const auto& a : data.value("common_addresses", json::array()))
     ctx.store.exec(
@@ -150,6 +225,7 @@ const Part& bookingsPart() {
                            ctx.add("mapi/update_common_address", Access::User, updateAddress);
                            ctx.add("mapi/delete_common_address", Access::User, deleteAddress);
                            ctx.add("mapi/set_subscribe_order_by_orderid", Access::User, cancelBookingOrder);
+                           ctx.add("mapi/search_home_store", Access::Anyone, homeStores);
                          }};
   return part;
 }

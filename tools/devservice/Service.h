@@ -312,6 +312,13 @@ json album(Context& ctx, const json& row, std::optional<int64_t> viewer);
 json stored(Context& ctx, const std::string& key);
 // A tutorial's article {"title", "abstract", "slide"}, or null for a post without one.
 json tutorialContent(Context& ctx, int64_t postId);
+// The shops with their details, by id; one of them as the shop lists send it, its "distance"
+// measured from the form's "latitude" and "longitude".
+json shops(Context& ctx);
+json listShop(Call& call, const json& shop);
+// A shop's home-service plan: "busy", the booked half hours of each of the coming seven days, and
+// "service_time", its first and last bookable half hour.
+json timePlan(Context& ctx, int64_t storeId);
 }  // namespace rows
 
 }  // namespace devservice

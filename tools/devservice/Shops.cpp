@@ -181,6 +181,20 @@ bool flagOn(Call& call, const std::string& key) {
 
 }  // namespace
 
+json rows::shops(Context& ctx) {
+  return allStores(ctx);
+}
+
+json rows::listShop(Call& call, const json& shop) {
+  return ::devservice::listShop(call.ctx, shop, distanceFrom(call, shop));
+}
+
+json rows::timePlan(Context& ctx, int64_t storeId) {
+  json plan = ctx.store.row("SELECT * FROM time_plans WHERE store_id = ?", {storeId});
+  if (!plan.is_object()) return {{"busy", json::array()}, {"service_time", json::array({16, 40})}};
+  return {{"busy", parsed(plan["busy"])}, {"service_time", parsed(plan["service_time"])}};
+}
+
 // Whether a shop lies in a business area of the city: one of its own districts, or an area of the
 // sample data that lists it. "全部" is the whole district, which "county" narrows to.
 bool inBusinessArea(Context& ctx, const json& s, const std::string& business) {
@@ -248,31 +262,6 @@ json localShop(Call& call) {
     if (s["city"] == place || s["province"] == place) list.push_back(listShop(call.ctx, s, distanceFrom(call, s)));
   std::stable_sort(list.begin(), list.end(),
                    [](const json& a, const json& b) { return a["like_num"] > b["like_num"]; });
-  return ok(pageOf(list, page));
-}
-
-// "mapi/search_home_store": shops that come to the customer's home, in a city, by name; a
-// "service_time" (a half hour) leaves out shops booked then on "service_day".
-json homeStores(Call& call) {
-  auto page = call.page(12);
-  const std::string city = call.textOr("city", ""), text = call.textOr("search_content", "");
-  json list = json::array();
-  for (const auto& s : allStores(call.ctx)) {
-    const int64_t kind = s["is_subscribe"].is_null() ? 0 : s["is_subscribe"].get<int64_t>();
-    if ((kind & 2) == 0) continue;
-    if (!city.empty() && s["city"] != city) continue;
-    if (!text.empty() && lq::convert::describe(s["store_name"]).find(text) == std::string::npos) continue;
-    if (call.has("service_time")) {
-      const int64_t slot = call.integer("service_time");
-      json plan = call.ctx.store.row("SELECT busy FROM time_plans WHERE store_id = ?", {s["id"].get<int64_t>()});
-      json busy = plan.is_object() ? parsed(plan["busy"]) : json::array();
-      json day = busy.empty() ? json::array() : busy[0];
-      if (std::find(day.begin(), day.end(), json(slot)) != day.end()) continue;
-    }
-    list.push_back(listShop(call.ctx, s, distanceFrom(call, s)));
-  }
-  std::stable_sort(list.begin(), list.end(),
-                   [](const json& a, const json& b) { return a["distance"] < b["distance"]; });
   return ok(pageOf(list, page));
 }
 
@@ -879,7 +868,6 @@ const Part& shopsPart() {
       "shops", kSchema, seed, [](Context& ctx) {
         ctx.add("mapi/get_store_distance", Access::Anyone, storeDistance);
         ctx.add("mapi/local_shop", Access::Anyone, localShop);
-        ctx.add("mapi/search_home_store", Access::Anyone, homeStores);
         ctx.add("mapi/get_post_rank_top", Access::Anyone, postRank);
         ctx.add("mapi/get_store_rank_top", Access::Anyone, storeRank);
         ctx.add("mapi/get_list_show_time", Access::Anyone, showTime);

@@ -71,6 +71,16 @@ class PickerView : public View {
   void chooseRow(long row, long component);
   Size sizeThatFits(Size size) const override { return {size.width > 0 ? size.width : 320, 216}; }
 
+  // The wheels side by side, centred in the bounds: the delegate's widths, or equal shares of the
+  // width. The rectangle of a component's wheel (empty for no such component).
+  Rect rectForComponent(long component);
+  // Drawn: each wheel's selected row on the middle line between two hairlines, the rows around it
+  // above and below in a lighter colour. A tap on a row above or below the middle line settles
+  // its wheel on that row (chooseRow).
+  void drawRect(const Rect& rect) override;
+  bool drawsContent() const override { return true; }
+  void touchesEnded(const TouchList& touches, const Event* event) override;
+
  private:
   std::weak_ptr<PickerViewDataSource> dataSource_;
   std::weak_ptr<PickerViewDelegate> delegate_;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/Path.h"
+#include "kit/text/Font.h"
+#include "kit/text/TextMeasurer.h"
 #include "kit/views/Touch.h"
 
 namespace kit {
@@ -125,6 +130,60 @@ void SegmentedControl::touchesEnded(const TouchList& touches, const Event* event
   } else {
     sendActionsForControlEvents(ControlEventValueChanged);
   }
+}
+
+void SegmentedControl::drawRect(const Rect&) {
+  auto* gc = GraphicsContext::current();
+  if (!gc || segments_.empty()) return;
+  const Color tint = tintColor();
+  const Rect b = bounds();
+  const Rect outline{b.x() + 0.5, b.y() + 0.5, b.width() - 1, b.height() - 1};
+  constexpr double kCorner = 4;
+  gc->save();
+  if (!isEnabled()) gc->setAlpha(0.5);
+  gc->save();
+  gc->clipToPath(Path::roundedRect(outline, kCorner));
+  if (selected_ != kNoSegment) {
+    gc->setFillColor(tint);
+    gc->fillRect(rectForSegmentAtIndex(static_cast<size_t>(selected_)));
+  }
+  gc->setFillColor(tint);
+  for (size_t i = 1; i < segments_.size(); ++i) {
+    const Rect r = rectForSegmentAtIndex(i);
+    gc->fillRect({r.x() - 0.5, b.y(), 1, b.height()});
+  }
+  gc->restore();
+  gc->setStrokeColor(tint);
+  gc->setLineWidth(1);
+  gc->strokePath(Path::roundedRect(outline, kCorner));
+
+  const Font font = Font::system(13);
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    const auto& segment = segments_[i];
+    const Rect r = rectForSegmentAtIndex(i);
+    const bool chosen = static_cast<long>(i) == selected_;
+    gc->save();
+    if (!segment.enabled) gc->setAlpha(0.5);
+    if (segment.image) {
+      const Size size = segment.image->size();
+      gc->drawImage(*segment.image, {r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height});
+    } else if (!segment.title.empty()) {
+      TextAttributes attributes;
+      if (auto own = titleTextAttributesForState(chosen ? ControlStateSelected : ControlStateNormal)) attributes = *own;
+      if (!attributes.foregroundColor) attributes.foregroundColor = chosen ? Color::whiteColor() : tint;
+      const Font& shown = attributes.font ? *attributes.font : font;
+      AttributedString text(segment.title, attributes);
+      TextLayoutOptions options;
+      options.numberOfLines = 1;
+      options.lineBreakMode = LineBreakMode::TruncateTail;
+      options.alignment = TextAlignment::Center;
+      options.maxSize = {r.width() - 8, 0};
+      const double height = TextMeasurer::current().measure(text, shown, options).size.height;
+      gc->drawText(text, {r.x() + 4, r.midY() - height / 2, r.width() - 8, height}, shown, options);
+    }
+    gc->restore();
+  }
+  gc->restore();
 }
 
 }  // namespace kit

@@ -56,6 +56,13 @@ class SegmentedControl : public Control {
 
   void touchesEnded(const TouchList& touches, const Event* event) override;
 
+  // The drawn look: a rounded outline in the tint colour with hairline dividers, the selected
+  // segment filled with the tint colour; titles centred, white on the selected segment and in
+  // the tint colour elsewhere (the title attributes of the state, when set, take precedence);
+  // images centred. A disabled control or segment is drawn at half strength.
+  void drawRect(const Rect& rect) override;
+  bool drawsContent() const override { return true; }
+
  private:
   struct Segment {
     std::string title;

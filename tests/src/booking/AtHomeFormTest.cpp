@@ -9,7 +9,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
 #include "kit/views/Window.h"
-#include "order/AffirExtinfo.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 #include "support/LoopbackScreen.h"
 

@@ -16,9 +16,9 @@
 #include "kit/system/Reachability.h"
 #include "lq/RefreshFooter.h"
 #include "lq/WaterfallGridView.h"
-#include "order/AffirExtinfo.h"
 #include "search/VZFilterView.h"
 #include "search/VZPopFilterView.h"
+#include "service/AffirExtinfo.h"
 #include "ui/lists/VZCompoundListView.h"
 
 namespace goodstest {

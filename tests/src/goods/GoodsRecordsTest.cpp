@@ -5,7 +5,7 @@
 #include "feed/VZFeedItem.h"
 #include "foundation/values/VZMoney.h"
 #include "lq/Model.h"
-#include "order/AffirExtinfo.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZGoodsInfoItem.h"
 #include "service/VZImageItem.h"
 #include "service/VZMantleStoreItem.h"

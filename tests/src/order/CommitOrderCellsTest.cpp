@@ -8,10 +8,10 @@
 #include "kit/controls/Switch.h"
 #include "kit/text/Text.h"
 #include "lq/AttributedLabel.h"
-#include "order/AffirExtinfo.h"
 #include "order/VZCommitOrderTypeCell.h"
 #include "order/VZInsuranceContentCell.h"
 #include "order/VZInsuranceSwitchCell.h"
+#include "service/AffirExtinfo.h"
 #include "support/TestWindow.h"
 
 namespace ordertest {

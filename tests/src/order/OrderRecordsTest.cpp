@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "order/AffirExtinfo.h"
 #include "order/VZMyCouponsViewController.h"
 #include "order/VZOrderTypeInfoObject.h"
 #include "pay/VZPayService.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZShopProfileItem.h"

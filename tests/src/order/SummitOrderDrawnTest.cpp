@@ -2,9 +2,9 @@
 #include "SummitOrderFixture.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
-#include "order/AffirExtinfo.h"
 #include "order/VZCommitOrderInfoCell.h"
 #include "order/VZCommitOrderTypeCell.h"
+#include "service/AffirExtinfo.h"
 #include "service/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
 

@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "devservice/Server.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Settings.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 
@@ -31,6 +32,9 @@ class LaunchedApp : public ::testing::Test {
     for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = server.baseUrl();
     env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
     lqtest::useEnvironment(env);
+    // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
+    // searches the desktop's map answers.
+    kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";

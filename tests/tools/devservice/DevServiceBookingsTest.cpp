@@ -1,13 +1,18 @@
 // The sample account's service addresses through the user service against the development
 // service: the list with her default first and its count, and another user's list refused; adding,
-// changing and deleting an address, the booking count and the cancelling of a booking order.
+// changing and deleting an address, the booking count and the cancelling of a booking order; the
+// shops that can come at home at a day and hour, by sort and keyword, leaving out a booked shop.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "DevServiceFixture.h"
 #include "service/VZCommonAddressItem.h"
+#include "service/VZShopProfileItem.h"
 #include "service/VZUserService.h"
+#include "shop/VZShopService.h"
 
 namespace {
 
@@ -111,6 +116,67 @@ TEST_F(DevServiceBookings, AddressesAreAddedChangedAndDeletedAndOutliveARestart)
   EXPECT_TRUE(count["content"]["count"].is_number_integer());
   // No such booking order of hers: refused, and only status 2 may be set.
   EXPECT_TRUE(call(&VZUserService::userCancelOrderByOrderId, {{"order_id", "LQP0"}}).is_null());
+}
+
+// Today in China's time as the time sheet gives a day ("2016-3-5").
+std::string todayInChina() {
+  const std::time_t t = std::time(nullptr) + 8 * 3600;
+  std::tm d{};
+  gmtime_r(&t, &d);
+  return std::to_string(d.tm_year + 1900) + "-" + std::to_string(d.tm_mon + 1) + "-" + std::to_string(d.tm_mday);
+}
+
+TEST_F(DevServiceBookings, HomeShopsComeByDayHourSortAndKeywordAndABookedShopIsLeftOut) {
+  auto shops = kit::make<VZShopService>();
+  shops->init();
+  auto search = [&](json p) {
+    std::optional<VZShopService::ShopList> found;
+    shops->searchStoreListToHome(
+        p, false, [&](const std::string&, const VZShopService::ShopList& l) { found = l; },
+        [&](const std::optional<kit::Error>&, const json&) { found = VZShopService::ShopList{}; });
+    EXPECT_TRUE(lqtest::runUntil([&] { return found.has_value(); }, 10));
+    return found.value_or(VZShopService::ShopList{});
+  };
+  const json form = {{"city", "杭州"},      {"latitude", 30.25f},
+                     {"longitude", 120.2f}, {"service_day", todayInChina()},
+                     {"service_time", 28},  {"order", "recommend*desc"}};
+  const auto recommended = search(form);
+  ASSERT_FALSE(recommended.empty());
+  // The shops of the city that come to the home (the one serving only at home among them), and none
+  // that serves only at its premises.
+  std::set<std::string> names;
+  for (const auto& shop : recommended) names.insert(shop->store_name.value_or(""));
+  EXPECT_TRUE(names.count("杭州上门美甲"));
+  EXPECT_FALSE(names.count("西湖指尖美甲"));
+  EXPECT_FALSE(names.count("滨江小美甲"));
+
+  json bySales = form;
+  bySales["order"] = "sales_num*desc";
+  const auto sold = search(bySales);
+  ASSERT_EQ(sold.size(), recommended.size());
+  for (size_t i = 1; i < sold.size(); ++i)
+    EXPECT_GE(sold[i - 1]->subscribe_count.value_or(0), sold[i]->subscribe_count.value_or(0));
+
+  json named = form;
+  named["search_content"] = "上门";
+  for (const auto& shop : search(named)) EXPECT_NE(shop->store_name->find("上门"), std::string::npos);
+
+  // A half hour the shop's plan has booked today leaves the shop out; its hours bound the rest.
+  const int64_t id = *recommended.front()->store_id;
+  json plan;
+  shops->getTimePlanWeek(
+      {{"store_id", id}}, [&](const std::string&, const json& r) { plan = r; }, nullptr);
+  ASSERT_TRUE(lqtest::runUntil([&] { return !plan.is_null(); }, 10));
+  const json busy = plan["week_busy_plan"];
+  auto listed = [&](int64_t slot) {
+    json p = form;
+    p["service_time"] = slot;
+    for (const auto& shop : search(p))
+      if (shop->store_id == id) return true;
+    return false;
+  };
+  if (busy.is_array() && !busy.empty() && !busy[0].empty()) EXPECT_FALSE(listed(busy[0][0].get<int64_t>()));
+  EXPECT_FALSE(listed(2));  // 1:00 is outside every shop's hours
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "kit/controls/SegmentedControl.h"
 #include "kit/controls/Slider.h"
 #include "kit/controls/Switch.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/system/Application.h"
 #include "kit/views/Animation.h"
 #include "kit/views/Input.h"
@@ -77,6 +79,32 @@ TEST_F(SmallControlsTest, SwitchAndSliderFollowTheFinger) {
   EXPECT_DOUBLE_EQ(slider->value(), 0);
 }
 
+TEST_F(SmallControlsTest, SegmentedControlDrawsTheSelectedSegmentFilledAndItsTitles) {
+  auto seg = make<kit::SegmentedControl>();
+  seg->initWithItems({"款式", "店铺"});
+  seg->setFrame({0, 0, 200, 30});
+  seg->setTintColor(kit::Color{1, 0, 0, 1});
+  seg->setSelectedSegmentIndex(1);
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*seg, 1));
+  // Per half: red pixels, and pixels that are neither red nor clear (titles blended with the fill or
+  // the background).
+  auto count = [&](int x0, int x1, bool red) {
+    int n = 0;
+    for (int y = 2; y < m.rows - 2; ++y)
+      for (int x = x0; x < x1; ++x) {
+        auto p = m.at<cv::Vec4b>(y, x);
+        const bool isRed = p[3] > 200 && p[2] > 200 && p[1] < 40 && p[0] < 40;
+        n += red ? isRed : (p[3] > 40 && !isRed);
+      }
+    return n;
+  };
+  const int half = m.cols / 2;
+  EXPECT_GT(count(half + 2, m.cols - 2, true), (half - 4) * (m.rows - 4) / 2) << "the selected half is filled";
+  EXPECT_GT(count(half + 2, m.cols - 2, false), 20) << "a white title on the fill";
+  EXPECT_GT(count(2, half - 2, true), 20) << "a red title on the other half";
+  EXPECT_LT(count(2, half - 2, true), (half - 4) * (m.rows - 4) / 4);
+}
+
 TEST_F(SmallControlsTest, SegmentedControlSelectsTheTappedSegment) {
   auto seg = make<kit::SegmentedControl>();
   seg->initWithItems({"全部", "美甲", "美睫"});
@@ -129,6 +157,31 @@ struct Cities : kit::PickerViewDataSource, kit::PickerViewDelegate {
   std::optional<std::string> titleForRow(kit::PickerView&, long r, long c) override { return rows[c][r]; }
   void didSelectRow(kit::PickerView&, long r, long c) override { picked.push_back(rows[c][r]); }
 };
+
+TEST_F(SmallControlsTest, PickerWheelsAreDrawnAndATapAboveOrBelowTheMiddleSettlesOnThatRow) {
+  auto picker = add<kit::PickerView>({0, 400, 375, 216});
+  auto cities = std::make_shared<Cities>();
+  picker->setDataSource(cities);
+  picker->setDelegate(cities);
+  EXPECT_EQ(picker->rectForComponent(1), Rect(187.5, 0, 187.5, 216));
+  // Ink on each wheel's middle line (the selected rows' titles).
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*picker, 1));
+  auto inked = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += m.at<cv::Vec4b>(y, x)[3] > 100;
+    return n;
+  };
+  EXPECT_GT(inked(60, 130, 100, 116), 10);
+  EXPECT_GT(inked(245, 315, 100, 116), 10);
+
+  kit::input::tap(Point{280, 400 + 108 + 32});  // one row below the middle of the second wheel
+  EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+  kit::input::tap(Point{280, 400 + 108});      // the middle: nothing
+  kit::input::tap(Point{90, 400 + 108 - 32});  // above the first row: no such row
+  kit::input::tap(Point{90, 400 + 108 + 30});
+  EXPECT_EQ(cities->picked, (std::vector<std::string>{"海淀", "上海"}));
+}
 
 TEST_F(SmallControlsTest, PickersSelectFromCodeQuietlyAndFromTheUserWithCallbacks) {
   auto picker = add<kit::PickerView>({0, 400, 375, 216});

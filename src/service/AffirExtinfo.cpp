@@ -1,4 +1,4 @@
-#include "order/AffirExtinfo.h"
+#include "service/AffirExtinfo.h"
 
 #include "lq/Convert.h"
 

@@ -1,0 +1,146 @@
+#include "booking/VZStoreToHomeVC.h"
+
+#include "foundation/values/VZStringUtil.h"
+#include "kit/core/Guard.h"
+#include "lq/RefreshHeader.h"
+#include "service/AffirExtinfo.h"
+#include "service/GlobalDataModel.h"
+#include "service/VZShopProfileItem.h"
+#include "shop/VZShopService.h"
+#include "shop/VZShopTableCell.h"
+#include "ui/routes/VZShopRoutes.h"
+
+using json = nlohmann::json;
+
+namespace {
+constexpr double kBarTop = 64;
+const char* const kSorts[] = {"recommend*desc", "sales_num*desc"};
+const char* const kTitles[] = {"推荐", "销量"};
+}  // namespace
+
+const std::shared_ptr<VZShopService>& VZStoreToHomeVC::shopService() {
+  if (!shopService_) {
+    shopService_ = kit::make<VZShopService>();
+    shopService_->init();
+  }
+  return shopService_;
+}
+
+void VZStoreToHomeVC::viewDidLoad() {
+  VZTableBaseVC::viewDidLoad();
+  const double width = view()->bounds().size.width;
+  headerView_ = kit::make<VZExtendSegmentView>();
+  headerView_->initWithFrame({0, kBarTop, width, kSortBarHeight}, 0, 2, weakSelf<VZStoreToHomeVC>(),
+                             weakSelf<VZStoreToHomeVC>());
+  headerView_->setSuperView(view());
+  view()->addSubview(headerView_);
+  auto inset = tableView()->contentInset();
+  inset.top = kSortBarHeight + kBarTop;
+  tableView()->setContentInset(inset);
+}
+
+json VZStoreToHomeVC::getParames() const {
+  json p = json::object();
+  p["city"] = VZStringUtil::getCityNameWithOutSuffix(GlobalDataModel::sharedInstance()->user_selected_city());
+  const kit::LocationCoordinate2D place = affirExtinfo_ ? affirExtinfo_->locationOfToHome : kit::LocationCoordinate2D{};
+  p["latitude"] = static_cast<float>(place.latitude);
+  p["longitude"] = static_cast<float>(place.longitude);
+  if (affirExtinfo_ && affirExtinfo_->subscribe_year) p["service_day"] = *affirExtinfo_->subscribe_year;
+  p["service_time"] = affirExtinfo_ ? affirExtinfo_->subscribe_hour : 0;
+  p[searchKey_["key"].get<std::string>()] = searchKey_["value"];
+  if (VZStringUtil::shareInstance()->isNONil(searchText_)) p["search_content"] = *searchText_;
+  return p;
+}
+
+void VZStoreToHomeVC::startRefresh() {
+  if (header()) header()->beginRefreshing();
+  loadData();
+}
+
+void VZStoreToHomeVC::loadData() {
+  VZTableBaseVC::loadData();
+  if (!checkNetWork()) {
+    showNoNetTip();
+    if (header()) header()->endRefreshing();
+    return;
+  }
+  request(false);
+}
+
+void VZStoreToHomeVC::loadMoreData() {
+  VZTableBaseVC::loadMoreData();
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return;  // the base ended the footer's refresh
+  }
+  request(true);
+}
+
+void VZStoreToHomeVC::request(bool loadMore) {
+  auto weak = weakSelf<VZStoreToHomeVC>();
+  shopService()->searchStoreListToHome(
+      getParames(), loadMore,
+      kit::guard(weak,
+                 [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
+                   if (!loadMore) storeListArray_.clear();
+                   storeListArray_.insert(storeListArray_.end(), shops.begin(), shops.end());
+                   if (!loadMore) {
+                     if (storeListArray_.empty())
+                       showEmptyView(std::string(kEmptyText), true);
+                     else
+                       showEmptyView(std::nullopt, false);
+                   }
+                   tableView()->reloadData();
+                   loadDataFinishWithHeader(!loadMore, shops);
+                   // The top of the list, below the sort bar.
+                   if (!loadMore) tableView()->setContentOffset({0, -tableView()->contentInset().top}, true);
+                 }),
+      kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
+        // The list keeps what it shows, and a failed next page can be asked for again.
+        loadDataFailWithHeader(!loadMore);
+        showNetWrokError(error, response);
+      }));
+}
+
+long VZStoreToHomeVC::numberOfSegmentInView(VZExtendSegmentView&) {
+  return 2;
+}
+
+long VZStoreToHomeVC::viewTypeForSegmentAtIndex(VZExtendSegmentView&, long) {
+  return 2;
+}
+
+std::vector<long> VZStoreToHomeVC::stateArrayForSegmentAtIndex(VZExtendSegmentView&, long) {
+  return {0, 2};
+}
+
+kit::ImagePtr VZStoreToHomeVC::imageForSegmentAtIndex(VZExtendSegmentView&, long, long) {
+  return nullptr;
+}
+
+std::optional<std::string> VZStoreToHomeVC::titileForSegmentAtIndex(VZExtendSegmentView&, long index, long) {
+  if (index < 0 || index > 1) return std::nullopt;
+  return std::string(kTitles[index]);
+}
+
+void VZStoreToHomeVC::didSelectedSegmentView(VZExtendSegmentView&, VZExtendItemView&, long index) {
+  if (index < 0 || index > 1) return;
+  searchKey_ = {{"key", "order"}, {"value", kSorts[index]}};
+  loadData();
+}
+
+int64_t VZStoreToHomeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
+  return static_cast<int64_t>(storeListArray_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> VZStoreToHomeVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                           const kit::IndexPath& ip) {
+  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeListArray_.size());
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
+                                         inList ? storeListArray_[static_cast<size_t>(ip.row)] : nullptr);
+}
+
+void VZStoreToHomeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.row < 0 || ip.row >= static_cast<int64_t>(storeListArray_.size())) return;
+  pushVC(VZRoutes::store(storeListArray_[static_cast<size_t>(ip.row)]));
+}
