@@ -221,9 +221,40 @@ json createEvaluation(Call& call) {
              {"post", {{"post_id", postId}, {"post_image", pictures.empty() ? json("") : pictures[0]}}}});
 }
 
-// The sample evaluations (the shops' section of the sample data). A data file whose shops were
-// seeded before the evaluations had a part of their own holds them already.
+int64_t fenOfYuan(const json& yuan) {
+  return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
+}
+
+// Orders of the sample account waiting for their evaluation, as bought group deals with their
+// codes; an order the group-deal part holds already stays as it is.
+void seedOrders(Context& ctx, const json& section) {
+  for (const auto& o : section.value("deal_orders", json::array())) {
+    const std::string id = o.at("order_id").get<std::string>();
+    const int64_t created = ctx.now() - o.value("age", int64_t{0});
+    const int64_t validEnd = created + o.value("valid_days", int64_t{90}) * 86400;
+    ctx.store.exec(
+        "INSERT OR IGNORE INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, "
+        "order_fen, payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, o.at("user").get<int64_t>(), o.at("coupons_id").get<int64_t>(), o.at("store_id").get<int64_t>(),
+         o.at("order_title").get<std::string>(), o.value("order_image", std::string()), fenOfYuan(o.at("order_price")),
+         fenOfYuan(o.value("payed_price", json(0))), fenOfYuan(o.value("pay_price", json(0))),
+         o.at("total_items_num").get<int64_t>(), o.at("mix_status").get<int64_t>(), Context::timeText(created),
+         Context::timeText(created), Context::timeText(validEnd)});
+    for (const auto& c : o.value("codes", json::array()))
+      ctx.store.exec(
+          "INSERT OR IGNORE INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "
+          "VALUES (?, ?, ?, ?, ?)",
+          {c.at("item_id").get<int64_t>(), id, c.at("consume_secret").get<int64_t>(),
+           c.at("item_status").get<int64_t>(), validEnd});
+  }
+}
+
+// The sample evaluations (the shops' section of the sample data) and the orders to evaluate. A
+// data file whose shops were seeded before the evaluations had a part of their own holds the
+// evaluations already.
 void seed(Context& ctx, const json& data) {
+  seedOrders(ctx, data.value("evaluations", json::object()));
   if (ctx.store.integer("SELECT COUNT(*) FROM evaluations") > 0) return;
   const json shops = data.value("shops", json::object());
   for (const auto& e : shops.value("evaluations", json::array())) {

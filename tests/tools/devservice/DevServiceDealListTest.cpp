@@ -73,7 +73,8 @@ TEST_F(DealList, TheSampleAccountsCodesComeGroupedByPaidOrder) {
   auto o = send("mapi/get_user_coupons_instance_list");
   ASSERT_EQ(o.successes, 1) << o.response.dump();
   const json& content = o.response["content"];
-  ASSERT_EQ(content.size(), 1u) << content.dump();  // the unpaid order has no codes to show
+  // The paid order, then the completed one waiting for its evaluation; the unpaid order has no codes.
+  ASSERT_EQ(content.size(), 2u) << content.dump();
   auto section = VZCouponsItem::codesSection(content[0]);
   EXPECT_EQ(section->store_info->store_name, "甲漆坊旗舰店");
   EXPECT_EQ(section->coupons_name, "甲漆坊旗双人套餐");

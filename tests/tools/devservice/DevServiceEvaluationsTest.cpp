@@ -100,6 +100,8 @@ TEST_F(DevServiceEvaluations, OnlyTheUsersUnevaluatedOrdersAreEvaluated) {
   auto first = send("mapi/create_new_evaluation", form("LQ20261201002"));
   ASSERT_EQ(first.successes, 1) << first.response.dump();
   EXPECT_TRUE(first.response["content"]["post"]["post_id"].is_number());
+  auto completed = send("mapi/create_new_evaluation", form("LQ20261210003"));
+  EXPECT_EQ(completed.successes, 1) << "a completed group-deal order: " << completed.response.dump();
 
   const struct {
     const char* orderId;

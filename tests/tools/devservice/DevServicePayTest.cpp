@@ -84,7 +84,7 @@ TEST_F(DevServicePay, TheSampleAccountsAnswersMapToRecords) {
         pay()->getOrderList({{"order_status", "-1"}}, false, ok, fail);
     });
     ASSERT_TRUE(orders);
-    ASSERT_EQ(orders->size(), 2u);
+    ASSERT_EQ(orders->size(), 3u);
     for (const auto& o : *orders) EXPECT_EQ(o->coupons_name, o->order_title);
   }
 
@@ -185,7 +185,7 @@ TEST_F(DevServicePay, ABookingIsPaidFromTheBalanceWithThePayPassword) {
   auto codes =
       await<VZPayService::CouponsList>([&](auto ok, auto fail) { pay()->getMyCouponsGroup(json::object(), ok, fail); });
   ASSERT_TRUE(codes);
-  EXPECT_EQ(codes->size(), 2u) << "the paid order's codes join the list";
+  EXPECT_EQ(codes->size(), 3u) << "the paid order's codes join the list";
   EXPECT_LT(balance(), 55045);
   EXPECT_FALSE((await<std::shared_ptr<VZRechargebleCardItem>>(
       [&](auto ok, auto fail) { pay()->rechargeByCardCode(VZExchangeVC::paramsForCode("LQ8888ABCD"), ok, fail); })));
