@@ -109,6 +109,7 @@ TEST_F(DevServiceEvaluations, OnlyTheUsersUnevaluatedOrdersAreEvaluated) {
   } refused[] = {
       {"LQ20261201002", "该订单已评价"},              // evaluated already
       {"LQ20261210001", "订单尚未完成，暂不能评价"},  // a paid group-deal order whose vouchers are unused
+      {"LQB20261218001", "订单不存在"},               // a booking still to be paid
       {"LQ-NO-SUCH-ORDER", "订单不存在"},
   };
   for (const auto& r : refused) {
@@ -116,6 +117,14 @@ TEST_F(DevServiceEvaluations, OnlyTheUsersUnevaluatedOrdersAreEvaluated) {
     EXPECT_EQ(o.failures, 1) << r.orderId;
     EXPECT_EQ(o.response.value("message", json()), r.message) << r.orderId << ": " << o.response.dump();
   }
+  // Once paid, the booking is evaluated.
+  auto paid = send(
+      "api/pay_order",
+      {{"order_id", "LQB20261218001"}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"finance_type", "user"}});
+  ASSERT_EQ(paid.successes, 1) << paid.response.dump();
+  auto booking = send("mapi/create_new_evaluation", form("LQB20261218001"));
+  EXPECT_EQ(booking.successes, 1) << "a paid booking: " << booking.response.dump();
+
   json bad = form("LQ20261201001");
   bad["punctual_grade"] = "3.5";
   EXPECT_EQ(send("mapi/create_new_evaluation", bad).failures, 1) << "a grade is a whole number of stars";
