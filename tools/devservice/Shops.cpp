@@ -751,6 +751,7 @@ const Part& shopsPart() {
                            ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);
                            ctx.add("mapi/get_store_all_coupons", Access::Anyone, storeDeals);
                            ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);
+                           // The evaluations of shops, goods and group deals are served by their own part.
                          }};
   return part;
 }
