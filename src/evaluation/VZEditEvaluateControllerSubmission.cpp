@@ -264,7 +264,7 @@ void VZEditEvaluateController::requestSucceeded(const json& response, const json
                    {"store_name", storeName_ ? json(*storeName_) : json()}};
   auto result = kit::make<VZEvaluteResultController>();
   result->initWithShowBackButton(true);
-  result->setShareDic(std::move(shareDic), postArray_.empty() ? nullptr : postArray_.front());
+  result->setShareDic(std::move(shareDic), postArray_);
   if (auto nav = navigationController()) nav->pushViewController(result, true);
 }
 

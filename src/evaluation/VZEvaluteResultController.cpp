@@ -62,9 +62,9 @@ std::string described(const json& object, const char* key) {
 
 }  // namespace
 
-void VZEvaluteResultController::setShareDic(const json& shareDic, kit::ImagePtr postImage) {
+void VZEvaluteResultController::setShareDic(const json& shareDic, std::vector<kit::ImagePtr> photos) {
   shareDic_ = std::make_shared<json>(shareDic.is_object() ? shareDic : json::object());
-  postImage_ = std::move(postImage);
+  photos_ = std::move(photos);
 }
 
 void VZEvaluteResultController::viewDidLoad() {
@@ -179,22 +179,29 @@ void VZEvaluteResultController::frameChaged() {
   });
 }
 
-bool VZEvaluteResultController::share(long index) {
-  auto sns = VZSnsModel::shareInstance();
-  sns->setDelegate(std::weak_ptr<VZResultDelegate>(self<VZEvaluteResultController>()));
-  const json& dic = *shareDic_;
+std::shared_ptr<VZShareData> VZEvaluteResultController::shareData() const {
+  static const json kNone = json::object();
+  const json& dic = shareDic_ ? *shareDic_ : kNone;
   auto data = std::make_shared<VZShareData>();
   data->postId = described(dic, "post_id");
   data->userName = lq::convert::describe(
       GlobalDataModel::sharedInstance()->userName() ? json(*GlobalDataModel::sharedInstance()->userName()) : json());
   data->imageId = described(dic, "store_logo");
-  data->shareImage = postImage_;
+  data->shareImage = postImage();
+  data->contentImage.assign(photos_.begin(), photos_.end());
   const auto entries = dic.contains("post_arr") && dic["post_arr"].is_array() ? dic["post_arr"] : json::array();
   if (!entries.empty()) {
     data->imageId = described(entries[0], "file_id");
     data->imageHeight = lq::convert::integerOf(entries[0].value("height", json()));
     data->imageWidth = lq::convert::integerOf(entries[0].value("width", json()));
   }
+  return data;
+}
+
+bool VZEvaluteResultController::share(long index) {
+  auto sns = VZSnsModel::shareInstance();
+  sns->setDelegate(std::weak_ptr<VZResultDelegate>(self<VZEvaluteResultController>()));
+  auto data = shareData();
   if (titleArray_.size() < 4) return true;
   static std::mt19937 random{std::random_device{}()};
   const auto& text = titleArray_[random() & 3];

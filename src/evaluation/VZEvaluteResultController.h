@@ -20,6 +20,7 @@ class VZBannerItem;
 class VZPlazaCycleView;
 class VZPostService;
 class VZEvalutionResultShareView;
+class VZShareData;
 
 // The page after a booking's evaluation: thanks, the activity banners and six share targets.
 // Every share is recorded with the service first; every share the network reports as done asks
@@ -35,10 +36,14 @@ class VZEvaluteResultController : public VZBaseVC,
   };
 
   // "order_id", "post_id", "post_arr" (the image entries), "post_content", "store_logo",
-  // "store_name"; with the first photo of the evaluation ("post_image").
-  void setShareDic(const nlohmann::json& shareDic, kit::ImagePtr postImage);
+  // "store_name"; with the evaluation's photos in grid order, the pictures of the entries, whose
+  // first is the share's thumbnail ("post_image").
+  void setShareDic(const nlohmann::json& shareDic, std::vector<kit::ImagePtr> photos);
   const nlohmann::json& shareDic() const { return *shareDic_; }
-  const kit::ImagePtr& postImage() const { return postImage_; }
+  kit::ImagePtr postImage() const { return photos_.empty() ? nullptr : photos_.front(); }
+  // What a share hands to the social model, without its text: the post, the user, the picture's
+  // id and size (the first image entry's, else the shop's logo), the thumbnail and the photos.
+  std::shared_ptr<VZShareData> shareData() const;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -71,7 +76,7 @@ class VZEvaluteResultController : public VZBaseVC,
   void placeShareArea(double headingY);
 
   std::shared_ptr<nlohmann::json> shareDic_;
-  kit::ImagePtr postImage_;
+  std::vector<kit::ImagePtr> photos_;
   std::vector<ShareText> titleArray_;
   std::vector<std::shared_ptr<VZBannerItem>> bannerArr_;
   std::shared_ptr<VZPostService> postService_;

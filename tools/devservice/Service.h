@@ -267,6 +267,8 @@ const Part& goodsPart();
 const Part& awardsPart();
 // "mapi/get_one_user_red_packet": the shops of a packet (RedPackets.cpp), served with the awards.
 json redPacketShops(Call& call);
+// The evaluations of shops, goods and group deals, and writing one of an order (Evaluations.cpp).
+const Part& evaluationsPart();
 // The served city ("上海") of a geo id of the served-city list; "" for one not served.
 std::string servedCityOfGeo(Context& ctx, const std::string& geoId);
 

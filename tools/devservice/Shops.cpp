@@ -1,6 +1,6 @@
 // Shops: shop lists and the one shop, rankings, a shop's posts and goods, one goods and an order's
-// snapshot, whether a shop hands out red packets, technicians, group deals, evaluations, booked
-// times, shop applications and claims. Prices are kept in fen and sent as the decimal numbers of
+// snapshot, whether a shop hands out red packets, technicians, group deals, booked times,
+// shop applications and claims. Prices are kept in fen and sent as the decimal numbers of
 // yuan the application reads.
 #include <algorithm>
 #include <cmath>
@@ -27,9 +27,6 @@ constexpr const char* kSchema =
     "support_red_packet INTEGER, festival_available INTEGER, available_period TEXT, use_rule TEXT, remark TEXT, "
     "cover TEXT, sold INTEGER, created INTEGER);"
     "CREATE TABLE IF NOT EXISTS deal_stores (coupons_id INTEGER, store_id INTEGER);"
-    "CREATE TABLE IF NOT EXISTS evaluations (id INTEGER PRIMARY KEY, store_id INTEGER, goods_id INTEGER, "
-    "coupons_id INTEGER, order_id TEXT, user_id INTEGER, image_grade INTEGER, server_grade INTEGER, "
-    "effect_grade INTEGER, punctual_grade INTEGER, content TEXT, pictures TEXT, created INTEGER);"
     "CREATE TABLE IF NOT EXISTS time_plans (store_id INTEGER PRIMARY KEY, service_time TEXT, busy TEXT);"
     "CREATE TABLE IF NOT EXISTS shop_orders (order_id TEXT PRIMARY KEY, user_id INTEGER, goods_id INTEGER, "
     "coupons_id INTEGER);"
@@ -640,141 +637,6 @@ json technicians(Call& call) {
   return ok(list);
 }
 
-// The grade class of an evaluation by its mean: 4 and up good, 3 and up neutral, below bad.
-std::string gradeClass(double mean) {
-  return mean >= 4 ? "positive" : mean >= 3 ? "neutral" : "bad";
-}
-
-double meanOf(const json& e) {
-  return (e["image_grade"].get<double>() + e["server_grade"].get<double>() + e["effect_grade"].get<double>() +
-          e["punctual_grade"].get<double>()) /
-         4.0;
-}
-
-json evaluationJson(Context& ctx, const json& e) {
-  json u = rows::userInfo(ctx, e["user_id"], std::nullopt);
-  json slides = json::array();
-  for (const auto& p : parsed(e["pictures"])) slides.push_back({{"file_id", p}, {"meta_id", p}});
-  return {{"user_id", e["user_id"]},
-          {"user_name", u.value("user_name", json())},
-          {"user_nick", u.value("user_nick", json())},
-          {"user_head_image", u.value("user_image", json())},
-          {"store_id", e["store_id"]},
-          {"image_grade", e["image_grade"]},
-          {"server_grade", e["server_grade"]},
-          {"effect_grade", e["effect_grade"]},
-          {"punctual_grade", e["punctual_grade"]},
-          {"average_grade", std::round(meanOf(e) * 10) / 10},
-          {"evaluation_content", e["content"]},
-          {"update_time", Context::timeText(ctx.epoch - e["created"].get<int64_t>())},
-          {"bound_id", e["goods_id"].is_number() ? e["goods_id"] : e["coupons_id"]},
-          {"bound_type", e["goods_id"].is_number() ? 1 : 2},
-          {"order_id", e["order_id"]},
-          {"ext_info", {{"post_slide", slides}}}};
-}
-
-// The evaluated column of each kind of evaluation path.
-const char* evaluatedColumn(const std::string& kind) {
-  return kind == "store" ? "store_id" : kind == "goods" ? "goods_id" : "coupons_id";
-}
-
-json evaluationsOf(Call& call, const std::string& kind) {
-  const char* column = evaluatedColumn(kind);
-  return call.ctx.store.rows(std::string("SELECT * FROM evaluations WHERE ") + column + " = ? ORDER BY created, id",
-                             {call.integer(column)});
-}
-
-json evaluationList(Call& call, const std::string& kind) {
-  auto page = call.page(10);
-  const std::string require = call.textOr("require_type", "all"), grade = call.textOr("grade_type", "");
-  json list = json::array();
-  for (const auto& e : evaluationsOf(call, kind))
-    if (require != "grade" || gradeClass(meanOf(e)) == grade) list.push_back(evaluationJson(call.ctx, e));
-  return ok({{"list_data", pageOf(list, page)}, {"total", list.size()}});
-}
-
-json evaluationInfo(Call& call, const std::string& kind) {
-  json all = evaluationsOf(call, kind);
-  json counts = {{"all_count", all.size()}, {"positive_count", 0}, {"neutral_count", 0}, {"bad_count", 0}};
-  double sums[5] = {0, 0, 0, 0, 0};
-  for (const auto& e : all) {
-    counts[gradeClass(meanOf(e)) + "_count"] = counts[gradeClass(meanOf(e)) + "_count"].get<int64_t>() + 1;
-    sums[0] += e["image_grade"].get<double>();
-    sums[1] += e["server_grade"].get<double>();
-    sums[2] += e["effect_grade"].get<double>();
-    sums[3] += e["punctual_grade"].get<double>();
-    sums[4] += meanOf(e);
-  }
-  auto average = [&](int i) { return all.empty() ? 0.0 : std::round(sums[i] / all.size() * 10) / 10; };
-  return ok({{"evaluation_count", counts},
-             {"total_store_grade",
-              {{"average_image_grade", average(0)},
-               {"average_server_grade", average(1)},
-               {"average_effect_grade", average(2)},
-               {"average_punctual_grade", average(3)},
-               {"average_grade", average(4)}}}});
-}
-
-json oneGoodsEvaluation(Call& call) {
-  json all = evaluationsOf(call, "goods");
-  json out = {{"count", all.size()}};
-  if (!all.empty()) out["evaluation"] = evaluationJson(call.ctx, all.front());
-  return ok(out);
-}
-
-// A grade of the evaluation form: a whole number from 1 to 5, sent as "4" or as "4.0".
-int64_t gradeOf(Call& call, const char* key) {
-  const std::string text = call.text(key);
-  char* end = nullptr;
-  const double g = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !(g >= 1 && g <= 5) || g != std::floor(g))
-    throw Fault{code::kBadRequest, std::string("field ") + key + " is not a grade", "参数错误"};
-  return static_cast<int64_t>(g);
-}
-
-// The photos of the evaluation's post ("post_content" → "slide" → "file_id"): pictures this
-// service holds, at most nine, each once; anything else in the post is not kept.
-json evaluationPictures(Call& call) {
-  json pictures = json::array();
-  if (!call.has("post_content")) return pictures;
-  const json post = json::parse(call.form.at("post_content"), nullptr, false);
-  if (!post.is_object() || !post.contains("slide") || !post["slide"].is_array()) return pictures;
-  for (const auto& slide : post["slide"]) {
-    if (!slide.is_object() || !slide.contains("file_id") || !slide["file_id"].is_string()) continue;
-    const std::string id = slide["file_id"].get<std::string>();
-    const bool known = call.ctx.store.integer("SELECT COUNT(*) FROM pictures WHERE id = ?", {id}) > 0;
-    if (known && std::find(pictures.begin(), pictures.end(), json(id)) == pictures.end()) pictures.push_back(id);
-    if (pictures.size() == 9) break;
-  }
-  return pictures;
-}
-
-// "mapi/create_new_evaluation": one evaluation of the user's own order, grades 1 to 5, with the
-// photos of its post. Times are kept as ages before the service's first start, as the seed gives
-// them.
-json createEvaluation(Call& call) {
-  const int64_t user = call.user();
-  json o = orderRow(call);
-  if (o["user_id"] != user) throw Fault{code::kNotFound, "not the user's order", "订单不存在"};
-  if (call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?",
-                             {o["order_id"].get<std::string>()}) > 0)
-    throw Fault{code::kBadRequest, "the order is evaluated", "该订单已评价"};
-  std::vector<int64_t> grades;
-  for (const char* key : {"image_grade", "server_grade", "effect_grade", "punctual_grade"})
-    grades.push_back(gradeOf(call, key));
-  json storeId = o["goods_id"].is_number() ? goodsRow(call.ctx, o["goods_id"])["store_id"]
-                                           : dealRow(call.ctx, o["coupons_id"])["store_id"];
-  const int64_t id = call.ctx.store.insert(
-      "INSERT INTO evaluations (store_id, goods_id, coupons_id, order_id, user_id, image_grade, server_grade, "
-      "effect_grade, punctual_grade, content, pictures, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {storeId.get<int64_t>(),
-       o["goods_id"].is_number() ? Store::Value(o["goods_id"].get<int64_t>()) : Store::Value(nullptr),
-       o["coupons_id"].is_number() ? Store::Value(o["coupons_id"].get<int64_t>()) : Store::Value(nullptr),
-       o["order_id"].get<std::string>(), user, grades[0], grades[1], grades[2], grades[3],
-       call.textOr("evaluation_content", ""), evaluationPictures(call).dump(), call.ctx.epoch - call.ctx.now()});
-  return ok({{"evaluation_id", id}});
-}
-
 // "mapi/timeplan/week": the booked half hours of each of the coming seven days and the shop's
 // home-service hours as two half-hour numbers.
 json timePlan(Call& call) {
@@ -833,18 +695,6 @@ void seed(Context& ctx, const json& data) {
   for (const auto& r : shops.value("deal_stores", json::array()))
     ctx.store.exec("INSERT INTO deal_stores (coupons_id, store_id) VALUES (?, ?)",
                    {r.at(0).get<int64_t>(), r.at(1).get<int64_t>()});
-  for (const auto& e : shops.value("evaluations", json::array())) {
-    const json g = e.at("grades");
-    auto id = [&](const char* key) {
-      return e.contains(key) ? Store::Value(e[key].get<int64_t>()) : Store::Value(nullptr);
-    };
-    ctx.store.exec(
-        "INSERT INTO evaluations (store_id, goods_id, coupons_id, user_id, image_grade, server_grade, effect_grade, "
-        "punctual_grade, content, pictures, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {e.at("store_id").get<int64_t>(), id("goods_id"), id("coupons_id"), e.at("user").get<int64_t>(),
-         g.at(0).get<int64_t>(), g.at(1).get<int64_t>(), g.at(2).get<int64_t>(), g.at(3).get<int64_t>(),
-         e.value("content", ""), e.value("pictures", json::array()).dump(), e.value("age", int64_t{0})});
-  }
   for (const auto& p : shops.value("plans", json::array()))
     ctx.store.exec("INSERT OR REPLACE INTO time_plans (store_id, service_time, busy) VALUES (?, ?, ?)",
                    {p.at("store_id").get<int64_t>(), p.value("service_time", json::array()).dump(),
@@ -864,33 +714,26 @@ void seed(Context& ctx, const json& data) {
 }  // namespace
 
 const Part& shopsPart() {
-  static const Part part{
-      "shops", kSchema, seed, [](Context& ctx) {
-        ctx.add("mapi/get_store_distance", Access::Anyone, storeDistance);
-        ctx.add("mapi/local_shop", Access::Anyone, localShop);
-        ctx.add("mapi/get_post_rank_top", Access::Anyone, postRank);
-        ctx.add("mapi/get_store_rank_top", Access::Anyone, storeRank);
-        ctx.add("mapi/get_list_show_time", Access::Anyone, showTime);
-        ctx.add("mapi/apply_store", Access::User, applyStore);
-        ctx.add("mapi/create_store_audit", Access::User, claimStore);
-        ctx.add("mapi/get_one_store", Access::Anyone, oneStore);
-        ctx.add("mapi/get_store_show", Access::Anyone, storeShow);
-        ctx.add("mapi/get_store_goods", Access::Anyone, storeGoods);
-        ctx.add("mapi/get_goods_info", Access::Anyone, goodsInfo);
-        ctx.add("mapi/check_store_red_packets_status", Access::Anyone, redPackets);
-        ctx.add("mapi/get_store_manicurists", Access::Anyone, technicians);
-        ctx.add("mapi/get_platform_coupons_store", Access::Anyone, dealStores);
-        ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);
-        ctx.add("mapi/get_store_all_coupons", Access::Anyone, storeDeals);
-        ctx.add("mapi/create_new_evaluation", Access::User, createEvaluation);
-        ctx.add("mapi/get_one_goods_evaluation", Access::Anyone, oneGoodsEvaluation);
-        ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);
-        for (const char* kind : {"store", "goods", "coupons"}) {
-          const std::string k = kind;
-          ctx.add("mapi/get_evaluations_of_a_" + k, Access::Anyone, [k](Call& c) { return evaluationList(c, k); });
-          ctx.add("mapi/get_evaluation_info_of_a_" + k, Access::Anyone, [k](Call& c) { return evaluationInfo(c, k); });
-        }
-      }};
+  static const Part part{"shops", kSchema, seed, [](Context& ctx) {
+                           ctx.add("mapi/get_store_distance", Access::Anyone, storeDistance);
+                           ctx.add("mapi/local_shop", Access::Anyone, localShop);
+                           ctx.add("mapi/get_post_rank_top", Access::Anyone, postRank);
+                           ctx.add("mapi/get_store_rank_top", Access::Anyone, storeRank);
+                           ctx.add("mapi/get_list_show_time", Access::Anyone, showTime);
+                           ctx.add("mapi/apply_store", Access::User, applyStore);
+                           ctx.add("mapi/create_store_audit", Access::User, claimStore);
+                           ctx.add("mapi/get_one_store", Access::Anyone, oneStore);
+                           ctx.add("mapi/get_store_show", Access::Anyone, storeShow);
+                           ctx.add("mapi/get_store_goods", Access::Anyone, storeGoods);
+                           ctx.add("mapi/get_goods_info", Access::Anyone, goodsInfo);
+                           ctx.add("mapi/check_store_red_packets_status", Access::Anyone, redPackets);
+                           ctx.add("mapi/get_store_manicurists", Access::Anyone, technicians);
+                           ctx.add("mapi/get_platform_coupons_store", Access::Anyone, dealStores);
+                           ctx.add("mapi/get_coupons_info", Access::Anyone, dealInfo);
+                           ctx.add("mapi/get_store_all_coupons", Access::Anyone, storeDeals);
+                           ctx.add("mapi/timeplan/week", Access::Anyone, timePlan);
+                           // The evaluations of shops, goods and group deals are served by their own part.
+                         }};
   return part;
 }
 

@@ -647,6 +647,21 @@ def evaluations_section(shops):
     ]
 
 
+def evaluation_orders_section(deals):
+    """A completed group-deal order of the sample account, not yet evaluated, whose evaluation
+    button the group purchases page shows (its two codes used). The order lists' own sample rows may
+    hold the same order; the service then keeps theirs."""
+    deal = deals[1]
+    price = round(deal["real_price"] * 2, 2)
+    return {"deal_orders": [{"order_id": "LQ20261210003", "user": 1, "coupons_id": deal["id"],
+                             "store_id": deal["store_id"], "order_title": deal["coupons_name"],
+                             "order_image": deal["cover"], "order_price": price, "payed_price": price,
+                             "pay_price": price, "total_items_num": 2, "mix_status": 3, "age": 12 * DAY,
+                             "valid_days": 90,
+                             "codes": [{"item_id": 9031, "consume_secret": 80230031, "item_status": 2},
+                                       {"item_id": 9032, "consume_secret": 80230032, "item_status": 2}]}]}
+
+
 def tutorials_section(tutorials, pictures):
     """Each tutorial's article, in the blocks the tutorial page reads: a video (its still and its
     "sd.mp4" address among others), texts, pictures (the post's own first), linked goods and a group
@@ -901,6 +916,7 @@ def main():
     seed.update(order_section())
     seed.update(awards_section())
     seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
+    seed["evaluations"] = evaluation_orders_section(shops["deals"])
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)
         f.write("\n")

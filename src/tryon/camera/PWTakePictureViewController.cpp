@@ -21,6 +21,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/ImageBlur.h"
+#include "lq/Requests.h"
 #include "tryon/camera/PWCaptureManager.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZTPNVController.h"
@@ -362,6 +363,9 @@ void PWTakePictureViewController::cameraButtonPressed() {
   auto input = captureManager_->videoInput();
   const bool front = input && input->device() && input->device()->position() == kit::CaptureDevicePosition::Front;
   auto weak = weakSelf<PWTakePictureViewController>();
+  // The shot is outstanding work until its picture reaches the main queue: a host that waits for
+  // the requests in flight before it calls the screen settled waits for the shot too.
+  lq::requests::began();
   // Runs on the capture queue: the picture is made there, the interface is touched on the main queue.
   captureManager_->captureImageWithCompletionBlock(
       [weak, front](std::shared_ptr<const kit::Image> image, std::optional<kit::Error>) {
@@ -373,6 +377,7 @@ void PWTakePictureViewController::cameraButtonPressed() {
           if (jpeg) picture = kit::Image::imageWithData(*jpeg);
         }
         kit::RunLoop::main().post([weak, picture] {
+          lq::requests::ended();
           auto page = weak.lock();
           if (!page) return;
           if (picture) page->handOn(picture);

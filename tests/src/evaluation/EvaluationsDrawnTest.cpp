@@ -73,7 +73,7 @@ TEST_F(EvaluationsDrawn, TheResultPageWithBannersAndItsShareTargets) {
   service.onJson("mapi/get_activity_banners", answer(list));
   auto page = kit::make<VZEvaluteResultController>();
   page->initWithShowBackButton(true);
-  page->setShareDic({{"post_id", "1"}}, nullptr);
+  page->setShareDic({{"post_id", "1"}}, {});
   push(page);
   ASSERT_TRUE(lqtest::runUntil([&] { return page->bannerArr().size() == 2; }, 10));
   EXPECT_TRUE(drawn("result", {"评价结果", "评价成功，感谢您的支持！", "马上分享到", "新浪微博", "微信好友",

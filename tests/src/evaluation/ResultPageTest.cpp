@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -10,6 +12,8 @@
 #include "home/VZPlazaCycleView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/ImageCV.h"
+#include "share/VZShareData.h"
 #include "support/HUDText.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
@@ -31,13 +35,14 @@ json banners(int count) {
 
 class ResultPage : public EvaluationScreenTest {
  protected:
-  std::shared_ptr<VZEvaluteResultController> open(const json& shareDic = json::object()) {
+  std::shared_ptr<VZEvaluteResultController> open(const json& shareDic = json::object(),
+                                                  std::vector<kit::ImagePtr> photos = {}) {
     auto root = kit::make<kit::ViewController>();
     root->init();
     show(root);
     page = kit::make<VZEvaluteResultController>();
     page->initWithShowBackButton(true);
-    page->setShareDic(shareDic, nullptr);
+    page->setShareDic(shareDic, std::move(photos));
     nav->pushViewController(page, false);
     window->layoutIfNeeded();
     return page;
@@ -124,6 +129,37 @@ TEST_F(ResultPage, SharesAreRecordedFirstAndRewardedPerSuccess) {
   ASSERT_TRUE(waitFor("mapi/generate_post_reward_red_packet", 2));
   settle();
   EXPECT_EQ(service.requestCount("mapi/generate_post_reward_red_packet"), 2u) << "once per reported success";
+}
+
+// The picture shared is the first image entry's, the shop's logo only without entries; the
+// evaluation's photos travel with the share, the first as its thumbnail.
+TEST_F(ResultPage, TheShareCarriesTheEvaluationsPhotos) {
+  service.onJson("mapi/get_activity_banners", answer(json::array()));
+  const std::vector<kit::ImagePtr> two = {kit::imageFromMat(cv::Mat(30, 40, CV_8UC4, cv::Scalar(1, 2, 3, 255))),
+                                          kit::imageFromMat(cv::Mat(40, 30, CV_8UC4, cv::Scalar(3, 2, 1, 255)))};
+  const json entries = json::array({{{"type", "image"}, {"file_id", "f0"}, {"width", "640"}, {"height", "480"}},
+                                    {{"type", "image"}, {"file_id", "f1"}, {"width", "480"}, {"height", "640"}}});
+  const struct {
+    const char* name;
+    json postArr;
+    std::vector<kit::ImagePtr> photos;
+    const char* imageId;
+    std::optional<int64_t> width, height;
+  } cases[] = {
+      {"two photos", entries, two, "f0", 640, 480},
+      {"no photo", json::array(), {}, "logo7", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    open({{"post_id", "321"}, {"store_logo", "logo7"}, {"post_arr", c.postArr}}, c.photos);
+    const auto data = page->shareData();
+    EXPECT_EQ(data->postId, "321") << c.name;
+    EXPECT_EQ(data->imageId, c.imageId) << c.name;
+    EXPECT_EQ(data->imageWidth, c.width) << c.name;
+    EXPECT_EQ(data->imageHeight, c.height) << c.name;
+    ASSERT_EQ(data->contentImage.size(), c.photos.size()) << c.name;
+    for (size_t i = 0; i < c.photos.size(); ++i) EXPECT_EQ(data->contentImage[i], c.photos[i]) << c.name << i;
+    EXPECT_EQ(data->shareImage, c.photos.empty() ? nullptr : c.photos.front()) << c.name;
+  }
 }
 
 TEST_F(ResultPage, BackWithoutAWebPagePopsOneScreen) {

@@ -15,6 +15,7 @@
 #include "kit/core/Notification.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/views/Input.h"
+#include "share/VZShareData.h"
 #include "support/HUDText.h"
 #include "support/NotificationCounter.h"
 #include "ui/controls/VZBasetTextView.h"
@@ -250,6 +251,7 @@ TEST_F(WriteEvaluation, ABookingOpensTheResultPage) {
   EXPECT_EQ(result->shareDic()["store_logo"], "logo7");
   EXPECT_EQ(result->shareDic()["post_arr"].size(), 1u);
   EXPECT_EQ(result->postImage(), page->postArray().front());
+  EXPECT_EQ(result->shareData()->contentImage, page->postArray()) << "the grid's photos go with the share";
   EXPECT_EQ(delegate->codes, std::vector<int64_t>{1});
 }
 

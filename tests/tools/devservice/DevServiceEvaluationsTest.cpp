@@ -61,6 +61,12 @@ TEST_F(DevServiceEvaluations, AnEvaluationWithTwoPhotosIsWrittenAndReadBack) {
       << "a booking's evaluation opens the result page";
   auto result = std::dynamic_pointer_cast<VZEvaluteResultController>(nav->topViewController());
   EXPECT_EQ(result->shareDic()["post_arr"].size(), 2u);
+  // The evaluation became the user's post: the result page shares that post.
+  const std::string postId = result->shareDic()["post_id"].get<std::string>();
+  auto post = send("mapi/get_post_info", {{"post_id", postId}});
+  ASSERT_EQ(post.successes, 1) << "post " << postId << ": " << post.response.dump();
+  EXPECT_EQ(post.response["content"]["post_content"]["title"], "好评");
+  EXPECT_EQ(post.response["content"]["post_content"]["slide"].size(), 2u);
 
   auto list = ask<VZShopService::EvaluationList>(0, [](VZShopService& s, auto ok, auto f) {
     s.getEvatulation({{"store_id", "1"}, {"require_type", "all"}}, false, ok, f);
@@ -76,6 +82,52 @@ TEST_F(DevServiceEvaluations, AnEvaluationWithTwoPhotosIsWrittenAndReadBack) {
   ASSERT_TRUE(after && after->evaluation_count);
   EXPECT_EQ(after->evaluation_count->all_count.value_or(0), count + 1);
   window->setHidden(true);
+}
+
+// An order is evaluated once, by its own user, and a group-deal order only once it is completed.
+TEST_F(DevServiceEvaluations, OnlyTheUsersUnevaluatedOrdersAreEvaluated) {
+  login();
+  const json grades = {{"image_grade", "5.0"},
+                       {"server_grade", "4.0"},
+                       {"effect_grade", "4"},
+                       {"punctual_grade", "3.0"},
+                       {"evaluation_content", "还不错"}};
+  auto form = [&](const std::string& orderId) {
+    json f = grades;
+    f["order_id"] = orderId;
+    return f;
+  };
+  auto first = send("mapi/create_new_evaluation", form("LQ20261201002"));
+  ASSERT_EQ(first.successes, 1) << first.response.dump();
+  EXPECT_TRUE(first.response["content"]["post"]["post_id"].is_number());
+  auto completed = send("mapi/create_new_evaluation", form("LQ20261210003"));
+  EXPECT_EQ(completed.successes, 1) << "a completed group-deal order: " << completed.response.dump();
+
+  const struct {
+    const char* orderId;
+    const char* message;
+  } refused[] = {
+      {"LQ20261201002", "该订单已评价"},              // evaluated already
+      {"LQ20261210001", "订单尚未完成，暂不能评价"},  // a paid group-deal order whose vouchers are unused
+      {"LQB20261218001", "订单不存在"},               // a booking still to be paid
+      {"LQ-NO-SUCH-ORDER", "订单不存在"},
+  };
+  for (const auto& r : refused) {
+    auto o = send("mapi/create_new_evaluation", form(r.orderId));
+    EXPECT_EQ(o.failures, 1) << r.orderId;
+    EXPECT_EQ(o.response.value("message", json()), r.message) << r.orderId << ": " << o.response.dump();
+  }
+  // Once paid, the booking is evaluated.
+  auto paid = send(
+      "api/pay_order",
+      {{"order_id", "LQB20261218001"}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"finance_type", "user"}});
+  ASSERT_EQ(paid.successes, 1) << paid.response.dump();
+  auto booking = send("mapi/create_new_evaluation", form("LQB20261218001"));
+  EXPECT_EQ(booking.successes, 1) << "a paid booking: " << booking.response.dump();
+
+  json bad = form("LQ20261201001");
+  bad["punctual_grade"] = "3.5";
+  EXPECT_EQ(send("mapi/create_new_evaluation", bad).failures, 1) << "a grade is a whole number of stars";
 }
 
 }  // namespace
