@@ -611,12 +611,6 @@ json dealStores(Call& call) {
   return ok(pageOf(list, page));
 }
 
-json orderRow(Call& call) {
-  json o = call.ctx.store.row("SELECT * FROM shop_orders WHERE order_id = ?", {call.text("order_id")});
-  if (!o.is_object()) throw Fault{code::kNotFound, "no such order", "订单不存在"};
-  return o;
-}
-
 // "mapi/get_store_manicurists": the technicians as users.
 json technicians(Call& call) {
   const int64_t id = call.integer("store_id");
