@@ -116,10 +116,13 @@ void frame(benchmark::State& state) {
   auto picture = apphost::composeFrame();
   if (!picture) state.SkipWithError("no frame");
   state.counters["pixels_wide"] = picture ? picture->pixelWidth() : 0;
-  // How much of the picture the frame changed (drawn again or moved), as a share of it.
-  kit::Rect change = apphost::lastFrameChange();
-  state.counters["changed_share"] =
-      picture ? change.width() * change.height() / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
+  // How much of the picture the frame changed (drawn again or moved), as a share of it, and in how
+  // many rectangles (what the window uploads).
+  double changed = 0;
+  auto changes = apphost::lastFrameChanges();
+  for (const kit::Rect& r : changes) changed += r.width() * r.height();
+  state.counters["changed_share"] = picture ? changed / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
+  state.counters["rects"] = double(changes.size());
   benchmark::DoNotOptimize(picture);
 }
 
