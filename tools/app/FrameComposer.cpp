@@ -54,8 +54,12 @@ std::vector<kit::Rect> lastFrameChanges() {
   return gLastChanges;
 }
 
-void forgetKeptFrame() {
-  frames().forget();
+void forgetKeptFrame(bool drawingToo) {
+  if (drawingToo) {
+    frames().forgetAll();
+  } else {
+    frames().forget();
+  }
 }
 
 }  // namespace apphost

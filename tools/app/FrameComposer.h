@@ -17,7 +17,8 @@ kit::ImagePtr composeFrame(double scale = 0);
 std::vector<kit::Rect> lastFrameChanges();
 // The box around them.
 kit::Rect lastFrameChange();
-// Forgets the kept frame: the next one is drawn whole.
-void forgetKeptFrame();
+// Forgets the kept frame: the next one is drawn whole; with what drawing keeps (laid-out texts,
+// pictures as drawn) too, as the very first frame is.
+void forgetKeptFrame(bool drawingToo = false);
 
 }  // namespace apphost

@@ -64,6 +64,8 @@ cairo_surface_t* createSurface(const cv::Mat& bgra);
 // The text layout's pango context of this thread: no hinting, unrounded glyph positions, 72 dpi
 // (a point is a unit), Chinese as the language.
 PangoContext* threadPangoContext();
+// Drops the copies of pictures that drawing on the main thread keeps (main thread only).
+void forgetKeptPictures();
 // Adds the path to the cairo context's current path.
 void appendPath(cairo_t* cr, const Path& path);
 

@@ -108,6 +108,10 @@ class PictureCache {
     return cairo_surface_reference(it->second.surface);
   }
 
+  void clear() {
+    while (!entries_.empty()) drop(entries_.begin());
+  }
+
   // Keeps a reference to the surface (not when it would fill much of the budget alone).
   void keep(const Image& image, const Key& key, cairo_surface_t* surface) {
     size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
@@ -172,6 +176,10 @@ cairo_surface_t* premultiplied(const Image& image) {
 }
 
 }  // namespace
+
+void forgetKeptPictures() {
+  if (isMainThread()) PictureCache::shared().clear();
+}
 
 cairo_surface_t* createSurface(const cv::Mat& bgra) {
   LQ_EXPECTS(bgra.type() == CV_8UC4);

@@ -17,6 +17,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/StatusBar.h"
 #include "kit/system/Device.h"
+#include "kit/text/TextLayoutCache.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
@@ -421,6 +422,11 @@ std::vector<Rect> ScreenFrames::lastChanges() const {
 void ScreenFrames::forget() {
   impl_->records.clear();
   impl_->forgotten = true;
+}
+void ScreenFrames::forgetAll() {
+  forget();
+  forgetKeptPictures();
+  forgetTextLayouts();
 }
 
 ImagePtr ScreenFrames::draw(double scale) {

@@ -34,6 +34,9 @@ class ScreenFrames {
   int64_t lastDrawnPixels() const;
   // Forgets what is kept: the next frame is drawn whole (into the same buffers).
   void forget();
+  // Also drops what drawing keeps on this thread between frames (laid-out texts, pictures as
+  // drawn): the next frame is drawn as the very first one is.
+  void forgetAll();
 
  private:
   struct Impl;

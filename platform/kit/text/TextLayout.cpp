@@ -449,6 +449,11 @@ class LayoutCache {
  public:
   static constexpr size_t kCapacity = 1024;
 
+  void clear() {
+    index_.clear();
+    order_.clear();
+  }
+
   std::shared_ptr<const TextLayout> get(LayoutKey key) {
     if (auto it = index_.find(key); it != index_.end()) {
       order_.splice(order_.begin(), order_, it->second);
@@ -470,13 +475,21 @@ class LayoutCache {
   std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index_;
 };
 
+LayoutCache& threadLayouts() {
+  threadPangoContext();  // made first, so that it outlives the layouts kept with it
+  thread_local LayoutCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::shared_ptr<const TextLayout> cachedTextLayout(const AttributedString& text, const Font& defaultFont,
                                                    const TextLayoutOptions& options) {
-  threadPangoContext();  // made first, so that it outlives the layouts kept with it
-  thread_local LayoutCache cache;
-  return cache.get({text, defaultFont, options, facesOf(text, defaultFont)});
+  return threadLayouts().get({text, defaultFont, options, facesOf(text, defaultFont)});
+}
+
+void forgetTextLayouts() {
+  threadLayouts().clear();
 }
 
 }  // namespace kit

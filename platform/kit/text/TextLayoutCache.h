@@ -13,5 +13,7 @@ namespace kit {
 // kept for the next time. A layout does not depend on the canvas it is drawn on.
 std::shared_ptr<const TextLayout> cachedTextLayout(const AttributedString& text, const Font& defaultFont,
                                                    const TextLayoutOptions& options);
+// Drops the layouts this thread keeps.
+void forgetTextLayouts();
 
 }  // namespace kit
