@@ -116,12 +116,12 @@ class PictureCache {
   void keep(const Image& image, const Key& key, cairo_surface_t* surface) {
     size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
     if (bytes > kBudget / 4 || entries_.count(key)) return;
-    entries_[key] = {image.storage(), cairo_surface_reference(surface), bytes, ++clock_};
-    bytes_ += bytes;
-    if (bytes_ <= kBudget) return;
-    // Pictures gone first, then the least recently used.
+    // What is kept of pictures gone goes first (a camera's frames come and go), then the least
+    // recently used.
     for (auto it = entries_.begin(); it != entries_.end();)
       it = it->second.storage.expired() ? drop(it) : std::next(it);
+    entries_[key] = {image.storage(), cairo_surface_reference(surface), bytes, ++clock_};
+    bytes_ += bytes;
     while (bytes_ > kBudget && !entries_.empty()) {
       auto oldest = entries_.begin();
       for (auto it = entries_.begin(); it != entries_.end(); ++it)
@@ -193,6 +193,10 @@ cairo_surface_t* createSurface(const cv::Mat& bgra) {
     auto* dst = data + size_t(y) * stride;
     for (int x = 0; x < bgra.cols; ++x, src += 4, dst += 4) {
       unsigned a = src[3];
+      if (a == 255) {  // most pictures are opaque: the pixel as it is
+        std::memcpy(dst, src, 4);
+        continue;
+      }
       dst[0] = uint8_t((src[0] * a + 127) / 255);
       dst[1] = uint8_t((src[1] * a + 127) / 255);
       dst[2] = uint8_t((src[2] * a + 127) / 255);
