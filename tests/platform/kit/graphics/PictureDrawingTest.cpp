@@ -73,6 +73,16 @@ TEST(PictureDrawing, KeptCopiesDrawWhatDirectDrawingDraws) {
     EXPECT_EQ(differs(first, again), 0) << c.name;
     EXPECT_LE(differs(first, drawnOnAnotherThread(c.picture, c.rect, c.scale, c.alpha)), 2) << c.name;
   }
+  // On a bitmap canvas, whose y grows upward.
+  auto onBitmap = [&picture] {
+    auto g = kit::GraphicsContext::bitmap(100, 80);
+    g->drawImage(*picture, Rect{10.5, 7.25, 40, 30});
+    return kit::matOf(*g->makeImage()).clone();
+  };
+  cv::Mat bitmapDirect;
+  std::thread([&] { bitmapDirect = onBitmap(); }).join();
+  EXPECT_LE(differs(onBitmap(), bitmapDirect), 2);
+
   // Another picture drawn at the same place draws its own pixels, also once the first is gone.
   const Rect place{10.25, 7.5, 21, 13};
   drawn(*picture, place, 2, 1);
