@@ -2,7 +2,9 @@
 // service (its sample data), the launch city chosen, the Pictures tab shown; then a post opened
 // from its list. Each frame is kit's whole screen composed into the picture the window shows, at
 // the phone's pixel size:
-//   first     - a frame drawn from nothing (what the renderer keeps is dropped first),
+//   first     - a frame drawn whole (the kept frame dropped first; laid-out texts and pictures as
+//               drawn stay kept, as when a screen is drawn again),
+//   first_cold - the same with those dropped too: the very first frame,
 //   scroll10  - a frame after the Pictures list moved by 10 points (down, then up again),
 //   unchanged - a frame when nothing changed since the last one,
 //   post      - the post page's first frame.
@@ -108,24 +110,34 @@ kit::ScrollView* pictureList() {
   return window ? findList(*window) : nullptr;
 }
 
-void forgetKeptFrames() {
-  apphost::forgetKeptFrame();
+void forgetKeptFrames(bool drawingToo = false) {
+  apphost::forgetKeptFrame(drawingToo);
 }
 
 void frame(benchmark::State& state) {
   auto picture = apphost::composeFrame();
   if (!picture) state.SkipWithError("no frame");
   state.counters["pixels_wide"] = picture ? picture->pixelWidth() : 0;
-  // How much of the picture the frame changed (drawn again or moved), as a share of it.
-  kit::Rect change = apphost::lastFrameChange();
-  state.counters["changed_share"] =
-      picture ? change.width() * change.height() / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
+  // How much of the picture the frame changed (drawn again or moved), as a share of it, and in how
+  // many rectangles (what the window uploads).
+  double changed = 0;
+  auto changes = apphost::lastFrameChanges();
+  for (const kit::Rect& r : changes) changed += r.width() * r.height();
+  state.counters["changed_share"] = picture ? changed / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
+  state.counters["rects"] = double(changes.size());
   benchmark::DoNotOptimize(picture);
 }
 
 void BM_First(benchmark::State& state) {
   for (auto _ : state) {
     forgetKeptFrames();
+    frame(state);
+  }
+}
+
+void BM_FirstCold(benchmark::State& state) {
+  for (auto _ : state) {
+    forgetKeptFrames(true);
     frame(state);
   }
 }
@@ -167,8 +179,11 @@ int runAt(const Size& size, int argc, char** argv) {
   std::string at =
       std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + "@" + std::to_string(int(size.scale));
   using Frame = void (*)(benchmark::State&);
-  const std::pair<const char*, Frame> frames[] = {
-      {"first", BM_First}, {"scroll10", BM_Scroll10}, {"unchanged", BM_Unchanged}, {"post", BM_PostFirst}};
+  const std::pair<const char*, Frame> frames[] = {{"first", BM_First},
+                                                  {"first_cold", BM_FirstCold},
+                                                  {"scroll10", BM_Scroll10},
+                                                  {"unchanged", BM_Unchanged},
+                                                  {"post", BM_PostFirst}};
   for (const auto& [name, fn] : frames)
     benchmark::RegisterBenchmark(("PicturesFrame/" + at + "/" + name).c_str(), fn)
         ->Unit(benchmark::kMillisecond)

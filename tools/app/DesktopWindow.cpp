@@ -320,12 +320,13 @@ struct DesktopWindow::Impl {
       ++frames;
       drawnCount = kit::changes::count();
       drawnTime = kit::StatusBar::timeText();
-      // Only the pixels that changed go to the window's texture.
+      // Only the pixels that changed go to the window's texture, rectangle by rectangle.
       const cv::Mat& m = kit::matOf(*frame);
-      cv::Rect r = cv::Rect(cvRound(lastFrameChange().x()), cvRound(lastFrameChange().y()),
-                            cvRound(lastFrameChange().width()), cvRound(lastFrameChange().height())) &
-                   cv::Rect(0, 0, m.cols, m.rows);
-      if (r.area() > 0) {
+      for (const kit::Rect& change : lastFrameChanges()) {
+        cv::Rect r =
+            cv::Rect(cvRound(change.x()), cvRound(change.y()), cvRound(change.width()), cvRound(change.height())) &
+            cv::Rect(0, 0, m.cols, m.rows);
+        if (r.area() <= 0) continue;
         SDL_Rect to{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture, &to, m.ptr<uint8_t>(r.y) + size_t(r.x) * 4, static_cast<int>(m.step));
       }

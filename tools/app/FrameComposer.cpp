@@ -1,5 +1,7 @@
 #include "app/FrameComposer.h"
 
+#include <memory>
+
 #include "app/KeyboardPanel.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -14,28 +16,50 @@ kit::ScreenFrames& frames() {
   return *kept;
 }
 
-kit::Rect gLastChange;
+std::vector<kit::Rect> gLastChanges;
+
+// The canvas the keyboard panel is composed on, kept while the screen's size and scale stay.
+kit::GraphicsContext& keyboardCanvas(double scale) {
+  static std::unique_ptr<kit::GraphicsContext> kept;
+  kit::Size size = kit::Screen::main().bounds().size;
+  if (kept && kept->size() == size && kept->scale() == scale) {
+    kept->reset();
+  } else {
+    kept = std::make_unique<kit::GraphicsContext>(size, true, scale);
+  }
+  return *kept;
+}
 
 }  // namespace
 
 kit::ImagePtr composeFrame(double scale) {
   if (scale <= 0) scale = kit::Screen::main().scale();
   auto screen = frames().draw(scale);
-  gLastChange = frames().lastChange();
+  gLastChanges = frames().lastChanges();
   if (!screen || !kit::Keyboard::shared().isVisible()) return screen;
-  kit::GraphicsContext g(kit::Screen::main().bounds().size, true, scale);
+  kit::GraphicsContext& g = keyboardCanvas(scale);
   g.drawImage(*screen, kit::Screen::main().bounds());
   drawKeyboardPanel(g);
-  gLastChange = {0, 0, double(g.pixelWidth()), double(g.pixelHeight())};
+  gLastChanges = {{0, 0, double(g.pixelWidth()), double(g.pixelHeight())}};
   return g.makeImage();
 }
 
 kit::Rect lastFrameChange() {
-  return gLastChange;
+  kit::Rect box;
+  for (const kit::Rect& r : gLastChanges) box = box.isEmpty() ? r : box.unionWith(r);
+  return box;
 }
 
-void forgetKeptFrame() {
-  frames().forget();
+std::vector<kit::Rect> lastFrameChanges() {
+  return gLastChanges;
+}
+
+void forgetKeptFrame(bool drawingToo) {
+  if (drawingToo) {
+    frames().forgetAll();
+  } else {
+    frames().forget();
+  }
 }
 
 }  // namespace apphost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
@@ -10,10 +12,13 @@ namespace apphost {
 // is up, the system's keyboard panel in its frame. Frame after frame only what changed is drawn
 // again (kit::ScreenFrames); a frame with nothing changed is the last picture.
 kit::ImagePtr composeFrame(double scale = 0);
-// The pixels that the last composeFrame() changed (the whole picture when drawn whole; nothing
-// when nothing changed): what a window has to upload.
+// The rectangles of pixels that the last composeFrame() changed (the whole picture when drawn
+// whole; none when nothing changed): what a window has to upload.
+std::vector<kit::Rect> lastFrameChanges();
+// The box around them.
 kit::Rect lastFrameChange();
-// Forgets the kept frame: the next one is drawn whole.
-void forgetKeptFrame();
+// Forgets the kept frame: the next one is drawn whole; with what drawing keeps (laid-out texts,
+// pictures as drawn) too, as the very first frame is.
+void forgetKeptFrame(bool drawingToo = false);
 
 }  // namespace apphost

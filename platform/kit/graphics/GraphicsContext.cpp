@@ -8,7 +8,7 @@
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/system/Device.h"
-#include "kit/text/TextLayout.h"
+#include "kit/text/TextLayoutCache.h"
 
 namespace kit {
 namespace {
@@ -512,13 +512,12 @@ void GraphicsContext::drawText(const AttributedString& text, const Rect& rect, c
                                TextLayoutOptions options) {
   if (options.maxSize.width <= 0) options.maxSize.width = rect.width();
   if (options.maxSize.height <= 0) options.maxSize.height = rect.height();
-  TextLayout layout(text, defaultFont, options);
-  layout.draw(*this, rect.origin, impl_->state().fill);
+  cachedTextLayout(text, defaultFont, options)->draw(*this, rect.origin, impl_->state().fill);
 }
 
 void GraphicsContext::drawText(const AttributedString& text, Point at, const Font& defaultFont) {
-  TextLayout layout(text, defaultFont, TextLayoutOptions{});  // unbounded: lines end only at line breaks
-  layout.draw(*this, at, impl_->state().fill);
+  // Unbounded: lines end only at line breaks.
+  cachedTextLayout(text, defaultFont, TextLayoutOptions{})->draw(*this, at, impl_->state().fill);
 }
 
 }  // namespace kit

@@ -53,6 +53,9 @@ struct GraphicsContext::Impl {
   // surface and destroys it.
   void fillRectWithSurface(cairo_surface_t* surface, const cairo_matrix_t& toUser, cairo_filter_t filter,
                            cairo_extend_t extend, const Rect& rect);
+  // Draws a picture scaled into the rectangle through a copy kept at the canvas's pixels (main
+  // thread, normal blending, no rotation); false when it does not, and nothing is drawn.
+  bool drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter, const Rect& rect);
 };
 
 // A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller
@@ -61,6 +64,8 @@ cairo_surface_t* createSurface(const cv::Mat& bgra);
 // The text layout's pango context of this thread: no hinting, unrounded glyph positions, 72 dpi
 // (a point is a unit), Chinese as the language.
 PangoContext* threadPangoContext();
+// Drops the copies of pictures that drawing on the main thread keeps (main thread only).
+void forgetKeptPictures();
 // Adds the path to the cairo context's current path.
 void appendPath(cairo_t* cr, const Path& path);
 

@@ -1,8 +1,11 @@
 // Pictures on a kit::GraphicsContext: as shown, raw, resizable and as a pattern.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "kit/core/Expects.h"
+#include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
@@ -71,7 +74,112 @@ cairo_pattern_t* surfacePattern(cairo_surface_t* surface, const cairo_matrix_t& 
   return p;
 }
 
+// What drawing pictures keeps on the main thread, while the picture lives: its pixels
+// premultiplied for cairo, and the picture as drawn at a place of the canvas (scaled, placed
+// within a pixel, its edges antialiased), which a later drawing at the same size and the same
+// place within a pixel copies as it is. A picture's pixels never change, so an entry holds as
+// long as its picture does; the least recently used go past a budget.
+class PictureCache {
+ public:
+  struct Key {
+    const Image::Storage* storage = nullptr;
+    int kind = 0;  // 0: the pixels premultiplied; else the filter + 1 of a drawn picture
+    int antialias = 0;
+    double m[10] = {};  // a drawn picture: pixels to its surface, and the box it fills there
+    bool operator==(const Key& o) const {
+      return storage == o.storage && kind == o.kind && antialias == o.antialias && std::memcmp(m, o.m, sizeof m) == 0;
+    }
+  };
+
+  static PictureCache& shared() {
+    static auto* cache = new PictureCache;  // lives as long as the program, like kit's singletons
+    return *cache;
+  }
+
+  // A new reference to the kept surface, or nullptr.
+  cairo_surface_t* find(const Image& image, const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (it->second.storage.lock() != image.storage()) {
+      drop(it);
+      return nullptr;
+    }
+    it->second.used = ++clock_;
+    return cairo_surface_reference(it->second.surface);
+  }
+
+  void clear() {
+    while (!entries_.empty()) drop(entries_.begin());
+  }
+
+  // Keeps a reference to the surface (not when it would fill much of the budget alone).
+  void keep(const Image& image, const Key& key, cairo_surface_t* surface) {
+    size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
+    if (bytes > kBudget / 4 || entries_.count(key)) return;
+    // What is kept of pictures gone goes first (a camera's frames come and go), then the least
+    // recently used.
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = it->second.storage.expired() ? drop(it) : std::next(it);
+    entries_[key] = {image.storage(), cairo_surface_reference(surface), bytes, ++clock_};
+    bytes_ += bytes;
+    while (bytes_ > kBudget && !entries_.empty()) {
+      auto oldest = entries_.begin();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.used < oldest->second.used) oldest = it;
+      drop(oldest);
+    }
+  }
+
+ private:
+  static constexpr size_t kBudget = size_t(128) << 20;
+  struct Entry {
+    std::weak_ptr<const Image::Storage> storage;
+    cairo_surface_t* surface = nullptr;
+    size_t bytes = 0;
+    uint64_t used = 0;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.storage)) * 0x9e3779b97f4a7c15ULL;
+      auto add = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+      add(uint64_t(k.kind)), add(uint64_t(k.antialias));
+      for (double d : k.m) {
+        uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        add(u);
+      }
+      return size_t(h);
+    }
+  };
+  using Map = std::unordered_map<Key, Entry, Hash>;
+
+  Map::iterator drop(Map::iterator it) {
+    bytes_ -= it->second.bytes;
+    cairo_surface_destroy(it->second.surface);
+    return entries_.erase(it);
+  }
+
+  Map entries_;
+  size_t bytes_ = 0;
+  uint64_t clock_ = 0;
+};
+
+// The stored pixels of a picture premultiplied (kept on the main thread). The caller destroys it.
+cairo_surface_t* premultiplied(const Image& image) {
+  if (!isMainThread()) return createSurface(matOf(image));
+  PictureCache::Key key{image.storage().get()};
+  auto& cache = PictureCache::shared();
+  if (cairo_surface_t* kept = cache.find(image, key)) return kept;
+  cairo_surface_t* s = createSurface(matOf(image));
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) cache.keep(image, key, s);
+  return s;
+}
+
 }  // namespace
+
+void forgetKeptPictures() {
+  if (isMainThread()) PictureCache::shared().clear();
+}
 
 cairo_surface_t* createSurface(const cv::Mat& bgra) {
   LQ_EXPECTS(bgra.type() == CV_8UC4);
@@ -85,6 +193,10 @@ cairo_surface_t* createSurface(const cv::Mat& bgra) {
     auto* dst = data + size_t(y) * stride;
     for (int x = 0; x < bgra.cols; ++x, src += 4, dst += 4) {
       unsigned a = src[3];
+      if (a == 255) {  // most pictures are opaque: the pixel as it is
+        std::memcpy(dst, src, 4);
+        continue;
+      }
       dst[0] = uint8_t((src[0] * a + 127) / 255);
       dst[1] = uint8_t((src[1] * a + 127) / 255);
       dst[2] = uint8_t((src[2] * a + 127) / 255);
@@ -104,7 +216,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     // tile mode, repeats at the picture's own size.
     const bool tile = image.resizingMode() == ImageResizingMode::Tile;
     cv::Mat up = uprightBGRA(image);
-    cairo_surface_t* surface = createSurface(up);
+    cairo_surface_t* surface =
+        image.imageOrientation() == ImageOrientation::Up ? premultiplied(image) : createSurface(up);
     double s = image.scale();
     Size size = image.size();
     EdgeInsets in = image.capInsets();
@@ -144,12 +257,76 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(surface);
     return;
   }
-  cairo_surface_t* surface = createSurface(matOf(image));
   Size size = image.size();
   cairo_matrix_t m = orientationMatrix(image), place, toUser;
   cairo_matrix_init(&place, rect.width() / size.width, 0, 0, rect.height() / size.height, rect.x(), rect.y());
   cairo_matrix_multiply(&toUser, &m, &place);
-  impl_->fillRectWithSurface(surface, toUser, filter, CAIRO_EXTEND_PAD, rect);
+  if (impl_->drawScaledPicture(image, toUser, filter, rect)) return;
+  impl_->fillRectWithSurface(premultiplied(image), toUser, filter, CAIRO_EXTEND_PAD, rect);
+}
+
+bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter,
+                                              const Rect& rect) {
+  if (!isMainThread() || state().blend != BlendMode::Normal) return false;
+  cairo_matrix_t ctm, toDevice;
+  cairo_get_matrix(cr, &ctm);
+  if (ctm.xy != 0 || ctm.yx != 0) return false;
+  cairo_matrix_multiply(&toDevice, &toUser, &ctm);
+  // At its own pixels on whole pixels cairo copies the picture as it is: nothing to keep.
+  if (std::abs(toDevice.xx) == 1 && std::abs(toDevice.yy) == 1 && toDevice.xy == 0 && toDevice.yx == 0 &&
+      toDevice.x0 == std::floor(toDevice.x0) && toDevice.y0 == std::floor(toDevice.y0))
+    return false;
+  double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+  cairo_matrix_transform_point(&ctm, &x0, &y0);
+  cairo_matrix_transform_point(&ctm, &x1, &y1);
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  const double ix = std::floor(x0), iy = std::floor(y0);
+  const int w = int(std::ceil(x1 - ix)), h = int(std::ceil(y1 - iy));
+  if (w <= 0 || h <= 0 || double(w) * h > 4e6) return false;
+
+  // The same picture at the same size and the same place within a pixel draws the same pixels.
+  PictureCache::Key key{image.storage().get(), int(filter) + 1, int(cairo_get_antialias(cr))};
+  const double place[10] = {toDevice.xx,      toDevice.yx, toDevice.xy, toDevice.yy, toDevice.x0 - ix,
+                            toDevice.y0 - iy, x0 - ix,     y0 - iy,     x1 - ix,     y1 - iy};
+  std::copy(std::begin(place), std::end(place), key.m);
+  auto& cache = PictureCache::shared();
+  cairo_surface_t* drawn = cache.find(image, key);
+  if (!drawn) {
+    drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(drawn) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(drawn);
+      return false;
+    }
+    cairo_t* c = cairo_create(drawn);
+    cairo_matrix_t shifted = ctm;
+    shifted.x0 -= ix, shifted.y0 -= iy;
+    cairo_set_matrix(c, &shifted);
+    cairo_set_antialias(c, cairo_get_antialias(cr));
+    cairo_surface_t* pixels = premultiplied(image);
+    cairo_pattern_t* pat = surfacePattern(pixels, toUser, filter, CAIRO_EXTEND_PAD);
+    cairo_set_source(c, pat);
+    cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_fill(c);
+    cairo_pattern_destroy(pat);
+    cairo_surface_destroy(pixels);
+    cairo_destroy(c);
+    cairo_surface_flush(drawn);
+    cache.keep(image, key, drawn);
+  }
+  auto bound = [&rect](cairo_t* c) { cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height()); };
+  composite(
+      [&](cairo_t* c) {
+        cairo_save(c);
+        cairo_identity_matrix(c);
+        cairo_set_source_surface(c, drawn, ix, iy);
+        cairo_rectangle(c, ix, iy, w, h);
+        cairo_fill(c);
+        cairo_restore(c);
+      },
+      bound);
+  cairo_surface_destroy(drawn);
+  return true;
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, BlendMode mode, double alpha) {

@@ -1,5 +1,6 @@
 #include "kit/graphics/ScreenFrames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/StatusBar.h"
 #include "kit/system/Device.h"
+#include "kit/text/TextLayoutCache.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
@@ -301,6 +303,70 @@ void movePixels(cv::Mat& pixels, const Box& box, int dx, int dy) {
   }
 }
 
+// At most this many rectangles are drawn again in a frame.
+constexpr size_t kMaxBoxes = 8;
+
+double areaOf(const Box& b) {
+  return b.isEmpty() ? 0 : (b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
+// Joins boxes into a few: two become one where the box around both is no larger than the two
+// together, then the pairs whose joining adds the least are joined until kMaxBoxes are left.
+std::vector<Box> joinBoxes(std::vector<Box> boxes) {
+  boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.isEmpty(); }), boxes.end());
+  auto around = [](Box a, const Box& b) {
+    a.add(b);
+    return a;
+  };
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size();) {
+      Box u = around(boxes[i], boxes[j]);
+      if (areaOf(u) <= areaOf(boxes[i]) + areaOf(boxes[j])) {
+        boxes[i] = u;
+        boxes.erase(boxes.begin() + long(j));
+        j = i + 1;  // the grown box may now reach earlier ones
+      } else {
+        ++j;
+      }
+    }
+  }
+  while (boxes.size() > kMaxBoxes) {
+    size_t bi = 0, bj = 1;
+    double least = -1;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        double added = areaOf(around(boxes[i], boxes[j])) - areaOf(boxes[i]) - areaOf(boxes[j]);
+        if (least < 0 || added < least) least = added, bi = i, bj = j;
+      }
+    }
+    boxes[bi] = around(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + long(bj));
+  }
+  return boxes;
+}
+
+// The area the boxes cover together, overlaps counted once.
+double coveredArea(const std::vector<Box>& boxes) {
+  std::vector<double> xs, ys;
+  for (const Box& b : boxes) xs.insert(xs.end(), {b.x0, b.x1}), ys.insert(ys.end(), {b.y0, b.y1});
+  std::sort(xs.begin(), xs.end()), std::sort(ys.begin(), ys.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end()), ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  double area = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      double cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
+      bool in = std::any_of(boxes.begin(), boxes.end(),
+                            [&](const Box& b) { return b.x0 <= cx && cx < b.x1 && b.y0 <= cy && cy < b.y1; });
+      if (in) area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+    }
+  }
+  return area;
+}
+
+Rect rectOf(const Box& b) {
+  return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+}
+
 }  // namespace
 
 struct ScreenFrames::Impl {
@@ -309,19 +375,26 @@ struct ScreenFrames::Impl {
   uint64_t count = 0;
   std::string time;
   std::vector<uint64_t> windows;
-  cv::Mat out;  // the pixels of the last picture
+  bool forgotten = false;  // the next frame is drawn whole (what is kept stays allocated)
+  cv::Mat out;             // the pixels of the last picture
   ImagePtr picture;
   Rect lastChange;
+  std::vector<Rect> lastChanges;
   int64_t drawnPixels = 0;
 
-  // The canvas's pixels within the boxes into the picture: the last one updated in place when
-  // nobody else holds it, else a new one.
+  // The canvas's pixels within the boxes into the picture. The last picture's pixels are updated
+  // in place when nobody else holds it (all of them when it is drawn whole), else a new buffer is
+  // filled whole. Either way the picture is a new one: a picture, once handed out, never changes,
+  // and what caches keep of the last one goes with it.
   void takePicture(const std::vector<Box>& boxes, bool whole) {
     auto& pixels = canvas->impl().pixels;
     cairo_surface_flush(canvas->impl().surface);
-    bool alone = picture && picture.use_count() == 1 && out.u && out.u->refcount == 2 && out.size() == pixels.size();
+    const bool sameSize = !out.empty() && out.size() == pixels.size();
+    const bool alone = sameSize && (!picture || (picture.use_count() == 1 && picture->storage().use_count() == 1)) &&
+                       out.u && out.u->refcount == (picture ? 2 : 1);
+    picture.reset();
+    if (!alone) out = cv::Mat(pixels.size(), CV_8UC4);
     if (!alone || whole) {
-      if (!alone) out = cv::Mat(pixels.size(), CV_8UC4);
       cv::bitwise_or(pixels, cv::Scalar(0, 0, 0, 255), out);
     } else {
       for (const Box& b : boxes) {
@@ -330,7 +403,7 @@ struct ScreenFrames::Impl {
         if (roi.area() > 0) cv::bitwise_or(pixels(roi), cv::Scalar(0, 0, 0, 255), out(roi));
       }
     }
-    if (!alone) picture = imageFromMat(out, canvas->scale());
+    picture = imageFromMat(out, canvas->scale());
   }
 };
 
@@ -343,11 +416,17 @@ Rect ScreenFrames::lastChange() const {
 int64_t ScreenFrames::lastDrawnPixels() const {
   return impl_->drawnPixels;
 }
+std::vector<Rect> ScreenFrames::lastChanges() const {
+  return impl_->lastChanges;
+}
 void ScreenFrames::forget() {
-  impl_->canvas.reset();
   impl_->records.clear();
-  impl_->picture.reset();
-  impl_->out = cv::Mat();
+  impl_->forgotten = true;
+}
+void ScreenFrames::forgetAll() {
+  forget();
+  forgetKeptPictures();
+  forgetTextLayouts();
 }
 
 ImagePtr ScreenFrames::draw(double scale) {
@@ -358,10 +437,12 @@ ImagePtr ScreenFrames::draw(double scale) {
   uint64_t count = changes::count();
   std::string time = StatusBar::timeText();
   std::vector<uint64_t> windows = windowKey();
-  bool whole = !d.canvas || d.canvas->size() != size || d.canvas->scale() != scale || !d.picture || time != d.time ||
-               windows != d.windows || changes::animating();
+  bool whole = !d.canvas || d.canvas->size() != size || d.canvas->scale() != scale || !d.picture || d.forgotten ||
+               time != d.time || windows != d.windows || changes::animating();
+  d.forgotten = false;
   if (!whole && count == d.count) {
     d.lastChange = {};
+    d.lastChanges.clear();
     d.drawnPixels = 0;
     return d.picture;
   }
@@ -409,19 +490,15 @@ ImagePtr ScreenFrames::draw(double scale) {
   }
   damage.insert(damage.end(), walk.damage.begin(), walk.damage.end());
 
-  // The boxes overlap: their area counted once, in tiles of the canvas.
-  constexpr int kTile = 8;
-  cv::Mat1b tiles(int(canvasBox.y1) / kTile + 1, int(canvasBox.x1) / kTile + 1, uchar(0));
+  // The boxes overlap: joined into a few, their area counted once.
   std::vector<Box> boxes;
   for (const Box& b : damage) {
     if (b.isEmpty()) continue;
     Box p = b.pixelsAround().meet(canvasBox);
-    if (p.isEmpty()) continue;
-    boxes.push_back(p);
-    cv::Point from(int(p.x0) / kTile, int(p.y0) / kTile), to(int(p.x1 - 1) / kTile, int(p.y1 - 1) / kTile);
-    tiles(cv::Rect(from, to + cv::Point(1, 1))).setTo(1);
+    if (!p.isEmpty()) boxes.push_back(p);
   }
-  double area = double(cv::countNonZero(tiles)) * kTile * kTile;
+  boxes = joinBoxes(std::move(boxes));
+  double area = coveredArea(boxes);
   double canvasArea = canvasBox.x1 * canvasBox.y1;
   if (walk.unsupported || area > kWholeShare * canvasArea) whole = true;
   d.records = std::move(walk.next);
@@ -434,35 +511,28 @@ ImagePtr ScreenFrames::draw(double scale) {
     }
     Renderer::drawScreen(*d.canvas);
     d.takePicture({}, true);
-    d.lastChange = {0, 0, canvasBox.x1, canvasBox.y1};
+    d.lastChanges = {rectOf(canvasBox)};
     d.drawnPixels = int64_t(canvasArea);
   } else {
     GraphicsContext& g = *d.canvas;
     cairo_t* cr = g.impl().cr;
-    Box changed{};
-    bool any = false;
-    auto join = [&](const Box& b) {
-      if (any) {
-        changed.add(b);
-      } else {
-        changed = b, any = true;
-      }
-    };
+    std::vector<Box> changed = boxes;
     if (walk.move) {
       const Move& m = *walk.move;
       cairo_surface_flush(g.impl().surface);
       movePixels(g.impl().pixels, m.inner, int(std::lround(m.dx)), int(std::lround(m.dy)));
       cairo_surface_mark_dirty(g.impl().surface);
-      join(m.inner);
+      changed.push_back(m.inner);
+      changed = joinBoxes(std::move(changed));
     }
-    for (const Box& b : boxes) join(b);
-    if (!boxes.empty()) {
+    // Each box on its own: what lies outside it is not visited.
+    for (const Box& b : boxes) {
       g.save();
       cairo_matrix_t base;
       cairo_get_matrix(cr, &base);
       cairo_identity_matrix(cr);
       cairo_new_path(cr);
-      for (const Box& b : boxes) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+      cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
       cairo_clip(cr);
       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
       cairo_set_source_rgb(cr, 0, 0, 0);
@@ -472,12 +542,13 @@ ImagePtr ScreenFrames::draw(double scale) {
       Renderer::drawScreen(g);
       g.restore();
     }
-    std::vector<Box> copied = boxes;
-    if (walk.move) copied.push_back(walk.move->inner);
-    d.takePicture(copied, false);
-    d.lastChange = any ? Rect{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0} : Rect{};
+    d.takePicture(changed, false);
+    d.lastChanges.clear();
+    for (const Box& b : changed) d.lastChanges.push_back(rectOf(b));
     d.drawnPixels = int64_t(area);
   }
+  d.lastChange = {};
+  for (const Rect& r : d.lastChanges) d.lastChange = d.lastChange.isEmpty() ? r : d.lastChange.unionWith(r);
   for (const auto& layer : walk.needingDisplay) layer->clearNeedsDisplay();
   return d.picture;
 }

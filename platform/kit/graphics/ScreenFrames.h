@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
@@ -23,13 +24,19 @@ class ScreenFrames {
 
   // The screen now at a scale (0: the screen's).
   ImagePtr draw(double scale = 0);
-  // The pixels that the last draw() changed, in the picture's pixels: the whole picture for a
-  // frame drawn whole, nothing when nothing changed.
+  // The rectangles of pixels that the last draw() changed (drawn again or moved), in the
+  // picture's pixels, at most a few and apart from each other where that costs no more: the whole
+  // picture for a frame drawn whole, none when nothing changed. What a window uploads.
+  std::vector<Rect> lastChanges() const;
+  // The box around them.
   Rect lastChange() const;
   // How many pixels the last draw() drew (pixels only moved are not counted).
   int64_t lastDrawnPixels() const;
-  // Forgets what is kept: the next frame is drawn whole.
+  // Forgets what is kept: the next frame is drawn whole (into the same buffers).
   void forget();
+  // Also drops what drawing keeps on this thread between frames (laid-out texts, pictures as
+  // drawn): the next frame is drawn as the very first one is.
+  void forgetAll();
 
  private:
   struct Impl;

@@ -1,12 +1,12 @@
 #include "kit/text/PangoTextMeasurer.h"
 
-#include "kit/text/TextLayout.h"
+#include "kit/text/TextLayoutCache.h"
 
 namespace kit {
 
 TextMeasurement PangoTextMeasurer::measure(const AttributedString& text, const Font& defaultFont,
                                            const TextLayoutOptions& options) {
-  return TextLayout(text, defaultFont, options).measurement();
+  return cachedTextLayout(text, defaultFont, options)->measurement();
 }
 
 }  // namespace kit

@@ -1,10 +1,14 @@
 #include "kit/text/TextLayout.h"
+#include "kit/text/TextLayoutCache.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/text/FontRegistry.h"
@@ -394,6 +398,98 @@ std::vector<Rect> TextLayout::rectsForRange(Range range) const {
     if (width > 0) out.push_back({left, l.rect.y(), width, l.rect.height()});
   }
   return out;
+}
+
+}  // namespace kit
+
+namespace kit {
+namespace {
+
+// What a layout is made from: two equal keys lay out the same.
+struct LayoutKey {
+  AttributedString text;
+  Font font;
+  TextLayoutOptions options;
+  std::string faces;  // the installed faces the fonts map to now
+
+  bool operator==(const LayoutKey& o) const {
+    const TextLayoutOptions &a = options, &b = o.options;
+    return text == o.text && font == o.font && faces == o.faces && a.maxSize == b.maxSize &&
+           a.numberOfLines == b.numberOfLines && a.lineBreakMode == b.lineBreakMode && a.alignment == b.alignment &&
+           a.usesLineFragmentOrigin == b.usesLineFragmentOrigin && a.usesFontLeading == b.usesFontLeading &&
+           a.truncatesLastVisibleLine == b.truncatesLastVisibleLine;
+  }
+};
+
+struct LayoutKeyHash {
+  size_t operator()(const LayoutKey& k) const {
+    size_t h = std::hash<std::string>{}(k.text.string());
+    auto add = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    add(std::hash<std::string>{}(k.font.name)), add(std::hash<double>{}(k.font.pointSize));
+    add(std::hash<double>{}(k.options.maxSize.width)), add(std::hash<double>{}(k.options.maxSize.height));
+    add(size_t(k.options.numberOfLines)), add(size_t(k.options.lineBreakMode)), add(k.text.runs().size());
+    return h;
+  }
+};
+
+std::string facesOf(const AttributedString& text, const Font& font) {
+  auto registry = FontRegistry::shared();
+  auto one = [&registry](const Font& f) {
+    auto face = registry->faceFor(f);
+    return face.family + (face.bold ? "\x01" : "\x02");
+  };
+  std::string faces = one(font);
+  for (const auto& run : text.runs())
+    if (run.attributes.font) faces += one(*run.attributes.font);
+  return faces;
+}
+
+// The recently used layouts of a thread, the most recent first.
+class LayoutCache {
+ public:
+  static constexpr size_t kCapacity = 1024;
+
+  void clear() {
+    index_.clear();
+    order_.clear();
+  }
+
+  std::shared_ptr<const TextLayout> get(LayoutKey key) {
+    if (auto it = index_.find(key); it != index_.end()) {
+      order_.splice(order_.begin(), order_, it->second);
+      return it->second->second;
+    }
+    auto layout = std::make_shared<const TextLayout>(key.text, key.font, key.options);
+    order_.emplace_front(key, layout);
+    index_.emplace(std::move(key), order_.begin());
+    if (order_.size() > kCapacity) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    return layout;
+  }
+
+ private:
+  using Entry = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
+  std::list<Entry> order_;
+  std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index_;
+};
+
+LayoutCache& threadLayouts() {
+  threadPangoContext();  // made first, so that it outlives the layouts kept with it
+  thread_local LayoutCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const TextLayout> cachedTextLayout(const AttributedString& text, const Font& defaultFont,
+                                                   const TextLayoutOptions& options) {
+  return threadLayouts().get({text, defaultFont, options, facesOf(text, defaultFont)});
+}
+
+void forgetTextLayouts() {
+  threadLayouts().clear();
 }
 
 }  // namespace kit

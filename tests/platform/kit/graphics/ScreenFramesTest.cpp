@@ -135,6 +135,36 @@ TEST_F(ScreenFramesTest, ChangesAreDrawnWhereTheyWereAndAreAndNothingChangedIsTh
   EXPECT_EQ(frames.lastDrawnPixels(), 0);
 }
 
+TEST_F(ScreenFramesTest, ChangesFarApartAreRectanglesOfTheirOwnAndOnlyTheyAreDrawnAndUploaded) {
+  auto title = std::static_pointer_cast<kit::Label>(bar->subviews().back());
+  auto footer = add<kit::Label>(*window, {20, 630, 200, 24}, std::nullopt);
+  footer->setText("共60行");
+  frames.draw(2);
+
+  title->setText("最新");
+  footer->setText("共59行");
+  expectSameAsWhole("the title and the footer");
+  auto changes = frames.lastChanges();
+  ASSERT_GE(changes.size(), 2u);
+  double changed = 0;
+  for (const Rect& r : changes) {
+    changed += r.width() * r.height();
+    // Nothing of the list between them is drawn again or uploaded.
+    EXPECT_FALSE(r.intersects({0, 200 * 2, 375 * 2, 300 * 2})) << r.y() << " " << r.height();
+  }
+  EXPECT_LE(frames.lastDrawnPixels(), changed);
+  EXPECT_LT(changed, wholePixels() / 4);
+
+  // A scroll and a change below the list: the moved pixels and the footer, apart.
+  list->setContentOffset({0, list->contentOffset().y + 10});
+  footer->setText("共58行");
+  expectSameAsWhole("a scroll and the footer");
+  changes = frames.lastChanges();
+  ASSERT_GE(changes.size(), 2u);
+  for (const Rect& r : changes) EXPECT_FALSE(r.intersects({0, 620 * 2, 18 * 2, 8 * 2})) << r.y();
+  EXPECT_LT(frames.lastDrawnPixels(), wholePixels() / 4);
+}
+
 TEST_F(ScreenFramesTest, AHeldPictureIsNeverChangedAndForgettingDrawsWhole) {
   auto held = frames.draw(2);
   cv::Mat before = kit::matOf(*held).clone();

@@ -172,6 +172,20 @@ TEST(TextMeasuring, RealMeasurerIsTheDefault) {
   EXPECT_NE(dynamic_cast<kit::PangoTextMeasurer*>(&kit::TextMeasurer::current()), nullptr);
 }
 
+TEST(TextMeasuring, AKeptLayoutFollowsTheFaceANameMapsTo) {
+  const Font named = Font::named("经典宋体简", 20);
+  const std::string text = "Nail Studio 美甲";
+  double before = measuredWidth(text, named);
+  auto registry = kit::FontRegistry::shared();
+  registry->registerFont(named.name, named.name, {"Noto Sans CJK SC", true});
+  double after = measuredWidth(text, named);
+  TextLayout fresh(AttributedString(text), named, within(0));
+  registry->registerFont(named.name, named.name, {"Noto Serif CJK SC", false});
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, fresh.measurement().size.width);
+  EXPECT_EQ(measuredWidth(text, named), before);
+}
+
 TEST(FontRegistry, KnowsTheApplicationsNamesOnly) {
   auto registry = kit::FontRegistry::shared();
   for (const char* name : {"FZLanTingHeiS-EL-GB", "MicrosoftYaHei", "MicrosoftYaHei-Bold", "DroidSansFallback",
