@@ -91,7 +91,7 @@ TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
     EXPECT_GE(result.nails.size(), 4u);
     EXPECT_EQ(paint.coverage.size(), result.nails.size()) << "every nail found is painted on its plate";
     EXPECT_GE(paint.medianCoverage(), 0.95);
-    EXPECT_LE(paint.spill, 0.32);
+    EXPECT_LE(paint.spill, 0.30);
     // The nails are sized from their fingers: each within a fifth of the drawn plate's width.
     for (const auto& n : result.nails) {
       ASSERT_TRUE(n.painted);
@@ -117,7 +117,7 @@ TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) 
   const Paint paint = paintOf(photo, kit::matOf(*result.picture), nails > 0);
   EXPECT_EQ(paint.coverage.size(), 5u);
   EXPECT_GE(paint.medianCoverage(), 0.85);
-  EXPECT_LE(paint.spill, 0.35);
+  EXPECT_LE(paint.spill, 0.28);
 }
 
 TEST(NailPainter, APhotographIsPaintedTheSameWhateverRanBeforeIt) {
