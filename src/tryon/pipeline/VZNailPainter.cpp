@@ -27,6 +27,9 @@ constexpr double kWellLitNail = 0.7;
 constexpr double kPlateWorkWidth = 12;
 // The random generator's state for the plate finder's colour models (any fixed non-zero value).
 constexpr uint64_t kPlateSeed = 0x9E3779B97F4A7C15ull;
+// How often the predicted nail is taken to be right, pixel by pixel, when the plate is told from the
+// skin by colour alone.
+constexpr double kPlatePrior = 0.8;
 
 // The detector's hand mask stretched over the frame, read with bilinear weights.
 class HandSampler {
@@ -153,6 +156,75 @@ FingerEnd measureFinger(const HandSampler& hand, const cv::Mat& frame, double sp
   return f;
 }
 
+// The nail's length as the photograph shows it, in pixels, or 0: the distance between its free
+// edge and its cuticle, the strongest colour steps along the finger's centre line (Lab, averaged
+// over the middle half of the nail across the line). The free edge is the finger's own end, or a
+// step inside it at least half as strong where the fingertip's pad shows beyond the nail; the
+// cuticle lies 0.7 to 1.4 of the predicted `length` further on. Only the distance is taken: a
+// step just inside the end may as well be a white free edge's line as the pad's, so the nail
+// keeps its place from the finger's end.
+double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, double width, double length) {
+  const cv::Point2d across(axis.y, -axis.x);
+  const double step = std::max(0.5, width / 48);
+  const double from = -0.3 * width, to = 0.45 * width + 1.5 * length;
+  const int count = int((to - from) / step) + 1;
+  if (count < 16) return 0;
+  // The band's corners bound the pixels read.
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (double t : {from, to})
+    for (double s : {-0.3 * width, 0.3 * width}) {
+      const cv::Point2d c = end + axis * t + across * s;
+      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+  const cv::Rect box = cv::Rect(cvFloor(x0) - 1, cvFloor(y0) - 1, cvCeil(x1 - x0) + 3, cvCeil(y1 - y0) + 3) &
+                       cv::Rect(0, 0, frame.cols, frame.rows);
+  if (box.width < 3 || box.height < 3) return 0;
+  cv::Mat bgr, lab;
+  cv::cvtColor(frame(box), bgr, cv::COLOR_BGRA2BGR);
+  bgr.convertTo(bgr, CV_32F, 1 / 255.0);
+  cv::cvtColor(bgr, lab, cv::COLOR_BGR2Lab);
+  std::vector<cv::Vec3f> profile(count);
+  std::vector<bool> seen(count, false);
+  for (int i = 0; i < count; ++i) {
+    const double t = from + i * step;
+    cv::Vec3f sum(0, 0, 0);
+    int n = 0;
+    for (double s = -0.25; s <= 0.2501; s += 0.125) {
+      const cv::Point2d c = end + axis * t + across * (s * width);
+      const int x = cvRound(c.x) - box.x, y = cvRound(c.y) - box.y;
+      if (x < 0 || y < 0 || x >= lab.cols || y >= lab.rows) continue;
+      sum += lab.at<cv::Vec3f>(y, x);
+      ++n;
+    }
+    if (n > 0) profile[i] = sum / n, seen[i] = true;
+  }
+  // The step at i: the colour distance between the mean of the stretch before and after it.
+  const int h = std::max(2, cvRound(0.08 * width / step));
+  auto strength = [&](int i) {
+    if (i - h < 0 || i + h >= count) return 0.0;
+    cv::Vec3f a(0, 0, 0), b(0, 0, 0);
+    for (int k = 1; k <= h; ++k) {
+      if (!seen[i - k] || !seen[i + k]) return 0.0;
+      a += profile[i - k], b += profile[i + k];
+    }
+    return cv::norm((b - a) / h);
+  };
+  auto strongest = [&](double lo, double hi, double& at) {
+    double best = 0;
+    for (int i = std::max(0, int((lo - from) / step)); i < count && from + i * step <= hi; ++i) {
+      const double v = strength(i);
+      if (v > best) best = v, at = from + i * step;
+    }
+    return best;
+  };
+  double endAt = 0, innerAt = 0, cuticle = 0;
+  const double endStep = strongest(-0.15 * width, 0.08 * width, endAt);
+  const double innerStep = strongest(0.1 * width, 0.4 * width, innerAt);
+  const double edge = innerStep > 0 && innerStep >= 0.5 * endStep ? innerAt : std::max(endAt, 0.0);
+  if (strongest(edge + 0.7 * length, edge + 1.4 * length, cuticle) <= 0) return 0;
+  return cuticle - edge;
+}
+
 // The picture `design` resized to width x length and laid with the middle of its top edge at
 // `edge`, its top-to-bottom along `axis`, into a canvas of `roi` (frame pixels).
 cv::Mat layDesign(const cv::Mat& design, cv::Point2d edge, cv::Point2d axis, double width, double length,
@@ -230,6 +302,85 @@ cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& pred
   cv::Mat full;
   cv::resize(plate, full, bgr.size(), 0, 0, cv::INTER_LINEAR);
   return full >= 128;
+}
+
+// The nail plate told from the skin round it by colour: one Gaussian (Lab) for the predicted
+// nail's core, one for the hand's skin round the predicted nail; each pixel near the predicted nail
+// goes to the likelier one. Empty when the result is not to be trusted.
+cv::Mat classifyPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& predicted, double nailWidth) {
+  auto disc = [](double r) {
+    const int d = std::max(1, 2 * cvRound(r) + 1);
+    return cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
+  };
+  cv::Mat f, lab;
+  bgr.convertTo(f, CV_32F, 1 / 255.0);
+  cv::cvtColor(f, lab, cv::COLOR_BGR2Lab);
+  cv::GaussianBlur(lab, lab, {0, 0}, std::max(0.5, nailWidth / 40));
+  cv::Mat core, near, skin;
+  cv::erode(predicted, core, disc(0.2 * nailWidth));
+  cv::dilate(predicted, near, disc(0.3 * nailWidth));
+  cv::dilate(predicted, skin, disc(0.15 * nailWidth));
+  skin = onHand & ~skin;
+  if (cv::countNonZero(core) < 6 || cv::countNonZero(skin) < 12) return {};
+  // Each model's cost is -2 log of its likelihood: the squared Mahalanobis distance plus the log
+  // of the covariance's determinant. A variance of one Lab unit is added, the colour's own noise.
+  struct Model {
+    cv::Vec3d mean;
+    cv::Matx33d inv;
+    double logDet = 0;
+    double cost(const cv::Vec3f& v) const {
+      const cv::Vec3d d(v[0] - mean[0], v[1] - mean[1], v[2] - mean[2]);
+      return d.dot(inv * d) + logDet;
+    }
+  };
+  auto model = [&](const cv::Mat& where) {
+    cv::Vec3d sum(0, 0, 0);
+    cv::Matx33d outer = cv::Matx33d::zeros();
+    int n = 0;
+    for (int y = 0; y < lab.rows; ++y)
+      for (int x = 0; x < lab.cols; ++x)
+        if (where.at<uchar>(y, x)) {
+          const cv::Vec3f f = lab.at<cv::Vec3f>(y, x);
+          const cv::Vec3d v(f[0], f[1], f[2]);
+          sum += v, outer += v * v.t(), ++n;
+        }
+    Model m;
+    m.mean = sum / n;
+    const cv::Matx33d cov = outer * (1.0 / n) - m.mean * m.mean.t() + cv::Matx33d::eye();
+    m.inv = cov.inv();
+    m.logDet = std::log(std::max(cv::determinant(cov), 1e-12));
+    return m;
+  };
+  const Model nail = model(core), hand = model(skin);
+  // The predicted nail is taken as right kPlatePrior of the time: inside it a pixel is nail unless
+  // its colour is clearly skin's, outside it skin unless clearly nail's.
+  const double bias = 2 * std::log(kPlatePrior / (1 - kPlatePrior));
+  cv::Mat plate(lab.size(), CV_8UC1, cv::Scalar(0));
+  for (int y = 0; y < lab.rows; ++y)
+    for (int x = 0; x < lab.cols; ++x)
+      if (near.at<uchar>(y, x) && onHand.at<uchar>(y, x)) {
+        const cv::Vec3f v = lab.at<cv::Vec3f>(y, x);
+        if (nail.cost(v) < hand.cost(v) + (predicted.at<uchar>(y, x) ? bias : -bias)) plate.at<uchar>(y, x) = 255;
+      }
+  plate |= core;
+  cv::morphologyEx(plate, plate, cv::MORPH_OPEN, disc(0.08 * nailWidth));
+  cv::morphologyEx(plate, plate, cv::MORPH_CLOSE, disc(0.08 * nailWidth));
+  cv::Mat labels;
+  const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
+  std::vector<int> onCore(count);
+  for (int y = 0; y < labels.rows; ++y)
+    for (int x = 0; x < labels.cols; ++x)
+      if (core.at<uchar>(y, x)) ++onCore[labels.at<int>(y, x)];
+  int best = 0;
+  for (int i = 1; i < count; ++i)
+    if (onCore[i] > onCore[best] || best == 0) best = onCore[i] > 0 ? i : best;
+  if (best == 0) return {};
+  plate = labels == best;
+  const int plateCount = cv::countNonZero(plate), seedCount = cv::countNonZero(predicted),
+            both = cv::countNonZero(plate & predicted);
+  const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
+  if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
+  return plate;
 }
 
 // How soft the photograph is round the nail: the Gaussian blur (pixels) that its edges show,
@@ -333,6 +484,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
     n.fingerWidth = f.width;
     n.width = kPlateWidthShare * f.width;
     n.length = design->aspect * n.width;
+    if (f.ok) {
+      const double seen = findNailLength(frame, f.end, f.axis, n.width, n.length);
+      if (seen > 0) n.length = std::clamp(seen, kMinAspect * n.width, kMaxAspect * n.width);
+    }
 
     // The region round the nail, with room for a plate a little larger than predicted.
     const cv::Point2d across(f.axis.y, -f.axis.x);
@@ -368,6 +523,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
         onHand.at<uchar>(y, x) = hand.inside({double(roi.x + x), double(roi.y + y)}) ? 255 : 0;
     cv::dilate(onHand, onHand, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
     cv::Mat plate = findPlate(bgr, onHand, predicted, n.width);
+    if (plate.empty()) plate = classifyPlate(bgr, onHand, predicted, n.width);
     const auto t2 = Clock::now();
     n.plateFound = !plate.empty();
     if (n.plateFound) {
@@ -378,7 +534,6 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
       plate &= near;
     }
     if (plate.empty()) plate = predicted;
-
     // Edges as soft as the photograph's.
     const double blur = photoBlur(luma);
     cv::Mat clip;

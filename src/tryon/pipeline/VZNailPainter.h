@@ -11,9 +11,11 @@ class Mat;
 }
 
 // Paints a design's nails into a photograph the way a manicure sits on a hand: each nail sized
-// from its finger, laid along the finger's centre line with its free edge at the finger's end,
-// clipped to the nail plate found in the photograph, lit by the nail's own light and as soft as
-// the photograph around it. Works on the photograph's own pixels (no GL), one picture at a time.
+// from its finger (its length from the cuticle and free edge seen along the finger when they show),
+// laid along the finger's centre line with its free edge at the finger's end, clipped to the nail
+// plate found in the photograph (by GrabCut, or by the nail's colour against the skin round it),
+// lit by the nail's own light and as soft as the photograph around it. Works on the photograph's own pixels (no GL),
+// one picture at a time.
 class VZNailPainter {
  public:
   // One finger as the detector gives it, in the frame's pixels: its tip and the middle of its base.

@@ -15,6 +15,7 @@
 #include "support/SyntheticHand.h"
 #include "support/TestEnvironment.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
+#include "tryon/pipeline/VZNailPainter.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
     EXPECT_GE(result.nails.size(), 4u);
     EXPECT_EQ(paint.coverage.size(), result.nails.size()) << "every nail found is painted on its plate";
     EXPECT_GE(paint.medianCoverage(), 0.95);
-    EXPECT_LE(paint.spill, 0.32);
+    EXPECT_LE(paint.spill, 0.30);
     // The nails are sized from their fingers: each within a fifth of the drawn plate's width.
     for (const auto& n : result.nails) {
       ASSERT_TRUE(n.painted);
@@ -100,6 +101,31 @@ TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
             return std::hypot(a.tip.x - n.tip.x, a.tip.y - n.tip.y) < std::hypot(b.tip.x - n.tip.x, b.tip.y - n.tip.y);
           });
       EXPECT_NEAR(n.width, 0.7 * nearest->width, 0.2 * 0.7 * nearest->width);
+    }
+  }
+}
+
+TEST(NailPainter, TheNailsLengthFollowsThePlateSeenNotTheDesignsShape) {
+  // The drawn plates are 0.9 of their finger's width long; a square and a long design predict
+  // 0.72 and 1.15 of it.
+  for (const cv::Size size : {cv::Size(56, 56), cv::Size(56, 90)}) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i) {
+      paths.push_back(kit::fs::join(kit::Sandbox::tmp(), "painter-shape" + std::to_string(i) + ".png"));
+      ASSERT_TRUE(cv::imwrite(paths.back(), cv::Mat(size, CV_8UC4, cv::Scalar(200, 40, 40, 255))));
+    }
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = 0.15;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    std::vector<VZNailPainter::Finger> fingers;
+    for (const auto& f : hand.fingers) fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}});
+    cv::Mat frame = hand.frame.clone();
+    const auto nails = VZNailPainter(paths).paint(frame, hand.mask, fingers);
+    ASSERT_EQ(nails.size(), hand.fingers.size());
+    for (size_t i = 0; i < nails.size(); ++i) {
+      ASSERT_TRUE(nails[i].painted) << i;
+      EXPECT_NEAR(nails[i].length, 0.9 * hand.fingers[i].width, 0.12 * 0.9 * hand.fingers[i].width) << i;
     }
   }
 }
@@ -117,7 +143,7 @@ TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) 
   const Paint paint = paintOf(photo, kit::matOf(*result.picture), nails > 0);
   EXPECT_EQ(paint.coverage.size(), 5u);
   EXPECT_GE(paint.medianCoverage(), 0.85);
-  EXPECT_LE(paint.spill, 0.35);
+  EXPECT_LE(paint.spill, 0.28);
 }
 
 TEST(NailPainter, APhotographIsPaintedTheSameWhateverRanBeforeIt) {
