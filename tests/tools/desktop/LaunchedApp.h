@@ -35,6 +35,11 @@ class LaunchedApp : public ::testing::Test {
     // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
     // searches the desktop's map answers.
     kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
+    // and the names its map gives a place, without a position (the device has no location fix).
+    kit::Settings::shared().setForTests("location", nlohmann::json{{"province", "上海"},
+                                                                   {"city", "上海市"},
+                                                                   {"district", "徐汇区"},
+                                                                   {"formattedAddress", "上海市徐汇区漕溪北路100号"}});
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
