@@ -287,10 +287,10 @@ void VZOrderConfirmController::layoutForm() {
 
 const std::shared_ptr<kit::ViewController>& VZOrderConfirmController::redVC() {
   if (!redVC_) {
-    const auto id = orderInfo_ ? orderInfo_->coupons_id : std::nullopt;
-    const auto store = orderInfo_ ? orderInfo_->store_id : std::nullopt;
-    redVC_ = VZRoutes::dealRedEnvelopes(id ? std::to_string(*id) : "", store ? std::to_string(*store) : "", orderInfo_,
-                                        myItem_, true, weakSelf<VZOrderConfirmController>());
+    std::string id, store;
+    if (orderInfo_ && orderInfo_->coupons_id) id = std::to_string(*orderInfo_->coupons_id);
+    if (orderInfo_ && orderInfo_->store_id) store = std::to_string(*orderInfo_->store_id);
+    redVC_ = VZRoutes::dealRedEnvelopes(id, store, orderInfo_, myItem_, true, weakSelf<VZOrderConfirmController>());
   }
   VZRoutes::setRedEnvelopesSelectItem(*redVC_, rItem_);
   return redVC_;
@@ -318,14 +318,15 @@ void VZOrderConfirmController::get(kit::ViewController& chooser, const std::shar
   if (&chooser != redVC_.get()) return;
   rItem_ = red;
   userRed_ = red;
-  const auto value = red && red->red_value ? vzmoney::fenFromText(*red->red_value) : std::nullopt;
+  // The packet's value in fen, 0 where unreadable.
+  const int64_t value = red && red->red_value ? vzmoney::fenFromText(*red->red_value).value_or(0) : 0;
   auto frame = confirmTopView_->frame();
   if (red) {
-    const int64_t due = orderPaying_.value_or(0) - value.value_or(0);
+    const int64_t due = orderPaying_.value_or(0) - value;
     paying_price_ = std::max<int64_t>(due, 0);
     // Free only when the amount is known: a packet never turns an unknown amount into nothing.
     isFreePay_ = orderPaying_.has_value() && due <= 0;
-    const std::string deduction = "-￥" + vzmoney::yuanText(value.value_or(0));
+    const std::string deduction = "-￥" + vzmoney::yuanText(value);
     confirmTopView_->redValueLabel()->setText(deduction);
     frame.size.height = confirmTop::kHeight;
     if (redRowValue_) {

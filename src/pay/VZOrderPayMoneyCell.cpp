@@ -67,11 +67,18 @@ void VZOrderPayMoneyCell::assigmentOrderPayCellWithItem(const std::shared_ptr<VZ
                                                         const std::shared_ptr<VZSubscribeDetailItem>& orderDetailItem,
                                                         const kit::IndexPath& indexPath) {
   bottomLineView_->setHidden(true);
-  const auto price = item ? item->order_price : orderDetailItem ? orderDetailItem->goods_price : std::nullopt;
-  const auto off = item ? item->red_price : orderDetailItem ? orderDetailItem->save_pay : std::nullopt;
+  // The amounts in fen, 0 where unknown.
+  int64_t price = 0, off = 0;
+  if (item) {
+    price = item->order_price.value_or(0);
+    off = item->red_price.value_or(0);
+  } else if (orderDetailItem) {
+    price = orderDetailItem->goods_price.value_or(0);
+    off = orderDetailItem->save_pay.value_or(0);
+  }
   if (indexPath.section == 1) {
     titleLabel_->setText("应付金额：");
-    contentLabel_->setText(yuan(std::max<int64_t>(0, price.value_or(0) - off.value_or(0))));
+    contentLabel_->setText(yuan(std::max<int64_t>(0, price - off)));
     contentLabel_->setTextColor(colorWithHex(0xFF4770));
     contentLabel_->setFont(kit::Font::boldSystem(14));
     bottomLineView_->setHidden(false);
@@ -81,7 +88,7 @@ void VZOrderPayMoneyCell::assigmentOrderPayCellWithItem(const std::shared_ptr<VZ
     contentLabel_->setText(VZStringUtil::shareInstance()->isNONil(name) ? *name : "");
   } else if (indexPath.row == 1) {
     titleLabel_->setText("订单金额：");
-    contentLabel_->setText(yuan(price.value_or(0)));
+    contentLabel_->setText(yuan(price));
     contentLabel_->setTextColor(colorWithHex(0xFF4770));
     contentLabel_->setFont(kit::Font::boldSystem(15));
   }

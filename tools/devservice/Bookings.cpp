@@ -179,15 +179,15 @@ json homeStores(Call& call) {
   const bool bySales = call.textOr("order", "") == "sales_num*desc";
   std::optional<size_t> day;
   if (call.has("service_day")) day = dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());
-  const std::optional<int64_t> slot =
-      call.has("service_time") ? std::optional<int64_t>(call.integer("service_time")) : std::nullopt;
+  const bool bySlot = call.has("service_time");
+  const int64_t slot = bySlot ? call.integer("service_time") : 0;
   json list = json::array();
   for (const auto& s : rows::shops(call.ctx)) {
     const int64_t kind = s["is_subscribe"].is_number_integer() ? s["is_subscribe"].get<int64_t>() : 0;
     if ((kind & 2) == 0) continue;
     if (!city.empty() && s["city"] != city) continue;
     if (!text.empty() && lq::convert::describe(s["store_name"]).find(text) == std::string::npos) continue;
-    if (slot && !freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, *slot)) continue;
+    if (bySlot && !freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, slot)) continue;
     list.push_back(rows::listShop(call, s));
   }
   auto number = [](const json& shop, const char* key) { return shop[key].is_number() ? shop[key].get<double>() : 0.0; };
