@@ -1,4 +1,6 @@
 // The tutorial page: its request chain, the likers, the analytics names, load errors and a reload.
+#include <algorithm>
+
 #include "TutorialTestSupport.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/core/RunLoop.h"
@@ -24,8 +26,11 @@ TEST_F(Page, LoadsTheTutorialThenRecommendationAndLikersThenComments) {
   const auto paths = pathsIn(service.requests());
   ASSERT_EQ(paths.size(), 4u);
   EXPECT_EQ(paths[0], "/mapi/get_post_info");
-  EXPECT_EQ((std::vector<std::string>{paths[1], paths[2]}),
-            (std::vector<std::string>{"/mapi/get_banners", "/mapi/common_like"}));
+  // The recommendation and the likers go out together: which reaches the service first is the
+  // network's choice.
+  std::vector<std::string> together{paths[1], paths[2]};
+  std::sort(together.begin(), together.end());
+  EXPECT_EQ(together, (std::vector<std::string>{"/mapi/common_like", "/mapi/get_banners"}));
   EXPECT_EQ(paths[3], "/mapi/get_comments");
   EXPECT_EQ(requestsTo("mapi/get_post_info")[0].field("post_id"), "88");
   const auto likers = requestsTo("mapi/common_like")[0];
