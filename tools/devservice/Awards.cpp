@@ -15,9 +15,6 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS share_messages (id INTEGER PRIMARY KEY, user_id INTEGER, mobile TEXT, created "
     "INTEGER);";
 
-// What a friend receives through a link, fen.
-constexpr int64_t kFriendPacketFen = 500;
-
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
 }

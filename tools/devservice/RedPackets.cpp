@@ -1,6 +1,7 @@
 // Red packets: the shops' packets and who took a copy, the packets a user holds (platform packets,
-// copies of shop packets and packets bound by an exchange code), the one recommended for a goods,
-// how many of a kind she can use, and binding a code. Values are kept in fen.
+// copies of shop packets, packets bound by an exchange code and the reward of a paid group-deal
+// order), the one recommended for a goods, how many of a kind she can use, binding a code, one
+// packet by its id and the packet a user shares with her friends. Values are kept in fen.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -23,10 +24,15 @@ constexpr const char* kSchema =
     "PRIMARY KEY (red_id, user_id));"
     // Exchange codes, each bound once.
     "CREATE TABLE IF NOT EXISTS red_codes (code TEXT PRIMARY KEY, red_type INTEGER, store_id INTEGER, "
-    "value_fen INTEGER, min_order_fen INTEGER, name TEXT, end_time TEXT, bound_by INTEGER);";
+    "value_fen INTEGER, min_order_fen INTEGER, name TEXT, end_time TEXT, bound_by INTEGER);"
+    // The platform packet each user hands her friends through her link, made once.
+    "CREATE TABLE IF NOT EXISTS shared_red_roots (red_id TEXT PRIMARY KEY, user_id INTEGER UNIQUE, created INTEGER);";
 
 constexpr int64_t kPageSize = 10;
 constexpr const char* kPlatformStatement = "全国店铺通用，不可与其他优惠同时使用";
+// The reward of a paid group-deal order: its amount and minimum order in fen, days it is valid.
+constexpr int64_t kRewardFen = 500, kRewardMinimumFen = 5000, kRewardDays = 30;
+constexpr int64_t kDay = 24 * 60 * 60;
 
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
@@ -237,6 +243,96 @@ json bindCode(Call& call) {
   return ok(userPacketJson(call.ctx, call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ?", {id})));
 }
 
+// A packet the user holds as one packet's answer sends it: the list's fields, its creation time and
+// the counts of its issue in "extra".
+json userPacketDetail(Context& ctx, const json& r) {
+  json packet = userPacketJson(ctx, r);
+  const bool platform = integerOf(r["red_type"]) == 1;
+  const int64_t created = integerOf(r["created"]);
+  packet["create_time"] = created > 0 ? json(Context::timeText(created)) : packet["red_start"];
+  packet["extra"] = {{"red_min_order_val", shortYuan(r["min_order_fen"])},
+                     {"red_max_get_num", 1},
+                     {"red_channel", platform ? "platform" : "store"},
+                     {"red_obtained_num", "1"},
+                     {"red_cumu_value", shortYuan(r["value_fen"])},
+                     {"red_used_num", integerOf(r["status"]) == 2 ? "1" : "0"},
+                     {"red_remain_num", "0"}};
+  return packet;
+}
+
+// The packet a user shares, as one packet's answer sends it: a platform packet for her friends,
+// valid 30 days from its making.
+json sharedRootJson(const json& r) {
+  const int64_t created = integerOf(r["created"]);
+  return {{"red_id", r["red_id"]},
+          {"red_type", 1},
+          {"red_value_type", "fixed"},
+          {"red_store_id", "0"},
+          {"red_value", shortYuan(json(kFriendPacketFen))},
+          {"red_name", "好友红包"},
+          {"red_start", Context::timeText(created)},
+          {"red_end", Context::timeText(created + kRewardDays * kDay)},
+          {"create_time", Context::timeText(created)},
+          {"red_total_num", "0"},
+          {"red_status", 1},
+          {"extra",
+           {{"red_min_order_val", "0"},
+            {"red_max_get_num", 1},
+            {"red_channel", "share"},
+            {"red_obtained_num", "0"},
+            {"red_cumu_value", "0"},
+            {"red_used_num", "0"},
+            {"red_remain_num", "0"}}}};
+}
+
+// "mapi/get_one_red_packet": the packet "red_id": a shop's packet (with the caller's "show_red"), a
+// packet the signed-in caller holds, or a packet a user shares.
+json onePacket(Call& call) {
+  const std::string id = call.text("red_id");
+  const json shop = call.ctx.store.row("SELECT * FROM shop_red_packets WHERE red_id = ?", {id});
+  if (shop.is_object()) return ok(shopPacketJson(call, shop));
+  if (call.userId) {
+    const json mine =
+        call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ? AND user_id = ?", {id, *call.userId});
+    if (mine.is_object()) return ok(userPacketDetail(call.ctx, mine));
+  }
+  const json shared = call.ctx.store.row("SELECT * FROM shared_red_roots WHERE red_id = ?", {id});
+  if (shared.is_object()) return ok(sharedRootJson(shared));
+  throw Fault{code::kNotFound, "no such red packet", "红包不存在"};
+}
+
+// "mapi/generate_one_shared_red_packet": the packet the signed-in user shares with her friends,
+// made on her first request and the same one afterwards.
+json sharedPacket(Call& call) {
+  const int64_t me = call.user();
+  call.ctx.store.exec("INSERT OR IGNORE INTO shared_red_roots (red_id, user_id, created) VALUES (?, ?, ?)",
+                      {"share" + std::to_string(me), me, call.ctx.now()});
+  return ok(sharedRootJson(call.ctx.store.row("SELECT * FROM shared_red_roots WHERE user_id = ?", {me})));
+}
+
+// "mapi/get_purchase_reward_red_packet": the reward of the signed-in user's paid group-deal order
+// "order_id": a platform packet, given once per order and joining her packets.
+json rewardPacket(Call& call) {
+  const std::string orderId = call.text("order_id");
+  const int64_t me = call.user();
+  const json order =
+      call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?", {orderId, me});
+  if (!order.is_object()) throw Fault{code::kNotFound, "no such order", "订单不存在"};
+  // 1 paid, 3 completed, 4 and 5 refunded in part or whole after payment.
+  const int64_t state = integerOf(order["mix_status"]);
+  if (state != 1 && state != 3 && state != 4 && state != 5)
+    throw Fault{code::kBadRequest, "order not paid", "订单尚未支付"};
+  const std::string id = "w" + orderId;
+  const int64_t now = call.ctx.now();
+  call.ctx.store.exec(
+      "INSERT OR IGNORE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
+      "red_code, status, end_time, root_id, name, start_time, statement, created) "
+      "VALUES (?, ?, 1, 0, ?, ?, ?, 1, ?, 'reward', '甲漆坊奖励红包', ?, ?, ?)",
+      {id, me, kRewardFen, kRewardMinimumFen, "RW" + orderId, Context::timeText(now + kRewardDays * kDay),
+       Context::timeText(now), kPlatformStatement, now});
+  return ok(userPacketDetail(call.ctx, call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ?", {id})));
+}
+
 void seed(Context& ctx, const json& data) {
   for (const auto& r : data.value("user_red_packets", json::array()))
     ctx.store.exec(
@@ -315,6 +411,9 @@ const Part& redPacketsPart() {
                            ctx.add("mapi/get_red_packets_list", Access::Anyone, shopRedPackets);
                            ctx.add("mapi/generate_one_red_packet", Access::User, takeRedPacket);
                            ctx.add("mapi/bind_user_red_packet", Access::User, bindCode);
+                           ctx.add("mapi/get_one_red_packet", Access::Anyone, onePacket);
+                           ctx.add("mapi/generate_one_shared_red_packet", Access::User, sharedPacket);
+                           ctx.add("mapi/get_purchase_reward_red_packet", Access::User, rewardPacket);
                          }};
   return part;
 }

@@ -265,6 +265,8 @@ std::string imTokenOf(Context& ctx, int64_t userId);
 const Part& goodsPart();
 // The recommendation programme: its statistics, the friends it rewarded, share sources and messages.
 const Part& awardsPart();
+// What a friend receives through a user's recommendation link, fen (Awards.cpp, RedPackets.cpp).
+inline constexpr int64_t kFriendPacketFen = 500;
 // "mapi/get_one_user_red_packet": the shops of a packet (RedPackets.cpp), served with the awards.
 json redPacketShops(Call& call);
 // The evaluations of shops, goods and group deals, and writing one of an order (Evaluations.cpp).

@@ -1,5 +1,6 @@
 // Red packets against the development service: a shop packet taken once through the pay service, a
-// code bound, and both found among the user's packets after a restart.
+// code bound, and both found among the user's packets after a restart; one packet by its id, the
+// packet a user shares and the reward of a paid order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,18 @@ class DevServiceRedPackets : public DevServiceTest {
              pay()->getStoreRedPacketsList({{"store_id", shop}, {"red_status", 0}, {"red_type", 0}}, false, ok, fail);
            })
         .value_or(VZPayService::RedPacketList{});
+  }
+  std::shared_ptr<VZRedPacketItem> detail(const std::string& id) {
+    return await<std::shared_ptr<VZRedPacketItem>>([&](auto ok, auto fail) {
+             pay()->getRedPacketsDetail({{"red_id", id}}, ok, fail);
+           })
+        .value_or(nullptr);
+  }
+  std::shared_ptr<VZRedPacketItem> reward(const std::string& orderId) {
+    return await<std::shared_ptr<VZRedPacketItem>>([&](auto ok, auto fail) {
+             pay()->getAwadRedPackeg({{"order_id", orderId}}, ok, fail);
+           })
+        .value_or(nullptr);
   }
   VZPayService::RedPacketList mine() {
     return await<VZPayService::RedPacketList>(
@@ -115,6 +128,52 @@ TEST_F(DevServiceRedPackets, TheSampleAccountHoldsPacketsOfEachKindAndState) {
   ASSERT_TRUE(usable);
   ASSERT_EQ(usable->size(), 2u);
   EXPECT_EQ((*usable)[0]->display, "1");
+}
+
+TEST_F(DevServiceRedPackets, OnePacketTheSharedPacketAndAPurchaseRewardReadThroughThePayService) {
+  // Signed out: one packet of a shop is served, the shared packet and a reward are not.
+  const auto root = shopPackets(5).at(0);
+  auto shops = detail(*root->red_id);
+  ASSERT_TRUE(shops);
+  EXPECT_EQ(shops->red_id, root->red_id);
+  EXPECT_EQ(shops->red_remain_num, root->red_remain_num);
+  EXPECT_TRUE(shops->red_min_order_val);  // read from "extra"
+  EXPECT_EQ(codeOf(send("mapi/generate_one_shared_red_packet")), "1000");
+  EXPECT_EQ(codeOf(send("mapi/get_purchase_reward_red_packet", {{"order_id", "LQ20261210001"}})), "1000");
+  EXPECT_FALSE(detail("nope"));
+  ASSERT_TRUE(failure);
+
+  login();
+  // The reward of the paid order, given once; an unpaid order, or another's, earns none.
+  auto first = reward("LQ20261210001");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->red_type, 1);
+  EXPECT_EQ(first->red_name, "甲漆坊奖励红包");
+  EXPECT_EQ(first->red_value, "5.00");
+  EXPECT_EQ(first->red_status, 1);
+  auto again = reward("LQ20261210001");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->red_id, first->red_id);
+  EXPECT_FALSE(reward("LQ20261210002"));
+  EXPECT_FALSE(reward("LQ-nobody"));
+  const auto reds = mine();
+  EXPECT_EQ(std::count_if(reds.begin(), reds.end(), [&](const auto& r) { return r->red_id == first->red_id; }), 1);
+  auto held = detail(*first->red_id);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->red_value, "5.00");
+  EXPECT_EQ(held->red_min_order_val, "50");
+
+  // The shared packet: the same one on every request, and readable by its id.
+  auto shared = await<json>([&](auto ok, auto fail) { pay()->getShareRedPackeg(nullptr, ok, fail); });
+  ASSERT_TRUE(shared);
+  const std::string sharedId = (*shared)["content"]["red_id"].get<std::string>();
+  auto sharedAgain = await<json>([&](auto ok, auto fail) { pay()->getShareRedPackeg(nullptr, ok, fail); });
+  ASSERT_TRUE(sharedAgain);
+  EXPECT_EQ((*sharedAgain)["content"]["red_id"], sharedId);
+  auto friendsPacket = detail(sharedId);
+  ASSERT_TRUE(friendsPacket);
+  EXPECT_EQ(friendsPacket->red_type, 1);
+  EXPECT_EQ(friendsPacket->red_value, "5");
 }
 
 }  // namespace
