@@ -181,8 +181,10 @@ void VZOrderGoodsDetailVC::clickStoreRed() {
 void VZOrderGoodsDetailVC::clickGetRedWith(long index) {
   if (index < 0 || index >= static_cast<long>(storeRedArray_.size()) || !storeRedArray_[index]) return;
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  // A packet without an id (read as "(null)") sends nothing; the request fails at once.
   json parameters = json::object();
-  if (const auto& id = storeRedArray_[index]->red_id) parameters["root_id"] = *id;
+  if (const auto& id = storeRedArray_[index]->red_id; VZStringUtil::shareInstance()->isNONil(id))
+    parameters["root_id"] = *id;
   payService_->getARedPacket(
       parameters,
       [weak](const std::string&, const json& response) {

@@ -436,9 +436,11 @@ void VZStoreDetailController::redPackeClickAtIndex(long index) {
   if (index < 0 || index >= static_cast<long>(redsArray_.size()) || !redsArray_[index]) return;
   loadingRed_ = true;
   auto self = this->self<VZStoreDetailController>();
-  // A packet without an id sends nothing: the request fails at once and the flag clears.
+  // A packet without an id (the list reads a missing one as "(null)") sends nothing: the request
+  // fails at once and the flag clears.
   json parameters = json::object();
-  if (const auto& id = redsArray_[index]->red_id) parameters["root_id"] = *id;
+  if (const auto& id = redsArray_[index]->red_id; VZStringUtil::shareInstance()->isNONil(id))
+    parameters["root_id"] = *id;
   payService_->getARedPacket(
       parameters,
       [self](const std::string&, const json& response) {

@@ -1,9 +1,12 @@
 // The goods page as a person sees it at 375 × 667 for each booking kind, filled from the loopback
-// service: the top of the page, then its rows scrolled up to the end.
+// service: the top of the page, then its rows scrolled up to the end; the sheet of the shop's red
+// packets over it.
 #include "GoodsPageFixture.h"
 #include "goods/VZGoodsDetailTopView.h"
 #include "kit/graphics/Renderer.h"
+#include "promo/VZGoodsDetailStoreRedView.h"
 #include "support/ScreenCheck.h"
+#include "ui/VZRoutes.h"
 
 namespace goodstest {
 namespace {
@@ -52,6 +55,28 @@ TEST_F(GoodsPageDrawn, EachBookingKindFromTheTopBlockToTheShopsRows) {
     EXPECT_TRUE(drawn(name + "-end", end));
     window->setHidden(true);
   }
+}
+
+TEST_F(GoodsPageDrawn, TheShopsRedPacketSheetOverThePage) {
+  serve();
+  service.onJson("mapi/check_store_red_packets_status", answer("1"));
+  service.onJson(
+      "mapi/get_red_packets_list",
+      answer(json::array(
+          {{{"red_id", "r1"},
+            {"red_value", "10"},
+            {"show_red", 1},
+            {"extra", {{"red_min_order_val", "100"}, {"red_remain_num", "3"}}}},
+           {{"red_id", "r2"}, {"red_value", "20"}, {"show_red", 0}, {"extra", {{"red_remain_num", "3"}}}}})));
+  open();
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->goodsDetailTopView()->hasStoreRed(); }, 5));
+  page->clickStoreRed();
+  lqtest::clock().advance(VZGoodsDetailStoreRedView::kAnimationDuration);
+  ASSERT_EQ(VZRoutes::mainWindow(), window);
+  EXPECT_TRUE(drawn("red-packet-sheet", {"店铺红包", "10元", "(满100元可用)", "领取", "20元", "无限制", "已领取"}));
+  for (const auto& v : window->subviews())
+    if (std::dynamic_pointer_cast<VZGoodsDetailStoreRedView>(v)) v->removeFromSuperview();
 }
 
 }  // namespace

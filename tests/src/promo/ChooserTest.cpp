@@ -175,6 +175,7 @@ TEST_F(Chooser, AtMostOnePacketIsMarkedAndConfirmHandsItBack) {
   EXPECT_TRUE(marked(*page).empty());
   tapRow(*page, 0);
   EXPECT_EQ(marked(*page), (std::vector<int64_t>{0}));
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"平台红包", "红包1", "满50元可用", "全国店铺通用", "确认", "绑定红包"}));
   tapRow(*page, 11);  // row 0 is off screen now
   EXPECT_EQ(page->selectItem(), page->redArray()[11]);
   EXPECT_EQ(marked(*page), (std::vector<int64_t>{11}));

@@ -102,6 +102,8 @@ TEST_F(Hub, TheTwoTabsFollowHeaderAndSwipe) {
   ASSERT_TRUE(web);
   EXPECT_EQ(web->url(), "https://m.example/_template/red/list.html");
   EXPECT_EQ(web->view()->frame().size, page->swipeView()->bounds().size);
+  settle();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"我的红包", "绑定红包", "预约红包", "商城红包"}));
   page->didSelectedItemIndex(0);
   EXPECT_EQ(page->swipeView()->currentPage(), 0);
 }

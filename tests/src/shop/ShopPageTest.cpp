@@ -275,6 +275,31 @@ TEST_F(Grab, AFailedGrabLetsTheUserTryAgain) {
   EXPECT_TRUE(lqtest::runUntil([&] { return service.requestCount("mapi/generate_one_red_packet") == 2; }, 5));
 }
 
+TEST_F(Grab, APacketWithoutAnIdSendsNothingAndLaterTakesStillGo) {
+  logIn();
+  serveShop(shopAnswer(), "1");
+  json missing = redPacket("x"), null = redPacket("x");
+  missing.erase("red_id");
+  null["red_id"] = nullptr;
+  service.onJson("mapi/get_red_packets_list", answer(json::array({missing, null, redPacket("r1")})));
+  openById("77");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(page->redPV());
+  service.onJson("mapi/generate_one_red_packet", answer({{"red_value", 10}, {"red_min_order_val", "100"}}));
+  for (long index : {0, 1}) {
+    page->redPackeClickAtIndex(index);
+    ASSERT_TRUE(lqtest::runUntil([&] { return !page->loadingRed(); }, 5)) << index;
+  }
+  EXPECT_EQ(service.requestCount("mapi/generate_one_red_packet"), 0u);
+  page->redPackeClickAtIndex(2);
+  EXPECT_NE(tipText(), "正在获取红包，请稍后");
+  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("mapi/generate_one_red_packet") == 1; }, 5));
+  EXPECT_EQ(requestsTo("mapi/generate_one_red_packet")[0].field("root_id"), "r1");
+  ASSERT_TRUE(lqtest::runUntil([&] { return !page->loadingRed(); }, 5));
+  for (const auto& alert : kit::Alert::presented())
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+}
+
 // What the kind of shop decides, over one fixture shop.
 TEST_F(Page, TheKindOfShopDecidesHeaderTabsAndPageName) {
   struct Row {
