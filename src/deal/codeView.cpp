@@ -56,8 +56,8 @@ std::string codeView::stateText(int64_t status) {
 void codeView::dataWithObject(const std::shared_ptr<consumeItem>& item, Handler handler) {
   if (handler) handler_ = std::move(handler);
   const auto secret = item ? item->consume_secret : std::nullopt;
-  codeLabel_->setText(secret ? "消费密码：" + std::to_string(*secret) : "消费密码");
-  secret_ = secret ? std::to_string(*secret) : std::string();
+  codeLabel_->setText(secret ? "消费密码：" + *secret : "消费密码");
+  secret_ = secret.value_or("");
   arrowView_->setHidden(true);
   const int64_t status = item ? item->item_status.value_or(-1) : -1;
   stateLabel_->setText(stateText(status));

@@ -195,10 +195,11 @@ void VZDrawbackController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(kLeavePage);
 }
 
-void VZDrawbackController::selectDrawBackReason(const std::string& reason, bool selected) {
+bool VZDrawbackController::selectDrawBackReason(const std::string& reason, bool selected) {
   const auto at = std::find(reasonArray_.begin(), reasonArray_.end(), reason);
   if (selected && at == reasonArray_.end()) reasonArray_.push_back(reason);
   if (!selected && at != reasonArray_.end()) reasonArray_.erase(at);
+  return true;
 }
 
 void VZDrawbackController::dismissKeyBoard() {

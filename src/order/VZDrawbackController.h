@@ -36,7 +36,7 @@ class VZDrawbackController : public VZBaseVC, public customDelegate {
   void setItem(std::shared_ptr<myCouponsItem> item) { item_ = std::move(item); }
 
   // Ticked reasons join the list in the order ticked; an unticked one leaves it.
-  void selectDrawBackReason(const std::string& reason, bool selected) override;
+  bool selectDrawBackReason(const std::string& reason, bool selected) override;
   const std::vector<std::string>& reasonArray() const { return reasonArray_; }
 
   // The confirm button: asks for a reason, then for confirmation.

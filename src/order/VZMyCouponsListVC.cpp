@@ -2,6 +2,7 @@
 
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationBar.h"
@@ -43,7 +44,7 @@ void VZMyCouponsListVC::viewDidLoad() {
   setTitle("我的团购");
   rightBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   rightBtn_->setTitle(std::string("说明"), kit::ControlStateNormal);
-  rightBtn_->titleLabel()->setFont(kit::Font::named("FZLanTingHeiS-EL-GB", 15));
+  rightBtn_->titleLabel()->setFont(vzfont::appFont(15));
   rightBtn_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   rightBtn_->addTarget(
       this, std::function<void()>(kit::guard(weakSelf<VZMyCouponsListVC>(), [this] { VoucherInstruction(); })),

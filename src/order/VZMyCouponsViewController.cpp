@@ -92,7 +92,7 @@ std::string VZMyCouponsTableViewCell::stateText(const std::optional<std::string>
 }
 
 void VZMyCouponsTableViewCell::fillMyCouponsWith(const std::shared_ptr<consumeItem>& code) {
-  const std::string secret = code && code->consume_secret ? std::to_string(*code->consume_secret) : std::string();
+  const std::string secret = code ? code->consume_secret.value_or("") : std::string();
   consumeLabel_->setText(VZStringUtil::shareInstance()->isNONil(secret) ? "消费密码:" + secret : "消费密码:");
   statusLabel_->setText(stateText(code ? code->instance_status : std::nullopt));
   setNeedsLayout();

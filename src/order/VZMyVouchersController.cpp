@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -34,7 +35,7 @@ constexpr const char* kReloadNotifications[] = {"CancelGroupOrderSuccessName", "
                                                 "EvalutionSuccessNotificationName"};
 
 kit::Font rowFont() {
-  return kit::Font::named("FZLanTingHeiS-EL-GB", 13);
+  return vzfont::appFont(13);
 }
 
 std::shared_ptr<kit::Label> rowLabel(kit::View& parent, uint32_t color) {

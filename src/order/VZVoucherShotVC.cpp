@@ -19,13 +19,16 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "lq/StarRatingView.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZCouponsItem.h"
 #include "service/VZEvalutionItem.h"
 #include "service/VZInterface.h"
 #include "service/VZShopProfileItem.h"
+#include "service/VZUserInfoItem.h"
 #include "shop/VZShopInfoView.h"
 #include "shop/VZShopService.h"
 #include "ui/lists/ASScroll.h"
+#include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
 
@@ -233,6 +236,24 @@ void VZVoucherShotVC::getStoreScore() {
 
 void VZVoucherShotVC::enterNewVoucherDetail() {
   pushVC(VZRoutes::voucher(vouchitem_ ? vouchitem_->coupons_id : std::nullopt));
+}
+
+bool VZVoucherShotVC::clickOnlineService() {
+  const auto& shop = vouchitem_ ? vouchitem_->store_info : nullptr;
+  const auto owner = shop ? (shop->store_owner_info ? shop->store_owner_info : shop->ownerItem) : nullptr;
+  if (!owner || !owner->user_id) return true;
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return true;
+  }
+  if (!gdm()->isLogin()) {
+    showLoginVC(false);
+    return true;
+  }
+  const auto& nick = owner->user_nick();
+  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
+                        VZStringUtil::shareInstance()->isNONil(nick) ? *nick : std::string()));
+  return true;
 }
 
 bool VZVoucherShotVC::clickStoreName() {

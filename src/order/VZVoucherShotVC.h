@@ -39,6 +39,9 @@ class VZVoucherShotVC : public VZBaseVC, public VZShopInfoViewDelegate {
   void enterNewVoucherDetail();
   // The shop block's head: the shop's page.
   bool clickStoreName() override;
+  // The shop block's online service (its button is off on the snapshot): a chat with the shop's
+  // owner, with a network and a signed-in user.
+  bool clickOnlineService() override;
 
   const std::shared_ptr<VZCouponsItem>& vouchitem() const { return vouchitem_; }
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }

@@ -101,9 +101,10 @@ void drawbackReason::selectdrawback(const std::shared_ptr<kit::Button>& sender) 
   const int64_t index = tag - kControlTag;
   if (index < 0 || size_t(index) >= rows_.size()) return;
   const bool now = !sender->isSelected();
+  // A delegate that does not take the reasons leaves the rows as they are.
+  if (!d->selectDrawBackReason(reasonArray_[size_t(index)], now)) return;
   sender->setSelected(now);
   setCheck(size_t(index), now, true);
-  d->selectDrawBackReason(reasonArray_[size_t(index)], now);
   if (!supportMultiple_ && now && lastTag_ != tag) {
     const int64_t last = lastTag_ - kControlTag;
     if (last >= 0 && size_t(last) < rows_.size()) {

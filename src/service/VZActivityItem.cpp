@@ -6,19 +6,10 @@
 
 #include "lq/Convert.h"
 #include "lq/Model.h"
+#include "lq/ModelText.h"
 #include "service/VZImageItem.h"
 
 namespace {
-
-// A text property that also takes a number, as its decimal text (picture sizes and ids come as
-// either).
-template <class M>
-lq::PropertyBinding textOrNumber(const std::string& name, std::optional<std::string> M::*field) {
-  return lq::property<M, std::shared_ptr<nlohmann::json>>(
-      name, name,
-      std::function<void(M&, std::shared_ptr<nlohmann::json>)>(
-          [field](M& m, std::shared_ptr<nlohmann::json> v) { m.*field = v ? lq::convert::textOf(*v) : std::nullopt; }));
-}
 
 bool filled(const std::optional<std::string>& s) {
   return s && !s->empty();
@@ -61,12 +52,12 @@ std::string ImageItem::getImageUrlWithImageHeight(double, double) const {
 const lq::ModelSchema* ImageItem::schema() const {
   using I = ImageItem;
   static const auto s = lq::ModelSchema::make<I>({
-      textOrNumber("imageid", &I::imageid),
-      textOrNumber("file_id", &I::file_id),
-      textOrNumber("height", &I::height),
-      textOrNumber("meta_id", &I::meta_id),
-      textOrNumber("width", &I::width),
-      textOrNumber("type", &I::type),
+      lq::textOrNumber("imageid", &I::imageid),
+      lq::textOrNumber("file_id", &I::file_id),
+      lq::textOrNumber("height", &I::height),
+      lq::textOrNumber("meta_id", &I::meta_id),
+      lq::textOrNumber("width", &I::width),
+      lq::textOrNumber("type", &I::type),
   });
   return &s;
 }
@@ -110,14 +101,14 @@ const lq::ModelSchema* Source_user_info::schema() const {
 const lq::ModelSchema* VZActivityItem::schema() const {
   using I = VZActivityItem;
   static const auto s = lq::ModelSchema::make<I>({
-      textOrNumber("banner_id", &I::banner_id),
+      lq::textOrNumber("banner_id", &I::banner_id),
       lq::property("banner_type", &I::banner_type),
       lq::property("jump_id", &I::jump_id),
       lq::property("title", &I::title),
       lq::property("detail", &I::detail),
       lq::property("content", &I::content),
       lq::property("create_time", &I::create_time),
-      textOrNumber("geoID", &I::geoID),
+      lq::textOrNumber("geoID", &I::geoID),
       lq::property("source_user_id", &I::source_user_id),
       lq::property("image_list", &I::image_list),
       lq::property("ext_info", &I::ext_info),

@@ -1,9 +1,11 @@
 #include "service/consumeItem.h"
 
+#include "lq/ModelText.h"
+
 const lq::ModelSchema* consumeItem::schema() const {
   using C = consumeItem;
   static const auto s = lq::ModelSchema::make<C>({
-      lq::property("consume_secret", &C::consume_secret),
+      lq::textOrNumber("consume_secret", &C::consume_secret),
       lq::property("item_status", &C::item_status),
       lq::property("item_id", &C::item_id),
       lq::property("item_type", &C::item_type),

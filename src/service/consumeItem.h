@@ -9,8 +9,8 @@
 // One consumption code of a bought group deal, filled by name.
 class consumeItem : public lq::Model {
  public:
-  std::optional<int64_t> consume_secret;  // the code shown at the shop
-  std::optional<int64_t> item_status;     // 0 ordered, 1 not used, 2 used, 4 refund under way, 8 refunded
+  std::optional<std::string> consume_secret;  // the code shown at the shop, as sent (a number as its digits)
+  std::optional<int64_t> item_status;         // 0 ordered, 1 not used, 2 used, 4 refund under way, 8 refunded
   std::optional<int64_t> item_id;
   std::optional<std::string> item_type;
   std::optional<std::string> item_root_id;

@@ -1,7 +1,8 @@
 // Orders: a booking of a goods committed from the commit-order page ("api/add_to_order"), with its
 // form kept beside the order that waits for payment; a group-deal order from the deal's submission
-// screen, through the same request; the user's group-deal orders by state and the refund of their
-// unused codes. The group-deal orders and their codes are the pay part's tables.
+// screen, through the same request; the user's group-deal orders by state, the refund of their
+// unused codes and the codes by shop. The group-deal orders and their codes are the pay part's
+// tables.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -262,6 +263,28 @@ json addToRefund(Call& call) {
   return ok("done");
 }
 
+// "mapi/get_user_coupons_instance_list": the signed-in user's consumption codes of paid orders,
+// one entry per order with its shop's name and kind, the deal's name and the codes.
+json userCodes(Call& call) {
+  json out = json::array();
+  for (const auto& o : call.ctx.store.rows(
+           "SELECT o.order_id, o.order_title, s.store_name, s.store_type FROM deal_orders o "
+           "LEFT JOIN stores s ON s.id = o.store_id WHERE o.user_id = ? AND o.mix_status IN (1, 3, 4, 5) "
+           "ORDER BY o.create_time DESC",
+           {call.user()})) {
+    json codes = json::array();
+    for (const auto& c : call.ctx.store.rows(
+             "SELECT consume_secret, item_status FROM deal_order_codes WHERE order_id = ? ORDER BY item_id",
+             {o["order_id"].get<std::string>()}))
+      codes.push_back(
+          {{"consume_secret", c["consume_secret"]}, {"instance_status", lq::convert::describe(c["item_status"])}});
+    json entry = {{"store_name", o["store_name"]}, {"coupons_name", o["order_title"]}, {"coupons_list", codes}};
+    if (!o["store_type"].is_null()) entry["store_type"] = o["store_type"];
+    out.push_back(entry);
+  }
+  return ok(out);
+}
+
 // "mapi/get_goods_snapshot": what one of the signed-in user's orders bought, by "order_id": the
 // goods of a booking in the goods page's form, or the deal of a group-deal order in the deal
 // page's form (the sample shop orders name one or the other). Nobody reads the snapshot of another
@@ -307,6 +330,7 @@ const Part& ordersPart() {
                            ctx.add("api/show_order_list", Access::User,
                                    [](Call& call) { return dealOrders(call, 12); });
                            ctx.add("api/add_to_refund", Access::User, addToRefund);
+                           ctx.add("mapi/get_user_coupons_instance_list", Access::User, userCodes);
                            ctx.add("mapi/get_goods_snapshot", Access::User, goodsSnapshot);
                          }};
   return part;

@@ -1,5 +1,6 @@
-// Pay: the group-deal list of a city (which the search screens use too) and the sample account's
-// bought vouchers with their consumption codes. Amounts are kept in fen.
+// Pay: the group-deal list of a city (which the search screens use too), and the tables of the
+// bought group deals with their consumption codes, with the sample account's rows (the orders'
+// part answers for them). Amounts are kept in fen.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -82,28 +83,6 @@ json dealList(Call& call) {
   return ok({{"content_type", 2}, {"coupons_list", out}});
 }
 
-// "mapi/get_user_coupons_instance_list": the signed-in user's consumption codes of paid orders,
-// one entry per order with its shop's name and kind, the deal's name and the codes.
-json userCodes(Call& call) {
-  json out = json::array();
-  for (const auto& o : call.ctx.store.rows(
-           "SELECT o.order_id, o.order_title, s.store_name, s.store_type FROM deal_orders o "
-           "LEFT JOIN stores s ON s.id = o.store_id WHERE o.user_id = ? AND o.mix_status IN (1, 3, 4, 5) "
-           "ORDER BY o.create_time DESC",
-           {call.user()})) {
-    json codes = json::array();
-    for (const auto& c : call.ctx.store.rows(
-             "SELECT consume_secret, item_status FROM deal_order_codes WHERE order_id = ? ORDER BY item_id",
-             {o["order_id"].get<std::string>()}))
-      codes.push_back(
-          {{"consume_secret", c["consume_secret"]}, {"instance_status", lq::convert::describe(c["item_status"])}});
-    json entry = {{"store_name", o["store_name"]}, {"coupons_name", o["order_title"]}, {"coupons_list", codes}};
-    if (!o["store_type"].is_null()) entry["store_type"] = o["store_type"];
-    out.push_back(entry);
-  }
-  return ok(out);
-}
-
 int64_t fenOfYuan(const json& yuan) {
   return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
 }
@@ -165,10 +144,8 @@ json addScannedShopOrder(Call& call) {
 }
 
 const Part& payPart() {
-  static const Part part{"pay", kSchema, seed, [](Context& ctx) {
-                           ctx.add("mapi/get_coupons_list", Access::Anyone, dealList);
-                           ctx.add("mapi/get_user_coupons_instance_list", Access::User, userCodes);
-                         }};
+  static const Part part{"pay", kSchema, seed,
+                         [](Context& ctx) { ctx.add("mapi/get_coupons_list", Access::Anyone, dealList); }};
   return part;
 }
 

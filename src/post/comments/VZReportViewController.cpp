@@ -65,8 +65,9 @@ void VZReportViewController::goBack() {
   dismissViewControllerAnimated(true);
 }
 
-void VZReportViewController::selectDrawBackReason(const std::string& reason, bool selected) {
+bool VZReportViewController::selectDrawBackReason(const std::string& reason, bool selected) {
   report_content_ = selected ? std::optional<std::string>(reason) : std::nullopt;
+  return true;
 }
 
 // The post's id (type 0) or the reported comment's main comment id, as text.

@@ -26,7 +26,7 @@ class VZReportViewController : public VZBaseVC, public customDelegate {
   void goBack() override;
 
   void onCompleteBtnClick();
-  void selectDrawBackReason(const std::string& reason, bool selected) override;
+  bool selectDrawBackReason(const std::string& reason, bool selected) override;
 
   int64_t viewType() const { return viewType_; }
   void setViewType(int64_t t) { viewType_ = t; }

@@ -12,7 +12,11 @@ class Button;
 class customDelegate {
  public:
   virtual ~customDelegate() = default;
-  virtual void selectDrawBackReason(const std::string& reason, bool selected) { (void)reason, (void)selected; }
+  // A reason of the refund reason chooser ticked or unticked.
+  virtual bool selectDrawBackReason(const std::string& reason, bool selected) {
+    (void)reason, (void)selected;
+    return false;
+  }
   // A tap on an unused consumption code, with the code as text.
   virtual bool clickQRCodeActinWith(const std::string& code) {
     (void)code;

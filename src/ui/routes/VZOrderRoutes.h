@@ -14,7 +14,7 @@ class myCouponsItem;
 
 // The order screens other areas open (src/order/VZOrderRoutes.cpp).
 namespace VZRoutes {
-// The pictures of an order's finished work.
+// The snapshot of the goods a booking order booked, as it was when ordered.
 std::shared_ptr<kit::ViewController> orderShot(const std::string& orderId);
 // The group-deal orders "我的团购" and the voucher codes "我的团购券".
 std::shared_ptr<kit::ViewController> myCouponsList();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Model.h"
+#include "lq/ModelText.h"
 
 namespace {
 
@@ -169,6 +170,34 @@ TEST(ModelByName, ASchemaMayKeepListsOutOfItsListFields) {
 TEST(ModelMapper, AModelWithoutAKeyMapReadsNothing) {
   auto m = lq::modelOfClass<lq::Model>(json::parse(R"({"id": 1})"));
   EXPECT_NE(m, nullptr);
+}
+
+struct Code : lq::Model {
+  std::optional<std::string> secret;
+  const lq::ModelSchema* schema() const override {
+    static const auto s = lq::ModelSchema::make<Code>({lq::textOrNumber("secret", &Code::secret)});
+    return &s;
+  }
+};
+
+TEST(ModelMapper, ATextOrNumberPropertyKeepsTheFormItCameIn) {
+  const struct {
+    const char* value;
+    std::optional<std::string> mapped;  // both modes
+  } rows[] = {{R"("00123")", "00123"}, {R"("AB-12")", "AB-12"}, {"80231456", "80231456"},
+              {"true", "1"},           {"[1]", std::nullopt},   {"{}", std::nullopt}};
+  for (const auto& row : rows) {
+    const auto object = json::parse(std::string(R"({"secret": )") + row.value + "}");
+    Code mapped, byName;
+    lq::mapInto(mapped, object);
+    lq::fillByName(byName, object);
+    EXPECT_EQ(mapped.secret, row.mapped) << row.value;
+    EXPECT_EQ(byName.secret, row.mapped) << row.value;
+  }
+  Code code;
+  code.secret = "kept";
+  lq::mapInto(code, json{{"secret", nullptr}});
+  EXPECT_FALSE(code.secret) << "null empties it";
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(CouponsItemFill, CodesSectionHoldsTheShopNameAndCodes) {
   ASSERT_EQ(section->coupons_list.size(), 2u);
   auto code = std::dynamic_pointer_cast<consumeItem>(section->coupons_list[0]);
   ASSERT_TRUE(code);
-  EXPECT_EQ(code->consume_secret, 55501234);
+  EXPECT_EQ(code->consume_secret, "55501234");
   EXPECT_EQ(code->instance_status, "1");
   EXPECT_FALSE(std::dynamic_pointer_cast<consumeItem>(section->coupons_list[1])->consume_secret);
 }

@@ -38,7 +38,7 @@ std::shared_ptr<VZMyVoucheTop> header() {
 
 std::shared_ptr<consumeItem> code(std::optional<int64_t> secret, int64_t status) {
   auto c = kit::make<consumeItem>();
-  c->consume_secret = secret;
+  if (secret) c->consume_secret = std::to_string(*secret);
   c->item_status = status;
   return c;
 }

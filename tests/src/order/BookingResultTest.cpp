@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/VZWebViewController.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -435,6 +436,13 @@ TEST_F(BookingResultPage, BannersOnlyWithANetworkAndTapsWithinTheList) {
   page->clickCycleActivityWithIndex(99);
   settle();
   EXPECT_EQ(nav->topViewController(), page);
+  page->clickCycleActivityWithIndex(-1);
+  settle();
+  auto opened = std::dynamic_pointer_cast<VZWebViewController>(nav->topViewController());
+  ASSERT_TRUE(opened) << "a negative index opens the first banner";
+  EXPECT_EQ(opened->baseTitle(), "预约成功礼0");
+  nav->popViewControllerAnimated(false);
+  settle();
   window->setHidden(true);
 
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);

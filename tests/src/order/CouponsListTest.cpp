@@ -11,6 +11,7 @@
 #include "evaluation/VZEditEvaluateController.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
+#include "kit/core/Notification.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
@@ -111,6 +112,21 @@ TEST_F(CouponsList, ListsAreMadeWhenTheirTabIsFirstAskedForAndTheHeaderFollowsTh
   page->swipeViewDidEndDecelerating(*page->swipeView());
   EXPECT_EQ(page->headerView()->selectIndex(), 1);
   EXPECT_EQ(page->listAt(1)->cellState(), 0);
+}
+
+TEST_F(CouponsList, AnAnnouncementReloadsEveryListThatExistsOnScreenOrNot) {
+  open();
+  page->didSelectedItemIndex(3);
+  ASSERT_TRUE(page->listAt(3));
+  auto asked = [&](const char* status) {
+    size_t n = 0;
+    for (const auto& r : requestsTo(kPath)) n += r.field("order_status") == status;
+    return n;
+  };
+  ASSERT_TRUE(lqtest::runUntil([&] { return asked("5") == 1; }));
+  const size_t all = asked("-1");
+  kit::NotificationCenter::defaultCenter().post("kRefundCounpusSuccessName");
+  EXPECT_TRUE(lqtest::runUntil([&] { return asked("-1") == all + 1 && asked("5") == 2; }));
 }
 
 TEST_F(CouponsList, ATappedOrderOpensItsBoughtVoucherPageInTheRowsState) {

@@ -20,6 +20,7 @@
 #include "kit/system/Reachability.h"
 #include "lq/StarRatingView.h"
 #include "order/VZVoucherShotVC.h"
+#include "service/GlobalDataModel.h"
 #include "service/VZCouponsItem.h"
 #include "shop/VZShopInfoView.h"
 #include "shop/VZStoreDetailController.h"
@@ -27,6 +28,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/lists/ASScroll.h"
+#include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace ordertest {
@@ -193,6 +195,31 @@ TEST_F(DealSnapshot, TheShopsStarsAreLoadedByTheShopAndAFailureEmptiesThem) {
   open();
   ASSERT_TRUE(built());
   EXPECT_EQ(requestsTo("mapi/get_evaluation_info_of_a_store").size(), asked);
+}
+
+TEST_F(DealSnapshot, TheOnlineServiceChatsWithTheOwnerOnlyOnlineAndSignedIn) {
+  json deal = dealShot();
+  deal["store_info"]["store_owner_info"] = {{"user_id", 77}, {"user_nick", "店主小美"}};
+  serve(deal);
+  open();
+  ASSERT_TRUE(built());
+  page->shopInfoView()->onlineServiceAction();
+  settle();
+  EXPECT_EQ(nav->topViewController(), page) << "signed out: no chat";
+
+  auto gdm = GlobalDataModel::sharedInstance();
+  gdm->setUserId(std::string("501"));
+  gdm->setUserSession(std::string("s"));
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
+  page->shopInfoView()->onlineServiceAction();
+  EXPECT_EQ(tip(), "您当前没有网络,请检查您的网络");
+  EXPECT_EQ(nav->topViewController(), page);
+
+  kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+  page->shopInfoView()->onlineServiceAction();
+  settle();
+  ASSERT_TRUE(VZRoutes::isChat(*nav->topViewController()));
+  EXPECT_EQ(nav->topViewController()->title(), "店主小美");
 }
 
 TEST_F(DealSnapshot, AFailedSnapshotLeavesTheBodyEmpty) {

@@ -230,6 +230,7 @@ TEST_F(OrderList, AFailedNextPageIsAskedForAgain) {
   EXPECT_EQ(list->voucherArray().size(), 10u) << "the rows stay";
   ASSERT_TRUE(list->footer());
   EXPECT_FALSE(list->footer()->isHidden());
+  EXPECT_EQ(list->footer()->state(), lq::RefreshState::Idle) << "ready to ask again, not at the end";
 
   service.onJson(kPath, answer(page(11, 2)));
   list->loadMoreData();

@@ -71,7 +71,7 @@ TEST(GroupDealOrderRecords, AnOrderTakesOnlyItsAnswersKeysClearedOfNulls) {
                   "items_support_type": 1, "order_id": "not filled here", "use_rule": "not filled here"},
       "items_list": [{"consume_secret": 80231456, "item_id": 9001, "item_type": "coupons", "item_root_id": "31",
                       "item_status": 1, "item_time_end": null, "unknown_key": 5},
-                     {"consume_secret": 80231457, "item_id": 9002, "item_status": 4},
+                     {"consume_secret": "00231457", "item_id": 9002, "item_status": 4},
                      {"consume_secret": 80231458, "item_id": 9003, "item_status": 8}],
       "store_info": {"store_id": 7, "store_name": "甲店"}}})");
   auto order = payService()->convertCouponsObject(response);
@@ -103,6 +103,9 @@ TEST(GroupDealOrderRecords, AnOrderTakesOnlyItsAnswersKeysClearedOfNulls) {
     EXPECT_EQ(order->items_list[i]->item_id, ids[i]);
     EXPECT_EQ(order->items_list[i]->item_status, states[i]);
   }
+  // A code keeps the form it came in: a number as its digits, a text with its leading zeros.
+  EXPECT_EQ(order->items_list[0]->consume_secret, "80231456");
+  EXPECT_EQ(order->items_list[1]->consume_secret, "00231457");
   EXPECT_EQ(order->items_list[0]->item_root_id, "31");
   EXPECT_EQ(order->items_list[0]->item_type, "coupons");
   EXPECT_FALSE(order->items_list[0]->item_time_end);
@@ -123,19 +126,21 @@ TEST(GroupDealOrderRecords, AMissingOrNullSummaryLeavesAnEmptyOneAndNoScope) {
   }
 }
 
-TEST(GroupDealOrderRecords, AVouchersStateNumberReadsAsItsText) {
+TEST(GroupDealOrderRecords, AVouchersStateNumberReadsAsItsTextAndItsCodeAsSent) {
+  const int states[] = {0, 1, 2, 3, 4, 5, 8};
+  const char* texts[] = {"已下单", "未消费", "已消费", "", "退款中", "", "已退款"};
   nlohmann::json codes = nlohmann::json::array();
-  for (int state : {0, 1, 2, 3, 4, 5, 8})
-    codes.push_back({{"consume_secret", 80230000 + state}, {"instance_status", state}});
+  for (int state : states) codes.push_back({{"consume_secret", 80230000 + state}, {"instance_status", state}});
+  codes[1]["consume_secret"] = "0823A001";  // a code sent as text, with a leading zero
   const auto sections = payService()->convertMyCouponsGroupWith(
       {{{"store_name", "甲店"}, {"coupons_name", "法式"}, {"coupons_list", codes}}});
   ASSERT_EQ(sections.size(), 1u);
   ASSERT_EQ(sections[0]->coupons_list.size(), 7u);
-  const char* texts[] = {"已下单", "未消费", "已消费", "", "退款中", "", "已退款"};
   for (size_t i = 0; i < 7; ++i) {
     auto code = std::dynamic_pointer_cast<consumeItem>(sections[0]->coupons_list[i]);
     ASSERT_TRUE(code);
     EXPECT_EQ(VZMyCouponsTableViewCell::stateText(code->instance_status), texts[i]) << i;
+    EXPECT_EQ(code->consume_secret, i == 1 ? "0823A001" : std::to_string(80230000 + states[i])) << i;
   }
 }
 

@@ -30,6 +30,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/customDelegate.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace {
@@ -229,6 +230,8 @@ TEST_F(Refund, RefusalsBeforeSending) {
 
 TEST_F(Refund, SuccessReturnsToTheGroupPurchasesPageAndReloadsItsLists) {
   service.onJson("api/add_to_refund", answer("done"));
+  // The lists below answer their reload, so that no failure of theirs takes the tip's place.
+  service.onJson("api/get_order_list", answer(json::array()));
   for (const bool overList : {true, false}) {
     SCOPED_TRACE(overList ? "over the group-purchases page" : "over another page");
     reloads = 0;
@@ -282,6 +285,10 @@ TEST_F(Refund, TheReasonChooserLaysOutItsRowsAndNeedsADelegate) {
   single->setReasonArray({"广告", "色情", "敏感内容"});
   single->selectRow(0);
   EXPECT_FALSE(single->isRowSelected(0)) << "without a delegate a tap does nothing";
+  auto deaf = std::make_shared<customDelegate>();  // takes no reasons
+  single->setDelegate(deaf);
+  single->selectRow(0);
+  EXPECT_FALSE(single->isRowSelected(0)) << "nor with a delegate that does not take the reasons";
   single->setDelegate(page);
   single->setSupportMultiple(false);
   const auto before = page->reasonArray();

@@ -57,7 +57,7 @@ TEST(PayRecords, AGroupDealOrderComesClearedWithItsSummaryVouchersAndShop) {
   EXPECT_EQ(order->extinfo->item_root_id, 31);
   EXPECT_FALSE(order->extinfo->order_image);
   ASSERT_EQ(order->items_list.size(), 1u);
-  EXPECT_EQ(order->items_list[0]->consume_secret, 5550001);
+  EXPECT_EQ(order->items_list[0]->consume_secret, "5550001");
   EXPECT_FALSE(order->items_list[0]->item_root_id);
   ASSERT_TRUE(order->store_info);
   EXPECT_EQ(order->store_info->store_name, "甲店");
