@@ -3,21 +3,13 @@
 
 #include "foundation/values/VZMoney.h"
 #include "lq/Convert.h"
+#include "lq/ModelText.h"
 #include "promo/VZShareRedListItem.h"
 #include "promo/VZShareRedPacketStatusItem.h"
 
 namespace {
 
 using json = nlohmann::json;
-
-// A text field that also takes a number, as its decimal text.
-template <class M>
-lq::PropertyBinding text(const std::string& name, std::optional<std::string> M::*field) {
-  return lq::property<M, std::shared_ptr<json>>(
-      name, name, std::function<void(M&, std::shared_ptr<json>)>([field](M& m, std::shared_ptr<json> v) {
-        m.*field = v ? lq::convert::textOf(*v) : std::nullopt;
-      }));
-}
 
 // An amount sent in yuan (a number or a decimal text), kept in fen; 0 for anything else.
 template <class M>
@@ -32,19 +24,20 @@ lq::PropertyBinding fen(const std::string& name, int64_t M::*field) {
 
 const lq::ModelSchema* Share_msg::schema() const {
   using M = Share_msg;
-  static const auto s = lq::ModelSchema::make<M>({text("title", &M::title), text("content", &M::content)});
+  static const auto s =
+      lq::ModelSchema::make<M>({lq::textOrNumber("title", &M::title), lq::textOrNumber("content", &M::content)});
   return &s;
 }
 
 const lq::ModelSchema* VZShareRedPacketStatusItem::schema() const {
   using M = VZShareRedPacketStatusItem;
   static const auto s = lq::ModelSchema::make<M>({
-      text("msg", &M::msg),
-      text("recommend_tip", &M::recommend_tip),
-      text("shared_tip", &M::shared_tip),
+      lq::textOrNumber("msg", &M::msg),
+      lq::textOrNumber("recommend_tip", &M::recommend_tip),
+      lq::textOrNumber("shared_tip", &M::shared_tip),
       fen("total", &M::total),
       lq::property("share_msg", &M::share_msg),
-      text("share_url", &M::share_url),
+      lq::textOrNumber("share_url", &M::share_url),
       fen("money", &M::money),
   });
   return &s;
@@ -53,9 +46,9 @@ const lq::ModelSchema* VZShareRedPacketStatusItem::schema() const {
 const lq::ModelSchema* User_info::schema() const {
   using M = User_info;
   static const auto s = lq::ModelSchema::make<M>({
-      text("user_image", &M::user_image),
-      text("user_mobile", &M::user_mobile),
-      text("user_nick", &M::user_nick),
+      lq::textOrNumber("user_image", &M::user_image),
+      lq::textOrNumber("user_mobile", &M::user_mobile),
+      lq::textOrNumber("user_nick", &M::user_nick),
   });
   return &s;
 }
