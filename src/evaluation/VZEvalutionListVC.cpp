@@ -47,8 +47,20 @@ void VZEvalutionListVC::initWithEvaltionType(uint64_t evalutionType, uint64_t li
 void VZEvalutionListVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
   const auto screen = kit::Screen::main().bounds().size;
+  // The page's header and tabs (137 + 44) and the navigation bar (64) lie above the list.
   tableView()->setFrame({0, 0, screen.width, screen.height - 245});
   tableView()->setContentInset({});
+  if (kit::Device::current().systemVersionNumber() >= 7) {
+    if (const auto& refresh = header()) {
+      auto f = refresh->frame();
+      f.origin.y -= 64;
+      refresh->setFrame(f);
+    }
+  } else {
+    auto f = tableView()->frame();
+    f.origin.y -= 44;
+    tableView()->setFrame(f);
+  }
   startRefresh();
 }
 

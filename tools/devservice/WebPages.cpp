@@ -1,7 +1,8 @@
 // The service's web pages: the activity pages the banners open (with the bridge's links into the
-// application), the user agreement, and the share pages of the URL table.
+// application), the user agreement, the user's bookings, and the share pages of the URL table.
 #include <httplib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "devservice/Service.h"
@@ -166,6 +167,61 @@ std::string cashierPage(Context& ctx, const std::string& orderId, const std::str
   return page("收银台", body);
 }
 
+// The user whose session the page's cookie ("sessionid") carries; 0 without a running session.
+int64_t cookieUser(Context& ctx, const httplib::Request& req) {
+  const std::string cookies = req.get_header_value("Cookie");
+  static const std::string kName = "sessionid=";
+  size_t at = 0;
+  while (at < cookies.size()) {
+    const size_t end = std::min(cookies.find(';', at), cookies.size());
+    const size_t start = cookies.find_first_not_of(' ', at);
+    if (start < end && cookies.compare(start, kName.size(), kName) == 0) {
+      const json row = ctx.store.row("SELECT user_id FROM sessions WHERE id = ? AND ended IS NULL",
+                                     {cookies.substr(start + kName.size(), end - start - kName.size())});
+      return row.is_object() ? lq::convert::integerOf(row["user_id"]).value_or(0) : 0;
+    }
+    at = end + 1;
+  }
+  return 0;
+}
+
+// The user's bookings (the page of "onLineSubscribeOrderList"), newest first, each with its goods,
+// shop, amount and state; a paid booking not yet evaluated links to its evaluation through the
+// bridge, as a booking ("type" "0").
+std::string bookingOrdersPage(Context& ctx, int64_t user) {
+  std::string body = "<h1>我的预约</h1>";
+  if (user == 0) return page("我的预约", body + "<p>请先登录。</p>");
+  const json bookings = ctx.store.rows(
+      "SELECT o.order_id, o.goods_title, o.order_fen, o.red_fen, o.paid, s.store_name, s.picture, "
+      "(SELECT COUNT(*) FROM evaluations e WHERE e.order_id = o.order_id) AS evaluated FROM pay_orders o "
+      "LEFT JOIN stores s ON s.id = o.store_id WHERE o.user_id = ? AND o.kind = 'subscribe' "
+      "ORDER BY o.create_time DESC, o.order_id DESC",
+      {user});
+  if (bookings.empty()) return page("我的预约", body + "<p>还没有预约。</p>");
+  for (const auto& b : bookings) {
+    const std::string title = lq::convert::textOf(b["goods_title"]).value_or("");
+    const std::string shop = lq::convert::textOf(b["store_name"]).value_or("");
+    const int64_t due =
+        lq::convert::integerOf(b["order_fen"]).value_or(0) - lq::convert::integerOf(b["red_fen"]).value_or(0);
+    body += "<h2>" + escapeHTML(title) + "</h2><p>" + escapeHTML(shop) + " · ￥" + yuanText(due) + "</p>";
+    const bool paid = lq::convert::integerOf(b["paid"]).value_or(0) == 1;
+    if (!paid) {
+      body += "<p>待付款</p>";
+    } else if (lq::convert::integerOf(b["evaluated"]).value_or(0) > 0) {
+      body += "<p>已评价</p>";
+    } else {
+      const json payload = {{"storeName", shop},
+                            {"order_id", lq::convert::describe(b["order_id"])},
+                            {"storeLogo", lq::convert::textOf(b["picture"]).value_or("")},
+                            {"type", "0"}};
+      body += "<a class=\"row\" href=\"" + bridgeLink("js-jumptoevalution", payload) + "\">评价：" + escapeHTML(title) +
+              "</a>";
+    }
+  }
+  body += "<p class=\"foot\">甲漆坊 · 我的预约</p>";
+  return page("我的预约", body);
+}
+
 int64_t idParam(const httplib::Request& req, const char* name) {
   return req.has_param(name) ? lq::convert::integerValue(req.get_param_value(name)) : 0;
 }
@@ -211,6 +267,9 @@ void registerPages(Context& ctx, httplib::Server& http) {
            }));
   http.Get("/pay/paysuccess", logged(c, [](const httplib::Request&, httplib::Response& res) {
              send(res, page("支付成功", "<h1>支付成功</h1><p>订单已支付，请返回应用查看。</p>"));
+           }));
+  http.Get("/i-reservation/order.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             send(res, bookingOrdersPage(*c, cookieUser(*c, req)));
            }));
   // Every other page of the URL table: a placeholder whose link opens the try-on camera.
   http.Get(R"(/(.*\.html))",

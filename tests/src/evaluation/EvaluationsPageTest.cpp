@@ -176,6 +176,40 @@ TEST_F(EvaluationsPage, ListFailureInsideThePageShowsNothingAndKeepsTheRows) {
   EXPECT_EQ(lqtest::hudText(*window, kTipViewTag), "");
 }
 
+// The base screen's error shows only on a visible screen: a failed summary while the evaluations
+// page is in front, a failed page of a list pushed as a screen of its own.
+TEST_F(EvaluationsPage, AFailureShowsOnlyOnTheVisibleScreen) {
+  const lqtest::LoopbackService::Response failed{200, R"({"code": "5", "message": "评价暂时不可用"})"};
+  const auto tip = [&] { return lqtest::hudText(*window, kTipViewTag); };
+  service.on("mapi/get_evaluation_info_of_a_goods", failed);
+  service.onJson("mapi/get_evaluations_of_a_goods", answer({{"list_data", json::array()}}));
+  open();
+  ASSERT_TRUE(listLoaded(0));
+  settle();
+  EXPECT_EQ(tip(), "评价暂时不可用") << "the summary of the page in front";
+
+  lqtest::clock().advance(3);
+  auto over = kit::make<kit::ViewController>();
+  over->init();
+  nav->pushViewController(over, false);
+  const size_t asked = service.requestCount("mapi/get_evaluation_info_of_a_goods");
+  page->getEvalutionInfo();
+  ASSERT_TRUE(waitFor("mapi/get_evaluation_info_of_a_goods", asked + 1));
+  settle();
+  EXPECT_EQ(tip(), "") << "the page covered by another screen";
+
+  service.on("mapi/get_evaluations_of_a_goods", failed);
+  auto list = kit::make<VZEvalutionListVC>();
+  list->initWithEvaltionType(1, 2);
+  list->setKeyWord("5");
+  nav->pushViewController(list, false);
+  window->layoutIfNeeded();
+  ASSERT_TRUE(lqtest::runUntil([&] { return list->header() && !list->header()->isRefreshing(); }, 10));
+  settle();
+  EXPECT_EQ(tip(), "评价暂时不可用") << "a list that is a screen of its own";
+  EXPECT_EQ(requestsTo("mapi/get_evaluations_of_a_goods").back().field("grade_type"), "neutral");
+}
+
 TEST_F(EvaluationsPage, AThumbnailTapPushesTheBrowserWithAllPhotos) {
   serve(summaryJson(1), json::array({evaluationJson(6)}));
   open();

@@ -15,6 +15,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "share/VZShareData.h"
 #include "support/HUDText.h"
+#include "ui/VZRoutes.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
 #include "weibo/WeiboSDK.h"
@@ -160,6 +161,26 @@ TEST_F(ResultPage, TheShareCarriesTheEvaluationsPhotos) {
     for (size_t i = 0; i < c.photos.size(); ++i) EXPECT_EQ(data->contentImage[i], c.photos[i]) << c.name << i;
     EXPECT_EQ(data->shareImage, c.photos.empty() ? nullptr : c.photos.front()) << c.name;
   }
+}
+
+TEST_F(ResultPage, BackLandsOnTheFirstWebPageOfTheStack) {
+  service.onJson("mapi/get_activity_banners", answer(json::array()));
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  show(root);
+  auto web = VZRoutes::webPage(service.baseUrl() + "order.html");
+  nav->pushViewController(web, false);
+  nav->pushViewController(VZRoutes::webPage(service.baseUrl() + "other.html"), false);
+  auto writePage = kit::make<kit::ViewController>();
+  writePage->init();
+  nav->pushViewController(writePage, false);
+  page = kit::make<VZEvaluteResultController>();
+  page->initWithShowBackButton(true);
+  page->setShareDic(json::object(), {});
+  nav->pushViewController(page, false);
+  window->layoutIfNeeded();
+  page->goBack();
+  EXPECT_EQ(nav->topViewController(), web) << "past the write page, to the first web page";
 }
 
 TEST_F(ResultPage, BackWithoutAWebPagePopsOneScreen) {

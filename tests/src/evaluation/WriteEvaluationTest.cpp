@@ -232,11 +232,13 @@ TEST_F(WriteEvaluation, AutomaticTextsEqualRecordsAndTheRequestAfterAFailure) {
   ASSERT_TRUE(submittedOnce(2));
   EXPECT_EQ(service.requestCount("/mapi/postimage"), uploads);
 
-  // A photo change uploads again.
+  // A photo change uploads again, and the request carries the grid's photos only.
+  service.onJson("mapi/postimage", uploaded("new"));
   page->completeEdit(photos(1));
   page->startUploadImages();
   ASSERT_TRUE(submittedOnce(3));
   EXPECT_EQ(service.requestCount("/mapi/postimage"), uploads + 1);
+  EXPECT_EQ(slideFiles(postContent(requestsTo("mapi/create_new_evaluation")[2])), std::vector<std::string>{"new"});
 }
 
 TEST_F(WriteEvaluation, ABookingOpensTheResultPage) {

@@ -31,6 +31,8 @@ class LaunchedApp : public ::testing::Test {
     nlohmann::json env = nlohmann::json::object();
     for (const char* key : {"onLineApi", "onLineSecureApi", "architectApi"}) env[key] = server.baseUrl();
     env["onLineImageApi"] = server.baseUrl() + "image/getimage/";
+    // The user's bookings, a page of the service as tools/run-app points the URL table at it.
+    env["onLineSubscribeOrderList"] = server.baseUrl() + "i-reservation/order.html";
     lqtest::useEnvironment(env);
     // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
     // searches the desktop's map answers.
@@ -40,6 +42,8 @@ class LaunchedApp : public ::testing::Test {
                                                                    {"city", "上海市"},
                                                                    {"district", "徐汇区"},
                                                                    {"formattedAddress", "上海市徐汇区漕溪北路100号"}});
+    // and the service's host among the application's own web hosts, as tools/run-app lists it.
+    kit::Settings::shared().setForTests("own_hosts", nlohmann::json::array({"lacquer.example", "127.0.0.1"}));
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";

@@ -10,6 +10,7 @@
 #include "kit/web/WebLoader.h"
 #include "kit/web/WebView.h"
 #include "lq/WebPageLoader.h"
+#include "service/GlobalDataModel.h"
 
 namespace {
 
@@ -66,6 +67,45 @@ TEST_F(DevServiceWebPages, AgreementAndSharePagesCarryTheirTitles) {
   auto share = show("detail.html?from_share=1&id=1");
   EXPECT_FALSE(share->title().empty());
   EXPECT_TRUE(links(*share).count("js-trynail://open"));
+}
+
+// The user's bookings, known by the session's cookie: a paid booking not yet evaluated links to its
+// evaluation as a booking (the page's "type" 0); an unpaid or an evaluated one does not.
+TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
+  auto anonymous = show("i-reservation/order.html");
+  EXPECT_EQ(anonymous->title(), "我的预约");
+  EXPECT_TRUE(links(*anonymous).empty()) << "no session, no bookings";
+
+  login();
+  const std::string cookie = "sessionid=" + GlobalDataModel::sharedInstance()->userSession().value_or("");
+  kit::ScopedWebLoader withSession{
+      std::make_shared<lq::WebPageLoader>([cookie](const std::string&) { return cookie; })};
+  const auto evaluationLinks = [&] {
+    std::vector<std::string> out;
+    for (const auto& link : links(*show("i-reservation/order.html")))
+      if (link.starts_with("js-jumptoevalution://")) out.push_back(link);
+    return out;
+  };
+  EXPECT_TRUE(evaluationLinks().empty()) << "the sample booking is still to be paid";
+
+  auto paid = send(
+      "api/pay_order",
+      {{"order_id", "LQB20261218001"}, {"third_party", "balance"}, {"user_pwd", "123456"}, {"finance_type", "user"}});
+  ASSERT_EQ(paid.successes, 1) << paid.response.dump();
+  const auto found = evaluationLinks();
+  ASSERT_EQ(found.size(), 1u);
+  for (const char* part : {"%22order_id%22%3A%22LQB20261218001%22", "%22type%22%3A%220%22", "%22storeName%22%3A%22",
+                           "%22storeLogo%22%3A%22"})
+    EXPECT_NE(found[0].find(part), std::string::npos) << part << " in " << found[0];
+
+  auto evaluated = send("mapi/create_new_evaluation", {{"order_id", "LQB20261218001"},
+                                                       {"image_grade", "5.0"},
+                                                       {"server_grade", "5.0"},
+                                                       {"effect_grade", "5.0"},
+                                                       {"punctual_grade", "5.0"},
+                                                       {"evaluation_content", "好评"}});
+  ASSERT_EQ(evaluated.successes, 1) << evaluated.response.dump();
+  EXPECT_TRUE(evaluationLinks().empty()) << "evaluated once";
 }
 
 }  // namespace
