@@ -61,7 +61,7 @@ TEST_F(DevServiceBookings, AddressListPagesTheSampleAccountsAddressesDefaultFirs
   auto next = list({{"user_id", "1"}}, true);
   ASSERT_TRUE(next && next->array);
   EXPECT_TRUE(next->array->empty());
-  EXPECT_EQ(users->commonAddressPageIndex(), 1);
+  EXPECT_EQ(users->userCommonAddressIndex(), 1);
 
   EXPECT_FALSE(list({{"user_id", "2"}}, false));  // nobody reads another user's addresses
 }
