@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VZActViewController.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "booking/VZSubscribeToHomeVC.h"
@@ -168,7 +169,11 @@ TEST_F(BookAtHome, SeeMoreNeedsALoginAndABoundNumberAndComingBackClearsTheShared
   logIn(std::nullopt);
   bar->viewClick();
   EXPECT_EQ(lqtest::hudText(*window, kTipViewTag), "请先绑定手机号");
-  EXPECT_TRUE(nav->presentedViewController()) << "the binding screen";
+  auto presented = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(presented) << "the binding screen";
+  auto binding = std::dynamic_pointer_cast<VZActViewController>(presented->topViewController());
+  ASSERT_TRUE(binding);
+  EXPECT_TRUE(binding->isBinding());
   EXPECT_EQ(nav->topViewController(), screen);
 }
 
