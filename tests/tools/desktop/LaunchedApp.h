@@ -35,10 +35,12 @@ class LaunchedApp : public ::testing::Test {
     // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
     // searches the desktop's map answers.
     kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
-    // and the names its map gives a place, without a position (the device has no location fix).
+    // and the names its map gives a place and the one place a nearby search finds, without a
+    // position (the device has no location fix).
     kit::Settings::shared().setForTests("location", nlohmann::json{{"province", "上海"},
                                                                    {"city", "上海市"},
                                                                    {"district", "徐汇区"},
+                                                                   {"name", "漕溪北路100号"},
                                                                    {"formattedAddress", "上海市徐汇区漕溪北路100号"}});
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
