@@ -16,8 +16,8 @@ using nlohmann::json;
 // Records what the picker asked; `current` says whether the current callback is answered.
 struct Heard : kit::PeoplePickerNavigationControllerDelegate {
   explicit Heard(bool current) : current(current) {}
-  bool didSelectPerson(kit::PeoplePickerNavigationController&, const kit::ContactPerson& person,
-                       kit::PersonProperty, int64_t identifier) override {
+  bool didSelectPerson(kit::PeoplePickerNavigationController&, const kit::ContactPerson& person, kit::PersonProperty,
+                       int64_t identifier) override {
     calls.push_back("current " + person.firstName + " " + std::to_string(identifier));
     return current;
   }
