@@ -228,6 +228,25 @@ TEST_F(MapPin, OnlyTheFirstFixMovesTheMapAndOnlyForANewAddress) {
   EXPECT_EQ(page->selectLocation(), old);
 }
 
+TEST_F(MapPin, ClearingTheFieldDimsTheMapUntilATapOnItAndNoFixSaysSo) {
+  open(kit::LocationCoordinate2D{39.99, 116.48});
+  ASSERT_FALSE(page->okButton()->isHidden());
+  field().becomeFirstResponder();
+  type("");
+  EXPECT_TRUE(page->okButton()->isHidden());
+  EXPECT_FALSE(page->backgroundView()->isHidden());
+  page->tapHiddenView();
+  EXPECT_TRUE(page->backgroundView()->isHidden());
+  EXPECT_FALSE(page->mapResultView()->isHidden());
+  EXPECT_FALSE(field().isFirstResponder());
+
+  kit::LocationDevice::failForTests(1);
+  settle();
+  lqtest::clock().advance(0.5);
+  settle();
+  EXPECT_EQ(tipText(), "定位失败，请手动地图标记");
+}
+
 TEST_F(MapPin, EveryRegionChangeSearchesNearbyAndBouncesThePin) {
   open();
   const size_t before = sent<AMapPOIAroundSearchRequest>().size();
