@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "account/VZActViewController.h"
+#include "account/VZLoginViewController.h"
+#include "app/TesselTabBarController.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "booking/VZSubscribeToHomeVC.h"
@@ -12,6 +14,7 @@
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/Model.h"
@@ -175,6 +178,25 @@ TEST_F(BookAtHome, SeeMoreNeedsALoginAndABoundNumberAndComingBackClearsTheShared
   ASSERT_TRUE(binding);
   EXPECT_TRUE(binding->isBinding());
   EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(BookAtHome, SeeMoreSignedOutShowsTheLoginOverTheTabs) {
+  GlobalDataModel::sharedInstance()->loginOut();
+  screen = kit::make<VZSubscribeToHomeVC>();
+  screen->initWithShowBackButton(true);
+  auto tabNav = kit::make<kit::NavigationController>();
+  tabNav->initWithRootViewController(screen);
+  auto tabs = kit::make<TesselTabBarController>();
+  tabs->initWithViewControllers(
+      {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  window = lqtest::keyWindow(tabs);
+  window->layoutIfNeeded();
+  screen->headerV()->viewClick();
+  ASSERT_TRUE(lqtest::runUntil([&] { return tabs->presentedViewController() != nullptr; }, 2));
+  auto login = std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZLoginViewController>(login->topViewController()));
+  EXPECT_EQ(tabNav->topViewController(), screen);
 }
 
 }  // namespace
