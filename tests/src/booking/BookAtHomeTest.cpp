@@ -72,6 +72,9 @@ TEST_F(BookAtHome, ShowsTheHandedOverPageWithoutARequestUnderItsBar) {
   lqtest::runUntil([] { return false; }, 0.3);
   EXPECT_EQ(rows(), 2u);
   EXPECT_EQ(service.requestCount("tapi/get_common_goods_list"), 0u);
+  auto feed = std::dynamic_pointer_cast<VZFeedView>(screen->feedView()->listView());
+  ASSERT_TRUE(feed);
+  EXPECT_TRUE(!feed->emptyView() || feed->emptyView()->isHidden() || !feed->emptyView()->superview());
   auto bar = screen->headerV();
   EXPECT_EQ(bar->frame(), (kit::Rect{0, 64, 375, 34}));
   EXPECT_EQ(bar->rightTextL()->frame(), (kit::Rect{375 - 22 - 120, 8, 115, 26}));
@@ -86,6 +89,11 @@ TEST_F(BookAtHome, EmptyHandOverShowsTheEmptyViewAndAPullDownAsksPageZero) {
   open({});
   EXPECT_EQ(rows(), 0u);
   EXPECT_EQ(service.requestCount("tapi/get_common_goods_list"), 0u);
+  auto feed = std::dynamic_pointer_cast<VZFeedView>(screen->feedView()->listView());
+  ASSERT_TRUE(feed);
+  ASSERT_TRUE(feed->emptyView());
+  EXPECT_FALSE(feed->emptyView()->isHidden());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"预约上门", "推荐", "查看更多"}));
   service.onJson("tapi/get_common_goods_list", page({goods(3, 8)}));
   screen->onFeedViewLoadData();
   ASSERT_TRUE(waitFor("tapi/get_common_goods_list", 1));
