@@ -41,23 +41,30 @@ std::string yesNo(bool v) {
 }
 
 // The desktop host's answer to a request of the kind.
-AMapSearchAnswer settingsAnswer(AMapSearchAPI::Kind kind) {
+AMapSearchAnswer settingsAnswer(AMapSearchAPI::Kind kind, const AMapSearchObject& request) {
+  const nlohmann::json where = kit::Settings::shared().value("location");
+  auto text = [&](const char* key) {
+    return where.is_object() && where.contains(key) && where[key].is_string() ? where[key].get<std::string>()
+                                                                              : std::string();
+  };
   switch (kind) {
     case AMapSearchAPI::Kind::ReGeocode: {
       auto response = std::make_shared<AMapReGeocodeSearchResponse>();
-      const nlohmann::json where = kit::Settings::shared().value("location");
-      auto text = [&](const char* key) {
-        return where.is_object() && where.contains(key) && where[key].is_string() ? where[key].get<std::string>()
-                                                                                  : std::string();
-      };
       response->regeocode = std::make_shared<AMapReGeocode>(
           AMapReGeocode{text("formattedAddress"), {text("province"), text("city"), text("district")}});
       return AMapSearchAnswer::result(response);
     }
     case AMapSearchAPI::Kind::Geocode:
       return AMapSearchAnswer::result(std::make_shared<AMapGeocodeSearchResponse>());
-    case AMapSearchAPI::Kind::POIAround:
-      return AMapSearchAnswer::result(std::make_shared<AMapPOISearchResponse>());
+    case AMapSearchAPI::Kind::POIAround: {
+      // One place where the search was asked: the settings' "name" (else its address) there.
+      auto response = std::make_shared<AMapPOISearchResponse>();
+      const std::string address = text("formattedAddress"), name = text("name");
+      const auto* around = dynamic_cast<const AMapPOIAroundSearchRequest*>(&request);
+      if (around && !address.empty())
+        response->pois.push_back({name.empty() ? address : name, address, around->location});
+      return AMapSearchAnswer::result(response);
+    }
     case AMapSearchAPI::Kind::InputTips:
       return AMapSearchAnswer::result(std::make_shared<AMapInputTipsSearchResponse>());
   }
@@ -107,7 +114,7 @@ void AMapSearchAPI::send(Kind kind, std::shared_ptr<const AMapSearchObject> requ
   auto& s = state();
   s.sent.push_back(request);
   if (s.settingsAnswers) {
-    reply(settingsAnswer(kind));
+    reply(settingsAnswer(kind, *request));
   } else if (auto& queue = s.scripts[kind]; !queue.empty()) {
     auto answer = std::move(queue.front());
     queue.pop_front();

@@ -58,7 +58,8 @@ class AMapSearchAPI : public kit::Object {
   // Answers a held request; the answer arrives on the main loop after those given before it.
   static void answerHeldForTests(const std::shared_ptr<const AMapSearchObject>& request, AMapSearchAnswer answer);
   // The desktop host: reverse geocoding answers every point with the settings' "location" names
-  // and address; other searches answer no result.
+  // and address, a nearby search one place at its point (the location's "name", else its
+  // address); other searches answer no result.
   static void useSettingsAnswers();
 
  private:

@@ -19,6 +19,7 @@
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
+#include "kit/text/Text.h"
 #include "order/VZCommitOrderInfoCell.h"
 #include "service/GlobalDataModel.h"
 #include "service/VZCommonAddressItem.h"
@@ -28,16 +29,6 @@
 namespace {
 
 constexpr double kRowHeight = 51;
-
-// The number of UTF-16 units of a UTF-8 text.
-size_t utf16Length(const std::string& text) {
-  size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
 
 std::string coordinateText(double value) {
   char buffer[64];
@@ -181,7 +172,7 @@ void VZEditCommonAddressVC::saveAction() {
 
 bool VZEditCommonAddressVC::judgeEnableSave() {
   const std::string name = fieldText(0), mobile = fieldText(1), door = fieldText(3);
-  const size_t nameLength = utf16Length(name);
+  const int64_t nameLength = kit::text::length(name);
   const char* failure = nullptr;
   if (nameLength < 2 || nameLength > 15) {
     failure = "姓名需要2~15个字符";

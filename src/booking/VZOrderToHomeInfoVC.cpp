@@ -66,7 +66,10 @@ VZOrderToHomeInfoVC::~VZOrderToHomeInfoVC() {
 }
 
 void VZOrderToHomeInfoVC::createModels() {
-  if (!userService_) userService_ = kit::make<VZUserService>();
+  if (!userService_) {
+    userService_ = kit::make<VZUserService>();
+    userService_->init();
+  }
   if (!affirExtinfo_) affirExtinfo_ = kit::make<AffirExtinfo>();
 }
 

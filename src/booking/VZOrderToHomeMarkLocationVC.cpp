@@ -433,8 +433,13 @@ void VZOrderToHomeMarkLocationVC::changeLocation() {
 // Handing back.
 
 void VZOrderToHomeMarkLocationVC::handBack(kit::LocationCoordinate2D coordinate, const std::string& address) {
+  // Once only: a second answer (确定 tapped twice, a row tapped while the page leaves) would pop the
+  // opener too, with what was typed there.
+  auto nav = navigationController();
+  if (handedBack_ || (nav && nav->topViewController() != self<kit::ViewController>())) return;
+  handedBack_ = true;
   if (auto d = delegate()) d->clicktOkMark(coordinate, fieldText(), address);
-  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+  if (nav) nav->popViewControllerAnimated(true);
 }
 
 void VZOrderToHomeMarkLocationVC::clickItemResult(const AMapPOI& poi) {

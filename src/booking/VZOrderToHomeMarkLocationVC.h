@@ -122,6 +122,7 @@ class VZOrderToHomeMarkLocationVC : public VZBaseVC,
   std::string city_;
   bool isBigMapView_ = false, isOnlyOneLocation_ = true, isFromTapToBigMap_ = false;
   bool observesChangeLocation_ = false;
+  bool handedBack_ = false;
   std::vector<AMapPOI> POISearchArray_;
   std::vector<AMapTip> InputTipsSearchArray_;
   std::shared_ptr<AMapSearchAPI> search_;

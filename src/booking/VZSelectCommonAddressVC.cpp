@@ -172,8 +172,9 @@ std::shared_ptr<kit::TableViewCell> VZSelectCommonAddressVC::cellForRowAtIndexPa
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   }
   const auto row = static_cast<size_t>(ip.row);
-  cell->configSelectCommonAddressVCCellWith(row < addressDataArray_.size() ? addressDataArray_[row] : nullptr,
-                                            selectAddressItem_);
+  // Without a chosen address (no contact name) nothing is marked, not even a row the answer gave no id.
+  const auto marked = selectAddressItem_ && selectAddressItem_->hasContact() ? selectAddressItem_ : nullptr;
+  cell->configSelectCommonAddressVCCellWith(row < addressDataArray_.size() ? addressDataArray_[row] : nullptr, marked);
   return cell;
 }
 

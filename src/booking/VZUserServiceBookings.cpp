@@ -13,10 +13,8 @@ constexpr const char* kAddressPageSize = "20";
 void VZUserService::getDefaultCommonAddressWith(const nlohmann::json& parameters, AddressSuccess success,
                                                 Failure failure) {
   query()["requestMethod"] = "mapi/get_default_common_address";
-  if (parameters.is_object()) {
-    if (auto it = parameters.find("user_id"); it != parameters.end() && !it->is_null())
-      queryDictionary()["user_id"] = *it;
-  }
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
   sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& path, const nlohmann::json& response) {
         if (success) success(path, vzanswer::contentModel<VZCommonAddressItem>(response));
@@ -26,7 +24,7 @@ void VZUserService::getDefaultCommonAddressWith(const nlohmann::json& parameters
 
 void VZUserService::getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore,
                                              AddressListSuccess success, Failure failure) {
-  const int64_t page = isLoadMore ? commonAddressPage_ + 1 : 0;
+  const int64_t page = isLoadMore ? userCommonAddressIndex_ + 1 : 0;
   query()["requestMethod"] = "mapi/get_common_address_list";
   if (parameters.is_object())
     for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
@@ -35,7 +33,7 @@ void VZUserService::getCommonAddressListWith(const nlohmann::json& parameters, b
   sendToSeriviceWithSuccess(
       [self = self<VZUserService>(), page, success = std::move(success)](const std::string& path,
                                                                          const nlohmann::json& response) {
-        self->commonAddressPage_ = page;
+        self->userCommonAddressIndex_ = page;
         CommonAddressPage result;
         const auto& content = vzanswer::member(response, "content");
         if (content.is_array()) {

@@ -266,7 +266,7 @@ class VZUserService : public VZBaseNetService {
   void nailArtistIsCheckIn(const nlohmann::json& parameters, Success success, Failure failure);
 
   // Service addresses (booking/VZUserServiceBookings.cpp). "mapi/get_default_common_address" with
-  // "user_id": the answer's "content" as an address.
+  // every entry of the caller's dictionary: the answer's "content" as an address, or none.
   using AddressSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZCommonAddressItem>& item)>;
   void getDefaultCommonAddressWith(const nlohmann::json& parameters, AddressSuccess success, Failure failure);
   // "mapi/get_common_address_list": the caller's parameters plus "page_index" (0 for a first page,
@@ -280,7 +280,7 @@ class VZUserService : public VZBaseNetService {
   using AddressListSuccess = std::function<void(const std::string& path, const CommonAddressPage& page)>;
   void getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore, AddressListSuccess success,
                                 Failure failure);
-  int64_t commonAddressPageIndex() const { return commonAddressPage_; }
+  int64_t userCommonAddressIndex() const { return userCommonAddressIndex_; }
   // "mapi/add_common_address", "mapi/update_common_address", "mapi/delete_common_address": every
   // entry of the caller's dictionary; the success block gets the whole answer.
   void addCommonAddressWith(const nlohmann::json& parameters, Success success, Failure failure);
@@ -316,5 +316,5 @@ class VZUserService : public VZBaseNetService {
   int64_t payaType_ = 0;
   int64_t userLikePage_ = 0, followIndex_ = 0, collectIndex_ = 0, storeIndex_ = 0, fansIndex_ = 0;
   int64_t userCenterCommentPage_ = 0, userCenterLikePage_ = 0, userCenterMessagePage_ = 0;
-  int64_t commonAddressPage_ = 0;
+  int64_t userCommonAddressIndex_ = 0;
 };

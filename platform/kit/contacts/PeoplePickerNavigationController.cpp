@@ -1,12 +1,62 @@
 #include "kit/contacts/PeoplePickerNavigationController.h"
 
+#include <nlohmann/json.hpp>
+
+#include "kit/stores/Settings.h"
+
 namespace kit {
 
 namespace {
-std::vector<ContactPerson>& book() {
+
+std::vector<ContactPerson>& givenPeople() {
   static std::vector<ContactPerson> people;
   return people;
 }
+
+// The values of a multi-value property as the settings write them; entries without a text value
+// are left out.
+std::vector<ContactValue> valuesOf(const nlohmann::json& list) {
+  std::vector<ContactValue> out;
+  if (!list.is_array()) return out;
+  for (const auto& v : list) {
+    if (!v.is_object() || !v.contains("value") || !v["value"].is_string()) continue;
+    ContactValue value;
+    if (v.contains("identifier") && v["identifier"].is_number_integer())
+      value.identifier = v["identifier"].get<int64_t>();
+    if (v.contains("label") && v["label"].is_string()) value.label = v["label"].get<std::string>();
+    value.value = v["value"].get<std::string>();
+    out.push_back(std::move(value));
+  }
+  return out;
+}
+
+// The settings' "contacts": a list of people, each {"recordID", "firstName", "lastName",
+// "phones": [{"identifier", "label", "value"}], "emails": [...]}; what is not a person is skipped.
+std::vector<ContactPerson> settingsPeople() {
+  std::vector<ContactPerson> out;
+  const nlohmann::json list = Settings::shared().value("contacts");
+  if (!list.is_array()) return out;
+  for (const auto& p : list) {
+    if (!p.is_object()) continue;
+    ContactPerson person;
+    if (p.contains("recordID") && p["recordID"].is_number_integer()) person.recordID = p["recordID"].get<int64_t>();
+    if (p.contains("firstName") && p["firstName"].is_string()) person.firstName = p["firstName"].get<std::string>();
+    if (p.contains("lastName") && p["lastName"].is_string()) person.lastName = p["lastName"].get<std::string>();
+    person.phones = valuesOf(p.value("phones", nlohmann::json()));
+    person.emails = valuesOf(p.value("emails", nlohmann::json()));
+    out.push_back(std::move(person));
+  }
+  return out;
+}
+
+// The people every picker shows: those a test gave, else the settings'.
+const std::vector<ContactPerson>& book() {
+  if (!givenPeople().empty()) return givenPeople();
+  static std::vector<ContactPerson> fromSettings;
+  fromSettings = settingsPeople();
+  return fromSettings;
+}
+
 }  // namespace
 
 const std::vector<ContactValue>* ContactPerson::values(PersonProperty property) const {
@@ -29,7 +79,7 @@ std::optional<size_t> ContactPerson::indexForIdentifier(PersonProperty property,
 }
 
 void PeoplePickerNavigationController::setPeople(std::vector<ContactPerson> people) {
-  book() = std::move(people);
+  givenPeople() = std::move(people);
 }
 
 const std::vector<ContactPerson>& PeoplePickerNavigationController::people() {

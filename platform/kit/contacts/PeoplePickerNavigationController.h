@@ -66,7 +66,8 @@ class PeoplePickerNavigationController : public NavigationController {
  public:
   void init() override;
 
-  // The address book every picker shows.
+  // The address book every picker shows; while none is given (an empty list), the people of the
+  // settings' "contacts" (see the source for their form).
   static void setPeople(std::vector<ContactPerson> people);
   static const std::vector<ContactPerson>& people();
 

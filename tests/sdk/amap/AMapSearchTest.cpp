@@ -23,7 +23,9 @@ struct Heard : AMapSearchDelegate {
     events.push_back("geo " + q.address + " " + std::to_string(r.geocodes.size()));
   }
   void onPOISearchDone(const AMapPOIAroundSearchRequest&, const AMapPOISearchResponse& r) override {
-    events.push_back("poi " + (r.pois.empty() ? std::string("-") : r.pois[0].name));
+    events.push_back("poi " + (r.pois.empty() ? std::string("-")
+                                              : r.pois[0].name + "/" + r.pois[0].address + " " +
+                                                    std::to_string(static_cast<int>(r.pois[0].location.latitude))));
   }
   void onInputTipsSearchDone(const AMapInputTipsSearchRequest& q, const AMapInputTipsSearchResponse& r) override {
     events.push_back("tips " + q.keywords + " " + std::to_string(r.tips.size()) +
@@ -131,7 +133,7 @@ TEST_F(SearchFixture, WithoutAWellFormedKeySearchesFailAndSendNothing) {
   }
 }
 
-TEST_F(SearchFixture, TheDesktopHostAnswersReverseGeocodingFromTheSettingsAndNothingElse) {
+TEST_F(SearchFixture, TheDesktopHostAnswersReverseGeocodingAndNearbyPlacesFromTheSettings) {
   kit::Settings::shared().setForTests("location", {{"latitude", 31.23},
                                                    {"longitude", 121.47},
                                                    {"province", "上海市"},
@@ -142,8 +144,23 @@ TEST_F(SearchFixture, TheDesktopHostAnswersReverseGeocodingFromTheSettingsAndNot
   auto geo = std::make_shared<AMapGeocodeSearchRequest>();
   geo->address = "南京东路";
   search->AMapGeocodeSearch(geo);
+  auto around = std::make_shared<AMapPOIAroundSearchRequest>();
+  around->location = {39.9, 116.4};  // the place is where the search was asked
+  search->AMapPOIAroundSearch(around);
+  auto tips = std::make_shared<AMapInputTipsSearchRequest>();
+  tips->keywords = "南京";
+  search->AMapInputTipsSearch(tips);
   turn();
-  EXPECT_EQ(heard->events, (std::vector<std::string>{"regeo 100 上海市/黄浦区南京东路1号", "geo 南京东路 0"}));
+  EXPECT_EQ(heard->events, (std::vector<std::string>{"regeo 100 上海市/黄浦区南京东路1号", "geo 南京东路 0",
+                                                     "poi 黄浦区南京东路1号/黄浦区南京东路1号 39", "tips 南京 0"}));
+  heard->events.clear();
+  kit::Settings::shared().setForTests("location",
+                                      {{"name", "南京东路步行街"}, {"formattedAddress", "黄浦区南京东路1号"}});
+  search->AMapPOIAroundSearch(around);
+  kit::Settings::shared().setForTests("location", nlohmann::json());
+  search->AMapPOIAroundSearch(around);
+  turn();
+  EXPECT_EQ(heard->events, (std::vector<std::string>{"poi 南京东路步行街/黄浦区南京东路1号 39", "poi -"}));
 }
 
 TEST_F(SearchFixture, ADelegateWithoutTheOperationOrNoDelegateHearsNothing) {

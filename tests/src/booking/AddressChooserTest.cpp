@@ -114,7 +114,10 @@ TEST_F(AddressChooser, OpenerWithoutContactMarksNothing) {
   // The empty record's id 0 is no address: an unsaved row with id 0 is not marked either, since the
   // contact-less opener's address is replaced by a fresh record.
   EXPECT_EQ(page->selectAddressItem()->common_address_id, 0);
-  EXPECT_FALSE(cell(1)->selectButton()->isSelected());
+  for (int64_t r = 0; r < 2; ++r) {
+    EXPECT_FALSE(cell(r)->selectButton()->isSelected()) << r;
+    EXPECT_TRUE(cell(r)->topStrokeImageView()->isHidden()) << r;
+  }
 }
 
 TEST_F(AddressChooser, EmptyListOffersNewAndTheNotificationReloadsFromPageZero) {

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VZActViewController.h"
+#include "account/VZLoginViewController.h"
+#include "app/TesselTabBarController.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "booking/VZSubscribeToHomeVC.h"
@@ -11,6 +14,7 @@
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
+#include "kit/graphics/Image.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/Model.h"
@@ -68,6 +72,9 @@ TEST_F(BookAtHome, ShowsTheHandedOverPageWithoutARequestUnderItsBar) {
   lqtest::runUntil([] { return false; }, 0.3);
   EXPECT_EQ(rows(), 2u);
   EXPECT_EQ(service.requestCount("tapi/get_common_goods_list"), 0u);
+  auto feed = std::dynamic_pointer_cast<VZFeedView>(screen->feedView()->listView());
+  ASSERT_TRUE(feed);
+  EXPECT_TRUE(!feed->emptyView() || feed->emptyView()->isHidden() || !feed->emptyView()->superview());
   auto bar = screen->headerV();
   EXPECT_EQ(bar->frame(), (kit::Rect{0, 64, 375, 34}));
   EXPECT_EQ(bar->rightTextL()->frame(), (kit::Rect{375 - 22 - 120, 8, 115, 26}));
@@ -82,6 +89,11 @@ TEST_F(BookAtHome, EmptyHandOverShowsTheEmptyViewAndAPullDownAsksPageZero) {
   open({});
   EXPECT_EQ(rows(), 0u);
   EXPECT_EQ(service.requestCount("tapi/get_common_goods_list"), 0u);
+  auto feed = std::dynamic_pointer_cast<VZFeedView>(screen->feedView()->listView());
+  ASSERT_TRUE(feed);
+  ASSERT_TRUE(feed->emptyView());
+  EXPECT_FALSE(feed->emptyView()->isHidden());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"预约上门", "推荐", "查看更多"}));
   service.onJson("tapi/get_common_goods_list", page({goods(3, 8)}));
   screen->onFeedViewLoadData();
   ASSERT_TRUE(waitFor("tapi/get_common_goods_list", 1));
@@ -168,8 +180,31 @@ TEST_F(BookAtHome, SeeMoreNeedsALoginAndABoundNumberAndComingBackClearsTheShared
   logIn(std::nullopt);
   bar->viewClick();
   EXPECT_EQ(lqtest::hudText(*window, kTipViewTag), "请先绑定手机号");
-  EXPECT_TRUE(nav->presentedViewController()) << "the binding screen";
+  auto presented = std::dynamic_pointer_cast<kit::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(presented) << "the binding screen";
+  auto binding = std::dynamic_pointer_cast<VZActViewController>(presented->topViewController());
+  ASSERT_TRUE(binding);
+  EXPECT_TRUE(binding->isBinding());
   EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(BookAtHome, SeeMoreSignedOutShowsTheLoginOverTheTabs) {
+  GlobalDataModel::sharedInstance()->loginOut();
+  screen = kit::make<VZSubscribeToHomeVC>();
+  screen->initWithShowBackButton(true);
+  auto tabNav = kit::make<kit::NavigationController>();
+  tabNav->initWithRootViewController(screen);
+  auto tabs = kit::make<TesselTabBarController>();
+  tabs->initWithViewControllers(
+      {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  window = lqtest::keyWindow(tabs);
+  window->layoutIfNeeded();
+  screen->headerV()->viewClick();
+  ASSERT_TRUE(lqtest::runUntil([&] { return tabs->presentedViewController() != nullptr; }, 2));
+  auto login = std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZLoginViewController>(login->topViewController()));
+  EXPECT_EQ(tabNav->topViewController(), screen);
 }
 
 }  // namespace

@@ -81,6 +81,30 @@ TEST_F(BookingOrderRequests, EachOperationSendsItsPathAndExactlyItsForm) {
   }
 }
 
+TEST_F(BookingOrderRequests, TheDefaultAddressSendsTheCallersEntriesAndMayHandBackNone) {
+  const struct {
+    json answer;
+    bool address;
+  } rows[] = {
+      {json{{"code", "1"}, {"content", {{"id", 4}, {"contact_name", "小美"}}}}, true},
+      {json{{"code", "1"}}, false},
+  };
+  auto s = userService();
+  for (const auto& row : rows) {
+    service.clearRequests();
+    service.onJson("mapi/get_default_common_address", row.answer.dump());
+    std::optional<std::shared_ptr<VZCommonAddressItem>> got;
+    s->getDefaultCommonAddressWith(
+        json{{"user_id", "501"}, {"scene", "home"}},
+        [&](const std::string&, const std::shared_ptr<VZCommonAddressItem>& item) { got = item; }, nullptr);
+    ASSERT_TRUE(lqtest::runUntil([&] { return got.has_value(); }, 10)) << row.answer.dump();
+    EXPECT_EQ(*got != nullptr, row.address) << row.answer.dump();
+    const auto sent = service.requestsTo("mapi/get_default_common_address");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ownFields(sent[0]), (Fields{{"user_id", "501"}, {"scene", "home"}}));
+  }
+}
+
 TEST_F(BookingOrderRequests, CountAndStatusWithoutTheirKeySendNothing) {
   int called = 0;
   auto s = userService();
@@ -121,6 +145,7 @@ TEST_F(BookingOrderRequests, TheAddressListPagesFromZeroAndAFailureReachesTheCal
     EXPECT_EQ(sent[i].field("user_id"), "501");
   }
   EXPECT_EQ(counts.front(), "35");
+  EXPECT_EQ(ownFields(sent[0]), (Fields{{"user_id", "501"}, {"page_index", "0"}, {"page_size", "20"}}));
 
   service.onJson("mapi/delete_common_address", json{{"code", "9"}, {"msg", "地址不存在"}}.dump());
   svc::Outcome outcome;

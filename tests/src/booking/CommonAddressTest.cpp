@@ -165,7 +165,7 @@ TEST_F(CommonAddress, ListShowsItsRowsOrTheEmptyTextAndReloadsOnEveryChange) {
   EXPECT_EQ(adder->manageType(), 1);
 }
 
-TEST_F(CommonAddress, ListSendsNothingOffline) {
+TEST_F(CommonAddress, ListSendsNothingOfflineOrSignedOut) {
   service.onJson(kListPath, answer(json::array({row(1, "小美")}), 1));
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::NotReachable);
   openList();
@@ -174,6 +174,13 @@ TEST_F(CommonAddress, ListSendsNothingOffline) {
   lqtest::runUntil([] { return false; }, 0.3);
   EXPECT_EQ(service.requestCount(kListPath), 0u);
   kit::Reachability::shared().setStatusForTests(kit::Reachability::Status::ReachableViaWiFi);
+
+  GlobalDataModel::sharedInstance()->loginOut();
+  list->loadData();
+  list->loadMoreData();
+  kit::NotificationCenter::defaultCenter().post(kNotification, json{{"operationNumber", "1"}});
+  lqtest::runUntil([] { return false; }, 0.3);
+  EXPECT_EQ(service.requestCount(kListPath), 0u);
 }
 
 TEST_F(CommonAddress, EditorChecksInOrderAndTellsTheFirstFailure) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,25 @@ TEST_F(MapPin, OnlyTheFirstFixMovesTheMapAndOnlyForANewAddress) {
   EXPECT_EQ(page->selectLocation(), old);
 }
 
+TEST_F(MapPin, ClearingTheFieldDimsTheMapUntilATapOnItAndNoFixSaysSo) {
+  open(kit::LocationCoordinate2D{39.99, 116.48});
+  ASSERT_FALSE(page->okButton()->isHidden());
+  field().becomeFirstResponder();
+  type("");
+  EXPECT_TRUE(page->okButton()->isHidden());
+  EXPECT_FALSE(page->backgroundView()->isHidden());
+  page->tapHiddenView();
+  EXPECT_TRUE(page->backgroundView()->isHidden());
+  EXPECT_FALSE(page->mapResultView()->isHidden());
+  EXPECT_FALSE(field().isFirstResponder());
+
+  kit::LocationDevice::failForTests(1);
+  settle();
+  lqtest::clock().advance(0.5);
+  settle();
+  EXPECT_EQ(tipText(), "定位失败，请手动地图标记");
+}
+
 TEST_F(MapPin, EveryRegionChangeSearchesNearbyAndBouncesThePin) {
   open();
   const size_t before = sent<AMapPOIAroundSearchRequest>().size();
@@ -374,6 +394,51 @@ TEST_F(MapPin, ConfirmChecksThenReverseGeocodesTheMarkedPlace) {
   EXPECT_EQ(marked->results[0].where, (kit::LocationCoordinate2D{39.99, 116.48}));
   lqtest::runUntil([&] { return nav->topViewController() != page; }, 2);
   EXPECT_NE(nav->topViewController(), page);
+}
+
+TEST_F(MapPin, APlaceIsHandedBackOnceAndTheOpenerStays) {
+  auto root = kit::make<kit::ViewController>();
+  root->init();
+  show(root);
+  auto opener = kit::make<kit::ViewController>();
+  opener->init();
+  nav->pushViewController(opener, false);
+  page = kit::make<VZOrderToHomeMarkLocationVC>();
+  page->initWithShowBackButton(true);
+  page->setOldCoordinate({39.99, 116.48});
+  page->setOldTitleAddress(std::string("望京SOHO"));
+  page->setDelegate(marked);
+  nav->pushViewController(page, false);
+  window->layoutIfNeeded();
+  settle();
+  auto found = std::make_shared<AMapReGeocodeSearchResponse>();
+  found->regeocode = std::make_shared<AMapReGeocode>(AMapReGeocode{"北京市朝阳区望京街10号", {}});
+  for (int i = 0; i < 3; ++i) AMapSearchAPI::scriptForTests(Kind::ReGeocode, AMapSearchAnswer::result(found));
+  page->okAction();
+  page->okAction();  // tapped twice before the first answer
+  settle();
+  page->clickItemResult(poi("甲", 31.2));  // and a nearby row while the page leaves
+  lqtest::clock().advance(1);
+  settle();
+  EXPECT_EQ(marked->results.size(), 1u);
+  EXPECT_EQ(nav->topViewController(), opener);
+}
+
+TEST_F(MapPin, DrawnDimmedForAnEmptySearchAndAsTheBigMap) {
+  AMapSearchAPI::scriptForTests(Kind::POIAround, AMapSearchAnswer::result(pois({poi("望京SOHO", 39.99)})));
+  open();
+  page->textFieldShouldBeginEditing(field());
+  settle();
+  window->layoutIfNeeded();
+  ASSERT_FALSE(page->backgroundView()->isHidden());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"服务地点", "请搜索您所在的小区、大厦或街道名称", "附近地点"}));
+
+  page->clickItemSearch(tip("望京西园", AMapGeoPoint{39.98, 116.47}));
+  settle();
+  window->layoutIfNeeded();
+  ASSERT_TRUE(page->isBigMapView());
+  kit::Renderer::writePNG(*window, 2, "/tmp/lacquer-booking-map-pin-big.png");
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"服务地点", "确定", "望京西园"}));
 }
 
 TEST_F(MapPin, SearchBarPutsBackTheKeyboardSettingsWhenThePageIsGone) {

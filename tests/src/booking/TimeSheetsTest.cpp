@@ -198,6 +198,9 @@ TEST_F(TimeSheets, HomeSheetDaysAndHours) {
   EXPECT_EQ(sheet->dataOfSecondArray()[2][6], "14:00已约");
   EXPECT_EQ(sheet->dataOfSecondArray()[3][2], "10:00");
   EXPECT_EQ(sheet->dataOfFirstArray()[6], "2016-3-7  周一");
+  const json halfPast = json::array({json::array(), json::array({21})});  // 10:30 alone
+  auto unmarked = homeSheet(&halfPast, {}, 0);
+  for (const auto& label : unmarked->dataOfSecondArray()[1]) EXPECT_EQ(label.find("已约"), std::string::npos) << label;
 }
 
 TEST_F(TimeSheets, HomeSheetBookedHourCannotBeConfirmed) {

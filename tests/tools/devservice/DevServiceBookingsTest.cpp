@@ -61,7 +61,7 @@ TEST_F(DevServiceBookings, AddressListPagesTheSampleAccountsAddressesDefaultFirs
   auto next = list({{"user_id", "1"}}, true);
   ASSERT_TRUE(next && next->array);
   EXPECT_TRUE(next->array->empty());
-  EXPECT_EQ(users->commonAddressPageIndex(), 1);
+  EXPECT_EQ(users->userCommonAddressIndex(), 1);
 
   EXPECT_FALSE(list({{"user_id", "2"}}, false));  // nobody reads another user's addresses
 }
@@ -175,7 +175,9 @@ TEST_F(DevServiceBookings, HomeShopsComeByDayHourSortAndKeywordAndABookedShopIsL
       if (shop->store_id == id) return true;
     return false;
   };
-  if (busy.is_array() && !busy.empty() && !busy[0].empty()) EXPECT_FALSE(listed(busy[0][0].get<int64_t>()));
+  if (busy.is_array() && !busy.empty() && !busy[0].empty()) {
+    EXPECT_FALSE(listed(busy[0][0].get<int64_t>()));
+  }
   EXPECT_FALSE(listed(2));  // 1:00 is outside every shop's hours
 }
 
