@@ -461,6 +461,16 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
     measured[i] = measureFinger(hand, frame, span, tip, base, reach);
+  }
+  // Fingers lie side by side: a finger measured wider than the distance from its end to another
+  // finger's was measured across more than one finger (fingers held together leave one outline),
+  // and is sized as one that could not be measured.
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    if (!measured[i].ok) continue;
+    for (size_t j = 0; j < fingers.size(); ++j)
+      if (j != i && measured[j].axis != cv::Point2d(0, 0) &&
+          measured[i].width > cv::norm(measured[j].end - measured[i].end))
+        measured[i].ok = false;
     if (measured[i].ok) widths.push_back(measured[i].width);
   }
   // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes

@@ -130,6 +130,34 @@ TEST(NailPainter, TheNailsLengthFollowsThePlateSeenNotTheDesignsShape) {
   }
 }
 
+TEST(NailPainter, FingersHeldTogetherAreEachSizedAsOneFinger) {
+  // The index and middle fingers joined by skin up to their ends: one outline, as fingers held
+  // together give. Measured across the outline, the index would be as wide as both.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& a = hand.fingers[1];
+  const auto& b = hand.fingers[2];
+  const std::vector<cv::Point> between{a.tip, b.tip, b.tip + (b.base - b.tip) * 0.6, a.tip + (a.base - a.tip) * 0.6};
+  cv::fillConvexPoly(hand.mask, between, cv::Scalar(255));
+  const cv::Vec3b skin = hand.skinBgr;
+  cv::fillConvexPoly(hand.frame, between, cv::Scalar(skin[0], skin[1], skin[2], 255));
+  std::vector<VZNailPainter::Finger> fingers;
+  double widest = 0;
+  for (const auto& f : hand.fingers) {
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}});
+    widest = std::max(widest, f.width);
+  }
+  cv::Mat frame = hand.frame.clone();
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, hand.mask, fingers);
+  ASSERT_EQ(nails.size(), hand.fingers.size());
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(nails[i].painted);
+    EXPECT_LT(nails[i].width, 1.25 * 0.7 * widest) << "a nail as wide as one finger of the hand at most";
+  }
+}
+
 TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) {
   const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
   const cv::Mat nails = cv::imread(lqtest::fixturePath("hands/hand-002.mask.png"), cv::IMREAD_GRAYSCALE);
