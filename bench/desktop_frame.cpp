@@ -9,7 +9,9 @@
 //   unchanged - a frame when nothing changed since the last one,
 //   post      - the post page's first frame.
 // Each screen size (375×667 at scale 2, 414×736 at scale 3) runs in a process of its own, since
-// the application launches once per process; the two tables print one after the other.
+// the application launches once per process; the two tables print one after the other. Each row
+// counts the share of the picture the frame changed (what the window uploads), the share it drew
+// again (pixels only moved are not drawn) and the rectangles it changed.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,7 +125,10 @@ void frame(benchmark::State& state) {
   double changed = 0;
   auto changes = apphost::lastFrameChanges();
   for (const kit::Rect& r : changes) changed += r.width() * r.height();
-  state.counters["changed_share"] = picture ? changed / (double(picture->pixelWidth()) * picture->pixelHeight()) : 0;
+  const double pixels = picture ? double(picture->pixelWidth()) * picture->pixelHeight() : 0;
+  state.counters["changed_share"] = pixels > 0 ? changed / pixels : 0;
+  // How much of it was drawn again (pixels only moved are not).
+  state.counters["drawn_share"] = pixels > 0 ? double(apphost::lastFrameDrawnPixels()) / pixels : 0;
   state.counters["rects"] = double(changes.size());
   benchmark::DoNotOptimize(picture);
 }

@@ -17,6 +17,7 @@ kit::ScreenFrames& frames() {
 }
 
 std::vector<kit::Rect> gLastChanges;
+int64_t gLastDrawn = 0;
 
 // The canvas the keyboard panel is composed on, kept while the screen's size and scale stay.
 kit::GraphicsContext& keyboardCanvas(double scale) {
@@ -36,11 +37,13 @@ kit::ImagePtr composeFrame(double scale) {
   if (scale <= 0) scale = kit::Screen::main().scale();
   auto screen = frames().draw(scale);
   gLastChanges = frames().lastChanges();
+  gLastDrawn = frames().lastDrawnPixels();
   if (!screen || !kit::Keyboard::shared().isVisible()) return screen;
   kit::GraphicsContext& g = keyboardCanvas(scale);
   g.drawImage(*screen, kit::Screen::main().bounds());
   drawKeyboardPanel(g);
   gLastChanges = {{0, 0, double(g.pixelWidth()), double(g.pixelHeight())}};
+  gLastDrawn = int64_t(g.pixelWidth()) * g.pixelHeight();
   return g.makeImage();
 }
 
@@ -52,6 +55,10 @@ kit::Rect lastFrameChange() {
 
 std::vector<kit::Rect> lastFrameChanges() {
   return gLastChanges;
+}
+
+int64_t lastFrameDrawnPixels() {
+  return gLastDrawn;
 }
 
 void forgetKeptFrame(bool drawingToo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "kit/core/Geometry.h"
@@ -17,6 +18,8 @@ kit::ImagePtr composeFrame(double scale = 0);
 std::vector<kit::Rect> lastFrameChanges();
 // The box around them.
 kit::Rect lastFrameChange();
+// How many of the picture's pixels the last composeFrame() drew (pixels only moved not counted).
+int64_t lastFrameDrawnPixels();
 // Forgets the kept frame: the next one is drawn whole; with what drawing keeps (laid-out texts,
 // pictures as drawn) too, as the very first frame is.
 void forgetKeptFrame(bool drawingToo = false);

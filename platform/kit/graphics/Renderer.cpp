@@ -43,6 +43,15 @@ Path boundsShape(const Layer& layer) {
 
 void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry);
 
+// Whether all the layer draws is its background: no contents, drawing of its view, border or
+// visible sublayer over it.
+bool fillsBackgroundOnly(const Layer& layer) {
+  if (!layer.backgroundColor() || layer.contents() || layer.borderWidth() > 0) return false;
+  if (layer.delegateView() && layer.delegateView()->drawsContent()) return false;
+  return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
+                     [](const auto& s) { return s->isHidden() || s->opacity() <= 0; });
+}
+
 // The canvas's pixels that a box in user space touches (one pixel more on each side for
 // antialiasing), in device space.
 Box devicePixels(cairo_t* cr, const Box& box) {
@@ -197,6 +206,16 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
   bool grouped = opacity < 1 || hasShadow || layer.mask();
   if (!grouped) {
     drawLayerBody(layer, g);
+    g.restore();
+    return;
+  }
+  // Only a background to fill, nothing over it: filled with the layer's alpha, no group needed.
+  if (!hasShadow && !layer.mask() && fillsBackgroundOnly(layer)) {
+    if (meetsClip(g.impl().cr, Box::of(b))) {
+      g.setFillColor(layer.backgroundColor()->withAlpha(layer.backgroundColor()->alpha * opacity));
+      g.fillPath(boundsShape(layer));
+    }
+    if (View* view = layer.delegateView()) view->layer()->clearNeedsDisplay();
     g.restore();
     return;
   }

@@ -94,6 +94,54 @@ TEST(RendererReach, HalfTransparentGroupsShowWhatReachesBeyondTheirBounds) {
   }
 }
 
+TEST(RendererReach, HalfTransparentLayersBlendOnceWhetherGroupedOrFilledDirectly) {
+  const Color kHalfBlue = Color::rgb(0.5, 0.5, 1);
+  struct Case {
+    const char* name;
+    std::function<void(kit::View& v)> build;
+    kit::Point seen;
+    Color expected;
+  };
+  const std::vector<Case> cases = {
+      {"background only", [](kit::View&) {}, {25, 25}, kHalfRed},
+      {"a hidden sublayer",
+       [](kit::View& v) {
+         view({0, 0, 10, 10}, kRed, &v)->setHidden(true);
+       },
+       {25, 25},
+       kHalfRed},
+      {"rounded corners", [](kit::View& v) { v.layer()->setCornerRadius(5); }, {20.5, 20.5}, kWhite},
+      {"a translucent background",
+       [](kit::View& v) { v.setBackgroundColor(Color::rgb(1, 0, 0, 0.5)); },
+       {25, 25},
+       Color::rgb(1, 0.75, 0.75)},
+      // A border over the background: the two blended as one, not the border over half red.
+      {"a border",
+       [](kit::View& v) {
+         v.layer()->setBorderWidth(2);
+         v.layer()->setBorderColor(Color::blueColor());
+       },
+       {20.5, 25},
+       kHalfBlue},
+      {"a sublayer over the background",
+       [](kit::View& v) {
+         view({0, 0, 5, 10}, Color::blueColor(), &v);
+       },
+       {21, 25},
+       kHalfBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = view({0, 0, 60, 60}, kWhite);
+    auto half = view({20, 20, 10, 10}, kRed, root.get());
+    half->setAlpha(0.5);
+    c.build(*half);
+    auto image = kit::Renderer::render(*root, 2);
+    EXPECT_TRUE(near(at(*image, c.seen.x, c.seen.y), c.expected));
+    EXPECT_TRUE(near(at(*image, 10, 10), kWhite));
+  }
+}
+
 TEST(RendererReach, ViewsOutsideTheClipAreNotDrawnButTheirReachingChildrenAre) {
   auto root = view({0, 0, 100, 100}, kWhite);
   auto list = view({0, 0, 100, 50}, std::nullopt, root.get());
