@@ -164,13 +164,42 @@ class PictureCache {
   uint64_t clock_ = 0;
 };
 
+// Whether every pixel is opaque.
+bool allOpaque(const cv::Mat& bgra) {
+  for (int y = 0; y < bgra.rows; ++y) {
+    const auto* row = bgra.ptr<uint32_t>(y);
+    uint32_t all = 0xFFFFFFFFu;
+    for (int x = 0; x < bgra.cols; ++x) all &= row[x];
+    if ((all >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+const cairo_user_data_key_t kSharedPixels = {};
+
+// The stored pixels of a picture as a cairo surface. Opaque pixels are premultiplied already:
+// the surface reads the picture's own pixels (and holds them while it lives); others are copied
+// premultiplied. The caller destroys it.
+cairo_surface_t* pictureSurface(const Image& image) {
+  const cv::Mat& bgra = matOf(image);
+  if (bgra.empty() || !allOpaque(bgra)) return createSurface(bgra);
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(bgra.data, CAIRO_FORMAT_ARGB32, bgra.cols, bgra.rows, int(bgra.step));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return createSurface(bgra);
+  }
+  cairo_surface_set_user_data(s, &kSharedPixels, new cv::Mat(bgra), [](void* m) { delete static_cast<cv::Mat*>(m); });
+  return s;
+}
+
 // The stored pixels of a picture premultiplied (kept on the main thread). The caller destroys it.
 cairo_surface_t* premultiplied(const Image& image) {
-  if (!isMainThread()) return createSurface(matOf(image));
+  if (!isMainThread()) return pictureSurface(image);
   PictureCache::Key key{image.storage().get()};
   auto& cache = PictureCache::shared();
   if (cairo_surface_t* kept = cache.find(image, key)) return kept;
-  cairo_surface_t* s = createSurface(matOf(image));
+  cairo_surface_t* s = pictureSurface(image);
   if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) cache.keep(image, key, s);
   return s;
 }

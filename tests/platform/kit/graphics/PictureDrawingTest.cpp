@@ -15,13 +15,13 @@ namespace {
 
 using kit::Rect;
 
-// A picture with detail in every pixel, its lower right quarter half transparent.
-cv::Mat detailed(int w, int h, int seed) {
+// A picture with detail in every pixel, its lower right quarter half transparent unless opaque.
+cv::Mat detailed(int w, int h, int seed, bool opaque = false) {
   cv::Mat px(h, w, CV_8UC4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       px.at<cv::Vec4b>(y, x) = {uchar(x * 7 + seed), uchar(y * 11), uchar(((x ^ y) & 1) ? 230 : 20),
-                                uchar(x > w / 2 && y > h / 2 ? 128 : 255)};
+                                uchar(!opaque && x > w / 2 && y > h / 2 ? 128 : 255)};
     }
   }
   return px;
@@ -46,9 +46,19 @@ double differs(const cv::Mat& a, const cv::Mat& b) {
   return cv::norm(a, b, cv::NORM_INF);
 }
 
+void drawsLikeDirectDrawing(bool opaque);
+
 TEST(PictureDrawing, KeptCopiesDrawWhatDirectDrawingDraws) {
   ASSERT_TRUE(kit::isMainThread());
-  auto picture = kit::imageFromMat(detailed(60, 40, 0), 2);
+  // Opaque pictures are drawn from their own pixels, others from premultiplied copies.
+  for (bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque" : "partly transparent");
+    drawsLikeDirectDrawing(opaque);
+  }
+}
+
+void drawsLikeDirectDrawing(bool opaque) {
+  auto picture = kit::imageFromMat(detailed(60, 40, 0, opaque), 2);
   auto resizable = picture->resizableImageWithCapInsets({4, 4, 4, 4}, kit::ImageResizingMode::Stretch);
   auto turned = kit::Image::imageWithImage(*picture, 2, kit::ImageOrientation::Right);
   struct Case {
@@ -86,13 +96,13 @@ TEST(PictureDrawing, KeptCopiesDrawWhatDirectDrawingDraws) {
   // Another picture drawn at the same place draws its own pixels, also once the first is gone.
   const Rect place{10.25, 7.5, 21, 13};
   drawn(*picture, place, 2, 1);
-  auto other = kit::imageFromMat(detailed(60, 40, 90), 2);
+  auto other = kit::imageFromMat(detailed(60, 40, 90, opaque), 2);
   EXPECT_LE(differs(drawn(*other, place, 2, 1), drawnOnAnotherThread(*other, place, 2, 1)), 2);
   EXPECT_GT(differs(drawn(*other, place, 2, 1), drawn(*picture, place, 2, 1)), 50);
   picture.reset();
   resizable.reset();
   turned.reset();
-  auto third = kit::imageFromMat(detailed(60, 40, 40), 2);
+  auto third = kit::imageFromMat(detailed(60, 40, 40, opaque), 2);
   EXPECT_LE(differs(drawn(*third, place, 2, 1), drawnOnAnotherThread(*third, place, 2, 1)), 2);
 }
 
