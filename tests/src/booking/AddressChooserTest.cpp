@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "account/VZLoginViewController.h"
-#include "app/TesselTabBarController.h"
 #include "booking/VZEditCommonAddressVC.h"
 #include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZMyCommonUseAddressVC.h"
@@ -21,6 +20,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZCommonAddressItem.h"
 #include "service/VZUserService.h"
+#include "src/ui/ScreenFixture.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 
@@ -184,11 +184,7 @@ TEST_F(AddressChooser, SendsNothingOfflineOrSignedOut) {
   // Signed out: the login screen over the tabs instead of a request.
   auto first = kit::make<kit::ViewController>();
   first->init();
-  auto tabNav = kit::make<kit::NavigationController>();
-  tabNav->initWithRootViewController(first);
-  auto tabs = kit::make<TesselTabBarController>();
-  tabs->initWithViewControllers(
-      {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  auto [tabs, tabNav] = uitest::oneTabOver(first);
   window = lqtest::keyWindow(tabs);
   page = kit::make<VZSelectCommonAddressVC>();
   page->initWithShowBackButton(true, true, true);

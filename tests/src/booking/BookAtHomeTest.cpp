@@ -6,7 +6,6 @@
 
 #include "account/VZActViewController.h"
 #include "account/VZLoginViewController.h"
-#include "app/TesselTabBarController.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "booking/VZSubscribeToHomeVC.h"
@@ -25,6 +24,7 @@
 #include "service/GlobalDataModel.h"
 #include "service/VZCommonAddressItem.h"
 #include "service/VZSubscribeListItem.h"
+#include "src/ui/ScreenFixture.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
@@ -192,11 +192,7 @@ TEST_F(BookAtHome, SeeMoreSignedOutShowsTheLoginOverTheTabs) {
   GlobalDataModel::sharedInstance()->loginOut();
   screen = kit::make<VZSubscribeToHomeVC>();
   screen->initWithShowBackButton(true);
-  auto tabNav = kit::make<kit::NavigationController>();
-  tabNav->initWithRootViewController(screen);
-  auto tabs = kit::make<TesselTabBarController>();
-  tabs->initWithViewControllers(
-      {tabNav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")}, {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  auto [tabs, tabNav] = uitest::oneTabOver(screen);
   window = lqtest::keyWindow(tabs);
   window->layoutIfNeeded();
   screen->headerV()->viewClick();

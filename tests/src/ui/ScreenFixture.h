@@ -12,7 +12,9 @@
 #include "app/TesselTabBarController.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
+#include "kit/screens/NavigationController.h"
 
 #include "kit/views/Window.h"
 #include "support/NotificationCounter.h"
@@ -21,6 +23,19 @@
 #include "ui/base/VZBaseVC.h"
 
 namespace uitest {
+
+// A tab bar controller with one tab: a plain navigation controller over the screen.
+struct OneTab {
+  std::shared_ptr<TesselTabBarController> tabs;
+  std::shared_ptr<kit::NavigationController> nav;
+};
+inline OneTab oneTabOver(const std::shared_ptr<kit::ViewController>& screen) {
+  OneTab one{kit::make<TesselTabBarController>(), kit::make<kit::NavigationController>()};
+  one.nav->initWithRootViewController(screen);
+  one.tabs->initWithViewControllers({one.nav}, {{{"Default", kit::Image::imageNamed("tishi_bg1")},
+                                                 {"Seleted", kit::Image::imageNamed("tishi_bg2")}}});
+  return one;
+}
 
 // The application's frame: a window whose root is the tab bar controller with two tabs, each a
 // navigation controller over a base screen; screens are pushed on the first tab.

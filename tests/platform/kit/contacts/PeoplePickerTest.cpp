@@ -35,10 +35,9 @@ struct Heard : kit::PeoplePickerNavigationControllerDelegate {
 class PeoplePicker : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = lqtest::keyWindow();
     root = kit::make<kit::ViewController>();
     root->init();
-    window->setRootViewController(root);
+    window = lqtest::keyWindow(root);
   }
   void TearDown() override { kit::PeoplePickerNavigationController::setPeople({}); }
   // Lets a presentation or dismissal run to its end.
