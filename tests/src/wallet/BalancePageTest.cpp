@@ -150,10 +150,13 @@ TEST_F(BalancePageTest, WithdrawalOffersTheHotlineAndNeverAsksTheService) {
 }
 
 TEST_F(BalancePageTest, PayManagementAndTheSecurityQuestionAfterAFirstPassword) {
+  // The details page's answer comes while the test goes on: a failure's tip would take the next tap.
+  service.onJson("api/finance/log/user", answer({{"listdata", json::array()}}));
   open();
   tapRow(0);
   settle();
   EXPECT_TRUE(std::dynamic_pointer_cast<VZBalanceDetailsVC>(nav->topViewController()));
+  ASSERT_TRUE(waitFor("api/finance/log/user", 1));
   nav->popToViewController(page, false);
   settle();
 
