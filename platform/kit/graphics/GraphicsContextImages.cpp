@@ -164,17 +164,6 @@ class PictureCache {
   uint64_t clock_ = 0;
 };
 
-// Whether every pixel is opaque.
-bool allOpaque(const cv::Mat& bgra) {
-  for (int y = 0; y < bgra.rows; ++y) {
-    const auto* row = bgra.ptr<uint32_t>(y);
-    uint32_t all = 0xFFFFFFFFu;
-    for (int x = 0; x < bgra.cols; ++x) all &= row[x];
-    if ((all >> 24) != 0xFF) return false;
-  }
-  return true;
-}
-
 const cairo_user_data_key_t kSharedPixels = {};
 
 // The stored pixels of a picture as a cairo surface. Opaque pixels are premultiplied already:
@@ -182,7 +171,7 @@ const cairo_user_data_key_t kSharedPixels = {};
 // premultiplied. The caller destroys it.
 cairo_surface_t* pictureSurface(const Image& image) {
   const cv::Mat& bgra = matOf(image);
-  if (bgra.empty() || !allOpaque(bgra)) return createSurface(bgra);
+  if (bgra.empty() || !isOpaque(image)) return createSurface(bgra);
   cairo_surface_t* s =
       cairo_image_surface_create_for_data(bgra.data, CAIRO_FORMAT_ARGB32, bgra.cols, bgra.rows, int(bgra.step));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {

@@ -82,11 +82,18 @@ ImagePtr Image::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHei
   return copy;
 }
 
-ImagePtr imageFromMat(const cv::Mat& bgra, double scale, ImageOrientation orientation) {
-  LQ_EXPECTS(bgra.empty() || bgra.type() == CV_8UC4);
+namespace {
+ImagePtr imageOver(const cv::Mat& bgra, double scale, ImageOrientation orientation, signed char opaque) {
   auto storage = std::make_shared<Image::Storage>();
   storage->bgra = bgra;
+  storage->opaque = opaque;
   return std::make_shared<const Image>(std::move(storage), scale, orientation);
+}
+}  // namespace
+
+ImagePtr imageFromMat(const cv::Mat& bgra, double scale, ImageOrientation orientation) {
+  LQ_EXPECTS(bgra.empty() || bgra.type() == CV_8UC4);
+  return imageOver(bgra, scale, orientation, -1);
 }
 
 ImagePtr imageFromAnyMat(const cv::Mat& m, double scale, ImageOrientation orientation) {
@@ -94,8 +101,7 @@ ImagePtr imageFromAnyMat(const cv::Mat& m, double scale, ImageOrientation orient
   cv::Mat bgra;
   switch (m.type()) {
     case CV_8UC4:
-      bgra = m;
-      break;
+      return imageFromMat(m, scale, orientation);
     case CV_8UC3:
       cv::cvtColor(m, bgra, cv::COLOR_BGR2BGRA);
       break;
@@ -105,7 +111,23 @@ ImagePtr imageFromAnyMat(const cv::Mat& m, double scale, ImageOrientation orient
     default:
       return nullptr;
   }
-  return imageFromMat(bgra, scale, orientation);
+  return imageOver(bgra, scale, orientation, 1);
+}
+
+bool isOpaque(const Image& image) {
+  const Image::Storage& stored = *image.storage();
+  signed char known = stored.opaque.load(std::memory_order_relaxed);
+  if (known < 0) {
+    known = 1;
+    for (int y = 0; y < stored.bgra.rows && known; ++y) {
+      const auto* row = stored.bgra.ptr<uint32_t>(y);
+      uint32_t all = 0xFFFFFFFFu;
+      for (int x = 0; x < stored.bgra.cols; ++x) all &= row[x];
+      known = (all >> 24) == 0xFF;
+    }
+    stored.opaque.store(known, std::memory_order_relaxed);
+  }
+  return known == 1;
 }
 
 const cv::Mat& matOf(const Image& image) {

@@ -1,6 +1,7 @@
 #pragma once
 
 // The pixels of kit::Image as OpenCV matrices. Include only where pixels are touched.
+#include <atomic>
 #include <opencv2/core.hpp>
 
 #include "kit/graphics/Image.h"
@@ -9,7 +10,13 @@ namespace kit {
 
 struct Image::Storage {
   cv::Mat bgra;  // CV_8UC4, straight alpha, stored (unoriented) pixels
+  // Whether every pixel is opaque: 1 or 0, -1 while not known (found out when first needed; a
+  // picture made from pixels without alpha is known opaque).
+  mutable std::atomic<signed char> opaque{-1};
 };
+
+// Whether every pixel of the picture is opaque (counted once per picture).
+bool isOpaque(const Image& image);
 
 // An image over a BGRA matrix (shared, not copied).
 ImagePtr imageFromMat(const cv::Mat& bgra, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
