@@ -9,6 +9,8 @@
 #include "deal/myCouponsView.h"
 #include "deal/refundDetail.h"
 #include "kit/controls/Button.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/web/WebView.h"
 #include "pay/payView.h"
 #include "shop/VZShopInfoView.h"
@@ -156,6 +158,12 @@ TEST_F(DealPageTest, VoucherStatesChooseTheirBlocks) {
       y = maxY(page->refundButton()) + 10;
     }
     EXPECT_EQ(page->baseScro()->contentSize().height, y) << label;
+    // The order opens at its top, just below the navigation bar (not under it).
+    const auto& bar = page->navigationController()->navigationBar();
+    const auto& top = page->myVoucherTop();
+    EXPECT_EQ(top->convertRect(top->bounds(), window.get()).minY(),
+              bar->convertRect(bar->bounds(), window.get()).maxY())
+        << label;
     if (page->couponsView()) {
       EXPECT_EQ(page->couponsView()->rows().size(), 3u) << label;
     }

@@ -9,6 +9,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/Renderer.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
@@ -208,6 +209,15 @@ TEST_F(PayResult, BackGoesToTheOrdersPageWithItsNotificationElseToTheDealPage) {
   settle();
   EXPECT_EQ(nav->topViewController(), dealPage);
   EXPECT_EQ(reload.count, 1) << "no notification on the way to the deal page";
+}
+
+TEST_F(PayResult, ThePictureOpensBelowTheNavigationBar) {
+  open(0);
+  settle();
+  const kit::Rect bar = nav->navigationBar()->convertRect(nav->navigationBar()->bounds(), window.get());
+  const kit::Rect picture = page->resultImageView()->convertRect(page->resultImageView()->bounds(), window.get());
+  EXPECT_GE(picture.minY(), bar.maxY()) << "the picture starts under the translucent bar";
+  EXPECT_EQ(picture.minY() - bar.maxY(), 20);
 }
 
 TEST_F(PayResult, TheThreeFacesAreDrawnReadably) {
