@@ -101,6 +101,14 @@ std::optional<std::string> Bundle::readResource(const std::string& name, const s
   return fs::readFile(*path);
 }
 
+namespace {
+double namedScale(const std::string& base) {
+  for (int s : {2, 3})
+    if (base.size() > 3 && base.ends_with("@" + std::to_string(s) + "x")) return s;
+  return 1;
+}
+}  // namespace
+
 std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& name) const {
   if (name.empty()) return std::nullopt;
   std::string ext = fs::pathExtension(name);
@@ -116,7 +124,8 @@ std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& name) cons
       if (s <= 1) continue;
       if (auto p = pathForResource(base + "@" + std::to_string(s) + "x", e)) return ImageFile{*p, double(s)};
     }
-    if (auto p = pathForResource(base, e)) return ImageFile{*p, 1.0};
+    // A name that carries its own scale ("pay_suc@2x") is a picture at that scale.
+    if (auto p = pathForResource(base, e)) return ImageFile{*p, namedScale(base)};
   }
   return std::nullopt;
 }

@@ -91,6 +91,26 @@ TEST(DeviceImages, ScaleSuffixIsThreeOnlyWiderThan375Points) {
   kit::Bundle::setResourcePathForTests("");
 }
 
+TEST(DeviceImages, ANameWithItsOwnScaleSuffixIsAPictureAtThatScale) {
+  std::string folder = kit::fs::join(lqtest::sandboxRoot(), "res");
+  ASSERT_TRUE(kit::writePNG(*blank(20, 20), folder + "/tick@2x.png"));
+  ASSERT_TRUE(kit::writePNG(*blank(30, 30), folder + "/tick@3x.png"));
+  ASSERT_TRUE(kit::writePNG(*blank(10, 10), folder + "/plain.png"));
+  kit::Bundle::setResourcePathForTests(folder);
+  kit::ScopedScreen screen({375, 667}, 2);
+  struct Row {
+    const char* name;
+    int pixels;
+  } rows[] = {{"tick", 20}, {"tick@2x", 20}, {"tick@2x.png", 20}, {"tick@3x.png", 30}, {"plain", 10}};
+  for (const auto& r : rows) {
+    auto image = kit::Image::imageNamed(r.name);
+    ASSERT_TRUE(image) << r.name;
+    EXPECT_EQ(image->pixelWidth(), r.pixels) << r.name;
+    EXPECT_EQ(image->size().width, 10) << r.name << ": ten points whatever its scale";
+  }
+  kit::Bundle::setResourcePathForTests("");
+}
+
 TEST(DeviceImages, SaveCallbacksAndAlbum) {
   auto picture = blank(4, 4);
   image(picture, picture, kit::Error{"x", 1}, nullptr);  // nothing attached: nothing happens
