@@ -2,9 +2,10 @@
 """Writes the development service's sample data: seed/seed.json and the pictures in seed/pictures/.
 
 Post pictures are the try-on's results on the CC0 hand photographs (each design drawn on each
-hand by the built `lacquer-tryon`); avatars, banners, channels, topic icons and the start
-advertisement are patterns painted with the nail designs of tools/art. Times are ages in seconds
-before the service's first start, so that relative times read fresh whenever it starts.
+hand by the built `lacquer-tryon`); the banners are fingertips with lacquered nails, and avatars,
+channels, topic icons and the start advertisement patterns, painted with the nail designs of
+tools/art. Times are ages in seconds before the service's first start, so that relative times
+read fresh whenever it starts.
 Only the standard library is used.
 
 Run: python3 tools/devservice/make_seed.py --tryon build/release/tools/lacquer-tryon \
@@ -77,6 +78,49 @@ def painted(path, w, h, design, tint=0.0, tiles=2):
     def pixel(x, y):
         u, v = tile_coordinates(key, x, y, w / float(tiles), h / float(tiles))
         return nails.mix(painter(u, v, 1), (255, 255, 255), tint) + (255,)
+    write_png(path, w, h, pixel)
+
+
+def banner(path, w, h, design, accent):
+    """A banner: the fingertips of a hand held up, their nails lacquered in the design (the ring
+    finger's in the accent design), on a soft wash of the design's own colour."""
+    _, painter = design
+    wash = nails.mix(painter(0.3, 0.5, 1), (255, 255, 255), 0.75)
+    skin, shade = (241, 206, 186), (228, 186, 166)
+    # Each finger: its centre across the banner and its tip's height, as shares of the banner, and
+    # its width as a share of the height (little finger to thumb, the thumb lower and apart).
+    fingers = [(0.45, 0.34, 0.19), (0.58, 0.16, 0.22), (0.71, 0.10, 0.23), (0.84, 0.18, 0.22), (0.97, 0.52, 0.25)]
+    laid = []
+    for i, (cx, top, width) in enumerate(fingers):
+        fw = width * h
+        nail_w = 0.74 * fw
+        nail_len = 1.25 * nail_w
+        laid.append((cx * w, top * h, fw, nails.render_nail(w, h, cx * w, top * h + 0.1 * fw, nail_w, nail_len,
+                                                            accent[1] if i == 3 else painter, i + 1, True)))
+
+    # A finger's edge is feathered over a few pixels, as a photograph's would be.
+    feather = 3.5
+
+    def finger_cover(cx, top, fw, x, y):
+        r, cy = fw / 2, top + fw / 2
+        px, py = x + 0.5, y + 0.5
+        d = abs(px - cx) if py >= cy else math.hypot(px - cx, py - cy)
+        return min(1.0, max(0.0, (r - d) / feather + 0.5))
+
+    def pixel(x, y):
+        # The wash, lighter towards the left, where the banner's title goes.
+        c = nails.mix(wash, (255, 255, 255), 0.6 * (1 - x / float(w)) ** 2)
+        for cx, top, fw, nail in laid:
+            if abs(x + 0.5 - cx) > fw / 2 + feather:
+                continue
+            a = finger_cover(cx, top, fw, x, y)
+            if a > 0:
+                side = min(1.0, abs(x + 0.5 - cx) / (fw / 2))
+                c = nails.mix(c, nails.mix(skin, shade, side ** 4), a)
+            r, g, b, na = nail(x, y)
+            if na > 0:
+                c = nails.mix(c, (r, g, b), na / 255.0)
+        return tuple(int(round(v)) for v in c) + (255,)
     write_png(path, w, h, pixel)
 
 
@@ -868,7 +912,8 @@ def main():
     banners = []
     for i, (title, detail) in enumerate([("春季新品", "{base}detail.html?id=1"), ("渐变专题", "{base}detail.html?id=2"),
                                          ("约会美甲", "{base}detail.html?id=3"), ("新人礼包", "{base}red/index.html?")]):
-        painted(os.path.join(PICTURES, "banner-%d.png" % (i + 1)), 640, 260, painters[i % len(painters)], 0.15)
+        banner(os.path.join(PICTURES, "banner-%d.png" % (i + 1)), 640, 260, painters[i % len(painters)],
+               painters[(i + 2) % len(painters)])
         add_picture("b%d" % (i + 1), "banner-%d.png" % (i + 1), 640, 260)
         banners.append({"id": i + 1, "banner_type": "link_1", "title": title, "detail": detail, "picture": "b%d" % (i + 1),
                         "jump_id": 0})
