@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
@@ -75,6 +76,14 @@ Index& index() {
   }
   return idx;
 }
+// The scale a resource's name carries in its own suffix: 2 for "pay_suc@2x", else 1.
+double namedScale(std::string_view base) {
+  const size_t n = base.size();
+  if (n > 3 && base[n - 3] == '@' && base[n - 1] == 'x' && (base[n - 2] == '2' || base[n - 2] == '3'))
+    return base[n - 2] - '0';
+  return 1;
+}
+
 }  // namespace
 
 Bundle& Bundle::main() {
@@ -100,14 +109,6 @@ std::optional<std::string> Bundle::readResource(const std::string& name, const s
   if (!path) return std::nullopt;
   return fs::readFile(*path);
 }
-
-namespace {
-double namedScale(const std::string& base) {
-  for (int s : {2, 3})
-    if (base.size() > 3 && base.ends_with("@" + std::to_string(s) + "x")) return s;
-  return 1;
-}
-}  // namespace
 
 std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& name) const {
   if (name.empty()) return std::nullopt;
