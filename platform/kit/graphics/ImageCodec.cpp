@@ -148,15 +148,6 @@ std::string exifSegment(int orientation) {
   return std::string(reinterpret_cast<const char*>(seg), sizeof seg);
 }
 
-double scaleFromFileName(const std::string& path) {
-  std::string name = fs::lastPathComponent(path);
-  auto dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  if (name.size() > 3 && name.compare(name.size() - 3, 3, "@2x") == 0) return 2;
-  if (name.size() > 3 && name.compare(name.size() - 3, 3, "@3x") == 0) return 3;
-  return 1;
-}
-
 }  // namespace
 
 std::optional<PixelSize> encodedPixelSize(std::string_view data) {
@@ -231,7 +222,7 @@ ImagePtr Image::imageWithData(std::string_view data, double scale) {
 ImagePtr Image::imageWithContentsOfFile(const std::string& path) {
   auto data = fs::readFile(path);
   if (!data) return nullptr;
-  return imageWithData(*data, scaleFromFileName(path));
+  return imageWithData(*data, Bundle::scaleInFileName(path));
 }
 
 ImagePtr Image::imageNamed(const std::string& name) {

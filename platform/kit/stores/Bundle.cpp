@@ -7,7 +7,6 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "kit/core/Json.h"
 #include "kit/stores/FileSystem.h"
@@ -76,14 +75,6 @@ Index& index() {
   }
   return idx;
 }
-// The scale a resource's name carries in its own suffix: 2 for "pay_suc@2x", else 1.
-double namedScale(std::string_view base) {
-  const size_t n = base.size();
-  if (n > 3 && base[n - 3] == '@' && base[n - 1] == 'x' && (base[n - 2] == '2' || base[n - 2] == '3'))
-    return base[n - 2] - '0';
-  return 1;
-}
-
 }  // namespace
 
 Bundle& Bundle::main() {
@@ -110,6 +101,15 @@ std::optional<std::string> Bundle::readResource(const std::string& name, const s
   return fs::readFile(*path);
 }
 
+double Bundle::scaleInFileName(const std::string& path) {
+  std::string name = fs::lastPathComponent(path);
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  const size_t n = name.size();
+  if (n > 3 && name[n - 3] == '@' && name[n - 1] == 'x' && (name[n - 2] == '2' || name[n - 2] == '3'))
+    return name[n - 2] - '0';
+  return 1;
+}
+
 std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& name) const {
   if (name.empty()) return std::nullopt;
   std::string ext = fs::pathExtension(name);
@@ -126,7 +126,7 @@ std::optional<Bundle::ImageFile> Bundle::imageFile(const std::string& name) cons
       if (auto p = pathForResource(base + "@" + std::to_string(s) + "x", e)) return ImageFile{*p, double(s)};
     }
     // A name that carries its own scale ("pay_suc@2x") is a picture at that scale.
-    if (auto p = pathForResource(base, e)) return ImageFile{*p, namedScale(base)};
+    if (auto p = pathForResource(base, e)) return ImageFile{*p, scaleInFileName(*p)};
   }
   return std::nullopt;
 }

@@ -23,6 +23,8 @@ class Bundle {
   // An image by name with the "@2x"/"@3x" rule: the screen's scale first, then the others from
   // the largest down, then the plain name; ".png" unless the name has its own extension.
   std::optional<ImageFile> imageFile(const std::string& name) const;
+  // The scale a picture file's name carries: 2 for ".../pay_suc@2x.png", 3 for "@3x", else 1.
+  static double scaleInFileName(const std::string& path);
 
   // Localized text for a key; a missing key shows the key.
   std::string localizedString(const std::string& key, const std::string& table = "Localizable") const;
