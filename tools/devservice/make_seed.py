@@ -2,9 +2,9 @@
 """Writes the development service's sample data: seed/seed.json and the pictures in seed/pictures/.
 
 Post pictures are the try-on's results on the CC0 hand photographs (each design drawn on each
-hand by the built `lacquer-tryon`); the banners are fingertips with lacquered nails, and avatars,
-channels, topic icons and the start advertisement patterns, painted with the nail designs of
-tools/art. Times are ages in seconds before the service's first start, so that relative times
+hand by the built `lacquer-tryon`); the banners are fingertips with lacquered nails, the shops'
+pictures and environment photos corners of a salon with shelves of lacquer, and avatars, channels,
+topic icons and the start advertisement patterns, painted with the nail designs of tools/art. Times are ages in seconds before the service's first start, so that relative times
 read fresh whenever it starts.
 Only the standard library is used.
 
@@ -124,6 +124,103 @@ def banner(path, w, h, design, accent):
     write_png(path, w, h, pixel)
 
 
+# Lacquer colours on a salon's shelves besides the designs' own: coral, nude, teal, gold, plum, black.
+SHELF_COLOURS = [(240, 110, 90), (214, 170, 150), (70, 160, 160), (212, 175, 90), (150, 52, 96), (44, 40, 46)]
+
+
+def box_distance(px, py, cx, cy, hw, hh, r):
+    """The signed distance from (px, py) to a box centred at (cx, cy), hw x hh from its centre,
+    its corners rounded by r (negative inside)."""
+    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def salon(path, w, h, design, others, seed, close):
+    """A corner of a nail salon: two shelves of lacquer bottles on a wall tinted with the shop's
+    design above a white manicure table with a hand cushion. `close` (the shop's own picture)
+    brings one large bottle of the design to the front, its glass showing the design."""
+    rnd = random.Random(seed)
+    _, painter = design
+    own = painter(0.3, 0.5, 1)
+    wall = nails.mix(own, (255, 255, 255), 0.82)
+    palette = [p(0.3, 0.5, 1) for _, p in others] + SHELF_COLOURS
+    shapes = []  # (x0, y0, x1, y1, colour(px, py, distance) -> (rgb, alpha))
+
+    def solid(colour, alpha=1.0):
+        return lambda px, py, d: (colour, alpha * min(1.0, max(0.0, 0.5 - d)))
+
+    def box(cx, cy, hw, hh, r, paint):
+        shapes.append((cx - hw - 1, cy - hh - 1, cx + hw + 1, cy + hh + 1,
+                       lambda px, py: paint(px, py, box_distance(px, py, cx, cy, hw, hh, r))))
+
+    def bottle(cx, bottom, bw, bh, colour, pattern=None, cap_share=0.36):
+        """A bottle standing on `bottom`: its glass body, the lacquer's colour (or the pattern, in
+        body coordinates -1..1 across and 0..1 down) with a highlight, and a black cap `cap_share`
+        of the body's width and as tall as its height allows."""
+        hw, hh = bw / 2, bh * 0.58 / 2
+        body_cy = bottom - hh
+        # A soft shadow on what the bottle stands on.
+        box(cx + 0.15 * bw, bottom + 0.02 * bh, hw * 1.05, 0.03 * bh + 1, 0.03 * bh + 1,
+            solid((0, 0, 0), 0.18))
+
+        def body(px, py, d):
+            c = pattern((px - cx) / hw, (py - (body_cy - hh)) / (2 * hh)) if pattern else colour
+            side = min(1.0, abs(px - cx) / hw)
+            c = nails.mix(c, (0, 0, 0), 0.28 * side ** 3)
+            streak = 1 - nails.smoothstep(0.0, 0.16, abs((px - cx) / hw + 0.5))
+            c = nails.mix(c, (255, 255, 255), 0.55 * streak * nails.smoothstep(0.1, 0.3, (py - body_cy + hh) / (2 * hh)))
+            return c, min(1.0, max(0.0, 0.5 - d))
+        box(cx, body_cy, hw, hh, 0.28 * bw, body)
+        neck_h = bh * 0.06
+        box(cx, body_cy - hh - neck_h / 2 + 0.5, hw * 0.42, neck_h / 2 + 0.5, 0.5, solid(nails.mix(colour, (0, 0, 0), 0.35)))
+        cap_hh = bh * (0.36 if cap_share < 0.4 else 0.3) / 2
+        cap_cy = body_cy - hh - neck_h - cap_hh + 0.5
+
+        def cap(px, py, d):
+            shine = 1 - nails.smoothstep(0.0, 0.3, abs((px - cx) / (hw * cap_share) + 0.45))
+            return nails.mix((38, 34, 40), (150, 146, 152), 0.6 * shine), min(1.0, max(0.0, 0.5 - d))
+        box(cx, cap_cy, hw * cap_share, cap_hh, min(0.18 * bw, 0.25 * cap_share * bw), cap)
+
+    # The wall, darker towards the ceiling, and the shelves with their bottles.
+    for shelf_y in (0.33 * h, 0.6 * h):
+        x = 0.04 * w + rnd.random() * 0.03 * w
+        while True:
+            bw = (0.045 + 0.02 * rnd.random()) * w
+            if x + bw > 0.97 * w:
+                break
+            bh = bw * (1.9 + 0.5 * rnd.random())
+            bottle(x + bw / 2, shelf_y, bw, bh, rnd.choice(palette))
+            x += bw + (0.012 + 0.02 * rnd.random()) * w
+        board = 0.022 * h
+        box(w / 2, shelf_y + board / 2 + 0.5, w, board / 2 + 0.5, 0.0, solid((214, 186, 150)))
+        box(w / 2, shelf_y + board + 0.02 * h, w, 0.02 * h, 0.02 * h, solid((0, 0, 0), 0.08))
+    # The table, its top and front edge, the cushion and what stands on it.
+    top = 0.8 * h
+    box(w / 2, top + (h - top) / 2 + 2, w, (h - top) / 2 + 2, 0.0,
+        lambda px, py, d: (nails.mix((252, 250, 248), (226, 222, 220), nails.smoothstep(top, h, py)),
+                           min(1.0, max(0.0, 0.5 - d))))
+    box(w / 2, top + 1, w, 1.2, 0.0, solid((236, 232, 230)))
+    cushion = nails.mix(palette[rnd.randrange(len(others))], (255, 255, 255), 0.45)
+    box(0.25 * w, top + 0.09 * h, 0.13 * w, 0.045 * h, 0.045 * h, solid(cushion))
+    if close:
+        bw = 0.24 * w
+        bottle(0.62 * w, 0.95 * h, bw, 0.72 * h, own, lambda u, v: painter(u, v, 1), 0.44)
+    else:
+        bottle(0.7 * w, top + 0.1 * h, 0.06 * w, 0.14 * w, rnd.choice(palette))
+        bottle(0.78 * w, top + 0.11 * h, 0.05 * w, 0.11 * w, own)
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        c = nails.mix(wall, nails.mix(wall, (0, 0, 0), 0.12), (1 - py / h) ** 2)
+        for x0, y0, x1, y1, paint in shapes:
+            if x0 <= px <= x1 and y0 <= py <= y1:
+                colour, a = paint(px, py)
+                if a > 0:
+                    c = nails.mix(c, colour, a)
+        return tuple(int(round(v)) for v in c) + (255,)
+    write_png(path, w, h, pixel)
+
+
 def avatar(path, design, size=120):
     key, painter = design
 
@@ -192,12 +289,14 @@ def shops_section(stores, posts, users, add_picture, painters):
     extra = []
     for k, (name, lat, lon, address, _) in enumerate(HANGZHOU_SHOPS):
         sid = 9 + k
-        painted(os.path.join(PICTURES, "shop-%d.png" % sid), 200, 150, painters[(sid + 1) % len(painters)], 0.3)
+        salon(os.path.join(PICTURES, "shop-%d.png" % sid), 200, 150, painters[(sid + 1) % len(painters)], painters, sid,
+              True)
         add_picture("s%d" % sid, "shop-%d.png" % sid, 200, 150)
         extra.append({"id": sid, "store_name": name, "store_type": 1 if sid == 12 else 0, "latitude": lat,
                       "longitude": lon, "address": address, "province": "浙江", "city": "杭州", "picture": "s%d" % sid})
     for e in range(4):
-        painted(os.path.join(PICTURES, "env-%d.png" % (e + 1)), 480, 320, painters[(e + 3) % len(painters)], 0.45, 3)
+        salon(os.path.join(PICTURES, "env-%d.png" % (e + 1)), 480, 320, painters[(e + 3) % len(painters)], painters,
+              100 + e, False)
         add_picture("e%d" % (e + 1), "env-%d.png" % (e + 1), 480, 320)
 
     all_stores = stores + extra
@@ -437,7 +536,7 @@ def home_section():
         {"id": 301, "banner_type": "link_1", "title": "春季新品", "detail": "{base}detail.html?id=1", "picture": "b1"},
         {"id": 302, "banner_type": "link_2", "title": "人气甲漆坊", "detail": "lq://open?store=1", "picture": "s1"},
         {"id": 303, "banner_type": "link_2", "title": "樱花季教程", "detail": "lq://open?post=1", "picture": "p11"},
-        {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "detail": "lq://open?user=3", "picture": "u03"},
+        {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "detail": "lq://open?user=3", "picture": "p42"},
         {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "detail": "", "picture": "p21", "jump_id": 2},
         {"id": 306, "banner_type": "link_2", "title": "精选专辑", "detail": "lq://open?collect=1", "picture": "b2"},
         {"id": 307, "banner_type": "link_2", "title": "搜法式", "detail": "lq://open?search=法式", "picture": "b3"},
@@ -448,15 +547,15 @@ def home_section():
     activities = [
         {"id": 1, "banner_type": "link_1", "title": "新人礼包", "detail": "{base}red/index.html?", "picture": "b4",
          "content": "新用户首单立减"},
-        {"id": 2, "banner_type": "link_2", "title": "上门美甲", "detail": "lq://open?search=上门", "picture": "c2",
+        {"id": 2, "banner_type": "link_2", "title": "上门美甲", "detail": "lq://open?search=上门", "picture": "p13",
          "content": "足不出户做美甲"},
         {"id": 3, "banner_type": "slide_3", "title": "渐变教程", "detail": "", "picture": "p31", "jump_id": 3,
          "content": "三步学会渐变"},
         {"id": 4, "banner_type": "link_2", "title": "甲漆坊", "detail": "lq://open?store=2", "picture": "s2",
          "content": "本周特惠"},
-        {"id": 5, "banner_type": "link_2", "title": "小甲酱的专辑", "detail": "lq://open?collect=2", "picture": "c3",
+        {"id": 5, "banner_type": "link_2", "title": "小甲酱的专辑", "detail": "lq://open?collect=2", "picture": "p43",
          "content": "收藏最多的款式"},
-        {"id": 6, "banner_type": "link_2", "title": "晴天美甲", "detail": "lq://open?user=4", "picture": "u04",
+        {"id": 6, "banner_type": "link_2", "title": "晴天美甲", "detail": "lq://open?user=4", "picture": "p23",
          "content": "达人推荐"},
         {"id": 7, "banner_type": "banner", "title": "约会美甲", "detail": "", "picture": "p41", "jump_id": 4,
          "content": "约会必备款"},
@@ -857,7 +956,8 @@ def main():
              ("上门美甲小铺", 31.2000, 121.5500, "浦东新区世纪大道1号"), ("蜜桃美甲", 31.1500, 121.4200, "闵行区莘庄5号")]
     stores = []
     for i, (name, lat, lon, address) in enumerate(shops):
-        painted(os.path.join(PICTURES, "shop-%d.png" % (i + 1)), 200, 150, painters[(i + 2) % len(painters)], 0.3)
+        salon(os.path.join(PICTURES, "shop-%d.png" % (i + 1)), 200, 150, painters[(i + 2) % len(painters)], painters,
+              i + 1, True)
         add_picture("s%d" % (i + 1), "shop-%d.png" % (i + 1), 200, 150)
         stores.append({"id": i + 1, "store_name": name, "store_type": 1 if i == 6 else 0, "latitude": lat,
                        "longitude": lon, "address": address, "province": "上海", "city": "上海", "picture": "s%d" % (i + 1)})
