@@ -8,6 +8,7 @@
 
 #include "app/HostActions.h"
 #include "app/ViewFinder.h"
+#include "kit/capture/CaptureSession.h"
 #include "kit/core/Changes.h"
 #include "kit/core/Clock.h"
 #include "kit/core/RunLoop.h"
@@ -134,7 +135,9 @@ bool ScriptRunner::settle(double realSeconds) {
   for (;;) {
     double left = duration<double>(deadline - steady_clock::now()).count();
     if (left <= 0) return false;
-    bool idle = loop.runUntil([&] { return lq::requests::inFlight() == 0 && !loop.hasPosted(); }, left);
+    bool idle = loop.runUntil(
+        [&] { return lq::requests::inFlight() == 0 && kit::CaptureSession::framesOwed() == 0 && !loop.hasPosted(); },
+        left);
     if (!idle) return false;
     // Transitions and fades end on the clock: move it on to the next due call while something
     // animates, within the allowance (an endless animation does not hold the script up).

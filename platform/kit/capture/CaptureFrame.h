@@ -16,4 +16,14 @@ struct CaptureFrame {
   bool isCurrent() const { return currentRun && currentRun->load() == run; }
 };
 
+// The count behind CaptureSession::framesOwed: one for each frame owed while it is held.
+class OwedFrame {
+ public:
+  OwedFrame();
+  ~OwedFrame();
+  OwedFrame(const OwedFrame&) = delete;
+  OwedFrame& operator=(const OwedFrame&) = delete;
+  static int count();
+};
+
 }  // namespace kit

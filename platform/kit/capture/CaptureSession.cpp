@@ -67,6 +67,31 @@ struct CaptureSession::Impl {
 
 namespace {
 
+std::atomic<int>& owedFrames() {
+  static std::atomic<int> owed{0};
+  return owed;
+}
+
+}  // namespace
+
+OwedFrame::OwedFrame() {
+  owedFrames().fetch_add(1);
+}
+
+OwedFrame::~OwedFrame() {
+  owedFrames().fetch_sub(1);
+}
+
+int OwedFrame::count() {
+  return owedFrames().load();
+}
+
+int CaptureSession::framesOwed() {
+  return OwedFrame::count();
+}
+
+namespace {
+
 const std::map<std::string, Size>& presets() {
   static const std::map<std::string, Size> p = {
       {kCaptureSessionPresetLow, {192, 144}},
@@ -94,7 +119,9 @@ void startPump(const std::shared_ptr<CaptureSession::Impl>& impl) {
     });
     return;
   }
-  impl->pump = std::thread([impl, source, runId] {
+  // The first frame is owed from the start until it has been handed on (or the run ends first).
+  auto first = std::make_unique<OwedFrame>();
+  impl->pump = std::thread([impl, source, runId, first = std::move(first)]() mutable {
     const auto interval = std::chrono::duration<double>(1.0 / std::max(1.0, source->frameRate()));
     auto next = std::chrono::steady_clock::now();
     for (;;) {
@@ -103,7 +130,9 @@ void startPump(const std::shared_ptr<CaptureSession::Impl>& impl) {
         if (impl->wake.wait_until(lock, next, [&] { return impl->run->load() != runId; })) return;
       }
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
-      if (!impl->pumpOne(*source, runId)) {
+      const bool more = impl->pumpOne(*source, runId);
+      first.reset();
+      if (!more) {
         logWarning("capture: " + source->description() + " has no more frames");
         return;
       }

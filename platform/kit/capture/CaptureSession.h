@@ -118,6 +118,12 @@ class CaptureSession : public Object {
   void stopRunning();
   bool isRunning() const;
 
+  // Frames the cameras still owe the application, across every session: a running session's
+  // first frame until it is read and handed to the outputs and previews, and each frame handed
+  // to a video-data output's queue until its delegate returns. A host that scripts the
+  // application waits for none to be owed, as it waits for requests, before it looks at a screen.
+  static int framesOwed();
+
   // Bytes beyond width × 4 at the end of every pixel row (64 by default).
   void setRowPaddingBytes(size_t bytes);
   size_t rowPaddingBytes() const;

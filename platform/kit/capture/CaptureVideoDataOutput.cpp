@@ -66,7 +66,9 @@ void CaptureVideoDataOutput::frameArrived(const CaptureFrame& frame) {
   }
   ++delivered_;
   auto self = weakSelf<CaptureVideoDataOutput>();
-  queue->async([self, frame] {
+  // Owed until the delegate has returned, or the task is dropped unrun.
+  auto owed = std::make_shared<OwedFrame>();
+  queue->async([self, frame, owed] {
     auto output = self.lock();
     if (!output) return;
     auto delegate = output->delegate_.lock();

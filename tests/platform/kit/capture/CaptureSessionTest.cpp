@@ -5,6 +5,7 @@
 #include <future>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+#include <thread>
 
 #include "CaptureFixture.h"
 #include "support/TestEnvironment.h"
@@ -170,6 +171,51 @@ TEST(CaptureFileSources, PictureFolderDeliversInNameOrderFittedAndLooping) {
   EXPECT_EQ(centres[2][0], 200);
   EXPECT_EQ(corners[2][0], 0);  // the square picture fitted into 80 × 60
   EXPECT_EQ(centres[3][0], 40);
+}
+
+// A camera with one frame, which it reads only when the test lets it.
+class OneHeldFrame : public kit::CaptureSource {
+ public:
+  std::string description() const override { return "one held frame"; }
+  kit::Size frameSize() const override { return {64, 48}; }
+  double frameRate() const override { return 30; }
+  bool readFrame(uint8_t* rows, size_t stride) override {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [&] { return released_; });
+    if (read_) return false;
+    read_ = true;
+    cv::Mat(48, 64, CV_8UC4, rows, stride).setTo(cv::Scalar(90, 0, 0, 255));
+    return true;
+  }
+  void release() {
+    std::lock_guard lock(mu_);
+    released_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool released_ = false, read_ = false;
+};
+
+TEST(CaptureFramesOwed, AStartedCameraOwesItsFirstFrameThenEachFrameUntilItsDelegateReturns) {
+  auto camera = std::make_shared<OneHeldFrame>();
+  kit::CaptureDevice::setDevicesForTests({cameraWith(camera)});
+  VideoPipeline p;
+  p.recorder->hold = true;
+  ASSERT_EQ(kit::CaptureSession::framesOwed(), 0);
+  p.session->startRunning();
+  EXPECT_EQ(kit::CaptureSession::framesOwed(), 1) << "the first frame, not read yet";
+  camera->release();
+  ASSERT_TRUE(p.recorder->waitFor(1));
+  EXPECT_EQ(kit::CaptureSession::framesOwed(), 1) << "the frame the delegate is taking";
+  p.recorder->release();
+  ASSERT_TRUE(p.queue->waitIdle());
+  // The camera has no second frame: nothing more is owed once its pump has ended.
+  for (int i = 0; i < 500 && kit::CaptureSession::framesOwed() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(kit::CaptureSession::framesOwed(), 0);
 }
 
 TEST(CaptureFileSources, UnreadableSourcesFailWithTheirPath) {
