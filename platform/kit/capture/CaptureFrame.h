@@ -23,7 +23,6 @@ class OwedFrame {
   ~OwedFrame();
   OwedFrame(const OwedFrame&) = delete;
   OwedFrame& operator=(const OwedFrame&) = delete;
-  static int count();
 };
 
 }  // namespace kit

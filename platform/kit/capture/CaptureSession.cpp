@@ -82,12 +82,8 @@ OwedFrame::~OwedFrame() {
   owedFrames().fetch_sub(1);
 }
 
-int OwedFrame::count() {
-  return owedFrames().load();
-}
-
 int CaptureSession::framesOwed() {
-  return OwedFrame::count();
+  return owedFrames().load();
 }
 
 namespace {
