@@ -311,7 +311,8 @@ std::optional<double> VZCommitOrderVC::heightForRowAtIndexPath(kit::TableView& t
       if (orderType_ != 3) return 78;
       const double h = textHeight(
           affirExtinfoOfUnenableEdit_ ? affirExtinfoOfUnenableEdit_->user_description : std::nullopt, width - 100);
-      return std::min(h, 42.0) + 28;
+      // Without a remark the row still holds its caption and placeholder, as tall as the others.
+      return std::max(std::min(h, 42.0) + 28, 44.0);
     }
     return 44;
   }

@@ -3,10 +3,14 @@
 // terms row.
 #include "CommitOrderFixture.h"
 #include "foundation/values/NSDate+Extend.h"
+#include "foundation/values/VZTimeParser.h"
+#include "kit/controls/Label.h"
 #include "kit/core/Clock.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
+#include "kit/text/TextMeasurer.h"
 #include "order/VZInsuranceContentCell.h"
+#include "service/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
 
@@ -64,6 +68,34 @@ TEST_F(CommitOrderDrawn, AtHomeWithTheDefaultAddress) {
                                  "备注信息：", "合计：", "￥88.00"}));
   scrollToEnd();
   EXPECT_TRUE(drawn("home-end", {"甲漆坊·三里屯店", "平台红包", "商家红包", "应付金额", "￥88.00", "在线支付"}));
+}
+
+// The fixed booking's remark is read-only: with none or a long one, its row holds its caption, which
+// the next section does not cover.
+TEST_F(CommitOrderDrawn, FixedAtHomeRemarksRowHoldsItsCaptionWithOrWithoutARemark) {
+  logIn();
+  for (const std::string remark : {"", "请带上色卡，家里有猫，到了小区门口请先打电话，电梯在楼的东侧，按十二层"}) {
+    SCOPED_TRACE(remark.empty() ? "no remark" : "a long remark");
+    VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
+    auto home = kit::make<VZCommonAddressItem>();
+    lq::mapInto(*home, address());
+    auto form = kit::make<AffirExtinfo>();
+    form->subscribe_time = VZTimeParser::shareInstance()->parserUserSubscribeTime(tomorrowAt(10));
+    if (!remark.empty()) form->user_description = remark;
+    VZOrderTypeInfoObject::defaultOrderObject()->configureOrderTypeInfo(form, home);
+    open(3, {3, 0, 1});
+    ASSERT_TRUE(loaded());
+    auto cell = remarksCell();
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(drawn(remark.empty() ? "fixed-no-remark" : "fixed-remark", {"备注信息："}));
+    const kit::Rect row = cell->convertRect(cell->bounds(), nullptr);
+    // The caption's line, centred on its label, lies within the row.
+    const auto& caption = *cell->titleLabel();
+    const double line = kit::TextMeasurer::current().measure(caption.text(), caption.font(), {}).size.height;
+    const kit::Rect label = caption.convertRect(caption.bounds(), nullptr);
+    EXPECT_GE(label.midY() - line / 2, row.minY());
+    EXPECT_LE(label.midY() + line / 2, row.maxY());
+  }
 }
 
 TEST_F(CommitOrderDrawn, InsuranceTermsRowReadsWithItsLinks) {
