@@ -1,6 +1,7 @@
 #include "kit/graphics/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -88,6 +89,18 @@ void clipToPixelsAround(cairo_t* cr, const Box& box) {
   cairo_set_matrix(cr, &m);
 }
 
+std::atomic<bool> gSkipsCovered{true};
+std::atomic<uint64_t> gCovered{0};
+
+// Whether the layer's background is left unfilled, its sublayers replacing all of it that shows.
+bool backgroundLeftOut(const Layer& layer, GraphicsContext& g) {
+  const auto& state = g.impl().state();
+  if (!gSkipsCovered || state.alpha < 1 || state.blend != BlendMode::Normal || state.shadow) return false;
+  if (!backgroundIsCovered(layer, g.impl().cr)) return false;
+  ++gCovered;
+  return true;
+}
+
 // The layer's own drawing and its sublayers, in its bounds space. Its own drawing is skipped when
 // it lies outside the clip.
 void drawLayerBody(const Layer& layer, GraphicsContext& g) {
@@ -95,7 +108,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   auto own = ownExtent(layer);
   const bool drawsOwn = !own || meetsClip(g.impl().cr, *own);
   if (!drawsOwn && layer.masksToBounds()) return;  // its sublayers are clipped to it: nothing shows
-  if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0) {
+  if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0 && !backgroundLeftOut(layer, g)) {
     g.save();
     g.setFillColor(*bg);
     g.fillPath(boundsShape(layer));
@@ -388,6 +401,14 @@ Rect Renderer::contentRect(ContentMode mode, Size content, const Rect& b) {
       return {b.maxX() - w, b.maxY() - h, w, h};
   }
   return b;
+}
+
+uint64_t Renderer::coveredBackgrounds() {
+  return gCovered;
+}
+
+void Renderer::setSkipsCoveredBackgroundsForTests(bool skips) {
+  gSkipsCovered = skips;
 }
 
 void Renderer::renderLayer(const Layer& layer, GraphicsContext& context) {

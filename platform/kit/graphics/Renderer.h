@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/core/Geometry.h"
@@ -40,8 +41,23 @@ class Renderer {
   // Renders and writes a PNG; false when it cannot be written.
   static bool writePNG(View& view, double scale, const std::string& path);
 
+  // How many backgrounds drawing left unfilled since the program began because opaque sublayers
+  // drawn over them replace every pixel they would change; and, for tests, drawing them all
+  // the same (ScopedCoveredBackgroundsDrawn).
+  static uint64_t coveredBackgrounds();
+  static void setSkipsCoveredBackgroundsForTests(bool skips);
+
   // Where content of a size goes in bounds for a content mode.
   static Rect contentRect(ContentMode mode, Size content, const Rect& bounds);
+};
+
+// Draws covered backgrounds too while it lives.
+class ScopedCoveredBackgroundsDrawn {
+ public:
+  ScopedCoveredBackgroundsDrawn() { Renderer::setSkipsCoveredBackgroundsForTests(false); }
+  ~ScopedCoveredBackgroundsDrawn() { Renderer::setSkipsCoveredBackgroundsForTests(true); }
+  ScopedCoveredBackgroundsDrawn(const ScopedCoveredBackgroundsDrawn&) = delete;
+  ScopedCoveredBackgroundsDrawn& operator=(const ScopedCoveredBackgroundsDrawn&) = delete;
 };
 
 }  // namespace kit

@@ -1,0 +1,91 @@
+// Backgrounds that opaque sublayers replace pixel for pixel, which the renderer leaves unfilled.
+#include <algorithm>
+#include <cmath>
+
+#include "kit/graphics/LayerReach.h"
+#include "kit/views/Layer.h"
+
+namespace kit {
+namespace {
+
+// A box of whole device pixels.
+struct Pixels {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+  Pixels meet(const Pixels& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  bool contains(const Pixels& o) const { return o.isEmpty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1); }
+};
+
+// The pixels a device box changes when filled, and those it fills whole.
+Pixels touched(const Box& b) {
+  return {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
+}
+Pixels whole(const Box& b) {
+  return {std::ceil(b.x0), std::ceil(b.y0), std::floor(b.x1), std::floor(b.y1)};
+}
+
+bool movesOnly(const cairo_matrix_t& m) {
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+}
+
+// Whether a sublayer of `layer` (in its bounds space, placed on the device by `toDevice`), or one
+// further down, fills `target` whole with an opaque colour drawn straight onto the canvas, its
+// fill limited to `allowed` by the clips on the way. `budget` bounds the layers looked at.
+bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Pixels& allowed, const Pixels& target,
+                  int& budget) {
+  for (const auto& s : layer.sublayers()) {
+    if (--budget < 0) return false;
+    // Drawn straight onto the canvas: not grouped (alpha, shadow, mask), not warped or turned.
+    if (s->isHidden() || s->opacity() < 1 || castsShadow(*s) || s->mask() || !s->transform().isAffine()) continue;
+    const cairo_matrix_t toSuper = sublayerToSuper(layer, *s);
+    if (!movesOnly(toSuper)) continue;
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &toSuper, &toDevice);
+    const Pixels filled = whole(Box::of(s->bounds()).through(m));
+    Pixels within = allowed;
+    if (s->masksToBounds()) {
+      if (s->cornerRadius() > 0) continue;  // its sublayers' edges follow the rounded corners
+      within = within.meet(filled);
+      if (!within.contains(target)) continue;
+    }
+    const auto& bg = s->backgroundColor();
+    if (bg && bg->alpha >= 1 && s->cornerRadius() <= 0 && within.meet(filled).contains(target)) return true;
+    if (coveredBelow(*s, m, within, target, budget)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool backgroundIsCovered(const Layer& layer, cairo_t* cr) {
+  if (layer.sublayers().empty() || (layer.masksToBounds() && layer.cornerRadius() > 0)) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0) return false;
+  // The clip must be one rectangle of whole pixels: a sublayer's fill then replaces every pixel
+  // of it that it covers whole, as the background's fill would have changed it.
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  const bool one = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
+  Pixels clip;
+  if (one) {
+    const cairo_rectangle_t& r = list->rectangles[0];
+    clip = {r.x, r.y, r.x + r.width, r.y + r.height};
+  }
+  cairo_rectangle_list_destroy(list);
+  if (!one) return false;
+  const Box box = Box::of(layer.bounds()).through(m);
+  const Pixels target = touched(box).meet(clip);
+  if (target.isEmpty()) return false;
+  Pixels allowed = clip;
+  if (layer.masksToBounds()) allowed = allowed.meet(whole(box));
+  int budget = 64;
+  return coveredBelow(layer, m, allowed, target, budget);
+}
+
+}  // namespace kit
