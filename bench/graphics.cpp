@@ -1,7 +1,11 @@
-// Text measuring as the list cells measure their texts, and a screen-sized tree rendered at
-// scale 2 as a snapshot is taken.
+// Text measuring as the list cells measure their texts, a screen-sized tree rendered at scale 2 as
+// a snapshot is taken, and photos drawn small (a list's avatars and thumbnails) the first time.
 #include <benchmark/benchmark.h>
 
+#include <opencv2/core.hpp>
+
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/text/PangoTextMeasurer.h"
 #include "kit/views/Layer.h"
@@ -41,5 +45,20 @@ void RenderScreen(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kit::Renderer::render(*root, 2));
 }
 BENCHMARK(RenderScreen)->Unit(benchmark::kMillisecond);
+
+// A 600 × 600 photo drawn at scale 2 into a square `state.range(0)` points wide, as a picture never
+// drawn before: each time a picture of its own over the same pixels, so nothing drawn is kept.
+void DrawPhotoSmall(benchmark::State& state) {
+  cv::Mat photo(600, 600, CV_8UC4);
+  cv::randu(photo, cv::Scalar::all(0), cv::Scalar::all(256));
+  photo.reshape(1, int(photo.total())).col(3).setTo(255);
+  const double side = double(state.range(0));
+  kit::GraphicsContext g({side + 20, side + 20}, true, 2);
+  for (auto _ : state) {
+    auto picture = kit::imageFromMat(photo, 1);
+    g.drawImage(*picture, {10.25, 10.5, side, side});
+  }
+}
+BENCHMARK(DrawPhotoSmall)->Arg(27)->Arg(60)->Arg(110)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

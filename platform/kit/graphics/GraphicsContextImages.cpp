@@ -9,6 +9,7 @@
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/PictureScaling.h"
 
 namespace kit {
 namespace {
@@ -163,6 +164,20 @@ class PictureCache {
   size_t bytes_ = 0;
   uint64_t clock_ = 0;
 };
+
+// The picture's pixels scaled down at the pixels of a w × h canvas (whose user space maps to it by
+// `toCanvas`) as cairo's GOOD filter draws them there; nullptr where cairo would not scale them
+// down with its box filter. The caller destroys it.
+cairo_surface_t* scaledDown(cairo_surface_t* pixels, const cairo_matrix_t& toUser, const cairo_matrix_t& toCanvas,
+                            int w, int h) {
+  cairo_matrix_t toPicture;
+  cairo_matrix_multiply(&toPicture, &toUser, &toCanvas);
+  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(out) == CAIRO_STATUS_SUCCESS && scalePictureDown(pixels, toPicture, out)) return out;
+  cairo_surface_destroy(out);
+  return nullptr;
+}
 
 const cairo_user_data_key_t kSharedPixels = {};
 
@@ -322,11 +337,19 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
     cairo_set_matrix(c, &shifted);
     cairo_set_antialias(c, cairo_get_antialias(cr));
     cairo_surface_t* pixels = premultiplied(image);
-    cairo_pattern_t* pat = surfacePattern(pixels, toUser, filter, CAIRO_EXTEND_PAD);
-    cairo_set_source(c, pat);
     cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height());
-    cairo_fill(c);
-    cairo_pattern_destroy(pat);
+    if (cairo_surface_t* scaled = filter == CAIRO_FILTER_GOOD ? scaledDown(pixels, toUser, shifted, w, h) : nullptr) {
+      // Scaled down already at the copy's pixels: only the edges to draw.
+      cairo_identity_matrix(c);
+      cairo_set_source_surface(c, scaled, 0, 0);
+      cairo_fill(c);
+      cairo_surface_destroy(scaled);
+    } else {
+      cairo_pattern_t* pat = surfacePattern(pixels, toUser, filter, CAIRO_EXTEND_PAD);
+      cairo_set_source(c, pat);
+      cairo_fill(c);
+      cairo_pattern_destroy(pat);
+    }
     cairo_surface_destroy(pixels);
     cairo_destroy(c);
     cairo_surface_flush(drawn);

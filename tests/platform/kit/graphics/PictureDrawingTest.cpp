@@ -61,6 +61,8 @@ void drawsLikeDirectDrawing(bool opaque) {
   auto picture = kit::imageFromMat(detailed(60, 40, 0, opaque), 2);
   auto resizable = picture->resizableImageWithCapInsets({4, 4, 4, 4}, kit::ImageResizingMode::Stretch);
   auto turned = kit::Image::imageWithImage(*picture, 2, kit::ImageOrientation::Right);
+  auto large = kit::imageFromMat(detailed(420, 260, 3, opaque), 1);
+  auto tall = kit::imageFromMat(detailed(40, 300, 5, opaque), 1);
   struct Case {
     const char* name;
     const kit::Image& picture;
@@ -72,6 +74,10 @@ void drawsLikeDirectDrawing(bool opaque) {
       {"the same size elsewhere within a pixel", *picture, {10.75, 7.25, 21, 13}, 2, 1},
       {"the same size on another canvas scale", *picture, {10.25, 7.5, 21, 13}, 3, 1},
       {"scaled up", *picture, {3, 4, 80, 55}, 3, 1},
+      {"scaled down to a seventh", *large, {10.25, 7.5, 30, 18.5}, 2, 1},
+      {"scaled down further than the filter reaches", *large, {3.3, 2.6, 20, 12}, 1, 1},
+      {"scaled down one way only", *tall, {20.5, 5.25, 20, 30}, 2, 1},
+      {"scaled down to a half from whole pixels", *large, {4, 6, 105, 65}, 2, 1},
       {"at its own pixels half a pixel off", *picture, {5.25, 5, 30, 20}, 2, 1},
       {"half transparent", *picture, {10.25, 7.5, 21, 13}, 2, 0.5},
       {"turned", *turned, {6, 6, 20, 30}, 2, 1},

@@ -1,0 +1,18 @@
+#pragma once
+
+// Scaling a picture down as cairo's GOOD filter does, in two passes instead of one: for the
+// platform's drawing code only (GraphicsContextImages.cpp).
+#include <cairo.h>
+
+namespace kit {
+
+// Samples the premultiplied ARGB32 picture `pixels` at the centre of each pixel of `out` (ARGB32),
+// whose pixels map to the picture's by `toPicture` (device to pattern space; the picture's edges
+// extend beyond it), with the box filter cairo's GOOD filter uses where it scales a picture down
+// to three quarters or less along an axis: what filling `out` through a pattern of the picture
+// with that filter and EXTEND_PAD gives, to within a unit of each channel, in a fraction of the
+// time. False, with nothing written, where cairo would not use that filter (the picture scaled
+// by more than three quarters both ways, or turned) or a surface is not ARGB32.
+bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out);
+
+}  // namespace kit
