@@ -60,11 +60,21 @@ bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Pixe
 
 }  // namespace
 
-bool backgroundIsCovered(const Layer& layer, cairo_t* cr) {
-  if (layer.sublayers().empty() || (layer.masksToBounds() && layer.cornerRadius() > 0)) return false;
+BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr) {
+  BackgroundShows all;
+  if (layer.sublayers().empty()) return all;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  if (m.xy != 0 || m.yx != 0) return false;
+  if (m.xy != 0 || m.yx != 0) return all;
+  const Box box = Box::of(layer.bounds()).through(m);
+  // Clipping its sublayers to rounded corners, the layer's background still shows in them: it
+  // can be left out elsewhere only when its edges lie on whole pixels.
+  const bool rounded = layer.masksToBounds() && layer.cornerRadius() > 0;
+  const Pixels inside = whole(box);
+  if (rounded) {
+    const Pixels edges = touched(box);
+    if (edges.x0 != inside.x0 || edges.y0 != inside.y0 || edges.x1 != inside.x1 || edges.y1 != inside.y1) return all;
+  }
   // The clip must be one rectangle of whole pixels: a sublayer's fill then replaces every pixel
   // of it that it covers whole, as the background's fill would have changed it.
   cairo_save(cr);
@@ -78,14 +88,23 @@ bool backgroundIsCovered(const Layer& layer, cairo_t* cr) {
     clip = {r.x, r.y, r.x + r.width, r.y + r.height};
   }
   cairo_rectangle_list_destroy(list);
-  if (!one) return false;
-  const Box box = Box::of(layer.bounds()).through(m);
+  if (!one) return all;
   const Pixels target = touched(box).meet(clip);
-  if (target.isEmpty()) return false;
+  if (target.isEmpty()) return all;
   Pixels allowed = clip;
-  if (layer.masksToBounds()) allowed = allowed.meet(whole(box));
+  if (layer.masksToBounds()) allowed = allowed.meet(inside);
   int budget = 64;
-  return coveredBelow(layer, m, allowed, target, budget);
+  if (!coveredBelow(layer, m, allowed, target, budget)) return all;
+  if (!rounded) return {BackgroundShows::None, {}};
+  // The corners: the boxes of whole pixels the rounding reaches into.
+  const double kx = std::min(std::ceil(layer.cornerRadius() * std::abs(m.xx)), inside.x1 - inside.x0);
+  const double ky = std::min(std::ceil(layer.cornerRadius() * std::abs(m.yy)), inside.y1 - inside.y0);
+  BackgroundShows corners{BackgroundShows::Corners, {}};
+  corners.corners[0] = {inside.x0, inside.y0, inside.x0 + kx, inside.y0 + ky};
+  corners.corners[1] = {inside.x1 - kx, inside.y0, inside.x1, inside.y0 + ky};
+  corners.corners[2] = {inside.x0, inside.y1 - ky, inside.x0 + kx, inside.y1};
+  corners.corners[3] = {inside.x1 - kx, inside.y1 - ky, inside.x1, inside.y1};
+  return corners;
 }
 
 }  // namespace kit

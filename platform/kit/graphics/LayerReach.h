@@ -42,12 +42,17 @@ std::optional<Box> ownExtent(const Layer& layer);
 // Where the layer and its sublayers can reach, in its bounds space; nothing when that is not
 // known (a shadow, a transform with depth).
 std::optional<Box> treeExtent(const Layer& layer);
-// Whether sublayers drawn over the layer's background fill every pixel that the background would
-// change on the canvas now (its matrix and clip) whole with an opaque colour, so that filling the
-// background changes nothing that shows. Only what certainly holds counts: an unrotated canvas
-// clipped to one rectangle of whole pixels, sublayers drawn straight onto it (no group) and only
-// moved, square corners.
-bool backgroundIsCovered(const Layer& layer, cairo_t* cr);
+// What of the layer's background shows once its sublayers are drawn on the canvas now (its matrix
+// and clip): all of it, none of it (sublayers fill every pixel it would change whole with an
+// opaque colour), or only its corners (so covered, but the layer clips its sublayers to rounded
+// corners): four boxes of whole device pixels. Only what certainly holds counts: an unrotated
+// canvas clipped to one rectangle of whole pixels, sublayers drawn straight onto it (no group)
+// and only moved, square corners below it.
+struct BackgroundShows {
+  enum Kind { All, None, Corners } kind = All;
+  Box corners[4];
+};
+BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr);
 // A sublayer's bounds space to its superlayer's bounds space, as the renderer places it (the
 // superlayer's sublayer transform included).
 cairo_matrix_t sublayerToSuper(const Layer& super, const Layer& sub);

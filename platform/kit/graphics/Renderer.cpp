@@ -92,13 +92,14 @@ void clipToPixelsAround(cairo_t* cr, const Box& box) {
 std::atomic<bool> gSkipsCovered{true};
 std::atomic<uint64_t> gCovered{0};
 
-// Whether the layer's background is left unfilled, its sublayers replacing all of it that shows.
-bool backgroundLeftOut(const Layer& layer, GraphicsContext& g) {
+// What of the layer's background is filled: all of it unless its sublayers replace all of it that
+// shows, or all but its corners.
+BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   const auto& state = g.impl().state();
-  if (!gSkipsCovered || state.alpha < 1 || state.blend != BlendMode::Normal || state.shadow) return false;
-  if (!backgroundIsCovered(layer, g.impl().cr)) return false;
-  ++gCovered;
-  return true;
+  if (!gSkipsCovered || state.alpha < 1 || state.blend != BlendMode::Normal || state.shadow) return {};
+  BackgroundShows shows = backgroundShows(layer, g.impl().cr);
+  if (shows.kind != BackgroundShows::All) ++gCovered;
+  return shows;
 }
 
 // The layer's own drawing and its sublayers, in its bounds space. Its own drawing is skipped when
@@ -108,11 +109,24 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   auto own = ownExtent(layer);
   const bool drawsOwn = !own || meetsClip(g.impl().cr, *own);
   if (!drawsOwn && layer.masksToBounds()) return;  // its sublayers are clipped to it: nothing shows
-  if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0 && !backgroundLeftOut(layer, g)) {
-    g.save();
-    g.setFillColor(*bg);
-    g.fillPath(boundsShape(layer));
-    g.restore();
+  if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0) {
+    const BackgroundShows shows = backgroundFilled(layer, g);
+    if (shows.kind != BackgroundShows::None) {
+      g.save();
+      if (shows.kind == BackgroundShows::Corners) {
+        cairo_t* cr = g.impl().cr;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (const Box& c : shows.corners) cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+      }
+      g.setFillColor(*bg);
+      g.fillPath(boundsShape(layer));
+      g.restore();
+    }
   }
   g.save();
   if (layer.masksToBounds()) g.clipToPath(boundsShape(layer));

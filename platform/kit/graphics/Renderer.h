@@ -41,9 +41,9 @@ class Renderer {
   // Renders and writes a PNG; false when it cannot be written.
   static bool writePNG(View& view, double scale, const std::string& path);
 
-  // How many backgrounds drawing left unfilled since the program began because opaque sublayers
-  // drawn over them replace every pixel they would change; and, for tests, drawing them all
-  // the same (ScopedCoveredBackgroundsDrawn).
+  // How many backgrounds drawing left unfilled since the program began, but for rounded corners
+  // that clip, because opaque sublayers drawn over them replace every other pixel they would
+  // change; and, for tests, drawing them all the same (ScopedCoveredBackgroundsDrawn).
   static uint64_t coveredBackgrounds();
   static void setSkipsCoveredBackgroundsForTests(bool skips);
 

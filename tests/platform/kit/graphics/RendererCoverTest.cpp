@@ -1,5 +1,6 @@
-// A background that opaque sublayers cover pixel for pixel is left unfilled: the picture is the
-// one drawing it would give, and anything short of a certain cover draws it.
+// A background that opaque sublayers cover pixel for pixel is left unfilled (but for rounded
+// corners that clip them): the picture is the one drawing it would give, and anything short of a
+// certain cover draws it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,13 +72,29 @@ TEST(RendererCover, BackgroundsCoveredWholeByOpaqueSublayersAreLeftOutAndTheRest
          view({0, 0, 30, 20}, kBlue, &b);
        },
        1},
+      // Filled only in the corners, where the clip lets its sublayer's fill show in part.
       {"rounded corners that clip",
        [](kit::View& b) {
          b.layer()->setCornerRadius(4);
          b.layer()->setMasksToBounds(true);
          view({0, 0, 30, 20}, kBlue, &b);
        },
+       1},
+      {"rounded corners that clip off whole pixels",
+       [](kit::View& b) {
+         b.setFrame({4.25, 4, 30, 20});
+         b.layer()->setCornerRadius(4);
+         b.layer()->setMasksToBounds(true);
+         view({0, 0, 30, 20}, kBlue, &b);
+       },
        0},
+      {"rounded corners larger than the layer",
+       [](kit::View& b) {
+         b.layer()->setCornerRadius(40);
+         b.layer()->setMasksToBounds(true);
+         view({-2, -2, 34, 24}, kBlue, &b);
+       },
+       1},
       {"a cover two levels down, moved",
        [](kit::View& b) {
          auto middle = view({2, 2, 26, 16}, std::nullopt, &b);
