@@ -17,6 +17,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Application.h"
+#include "lq/Requests.h"
 
 namespace lq {
 namespace {
@@ -254,6 +255,8 @@ void ImageCache::queryDiskCacheForKey(const std::string& key, std::function<void
     done(image, ImageCacheType::Memory);
     return;
   }
+  // Read back and decoded off the main thread: in flight, like a download, until it is handed on.
+  requests::began();
   io_->async([disk = disk_, memory = memory_, key, done = std::move(done)] {
     kit::ImagePtr image;
     if (auto bytes = disk->read(key)) {
@@ -262,6 +265,7 @@ void ImageCache::queryDiskCacheForKey(const std::string& key, std::function<void
     }
     kit::RunLoop::main().post([memory, key, image, done] {
       if (image) memory->put(key, image);
+      requests::ended();
       done(image, image ? ImageCacheType::Disk : ImageCacheType::None);
     });
   });

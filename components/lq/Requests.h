@@ -5,8 +5,9 @@
 namespace lq {
 
 // How many requests are in flight in the whole process: every HTTP client's queued and running
-// requests and every image download until its picture is decoded. A host waits for zero before
-// it calls the screen settled. Safe from any thread.
+// requests, every image download until its picture is decoded and every picture read back from
+// the disk cache until it is handed on. A host waits for zero before it calls the screen settled.
+// Safe from any thread.
 namespace requests {
 
 size_t inFlight();

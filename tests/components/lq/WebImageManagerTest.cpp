@@ -213,7 +213,7 @@ TEST(ImageCacheStore, MemoryIsBoundedByPixelBytes) {
 namespace {
 
 // A host calls the screen settled only when no request is left in the whole process.
-TEST_F(WebImage, DownloadsCountAsInFlightUntilDecodedOrCancelled) {
+TEST_F(WebImage, DownloadsAndDiskReadsCountAsInFlightUntilDecodedOrCancelled) {
   ASSERT_EQ(lq::requests::inFlight(), 0u);
   bool done = false;
   downloader->downloadImageWithURL(service.baseUrl() + "a.png", 0, nullptr,
@@ -223,6 +223,21 @@ TEST_F(WebImage, DownloadsCountAsInFlightUntilDecodedOrCancelled) {
                                    });
   EXPECT_EQ(lq::requests::inFlight(), 2u) << "the download and its HTTP request";
   ASSERT_TRUE(lqtest::runUntil([&] { return done; }, 10));
+  EXPECT_EQ(lq::requests::inFlight(), 0u);
+
+  // Read back from the disk, a picture is in flight until it is handed on.
+  bool fromDisk = false;
+  lq::ImageCache disk(kit::fs::join(kit::Sandbox::caches(), "read-back"));
+  disk.storeImage(kit::imageFromMat(cv::Mat(4, 4, CV_8UC4, cv::Scalar(0, 0, 255, 255))), "k", true);
+  disk.clearMemory();
+  disk.queryDiskCacheForKey("k", [&](kit::ImagePtr image, lq::ImageCacheType type) {
+    EXPECT_TRUE(image);
+    EXPECT_EQ(type, lq::ImageCacheType::Disk);
+    EXPECT_EQ(lq::requests::inFlight(), 0u) << "counted out before its callback";
+    fromDisk = true;
+  });
+  EXPECT_EQ(lq::requests::inFlight(), 1u);
+  ASSERT_TRUE(lqtest::runUntil([&] { return fromDisk; }, 10));
   EXPECT_EQ(lq::requests::inFlight(), 0u);
 
   service.on("/slow.png", {200, pngOf(2, 2, {0, 255, 0, 255}), "image/png", {}, 0.5});
