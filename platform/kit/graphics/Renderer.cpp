@@ -120,6 +120,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
         cairo_identity_matrix(cr);
         cairo_new_path(cr);
         for (const Box& c : shows.corners) cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);  // corners that meet are clipped in once
         cairo_clip(cr);
         cairo_set_matrix(cr, &m);
       }
