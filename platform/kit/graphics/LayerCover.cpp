@@ -8,22 +8,17 @@
 namespace kit {
 namespace {
 
-// A box of whole device pixels.
-struct Pixels {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+// Whether `outer` holds all of `inner` (an empty one always).
+bool holds(const Box& outer, const Box& inner) {
+  return inner.isEmpty() ||
+         (outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1);
+}
 
-  bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
-  Pixels meet(const Pixels& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-  bool contains(const Pixels& o) const { return o.isEmpty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1); }
-};
-
-// The pixels a device box changes when filled, and those it fills whole.
-Pixels touched(const Box& b) {
+// The whole pixels a device box changes when filled, and those it fills whole.
+Box touched(const Box& b) {
   return {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
 }
-Pixels whole(const Box& b) {
+Box whole(const Box& b) {
   return {std::ceil(b.x0), std::ceil(b.y0), std::floor(b.x1), std::floor(b.y1)};
 }
 
@@ -34,7 +29,7 @@ bool movesOnly(const cairo_matrix_t& m) {
 // Whether a sublayer of `layer` (in its bounds space, placed on the device by `toDevice`), or one
 // further down, fills `target` whole with an opaque colour drawn straight onto the canvas, its
 // fill limited to `allowed` by the clips on the way. `budget` bounds the layers looked at.
-bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Pixels& allowed, const Pixels& target,
+bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Box& allowed, const Box& target,
                   int& budget) {
   for (const auto& s : layer.sublayers()) {
     if (--budget < 0) return false;
@@ -44,15 +39,15 @@ bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Pixe
     if (!movesOnly(toSuper)) continue;
     cairo_matrix_t m;
     cairo_matrix_multiply(&m, &toSuper, &toDevice);
-    const Pixels filled = whole(Box::of(s->bounds()).through(m));
-    Pixels within = allowed;
+    const Box filled = whole(Box::of(s->bounds()).through(m));
+    Box within = allowed;
     if (s->masksToBounds()) {
       if (s->cornerRadius() > 0) continue;  // its sublayers' edges follow the rounded corners
       within = within.meet(filled);
-      if (!within.contains(target)) continue;
+      if (!holds(within, target)) continue;
     }
     const auto& bg = s->backgroundColor();
-    if (bg && bg->alpha >= 1 && s->cornerRadius() <= 0 && within.meet(filled).contains(target)) return true;
+    if (bg && bg->alpha >= 1 && s->cornerRadius() <= 0 && holds(within.meet(filled), target)) return true;
     if (coveredBelow(*s, m, within, target, budget)) return true;
   }
   return false;
@@ -70,9 +65,9 @@ BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr) {
   // Clipping its sublayers to rounded corners, the layer's background still shows in them: it
   // can be left out elsewhere only when its edges lie on whole pixels.
   const bool rounded = layer.masksToBounds() && layer.cornerRadius() > 0;
-  const Pixels inside = whole(box);
+  const Box inside = whole(box);
   if (rounded) {
-    const Pixels edges = touched(box);
+    const Box edges = touched(box);
     if (edges.x0 != inside.x0 || edges.y0 != inside.y0 || edges.x1 != inside.x1 || edges.y1 != inside.y1) return all;
   }
   // The clip must be one rectangle of whole pixels: a sublayer's fill then replaces every pixel
@@ -82,16 +77,16 @@ BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr) {
   cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
   cairo_restore(cr);
   const bool one = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
-  Pixels clip;
+  Box clip;
   if (one) {
     const cairo_rectangle_t& r = list->rectangles[0];
     clip = {r.x, r.y, r.x + r.width, r.y + r.height};
   }
   cairo_rectangle_list_destroy(list);
   if (!one) return all;
-  const Pixels target = touched(box).meet(clip);
+  const Box target = touched(box).meet(clip);
   if (target.isEmpty()) return all;
-  Pixels allowed = clip;
+  Box allowed = clip;
   if (layer.masksToBounds()) allowed = allowed.meet(inside);
   int budget = 64;
   if (!coveredBelow(layer, m, allowed, target, budget)) return all;

@@ -76,17 +76,27 @@ bool meetsClip(cairo_t* cr, const Box& box) {
   return d.x0 < clip.x1 && clip.x0 < d.x1 && d.y0 < clip.y1 && clip.y0 < d.y1;
 }
 
-// Narrows the clip to whole device pixels around the box: what is drawn inside stays exactly as
-// it was, and a group pushed now spans only those pixels.
-void clipToPixelsAround(cairo_t* cr, const Box& box) {
-  Box d = devicePixels(cr, box);
+// Narrows the clip to boxes in device space (joined; the winding rule, so boxes that overlap
+// count once).
+void clipToDeviceBoxes(cairo_t* cr, const Box* boxes, size_t count) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
-  cairo_rectangle(cr, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+  for (size_t i = 0; i < count; ++i)
+    cairo_rectangle(cr, boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0);
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_clip(cr);
+  cairo_set_fill_rule(cr, rule);
   cairo_set_matrix(cr, &m);
+}
+
+// Narrows the clip to whole device pixels around the box: what is drawn inside stays exactly as
+// it was, and a group pushed now spans only those pixels.
+void clipToPixelsAround(cairo_t* cr, const Box& box) {
+  Box d = devicePixels(cr, box);
+  clipToDeviceBoxes(cr, &d, 1);
 }
 
 std::atomic<bool> gSkipsCovered{true};
@@ -113,17 +123,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     const BackgroundShows shows = backgroundFilled(layer, g);
     if (shows.kind != BackgroundShows::None) {
       g.save();
-      if (shows.kind == BackgroundShows::Corners) {
-        cairo_t* cr = g.impl().cr;
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        cairo_identity_matrix(cr);
-        cairo_new_path(cr);
-        for (const Box& c : shows.corners) cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);  // corners that meet are clipped in once
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &m);
-      }
+      if (shows.kind == BackgroundShows::Corners) clipToDeviceBoxes(g.impl().cr, shows.corners, 4);
       g.setFillColor(*bg);
       g.fillPath(boundsShape(layer));
       g.restore();
