@@ -61,4 +61,18 @@ void DrawPhotoSmall(benchmark::State& state) {
 }
 BENCHMARK(DrawPhotoSmall)->Arg(27)->Arg(60)->Arg(110)->Unit(benchmark::kMicrosecond);
 
+// A 359 × 478 photo drawn at scale 2 a hair smaller than its own size (178.8 points wide, as a
+// picture cell draws one), never drawn before.
+void DrawPhotoNearItsSize(benchmark::State& state) {
+  cv::Mat photo(478, 359, CV_8UC4);
+  cv::randu(photo, cv::Scalar::all(0), cv::Scalar::all(256));
+  photo.reshape(1, int(photo.total())).col(3).setTo(255);
+  kit::GraphicsContext g({200, 260}, true, 2);
+  for (auto _ : state) {
+    auto picture = kit::imageFromMat(photo, 1);
+    g.drawImage(*picture, {10.25, 10.5, 178.8, 238});
+  }
+}
+BENCHMARK(DrawPhotoNearItsSize)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

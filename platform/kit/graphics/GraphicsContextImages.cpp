@@ -1,6 +1,7 @@
 // Pictures on a kit::GraphicsContext: as shown, raw, resizable and as a pattern.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -165,18 +166,39 @@ class PictureCache {
   uint64_t clock_ = 0;
 };
 
-// The picture's pixels scaled down at the pixels of a w × h canvas (whose user space maps to it by
-// `toCanvas`) as cairo's GOOD filter draws them there; nullptr where cairo would not scale them
-// down with its box filter. The caller destroys it.
-cairo_surface_t* scaledDown(cairo_surface_t* pixels, const cairo_matrix_t& toUser, const cairo_matrix_t& toCanvas,
-                            int w, int h) {
+// An ARGB32 surface whose pixels are left as they come (for one that is written whole).
+cairo_surface_t* uninitializedSurface(int w, int h) {
+  static const cairo_user_data_key_t kOwnedPixels = {};
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  auto* data = static_cast<unsigned char*>(std::malloc(size_t(stride) * size_t(h)));
+  if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);  // (in the error state)
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
+  if (cairo_surface_set_user_data(s, &kOwnedPixels, data, std::free) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    std::free(data);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  }
+  return s;
+}
+
+// The picture's pixels scaled into `out` (ARGB32), whose pixels the user space maps to by
+// `toCanvas`, as cairo's `filter` draws them there. False, with nothing written, where cairo would
+// neither scale them down with its box filter nor scale them with its bilinear one.
+bool drawScaled(cairo_surface_t* pixels, const cairo_matrix_t& toUser, const cairo_matrix_t& toCanvas,
+                cairo_filter_t filter, cairo_surface_t* out) {
+  if (filter != CAIRO_FILTER_GOOD && filter != CAIRO_FILTER_BILINEAR) return false;
   cairo_matrix_t toPicture;
   cairo_matrix_multiply(&toPicture, &toUser, &toCanvas);
-  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(out) == CAIRO_STATUS_SUCCESS && scalePictureDown(pixels, toPicture, out)) return out;
-  cairo_surface_destroy(out);
-  return nullptr;
+  if (filter == CAIRO_FILTER_GOOD && cairo_matrix_invert(&toPicture) == CAIRO_STATUS_SUCCESS &&
+      scalePictureDown(pixels, toPicture, out))
+    return true;
+  // As cairo reckons the pattern's matrix on the canvas: the canvas's inverse, then the pattern's.
+  cairo_matrix_t canvasInverse = toCanvas, patternMatrix = toUser, m;
+  if (cairo_matrix_invert(&canvasInverse) != CAIRO_STATUS_SUCCESS ||
+      cairo_matrix_invert(&patternMatrix) != CAIRO_STATUS_SUCCESS)
+    return false;
+  cairo_matrix_multiply(&m, &canvasInverse, &patternMatrix);
+  return scalePictureBilinear(pixels, m, filter, out);
 }
 
 const cairo_user_data_key_t kSharedPixels = {};
@@ -326,30 +348,49 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
   auto& cache = PictureCache::shared();
   cairo_surface_t* drawn = cache.find(image, key);
   if (!drawn) {
-    drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    drawn = uninitializedSurface(w, h);
     if (cairo_surface_status(drawn) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(drawn);
       return false;
     }
-    cairo_t* c = cairo_create(drawn);
     cairo_matrix_t shifted = ctm;
     shifted.x0 -= ix, shifted.y0 -= iy;
+    cairo_surface_t* pixels = premultiplied(image);
+    cairo_pattern_t* pat = surfacePattern(pixels, toUser, filter, CAIRO_EXTEND_PAD);
+    // The copy's inner pixels lie wholly within the picture's rectangle: where they can be scaled
+    // here, cairo draws only the ring of pixels round them, which the rectangle may cover in part.
+    const bool ring = w > 2 && h > 2 && drawScaled(pixels, toUser, shifted, filter, drawn);
+    auto* data = cairo_image_surface_get_data(drawn);
+    const int stride = cairo_image_surface_get_stride(drawn);
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+      if (!ring || y == 0 || y == h - 1) {
+        std::fill(line, line + w, 0u);
+      } else {
+        line[0] = line[w - 1] = 0;
+      }
+    }
+    cairo_surface_mark_dirty(drawn);
+    cairo_t* c = cairo_create(drawn);
     cairo_set_matrix(c, &shifted);
     cairo_set_antialias(c, cairo_get_antialias(cr));
-    cairo_surface_t* pixels = premultiplied(image);
     cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height());
-    if (cairo_surface_t* scaled = filter == CAIRO_FILTER_GOOD ? scaledDown(pixels, toUser, shifted, w, h) : nullptr) {
-      // Scaled down already at the copy's pixels: only the edges to draw.
+    if (ring) {
+      // The rectangle as cairo holds it, on the canvas's pixels, cut into the four sides of the
+      // ring: each pixel of it covered as the whole rectangle covers it.
       cairo_identity_matrix(c);
-      cairo_set_source_surface(c, scaled, 0, 0);
-      cairo_fill(c);
-      cairo_surface_destroy(scaled);
-    } else {
-      cairo_pattern_t* pat = surfacePattern(pixels, toUser, filter, CAIRO_EXTEND_PAD);
-      cairo_set_source(c, pat);
-      cairo_fill(c);
-      cairo_pattern_destroy(pat);
+      double x0, y0, x1, y1;
+      cairo_path_extents(c, &x0, &y0, &x1, &y1);
+      cairo_new_path(c);
+      cairo_rectangle(c, x0, y0, x1 - x0, std::min(1.0, y1) - y0);
+      cairo_rectangle(c, x0, h - 1, x1 - x0, y1 - (h - 1));
+      cairo_rectangle(c, x0, 1, std::min(1.0, x1) - x0, h - 2);
+      cairo_rectangle(c, w - 1, 1, x1 - (w - 1), h - 2);
+      cairo_set_matrix(c, &shifted);
     }
+    cairo_set_source(c, pat);
+    cairo_fill(c);
+    cairo_pattern_destroy(pat);
     cairo_surface_destroy(pixels);
     cairo_destroy(c);
     cairo_surface_flush(drawn);

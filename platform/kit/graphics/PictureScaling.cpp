@@ -1,11 +1,17 @@
 // A box filter in two passes, with the filter cairo builds for its GOOD filter and the places
-// pixman samples it at: the same sums of the same weights, rounded once at the end.
+// pixman samples it at: the same sums of the same weights, rounded once at the end. And the
+// bilinear filter, with pixman's weights at pixman's places: the same pixels.
 #include "kit/graphics/PictureScaling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kit {
 namespace {
@@ -140,6 +146,186 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
     }
     uint8_t* line = dst + size_t(y) * dstStride;
     for (size_t i = 0; i < n; ++i) line[i] = uint8_t(std::min(255.0f, sum[i] * kToByte + 0.5f));
+  }
+  cairo_surface_mark_dirty(out);
+  return true;
+}
+
+namespace {
+
+// cairo's conversion of a double to 16.16 fixed point: to the nearest, halves to even.
+int32_t fixed16(double d) {
+  return int32_t(uint32_t(int64_t(std::nearbyint(d * 65536.0))));
+}
+
+// Whether cairo takes the matrix for one of unit scale (its determinant within a 24.8 unit of ±1).
+bool unityScale(const cairo_matrix_t& m) {
+  constexpr double kEpsilon = 1.0 / 256;
+  const double det = m.xx * m.yy - m.xy * m.yx;
+  return std::abs(det * det - 1.0) < kEpsilon && ((std::abs(m.xy) < kEpsilon && std::abs(m.yx) < kEpsilon) ||
+                                                  (std::abs(m.xx) < kEpsilon && std::abs(m.yy) < kEpsilon));
+}
+
+bool wholeIn24_8(double v) {
+  return (std::llround(v * 256) & 0xff) == 0;
+}
+
+// Where pixman samples one axis of the bilinear filter: for each pixel of the canvas along it, the
+// two pixels of the picture it reads (their edges repeated beyond it) and the weight of the second
+// (of 128).
+struct BilinearAxis {
+  std::vector<int> first, second;
+  std::vector<int16_t> weight;
+  std::vector<int32_t> pair;  // the two weights, the first's in the low half
+
+  // `step` and `start` are pixman's transform along the axis (16.16), `offset` the whole pixels
+  // cairo moves the canvas's pixels by before it.
+  BilinearAxis(int32_t step, int32_t start, int offset, int n, int size) {
+    first.resize(size_t(n)), second.resize(size_t(n)), weight.resize(size_t(n)), pair.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      // The pixel's centre transformed, rounded as pixman rounds it, less half a pixel.
+      const int64_t centre = (int64_t(i) + offset) * kOne + kOne / 2;
+      const int32_t at = int32_t((int64_t(step) * centre + int64_t(start) * kOne + 0x8000) >> 16) - kOne / 2;
+      const int whole = at >> 16;  // (the floor: an arithmetic shift)
+      weight[size_t(i)] = int16_t((at >> 9) & 0x7f);
+      first[size_t(i)] = std::clamp(whole, 0, size - 1);
+      second[size_t(i)] = std::clamp(whole + 1, 0, size - 1);
+      pair[size_t(i)] = (int32_t(weight[size_t(i)]) << 16) | (128 - weight[size_t(i)]);
+    }
+  }
+};
+
+}  // namespace
+
+bool scalePictureBilinear(cairo_surface_t* pixels, const cairo_matrix_t& patternMatrix, cairo_filter_t filter,
+                          cairo_surface_t* out) {
+  cairo_matrix_t m = patternMatrix;
+  if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return false;
+  if (filter != CAIRO_FILTER_BILINEAR &&
+      !(filter == CAIRO_FILTER_GOOD && bilinearAlong(m.xx, m.x0) && bilinearAlong(m.yy, m.y0)))
+    return false;
+  // Pixel for pixel (as cairo judges it), cairo copies the nearest pixels.
+  if (unityScale(m) && wholeIn24_8(m.x0) && wholeIn24_8(m.y0)) return false;
+  if (cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_ARGB32 ||
+      cairo_image_surface_get_format(out) != CAIRO_FORMAT_ARGB32)
+    return false;
+  const int sw = cairo_image_surface_get_width(pixels), sh = cairo_image_surface_get_height(pixels);
+  const int w = cairo_image_surface_get_width(out), h = cairo_image_surface_get_height(out);
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return false;
+  // Places in the picture beyond what 16.16 fixed point holds: left to cairo.
+  const auto fits = [](double scale, double offset, int n) {
+    return std::max(std::abs(offset), std::abs(scale * n + offset)) < 16384 && n < 16384;
+  };
+  if (!fits(m.xx, m.x0, w) || !fits(m.yy, m.y0, h)) return false;
+
+  // cairo moves the canvas's pixels by whole pixels first, so that the transform's own translation
+  // stays small; along an unturned axis this is the solution of |x| = |x·scale + offset| nearest 0.
+  int ox = 0, oy = 0;
+  if (m.x0 != 0 || m.y0 != 0) {
+    double tx = m.x0, ty = m.y0;
+    double norm = std::max(std::abs(tx), std::abs(ty));
+    for (int i = -1; i < 2; i += 2) {
+      for (int j = -1; j < 2; j += 2) {
+        double den = (m.xx + i) * (m.yy + j) - m.xy * m.yx;
+        if (std::abs(den) < std::numeric_limits<double>::epsilon()) continue;
+        double x = m.y0 * m.xy - m.x0 * (m.yy + j);
+        double y = m.x0 * m.yx - m.y0 * (m.xx + i);
+        den = 1 / den;
+        x *= den;
+        y *= den;
+        const double n = std::max(std::abs(x), std::abs(y));
+        if (norm > n) norm = n, tx = x, ty = y;
+      }
+    }
+    tx = std::floor(tx), ty = std::floor(ty);
+    ox = -int(tx), oy = -int(ty);
+    cairo_matrix_translate(&m, tx, ty);
+  }
+  // The transform in 16.16, its translation corrected until it agrees with cairo's at the middle of
+  // the canvas.
+  const int32_t xx = fixed16(m.xx), yy = fixed16(m.yy);
+  int32_t x0 = fixed16(m.x0), y0 = fixed16(m.y0);
+  cairo_matrix_t inverse = m;
+  if (!unityScale(m) && cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+    const double xc = w / 2.0, yc = h / 2.0;
+    for (int round = 0; round < 5; ++round) {
+      const int64_t vx = (int64_t(xx) * fixed16(xc) + int64_t(x0) * kOne + 0x8000) >> 16;
+      const int64_t vy = (int64_t(yy) * fixed16(yc) + int64_t(y0) * kOne + 0x8000) >> 16;
+      double x = double(vx) / kOne, y = double(vy) / kOne;
+      cairo_matrix_transform_point(&inverse, &x, &y);
+      x -= xc, y -= yc;
+      cairo_matrix_transform_distance(&m, &x, &y);
+      const int32_t dx = fixed16(x), dy = fixed16(y);
+      x0 -= dx, y0 -= dy;
+      if (dx == 0 && dy == 0) break;
+    }
+  }
+
+  cairo_surface_flush(pixels);
+  cairo_surface_flush(out);
+  const uint8_t* src = cairo_image_surface_get_data(pixels);
+  uint8_t* dst = cairo_image_surface_get_data(out);
+  if (!src || !dst) return false;
+  const int srcStride = cairo_image_surface_get_stride(pixels), dstStride = cairo_image_surface_get_stride(out);
+  const BilinearAxis across(xx, x0, ox, w, sw), down(yy, y0, oy, h, sh);
+
+  // Each canvas row: the two rows of the picture it reads mixed (channels times 128), then each
+  // pixel from the two columns it reads, (a·(128 − t) + b·t) >> 14 as pixman reckons it.
+  const int lo = *std::min_element(across.first.begin(), across.first.end());
+  const int hi = *std::max_element(across.second.begin(), across.second.end());
+  std::vector<int16_t> mixed(size_t(sw) * 4);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* top = src + size_t(down.first[size_t(y)]) * srcStride;
+    const uint8_t* bottom = src + size_t(down.second[size_t(y)]) * srcStride;
+    const int b = down.weight[size_t(y)], t = 128 - b;
+    int i = lo * 4;
+    const int end = (hi + 1) * 4;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), wt = _mm_set1_epi16(int16_t(t)), wb = _mm_set1_epi16(int16_t(b));
+    for (; i + 16 <= end; i += 16) {
+      const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+      const __m128i first = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(up, zero), wt),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(low, zero), wb));
+      const __m128i second = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wt),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(low, zero), wb));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&mixed[size_t(i)]), first);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&mixed[size_t(i) + 8]), second);
+    }
+#endif
+    for (; i < end; ++i) mixed[size_t(i)] = int16_t(top[i] * t + bottom[i] * b);
+    auto* line = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride);
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: each pixel's two columns side by side, times their weights.
+    const auto sums = [&](int at, __m128i weights) {
+      const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&mixed[size_t(across.first[size_t(at)]) * 4]));
+      const __m128i r =
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&mixed[size_t(across.second[size_t(at)]) * 4]));
+      return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(l, r), weights), 14);
+    };
+    for (; x + 4 <= w; x += 4) {
+      const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&across.pair[size_t(x)]));
+      const __m128i a = sums(x, _mm_shuffle_epi32(weights, 0x00)), b = sums(x + 1, _mm_shuffle_epi32(weights, 0x55));
+      const __m128i c = sums(x + 2, _mm_shuffle_epi32(weights, 0xaa)),
+                    d = sums(x + 3, _mm_shuffle_epi32(weights, 0xff));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
+                       _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    }
+    for (; x < w; ++x) {
+      const __m128i a = sums(x, _mm_shuffle_epi32(_mm_cvtsi32_si128(across.pair[size_t(x)]), 0));
+      const __m128i words = _mm_packs_epi32(a, a);
+      line[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+#else
+    for (; x < w; ++x) {
+      const int16_t* l = &mixed[size_t(across.first[size_t(x)]) * 4];
+      const int16_t* r = &mixed[size_t(across.second[size_t(x)]) * 4];
+      const int wr = across.pair[size_t(x)] >> 16, wl = 128 - wr;
+      uint8_t* p = reinterpret_cast<uint8_t*>(line + x);
+      for (int c = 0; c < 4; ++c) p[c] = uint8_t((int32_t(l[c]) * wl + int32_t(r[c]) * wr) >> 14);
+    }
+#endif
   }
   cairo_surface_mark_dirty(out);
   return true;

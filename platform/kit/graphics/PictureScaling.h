@@ -1,7 +1,7 @@
 #pragma once
 
-// Scaling a picture down as cairo's GOOD filter does, in two passes instead of one: for the
-// platform's drawing code only (GraphicsContextImages.cpp).
+// Scaling a picture as cairo's filters do, in fewer steps than cairo takes: for the platform's
+// drawing code only (GraphicsContextImages.cpp).
 #include <cairo.h>
 
 namespace kit {
@@ -14,5 +14,15 @@ namespace kit {
 // time. False, with nothing written, where cairo would not use that filter (the picture scaled
 // by more than three quarters both ways, or turned) or a surface is not ARGB32.
 bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out);
+
+// Samples `pixels` (premultiplied ARGB32) at each pixel of `out` (ARGB32) with the bilinear filter,
+// exactly as cairo and pixman do where they fill `out` through a pattern of the picture with
+// `filter` (GOOD or BILINEAR) and EXTEND_PAD: `patternMatrix` maps `out`'s pixels to the picture's
+// as cairo reckons it (the canvas's inverse matrix, then the pattern's), and the transform pixman
+// is given is rebuilt from it, rounded as cairo rounds it. False, with nothing written, where cairo
+// would not draw the picture with that filter (turned, scaled down to three quarters or less with
+// GOOD, or pixel for pixel) or a surface is not ARGB32.
+bool scalePictureBilinear(cairo_surface_t* pixels, const cairo_matrix_t& patternMatrix, cairo_filter_t filter,
+                          cairo_surface_t* out);
 
 }  // namespace kit

@@ -3,13 +3,17 @@
 // however transparent they are drawn, and never another picture's pixels.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
+
+#include <cairo.h>
 
 #include <opencv2/core.hpp>
 
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/PictureScaling.h"
 
 namespace {
 
@@ -55,6 +59,97 @@ TEST(PictureDrawing, KeptCopiesDrawWhatDirectDrawingDraws) {
     SCOPED_TRACE(opaque ? "opaque" : "partly transparent");
     drawsLikeDirectDrawing(opaque);
   }
+}
+
+// A premultiplied picture for cairo with detail in every pixel and alpha that varies.
+cairo_surface_t* detailedSurface(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  uint8_t* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int a = (x * y) % 7 == 0 ? 60 : x > w / 2 && y > h / 2 ? 128 : 255;
+      const int colour[3] = {x * 7 % 256, y * 11 % 256, ((x ^ y) & 1) ? 230 : 20};
+      uint8_t* p = data + y * cairo_image_surface_get_stride(s) + x * 4;
+      for (int c = 0; c < 3; ++c) p[c] = uint8_t(colour[c] * a / 255);
+      p[3] = uint8_t(a);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+// What cairo paints into a w × h surface from the picture through a pattern (-1: refused).
+int bilinearDiffersFromCairo(cairo_surface_t* picture, const cairo_matrix_t& m, cairo_filter_t filter, int w, int h) {
+  cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* theirs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  int worst = -1;
+  if (kit::scalePictureBilinear(picture, m, filter, ours)) {
+    cairo_t* cr = cairo_create(theirs);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    cairo_surface_flush(theirs);
+    auto mat = [](cairo_surface_t* s) {
+      return cv::Mat(cairo_image_surface_get_height(s), cairo_image_surface_get_width(s), CV_8UC4,
+                     cairo_image_surface_get_data(s), size_t(cairo_image_surface_get_stride(s)));
+    };
+    worst = int(differs(mat(ours), mat(theirs)));
+  }
+  cairo_surface_destroy(ours);
+  cairo_surface_destroy(theirs);
+  return worst;
+}
+
+// Pictures scaled by more than three quarters are filtered bilinearly: our scaling gives cairo's
+// pixels to the unit, and leaves to cairo what it would draw with another filter.
+TEST(PictureScaling, BilinearScalingTakesCairosPixels) {
+  cairo_surface_t* picture = detailedSurface(120, 90);
+  struct Case {
+    const char* name;
+    cairo_matrix_t m;  // the surface's pixels to the picture's
+    cairo_filter_t filter;
+    int w, h;
+    int expected;  // the largest difference, or -1 where it is left to cairo
+  };
+  const Case cases[] = {
+      {"a hair smaller, as a cell's photo", {1.0039, 0, 0, 1.0056, 0.8, 0.5}, CAIRO_FILTER_GOOD, 119, 89, 0},
+      {"a hair larger", {0.9961, 0, 0, 0.9944, -0.3, 0.1}, CAIRO_FILTER_GOOD, 121, 91, 0},
+      {"its own size a quarter pixel off", {1, 0, 0, 1, 0.25, -0.5}, CAIRO_FILTER_GOOD, 120, 90, 0},
+      {"four fifths", {1.25, 0, 0, 1.2, 3.1, 2.7}, CAIRO_FILTER_GOOD, 90, 70, 0},
+      {"scaled up unevenly", {0.4444, 0, 0, 0.75, -1.5, 0.5}, CAIRO_FILTER_GOOD, 271, 121, 0},
+      {"upside down", {1.1, 0, 0, -0.9, 0.5, 80.75}, CAIRO_FILTER_GOOD, 100, 95, 0},
+      {"beyond the picture on every side", {0.5, 0, 0, 0.5, -20.3, -15.6}, CAIRO_FILTER_BILINEAR, 300, 240, 0},
+      {"far beyond it", {1.3, 0, 0, 1.3, 900.2, -700.7}, CAIRO_FILTER_BILINEAR, 40, 30, 0},
+      {"a half, bilinear by request", {2, 0, 0, 2, 0.5, 0.5}, CAIRO_FILTER_BILINEAR, 60, 45, 0},
+      {"a half with the good filter", {2, 0, 0, 2, 0.5, 0.5}, CAIRO_FILTER_GOOD, 60, 45, -1},
+      {"pixel for pixel as cairo judges it", {1.001, 0, 0, 1, 3, 2}, CAIRO_FILTER_GOOD, 100, 80, -1},
+      {"turned", {0, 1.2, 1.2, 0, 0, 0}, CAIRO_FILTER_GOOD, 70, 90, -1},
+      {"nearest by request", {1.2, 0, 0, 1.2, 0.5, 0}, CAIRO_FILTER_NEAREST, 70, 60, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(bilinearDiffersFromCairo(picture, c.m, c.filter, c.w, c.h), c.expected) << c.name;
+  // And wherever else it scales, nearly its own size above all.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int tried = 0;
+  for (int i = 0; i < 300; ++i) {
+    const bool near = i % 2 == 0;
+    const double sx = near ? 1 + (unit(random) - 0.5) * 0.02 : 0.2 + unit(random) * 1.1;
+    const double sy = near ? 1 + (unit(random) - 0.5) * 0.02 : 0.2 + unit(random) * 1.1;
+    const cairo_matrix_t m{sx, 0, 0, sy, (unit(random) - 0.5) * 40, (unit(random) - 0.5) * 40};
+    const int w = 10 + int(unit(random) * 150), h = 10 + int(unit(random) * 150);
+    const int worst = bilinearDiffersFromCairo(picture, m, CAIRO_FILTER_GOOD, w, h);
+    if (worst >= 0) ++tried;
+    EXPECT_LE(worst, 0) << "scale " << sx << " × " << sy << " from " << m.x0 << ", " << m.y0 << " at " << w << " × "
+                        << h;
+  }
+  EXPECT_GT(tried, 150);
+  cairo_surface_destroy(picture);
 }
 
 void drawsLikeDirectDrawing(bool opaque) {
