@@ -229,11 +229,13 @@ int GraphicsContext::pixelHeight() const {
   return impl_->pixels.rows;
 }
 
-void GraphicsContext::reset() {
+void GraphicsContext::reset(bool clearPixels) {
   auto& d = *impl_;
-  cairo_surface_flush(d.surface);
-  d.pixels.setTo(d.opaque ? cv::Scalar(0, 0, 0, 255) : cv::Scalar::all(0));
-  cairo_surface_mark_dirty(d.surface);
+  if (clearPixels) {
+    cairo_surface_flush(d.surface);
+    d.pixels.setTo(d.opaque ? cv::Scalar(0, 0, 0, 255) : cv::Scalar::all(0));
+    cairo_surface_mark_dirty(d.surface);
+  }
   cairo_destroy(d.cr);
   d.cr = cairo_create(d.surface);
   cairo_set_matrix(d.cr, &d.base);

@@ -75,8 +75,9 @@ class GraphicsContext {
   int pixelHeight() const;
   // A picture of the pixels as they are now (copied).
   ImagePtr makeImage() const;
-  // Back to how a new canvas of this size starts (pixels, state, clip), keeping its memory.
-  void reset();
+  // Back to how a new canvas of this size starts (pixels, state, clip), keeping its memory; its
+  // pixels are left as they are when `clearPixels` is false (a canvas about to be covered whole).
+  void reset(bool clearPixels = true);
 
   // The current canvas of this thread: image canvases begun here and canvases pushed (for
   // example by the renderer around a view's drawRect:).

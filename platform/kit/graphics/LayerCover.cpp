@@ -26,6 +26,27 @@ bool movesOnly(const cairo_matrix_t& m) {
   return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
 }
 
+bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Box& allowed, const Box& target,
+                  int& budget);
+
+// Whether the layer (its bounds space placed on the device by `m`), or one of its sublayers or
+// one further down, fills `target` whole with an opaque colour drawn straight onto the canvas, its
+// fill limited to `allowed` by the clips above it.
+bool fillsWhole(const Layer& s, const cairo_matrix_t& m, const Box& allowed, const Box& target, int& budget) {
+  // Drawn straight onto the canvas: not grouped (alpha, shadow, mask), not warped or turned.
+  if (s.isHidden() || s.opacity() < 1 || castsShadow(s) || s.mask() || !s.transform().isAffine()) return false;
+  const Box filled = whole(Box::of(s.bounds()).through(m));
+  Box within = allowed;
+  if (s.masksToBounds()) {
+    if (s.cornerRadius() > 0) return false;  // its sublayers' edges follow the rounded corners
+    within = within.meet(filled);
+    if (!holds(within, target)) return false;
+  }
+  const auto& bg = s.backgroundColor();
+  if (bg && bg->alpha >= 1 && s.cornerRadius() <= 0 && holds(within.meet(filled), target)) return true;
+  return coveredBelow(s, m, within, target, budget);
+}
+
 // Whether a sublayer of `layer` (in its bounds space, placed on the device by `toDevice`), or one
 // further down, fills `target` whole with an opaque colour drawn straight onto the canvas, its
 // fill limited to `allowed` by the clips on the way. `budget` bounds the layers looked at.
@@ -33,22 +54,11 @@ bool coveredBelow(const Layer& layer, const cairo_matrix_t& toDevice, const Box&
                   int& budget) {
   for (const auto& s : layer.sublayers()) {
     if (--budget < 0) return false;
-    // Drawn straight onto the canvas: not grouped (alpha, shadow, mask), not warped or turned.
-    if (s->isHidden() || s->opacity() < 1 || castsShadow(*s) || s->mask() || !s->transform().isAffine()) continue;
     const cairo_matrix_t toSuper = sublayerToSuper(layer, *s);
     if (!movesOnly(toSuper)) continue;
     cairo_matrix_t m;
     cairo_matrix_multiply(&m, &toSuper, &toDevice);
-    const Box filled = whole(Box::of(s->bounds()).through(m));
-    Box within = allowed;
-    if (s->masksToBounds()) {
-      if (s->cornerRadius() > 0) continue;  // its sublayers' edges follow the rounded corners
-      within = within.meet(filled);
-      if (!holds(within, target)) continue;
-    }
-    const auto& bg = s->backgroundColor();
-    if (bg && bg->alpha >= 1 && s->cornerRadius() <= 0 && holds(within.meet(filled), target)) return true;
-    if (coveredBelow(*s, m, within, target, budget)) return true;
+    if (fillsWhole(*s, m, allowed, target, budget)) return true;
   }
   return false;
 }
@@ -100,6 +110,12 @@ BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr) {
   corners.corners[2] = {inside.x0, inside.y1 - ky, inside.x0 + kx, inside.y1};
   corners.corners[3] = {inside.x1 - kx, inside.y1 - ky, inside.x1, inside.y1};
   return corners;
+}
+
+bool fillsCanvas(const Layer& layer, const cairo_matrix_t& toDevice, const Box& canvas) {
+  if (toDevice.xy != 0 || toDevice.yx != 0) return false;
+  int budget = 64;
+  return fillsWhole(layer, toDevice, canvas, canvas, budget);
 }
 
 }  // namespace kit

@@ -53,6 +53,10 @@ struct BackgroundShows {
   Box corners[4];
 };
 BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr);
+// Whether drawing the layer (its bounds space placed on the device by `toDevice`, unrotated) fills
+// every pixel of the canvas box `canvas` with an opaque colour, as its own background or an opaque
+// sublayer's, so that what the canvas held before never shows.
+bool fillsCanvas(const Layer& layer, const cairo_matrix_t& toDevice, const Box& canvas);
 // A sublayer's bounds space to its superlayer's bounds space, as the renderer places it (the
 // superlayer's sublayer transform included).
 cairo_matrix_t sublayerToSuper(const Layer& super, const Layer& sub);

@@ -450,11 +450,17 @@ ImagePtr ScreenFrames::draw(double scale) {
 
   Walk walk{d.records};
   Box canvasBox{0, 0, std::ceil(size.width * scale - 1e-6), std::ceil(size.height * scale - 1e-6)};
+  // A window's layer's bounds space on the canvas.
+  auto placed = [scale](const Window& w) {
+    cairo_matrix_t m;
+    Rect f = w.frame(), b = w.layer()->bounds();
+    cairo_matrix_init_scale(&m, scale, scale);
+    cairo_matrix_translate(&m, f.x() - b.x(), f.y() - b.y());
+    return m;
+  };
   for (const auto& w : Window::windows()) {
     Walk::Context c;
-    Rect f = w->frame(), b = w->layer()->bounds();
-    cairo_matrix_init_scale(&c.m, scale, scale);
-    cairo_matrix_translate(&c.m, f.x() - b.x(), f.y() - b.y());
+    c.m = placed(*w);
     c.clip = c.exactClip = canvasBox;
     walk.visit(w->layer(), c);
   }
@@ -505,7 +511,10 @@ ImagePtr ScreenFrames::draw(double scale) {
 
   if (whole) {
     if (d.canvas && d.canvas->size() == size && d.canvas->scale() == scale) {
-      d.canvas->reset();
+      // A window that fills every pixel with an opaque colour leaves nothing of the last frame.
+      const auto windows = Window::windows();
+      d.canvas->reset(std::none_of(windows.begin(), windows.end(),
+                                   [&](const auto& w) { return fillsCanvas(*w->layer(), placed(*w), canvasBox); }));
     } else {
       d.canvas = std::make_unique<GraphicsContext>(size, true, scale);
     }

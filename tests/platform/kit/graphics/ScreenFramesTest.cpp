@@ -178,3 +178,39 @@ TEST_F(ScreenFramesTest, AHeldPictureIsNeverChangedAndForgettingDrawsWhole) {
 }
 
 }  // namespace
+
+// A frame drawn whole into the kept pixels clears them first unless a window fills every pixel
+// with an opaque colour: nothing of the last frame shows through where nothing opaque is drawn.
+TEST_F(ScreenFramesTest, AFrameDrawnWholeShowsNothingOfTheLastWhereNoWindowFillsTheScreen) {
+  list->removeFromSuperview();
+  bar->removeFromSuperview();
+  struct Case {
+    const char* name;
+    std::optional<Color> background;
+    Rect frame;
+    double cornerRadius;
+  };
+  const Case cases[] = {
+      {"an opaque window", Color::whiteColor(), {0, 0, 375, 667}, 0},
+      {"a translucent window", Color::white(1, 0.5), {0, 0, 375, 667}, 0},
+      {"a window without a background", std::nullopt, {0, 0, 375, 667}, 0},
+      {"an opaque window short of the screen", Color::whiteColor(), {0, 0, 375, 600}, 0},
+      {"an opaque window off a whole pixel", Color::whiteColor(), {0, 0.25, 375, 667}, 0},
+      {"an opaque window with rounded corners", Color::whiteColor(), {0, 0, 375, 667}, 12},
+  };
+  for (const auto& c : cases) {
+    window->setBackgroundColor(c.background);
+    window->setFrame(c.frame);
+    window->layer()->setCornerRadius(c.cornerRadius);
+    auto red = add(*window, {0, 0, 375, 667}, Color::rgb(1, 0, 0));
+    frames.draw(2);
+    red->removeFromSuperview();
+    frames.forget();
+    expectSameAsWhole(c.name);
+    // And over an opaque view that fills the screen.
+    auto page = add(*window, {0, 0, 375, 667}, Color::rgb(0.1, 0.6, 0.3));
+    frames.forget();
+    expectSameAsWhole(std::string(c.name) + " under an opaque page");
+    page->removeFromSuperview();
+  }
+}
