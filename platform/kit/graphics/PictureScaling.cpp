@@ -82,23 +82,35 @@ struct Axis {
   const int32_t* weightsAt(int i) const { return &weights[size_t(phase[size_t(i)]) * taps]; }
 };
 
+// The pixels of a picture and of the surface it is scaled into, both ARGB32 and not empty.
+struct Planes {
+  const uint8_t* src = nullptr;
+  uint8_t* dst = nullptr;
+  int sw = 0, sh = 0, w = 0, h = 0, srcStride = 0, dstStride = 0;
+
+  Planes(cairo_surface_t* pixels, cairo_surface_t* out) {
+    if (cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(out) != CAIRO_FORMAT_ARGB32)
+      return;
+    sw = cairo_image_surface_get_width(pixels), sh = cairo_image_surface_get_height(pixels);
+    w = cairo_image_surface_get_width(out), h = cairo_image_surface_get_height(out);
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+    cairo_surface_flush(pixels);
+    cairo_surface_flush(out);
+    src = cairo_image_surface_get_data(pixels), dst = cairo_image_surface_get_data(out);
+    srcStride = cairo_image_surface_get_stride(pixels), dstStride = cairo_image_surface_get_stride(out);
+  }
+  explicit operator bool() const { return src && dst; }
+};
+
 }  // namespace
 
 bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out) {
   if (toPicture.xy != 0 || toPicture.yx != 0 || toPicture.xx == 0 || toPicture.yy == 0) return false;
   if (bilinearAlong(toPicture.xx, toPicture.x0) && bilinearAlong(toPicture.yy, toPicture.y0)) return false;
-  if (cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_ARGB32 ||
-      cairo_image_surface_get_format(out) != CAIRO_FORMAT_ARGB32)
-    return false;
-  const int sw = cairo_image_surface_get_width(pixels), sh = cairo_image_surface_get_height(pixels);
-  const int w = cairo_image_surface_get_width(out), h = cairo_image_surface_get_height(out);
-  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return false;
-  cairo_surface_flush(pixels);
-  cairo_surface_flush(out);
-  const uint8_t* src = cairo_image_surface_get_data(pixels);
-  uint8_t* dst = cairo_image_surface_get_data(out);
-  if (!src || !dst) return false;
-  const int srcStride = cairo_image_surface_get_stride(pixels), dstStride = cairo_image_surface_get_stride(out);
+  const Planes planes(pixels, out);
+  if (!planes) return false;
+  const auto [src, dst, sw, sh, w, h, srcStride, dstStride] = planes;
 
   const Axis across(toPicture.xx, toPicture.x0, w), down(toPicture.yy, toPicture.y0, h);
   // The picture's columns each canvas pixel reads, its edges repeated beyond it.
@@ -206,12 +218,9 @@ bool scalePictureBilinear(cairo_surface_t* pixels, const cairo_matrix_t& pattern
     return false;
   // Pixel for pixel (as cairo judges it), cairo copies the nearest pixels.
   if (unityScale(m) && wholeIn24_8(m.x0) && wholeIn24_8(m.y0)) return false;
-  if (cairo_image_surface_get_format(pixels) != CAIRO_FORMAT_ARGB32 ||
-      cairo_image_surface_get_format(out) != CAIRO_FORMAT_ARGB32)
-    return false;
-  const int sw = cairo_image_surface_get_width(pixels), sh = cairo_image_surface_get_height(pixels);
-  const int w = cairo_image_surface_get_width(out), h = cairo_image_surface_get_height(out);
-  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return false;
+  const Planes planes(pixels, out);
+  if (!planes) return false;
+  const auto [src, dst, sw, sh, w, h, srcStride, dstStride] = planes;
   // Places in the picture beyond what 16.16 fixed point holds: left to cairo.
   const auto fits = [](double scale, double offset, int n) {
     return std::max(std::abs(offset), std::abs(scale * n + offset)) < 16384 && n < 16384;
@@ -261,12 +270,6 @@ bool scalePictureBilinear(cairo_surface_t* pixels, const cairo_matrix_t& pattern
     }
   }
 
-  cairo_surface_flush(pixels);
-  cairo_surface_flush(out);
-  const uint8_t* src = cairo_image_surface_get_data(pixels);
-  uint8_t* dst = cairo_image_surface_get_data(out);
-  if (!src || !dst) return false;
-  const int srcStride = cairo_image_surface_get_stride(pixels), dstStride = cairo_image_surface_get_stride(out);
   const BilinearAxis across(xx, x0, ox, w, sw), down(yy, y0, oy, h, sh);
 
   // Each canvas row: the two rows of the picture it reads mixed (channels times 128), then each
