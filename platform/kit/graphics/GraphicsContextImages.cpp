@@ -5,6 +5,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/core/Expects.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -246,7 +250,27 @@ cairo_surface_t* createSurface(const cv::Mat& bgra) {
   for (int y = 0; y < bgra.rows; ++y) {
     const auto* src = bgra.ptr<uint8_t>(y);
     auto* dst = data + size_t(y) * stride;
-    for (int x = 0; x < bgra.cols; ++x, src += 4, dst += 4) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: each channel times its pixel's alpha (the alpha itself times 255), then
+    // (t + (t >> 8)) >> 8 with t = c·a + 128, which is (c·a + 127) / 255 for all such products.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i alphaChannel = _mm_set1_epi32(int(0xff000000u));
+    const auto times = [&](__m128i c, __m128i a) {
+      const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= bgra.cols; x += 4, src += 16, dst += 16) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      __m128i a = _mm_srli_epi32(p, 24);
+      a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+      a = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 16)), alphaChannel);
+      const __m128i lo = times(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(a, zero));
+      const __m128i hi = times(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(a, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < bgra.cols; ++x, src += 4, dst += 4) {
       unsigned a = src[3];
       if (a == 255) {  // most pictures are opaque: the pixel as it is
         std::memcpy(dst, src, 4);

@@ -12,6 +12,7 @@
 
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/PictureScaling.h"
 
@@ -59,6 +60,28 @@ TEST(PictureDrawing, KeptCopiesDrawWhatDirectDrawingDraws) {
     SCOPED_TRACE(opaque ? "opaque" : "partly transparent");
     drawsLikeDirectDrawing(opaque);
   }
+}
+
+// A picture's pixels for cairo are premultiplied by their alpha, each channel rounded to the
+// nearest: every channel value at every alpha, and the picture's width not a multiple of four.
+TEST(PictureScaling, PixelsArePremultipliedRoundedToTheNearest) {
+  cv::Mat px(256, 257, CV_8UC4);
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 257; ++c)
+      px.at<cv::Vec4b>(a, c) = {uchar(c % 256), uchar(255 - c % 256), uchar(c / 2), uchar(a)};
+  cairo_surface_t* s = kit::createSurface(px);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  int wrong = 0;
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 257; ++c) {
+      const uint8_t* p = data + a * cairo_image_surface_get_stride(s) + c * 4;
+      const cv::Vec4b& in = px.at<cv::Vec4b>(a, c);
+      for (int k = 0; k < 3; ++k) wrong += p[k] != (in[k] * a + 127) / 255;
+      wrong += p[3] != a;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  cairo_surface_destroy(s);
 }
 
 // A premultiplied picture for cairo with detail in every pixel and alpha that varies.
