@@ -21,7 +21,8 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
 // as cairo reckons it (the canvas's inverse matrix, then the pattern's), and the transform pixman
 // is given is rebuilt from it, rounded as cairo rounds it. False, with nothing written, where cairo
 // would not draw the picture with that filter (turned, scaled down to three quarters or less with
-// GOOD, or pixel for pixel) or a surface is not ARGB32.
+// GOOD, or pixel for pixel), where the places sampled lie beyond what 16.16 fixed point holds, or
+// where a surface is not ARGB32.
 bool scalePictureBilinear(cairo_surface_t* pixels, const cairo_matrix_t& patternMatrix, cairo_filter_t filter,
                           cairo_surface_t* out);
 
