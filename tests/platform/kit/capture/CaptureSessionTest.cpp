@@ -209,6 +209,10 @@ TEST(CaptureFramesOwed, AStartedCameraOwesItsFirstFrameThenEachFrameUntilItsDele
   EXPECT_EQ(kit::CaptureSession::framesOwed(), 1) << "the first frame, not read yet";
   camera->release();
   ASSERT_TRUE(p.recorder->waitFor(1));
+  // The pump lets go of the first frame's count just after handing the frame on, so that the
+  // count never drops to nothing in between: until then it may be counted twice.
+  for (int i = 0; i < 500 && kit::CaptureSession::framesOwed() == 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(kit::CaptureSession::framesOwed(), 1) << "the frame the delegate is taking";
   p.recorder->release();
   ASSERT_TRUE(p.queue->waitIdle());
