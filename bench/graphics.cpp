@@ -46,12 +46,18 @@ void RenderScreen(benchmark::State& state) {
 }
 BENCHMARK(RenderScreen)->Unit(benchmark::kMillisecond);
 
+// An opaque photo of noise, w × h pixels.
+cv::Mat noisePhoto(int w, int h) {
+  cv::Mat photo(h, w, CV_8UC4);
+  cv::randu(photo, cv::Scalar::all(0), cv::Scalar::all(256));
+  photo.reshape(1, int(photo.total())).col(3).setTo(255);
+  return photo;
+}
+
 // A 600 × 600 photo drawn at scale 2 into a square `state.range(0)` points wide, as a picture never
 // drawn before: each time a picture of its own over the same pixels, so nothing drawn is kept.
 void DrawPhotoSmall(benchmark::State& state) {
-  cv::Mat photo(600, 600, CV_8UC4);
-  cv::randu(photo, cv::Scalar::all(0), cv::Scalar::all(256));
-  photo.reshape(1, int(photo.total())).col(3).setTo(255);
+  const cv::Mat photo = noisePhoto(600, 600);
   const double side = double(state.range(0));
   kit::GraphicsContext g({side + 20, side + 20}, true, 2);
   for (auto _ : state) {
@@ -64,9 +70,7 @@ BENCHMARK(DrawPhotoSmall)->Arg(27)->Arg(60)->Arg(110)->Unit(benchmark::kMicrosec
 // A 359 × 478 photo drawn at scale 2 a hair smaller than its own size (178.8 points wide, as a
 // picture cell draws one), never drawn before.
 void DrawPhotoNearItsSize(benchmark::State& state) {
-  cv::Mat photo(478, 359, CV_8UC4);
-  cv::randu(photo, cv::Scalar::all(0), cv::Scalar::all(256));
-  photo.reshape(1, int(photo.total())).col(3).setTo(255);
+  const cv::Mat photo = noisePhoto(359, 478);
   kit::GraphicsContext g({200, 260}, true, 2);
   for (auto _ : state) {
     auto picture = kit::imageFromMat(photo, 1);
