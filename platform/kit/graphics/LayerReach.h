@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "kit/core/Geometry.h"
 
@@ -44,13 +45,13 @@ std::optional<Box> ownExtent(const Layer& layer);
 std::optional<Box> treeExtent(const Layer& layer);
 // What of the layer's background shows once its sublayers are drawn on the canvas now (its matrix
 // and clip): all of it, none of it (sublayers fill every pixel it would change whole with an
-// opaque colour), or only its corners (so covered, but the layer clips its sublayers to rounded
-// corners): four boxes of whole device pixels. Only what certainly holds counts: an unrotated
-// canvas clipped to one rectangle of whole pixels, sublayers drawn straight onto it (no group)
-// and only moved, square corners below it.
+// opaque colour), or only some boxes of whole device pixels: those its sublayers leave uncovered,
+// and its corners where it clips them to rounded corners. Only what certainly holds counts: an
+// unrotated canvas clipped to one rectangle of whole pixels, sublayers drawn straight onto it (no
+// group) and only moved, rounded corners below it only on whole pixels.
 struct BackgroundShows {
-  enum Kind { All, None, Corners } kind = All;
-  Box corners[4];
+  enum Kind { All, None, Parts } kind = All;
+  std::vector<Box> parts;  // where it shows, for Parts
 };
 BackgroundShows backgroundShows(const Layer& layer, cairo_t* cr);
 // Whether drawing the layer (its bounds space placed on the device by `toDevice`, unrotated) fills

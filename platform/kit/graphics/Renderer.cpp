@@ -102,8 +102,7 @@ void clipToPixelsAround(cairo_t* cr, const Box& box) {
 std::atomic<bool> gSkipsCovered{true};
 std::atomic<uint64_t> gCovered{0};
 
-// What of the layer's background is filled: all of it unless its sublayers replace all of it that
-// shows, or all but its corners.
+// What of the layer's background is filled: all of it but what its sublayers replace.
 BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   const auto& state = g.impl().state();
   if (!gSkipsCovered || state.alpha < 1 || state.blend != BlendMode::Normal || state.shadow) return {};
@@ -123,7 +122,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     const BackgroundShows shows = backgroundFilled(layer, g);
     if (shows.kind != BackgroundShows::None) {
       g.save();
-      if (shows.kind == BackgroundShows::Corners) clipToDeviceBoxes(g.impl().cr, shows.corners, 4);
+      if (shows.kind == BackgroundShows::Parts) clipToDeviceBoxes(g.impl().cr, shows.parts.data(), shows.parts.size());
       g.setFillColor(*bg);
       g.fillPath(boundsShape(layer));
       g.restore();

@@ -212,5 +212,14 @@ TEST_F(ScreenFramesTest, AFrameDrawnWholeShowsNothingOfTheLastWhereNoWindowFills
     frames.forget();
     expectSameAsWhole(std::string(c.name) + " under an opaque page");
     page->removeFromSuperview();
+    // And under two opaque halves that fill it together, and two that leave a row between them.
+    for (double gap : {0.0, 0.5}) {
+      auto top = add(*window, {0, 0, 375, 333.5}, Color::rgb(0.1, 0.6, 0.3));
+      auto bottom = add(*window, {0, 333.5 + gap, 375, 333.5 - gap}, Color::rgb(0.2, 0.3, 0.8));
+      frames.forget();
+      expectSameAsWhole(std::string(c.name) + (gap > 0 ? " under two halves apart" : " under two halves"));
+      top->removeFromSuperview();
+      bottom->removeFromSuperview();
+    }
   }
 }
