@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -495,6 +496,14 @@ bool Server::start(const Options& options) {
         impl->ctx.print(req.method + " /" + path + " " + std::to_string(code::kBadRequest) + " 0.0 ms");
         return httplib::Server::HandlerResponse::Handled;
       }));
+  // One listener to a port. httplib's default (SO_REUSEPORT) lets another process listen on the
+  // same port as well, and the system then hands each connection to one of the two: requests would
+  // reach a service that knows nothing of their sessions. SO_REUSEADDR alone still lets a service
+  // listen again on its port at once after it stopped.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int port = options.port > 0 ? (http.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                               : http.bind_to_any_port("127.0.0.1");
   if (port <= 0) {

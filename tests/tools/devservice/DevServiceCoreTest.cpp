@@ -40,6 +40,19 @@ TEST_F(DevServiceCore, ListensOnLoopbackAndLogsRequestsWithoutValues) {
   }
 }
 
+// A second service, of this process or another, cannot listen on a port one already listens on:
+// it would take some of its connections.
+TEST_F(DevServiceCore, APortTakenIsRefusedToAnotherService) {
+  devservice::Server second;
+  auto o = options();
+  o.dataDir = kit::fs::join(lqtest::sandboxRoot(), "second-data");
+  o.port = server.port();
+  EXPECT_FALSE(second.start(o));
+  EXPECT_NE(second.error().find(std::to_string(server.port())), std::string::npos) << second.error();
+  EXPECT_FALSE(second.running());
+  login();  // the first still answers
+}
+
 }  // namespace
 }  // namespace devtest
 
