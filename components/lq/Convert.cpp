@@ -101,6 +101,11 @@ std::optional<std::string> textOf(const nlohmann::ordered_json& value) {
   return scalarText(value);
 }
 
+std::string formText(const nlohmann::json& value) {
+  if (auto text = scalarText(value)) return *text;
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string describe(const nlohmann::json& value) {
   if (value.is_null()) return "(null)";
   if (auto text = scalarText(value)) return *text;

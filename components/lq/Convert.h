@@ -33,6 +33,10 @@ std::optional<int64_t> integerOf(const nlohmann::json& value);
 std::optional<std::string> textOf(const nlohmann::json& value);
 std::optional<std::string> textOf(const nlohmann::ordered_json& value);
 
+// A value as a form field sends it: textOf for a scalar, otherwise compact JSON ("null" for null).
+// A text is sent byte for byte, whether or not it is UTF-8.
+std::string formText(const nlohmann::json& value);
+
 // A value as "%@" prints it: textOf for a scalar, "(null)" for null, compact JSON for an array or
 // an object.
 std::string describe(const nlohmann::json& value);

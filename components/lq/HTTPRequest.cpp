@@ -34,11 +34,6 @@ void escapeByte(std::string& out, unsigned char c) {
   out += kHex[c & 15];
 }
 
-// A form value's text; a null is sent as "null".
-std::string valueText(const nlohmann::json& v) {
-  return convert::textOf(v).value_or(v.dump());
-}
-
 void collectPairs(const std::string& key, const nlohmann::json& value,
                   std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
   if (value.is_object()) {
@@ -110,7 +105,7 @@ std::string encode(const nlohmann::json& parameters) {
   for (const auto& [key, value] : pairs) {
     if (!out.empty()) out += '&';
     out += percentEscape(key);
-    if (!value->is_null()) out += '=' + percentEscape(valueText(*value));
+    if (!value->is_null()) out += '=' + percentEscape(convert::formText(*value));
   }
   return out;
 }

@@ -8,11 +8,6 @@
 
 namespace {
 
-// A parameter as form text: texts as they are, other values printed.
-std::string formText(const nlohmann::json& v) {
-  return lq::convert::textOf(v).value_or(v.dump());
-}
-
 void removeAll(std::string& s, char c) {
   std::erase(s, c);
 }
@@ -59,7 +54,7 @@ void VZUserService::sendAccount(const AccountRequest& request, const nlohmann::j
     // A field copied "always" is one the callers always supply; should one be missing it is left
     // out rather than sent as a made-up value.
     if (!given) continue;
-    std::string value = formText(parameters[field.from]);
+    std::string value = lq::convert::formText(parameters[field.from]);
     if (field.copy == AccountRequest::Copy::BareToken) value = bareDeviceToken(value);
     form[field.as] = value;
   }
@@ -162,10 +157,11 @@ void VZUserService::sendBindingDeviceToken(const nlohmann::json& parameters, Suc
   if (!parameters.is_object() || parameters.empty()) return;
   query()["requestMethod"] = "mapi/push_binding";
   auto& form = queryDictionary();
-  if (parameters.contains("baidu_id")) form["platform_uid"] = formText(parameters["baidu_id"]);
-  if (parameters.contains("user_id")) form["user_id"] = formText(parameters["user_id"]);
-  if (parameters.contains("channel_id")) form["channel_id"] = formText(parameters["channel_id"]);
-  if (parameters.contains("push_token")) form["device_token"] = bareDeviceToken(formText(parameters["push_token"]));
+  if (parameters.contains("baidu_id")) form["platform_uid"] = lq::convert::formText(parameters["baidu_id"]);
+  if (parameters.contains("user_id")) form["user_id"] = lq::convert::formText(parameters["user_id"]);
+  if (parameters.contains("channel_id")) form["channel_id"] = lq::convert::formText(parameters["channel_id"]);
+  if (parameters.contains("push_token"))
+    form["device_token"] = bareDeviceToken(lq::convert::formText(parameters["push_token"]));
   form["device_type"] = "4";
   form["app_id"] = "1";
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
@@ -174,14 +170,14 @@ void VZUserService::sendBindingDeviceToken(const nlohmann::json& parameters, Suc
 void VZUserService::sendReliverDeviceToken(const nlohmann::json& parameters, Success success, Failure failure) {
   if (!parameters.is_object() || !parameters.contains("user_id")) return;
   query()["requestMethod"] = "mapi/unbinding_push";
-  queryDictionary()["user_id"] = formText(parameters["user_id"]);
+  queryDictionary()["user_id"] = lq::convert::formText(parameters["user_id"]);
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 bool VZUserService::sendCheckNewMessage(const nlohmann::json& parameters, Success success, Failure failure) {
   if (!parameters.is_object() || !parameters.contains("user_id") || parameters["user_id"].is_null()) return false;
   query()["requestMethod"] = "mapi/check_new_msg";
-  queryDictionary()["user_id"] = formText(parameters["user_id"]);
+  queryDictionary()["user_id"] = lq::convert::formText(parameters["user_id"]);
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
   return true;
 }

@@ -26,6 +26,7 @@ TEST(FormWriter, WritesSortedEscapedPairs) {
       {"sorted, case-sensitive", {{"b", "2"}, {"a", "1"}, {"Z", "0"}, {"_", "u"}}, "Z=0&_=u&a=1&b=2"},
       {"escaping set", {{"k", "a b&c=d/e?f-g.h_i~j+k"}}, "k=a%20b%26c%3Dd/e?f-g.h_i~j%2Bk"},
       {"utf-8", {{"city", "北京"}}, "city=%E5%8C%97%E4%BA%AC"},
+      {"bytes that are not utf-8, as they are", {{"id", "M\x9Dt\xE0"}}, "id=M%9Dt%E0"},
       {"numbers and booleans", {{"i", 42}, {"f", 0.5}, {"t", true}}, "f=0.5&i=42&t=1"},
       {"nested dictionary", {{"a", {{"y", 2}, {"x", 1}}}}, "a%5Bx%5D=1&a%5By%5D=2"},
       {"array", {{"ids", {3, 1}}}, "ids%5B%5D=3&ids%5B%5D=1"},
