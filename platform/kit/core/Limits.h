@@ -12,6 +12,9 @@ inline constexpr int kJsonDepth = 256;
 
 // A web page: elements nested deeper than this are refused before the page is parsed.
 inline constexpr int kPageDepth = 400;
+// A web page: tables and inline blocks nested deeper than this are refused once the page is parsed,
+// before it is laid out (each level multiplies the work of laying it out).
+inline constexpr int kPageFittedDepth = 8;
 
 // A picture: width × height at most this many pixels, read from its header before decoding.
 inline constexpr int64_t kImagePixels = int64_t{8192} * 8192;

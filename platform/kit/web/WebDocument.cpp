@@ -122,6 +122,21 @@ int nestingDepth(const std::string& html, int limit) {
   return deepest;
 }
 
+// How deep boxes sized to their content (tables and inline blocks) nest below `el`, counting `el`.
+// The engine lays such a box out more than once for each time the box round it is laid out, so
+// its work grows by a factor of two or more with each level. Stops as soon as the limit is passed.
+int fittedDepth(const litehtml::element::ptr& el, int limit) {
+  const auto display = el->get_display();
+  const int own = display == litehtml::display_table || display == litehtml::display_inline_table ||
+                          display == litehtml::display_inline_block
+                      ? 1
+                      : 0;
+  int deepest = 0;
+  for (size_t i = 0, n = el->get_children_count(); i < n && own + deepest <= limit; ++i)
+    if (auto child = el->get_child(int(i))) deepest = std::max(deepest, fittedDepth(child, limit - own));
+  return own + deepest;
+}
+
 // The text with runs of blanks made one space and the ends trimmed.
 std::string collapsed(const std::string& text) {
   std::string t;
@@ -478,6 +493,13 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &defaultContext());
   if (!d.document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
+    return nullptr;
+  }
+  if (d.document->root() && fittedDepth(d.document->root(), limits::kPageFittedDepth) > limits::kPageFittedDepth) {
+    if (error)
+      *error =
+          Error{kURLErrorDomain, url_error::kCannotParseResponse,
+                "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
     return nullptr;
   }
   d.title = collapsed(d.container.title);

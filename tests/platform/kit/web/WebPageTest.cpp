@@ -229,6 +229,15 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   std::string nested;
   for (int i = 0; i < 300; ++i) nested += "<div style='padding-left:1px'>";
   nested += "深处";
+  // Tables and inline blocks, each laid out again for every level round it.
+  auto fitted = [](int tables, int blocks) {
+    std::string html;
+    for (int i = 0; i < tables; ++i) html += "<table><tr><td>1<td><ul><li>一<li>二</ul><div>三</div>";
+    for (int i = 0; i < blocks; ++i)
+      html += "<div style='display:inline-block'><div>四</div><div style='float:left'>五</div>";
+    return html;
+  };
+  const int most = kit::limits::kPageFittedDepth;
   struct Case {
     const char* name;
     std::string html;
@@ -238,6 +247,10 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
       {"deep nesting", deep, "fail -1017"},
       {"page past the answer limit", tooLarge, "fail -1103"},
       {"nesting within the limit", nested, "finish "},
+      {"tables nested past the limit", fitted(most + 1, 0), "fail -1017"},
+      {"inline blocks nested past the limit", fitted(0, most + 1), "fail -1017"},
+      {"tables and inline blocks nested past the limit together", fitted(most / 2, most - most / 2 + 1), "fail -1017"},
+      {"tables and inline blocks nested to the limit", fitted(most / 2, most - most / 2), "finish "},
       {"broken markup", "<table><tr><td>一<td><b>二</table></i></div><p <a href=>三<img src=", "finish "},
       {"huge declared picture", "<img src='/p.png' width='2000000000' height='2000000000'><p>后面</p>", "finish "},
       {"bytes that are not text", std::string("\xff\xfe\0<\x80<<</>>\x01", 12), "finish "},
