@@ -3,6 +3,8 @@
 // lists and screens, the search input and the shared top bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "booking/VZGoodsAndStoreVC.h"
@@ -225,7 +227,15 @@ TEST_F(ShopsAtHome, AKeywordPushesAResultScreenThatSearchesInPlaceAndCarriesItBe
   EXPECT_EQ(result->topSegmentControl()->selectedSegmentIndex(), 1);
   EXPECT_FALSE(result->rightSearchBtn());
   EXPECT_EQ(result->searchTextBar()->textLabel()->text(), "法式");
-  EXPECT_EQ(lastTo(kShops, 2).field("search_content"), "法式");
+  // The result's list asks for the keyword's shops (other lists' requests may arrive in between).
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] {
+        const auto sent = requestsTo(kShops);
+        return std::any_of(sent.begin(), sent.end(), [](const auto& r) { return r.field("search_content") == "法式"; });
+      },
+      5));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !result->storeToHomeVC()->storeListArray().empty(); }, 5));
+  window->layoutIfNeeded();
   EXPECT_EQ(result->view()->subviews().back(), result->searchTextBar());
   EXPECT_EQ(result->storeToHomeVC()->view()->frame().minY(),
             entry->storeToHomeVC()->view()->frame().minY() + VZGoodsAndStoreVC::kSearchTextBarHeight);
