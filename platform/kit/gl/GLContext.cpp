@@ -114,7 +114,7 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     if (!layer) return;
     glFinish();
     ok = true;
-    if (!layer->hasFrameSink()) return;
+    if (!layer->readsBackFrames()) return;
     GLint w = 0, h = 0;
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_WIDTH_OES, &w);
     fbo.getRenderbufferParameteriv(target, GL_RENDERBUFFER_HEIGHT_OES, &h);

@@ -29,8 +29,8 @@ class GLContext : public Object {
   // drawable size and remembers the layer as the one it shows in. False without a current
   // context, or for an empty drawable.
   bool renderbufferStorage(unsigned target, const std::shared_ptr<GLLayer>& layer);
-  // Finishes the frame of the bound renderbuffer and hands it to its layer: with a frame sink,
-  // the bound framebuffer is read back (un-flipped to top-down BGRA) and delivered.
+  // Finishes the frame of the bound renderbuffer and hands it to its layer: unless the layer reads
+  // nothing back, the bound framebuffer is read back (un-flipped to top-down BGRA) and delivered.
   // False when the bound renderbuffer shows in no layer or the context is not current.
   bool presentRenderbuffer(unsigned target);
 

@@ -28,6 +28,14 @@ bool GLLayer::hasFrameSink() const {
   std::lock_guard lock(mu_);
   return static_cast<bool>(sink_);
 }
+bool GLLayer::readsBackFrames() const {
+  std::lock_guard lock(mu_);
+  return readsBack_ || sink_;
+}
+void GLLayer::setReadsBackFrames(bool reads) {
+  std::lock_guard lock(mu_);
+  readsBack_ = reads;
+}
 void GLLayer::deliverFrame(const ImagePtr& frame) {
   FrameSink sink;
   {

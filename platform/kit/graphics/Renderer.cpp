@@ -8,8 +8,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "kit/gl/GLLayer.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/GraphicsContextCairo.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/graphics/LayerReach.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
@@ -48,6 +50,7 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry);
 // visible sublayer over it.
 bool fillsBackgroundOnly(const Layer& layer) {
   if (!layer.backgroundColor() || layer.contents() || layer.borderWidth() > 0) return false;
+  if (const auto* gl = dynamic_cast<const GLLayer*>(&layer); gl && gl->lastFrame()) return false;
   if (layer.delegateView() && layer.delegateView()->drawsContent()) return false;
   return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
                      [](const auto& s) { return s->isHidden() || s->opacity() <= 0; });
@@ -111,6 +114,35 @@ BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   return shows;
 }
 
+// A GL layer's last presented frame over its bounds. The framebuffer holds premultiplied colour,
+// as a GL layer is composited, so its pixels are cairo's own: they are read in place.
+void drawGLFrame(const Layer& layer, GraphicsContext& g) {
+  const auto* gl = dynamic_cast<const GLLayer*>(&layer);
+  const ImagePtr frame = gl ? gl->lastFrame() : nullptr;
+  const Rect b = layer.bounds();
+  if (!frame || frame->isEmpty() || b.isEmpty()) return;
+  const cv::Mat& pixels = matOf(*frame);
+  if (pixels.type() != CV_8UC4 || pixels.empty()) return;
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels.data, CAIRO_FORMAT_ARGB32, pixels.cols, pixels.rows, int(pixels.step));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return;
+  }
+  cairo_t* cr = g.impl().cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+  cairo_clip(cr);
+  cairo_translate(cr, b.x(), b.y());
+  cairo_scale(cr, b.width() / pixels.cols, b.height() / pixels.rows);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr, std::clamp(g.impl().state().alpha, 0.0, 1.0));
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
 // The layer's own drawing and its sublayers, in its bounds space. Its own drawing is skipped when
 // it lies outside the clip.
 void drawLayerBody(const Layer& layer, GraphicsContext& g) {
@@ -135,6 +167,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     g.drawImage(*contents, Renderer::contentRect(gravityMode(layer.contentsGravity()), contents->size(), b));
     g.restore();
   }
+  if (drawsOwn) drawGLFrame(layer, g);
   if (View* view = layer.delegateView(); drawsOwn && view) {
     if (view->drawsContent()) {
       g.save();

@@ -132,7 +132,8 @@ struct Walk {
   Box shift(const Box& b, const Context& c) const { return c.moved ? b.moved(move->dx, move->dy) : b; }
 
   static bool drawsNothing(const Layer& l) {
-    return (!l.backgroundColor() || l.backgroundColor()->alpha <= 0) && !l.contents() &&
+    const auto* gl = dynamic_cast<const GLLayer*>(&l);
+    return (!l.backgroundColor() || l.backgroundColor()->alpha <= 0) && !l.contents() && !(gl && gl->lastFrame()) &&
            (!l.delegateView() || !l.delegateView()->drawsContent()) && l.borderWidth() <= 0 && !castsShadow(l);
   }
 
@@ -141,6 +142,7 @@ struct Walk {
     if (!c.plain || l.opacity() < 1 || l.mask() || castsShadow(l) || l.cornerRadius() > 0 || l.borderWidth() > 0)
       return std::nullopt;
     if (!l.backgroundColor() || l.backgroundColor()->alpha < 1 || l.contents()) return std::nullopt;
+    if (const auto* gl = dynamic_cast<const GLLayer*>(&l); gl && gl->lastFrame()) return std::nullopt;
     if (l.delegateView() && l.delegateView()->drawsContent()) return std::nullopt;
     if (c.m.xy != 0 || c.m.yx != 0) return std::nullopt;
     return Box::of(l.bounds()).through(c.m).meet(c.exactClip);

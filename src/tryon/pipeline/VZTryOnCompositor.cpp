@@ -44,6 +44,8 @@ VZTryOnCompositor::VZTryOnCompositor(kit::Size frameSize, const std::vector<std:
   const double pixelsPerPoint = longSide / kViewLongSide;
   view_->glLayer()->setContentsScale(pixelsPerPoint * drawingScale(pixelsPerPoint, designTextures) * (1 + 1e-9));
   view_->initWithMyFrame({0, 0, kViewLongSide, kViewLongSide * shortSide / longSide}, true);
+  // Composing reads only the squares round the nails back: nothing shows the whole frame.
+  view_->glLayer()->setReadsBackFrames(false);
   facade_ = kit::make<OpenGLDrawARNail>();
   facade_->initWithGLView(view_, designTextures);
   facade_->setNailSizeWidth(22, 44);

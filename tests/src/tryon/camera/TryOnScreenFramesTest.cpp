@@ -14,6 +14,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/core/Value.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Input.h"
 #include "kit/views/Layer.h"
@@ -21,10 +22,13 @@
 #include "support/SyntheticHand.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "tryon/camera/VZCameraDesignLists.h"
 #include "tryon/camera/VZCameraMainViewController.h"
 #include "tryon/camera/VZCameraViewController.h"
+#include "tryon/pipeline/EAGLView.h"
 #include "tryon/pipeline/OpenGLDrawARNail.h"
 #include "tryon/pipeline/SimpleVisualizationController.h"
+#include "tryon/pipeline/VZTryOnCompositor.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 #include "ui/camera/VZToolView.h"
 
@@ -153,6 +157,56 @@ TEST_F(TryOnScreenFramesTest, RealPhotographsKeepParkedNailsOutOfThePicture) {
   EXPECT_TRUE(hint == "可能是手掌" || hint == "光线影响，请在自然光或白灯光下拍摄" ||
               hint == "背景干扰，请在纯净背景下拍摄")
       << hint;
+}
+
+TEST_F(TryOnScreenFramesTest, DrawnScreenShowsTheDesignOnEveryNail) {
+  const kit::Size size{1440, 1080};
+  open(size);
+  lqtest::SyntheticHand::Params params;
+  params.width = int(size.width), params.height = int(size.height);
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  for (int i = 0; i <= VZTryOnFrameLoop::kLockFrames + 1; ++i) deliver(hand.frame);
+  lqtest::clock().advance(5);  // the hand outline has gone
+  const auto points = drawn();
+  const auto angles = screen->cameraController()->m_glDraw()->visualizationController()->m_angleArray();
+  ASSERT_EQ(points.size(), 5u);
+  for (const auto& p : points) ASSERT_TRUE(inPicture(p, size)) << "drawn at the tips";
+
+  // The screen as a person sees it, and the same without the GL view: the camera picture alone.
+  auto glView = screen->cameraController()->m_glView();
+  const cv::Mat painted = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
+  glView->setHidden(true);
+  const cv::Mat bare = kit::uprightBGRA(*kit::Renderer::renderScreen(2)).clone();
+  glView->setHidden(false);
+
+  const auto& design = screen->designLists()->nailsTextureName_2d.at(size_t(screen->nailIndex_2d()));
+  for (size_t k = 0; k < 5; ++k) {
+    SCOPED_TRACE("nail " + std::to_string(k));
+    // The colours of the design's picture for this finger.
+    cv::Mat texture = cv::imread(design.at(k), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(texture.type(), CV_8UC4);
+    const auto ofDesign = [&](const cv::Vec4b& seen) {
+      for (int y = 0; y < texture.rows; ++y)
+        for (int x = 0; x < texture.cols; ++x) {
+          const auto& t = texture.at<cv::Vec4b>(y, x);
+          if (t[3] > 240 && std::abs(t[0] - seen[0]) <= 24 && std::abs(t[1] - seen[1]) <= 24 &&
+              std::abs(t[2] - seen[2]) <= 24)
+            return true;
+        }
+      return false;
+    };
+    // Where the painted nail's middle lies: frame pixels, the view's points, the screen's pixels.
+    const kit::Point c = VZTryOnCompositor::paintedNailCentre(points[k], angles[k], size);
+    const kit::Rect b = glView->bounds();
+    const kit::Point onScreen =
+        glView->convertPoint({c.x / size.width * b.width(), c.y / size.height * b.height()}, nullptr);
+    const cv::Point px(int(onScreen.x * 2), int(onScreen.y * 2));
+    ASSERT_TRUE(cv::Rect(0, 0, painted.cols, painted.rows).contains(px));
+    const cv::Vec4b seen = painted.at<cv::Vec4b>(px), camera = bare.at<cv::Vec4b>(px);
+    EXPECT_GT(cv::norm(cv::Vec3i(seen[0], seen[1], seen[2]) - cv::Vec3i(camera[0], camera[1], camera[2])), 40)
+        << "the nail is painted over the camera picture";
+    EXPECT_TRUE(ofDesign(seen)) << "seen " << cv::Mat(seen).t() << " is not a colour of the design";
+  }
 }
 
 TEST_F(TryOnScreenFramesTest, HandOutlinePulsesOnTheFirstShowingOnly) {
