@@ -40,6 +40,11 @@ std::string HandModel::checkOrientationWith(int64_t code) const {
   }
 }
 
+std::string HandModel::hintForCondition(int64_t code, bool nailsFound) const {
+  if (code == 0 && nailsFound) return "";
+  return checkConditionWith(code);
+}
+
 std::string HandModel::checkConditionWith(int64_t code) const {
   switch (code) {
     case 0:

@@ -12,6 +12,11 @@ class HandModel : public kit::Object {
   virtual void init();
   std::string checkOrientationWith(int64_t code) const;
   std::string checkConditionWith(int64_t code) const;
+  // The hint shown for a condition code on a frame whose detection did or did not match the hand's
+  // nails. The shape rule gives code 0 to any open hand, back or palm alike: its text, "可能是手掌",
+  // is shown only when no nail was matched. On a hand whose nails were matched, the back of the
+  // hand that the try-on asks for, code 0 shows no hint (the empty text).
+  std::string hintForCondition(int64_t code, bool nailsFound) const;
 
   int64_t orientation() const { return orientation_; }
   void setOrientation(int64_t v) { orientation_ = v; }

@@ -327,6 +327,11 @@ void VZCameraMainViewController::hiddenTextLbl() {
 
 void VZCameraMainViewController::showHint(const std::string& text) {
   if (textTimer_) textTimer_->invalidate();
+  if (text.empty()) {
+    // No hint for this condition: the last one goes at once.
+    if (textLbl_) textLbl_->setHidden(true);
+    return;
+  }
   createTextTimer();
   textLbl()->setHidden(false);
   textLbl()->setText(text);

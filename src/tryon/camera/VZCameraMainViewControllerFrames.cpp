@@ -48,7 +48,7 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
   auto weak = weakSelf<VZCameraMainViewController>();
   if (result.newCondition) {
     handModel_->setCondition(*result.newCondition);
-    std::string text = handModel_->checkConditionWith(*result.newCondition);
+    std::string text = handModel_->hintForCondition(*result.newCondition, result.conditionNailsFound);
     kit::RunLoop::main().post([weak, text] {
       if (auto screen = weak.lock()) screen->showHint(text);
     });

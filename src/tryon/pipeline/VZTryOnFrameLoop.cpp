@@ -46,9 +46,10 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
 
   Detection d = detect ? detect() : Detection{};
 
-  if (d.condition != condition_) {
+  if (d.condition != condition_ || (d.condition == 0 && d.ok != conditionNailsFound_)) {
     condition_ = d.condition;
-    if (hooks_.conditionChanged) hooks_.conditionChanged(d.condition);
+    conditionNailsFound_ = d.ok;
+    if (hooks_.conditionChanged) hooks_.conditionChanged(d.condition, d.ok);
   }
 
   if (!d.ok) {

@@ -34,8 +34,10 @@ class VZTryOnFrameLoop {
     std::function<void(int mode)> switchDraw;  // 0: 2D, 1: 3D (frame queue)
     // Draws one nail per index present in both lists; posted to the main queue by the caller.
     std::function<void(std::vector<kit::Point> points, std::vector<float> angles)> draw;
-    std::function<void(int64_t condition)> conditionChanged;  // a new hand condition to show
-    std::function<void()> detectionFailed;                    // e.g. hide the mask over the preview
+    // A new hand condition to show: its code, and whether the frame's detection matched nails
+    // (told apart for code 0 only, whose hint depends on it).
+    std::function<void(int64_t condition, bool nailsFound)> conditionChanged;
+    std::function<void()> detectionFailed;  // e.g. hide the mask over the preview
   };
 
   static constexpr int kLockFrames = 20;
@@ -92,6 +94,7 @@ class VZTryOnFrameLoop {
   bool ispageIndex0_ = true;
   bool ispageIndex1_ = true;
   int64_t condition_ = -2;  // no code yet: the first one reported always differs
+  bool conditionNailsFound_ = false;
   double imageWidth_ = 0, imageHeight_ = 0;
   kit::Size listsFrameSize_;  // the frame the lists belong to, under the snapshot lock
   std::vector<kit::Point> positionData_;

@@ -21,7 +21,10 @@ VZTryOnPipeline::VZTryOnPipeline() {
   hooks.draw = [this](std::vector<kit::Point> points, std::vector<float> angles) {
     current_.drawing.push_back({Drawing::Kind::Nails, 0, std::move(points), std::move(angles)});
   };
-  hooks.conditionChanged = [this](int64_t condition) { current_.newCondition = condition; };
+  hooks.conditionChanged = [this](int64_t condition, bool nailsFound) {
+    current_.newCondition = condition;
+    current_.conditionNailsFound = nailsFound;
+  };
   hooks.detectionFailed = [this] { current_.detectionFailed = true; };
   loop_ = std::make_shared<VZTryOnFrameLoop>(std::move(hooks));
 }

@@ -42,6 +42,7 @@ class VZTryOnPipeline {
   struct Frame {
     std::vector<Drawing> drawing;
     std::optional<int64_t> newCondition;  // the hand condition, when it changed with this frame
+    bool conditionNailsFound = false;     // with it: whether this frame's detection matched nails
     bool detectionFailed = false;
     int64_t orientation = 0;
     kit::ImagePtr handMask;  // this frame's detection's hand mask, when it made one

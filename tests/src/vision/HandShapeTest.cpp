@@ -131,6 +131,18 @@ TEST(VisionHandModel, HintTextsForTheCodes) {
   EXPECT_EQ(model->checkConditionWith(-1), background);
   EXPECT_EQ(model->checkConditionWith(2), light);
   EXPECT_EQ(model->checkConditionWith(4), light);
+
+  // The hint shown: an open hand's shape is taken for a palm only when no nail was found on it.
+  const struct {
+    int64_t code;
+    bool nailsFound;
+    std::string hint;
+  } hints[] = {
+      {0, false, "可能是手掌"}, {0, true, ""},          {2, true, light},        {4, false, light},
+      {1, true, background},    {3, false, background}, {-1, false, background},
+  };
+  for (const auto& h : hints)
+    EXPECT_EQ(model->hintForCondition(h.code, h.nailsFound), h.hint) << h.code << " nails " << h.nailsFound;
 }
 
 }  // namespace

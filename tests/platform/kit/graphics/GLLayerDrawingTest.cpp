@@ -59,12 +59,13 @@ TEST_F(GLLayerDrawingTest, LastFrameIsDrawnWithTheLayersOpacityTransformAndClip)
   };
   const Color red = Color::rgb(1, 0, 0);
   const Case cases[] = {
-      {"as it is", [](auto&) {},
-       {{{100, 150}, red}, {{200, 150}, kWhite}, {{52, 102}, red}, {{40, 150}, kWhite}}},
-      {"half transparent", [](auto& t) { t.layer->setOpacity(0.5); },
+      {"as it is", [](auto&) {}, {{{100, 150}, red}, {{200, 150}, kWhite}, {{52, 102}, red}, {{40, 150}, kWhite}}},
+      {"half transparent",
+       [](auto& t) { t.layer->setOpacity(0.5); },
        {{{100, 150}, Color::rgb(1, 0.5, 0.5)}, {{200, 150}, kWhite}}},
       // A quarter turn about its centre (150, 150): the left half of its bounds shows above it.
-      {"turned", [](auto& t) { t.layer->setAffineTransform(kit::AffineTransform::rotation(M_PI / 2)); },
+      {"turned",
+       [](auto& t) { t.layer->setAffineTransform(kit::AffineTransform::rotation(M_PI / 2)); },
        {{{150, 110}, red}, {{150, 190}, kWhite}, {{100, 150}, kWhite}}},
       {"clipped by its superlayer",
        [](auto& t) {

@@ -23,7 +23,8 @@ struct Recorder {
   std::vector<std::vector<float>> drawnAngles;
   std::vector<std::string> calls;
   std::vector<int64_t> conditions;
-  std::vector<size_t> restarts;  // how many steps the smoother had taken at each restart
+  std::vector<bool> conditionNails;  // with each condition: whether its frame matched nails
+  std::vector<size_t> restarts;      // how many steps the smoother had taken at each restart
 
   VZTryOnFrameLoop::Hooks hooks() {
     VZTryOnFrameLoop::Hooks h;
@@ -38,7 +39,10 @@ struct Recorder {
       drawnPoints.push_back(std::move(p));
       drawnAngles.push_back(std::move(a));
     };
-    h.conditionChanged = [this](int64_t c) { conditions.push_back(c); };
+    h.conditionChanged = [this](int64_t c, bool nailsFound) {
+      conditions.push_back(c);
+      conditionNails.push_back(nailsFound);
+    };
     return h;
   }
 };
@@ -210,6 +214,23 @@ TEST(TryOnFrameLoop, ConditionIsReportedOnlyWhenItChanges) {
   run(loop, noHand());
   run(loop, nails(5, 2));
   EXPECT_EQ(rec.conditions, (std::vector<int64_t>{1, -1, 2}));
+}
+
+TEST(TryOnFrameLoop, AnOpenHandsConditionIsReportedAgainWhenItsNailsAreFoundOrLost) {
+  // Code 0 (an open hand's shape) is shown one way on a hand whose nails were matched and another
+  // on one without: a change between the two is a change of hint. Other codes keep one hint.
+  Recorder rec;
+  VZTryOnFrameLoop loop(rec.hooks());
+  Detection shapeOnly = noHand(), lit = noHand();
+  shapeOnly.condition = 0;
+  lit.condition = 2;
+  run(loop, nails(5, 0), 2);
+  run(loop, shapeOnly, 2);
+  run(loop, nails(4, 0));
+  run(loop, nails(5, 2));
+  run(loop, lit);
+  EXPECT_EQ(rec.conditions, (std::vector<int64_t>{0, 0, 0, 2}));
+  EXPECT_EQ(rec.conditionNails, (std::vector<bool>{true, false, true, true}));
 }
 
 TEST(TryOnFrameLoop, PageOneRunsNoDetectionAndLeavesWarmUp) {
