@@ -54,6 +54,7 @@ void VZCameraEditViewController::initWithArray(const std::optional<VZCameraEditA
   m_nailIndex_ = array->nailIndex;
   m_imageSize_ = array->imageSize;
   if (array->lists) lists_ = array->lists;
+  nailWidths_ = array->nailWidths;
   m_pointArray_ = std::move(pointSource);
   m_angleArray_ = std::move(angleSource);
   m_tranArray_ = std::move(tranArray);

@@ -38,6 +38,9 @@ struct VZCameraEditArray {
   int64_t nailIndex = 0;
   kit::Size imageSize;  // frame width, frame height
   std::shared_ptr<const VZCameraDesignLists> lists;
+  // Each detected nail's width as sized from its finger, frame pixels, in the order of the points;
+  // 0 (or no entry) where the finger could not be measured: that sticker keeps the fixed size.
+  std::vector<double> nailWidths;
 };
 
 // The nail adjustment page ("调整甲型") that follows the try-on shot: the photo fitted into the 3:4
@@ -145,7 +148,8 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
   double nailSizeFactor();
   // A sticker for the finger slot with the current design's pictures, or null when the slot is
   // outside the lists.
-  std::shared_ptr<VZEditNailView> makeSticker(size_t slot, float rotate);
+  // A sticker of the design's picture for a slot; `width` in points (0: the fixed size), twice as high.
+  std::shared_ptr<VZEditNailView> makeSticker(size_t slot, float rotate, double width = 0);
   void handleSingleTap();
   void handleDoubleTap(kit::GestureRecognizer& recognizer);
   const VZCameraDesignLists::Paths* designPaths(const std::vector<VZCameraDesignLists::Paths>& list) const;
@@ -154,6 +158,7 @@ class VZCameraEditViewController : public VZBaseVC, public VZToolViewDelegate, p
   kit::ImagePtr sourceImage_, imageWillBeSave_;
   std::shared_ptr<const VZCameraDesignLists> lists_ = std::make_shared<VZCameraDesignLists>();
   std::vector<kit::Point> m_pointArray_;
+  std::vector<double> nailWidths_;
   std::vector<double> m_angleArray_;
   std::shared_ptr<std::vector<std::any>> m_tranArray_;
   int64_t m_pageIndex_ = 0;

@@ -18,6 +18,8 @@ namespace {
 constexpr double kNailWidth = 22, kNailHeight = 44;
 constexpr double kMinNailWidth = 10, kMaxNailWidth = 50;
 constexpr double kCreepUp = 1.001, kCreepDown = 0.999;
+// The designs' pictures paint their nail over this share of their width.
+constexpr double kPaintedWidthShare = 0.78;
 
 const std::string* slotPath(const std::vector<std::string>* paths, int64_t slot) {
   if (!paths || slot < 0 || slot >= static_cast<int64_t>(paths->size())) return nullptr;
@@ -41,14 +43,15 @@ std::vector<std::shared_ptr<VZEditNailView>> VZCameraEditViewController::sticker
   return all;
 }
 
-std::shared_ptr<VZEditNailView> VZCameraEditViewController::makeSticker(size_t slot, float rotate) {
+std::shared_ptr<VZEditNailView> VZCameraEditViewController::makeSticker(size_t slot, float rotate, double width) {
   const std::string* picture = slotPath(designPaths(lists_->nailsTextureName_2d), static_cast<int64_t>(slot));
   if (!picture) return nullptr;
   // A design without animated pictures has an empty GIF entry: its stickers play nothing.
   const std::string* gif = slotPath(designPaths(lists_->nailsTextureName_gif), static_cast<int64_t>(slot));
   const double r = nailSizeFactor();
   auto nail = kit::make<VZEditNailView>();
-  nail->initWithFrame({0, 0, kNailWidth * r, kNailHeight * r}, *picture, gif ? *gif : std::string{}, rotate);
+  const double w = width > 0 ? std::clamp(width, kMinNailWidth, kMaxNailWidth) : kNailWidth * r;
+  nail->initWithFrame({0, 0, w, w * kNailHeight / kNailWidth}, *picture, gif ? *gif : std::string{}, rotate);
   nail->setTag(static_cast<long>(slot) + kTagBase);
   auto weak = weakSelf<VZCameraEditViewController>();
   nail->setDidTapEditNailView([weak](const std::shared_ptr<VZEditNailView>& tapped) {
@@ -86,7 +89,9 @@ void VZCameraEditViewController::initEditViewsWithTargetSize(kit::Size a, kit::S
       y = p.x * sy;
     }
     if (!(x > 0 && x < a.width && y > 0 && y < a.height)) continue;
-    auto nail = makeSticker(i, theta);
+    // A nail sized from its finger: its picture as wide as paints the nail at that width.
+    const double measured = i < nailWidths_.size() ? nailWidths_[i] : 0;
+    auto nail = makeSticker(i, theta, measured > 0 ? measured * sx / kPaintedWidthShare : 0);
     if (!nail) continue;
     editNailsArray_.push_back(static_cast<int64_t>(i));
     const bool middle = i == count / 2;

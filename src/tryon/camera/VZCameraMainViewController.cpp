@@ -87,6 +87,7 @@ void VZCameraMainViewController::viewDidLoad() {
     cameraController_->GLInitWithTextureArray2D(
         lists.nailsTextureName_2d.front(),
         lists.nailsTextureName_3d.empty() ? std::vector<std::string>{} : lists.nailsTextureName_3d.front());
+    paintWith(lists.nailsTextureName_2d.front());
   }
   buildFrameLoop();
 

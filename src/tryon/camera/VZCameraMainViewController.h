@@ -26,6 +26,7 @@ struct VZCameraDesignLists;
 struct VZNailItem;
 class CameraStartView;
 class HandModel;
+class VZNailPainter;
 class VZCameraEditViewController;
 class VZCameraViewController;
 class VZHeaderView;
@@ -135,6 +136,8 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   const std::shared_ptr<kit::ImageView>& maskView() const { return maskView_; }
   const std::shared_ptr<CameraStartView>& cameraStartAnimationView() const { return cameraStartAnimationView_; }
   const std::shared_ptr<VZTryOnFrameLoop>& frameLoop() const;
+  // The nails as placed and painted on the last frame drawn, frame pixels (empty when none was).
+  std::vector<VZNailPainter::Nail> lastNails() const;
   std::shared_ptr<const kit::Image> sourceImage() const { return sourceImage_; }
   const std::shared_ptr<VZCameraEditViewController>& editView() const { return editView_; }
   bool isAuto() const { return isAuto_; }
@@ -151,7 +154,10 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void createWaitingIndicatorView();
   void buildFrameLoop();
   // Draws what the pipeline made of a frame and shows its hint (frame queue).
-  void showFrame(VZTryOnPipeline::Frame result, const std::shared_ptr<OpenGLDrawARNail>& glDraw);
+  void showFrame(VZTryOnPipeline::Frame result, const std::shared_ptr<OpenGLDrawARNail>& glDraw,
+                 const BGRAVideoFrame* frame);
+  // The design the frames' nails are painted with (its five 2D pictures).
+  void paintWith(const std::vector<std::string>& design);
   void showHint(const std::string& text);
   void slideBar(const std::shared_ptr<kit::View>& bar, double dy, bool hideAtEnd);
   void pulseHander(int fadesLeft);
@@ -190,4 +196,6 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   mutable std::mutex frameMutex_;
   std::shared_ptr<const kit::Image> cameraImage_;
   std::optional<kit::Color> touchPointColor_;
+  std::shared_ptr<const VZNailPainter> painter_;
+  std::vector<VZNailPainter::Nail> lastNails_;
 };

@@ -32,6 +32,7 @@ void VZCameraMainViewController::onCameraFilterClick(int64_t index) {
     nailItemNumber_ = index;
     nailIndex_2d_ = index;
     if (cameraController_) cameraController_->updateGLTexture2D(lists.nailsTextureName_2d[index]);
+    paintWith(lists.nailsTextureName_2d[index]);
     if (index < static_cast<int64_t>(lists.backGdArray_Gif.size())) updateGIFBackView(lists.backGdArray_Gif[index]);
   } else if (pageIndex_ == 1) {
     if (index < 0 || index >= static_cast<int64_t>(lists.nailsTextureName_3d.size())) return;

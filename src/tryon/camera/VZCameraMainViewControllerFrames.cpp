@@ -38,13 +38,25 @@ void VZCameraMainViewController::buildFrameLoop() {
   handModel_->init();
 }
 
+void VZCameraMainViewController::paintWith(const std::vector<std::string>& design) {
+  auto painter = std::make_shared<const VZNailPainter>(design);
+  std::lock_guard<std::mutex> lock(frameMutex_);
+  painter_ = std::move(painter);
+}
+
+std::vector<VZNailPainter::Nail> VZCameraMainViewController::lastNails() const {
+  std::lock_guard<std::mutex> lock(frameMutex_);
+  return lastNails_;
+}
+
 const std::shared_ptr<VZTryOnFrameLoop>& VZCameraMainViewController::frameLoop() const {
   static const std::shared_ptr<VZTryOnFrameLoop> none;
   return pipeline_ ? pipeline_->frameLoop() : none;
 }
 
 void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
-                                           const std::shared_ptr<OpenGLDrawARNail>& glDraw) {
+                                           const std::shared_ptr<OpenGLDrawARNail>& glDraw,
+                                           const BGRAVideoFrame* frame) {
   auto weak = weakSelf<VZCameraMainViewController>();
   if (result.newCondition) {
     handModel_->setCondition(*result.newCondition);
@@ -62,18 +74,38 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
   if (!glDraw) return;
   for (auto& step : result.drawing) {
     switch (step.kind) {
-      case VZTryOnPipeline::Drawing::Kind::Pause:
+      case VZTryOnPipeline::Drawing::Kind::Pause: {
         glDraw->pauseGL();
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        lastNails_.clear();
         break;
+      }
       case VZTryOnPipeline::Drawing::Kind::Switch:
         glDraw->switchDraw(step.mode);
         break;
-      case VZTryOnPipeline::Drawing::Kind::Nails:
+      case VZTryOnPipeline::Drawing::Kind::Nails: {
+        // The nails placed, sized and painted as the photo try-on paints them, on this frame.
+        std::shared_ptr<const VZNailPainter> painter;
+        {
+          std::lock_guard<std::mutex> lock(frameMutex_);
+          painter = painter_;
+        }
+        std::vector<VZNailPainter::Nail> nails;
+        if (painter && frame)
+          nails = VZTryOnPipeline::paintNails(*painter, *frame, result.handMask, step.points, step.angles,
+                                              pipeline_->frameLoop()->bottomData());
+        auto pictures = VZTryOnPipeline::picturesOf(nails);
+        {
+          std::lock_guard<std::mutex> lock(frameMutex_);
+          lastNails_ = std::move(nails);
+        }
         // Each drawing block carries its own frame's lists.
-        kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles)] {
-          glDraw->drawWithPointArray(points, angles);
-        });
+        kit::RunLoop::main().post(
+            [glDraw, points = std::move(step.points), angles = std::move(step.angles), pictures = std::move(pictures)] {
+              glDraw->drawWithPaintedNails(points, angles, pictures);
+            });
         break;
+      }
     }
   }
 }
@@ -87,7 +119,7 @@ bool VZCameraMainViewController::processImage(const BGRAVideoFrame& frame,
   }
   if (pageIndex_ == 1) {
     showFrame(pipeline_->processPageOneFrame(static_cast<double>(frame.width), static_cast<double>(frame.height)),
-              glDraw);
+              glDraw, nullptr);
     return true;
   }
   if (pageIndex_ != 0) return true;
@@ -104,7 +136,7 @@ bool VZCameraMainViewController::processImage(const BGRAVideoFrame& frame,
     }
     touch->threshold = camera ? camera->lengthofPan() : 0;
   }
-  showFrame(pipeline_->processFrame(frame, touch), glDraw);
+  showFrame(pipeline_->processFrame(frame, touch), glDraw, &frame);
   return true;
 }
 

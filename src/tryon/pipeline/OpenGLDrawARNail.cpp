@@ -59,6 +59,16 @@ void OpenGLDrawARNail::drawWithPointArray(const SimpleVisualizationController::P
   }
 }
 
+void OpenGLDrawARNail::drawWithPaintedNails(const SimpleVisualizationController::PointList& points,
+                                            const SimpleVisualizationController::AngleList& angles,
+                                            const std::vector<VZNailPicture>& pictures) {
+  if (auto c = visualizationController()) {
+    c->setPointArray(points, angles);
+    c->setNailPictures(pictures);
+    c->drawFrame();
+  }
+}
+
 void OpenGLDrawARNail::update2DTexture(const std::vector<std::string>& paths) {
   if (auto c = visualizationController()) c->update2DTexture(paths);
 }

@@ -40,6 +40,11 @@ class OpenGLDrawARNail : public kit::Object {
   void drawWithPointArray(const SimpleVisualizationController::PointList& points,
                           const SimpleVisualizationController::AngleList& angles,
                           const SimpleVisualizationController::PointList& bottoms);
+  // Nails painted on the camera frame: nail i drawn from its picture where it has one (the design
+  // at point i, at the nail size, where it has none), then a frame drawn.
+  void drawWithPaintedNails(const SimpleVisualizationController::PointList& points,
+                            const SimpleVisualizationController::AngleList& angles,
+                            const std::vector<VZNailPicture>& pictures);
   void update2DTexture(const std::vector<std::string>& paths);
   void update3DTexture(const std::vector<std::string>& paths);
   void setNailSizeWidth(float width, float height);

@@ -155,6 +155,35 @@ void SimpleVisualizationController::setPointArray(const PointList& points, const
   std::lock_guard lock(m_lock);
   angles_ = std::move(a);
   points_ = std::move(p);
+  dropPictures();
+}
+
+void SimpleVisualizationController::dropPictures() {
+  for (auto& t : pictures_) deleteTexture(t.name);
+  pictures_.clear();
+}
+
+void SimpleVisualizationController::setNailPictures(const std::vector<VZNailPicture>& pictures) {
+  std::lock_guard lock(m_lock);
+  dropPictures();
+  for (const auto& p : pictures) {
+    PictureTexture t;
+    if (p.picture && !p.picture->isEmpty() && !p.rect.isEmpty() && m_glview && m_glview->context()) {
+      kit::GLRenderThread::shared().perform([&] {
+        kit::GLContext::setCurrentContext(m_glview->context());
+        if (auto info = kit::GLTextureLoader::textureWithImage(*p.picture))
+          t = {static_cast<int32_t>(info->name), p.rect};
+      });
+    }
+    pictures_.push_back(t);
+  }
+}
+
+std::vector<kit::Rect> SimpleVisualizationController::nailPictureRects() const {
+  std::lock_guard lock(m_lock);
+  std::vector<kit::Rect> rects;
+  for (const auto& t : pictures_) rects.push_back(t.name ? t.rect : kit::Rect{});
+  return rects;
 }
 
 void SimpleVisualizationController::setPointArray(const PointList& points, const AngleList& angles,
@@ -166,6 +195,7 @@ void SimpleVisualizationController::setPointArray(const PointList& points, const
   angles_ = std::move(a);
   points_ = std::move(p);
   bottoms_ = std::move(b);
+  dropPictures();
 }
 
 void SimpleVisualizationController::setDraw2DNail(bool draw2D) {
@@ -188,6 +218,7 @@ void SimpleVisualizationController::pauseGL() {
   std::lock_guard lock(m_lock);
   points_ = std::move(p);
   angles_ = std::move(a);
+  dropPictures();
 }
 
 void SimpleVisualizationController::drawFrame() {
@@ -236,6 +267,10 @@ void SimpleVisualizationController::draw2DNail() {
   kit::GLRenderThread::shared().perform([&] {
     kit::GLContext::setCurrentContext(m_glview->context());
     for (size_t i = 0; i < n; ++i) {
+      if (i < pictures_.size() && pictures_[i].name != 0) {
+        drawPicture(pictures_[i], wf, hf, iw, ih);
+        continue;
+      }
       // A texture that failed to load leaves its nail undrawn.
       if (textures[i] == 0) continue;
       loadProjection(static_cast<float>(wf), static_cast<float>(hf));
@@ -268,8 +303,37 @@ void SimpleVisualizationController::draw2DNail() {
   });
 }
 
+void SimpleVisualizationController::drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih) {
+  // Upright over its rectangle: the rectangle's middle placed as a nail point is, at angle 0, with
+  // the frame's pixels turned into the view's points along each of the image's axes.
+  const float w = static_cast<float>(t.rect.width() * hf / ih) / 2,
+              h = static_cast<float>(t.rect.height() * wf / iw) / 2;
+  const GLfloat vertices[8] = {-w, -h, w, -h, -w, h, w, h};
+  const GLfloat coords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  loadProjection(static_cast<float>(wf), static_cast<float>(hf));
+  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.name));
+  const double px = t.rect.midX(), py = t.rect.midY();
+  glTranslatef(static_cast<float>(py * wf / iw), static_cast<float>((ih - px) * hf / ih), 0);
+  glRotatef(180, 0, 0, 1);
+  glRotatef(90, 0, 0, 1);
+  glEnable(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glColor4f(1, 1, 1, 1);
+  glVertexPointer(2, GL_FLOAT, 0, vertices);
+  glTexCoordPointer(2, GL_FLOAT, 0, coords);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+}
+
 void SimpleVisualizationController::freeBuffer() {
   std::lock_guard lock(m_lock);
+  dropPictures();
   for (int32_t name : textures3D_) deleteTexture(name);
   for (int32_t name : textures2D_) deleteTexture(name);
   textures3D_.clear();

@@ -13,6 +13,7 @@
 #include "kit/core/Make.h"
 #include "kit/gl/GLTextureLoader.h"
 #include "kit/graphics/Image.h"
+#include "tryon/pipeline/VZNailPicture.h"
 
 class EAGLView;
 
@@ -44,8 +45,14 @@ class SimpleVisualizationController : public kit::Object {
 
   void setImageSize(const kit::Size& size);
   void setNailSizeWidth(float width, float height);
+  // A new list of nails drops the pictures of the last (setNailPictures).
   void setPointArray(const PointList& points, const AngleList& angles);
   void setPointArray(const PointList& points, const AngleList& angles, const PointList& bottoms);
+  // Nails painted on the camera frame (camera-image pixels, as the points): entry i, when it holds a
+  // picture, is drawn in place of nail i's design, upright over its rectangle; an empty entry leaves
+  // nail i drawn from the design at its point, at the nail size.
+  void setNailPictures(const std::vector<VZNailPicture>& pictures);
+  std::vector<kit::Rect> nailPictureRects() const;
   void setDraw2DNail(bool draw2D);
   void setMaxTextureNum(int32_t count);
 
@@ -89,12 +96,19 @@ class SimpleVisualizationController : public kit::Object {
   void setBackImage(kit::ImagePtr image) { backImage_ = std::move(image); }
 
  private:
+  // The nails' own pictures, uploaded as textures of their own: name 0 where there is none.
+  struct PictureTexture {
+    int32_t name = 0;
+    kit::Rect rect;
+  };
   // Loads five textures from files (or named resources); a picture that cannot be read or
   // loaded gives the name 0, and its nail is not drawn.
   TextureTable loadTable(const std::vector<std::string>& entries, bool namedResources);
   int32_t loadTexture(const std::string& entry, bool namedResource);
   void deleteTexture(int32_t name);
   void loadProjection(float w, float h);
+  void dropPictures();  // under m_lock
+  void drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih);
 
   std::shared_ptr<EAGLView> m_glview;
   uint32_t m_backgroundTextureId = 0;
@@ -112,6 +126,7 @@ class SimpleVisualizationController : public kit::Object {
   std::shared_ptr<const PointList> points_ = std::make_shared<PointList>();
   std::shared_ptr<const AngleList> angles_ = std::make_shared<AngleList>();
   std::shared_ptr<const PointList> bottoms_ = std::make_shared<PointList>();
+  std::vector<PictureTexture> pictures_;
   TextureTable textures2D_;
   TextureTable textures3D_;
   kit::GLTextureInfo textureInfo_;

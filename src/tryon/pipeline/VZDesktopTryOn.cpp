@@ -15,17 +15,6 @@ double ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The detector's hand mask as one 8-bit channel (empty without one).
-cv::Mat handMaskOf(const kit::ImagePtr& image) {
-  if (!image || image->isEmpty()) return {};
-  const cv::Mat& m = kit::matOf(*image);
-  if (m.empty() || m.depth() != CV_8U) return {};
-  if (m.channels() == 1) return m;
-  cv::Mat one;
-  cv::extractChannel(m, one, 0);
-  return one;
-}
-
 // Paints a nail for each tip that has an angle (the facade gives at most five angles) into the
 // frame, which is this call's own copy of the picture, and gives them in the picture's pixels.
 std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const VZPictureFrame& pf,
@@ -36,7 +25,7 @@ std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const
   std::vector<VZNailPainter::Finger> fingers;
   for (size_t i = 0; i < count; ++i) fingers.push_back({tips[i], i < bottoms.size() ? bottoms[i] : tips[i]});
   cv::Mat frame = kit::matOf(*pf.frameImage());
-  const auto painted = painter.paint(frame, handMaskOf(handMask), fingers, timing);
+  const auto painted = painter.paint(frame, VZTryOnPipeline::handMaskOf(handMask), fingers, timing);
   std::vector<VZDesktopTryOn::Nail> nails;
   for (size_t i = 0; i < count; ++i) {
     const auto& p = painted[i];

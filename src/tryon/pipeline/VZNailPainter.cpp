@@ -7,6 +7,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "kit/graphics/ImageCV.h"
+
 // One nail picture: its painted box only (the part with any coverage), premultiplied.
 struct VZNailPainter::Design {
   cv::Mat bgra;  // CV_8UC4, straight colour
@@ -442,6 +444,20 @@ VZNailPainter::~VZNailPainter() = default;
 
 std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::Mat& handMask,
                                                       const std::vector<Finger>& fingers, Timing* timing) const {
+  return paintNails(frame, handMask, fingers, timing, false);
+}
+
+std::vector<VZNailPainter::Nail> VZNailPainter::paintPictures(const cv::Mat& frame, const cv::Mat& handMask,
+                                                              const std::vector<Finger>& fingers,
+                                                              Timing* timing) const {
+  // Only read: with pictures, paintNails writes into them and never into the frame.
+  cv::Mat read = frame;
+  return paintNails(read, handMask, fingers, timing, true);
+}
+
+std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const cv::Mat& handMask,
+                                                           const std::vector<Finger>& fingers, Timing* timing,
+                                                           bool pictures) const {
   std::vector<Nail> nails(fingers.size());
   Timing t;
   if (frame.empty() || frame.type() != CV_8UC4 || handMask.empty() || handMask.type() != CV_8UC1 || designs_.empty()) {
@@ -555,11 +571,13 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
     const double mean = std::max(cv::mean(luma, plate)[0], 1e-3);
     const double exposure = std::clamp(mean / kWellLitNail, 0.6, 1.15);
     double sx = 0, sy = 0, sw = 0;
+    cv::Mat own;
+    if (pictures) own = cv::Mat(roi.size(), CV_8UC4, cv::Scalar::all(0));
     for (int y = 0; y < roi.height; ++y) {
       const cv::Vec4b* d = laid.ptr<cv::Vec4b>(y);
       const float* c = clip.ptr<float>(y);
       const float* l = luma.ptr<float>(y);
-      cv::Vec4b* p = region.ptr<cv::Vec4b>(y);
+      cv::Vec4b* p = pictures ? own.ptr<cv::Vec4b>(y) : region.ptr<cv::Vec4b>(y);
       for (int x = 0; x < roi.width; ++x) {
         const double a = d[x][3] / 255.0 * c[x];
         if (a <= 1.0 / 512) continue;
@@ -569,14 +587,18 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::
         for (int ch = 0; ch < 3; ++ch) {
           const double colour = d[x][ch] / 255.0 * light;
           const double lit = colour + (1 - colour) * gloss;
-          p[x][ch] = cv::saturate_cast<uchar>(255 * (a * lit) + p[x][ch] * (1 - a));
+          p[x][ch] = pictures ? cv::saturate_cast<uchar>(255 * lit)
+                              : cv::saturate_cast<uchar>(255 * (a * lit) + p[x][ch] * (1 - a));
         }
+        if (pictures) p[x][3] = cv::saturate_cast<uchar>(255 * a);
         sx += a * x, sy += a * y, sw += a;
       }
     }
     if (sw > 0) {
       n.painted = true;
       n.centre = {roi.x + sx / sw, roi.y + sy / sw};
+      if (pictures)
+        n.picture = {kit::imageFromMat(own), {double(roi.x), double(roi.y), double(roi.width), double(roi.height)}};
     }
     const auto t3 = Clock::now();
     t.drawMs += ms(t0, t1) + ms(t2, t3);

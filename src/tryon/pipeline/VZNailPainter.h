@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/core/Geometry.h"
+#include "tryon/pipeline/VZNailPicture.h"
 
 namespace cv {
 class Mat;
@@ -31,6 +32,7 @@ class VZNailPainter {
     double fingerWidth = 0;
     double width = 0, length = 0;  // the nail as sized from the finger
     bool plateFound = false;       // clipped to the plate found in the photograph, not the predicted shape
+    VZNailPicture picture;         // paintPictures(): the paint laid on the nail, over the frame's pixels
   };
   // Milliseconds spent in one paint() call: the finger measures and drawing, and the plate finding.
   struct Timing {
@@ -55,8 +57,14 @@ class VZNailPainter {
   // (8-bit, non-zero on the hand, any size: it is stretched over the frame).
   std::vector<Nail> paint(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
                           Timing* timing = nullptr) const;
+  // The same nails, sized, placed and clipped alike, each painted as a picture of its own (its
+  // `picture`) and the frame left as it is: what the camera's GL view lays over the live picture.
+  std::vector<Nail> paintPictures(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
+                                  Timing* timing = nullptr) const;
 
  private:
   struct Design;
+  std::vector<Nail> paintNails(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
+                               Timing* timing, bool pictures) const;
   std::vector<std::shared_ptr<Design>> designs_;
 };

@@ -82,11 +82,25 @@ const cv::Mat& coverageTable() {
 
 // The squares of a frame of `frame` pixels that nails drawn at `points` (its pixels) may cover:
 // each nail's rectangle turns about its tip, so a square of its half diagonal round the tip holds it
-// at every angle. Squares that overlap are joined, so that no pixel is laid over twice.
-std::vector<cv::Rect> coveredSquares(const std::vector<kit::Point>& points, double halfDiagonal, cv::Size frame) {
+// at every angle; a nail drawn from its own picture covers that picture's rectangle (`rects`, its
+// pixels, empty for none) and a pixel round it. Squares that overlap are joined, so that no pixel
+// is laid over twice.
+std::vector<cv::Rect> coveredSquares(const std::vector<kit::Point>& points, const std::vector<kit::Rect>& rects,
+                                     double halfDiagonal, cv::Size frame) {
   std::vector<cv::Rect> squares;
   const cv::Rect all(0, 0, frame.width, frame.height);
-  for (const auto& p : points) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    const kit::Point& p = points[i];
+    if (i < rects.size() && !rects[i].isEmpty()) {
+      const kit::Rect& r = rects[i];
+      if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
+        continue;
+      const int x0 = cvFloor(std::clamp(r.minX(), -1e6, 1e6)) - 1, y0 = cvFloor(std::clamp(r.minY(), -1e6, 1e6)) - 1;
+      const int x1 = cvCeil(std::clamp(r.maxX(), -1e6, 1e6)) + 1, y1 = cvCeil(std::clamp(r.maxY(), -1e6, 1e6)) + 1;
+      const cv::Rect s = cv::Rect(x0, y0, x1 - x0, y1 - y0) & all;
+      if (!s.empty()) squares.push_back(s);
+      continue;
+    }
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const double x = std::clamp(p.x, -1e6, 1e6), y = std::clamp(p.y, -1e6, 1e6);
     const int x0 = cvFloor(x - halfDiagonal), y0 = cvFloor(y - halfDiagonal);
@@ -118,17 +132,24 @@ cv::Rect inFramebuffer(const cv::Rect& r, double kx, double ky, cv::Size framebu
 // The squares of a frame of `frame` pixels round nails at `points`, given in the pixels of a frame
 // of `pointsFrame`, with the renderer's nail size.
 std::vector<cv::Rect> nailSquares(const SimpleVisualizationController& controller, std::vector<kit::Point> points,
-                                  kit::Size pointsFrame, cv::Size frame) {
+                                  std::vector<kit::Rect> rects, kit::Size pointsFrame, cv::Size frame) {
   if (frame.empty() || pointsFrame.width <= 0 || pointsFrame.height <= 0) return {};
   const double pixelsPerPoint = std::max(frame.width, frame.height) / VZTryOnCompositor::kViewLongSide;
   const double halfDiagonal = 0.5 * std::hypot(controller.nailWidth(), controller.nailHeight()) * pixelsPerPoint + 1;
-  for (auto& p : points) p = {p.x * frame.width / pointsFrame.width, p.y * frame.height / pointsFrame.height};
-  return coveredSquares(points, halfDiagonal, frame);
+  const double kx = frame.width / pointsFrame.width, ky = frame.height / pointsFrame.height;
+  for (auto& p : points) p = {p.x * kx, p.y * ky};
+  for (auto& r : rects) r = {r.x() * kx, r.y() * ky, r.width() * kx, r.height() * ky};
+  return coveredSquares(points, rects, halfDiagonal, frame);
 }
 
 }  // namespace
 
 void VZTryOnCompositor::drawNails(const std::vector<kit::Point>& tips, const std::vector<float>& angles) {
+  drawPaintedNails(tips, angles, {});
+}
+
+void VZTryOnCompositor::drawPaintedNails(const std::vector<kit::Point>& tips, const std::vector<float>& angles,
+                                         const std::vector<VZNailPicture>& pictures) {
   const auto controller = facade_->visualizationController();
   const int fw = view_->framebufferWidth(), fh = view_->framebufferHeight();
   if (!controller || fw <= 0 || fh <= 0) return;
@@ -136,7 +157,9 @@ void VZTryOnCompositor::drawNails(const std::vector<kit::Point>& tips, const std
   // it is ever read.
   const cv::Size frame(cvRound(frameSize_.width), cvRound(frameSize_.height));
   cv::Rect box;
-  for (const auto& s : nailSquares(*controller, tips, frameSize_, frame)) box |= s;
+  std::vector<kit::Rect> rects;
+  for (const auto& p : pictures) rects.push_back(p.picture ? p.rect : kit::Rect{});
+  for (const auto& s : nailSquares(*controller, tips, rects, frameSize_, frame)) box |= s;
   if (!box.empty()) {
     const double kx = double(fw) / frame.width, ky = double(fh) / frame.height;
     box = inFramebuffer(box, kx, ky, {fw, fh});
@@ -153,7 +176,7 @@ void VZTryOnCompositor::drawNails(const std::vector<kit::Point>& tips, const std
     });
   };
   scissor(true);
-  facade_->drawWithPointArray(tips, angles);
+  facade_->drawWithPaintedNails(tips, angles, pictures);
   scissor(false);
 }
 
@@ -168,7 +191,8 @@ void VZTryOnCompositor::composeInto(cv::Mat& base) const {
   const int fw = view_->framebufferWidth(), fh = view_->framebufferHeight();
   if (!controller || !controller->draw2D() || base.empty() || fw <= 0 || fh <= 0) return;
   const double kx = double(fw) / base.cols, ky = double(fh) / base.rows;
-  const auto squares = nailSquares(*controller, controller->m_pointArray(), frameSize_, base.size());
+  const auto squares =
+      nailSquares(*controller, controller->m_pointArray(), controller->nailPictureRects(), frameSize_, base.size());
   Buffers& b = *buffers_;
   b.read.resize(squares.size());
   bool read = false;

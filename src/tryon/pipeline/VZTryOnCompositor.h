@@ -6,6 +6,7 @@
 
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
+#include "tryon/pipeline/VZNailPicture.h"
 
 namespace cv {
 class Mat;
@@ -36,6 +37,10 @@ class VZTryOnCompositor {
   // The facade's drawing of nails at `tips` (frame pixels) turned by `angles`, clearing and drawing
   // only round them: what composing reads back.
   void drawNails(const std::vector<kit::Point>& tips, const std::vector<float>& angles);
+  // The camera's drawing of nails painted on the frame (VZTryOnPipeline::paintNails): each from its
+  // picture, or from the design at its tip where it has none.
+  void drawPaintedNails(const std::vector<kit::Point>& tips, const std::vector<float>& angles,
+                        const std::vector<VZNailPicture>& pictures);
   // The last presented GL frame over the camera frame (both frame-sized, landscape).
   kit::ImagePtr compose(const kit::Image& cameraFrame) const;
   // The same, drawn straight into the pixels of a frame (BGRA, landscape) that nothing else reads.

@@ -1,6 +1,10 @@
 #include "tryon/pipeline/VZTryOnPipeline.h"
 
+#include <algorithm>
+#include <opencv2/core.hpp>
 #include <utility>
+
+#include "kit/graphics/ImageCV.h"
 
 #include "kit/core/Make.h"
 #include "vision/BGRAVideoFrame.h"
@@ -49,6 +53,36 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
     if (auto b = facade->getNailsBottom_test()) d.detection.bottoms = *b;
   }
   return d;
+}
+
+cv::Mat VZTryOnPipeline::handMaskOf(const kit::ImagePtr& image) {
+  if (!image || image->isEmpty()) return {};
+  const cv::Mat& m = kit::matOf(*image);
+  if (m.empty() || m.depth() != CV_8U) return {};
+  if (m.channels() == 1) return m;
+  cv::Mat one;
+  cv::extractChannel(m, one, 0);
+  return one;
+}
+
+std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const VZNailPainter& painter, const BGRAVideoFrame& frame,
+                                                             const kit::ImagePtr& handMask,
+                                                             const std::vector<kit::Point>& points,
+                                                             const std::vector<float>& angles,
+                                                             const std::vector<kit::Point>& bottoms) {
+  const size_t count = std::min(points.size(), angles.size());
+  if (!frame.data || frame.width == 0 || frame.height == 0 || count == 0) return {};
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < count; ++i) fingers.push_back({points[i], i < bottoms.size() ? bottoms[i] : points[i]});
+  const cv::Mat pixels(static_cast<int>(frame.height), static_cast<int>(frame.width), CV_8UC4,
+                       const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
+  return painter.paintPictures(pixels, handMaskOf(handMask), fingers);
+}
+
+std::vector<VZNailPicture> VZTryOnPipeline::picturesOf(const std::vector<VZNailPainter::Nail>& nails) {
+  std::vector<VZNailPicture> pictures;
+  for (const auto& n : nails) pictures.push_back(n.painted ? n.picture : VZNailPicture{});
+  return pictures;
 }
 
 VZTryOnPipeline::Frame VZTryOnPipeline::processFrame(const BGRAVideoFrame& frame, const std::optional<Touch>& touch) {

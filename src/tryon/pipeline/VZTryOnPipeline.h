@@ -8,8 +8,12 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Image.h"
+#include "tryon/pipeline/VZNailPainter.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 
+namespace cv {
+class Mat;
+}
 class KM2DNailBridge;
 struct BGRAVideoFrame;
 
@@ -55,6 +59,19 @@ class VZTryOnPipeline {
 
   // Finds the hand in one frame: automatically, or by the touch mode's colour and threshold.
   static Detected detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
+
+  // The nails of one frame as the photo try-on paints them (sized from each finger and clipped to
+  // its plate), each as a picture of its own, the frame left as it is: one nail per index present
+  // in both lists, the bases in the same order. A nail whose finger could not be measured has no
+  // picture: the GL view draws the design at its point, at the camera's fixed nail size.
+  static std::vector<VZNailPainter::Nail> paintNails(const VZNailPainter& painter, const BGRAVideoFrame& frame,
+                                                     const kit::ImagePtr& handMask,
+                                                     const std::vector<kit::Point>& points,
+                                                     const std::vector<float>& angles,
+                                                     const std::vector<kit::Point>& bottoms);
+  static std::vector<VZNailPicture> picturesOf(const std::vector<VZNailPainter::Nail>& nails);
+  // The detector's hand mask as one 8-bit channel (empty without one).
+  static cv::Mat handMaskOf(const kit::ImagePtr& image);
 
   // A frame of the detection page (page 0).
   Frame processFrame(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);

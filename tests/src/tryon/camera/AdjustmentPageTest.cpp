@@ -35,6 +35,7 @@
 #include "tryon/camera/VZEditNailView.h"
 #include "tryon/camera/VZMenuView.h"
 #include "tryon/pipeline/EAGLView.h"
+#include "tryon/pipeline/VZNailPainter.h"
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/camera/VZHeaderView.h"
@@ -130,8 +131,10 @@ class AdjustmentPage : public ::testing::Test {
   }
 
   // Opens the page over a plain root screen, as the camera pushes it, and lets the bars slide in.
-  void open(const Hand& h, int64_t pageIndex = 0, int64_t design = 0, kit::Size frame = {1280, 720}) {
+  void open(const Hand& h, int64_t pageIndex = 0, int64_t design = 0, kit::Size frame = {1280, 720},
+            std::vector<double> nailWidths = {}) {
     VZCameraEditArray array;
+    array.nailWidths = std::move(nailWidths);
     array.sourceImage = shot;
     array.pageIndex = pageIndex;
     array.nailIndex = design;
@@ -260,6 +263,27 @@ TEST_F(AdjustmentPage, StickersLandOnTheDetectedNailsOnShortAndTallScreens) {
     EXPECT_NEAR(nail->endDeltaAngle(), M_PI / 2, 1e-6);
     window->setHidden(true);
     window = nullptr;
+  }
+}
+
+TEST_F(AdjustmentPage, StickersOfNailsMeasuredOnTheirFingersAreAsWideAsTheirNails) {
+  // The photo area is 375 x 464: the 3:4 photo 348 wide shows the frame's 720 rows. A sticker's
+  // picture paints its nail over 0.78 of its width; its size stays within the pinch's range.
+  const double perPixel = 348.0 / 720;
+  const struct {
+    double nailWidth;  // frame pixels; 0: not measured
+    double sticker;    // points
+  } cases[] = {{0, 22 * 464.0 / 500}, {40, 40 * perPixel / 0.78}, {200, 50}, {5, 10}};
+  Hand h = hand(4);
+  std::vector<double> widths;
+  for (const auto& c : cases) widths.push_back(c.nailWidth);
+  open(h, 0, 0, {1280, 720}, widths);
+  waitOutTip();
+  for (size_t i = 0; i < 4; ++i) {
+    auto nail = slot(int64_t(i));
+    ASSERT_TRUE(nail) << i;
+    EXPECT_NEAR(nail->endScaleSize().width, cases[i].sticker, 1e-6) << "nail " << cases[i].nailWidth;
+    EXPECT_NEAR(nail->endScaleSize().height, 2 * cases[i].sticker, 1e-6) << "nail " << cases[i].nailWidth;
   }
 }
 
@@ -596,13 +620,16 @@ TEST_F(TryOnShot, AGoodShotOpensTheAdjustmentPageWithTheTenEntriesAndTheLastFram
   lqtest::clock().advance(1.81);
   screen->didClickItemAtIndex(1);
 
-  // Frames of the hand until the loop has nails, then the shot.
+  // Frames of the hand until the loop has drawn nails sized from their fingers, then the shot.
   const auto hand = lqtest::SyntheticHand::generate({});
   ASSERT_TRUE(lqtest::runUntil([&] {
     push(hand.frame);
-    return !screen->frameLoop()->snapshot().tips.empty();
+    const auto nails = screen->lastNails();
+    return !screen->frameLoop()->snapshot().tips.empty() &&
+           std::any_of(nails.begin(), nails.end(), [](const auto& n) { return n.painted; });
   }));
   const auto detections = screen->frameLoop()->snapshot();
+  const auto nails = screen->lastNails();
   kit::input::tap(screen->menuView()->centerActionBtn());
   ASSERT_TRUE(push(hand.frame));
   ASSERT_TRUE(lqtest::runUntil([&] { return screen->editView() != nullptr; }));
@@ -614,9 +641,23 @@ TEST_F(TryOnShot, AGoodShotOpensTheAdjustmentPageWithTheTenEntriesAndTheLastFram
   EXPECT_EQ(page->m_nailIndex(), 1);
   EXPECT_EQ(page->m_imageSize(), (kit::Size{1280, 720}));
   EXPECT_EQ(&page->designLists(), screen->designLists().get()) << "shared, not copied";
-  EXPECT_EQ(page->m_pointArray(), detections.tips);
+  // A nail measured on its finger hands over its free edge, its finger's angle and its width; the
+  // others their detected tip and angle.
+  ASSERT_EQ(page->m_pointArray().size(), detections.tips.size());
   ASSERT_EQ(page->m_angleArray().size(), detections.angles.size());
-  for (size_t i = 0; i < detections.angles.size(); ++i) EXPECT_EQ(page->m_angleArray()[i], detections.angles[i]);
+  for (size_t i = 0; i < detections.tips.size(); ++i) {
+    SCOPED_TRACE("nail " + std::to_string(i));
+    if (i < nails.size() && nails[i].painted) {
+      const auto& n = nails[i];
+      const double a = n.angle * M_PI / 180, inset = VZNailPainter::kFreeEdgeInset * n.fingerWidth;
+      EXPECT_NEAR(page->m_pointArray()[i].x, n.end.x + inset * std::sin(a), 1e-9);
+      EXPECT_NEAR(page->m_pointArray()[i].y, n.end.y + inset * std::cos(a), 1e-9);
+      EXPECT_EQ(page->m_angleArray()[i], n.angle);
+    } else {
+      EXPECT_EQ(page->m_pointArray()[i], detections.tips[i]);
+      EXPECT_EQ(page->m_angleArray()[i], detections.angles[i]);
+    }
+  }
   lqtest::clock().advance(0.41);
   EXPECT_TRUE(page->imageWillBeSave());
   EXPECT_EQ(page->imageWillBeSave()->pixelWidth(), 720);

@@ -182,21 +182,27 @@ TEST_F(TryOnScreenFramesTest, DrawnScreenShowsTheDesignOnEveryNail) {
   const auto& design = screen->designLists()->nailsTextureName_2d.at(size_t(screen->nailIndex_2d()));
   for (size_t k = 0; k < 5; ++k) {
     SCOPED_TRACE("nail " + std::to_string(k));
-    // The colours of the design's picture for this finger.
+    // The colours of the design's picture for this finger, lit by the nail (darker or brighter).
     cv::Mat texture = cv::imread(design.at(k), cv::IMREAD_UNCHANGED);
     ASSERT_EQ(texture.type(), CV_8UC4);
     const auto ofDesign = [&](const cv::Vec4b& seen) {
+      const cv::Vec3d s(seen[0], seen[1], seen[2]);
       for (int y = 0; y < texture.rows; ++y)
         for (int x = 0; x < texture.cols; ++x) {
           const auto& t = texture.at<cv::Vec4b>(y, x);
-          if (t[3] > 240 && std::abs(t[0] - seen[0]) <= 24 && std::abs(t[1] - seen[1]) <= 24 &&
-              std::abs(t[2] - seen[2]) <= 24)
-            return true;
+          const cv::Vec3d c(t[0], t[1], t[2]);
+          if (t[3] < 240 || c.dot(c) == 0) continue;
+          const double light = std::clamp(s.dot(c) / c.dot(c), 0.55, 1.2);
+          if (cv::norm(s - light * c, cv::NORM_INF) <= 24) return true;
         }
       return false;
     };
     // Where the painted nail's middle lies: frame pixels, the view's points, the screen's pixels.
-    const kit::Point c = VZTryOnCompositor::paintedNailCentre(points[k], angles[k], size);
+    const auto nails = screen->lastNails();
+    ASSERT_EQ(nails.size(), 5u);
+    EXPECT_TRUE(nails[k].painted) << "sized from its finger and painted";
+    const kit::Point c =
+        nails[k].painted ? nails[k].centre : VZTryOnCompositor::paintedNailCentre(points[k], angles[k], size);
     const kit::Rect b = glView->bounds();
     const kit::Point onScreen =
         glView->convertPoint({c.x / size.width * b.width(), c.y / size.height * b.height()}, nullptr);

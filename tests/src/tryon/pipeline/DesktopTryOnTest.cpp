@@ -10,10 +10,13 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "support/SyntheticHand.h"
+#include "support/TestEnvironment.h"
 #include "tryon/camera/VZPictureFrame.h"
 #include "tryon/pipeline/OpenGLDrawARNail.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
+#include "tryon/pipeline/VZNailPainter.h"
 #include "tryon/pipeline/VZTryOnCompositor.h"
+#include "tryon/pipeline/VZTryOnPipeline.h"
 
 namespace {
 
@@ -397,6 +400,58 @@ TEST(PictureFrame, PortraitPicturesTurnCounterClockwiseWithPaddedRows) {
   EXPECT_EQ(pf->toPicture(kit::Point{0, 0}), (kit::Point{29, 0}));
   EXPECT_DOUBLE_EQ(pf->toPictureAngle(0), -90);
   EXPECT_DOUBLE_EQ(pf->toPictureAngle(-120), 150);
+}
+
+TEST(DesktopTryOn, CameraDrawingPaintsTheNailsWhereThePhotoTryOnPaintsThem) {
+  // One picture through the camera's drawing (detection, the nails painted on the frame as
+  // pictures, drawn by GL and read back over the frame) and through the photo try-on: each painted
+  // nail's middle (weighted by its coverage) lies in the same place, within 0.05 nail widths.
+  cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
+  ASSERT_FALSE(photo.empty());
+  cv::cvtColor(photo, photo, cv::COLOR_BGR2BGRA);
+  lqtest::SyntheticHand::Params p;
+  p.width = 1280, p.height = 960, p.nailLift = 0.2;
+  const struct {
+    const char* name;
+    cv::Mat picture;
+  } cases[] = {{"hand-002", photo}, {"synthetic hand", lqtest::SyntheticHand::generate(p).frame.clone()}};
+  const auto design = defaultDesign();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto picture = kit::imageFromMat(c.picture);
+    VZDesktopTryOn tryOn(design);
+    const auto photoNails = tryOn.tryOnPhoto(*picture).nails;
+
+    auto pf = VZPictureFrame::fromPicture(*picture);
+    ASSERT_TRUE(pf);
+    const auto d = VZTryOnPipeline::detect(pf->frame());
+    ASSERT_TRUE(d.detection.ok);
+    VZNailPainter painter(design);
+    const auto nails = VZTryOnPipeline::paintNails(painter, pf->frame(), d.handMask, d.detection.tips,
+                                                   d.detection.angles, d.detection.bottoms);
+    const kit::Size size{double(pf->frame().width), double(pf->frame().height)};
+    VZTryOnCompositor compositor(size, design);
+    compositor.drawPaintedNails(d.detection.tips, d.detection.angles, VZTryOnPipeline::picturesOf(nails));
+    const Drawn drawn = drawnOver(compositor, {int(size.width), int(size.height)});
+
+    ASSERT_EQ(nails.size(), photoNails.size());
+    int compared = 0;
+    for (size_t i = 0; i < nails.size(); ++i) {
+      SCOPED_TRACE("nail " + std::to_string(i));
+      ASSERT_EQ(nails[i].painted, photoNails[i].painted);
+      if (!nails[i].painted) continue;
+      const kit::Rect r = nails[i].picture.rect;
+      const cv::Rect roi = cv::Rect(int(r.x()), int(r.y()), int(r.width()), int(r.height())) &
+                           cv::Rect(0, 0, drawn.alpha.cols, drawn.alpha.rows);
+      const cv::Moments m = cv::moments(drawn.alpha(roi));
+      ASSERT_GT(m.m00, 0) << "the camera drew the nail";
+      const kit::Point centre = pf->toPicture({roi.x + m.m10 / m.m00, roi.y + m.m01 / m.m00});
+      const double off = std::hypot(centre.x - photoNails[i].centre.x, centre.y - photoNails[i].centre.y);
+      EXPECT_LE(off, 0.05 * photoNails[i].width) << off << " pixels of a nail " << photoNails[i].width << " wide";
+      ++compared;
+    }
+    EXPECT_GE(compared, 3);
+  }
 }
 
 }  // namespace
