@@ -8,18 +8,20 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "kit/core/Limits.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
-#include "kit/text/FontRegistry.h"
 #include "kit/web/URLRequest.h"
 
 namespace kit {
 namespace {
 
 // The styles every page starts from: block and inline elements, headings, lists, tables, links
-// and the hidden elements, as a phone's browser shows them.
+// and the hidden elements, as a phone's browser shows them. A table's header and footer rows are
+// plain row groups, in the page's order: the engine lays header and footer groups over the body's
+// rows. Form fields are not shown and take no space.
 constexpr const char* kDefaultStyles = R"css(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
@@ -50,22 +52,76 @@ ol { list-style-type: decimal }
 li { display: list-item }
 dd { margin-left: 40px }
 table { display: table; border-collapse: separate; border-spacing: 2px }
-thead { display: table-header-group; vertical-align: middle }
-tbody { display: table-row-group; vertical-align: middle }
-tfoot { display: table-footer-group; vertical-align: middle }
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
 tr { display: table-row; vertical-align: inherit }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px }
 th { text-align: center }
 caption { display: table-caption; text-align: center }
 a:link, a { color: #0000ee; text-decoration: underline; cursor: pointer }
 img { display: inline-block }
-input, button, select, textarea { display: inline-block }
+input, button, select, textarea, option, optgroup { display: none !important }
 )css";
 
-// The application's own face for every CSS family: the CJK face draws Latin and Chinese alike.
-std::string pageFamily(bool bold) {
-  auto face = FontRegistry::shared()->faceFor(bold ? Font::boldSystem(16) : Font::system(16));
-  return face.family;
+// The faces a CSS family list is drawn with: the first generic family of the list, or the first
+// installed family it names, as pango families. Each Latin face is followed by the CJK face of its
+// kind, which draws what the Latin face lacks: Latin letters and punctuation ("’", "·") keep the
+// Latin face, Chinese takes the CJK one. The faces are pinned, as the application's own are.
+constexpr const char* kSansFaces = "DejaVu Sans,Noto Sans CJK SC";
+constexpr const char* kSerifFaces = "DejaVu Serif,Noto Serif CJK SC";
+constexpr const char* kMonospaceFaces = "DejaVu Sans Mono,Noto Sans Mono CJK SC";
+
+const std::set<std::string>& installedFamilies(PangoContext* pango) {
+  thread_local std::set<std::string> names = [pango] {
+    std::set<std::string> found;
+    PangoFontFamily** families = nullptr;
+    int n = 0;
+    pango_font_map_list_families(pango_context_get_font_map(pango), &families, &n);
+    for (int i = 0; i < n; ++i) {
+      gchar* name = g_ascii_strdown(pango_font_family_get_name(families[i]), -1);
+      found.insert(name);
+      g_free(name);
+    }
+    g_free(families);
+    return found;
+  }();
+  return names;
+}
+
+std::string pageFamilies(const char* cssFamilies, PangoContext* pango) {
+  std::string_view list = cssFamilies ? cssFamilies : "";
+  while (!list.empty()) {
+    size_t comma = list.find(',');
+    std::string name(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '"' || c == '\''; }), name.end());
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.erase(0, 1);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "monospace" || name == "ui-monospace") return kMonospaceFaces;
+    if (name == "serif" || name == "ui-serif") return kSerifFaces;
+    if (name == "sans-serif" || name == "system-ui" || name == "ui-sans-serif") return kSansFaces;
+    if (!name.empty() && installedFamilies(pango).count(name)) return name + ",Noto Sans CJK SC";
+  }
+  return kSansFaces;
+}
+
+// Font metrics of a description, measured once per thread (measuring a CJK face lays out text).
+std::pair<int, int> ascentAndDescent(PangoContext* pango, const PangoFontDescription* description) {
+  thread_local std::map<std::string, std::pair<int, int>> measured;
+  char* key = pango_font_description_to_string(description);
+  auto [it, added] = measured.try_emplace(key);
+  g_free(key);
+  if (added) {
+    PangoFontMetrics* m = pango_context_get_metrics(pango, description, nullptr);
+    it->second = {int(std::lround(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE))),
+                  int(std::lround(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)))};
+    pango_font_metrics_unref(m);
+  }
+  return it->second;
+}
+
+bool breaksAtSpaceOnly(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 struct PageFont {
@@ -137,6 +193,55 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
   return own + deepest;
 }
 
+// The engine joins the vertical margins of two blocks that follow each other only when the first
+// could also join its margin with its last child's, that is without a bottom padding or border; a
+// browser joins them always. Moves the later blocks (and what follows them) up by the smaller
+// margin wherever the engine added both, from the innermost boxes out, and returns how much
+// shorter `el` became.
+int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
+  if (depth > limits::kPageDepth + 8) return 0;
+  int shift = 0;
+  litehtml::element::ptr previous;  // the block before, when nothing but blanks came since
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+    auto child = el->get_child(int(i));
+    if (!child || child->get_display() == litehtml::display_none) continue;
+    const auto position = child->get_element_position();
+    if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
+    const int shrunk = joinSiblingMargins(child, depth + 1);
+    child->get_position().y -= shift;
+    const auto display = child->get_display();
+    const bool block = child->get_float() == litehtml::float_none &&
+                       (display == litehtml::display_block || display == litehtml::display_list_item ||
+                        display == litehtml::display_table);
+    if (block) {
+      const int above = previous ? previous->margin_bottom() : 0, below = child->margin_top();
+      if (previous && !previous->collapse_bottom_margin() && above > 0 && below > 0 &&
+          child->get_clear() == litehtml::clear_none) {
+        const auto& p = previous->get_position();
+        const int gap = (child->get_position().y - child->padding_top() - child->border_top()) -
+                        (p.y + p.height + previous->padding_bottom() + previous->border_bottom());
+        if (gap >= above + below) {
+          const int join = std::min(above, below);
+          child->get_position().y -= join;
+          shift += join;
+        }
+      }
+      previous = child;
+      shift += shrunk;
+    } else if (!child->is_white_space() && !child->is_comment()) {
+      previous = nullptr;
+    }
+  }
+  const auto display = el->get_display();
+  const bool grows = (display == litehtml::display_block || display == litehtml::display_list_item) &&
+                     el->get_float() == litehtml::float_none && el->get_css_height().is_predefined();
+  if (!grows || shift <= 0) return 0;
+  auto& box = el->get_position();
+  const int shorter = std::min(shift, box.height);
+  box.height -= shorter;
+  return shorter;
+}
+
 // The text with runs of blanks made one space and the ends trimmed.
 std::string collapsed(const std::string& text) {
   std::string t;
@@ -177,6 +282,20 @@ void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border
   cairo_close_path(c);
 }
 
+// The box cut to the canvas's clip with a wide border round it (user space). Paths far outside the
+// canvas would pass cairo's fixed-point range on a very long page (about 8 million device
+// pixels) and draw garbage; inside the border a cut box draws the same as the whole one.
+litehtml::position nearClip(cairo_t* c, const litehtml::position& p) {
+  constexpr double kBorder = 4096;
+  double x0, y0, x1, y1;
+  cairo_clip_extents(c, &x0, &y0, &x1, &y1);
+  const int left = std::max(p.left(), int(std::floor(x0 - kBorder))),
+            top = std::max(p.top(), int(std::floor(y0 - kBorder)));
+  const int right = std::min(p.right(), int(std::ceil(x1 + kBorder))),
+            bottom = std::min(p.bottom(), int(std::ceil(y1 + kBorder)));
+  return litehtml::position(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
 }  // namespace
 
 // The document container: fonts, text, pictures and boxes through pango and cairo.
@@ -208,20 +327,19 @@ class PageContainer : public litehtml::document_container {
     return l;
   }
 
-  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style italic,
+  litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
     auto* f = new PageFont;
     f->description = pango_font_description_new();
-    pango_font_description_set_family(f->description, pageFamily(weight >= 600).c_str());
+    pango_font_description_set_family(f->description, pageFamilies(faceName, pango).c_str());
     pango_font_description_set_weight(f->description, weight >= 600 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(f->description,
                                      italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(f->description, std::clamp(size, 1, 2000) * double(PANGO_SCALE));
     f->decoration = decoration;
-    PangoFontMetrics* m = pango_context_get_metrics(pango, f->description, nullptr);
-    f->ascent = int(std::lround(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE)));
-    int descent = int(std::lround(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)));
-    f->height = f->ascent + descent;
+    auto [ascent, descent] = ascentAndDescent(pango, f->description);
+    f->ascent = ascent;
+    f->height = ascent + descent;
     if (fm) {
       fm->ascent = f->ascent;
       fm->descent = descent;
@@ -229,8 +347,49 @@ class PageContainer : public litehtml::document_container {
       fm->x_height = std::max(1, int(std::lround(f->ascent * 0.55)));
       fm->draw_spaces = decoration != 0;
     }
-    pango_font_metrics_unref(m);
     return reinterpret_cast<litehtml::uint_ptr>(f);
+  }
+
+  // Words and blanks as the engine places them: a line may break only between words. Latin text
+  // breaks at its blanks; other text where pango's line breaking for Chinese allows, so that a
+  // closing mark ("。", "，", "）") stays with the character before it and an opening one with the
+  // character after it.
+  void split_text(const char* text, const std::function<void(const char*)>& on_word,
+                  const std::function<void(const char*)>& on_space) override {
+    if (!text) return;
+    const std::string_view all(text);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    std::string word;
+    auto flush = [&] {
+      if (!word.empty()) on_word(word.c_str());
+      word.clear();
+    };
+    auto space = [&](char c) {
+      flush();
+      const char s[2] = {c, 0};
+      on_space(s);
+    };
+    if (breaksAtSpaceOnly(all) || !g_utf8_validate(text, gssize(all.size()), nullptr)) {
+      for (char c : all) blank(c) ? space(c) : void(word += c);
+      flush();
+      return;
+    }
+    const glong count = g_utf8_strlen(text, gssize(all.size()));
+    std::vector<PangoLogAttr> attrs(size_t(count) + 1);
+    pango_get_log_attrs(text, int(all.size()), -1, pango_language_from_string("zh-cn"), attrs.data(),
+                        int(attrs.size()));
+    const char* p = text;
+    for (glong i = 0; i < count; ++i) {
+      const char* next = g_utf8_next_char(p);
+      if (next - p == 1 && blank(*p)) {
+        space(*p);
+      } else {
+        if (attrs[size_t(i)].is_line_break) flush();
+        word.append(p, next);
+      }
+      p = next;
+    }
+    flush();
   }
 
   void delete_font(litehtml::uint_ptr h) override {
@@ -349,9 +508,10 @@ class PageContainer : public litehtml::document_container {
     cairo_save(c);
     // The root's background covers the whole canvas, as a browser's does.
     if (!bg.is_root) {
-      roundedRect(c, bg.border_box, bg.border_radius);
+      roundedRect(c, nearClip(c, bg.border_box), bg.border_radius);
       cairo_clip(c);
-      cairo_rectangle(c, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
+      const auto clipBox = nearClip(c, bg.clip_box);
+      cairo_rectangle(c, clipBox.x, clipBox.y, clipBox.width, clipBox.height);
       cairo_clip(c);
     }
     if (bg.color.alpha) {
@@ -402,11 +562,14 @@ class PageContainer : public litehtml::document_container {
       cairo_stroke(c);
       cairo_restore(c);
     };
-    double l = p.left(), t = p.top(), r = p.right(), bt = p.bottom();
-    side(b.top, l, t + b.top.width / 2.0, r, t + b.top.width / 2.0);
-    side(b.bottom, l, bt - b.bottom.width / 2.0, r, bt - b.bottom.width / 2.0);
-    side(b.left, l + b.left.width / 2.0, t, l + b.left.width / 2.0, bt);
-    side(b.right, r - b.right.width / 2.0, t, r - b.right.width / 2.0, bt);
+    // Sides far outside the canvas are left out, long ones cut near it.
+    const auto near = nearClip(c, p);
+    double l = near.left(), t = near.top(), r = near.right(), bt = near.bottom();
+    if (near.width <= 0 || near.height <= 0) return;
+    if (t == p.top()) side(b.top, l, t + b.top.width / 2.0, r, t + b.top.width / 2.0);
+    if (bt == p.bottom()) side(b.bottom, l, bt - b.bottom.width / 2.0, r, bt - b.bottom.width / 2.0);
+    if (l == p.left()) side(b.left, l + b.left.width / 2.0, t, l + b.left.width / 2.0, bt);
+    if (r == p.right()) side(b.right, r - b.right.width / 2.0, t, r - b.right.width / 2.0, bt);
   }
 
   void set_caption(const litehtml::tchar_t* caption) override { title = caption ? caption : ""; }
@@ -532,6 +695,7 @@ double WebDocument::layout(double width) {
   d.document->render(w);
   d.width = std::max(0, d.document->width());
   d.height = std::max(0, d.document->height());
+  if (auto root = d.document->root()) d.height = std::max(0.0, d.height - joinSiblingMargins(root, 0));
   return d.height;
 }
 

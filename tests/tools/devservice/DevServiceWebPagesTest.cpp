@@ -47,6 +47,10 @@ TEST_F(DevServiceWebPages, ActivityPageScrollsAndLinksIntoTheApplication) {
                                    "js-jumptopostdetail://%7B%22post_id%22%3A%221%22%2C%22post_type%22%3A%22plot%22%7D",
                                    "js-jumptogoodsdetail://%7B%22goods_id%22%3A%221%22%2C%22store_id%22%3A%221%22%7D",
                                    "js-jumptocouponsdetail://%7B%22coupons_id%22%3A%221%22%7D"}));
+  // Under the try-on button's padding one margin of 20 points, the larger of its own and the heading's.
+  auto button = web->rectOfText("试戴美甲"), rules = web->rectOfText("活动规则");
+  ASSERT_TRUE(button && rules);
+  EXPECT_NEAR(rules->y() - button->maxY(), 12 + 20, 1);
   // The banner's box shows its plain background until its picture arrives and covers it.
   auto bannerBackground = [&] {
     cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*web, 1, true));

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/web/WebDocument.h"
+
+namespace {
+
+std::unique_ptr<kit::WebDocument> laidOut(const std::string& html, double width = 375) {
+  auto doc = kit::WebDocument::parse(html, "http://t.test/", nullptr);
+  if (doc) doc->layout(width);
+  return doc;
+}
+
+TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
+  // Block 甲 (30 points high), then 乙 and 丙 (20 each); the distance from 甲's text to 丙's.
+  struct Case {
+    const char* first;
+    const char* second;
+    int gaps;  // the two gaps, 甲 to 乙 and 乙 to 丙, together
+  };
+  const Case cases[] = {
+      {"margin-bottom:20px", "margin:10px 0", 20 + 10},
+      {"margin-bottom:20px;padding-bottom:12px", "margin:20px 0", 12 + 20 + 20},
+      {"margin-bottom:20px;border-bottom:2px solid #000", "margin:30px 0 5px;padding:4px 0", 2 + 30 + 4 + 4 + 5},
+      {"margin-bottom:20px;padding-bottom:4px", "margin:0", 4 + 20},
+      {"margin-bottom:20px;padding-bottom:4px", "margin:-8px 0 0", 4 + 20 - 8},
+  };
+  for (const auto& c : cases) {
+    const std::string html = std::string("<body style=\"margin:0;font-size:10px;line-height:10px\"><div style=\"") +
+                             c.first + ";height:30px\">甲</div><div style=\"" + c.second +
+                             ";height:20px\">乙</div><div style=\"height:20px\">丙</div></body>";
+    auto doc = laidOut(html);
+    ASSERT_NE(doc, nullptr);
+    auto first = doc->rectOfText("甲"), third = doc->rectOfText("丙");
+    ASSERT_TRUE(first && third) << c.first;
+    EXPECT_DOUBLE_EQ(third->y() - first->y(), 30 + 20 + c.gaps) << c.first << " / " << c.second;
+    EXPECT_DOUBLE_EQ(doc->height(), 30 + 20 + 20 + c.gaps) << "the page ends with the last block";
+  }
+  // Inside a box of its own the blocks join too, and the box is as much shorter.
+  auto doc = laidOut(R"(<body style="margin:0;line-height:10px;font-size:10px"><div style="padding:1px">
+<p style="margin:0 0 20px;padding:12px 0">甲</p> <p style="margin:20px 0 0">乙</p></div><div>丙</div></body>)");
+  auto first = doc->rectOfText("甲"), third = doc->rectOfText("丙");
+  ASSERT_TRUE(first && third);
+  EXPECT_DOUBLE_EQ(third->y() - first->y(), 10 + 12 + 20 + 10 + 1);
+}
+
+TEST(WebBoxes, FormFieldsTakeNoSpace) {
+  auto doc = laidOut(R"(<html><head><style>
+input, select, textarea, button { display: block; height: 40px; margin: 10px; border: 2px solid red }
+</style></head><body style="margin:0;font-size:10px;line-height:20px"><div>甲</div>
+<form><input value="值"><select><option>选项</option></select><textarea>文字</textarea>
+<button>按钮</button><input type="submit" value="提交"></form><div>乙</div></body></html>)");
+  ASSERT_NE(doc, nullptr);
+  auto first = doc->rectOfText("甲"), second = doc->rectOfText("乙");
+  ASSERT_TRUE(first && second);
+  EXPECT_DOUBLE_EQ(second->y() - first->y(), 20);
+  for (const char* hidden : {"选项", "文字", "按钮"}) EXPECT_FALSE(doc->rectOfText(hidden)) << hidden;
+  EXPECT_DOUBLE_EQ(doc->height(), 40);
+}
+
+TEST(WebBoxes, HeaderAndFooterRowsTakeTheirOwnPlaceInTheTable) {
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:20px"><table style="border-spacing:0">
+<thead><tr><th><p style="margin:0">头一</p></th><th><p style="margin:0">头二</p></th></tr></thead>
+<tbody><tr><td>身一</td><td>身二</td></tr></tbody><tfoot><tr><td>脚一</td><td>脚二</td></tr></tfoot></table></body>)");
+  ASSERT_NE(doc, nullptr);
+  auto head = doc->rectOfText("头一"), head2 = doc->rectOfText("头二"), body = doc->rectOfText("身一"),
+       body2 = doc->rectOfText("身二"), foot = doc->rectOfText("脚一");
+  ASSERT_TRUE(head && head2 && body && body2 && foot);
+  EXPECT_LE(head->maxY(), body->y()) << "the header row above the first row";
+  EXPECT_LE(body->maxY(), foot->y()) << "the footer row below it";
+  EXPECT_NEAR(head2->x(), body2->x(), 1) << "in the same columns";
+  EXPECT_GT(head2->x(), head->maxX() - 1);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/web/WebDocument.h"
+
+namespace {
+
+std::unique_ptr<kit::WebDocument> laidOut(const std::string& body, double width = 375) {
+  auto doc = kit::WebDocument::parse("<html><body style=\"margin:0\">" + body + "</body></html>", "http://t.test/",
+                                     nullptr);
+  if (doc) doc->layout(width);
+  return doc;
+}
+
+// The width the page gives a text of its own element.
+double widthOf(const std::string& style, const std::string& text) {
+  auto doc = laidOut("<span style=\"display:inline-block;" + style + "\">" + text + "</span>");
+  auto r = doc ? doc->rectOfText(text) : std::nullopt;
+  return r ? r->width() : -1;
+}
+
+TEST(WebText, GenericFamiliesTakeTheirKindOfFace) {
+  struct Case {
+    const char* family;
+    bool fixedPitch;
+  };
+  for (const Case& c : {Case{"monospace", true}, Case{"'Courier New', Menlo, monospace", true},
+                        Case{"sans-serif", false}, Case{"Georgia, \"Times New Roman\", serif", false},
+                        Case{"NoSuchFace", false}}) {
+    const std::string style = std::string("font-size:20px;font-family:") + c.family;
+    const double narrow = widthOf(style, "iiiiiiii"), wide = widthOf(style, "MMMMMMMM");
+    ASSERT_GT(narrow, 0) << c.family;
+    if (c.fixedPitch)
+      EXPECT_DOUBLE_EQ(narrow, wide) << c.family << ": every letter as wide as the next";
+    else
+      EXPECT_LT(narrow * 2, wide) << c.family;
+  }
+  EXPECT_NE(widthOf("font-family:serif", "Hamburgefonstiv"), widthOf("font-family:sans-serif", "Hamburgefonstiv"))
+      << "serif and sans-serif are different faces";
+  EXPECT_GT(widthOf("font-family:monospace", "代码"), 0) << "Chinese in a Latin face's list still draws";
+}
+
+TEST(WebText, LatinPunctuationInChineseTextTakesTheLatinFace) {
+  struct Case {
+    const char* mark;
+    bool fullWidth;
+  };
+  const double base = widthOf("font-size:20px", "一一");
+  ASSERT_NEAR(base, 40, 1);
+  for (const Case& c : {Case{"’", false}, Case{"·", false}, Case{"“", false}, Case{"'", false}, Case{"。", true},
+                        Case{"，", true}, Case{"（", true}}) {
+    const double mark = widthOf("font-size:20px", std::string("一") + c.mark + "一") - base;
+    if (c.fullWidth)
+      EXPECT_NEAR(mark, 20, 1) << c.mark;
+    else
+      EXPECT_LT(mark, 15) << c.mark << " is drawn narrow, not full-width";
+  }
+}
+
+TEST(WebText, ClosingMarksNeverStartALineAndOpeningMarksNeverEndOne) {
+  // Four characters of 20 points fit a line of 80: where the line breaks shows in where "五" lands.
+  struct Case {
+    const char* text;
+    double fiveAt;
+  };
+  for (const Case& c : {Case{"一二三四五六", 0}, Case{"一二三四。五六", 40}, Case{"一二三四，五六", 40},
+                        Case{"一二三四）五六", 40}, Case{"一二三（四五", 40}, Case{"一二三「四五", 40}}) {
+    auto doc = laidOut(std::string("<div style=\"width:80px;font-size:20px\">") + c.text + "</div>");
+    ASSERT_NE(doc, nullptr);
+    auto one = doc->rectOfText("一"), five = doc->rectOfText("五");
+    ASSERT_TRUE(one && five) << c.text;
+    EXPECT_GT(five->y(), one->y()) << c.text << ": 五 is on the second line";
+    EXPECT_NEAR(five->x(), c.fiveAt, 1) << c.text;
+  }
+  // Latin words still break at their blanks only.
+  auto doc = laidOut("<div style=\"width:80px;font-size:20px\">well-known words</div>");
+  auto words = doc->rectOfText("words"), first = doc->rectOfText("well-known");
+  ASSERT_TRUE(words && first);
+  EXPECT_GT(words->y(), first->y());
+  EXPECT_DOUBLE_EQ(words->x(), 0);
+}
+
+}  // namespace
