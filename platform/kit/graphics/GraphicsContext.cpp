@@ -457,7 +457,12 @@ void GraphicsContext::clipToPath(const Path& p) {
 }
 
 void GraphicsContext::clipToRect(const Rect& r) {
-  clipToPath(Path::rect(r));
+  // Cut to the clip's bounds first: the same clip, and a path inside cairo's range however far
+  // the rectangle reaches (the view of a very long web page).
+  const Rect bounds = clipBoundingBox();
+  const double x0 = std::max(r.minX(), bounds.minX() - 1), y0 = std::max(r.minY(), bounds.minY() - 1);
+  const double x1 = std::min(r.maxX(), bounds.maxX() + 1), y1 = std::min(r.maxY(), bounds.maxY() + 1);
+  clipToPath(Path::rect(x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{r.x(), r.y(), 0, 0}));
 }
 
 Rect GraphicsContext::clipBoundingBox() const {

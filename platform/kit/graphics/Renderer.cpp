@@ -80,14 +80,19 @@ bool meetsClip(cairo_t* cr, const Box& box) {
 }
 
 // Narrows the clip to boxes in device space (joined; the winding rule, so boxes that overlap
-// count once).
+// count once). Each box is first cut to the clip, which changes nothing drawn but keeps the path
+// inside cairo's range however far a box reaches (a very long web page).
 void clipToDeviceBoxes(cairo_t* cr, const Box* boxes, size_t count) {
+  const Box clip = deviceClip(cr);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
-  for (size_t i = 0; i < count; ++i)
-    cairo_rectangle(cr, boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0);
+  for (size_t i = 0; i < count; ++i) {
+    const double x0 = std::max(boxes[i].x0, clip.x0 - 1), y0 = std::max(boxes[i].y0, clip.y0 - 1);
+    const double x1 = std::min(boxes[i].x1, clip.x1 + 1), y1 = std::min(boxes[i].y1, clip.y1 + 1);
+    if (x1 > x0 && y1 > y0) cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  }
   const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_clip(cr);

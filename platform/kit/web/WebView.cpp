@@ -23,7 +23,12 @@ class WebPageView : public View {
     auto* g = GraphicsContext::current();
     if (!doc || !g) return;
     Rect clip = rect.intersection(g->clipBoundingBox());
-    if (clip.width() > 0 && clip.height() > 0) doc->draw(*g, clip);
+    if (clip.width() <= 0 || clip.height() <= 0) return;
+    // A page without a background of its own is drawn on white, as a browser draws it. Only the
+    // part shown is filled: a path round the whole of a very long page would pass cairo's range.
+    g->setFillColor(Color::whiteColor());
+    g->fillRect(clip);
+    doc->draw(*g, clip);
   }
 };
 
@@ -52,8 +57,6 @@ void WebView::initWithFrame(const Rect& frame) {
   pageView_ = make<WebPageView>();
   pageView_->initWithFrame({0, 0, frame.width(), 0});
   pageView_->setUserInteractionEnabled(true);
-  // A page without a background of its own is drawn on white, as a browser draws it.
-  pageView_->setBackgroundColor(Color::whiteColor());
   auto tap = make<TapGestureRecognizer>();
   std::weak_ptr<WebView> weak = self<WebView>();
   tap->initWithTarget(this, [weak](GestureRecognizer& g) {
@@ -89,10 +92,12 @@ void WebView::layoutPage() {
     laidOutWidth_ = width;
   }
   contentHeight_ = document_->height();
+  // A page wider than the view (a wide table, a long line of code) scrolls sideways.
+  const double pageWidth = std::max(width, document_->width());
   // The page's canvas reaches at least the bottom of the view: the root background fills it.
-  pageView_->setFrame({0, 0, width, std::max(contentHeight_, bounds().height())});
+  pageView_->setFrame({0, 0, pageWidth, std::max(contentHeight_, bounds().height())});
   pageView_->setNeedsDisplay();
-  scrollView_->setContentSize({width, contentHeight_});
+  scrollView_->setContentSize({pageWidth, contentHeight_});
 }
 
 Size WebView::sizeThatFits(Size) const {
@@ -256,7 +261,9 @@ void WebView::completeLoad(const std::string& title, std::optional<double> conte
   request_ = r;
   title_ = title;
   contentHeight_ = std::max(0.0, contentHeight.value_or(0));
-  if (contentHeight) scrollView_->setContentSize({bounds().width(), contentHeight_});
+  if (contentHeight)
+    scrollView_->setContentSize(
+        {document_ ? std::max(bounds().width(), document_->width()) : bounds().width(), contentHeight_});
   if (provisionalType_ == WebViewNavigationType::BackForward && provisionalIndex_ >= 0) {
     index_ = provisionalIndex_;
   } else if (provisionalType_ == WebViewNavigationType::Reload && index_ >= 0) {

@@ -128,6 +128,31 @@ TEST(WebPage, LongPageScrollsWithContentSizeEqualToTheDocumentHeight) {
   EXPECT_EQ(countNear(scrolled, {0, 0, 375, 570}, kRed, 0), 0);
 }
 
+TEST(WebPage, WideTableScrollsSidewaysAndAVeryLongPageDrawsToItsEnd) {
+  Page wide;
+  wide.loadHTML(R"(<body style="margin:0"><table style="border-spacing:0"><tr>
+<td style="padding:0"><div style="width:500px;height:40px;background:#0000ff"></div></td>
+<td style="padding:0"><div style="width:300px;height:40px;background:#ff0000"></div></td></tr></table></body>)");
+  EXPECT_EQ(wide.web->scrollView()->contentSize().width, 800) << "the table keeps its width";
+  EXPECT_EQ(countNear(wide.pixels(), {0, 0, 375, 40}, kBlue, 5), 375 * 40);
+  wide.web->scrollView()->setContentOffset({425, 0});
+  cv::Mat right = wide.pixels();
+  EXPECT_EQ(countNear(right, {75, 0, 300, 40}, kRed, 5), 300 * 40) << "its right part is reached by scrolling";
+  EXPECT_EQ(countNear(right, {0, 0, 75, 40}, kBlue, 5), 75 * 40);
+
+  // Past about 4.2 million points, at scale 2, a path round the page leaves cairo's range.
+  Page tall(375, 600);
+  tall.loadHTML(
+      R"(<body style="margin:0;background:#00ff00"><div style="height:5000000px;border-left:4px solid #0000ff">
+</div><div style="height:100px;background:#ff0000"></div></body>)");
+  ASSERT_EQ(tall.web->scrollView()->contentSize().height, 5000100);
+  tall.web->scrollView()->setContentOffset({0, 5000100 - 600});
+  cv::Mat end = kit::uprightBGRA(*kit::Renderer::render(*tall.web, 2, true));
+  EXPECT_EQ(countNear(end, {0, 1000, 750, 200}, kRed, 5), 750 * 200) << "the last block at the bottom";
+  EXPECT_EQ(countNear(end, {8, 0, 742, 1000}, kGreen, 5), 742 * 1000) << "the page's background above it";
+  EXPECT_EQ(countNear(end, {0, 0, 8, 1000}, kBlue, 5), 8 * 1000) << "the long block's border";
+}
+
 // A window with the page; taps go through the window as a finger's would.
 struct ShownPage : Page {
   std::shared_ptr<kit::Window> window = lqtest::keyWindow();
