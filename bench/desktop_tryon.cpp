@@ -1,9 +1,12 @@
 // The whole try-on of one camera frame: detection, the five nails measured on their fingers, their
 // plates found in the picture, the designs painted on them, and the frame turned back into a picture.
+// On the synthetic hand, and on a real photograph scaled to a camera's 1080p frame, whose nails are
+// as large as a hand held at arm's length gives them.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"
@@ -24,21 +27,17 @@ std::vector<std::string> design() {
   return paths;
 }
 
-void BM_TryOnFrame(benchmark::State& state) {
+// Runs the photo try-on on `frame` for every iteration and reports the stages' times.
+void measurePhotos(benchmark::State& state, const cv::Mat& frame) {
   cv::setNumThreads(1);
-  lqtest::SyntheticHand::Params p;
-  p.width = static_cast<int>(state.range(0));
-  p.height = static_cast<int>(state.range(1));
-  p.seed = 2;
-  auto hand = lqtest::SyntheticHand::generate(p);
-  auto frame = kit::imageFromMat(hand.frame.clone());
+  auto image = kit::imageFromMat(frame.clone());
   VZDesktopTryOn tryOn(design());
   // The first frame warms the caches and is not a frame of a running video.
-  benchmark::DoNotOptimize(tryOn.tryOnPhoto(*frame).picture);
+  benchmark::DoNotOptimize(tryOn.tryOnPhoto(*image).picture);
   size_t nails = 0;
   double detect = 0, plate = 0, draw = 0, compose = 0;
   for (auto _ : state) {
-    auto r = tryOn.tryOnPhoto(*frame);
+    auto r = tryOn.tryOnPhoto(*image);
     nails = r.nails.size();
     detect += r.detectMs, plate += r.plateMs, draw += r.drawMs, compose += r.composeMs;
     benchmark::DoNotOptimize(r.picture);
@@ -50,6 +49,46 @@ void BM_TryOnFrame(benchmark::State& state) {
   state.counters["draw_ms"] = draw / n;
   state.counters["compose_ms"] = compose / n;
 }
+
+void BM_TryOnFrame(benchmark::State& state) {
+  lqtest::SyntheticHand::Params p;
+  p.width = static_cast<int>(state.range(0));
+  p.height = static_cast<int>(state.range(1));
+  p.seed = 2;
+  measurePhotos(state, lqtest::SyntheticHand::generate(p).frame);
+}
 BENCHMARK(BM_TryOnFrame)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A photograph of the source tree's, and its size scaled so that its long side is 1920 pixels.
+cv::Mat photo(const std::string& relative) {
+  return cv::imread(kit::fs::join(LACQUER_SOURCE_DIR, relative), cv::IMREAD_COLOR);
+}
+cv::Size at1920(cv::Size size) {
+  const double k = 1920.0 / std::max(size.width, size.height);
+  return {cvRound(size.width * k), cvRound(size.height * k)};
+}
+
+// The photograph scaled so that its long side is 1920 pixels, as BGRA.
+cv::Mat photoAt1920(const std::string& relative) {
+  const cv::Mat picture = photo(relative);
+  if (picture.empty()) return {};
+  cv::Mat scaled, bgra;
+  cv::resize(picture, scaled, at1920(picture.size()), 0, 0, cv::INTER_CUBIC);
+  cv::cvtColor(scaled, bgra, cv::COLOR_BGR2BGRA);
+  return bgra;
+}
+
+void BM_TryOnPhoto(benchmark::State& state, const char* relative) {
+  const cv::Mat frame = photoAt1920(relative);
+  if (frame.empty()) {
+    state.SkipWithError((std::string("cannot read ") + relative).c_str());
+    return;
+  }
+  measurePhotos(state, frame);
+}
+// A sample photograph of the repository's (607 x 1079, five nails found), at 1080 x 1920.
+BENCHMARK_CAPTURE(BM_TryOnPhoto, hand_008, "resources/samples/hand-008.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 // One nail picture: its painted box only (the part with any coverage), premultiplied.
 struct VZNailPainter::Design {
-  cv::Mat bgra;  // CV_8UC4, straight colour
+  cv::Mat bgra;   // CV_8UC4, straight colour
+  cv::Mat alpha;  // its coverage alone
   double aspect = 1;
 };
 
@@ -25,8 +26,11 @@ double ms(Clock::time_point a, Clock::time_point b) {
 // A well-lit nail plate's luminance (0..1): the design's colours are scaled by how far the nail
 // under them falls from it, so a dark photograph gets darker paint.
 constexpr double kWellLitNail = 0.7;
-// The plate finder works on pictures of nails about this many pixels wide.
+// The plate finder cuts on pictures of nails about this many pixels wide, and tells the plate by
+// colour on pictures of nails at most kPlateColourWidth wide: its cost follows the number of nails,
+// not the frame's size.
 constexpr double kPlateWorkWidth = 12;
+constexpr double kPlateColourWidth = 32;
 // The random generator's state for the plate finder's colour models (any fixed non-zero value).
 constexpr uint64_t kPlateSeed = 0x9E3779B97F4A7C15ull;
 // How often the predicted nail is taken to be right, pixel by pixel, when the plate is told from the
@@ -38,6 +42,16 @@ class HandSampler {
  public:
   HandSampler(const cv::Mat& mask, cv::Size frame)
       : mask_(mask), sx_(double(mask.cols) / frame.width), sy_(double(mask.rows) / frame.height) {}
+
+  // inside() for every pixel of `roi` (frame pixels), 255 or 0: the mask's part under it
+  // stretched over it with the same bilinear weights.
+  cv::Mat region(const cv::Rect& roi) const {
+    const cv::Matx23d m(sx_, 0, (roi.x + 0.5) * sx_ - 0.5, 0, sy_, (roi.y + 0.5) * sy_ - 0.5);
+    cv::Mat out;
+    cv::warpAffine(mask_, out, m, roi.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
+                   cv::Scalar(0));
+    return out >= 128;
+  }
 
   bool inside(cv::Point2d p) const {
     const double x = (p.x + 0.5) * sx_ - 0.5, y = (p.y + 0.5) * sy_ - 0.5;
@@ -171,33 +185,30 @@ double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, d
   const double from = -0.3 * width, to = 0.45 * width + 1.5 * length;
   const int count = int((to - from) / step) + 1;
   if (count < 16) return 0;
-  // The band's corners bound the pixels read.
-  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-  for (double t : {from, to})
-    for (double s : {-0.3 * width, 0.3 * width}) {
-      const cv::Point2d c = end + axis * t + across * s;
-      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  // The pixels read, five across the line at each step, converted to Lab together.
+  constexpr int kAcross = 5;
+  cv::Mat samples(count, kAcross, CV_32FC3, cv::Scalar::all(0));
+  cv::Mat inside(count, kAcross, CV_8UC1, cv::Scalar(0));
+  for (int i = 0; i < count; ++i) {
+    const double t = from + i * step;
+    for (int j = 0; j < kAcross; ++j) {
+      const cv::Point2d c = end + axis * t + across * ((-0.25 + 0.125 * j) * width);
+      const int x = cvRound(c.x), y = cvRound(c.y);
+      if (x < 0 || y < 0 || x >= frame.cols || y >= frame.rows) continue;
+      const cv::Vec4b v = frame.at<cv::Vec4b>(y, x);
+      samples.at<cv::Vec3f>(i, j) = cv::Vec3f(v[0], v[1], v[2]) / 255.0f;
+      inside.at<uchar>(i, j) = 1;
     }
-  const cv::Rect box = cv::Rect(cvFloor(x0) - 1, cvFloor(y0) - 1, cvCeil(x1 - x0) + 3, cvCeil(y1 - y0) + 3) &
-                       cv::Rect(0, 0, frame.cols, frame.rows);
-  if (box.width < 3 || box.height < 3) return 0;
-  cv::Mat bgr, lab;
-  cv::cvtColor(frame(box), bgr, cv::COLOR_BGRA2BGR);
-  bgr.convertTo(bgr, CV_32F, 1 / 255.0);
-  cv::cvtColor(bgr, lab, cv::COLOR_BGR2Lab);
+  }
+  cv::Mat lab;
+  cv::cvtColor(samples, lab, cv::COLOR_BGR2Lab);
   std::vector<cv::Vec3f> profile(count);
   std::vector<bool> seen(count, false);
   for (int i = 0; i < count; ++i) {
-    const double t = from + i * step;
     cv::Vec3f sum(0, 0, 0);
     int n = 0;
-    for (double s = -0.25; s <= 0.2501; s += 0.125) {
-      const cv::Point2d c = end + axis * t + across * (s * width);
-      const int x = cvRound(c.x) - box.x, y = cvRound(c.y) - box.y;
-      if (x < 0 || y < 0 || x >= lab.cols || y >= lab.rows) continue;
-      sum += lab.at<cv::Vec3f>(y, x);
-      ++n;
-    }
+    for (int j = 0; j < kAcross; ++j)
+      if (inside.at<uchar>(i, j)) sum += lab.at<cv::Vec3f>(i, j), ++n;
     if (n > 0) profile[i] = sum / n, seen[i] = true;
   }
   // The step at i: the colour distance between the mean of the stretch before and after it.
@@ -227,37 +238,117 @@ double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, d
   return cuticle - edge;
 }
 
-// The picture `design` resized to width x length and laid with the middle of its top edge at
-// `edge`, its top-to-bottom along `axis`, into a canvas of `roi` (frame pixels).
-cv::Mat layDesign(const cv::Mat& design, cv::Point2d edge, cv::Point2d axis, double width, double length,
-                  const cv::Rect& roi) {
-  const cv::Size size(std::max(1, cvRound(width)), std::max(1, cvRound(length)));
-  cv::Mat sized;
-  const bool shrinking = size.width < design.cols || size.height < design.rows;
-  cv::resize(design, sized, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
-  // Texture x runs across the nail, y from the free edge to the cuticle.
-  const cv::Point2d across(axis.y, -axis.x);
-  const double sx = width / size.width, sy = length / size.height;
-  const cv::Point2d origin = edge - across * (width / 2) - cv::Point2d(roi.x, roi.y);
-  const cv::Mat m =
-      (cv::Mat_<double>(2, 3) << across.x * sx, axis.x * sy, origin.x + 0.5 * (across.x * sx + axis.x * sy) - 0.5,
-       across.y * sx, axis.y * sy, origin.y + 0.5 * (across.y * sx + axis.y * sy) - 0.5);
-  cv::Mat out;
-  cv::warpAffine(sized, out, m, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
-  return out;
+// A nail picture laid on the frame: resized to the nail's width x length, with the middle of its
+// top edge at `edge` and its top-to-bottom along `axis`.
+class LaidDesign {
+ public:
+  LaidDesign(const cv::Mat& design, cv::Point2d edge, cv::Point2d axis, double width, double length) {
+    const cv::Size size(std::max(1, cvRound(width)), std::max(1, cvRound(length)));
+    const bool shrinking = size.width < design.cols || size.height < design.rows;
+    cv::resize(design, sized_, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+    // Texture x runs across the nail, y from the free edge to the cuticle.
+    const cv::Point2d across(axis.y, -axis.x);
+    const double sx = width / size.width, sy = length / size.height;
+    const cv::Point2d origin = edge - across * (width / 2);
+    toFrame_ = cv::Matx23d(across.x * sx, axis.x * sy, origin.x + 0.5 * (across.x * sx + axis.x * sy) - 0.5,
+                           across.y * sx, axis.y * sy, origin.y + 0.5 * (across.y * sx + axis.y * sy) - 0.5);
+    cv::invertAffineTransform(toFrame_, toDesign_);
+  }
+
+  // The picture over the frame pixels of `box`.
+  cv::Mat over(const cv::Rect& box) const {
+    cv::Matx23d m = toFrame_;
+    m(0, 2) -= box.x, m(1, 2) -= box.y;
+    cv::Mat out;
+    cv::warpAffine(sized_, out, m, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    return out;
+  }
+  // The picture at the frame pixels (xs[i], ys[j]), as over() gives them there.
+  cv::Mat at(const std::vector<int>& xs, const std::vector<int>& ys) const {
+    cv::Mat mapX(int(ys.size()), int(xs.size()), CV_32FC1), mapY(mapX.size(), CV_32FC1);
+    for (int j = 0; j < mapX.rows; ++j)
+      for (int i = 0; i < mapX.cols; ++i) {
+        const double x = xs[i], y = ys[j];
+        mapX.at<float>(j, i) = float(toDesign_(0, 0) * x + toDesign_(0, 1) * y + toDesign_(0, 2));
+        mapY.at<float>(j, i) = float(toDesign_(1, 0) * x + toDesign_(1, 1) * y + toDesign_(1, 2));
+      }
+    cv::Mat out;
+    cv::remap(sized_, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    return out;
+  }
+  // The frame pixels it covers in part.
+  cv::Rect bounds() const {
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (double u : {-0.5, sized_.cols - 0.5})
+      for (double v : {-0.5, sized_.rows - 0.5}) {
+        const double x = toFrame_(0, 0) * u + toFrame_(0, 1) * v + toFrame_(0, 2);
+        const double y = toFrame_(1, 0) * u + toFrame_(1, 1) * v + toFrame_(1, 2);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    return cv::Rect(cvFloor(x0) - 1, cvFloor(y0) - 1, cvCeil(x1 - x0) + 3, cvCeil(y1 - y0) + 3);
+  }
+
+ private:
+  cv::Mat sized_;
+  cv::Matx23d toFrame_, toDesign_;
+};
+
+// The pixels of a region of `size` that a nearest-neighbour resize to `small` reads, one list per
+// axis (in the region's pixels).
+std::pair<std::vector<int>, std::vector<int>> nearestGrid(cv::Size size, cv::Size small) {
+  auto axis = [](int from, int to) {
+    std::vector<int> v(to);
+    const double step = 1.0 / (double(to) / from);
+    for (int i = 0; i < to; ++i) v[i] = std::min(cvFloor(i * step), from - 1);
+    return v;
+  };
+  return {axis(size.width, small.width), axis(size.height, small.height)};
+}
+
+// The region `roi` of the frame seen at a smaller scale: its colours averaged over each small
+// pixel, and the predicted nail and the hand read where a nearest-neighbour resize reads them.
+struct SmallRegion {
+  cv::Mat bgr, seed, hand;
+  double scale = 1;  // small pixels per frame pixel, across
+
+  // `onHand`: the hand over the region (8-bit, 0 or 255). The colours are averaged from `larger`,
+  // the region already seen at a scale between the frame's and this one, when there is one.
+  SmallRegion(const cv::Mat& frame, const cv::Rect& roi, const LaidDesign& predicted, const cv::Mat& onHand, double k,
+              const SmallRegion* larger = nullptr) {
+    const cv::Size small(std::max(8, cvRound(roi.width * k)), std::max(8, cvRound(roi.height * k)));
+    scale = double(small.width) / roi.width;
+    if (larger && larger->bgr.cols > small.width) {
+      cv::resize(larger->bgr, bgr, small, 0, 0, cv::INTER_AREA);
+    } else {
+      cv::Mat bgra;
+      cv::resize(frame(roi), bgra, small, 0, 0, cv::INTER_AREA);
+      cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+    }
+    auto [xs, ys] = nearestGrid(roi.size(), small);
+    hand = cv::Mat(small, CV_8UC1);
+    for (int j = 0; j < small.height; ++j)
+      for (int i = 0; i < small.width; ++i) hand.at<uchar>(j, i) = onHand.at<uchar>(ys[j], xs[i]);
+    for (int& x : xs) x += roi.x;
+    for (int& y : ys) y += roi.y;
+    seed = predicted.at(xs, ys) >= 128;
+  }
+};
+
+// A small plate (8-bit) at the size of the region: stretched, then cut at half.
+cv::Mat atRegionSize(const cv::Mat& small, cv::Size size) {
+  cv::Mat full;
+  cv::resize(small, full, size, 0, 0, cv::INTER_LINEAR);
+  return full >= 128;
 }
 
 // The nail plate inside the fingertip's region: GrabCut seeded with the predicted nail (its core
 // sure, the rest probable), the hand's outside sure background. Empty when the cut is not to be
 // trusted: much smaller or larger than predicted, or elsewhere.
-cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& predicted, double nailWidth) {
-  const double k = std::min(1.0, kPlateWorkWidth / nailWidth);
-  cv::Mat img, hand, seed;
-  const cv::Size small(std::max(8, cvRound(bgr.cols * k)), std::max(8, cvRound(bgr.rows * k)));
-  cv::resize(bgr, img, small, 0, 0, cv::INTER_AREA);
-  cv::resize(onHand, hand, small, 0, 0, cv::INTER_NEAREST);
-  cv::resize(predicted, seed, small, 0, 0, cv::INTER_NEAREST);
-  const double w = nailWidth * k;
+// `r` holds the region at about kPlateWorkWidth pixels a nail; the plate comes at its size.
+cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
+  const cv::Mat &img = r.bgr, &hand = r.hand, &seed = r.seed;
+  const cv::Size small = img.size();
+  const double w = nailWidth * r.scale;
   auto disc = [](double r) {
     const int d = std::max(1, 2 * cvRound(r) + 1);
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
@@ -301,9 +392,7 @@ cv::Mat findPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& pred
   const int plateCount = cv::countNonZero(plate), both = cv::countNonZero(plate & seed);
   const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
   if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
-  cv::Mat full;
-  cv::resize(plate, full, bgr.size(), 0, 0, cv::INTER_LINEAR);
-  return full >= 128;
+  return plate;
 }
 
 // The nail plate told from the skin round it by colour: one Gaussian (Lab) for the predicted
@@ -435,6 +524,7 @@ VZNailPainter::VZNailPainter(const std::vector<std::string>& designTextures) {
     }
     auto d = std::make_shared<Design>();
     d->bgra = bgra(box).clone();
+    cv::extractChannel(d->bgra, d->alpha, 3);
     d->aspect = std::clamp(double(box.height) / box.width, kMinAspect, kMaxAspect);
     designs_.push_back(std::move(d));
   }
@@ -530,36 +620,36 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     if (roi.width < 3 || roi.height < 3) continue;
 
     // The predicted nail, and the design laid a fifth larger round it so that a plate found a
-    // little larger is still covered.
-    cv::Mat predicted;
-    cv::extractChannel(layDesign(design->bgra, edge, f.axis, n.width, n.length, roi), predicted, 3);
-    predicted = predicted >= 128;
-    const cv::Mat laid =
-        layDesign(design->bgra, edge - f.axis * (0.1 * n.length), f.axis, 1.2 * n.width, 1.2 * n.length, roi);
-    cv::Mat region = frame(roi), bgr, luma;
-    cv::cvtColor(region, bgr, cv::COLOR_BGRA2BGR);
-    cv::cvtColor(bgr, luma, cv::COLOR_BGR2GRAY);
-    luma.convertTo(luma, CV_32F, 1 / 255.0);
+    // little larger is still covered. The plate is found on the region seen at smaller scales, so
+    // that only the painting works on the frame's own pixels, inside the laid design's bounds.
+    const LaidDesign predicted(design->alpha, edge, f.axis, n.width, n.length);
+    const LaidDesign laidDesign(design->bgra, edge - f.axis * (0.1 * n.length), f.axis, 1.2 * n.width, 1.2 * n.length);
+    const cv::Rect box = (laidDesign.bounds() & roi) - roi.tl();
+    if (box.empty()) continue;
+    const cv::Mat laid = laidDesign.over(box + roi.tl());
     const auto t1 = Clock::now();
 
-    // The plate: found in the photograph, or the predicted nail.
-    cv::Mat onHand(roi.size(), CV_8UC1);
-    for (int y = 0; y < roi.height; ++y)
-      for (int x = 0; x < roi.width; ++x)
-        onHand.at<uchar>(y, x) = hand.inside({double(roi.x + x), double(roi.y + y)}) ? 255 : 0;
+    // The plate: found in the photograph, or the predicted nail; never further from the predicted
+    // nail than a little over its edge. The hand is grown by two pixels.
+    cv::Mat onHand = hand.region(roi);
     cv::dilate(onHand, onHand, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
-    cv::Mat plate = findPlate(bgr, onHand, predicted, n.width);
-    if (plate.empty()) plate = classifyPlate(bgr, onHand, predicted, n.width);
+    const SmallRegion colours(frame, roi, predicted, onHand, std::min(1.0, kPlateColourWidth / n.width));
+    cv::Mat plate = findPlate(
+        SmallRegion(frame, roi, predicted, onHand, std::min(1.0, kPlateWorkWidth / n.width), &colours), n.width);
+    if (plate.empty()) plate = classifyPlate(colours.bgr, colours.hand, colours.seed, n.width * colours.scale);
     const auto t2 = Clock::now();
     n.plateFound = !plate.empty();
     if (n.plateFound) {
-      // Never further from the predicted nail than a little over its edge.
       cv::Mat near;
-      const int d = 2 * cvRound(0.12 * n.width) + 1;
-      cv::dilate(predicted, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d}));
-      plate &= near;
+      const int d = 2 * cvRound(0.12 * n.width * colours.scale) + 1;
+      cv::dilate(colours.seed, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d}));
+      plate = atRegionSize(plate, roi.size())(box) & atRegionSize(near, roi.size())(box);
+    } else {
+      plate = predicted.over(box + roi.tl()) >= 128;
     }
-    if (plate.empty()) plate = predicted;
+    cv::Mat region = frame(box + roi.tl()), gray, luma;
+    cv::cvtColor(region, gray, cv::COLOR_BGRA2GRAY);
+    gray.convertTo(luma, CV_32F, 1 / 255.0);
     // Edges as soft as the photograph's.
     const double blur = photoBlur(luma);
     cv::Mat clip;
@@ -572,13 +662,13 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     const double exposure = std::clamp(mean / kWellLitNail, 0.6, 1.15);
     double sx = 0, sy = 0, sw = 0;
     cv::Mat own;
-    if (pictures) own = cv::Mat(roi.size(), CV_8UC4, cv::Scalar::all(0));
-    for (int y = 0; y < roi.height; ++y) {
+    if (pictures) own = cv::Mat(box.size(), CV_8UC4, cv::Scalar::all(0));
+    for (int y = 0; y < box.height; ++y) {
       const cv::Vec4b* d = laid.ptr<cv::Vec4b>(y);
       const float* c = clip.ptr<float>(y);
       const float* l = luma.ptr<float>(y);
       cv::Vec4b* p = pictures ? own.ptr<cv::Vec4b>(y) : region.ptr<cv::Vec4b>(y);
-      for (int x = 0; x < roi.width; ++x) {
+      for (int x = 0; x < box.width; ++x) {
         const double a = d[x][3] / 255.0 * c[x];
         if (a <= 1.0 / 512) continue;
         const double shade = l[x] / mean;
@@ -596,9 +686,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     }
     if (sw > 0) {
       n.painted = true;
-      n.centre = {roi.x + sx / sw, roi.y + sy / sw};
+      n.centre = {roi.x + box.x + sx / sw, roi.y + box.y + sy / sw};
       if (pictures)
-        n.picture = {kit::imageFromMat(own), {double(roi.x), double(roi.y), double(roi.width), double(roi.height)}};
+        n.picture = {kit::imageFromMat(own),
+                     {double(roi.x + box.x), double(roi.y + box.y), double(box.width), double(box.height)}};
     }
     const auto t3 = Clock::now();
     t.drawMs += ms(t0, t1) + ms(t2, t3);
