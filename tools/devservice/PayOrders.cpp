@@ -175,7 +175,7 @@ json payOrder(Call& call) {
   if (party == "weixin") {
     // The nonce begins with the time stamp the signature covers.
     const std::string nonce = std::to_string(call.ctx.now()) + "lq";
-    const std::string prepay = "wx" + signOf(call.ctx, p.orderId).substr(0, 24);
+    const std::string prepay = weChatPrepayId(call.ctx, p.orderId);
     return ok({{"pay_party", "weixin"},
                {"prepayid", prepay},
                {"noncestr", nonce},
@@ -376,6 +376,19 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS gift_card_codes (secret_code TEXT PRIMARY KEY, card_id INTEGER, used_by INTEGER)";
 
 }  // namespace
+
+ChannelDue channelDue(Call& call, const std::string& orderId) {
+  const Payable p = payableOf(call, orderId);
+  return ChannelDue{p.orderId, p.title, p.dueFen, p.paid, p.overdue};
+}
+
+std::string weChatPrepayId(Context& ctx, const std::string& orderId) {
+  return "wx" + signOf(ctx, orderId).substr(0, 24);
+}
+
+void markChannelPaid(Call& call, const std::string& orderId, const std::string& party) {
+  markPaid(call.ctx, payableOf(call, orderId), party);
+}
 
 std::string yuanText(const json& fen) {
   const int64_t f = fen.is_number_integer() ? fen.get<int64_t>() : 0;

@@ -115,11 +115,11 @@ Body readBody(const httplib::Request& req, const httplib::ContentReader& reader)
 
 const std::vector<const Part*>& parts() {
   static const std::vector<const Part*> all = {
-      &accountPart(), &shellPart(),     &picturesPart(),   &feedsPart(),      &postsPart(),  &nailsPart(),
-      &publishPart(), &mePart(),        &shopsPart(),      &searchPart(),     &albumsPart(), &peoplePart(),
-      &homePart(),    &webPagesPart(),  &certifyPart(),    &chatPart(),       &payPart(),    &dealsPart(),
-      &goodsPart(),   &payOrdersPart(), &redPacketsPart(), &bookingsPart(),   &ordersPart(), &tutorialsPart(),
-      &walletPart(),  &financePart(),   &awardsPart(),     &evaluationsPart()};
+      &accountPart(), &shellPart(),     &picturesPart(),   &feedsPart(),       &postsPart(),      &nailsPart(),
+      &publishPart(), &mePart(),        &shopsPart(),      &searchPart(),      &albumsPart(),     &peoplePart(),
+      &homePart(),    &webPagesPart(),  &certifyPart(),    &chatPart(),        &payPart(),        &dealsPart(),
+      &goodsPart(),   &payOrdersPart(), &redPacketsPart(), &bookingsPart(),    &ordersPart(),     &tutorialsPart(),
+      &walletPart(),  &financePart(),   &awardsPart(),     &evaluationsPart(), &devChannelsPart()};
   return all;
 }
 

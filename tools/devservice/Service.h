@@ -213,6 +213,20 @@ std::string shopPayCodeText(const std::string& payCode, int64_t storeId);
 // order that is paid. Paying it there; false when the token does not match or it is paid.
 json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token);
 bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token);
+// What a channel's server notice reads and does (PayOrders.cpp), for the development service's own
+// stand-in of the notices (DevChannels.cpp): an order of the signed-in user as a payment sees it (a
+// fault 9404 when the user has none by the id), the prepay id WeChat Pay's answer names for an
+// order, and paying the order as a channel's notice does (the order paid, vouchers issued, the red
+// packets it uses taken). The caller checks the order and marks it paid in one transaction.
+struct ChannelDue {
+  std::string orderId, title;
+  int64_t dueFen = 0;
+  bool paid = false, overdue = false;
+};
+ChannelDue channelDue(Call& call, const std::string& orderId);
+std::string weChatPrepayId(Context& ctx, const std::string& orderId);
+void markChannelPaid(Call& call, const std::string& orderId, const std::string& party);
+const Part& devChannelsPart();
 // An order to be paid: a booking ("subscribe", which gets a booking id) or a recharge ("giftcard").
 struct PayOrder {
   int64_t userId = 0;

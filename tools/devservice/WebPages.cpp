@@ -186,13 +186,15 @@ int64_t cookieUser(Context& ctx, const httplib::Request& req) {
 }
 
 // The user's bookings (the page of "onLineSubscribeOrderList"), newest first, each with its goods,
-// shop, amount and state; a paid booking not yet evaluated links to its evaluation through the
-// bridge, as a booking ("type" "0").
+// shop, amount and state, through the bridge: its goods and its shop open in the application, an
+// unpaid booking opens its pay page ("去付款", which loads the booking), and a paid booking not yet
+// evaluated links to its evaluation, as a booking ("type" "0").
 std::string bookingOrdersPage(Context& ctx, int64_t user) {
   std::string body = "<h1>我的预约</h1>";
   if (user == 0) return page("我的预约", body + "<p>请先登录。</p>");
   const json bookings = ctx.store.rows(
-      "SELECT o.order_id, o.goods_title, o.order_fen, o.red_fen, o.paid, s.store_name, s.picture, "
+      "SELECT o.order_id, o.subscribe_id, o.goods_id, o.store_id, o.goods_title, o.order_fen, o.red_fen, o.paid, "
+      "s.store_name, s.picture, "
       "(SELECT COUNT(*) FROM evaluations e WHERE e.order_id = o.order_id) AS evaluated FROM pay_orders o "
       "LEFT JOIN stores s ON s.id = o.store_id WHERE o.user_id = ? AND o.kind = 'subscribe' "
       "ORDER BY o.create_time DESC, o.order_id DESC",
@@ -203,10 +205,16 @@ std::string bookingOrdersPage(Context& ctx, int64_t user) {
     const std::string shop = lq::convert::textOf(b["store_name"]).value_or("");
     const int64_t due =
         lq::convert::integerOf(b["order_fen"]).value_or(0) - lq::convert::integerOf(b["red_fen"]).value_or(0);
-    body += "<h2>" + escapeHTML(title) + "</h2><p>" + escapeHTML(shop) + " · ￥" + yuanText(due) + "</p>";
+    const std::string goodsId = lq::convert::describe(b["goods_id"]), storeId = lq::convert::describe(b["store_id"]);
+    body += "<h2><a href=\"" + bridgeLink("js-jumptogoodsdetail", {{"goods_id", goodsId}, {"store_id", storeId}}) +
+            "\">" + escapeHTML(title) + "</a></h2><p><a href=\"" +
+            bridgeLink("js-jumptostore", {{"store_id", storeId}}) + "\">" + escapeHTML(shop) + "</a> · ￥" +
+            yuanText(due) + "</p>";
     const bool paid = lq::convert::integerOf(b["paid"]).value_or(0) == 1;
     if (!paid) {
-      body += "<p>待付款</p>";
+      body += "<p>待付款</p><a class=\"row\" href=\"" +
+              bridgeLink("js-pay", {{"subscribe_id", lq::convert::describe(b["subscribe_id"])}}) + "\">去付款：" +
+              escapeHTML(title) + "</a>";
     } else if (lq::convert::integerOf(b["evaluated"]).value_or(0) > 0) {
       body += "<p>已评价</p>";
     } else {

@@ -73,8 +73,9 @@ TEST_F(DevServiceWebPages, AgreementAndSharePagesCarryTheirTitles) {
   EXPECT_TRUE(links(*share).count("js-trynail://open"));
 }
 
-// The user's bookings, known by the session's cookie: a paid booking not yet evaluated links to its
-// evaluation as a booking (the page's "type" 0); an unpaid or an evaluated one does not.
+// The user's bookings, known by the session's cookie: each links to its goods and shop, an unpaid one
+// to its pay page, a paid booking not yet evaluated to its evaluation as a booking (the page's "type"
+// 0); an unpaid or an evaluated one does not.
 TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
   auto anonymous = show("i-reservation/order.html");
   EXPECT_EQ(anonymous->title(), "我的预约");
@@ -91,6 +92,28 @@ TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
     return out;
   };
   EXPECT_TRUE(evaluationLinks().empty()) << "the sample booking is still to be paid";
+  const auto linksOf = [&](const std::string& action) {
+    std::vector<std::string> out;
+    for (const auto& link : links(*show("i-reservation/order.html")))
+      if (link.starts_with(action + "://")) out.push_back(link);
+    return out;
+  };
+  const auto bookingId = [&] {
+    auto o = send("mapi/get_subscribe_order_by_user_id");
+    for (const auto& b : o.response["content"])
+      if (b["order_info"]["order_id"] == "LQB20261218001") return lq::convert::describe(b["id"]);
+    return std::string();
+  }();
+  ASSERT_FALSE(bookingId.empty());
+  const auto paysBooking = [&] {
+    const std::string payload = "%22subscribe_id%22%3A%22" + bookingId + "%22";
+    for (const auto& link : linksOf("js-pay"))
+      if (link.find(payload) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(paysBooking()) << "the unpaid booking can be paid";
+  EXPECT_FALSE(linksOf("js-jumptogoodsdetail").empty()) << "its goods opens";
+  EXPECT_FALSE(linksOf("js-jumptostore").empty()) << "its shop opens";
 
   auto paid = send(
       "api/pay_order",
@@ -98,6 +121,7 @@ TEST_F(DevServiceWebPages, BookingsLinkToTheEvaluationOfAPaidBooking) {
   ASSERT_EQ(paid.successes, 1) << paid.response.dump();
   const auto found = evaluationLinks();
   ASSERT_EQ(found.size(), 1u);
+  EXPECT_FALSE(paysBooking()) << "a paid booking is not paid again";
   for (const char* part : {"%22order_id%22%3A%22LQB20261218001%22", "%22type%22%3A%220%22", "%22storeName%22%3A%22",
                            "%22storeLogo%22%3A%22"})
     EXPECT_NE(found[0].find(part), std::string::npos) << part << " in " << found[0];

@@ -1,0 +1,104 @@
+// The development service's own stand-in of the outside channels' servers, for the desktop's
+// channel sheets: the order a WeChat Pay prepay id names, the notice a pay channel sends once a
+// person paid (the order paid as the balance road pays it), and the customer-service desk's answer.
+// None of these paths exists on a real service; each is signed like every other request.
+#include <optional>
+
+#include "devservice/Service.h"
+#include "lq/Convert.h"
+
+namespace devservice {
+
+namespace {
+
+constexpr int64_t kAlreadyPaid = 91002;
+constexpr int64_t kPayTimeOver = 91003;
+constexpr int64_t kWrongAmount = 91005;
+
+bool isChannel(const std::string& party) {
+  return party == "alipay" || party == "weixin";
+}
+
+// A whole number of fen written as the channels write amounts: yuan with at most two decimals
+// ("12", "12.5", "12.50"); nothing for any other text.
+std::optional<int64_t> fenOfYuanText(const std::string& text) {
+  int64_t yuan = 0, cents = 0;
+  size_t i = 0, digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    if (yuan > 100000000) return std::nullopt;
+    yuan = yuan * 10 + (text[i] - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size()) {
+    if (text[i] != '.') return std::nullopt;
+    size_t decimals = 0;
+    for (++i; i < text.size(); ++i, ++decimals) {
+      if (text[i] < '0' || text[i] > '9' || decimals == 2) return std::nullopt;
+      cents = cents * 10 + (text[i] - '0');
+    }
+    if (decimals == 0) return std::nullopt;
+    if (decimals == 1) cents *= 10;
+  }
+  return yuan * 100 + cents;
+}
+
+json orderContent(const ChannelDue& due) {
+  return {{"order_id", due.orderId}, {"title", due.title}, {"total_fee", yuanText(json(due.dueFen))}};
+}
+
+// "api/dev_channel_order": the signed-in user's unpaid order that a WeChat Pay prepay id
+// ("prepayid") stands for, as the channel's page shows it: "order_id", "title", "total_fee" (yuan).
+json channelOrder(Call& call) {
+  const std::string prepay = call.text("prepayid");
+  for (const auto& row :
+       call.ctx.store.rows("SELECT order_id FROM pay_orders WHERE user_id = ? AND paid = 0 "
+                           "UNION ALL SELECT order_id FROM deal_orders WHERE user_id = ? AND mix_status = 2",
+                           {call.user(), call.user()})) {
+    const std::string orderId = lq::convert::describe(row["order_id"]);
+    if (weChatPrepayId(call.ctx, orderId) == prepay) return ok(orderContent(channelDue(call, orderId)));
+  }
+  throw Fault{code::kNotFound, "no unpaid order of the user has this prepay id", "订单不存在或已支付"};
+}
+
+// "api/dev_channel_settle": the notice of a pay channel ("third_party" "alipay" or "weixin") that
+// the signed-in user paid an order ("order_id") the amount "total_fee" (yuan): the order is paid as
+// the balance road pays it. Refused for an order the user does not have, an amount that is not what
+// the order is due, an order that is paid or whose time to pay is over; the order and the amount
+// are checked and the order paid in one transaction, so a notice sent twice pays once.
+json channelSettle(Call& call) {
+  const std::string party = call.text("third_party");
+  if (!isChannel(party)) throw Fault{code::kBadRequest, "third_party is no pay channel", "不支持的支付方式"};
+  const std::string orderId = call.text("order_id");
+  const auto fen = fenOfYuanText(call.text("total_fee"));
+  if (!fen) throw Fault{code::kBadRequest, "total_fee is no amount", "参数错误"};
+  call.ctx.store.transaction([&] {
+    const ChannelDue due = channelDue(call, orderId);
+    if (due.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+    if (due.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
+    if (*fen != due.dueFen) throw Fault{kWrongAmount, "the amount is not the order's", "支付金额与订单不符"};
+    markChannelPaid(call, orderId, party);
+  });
+  call.ctx.print("development " + party + " notice: order " + orderId + " paid " + yuanText(json(*fen)));
+  return ok({{"order_id", orderId}, {"pay_party", party}});
+}
+
+// "mapi/dev_service_chat": a customer-service message ("content"); the desk's canned answer.
+json serviceChat(Call& call) {
+  const std::string text = call.text("content");
+  if (text.size() > 2000) throw Fault{code::kBadRequest, "the message is too long", "消息太长"};
+  return ok({{"answer", "【开发环境自动回复】您好，已收到您的消息，客服稍后为您解答。"}});
+}
+
+}  // namespace
+
+const Part& devChannelsPart() {
+  static const Part part{"dev_channels", "", [](Context&, const json&) {},
+                         [](Context& ctx) {
+                           ctx.add("api/dev_channel_order", Access::User, channelOrder);
+                           ctx.add("api/dev_channel_settle", Access::User, channelSettle);
+                           ctx.add("mapi/dev_service_chat", Access::User, serviceChat);
+                         }};
+  return part;
+}
+
+}  // namespace devservice
