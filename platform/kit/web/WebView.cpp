@@ -200,8 +200,14 @@ void WebView::startFetch(const URLRequest& r) {
       self->failLoadForTests(*result.error);
       return;
     }
+    // A redirected load shows the page it arrived at: the shown request, the history and the
+    // page's location are the address after the redirects, as a browser's are.
+    if (!result.url.empty() && result.url != self->provisional_->url) {
+      self->provisional_->url = result.url;
+      self->provisional_->mainDocumentURL = result.url;
+    }
     Error error;
-    auto page = WebDocument::parse(result.body, result.url.empty() ? self->provisional_->url : result.url, &error);
+    auto page = WebDocument::parse(result.body, self->provisional_->url, &error);
     if (page) {
       self->finishWithPage(std::move(page));
     } else {

@@ -246,6 +246,22 @@ TEST_F(ServedPage, OrderOfEventsForFailedReplacedAndHistoryLoads) {
   EXPECT_TRUE(p.web->canGoForward());
 }
 
+TEST_F(ServedPage, ARedirectedLoadShowsTheAddressItArrivedAt) {
+  page("/done.html", "<title>完成</title>done");
+  service.on("/go", {302, "", "text/html", {{"Location", "/done.html?x=1"}}});
+  Page p;
+  p.load(at("go?order=7"));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish 完成"}));
+  ASSERT_TRUE(p.web->request());
+  EXPECT_EQ(p.web->request()->url, at("done.html?x=1"));
+  EXPECT_EQ(p.web->stringByEvaluatingJavaScriptFromString("document.location.href"), at("done.html?x=1"));
+  p.load(at("done.html"));
+  p.web->goBack();
+  ASSERT_TRUE(lqtest::runUntil([&] { return !p.web->isLoading(); }));
+  EXPECT_EQ(p.web->request()->url, at("done.html?x=1")) << "the history holds the arrived address";
+  EXPECT_EQ(service.requestsTo("/go").size(), 1u) << "going back does not pass the redirect again";
+}
+
 TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   kit::Settings::shared().setForTests(kit::limits::kAnswerBytesSetting, 1024 * 1024);
   std::string deep;
