@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
+#include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
+#include "kit/system/Application.h"
 
 namespace {
 
@@ -16,6 +19,9 @@ struct WXApiState {
   std::shared_ptr<BaseResp> response;
   bool sendResult = true;
   std::vector<std::shared_ptr<BaseReq>> sent;
+  // The answer of the desktop's sheet, waiting for the link that carries it back.
+  std::string deskLink;
+  std::shared_ptr<BaseResp> deskResponse;
 };
 
 WXApiState& state() {
@@ -41,6 +47,102 @@ std::string describe(const BaseReq& req) {
   return "BaseReq";
 }
 
+using devchannel::Outcome;
+
+// WeChat returns to the application through a link of the registered application id; the response
+// it carries is handed to the delegate of the application's handleOpenURL.
+void answerThroughLink(const std::string& path, std::shared_ptr<BaseResp> response) {
+  std::string link;
+  {
+    std::lock_guard lock(state().mu);
+    link = (state().appId.empty() ? std::string("wxdev") : state().appId) + "://" + path;
+    state().deskLink = link;
+    state().deskResponse = std::move(response);
+  }
+  kit::RunLoop::main().post([link] { kit::Application::sharedApplication().injectOpenURL(link, "com.tencent.xin"); });
+}
+
+std::shared_ptr<BaseResp> payResponse(int errCode) {
+  auto resp = std::make_shared<PayResp>();
+  resp->errCode = errCode;
+  resp->type = 5;
+  return resp;
+}
+
+void answerPay(int errCode) {
+  answerThroughLink("pay/?returnKey=&ret=" + std::to_string(errCode), payResponse(errCode));
+}
+
+void payAtDesk(const std::shared_ptr<devchannel::Host>& host, const PayReq& req) {
+  host->orderOfPrepay(req.prepayId, [host](std::optional<devchannel::Order> order) {
+    if (!order) {
+      devchannel::showSheet(WXApi::kDeskPayChannel, "订单不存在或已支付", {{"返回", Outcome::Failure}},
+                            [](Outcome) { answerPay(-1); });
+      return;
+    }
+    const std::string message =
+        order->title + "\n订单号：" + order->orderId + "\n￥" + devchannel::yuanOfFen(order->fen);
+    devchannel::showSheet(WXApi::kDeskPayChannel, message,
+                          {{"确认支付", Outcome::Success}, {"支付失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
+                          [host, order = *order](Outcome outcome) {
+                            if (outcome == Outcome::Cancel) return answerPay(WXErrCodeUserCancel);
+                            if (outcome == Outcome::Failure) return answerPay(-1);
+                            host->settle("weixin", order, [](const std::optional<std::string>& refusal) {
+                              answerPay(refusal ? -1 : WXSuccess);
+                            });
+                          });
+  });
+}
+
+void signInAtDesk(const SendAuthReq& req) {
+  const std::string state = req.state;
+  devchannel::showSheet(
+      WXApi::kDeskChannel, "甲漆坊申请使用你的微信账号登录\n账号：开发环境微信用户",
+      {{"同意", Outcome::Success}, {"拒绝", Outcome::Failure}, {"取消", Outcome::Cancel}}, [state](Outcome outcome) {
+        auto resp = std::make_shared<SendAuthResp>();
+        resp->state = state;
+        resp->errCode = outcome == Outcome::Success ? WXSuccess : outcome == Outcome::Cancel ? WXErrCodeUserCancel : -4;
+        if (outcome == Outcome::Success) {
+          static int codes = 0;
+          resp->code = "devcode" + std::to_string(++codes);
+        }
+        answerThroughLink("oauth?code=" + resp->code + "&state=" + state, resp);
+      });
+}
+
+void shareAtDesk(const SendMessageToWXReq& req) {
+  std::string message = req.scene == WXSceneTimeline ? "分享到朋友圈" : "发送给朋友";
+  if (req.bText) {
+    message += "\n" + req.text;
+  } else if (req.message) {
+    message += "\n" + req.message->title;
+    if (!req.message->description.empty()) message += "\n" + req.message->description;
+    if (auto* w = dynamic_cast<const WXWebpageObject*>(req.message->mediaObject.get())) message += "\n" + w->webpageUrl;
+    if (!req.message->thumbData.empty() || dynamic_cast<const WXImageObject*>(req.message->mediaObject.get()))
+      message += "\n[图片]";
+  }
+  devchannel::showSheet(
+      WXApi::kDeskChannel, message,
+      {{"发送", Outcome::Success}, {"发送失败", Outcome::Failure}, {"取消", Outcome::Cancel}}, [](Outcome outcome) {
+        auto resp = std::make_shared<SendMessageToWXResp>();
+        resp->errCode = outcome == Outcome::Success ? WXSuccess : outcome == Outcome::Cancel ? WXErrCodeUserCancel : -3;
+        answerThroughLink("platformId=wechat", resp);
+      });
+}
+
+// The desktop's sheet of a request, when there is a host and the request is one WeChat shows.
+void showAtDesk(const std::shared_ptr<BaseReq>& req) {
+  auto host = devchannel::host();
+  if (!host || !req) return;
+  if (auto* pay = dynamic_cast<const PayReq*>(req.get())) {
+    payAtDesk(host, *pay);
+  } else if (auto* auth = dynamic_cast<const SendAuthReq*>(req.get())) {
+    signInAtDesk(*auth);
+  } else if (auto* share = dynamic_cast<const SendMessageToWXReq*>(req.get())) {
+    shareAtDesk(*share);
+  }
+}
+
 }  // namespace
 
 bool WXApi::registerApp(const std::string& appId) {
@@ -54,6 +156,17 @@ bool WXApi::handleOpenURL(const std::string& url, const std::shared_ptr<WXApiDel
   rec("handleOpenURL", {url});
   bool accepts;
   std::shared_ptr<BaseResp> response;
+  {
+    std::lock_guard lock(state().mu);
+    if (state().deskResponse && url == state().deskLink) {
+      response = std::move(state().deskResponse);
+      state().deskLink.clear();
+    }
+  }
+  if (response) {
+    if (delegate) delegate->onResp(*response);
+    return true;
+  }
   {
     std::lock_guard lock(state().mu);
     accepts = state().acceptsURLs;
@@ -82,9 +195,14 @@ std::string WXApi::getWXAppInstallUrl() {
 
 bool WXApi::sendReq(const std::shared_ptr<BaseReq>& req) {
   rec("sendReq", {req ? describe(*req) : std::string("(null)")});
-  std::lock_guard lock(state().mu);
-  state().sent.push_back(req);
-  return state().sendResult;
+  bool result;
+  {
+    std::lock_guard lock(state().mu);
+    state().sent.push_back(req);
+    result = state().sendResult;
+  }
+  if (result) showAtDesk(req);
+  return result;
 }
 
 void WXApi::setInstalledForTests(bool installed) {

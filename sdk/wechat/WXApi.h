@@ -17,8 +17,16 @@ class WXApiDelegate {
 // Stand-in for the WeChat SDK. Records its calls (class "WXApi"); whether WeChat is installed,
 // whether a link is accepted and the response it carries are what a test scripts. By default
 // WeChat is not installed and links are not accepted.
+// With the desktop host, a pay, sign-in or share request shows WeChat's development sheet, and the
+// outcome chosen there comes back as WeChat's does: through a link of the registered application
+// id that the application hands to handleOpenURL, which gives the response to its delegate. A
+// payment confirmed on the sheet is first settled with the development service (a refusal answers
+// -1); a cancel answers -2.
 class WXApi {
  public:
+  static constexpr const char* kDeskChannel = "微信";
+  static constexpr const char* kDeskPayChannel = "微信支付";
+
   static bool registerApp(const std::string& appId);
   // Offers a link; when accepted, the scripted response (if any) goes to the delegate's onResp.
   static bool handleOpenURL(const std::string& url, const std::shared_ptr<WXApiDelegate>& delegate);

@@ -4,6 +4,7 @@
 
 #include "amap/AMapSearchAPI.h"
 #include "app/AppDelegate.h"
+#include "app/DevChannelDesk.h"
 #include "kit/core/Json.h"
 #include "kit/core/Make.h"
 #include "kit/location/LocationManager.h"
@@ -23,6 +24,7 @@ AppSession::AppSession(HostOptions options) : options_(std::move(options)) {}
 AppSession::~AppSession() {
   terminate();
   if (delegate_) kit::Application::sharedApplication().setDelegate(nullptr);
+  devchannel::setHost(nullptr);
   kit::WebLoader::setShared(nullptr);
 }
 
@@ -53,6 +55,9 @@ bool AppSession::launch(std::string* error) {
   AMapSearchAPI::useSettingsAnswers();
   // The desktop phone has WeChat: its shares go to the WeChat stand-in, which records them.
   WXApi::setInstalledForTests(true);
+  // The outside applications a stand-in hands the person to answer on their development sheets,
+  // and the pay channels' notices reach the development service.
+  devchannel::setHost(std::make_shared<DevChannelDesk>());
   // Web pages and their pictures come over the HTTP client, with the session's cookie for the
   // application's own pages only.
   kit::WebLoader::setShared(std::make_shared<lq::WebPageLoader>(&VZWebBridge::cookieForPage));

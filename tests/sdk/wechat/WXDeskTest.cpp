@@ -1,0 +1,141 @@
+// The WeChat stand-in at the desktop: pay, sign-in and share requests show WeChat's development
+// sheet, and the outcome comes back as WeChat's does, through a link of the registered application
+// that the application hands back to the SDK for its delegate.
+#include <gtest/gtest.h>
+
+#include "kit/controls/Alert.h"
+#include "kit/system/Application.h"
+#include "support/DeskChannelHost.h"
+#include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
+#include "wechat/WXApi.h"
+
+namespace {
+
+// The application's link entry as the application has it: every link is offered to WeChat.
+struct Responses : WXApiDelegate, kit::ApplicationDelegate, std::enable_shared_from_this<Responses> {
+  std::vector<std::string> links;
+  std::vector<std::string> got;
+  std::optional<bool> openURL(kit::Application&, const std::string& url, const std::string&,
+                              const nlohmann::json&) override {
+    links.push_back(url);
+    return WXApi::handleOpenURL(url, shared_from_this());
+  }
+  void onResp(const BaseResp& resp) override {
+    std::string kind = dynamic_cast<const PayResp*>(&resp)               ? "pay"
+                       : dynamic_cast<const SendAuthResp*>(&resp)        ? "auth"
+                       : dynamic_cast<const SendMessageToWXResp*>(&resp) ? "share"
+                                                                         : "?";
+    if (auto* auth = dynamic_cast<const SendAuthResp*>(&resp))
+      kind += " state=" + auth->state + (auth->code.empty() ? "" : " code");
+    got.push_back(kind + " " + std::to_string(resp.errCode));
+  }
+};
+
+class WXDesk : public lqtest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    WXApi::registerApp("wx1234");
+    kit::Application::sharedApplication().setDelegate(app);
+    devchannel::setHost(host);
+  }
+  void TearDown() override {
+    devchannel::setHost(nullptr);
+    kit::Application::sharedApplication().setDelegate(nullptr);
+    WindowTest::TearDown();
+  }
+  // Chooses on the sheet in front and waits for the answer's link.
+  std::string choose(const std::string& button) {
+    const size_t before = app->got.size();
+    EXPECT_TRUE(lqtest::deskchannel::choose(button)) << button;
+    EXPECT_TRUE(lqtest::runUntil([&] { return app->got.size() > before; }));
+    return app->got.size() > before ? app->got.back() : "";
+  }
+  std::shared_ptr<Responses> app = std::make_shared<Responses>();
+  std::shared_ptr<lqtest::deskchannel::FakeHost> host = std::make_shared<lqtest::deskchannel::FakeHost>();
+};
+
+std::shared_ptr<PayReq> payRequest() {
+  auto req = std::make_shared<PayReq>();
+  req->prepayId = "wxPREPAY";
+  return req;
+}
+
+TEST_F(WXDesk, APaymentIsSettledBeforeItsSuccessAndEachOutcomeHasItsCode) {
+  host->prepayOrder = devchannel::Order{"LQ20261210002", "法式美甲", 9900};
+  struct Row {
+    const char* button;
+    std::optional<std::string> refusal;
+    const char* answer;
+    size_t settled;
+  } rows[] = {
+      {"确认支付", std::nullopt, "pay 0", 1},
+      {"确认支付", "支付金额与订单不符", "pay -1", 1},
+      {"取消", std::nullopt, "pay -2", 0},
+      {"支付失败", std::nullopt, "pay -1", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    host->settled.clear();
+    host->refusal = row.refusal;
+    WXApi::sendReq(payRequest());
+    auto sheet = kit::Alert::top();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "微信支付（开发环境）");
+    for (const char* part : {"法式美甲", "LQ20261210002", "￥99.00"})
+      EXPECT_NE(sheet->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(choose(row.button), row.answer);
+    EXPECT_EQ(host->settled.size(), row.settled);
+    if (row.settled) EXPECT_EQ(host->settled[0], "weixin LQ20261210002 9900");
+  }
+  EXPECT_EQ(host->asked, std::vector<std::string>(4, "wxPREPAY"));
+  ASSERT_FALSE(app->links.empty());
+  EXPECT_EQ(app->links.back().rfind("wx1234://pay/", 0), 0u) << app->links.back();
+}
+
+TEST_F(WXDesk, AnUnknownPrepayIdIsAFailureAndNothingIsSettled) {
+  WXApi::sendReq(payRequest());
+  ASSERT_TRUE(kit::Alert::top());
+  EXPECT_NE(kit::Alert::top()->message().find("订单不存在或已支付"), std::string::npos);
+  EXPECT_EQ(choose("返回"), "pay -1");
+  EXPECT_TRUE(host->settled.empty());
+}
+
+TEST_F(WXDesk, SignInAndShareAnswerWithTheirOwnResponses) {
+  auto auth = std::make_shared<SendAuthReq>();
+  auth->scope = "snsapi_userinfo";
+  auth->state = "s42";
+  WXApi::sendReq(auth);
+  ASSERT_TRUE(kit::Alert::top());
+  EXPECT_EQ(kit::Alert::top()->title(), "微信（开发环境）");
+  EXPECT_EQ(choose("同意"), "auth state=s42 code 0");
+  WXApi::sendReq(auth);
+  EXPECT_EQ(choose("取消"), "auth state=s42 -2");
+
+  auto share = std::make_shared<SendMessageToWXReq>();
+  share->scene = WXSceneTimeline;
+  share->message = std::make_shared<WXMediaMessage>();
+  share->message->title = "樱花季美甲";
+  share->message->thumbData = "png";
+  auto page = std::make_shared<WXWebpageObject>();
+  page->webpageUrl = "http://127.0.0.1/detail.html?id=1";
+  share->message->mediaObject = page;
+  for (const auto& [button, answer] : {std::pair{"发送", "share 0"}, {"取消", "share -2"}, {"发送失败", "share -3"}}) {
+    WXApi::sendReq(share);
+    ASSERT_TRUE(kit::Alert::top());
+    for (const char* part : {"分享到朋友圈", "樱花季美甲", "detail.html?id=1", "[图片]"})
+      EXPECT_NE(kit::Alert::top()->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(choose(button), answer);
+  }
+}
+
+TEST_F(WXDesk, WithoutAHostRequestsShowNoSheetAndOtherLinksAreNotTaken) {
+  devchannel::setHost(nullptr);
+  WXApi::sendReq(payRequest());
+  EXPECT_FALSE(kit::Alert::top());
+  EXPECT_FALSE(WXApi::handleOpenURL("wx1234://pay/?returnKey=&ret=0", app)) << "no answer is waiting for a link";
+  EXPECT_TRUE(app->got.empty());
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/DevChannel.h"
+#include "kit/controls/Alert.h"
+
+// A desktop host for the stand-ins' sheets that answers what the test sets and records the notices.
+namespace lqtest::deskchannel {
+
+struct FakeHost : devchannel::Host {
+  std::optional<devchannel::Order> prepayOrder;
+  std::optional<std::string> refusal;
+  std::optional<std::string> answer = std::string("已收到");
+  std::vector<std::string> asked, settled;
+  void orderOfPrepay(const std::string& prepayId, std::function<void(std::optional<devchannel::Order>)> done) override {
+    asked.push_back(prepayId);
+    done(prepayOrder);
+  }
+  void settle(const std::string& channel, const devchannel::Order& order,
+              std::function<void(std::optional<std::string>)> done) override {
+    settled.push_back(channel + " " + order.orderId + " " + std::to_string(order.fen));
+    done(refusal);
+  }
+  void askService(const std::string& text, std::function<void(std::optional<std::string>)> done) override {
+    asked.push_back(text);
+    done(answer);
+  }
+};
+
+// Chooses the button of the sheet in front by its title; false when there is none.
+inline bool choose(const std::string& title) {
+  auto sheet = kit::Alert::top();
+  if (!sheet) return false;
+  for (long i = 0; i < sheet->numberOfButtons(); ++i) {
+    if (sheet->buttonTitleAtIndex(i) != title) continue;
+    sheet->clickButtonAtIndex(i);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lqtest::deskchannel

@@ -1,0 +1,67 @@
+#include "app/DevChannelDesk.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/core/Make.h"
+#include "lq/Convert.h"
+#include "service/VZAnswer.h"
+#include "service/VZBaseNetService.h"
+
+namespace apphost {
+
+namespace {
+
+using nlohmann::json;
+
+// Sends one request: "api/…" to the secure base, any other to the API base. `done` gets the
+// answer's content, or nothing and the message a person reads.
+void request(const std::string& path, const json& form,
+             std::function<void(const json* content, const std::string& message)> done) {
+  auto service = kit::make<VZBaseNetService>();
+  service->init();
+  service->query()["requestMethod"] = path;
+  service->queryDictionary() = form;
+  auto success = [done](const std::string&, const json& response) { done(&vzanswer::member(response, "content"), ""); };
+  auto failure = [done](const std::optional<kit::Error>& error, const json& response) {
+    std::string message = lq::convert::textOf(vzanswer::member(response, "message")).value_or("");
+    if (message.empty()) message = error ? "网络错误（" + std::to_string(error->code) + "）" : "网络错误";
+    done(nullptr, message);
+  };
+  if (path.rfind("api/", 0) == 0) {
+    service->payToSeriviceWithSuccess(success, failure);
+  } else {
+    service->sendToSeriviceWithSuccess(success, failure);
+  }
+}
+
+}  // namespace
+
+void DevChannelDesk::orderOfPrepay(const std::string& prepayId,
+                                   std::function<void(std::optional<devchannel::Order>)> done) {
+  request("api/dev_channel_order", {{"prepayid", prepayId}}, [done](const json* content, const std::string&) {
+    if (!content || !content->is_object()) return done(std::nullopt);
+    const auto fen = devchannel::fenOfYuan(lq::convert::describe(vzanswer::member(*content, "total_fee")));
+    const auto id = lq::convert::textOf(vzanswer::member(*content, "order_id"));
+    if (!fen || !id) return done(std::nullopt);
+    done(devchannel::Order{*id, lq::convert::textOf(vzanswer::member(*content, "title")).value_or(""), *fen});
+  });
+}
+
+void DevChannelDesk::settle(const std::string& channel, const devchannel::Order& order,
+                            std::function<void(std::optional<std::string> refusal)> done) {
+  request("api/dev_channel_settle",
+          {{"third_party", channel}, {"order_id", order.orderId}, {"total_fee", devchannel::yuanOfFen(order.fen)}},
+          [done](const json* content, const std::string& message) {
+            if (content) return done(std::nullopt);
+            done(message);
+          });
+}
+
+void DevChannelDesk::askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) {
+  request("mapi/dev_service_chat", {{"content", text}}, [done](const json* content, const std::string&) {
+    if (!content) return done(std::nullopt);
+    done(lq::convert::textOf(vzanswer::member(*content, "answer")));
+  });
+}
+
+}  // namespace apphost

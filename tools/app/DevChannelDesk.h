@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/DevChannel.h"
+
+namespace apphost {
+
+// What the desktop host lends the SDK stand-ins' development sheets: the development service's
+// channel requests, sent through the application's own request road (signed, with the session of
+// the signed-in user), so that a payment confirmed on a sheet is paid on the service before the
+// application asks the service whether it is.
+class DevChannelDesk : public devchannel::Host {
+ public:
+  void orderOfPrepay(const std::string& prepayId, std::function<void(std::optional<devchannel::Order>)> done) override;
+  void settle(const std::string& channel, const devchannel::Order& order,
+              std::function<void(std::optional<std::string> refusal)> done) override;
+  void askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) override;
+};
+
+}  // namespace apphost
