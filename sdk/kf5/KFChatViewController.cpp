@@ -1,16 +1,48 @@
 #include "kf5/KFChatViewController.h"
 
+#include <algorithm>
+#include <mutex>
+
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Singleton.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/views/View.h"
 
 namespace {
 constexpr double kInputBarHeight = 50;
+
+struct Conversation {
+  std::mutex mu;
+  std::vector<KFChatViewController::Line> lines;
+};
+
+Conversation& conversationOfSession() {
+  return *kit::Singleton<Conversation>::get();
+}
+
+void addLine(bool fromUser, std::string text) {
+  auto& c = conversationOfSession();
+  std::lock_guard lock(c.mu);
+  c.lines.push_back({fromUser, std::move(text)});
+}
+
+bool isBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 }  // namespace
+
+std::vector<KFChatViewController::Line> KFChatViewController::conversation() {
+  auto& c = conversationOfSession();
+  std::lock_guard lock(c.mu);
+  return c.lines;
+}
 
 void KFChatViewController::viewDidLoad() {
   kit::ViewController::viewDidLoad();
@@ -27,6 +59,13 @@ void KFChatViewController::viewDidLoad() {
   greetingLabel_->setText("客服：您好，请问有什么可以帮您？");
   root->addSubview(greetingLabel_);
 
+  const double top = 84 + 60 + 8;
+  conversationView_ = kit::make<kit::ScrollView>();
+  conversationView_->initWithFrame({15, top, bounds.size.width - 30, bounds.size.height - kInputBarHeight - top - 8});
+  conversationView_->setBackgroundColor(kit::Color::clearColor());
+  root->addSubview(conversationView_);
+  showConversation();
+
   auto bar = kit::make<kit::View>();
   bar->initWithFrame({0, bounds.size.height - kInputBarHeight, bounds.size.width, kInputBarHeight});
   bar->setBackgroundColor(kit::Color::whiteColor());
@@ -40,6 +79,8 @@ void KFChatViewController::viewDidLoad() {
   send->setFrame({bounds.size.width - 65, 8, 55, kInputBarHeight - 16});
   send->setTitle("发送", kit::ControlStateNormal);
   send->setTitleColor(kit::Color::hex(0x333333), kit::ControlStateNormal);
+  send->addTarget(this, std::function<void()>(kit::guard(weakSelf<KFChatViewController>(), [this] { sendMessage(); })),
+                  kit::ControlEventTouchUpInside);
   bar->addSubview(send);
 
   applyRightButton();
@@ -65,4 +106,56 @@ void KFChatViewController::applyRightButton() {
 void KFChatViewController::noAgentAlertActionForTests() {
   SDKCallLog::shared().record("KFChatViewController", "noAgentAlertAction");
   if (noAgentAction_) noAgentAction_();
+}
+
+void KFChatViewController::sendMessage() {
+  if (!inputField_) return;
+  const std::string text = inputField_->text();
+  if (isBlank(text)) return;
+  SDKCallLog::shared().record("KFChatViewController", "sendMessage", {text});
+  inputField_->setText("");
+  addLine(true, text);
+  showConversation();
+  auto host = devchannel::host();
+  if (!host) return;
+  host->askService(text, [weak = weakSelf<KFChatViewController>()](std::optional<std::string> answer) {
+    addLine(false, answer ? "客服（开发环境自动回复）：" + *answer : std::string("发送失败，请稍后再试"));
+    if (auto screen = weak.lock()) screen->showConversation();
+  });
+}
+
+void KFChatViewController::showConversation() {
+  if (!conversationView_) return;
+  for (const auto& shown : std::vector<std::shared_ptr<kit::View>>(conversationView_->subviews()))
+    if (std::dynamic_pointer_cast<kit::Label>(shown)) shown->removeFromSuperview();
+  const double width = conversationView_->bounds().size.width;
+  double y = 0;
+  for (const auto& line : conversation()) {
+    auto label = kit::make<kit::Label>();
+    label->initWithFrame({0, y, width, 0});
+    label->setNumberOfLines(0);
+    label->setFont(kit::Font::system(15));
+    label->setTextColor(kit::Color::hex(line.fromUser ? 0x333333 : 0x666666));
+    label->setTextAlignment(line.fromUser ? kit::TextAlignment::Right : kit::TextAlignment::Left);
+    label->setText((line.fromUser ? "我：" : "") + line.text);
+    const double height = label->sizeThatFits({width, 10000}).height;
+    label->setFrame({0, y, width, height});
+    conversationView_->addSubview(label);
+    y += height + 10;
+  }
+  conversationView_->setContentSize({width, y});
+  const double visible = conversationView_->bounds().size.height;
+  conversationView_->setContentOffset({0, std::max(0.0, y - visible)});
+}
+
+std::string KFChatViewController::shownConversation() const {
+  std::string out;
+  if (!conversationView_) return out;
+  for (const auto& shown : conversationView_->subviews()) {
+    auto label = std::dynamic_pointer_cast<kit::Label>(shown);
+    if (!label) continue;
+    if (!out.empty()) out += "\n";
+    out += label->text();
+  }
+  return out;
 }

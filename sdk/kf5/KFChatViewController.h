@@ -2,20 +2,31 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/screens/ViewController.h"
 
 namespace kit {
 class Label;
+class ScrollView;
 class TextField;
 }  // namespace kit
 
 // Stand-in for the customer-service SDK's chat with an agent: the agent's greeting, an input bar
 // and the SDK's own right button ("留言"). When no agent is available the SDK shows an alert
 // whose action runs the block set for it (tests trigger it). Records its calls (class
-// "KFChatViewController").
+// "KFChatViewController"). 发送 sends the typed message: with the desktop host it goes to the
+// development service and the desk's answer is shown under it (or "发送失败" when it could not be
+// sent); without one nothing answers. The conversation is kept for the process's session, so a chat
+// opened again shows it.
 class KFChatViewController : public kit::ViewController {
  public:
+  // One line of the conversation.
+  struct Line {
+    bool fromUser = false;
+    std::string text;
+  };
   void viewDidLoad() override;
 
   // Hides the SDK's right button (the switch takes effect when the view loads or at once).
@@ -28,12 +39,22 @@ class KFChatViewController : public kit::ViewController {
 
   const std::shared_ptr<kit::Label>& greetingLabel() const { return greetingLabel_; }
   const std::shared_ptr<kit::TextField>& inputField() const { return inputField_; }
+  // The conversation as it is shown: a label a line, in a list under the greeting; and the lines'
+  // texts as shown, one a line.
+  const std::shared_ptr<kit::ScrollView>& conversationView() const { return conversationView_; }
+  std::string shownConversation() const;
+  // Sends what the input field holds (the 发送 button); a blank message sends nothing.
+  void sendMessage();
+  // The session's conversation, oldest first.
+  static std::vector<Line> conversation();
 
  private:
   void applyRightButton();
+  void showConversation();
 
   bool hideRightButton_ = false;
   std::function<void()> noAgentAction_;
   std::shared_ptr<kit::Label> greetingLabel_;
   std::shared_ptr<kit::TextField> inputField_;
+  std::shared_ptr<kit::ScrollView> conversationView_;
 };

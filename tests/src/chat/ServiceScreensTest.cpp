@@ -11,11 +11,14 @@
 #include "foundation/views/VZFont.h"
 #include "kf5/KFConfig.h"
 #include "kit/controls/Control.h"
+#include "kit/controls/TextField.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
+#include "kit/views/Input.h"
 #include "service/GlobalDataModel.h"
+#include "support/DeskChannelHost.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -129,6 +132,50 @@ TEST_F(ServiceScreensTest, TheChatsNoAgentActionPresentsAFormFilledFromTheSessio
   EXPECT_EQ(form->gdm(), session) << "the shared session, as the home page gives it";
   EXPECT_EQ(form->fieldDict(), (json{{"f_type", "入驻商家"}}));
   EXPECT_TRUE(lqtest::showsReadably(*window, {"问题反馈", "f_type：入驻商家"}));
+}
+
+TEST_F(ServiceScreensTest, TheChatSendsAMessageAndKeepsTheConversationForTheSession) {
+  auto host = std::make_shared<lqtest::deskchannel::FakeHost>();
+  devchannel::setHost(host);
+  auto open = [&] {
+    auto chat = std::dynamic_pointer_cast<VZServiceVC>(VZRoutes::serviceChat(true));
+    auto nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(chat);
+    window = lqtest::keyWindow(nav);
+    return chat;
+  };
+  auto chat = open();
+  struct Step {
+    const char* typed;
+    std::optional<std::string> answer;  // the desk's; nothing: the message could not be sent
+    const char* shownLast;
+  } steps[] = {
+      {"   ", "unused", ""},  // a blank message sends nothing
+      {"预约可以改时间吗？", "可以的", "客服（开发环境自动回复）：可以的"},
+      {"谢谢", std::nullopt, "发送失败，请稍后再试"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    host->answer = step.answer;
+    chat->inputField()->setText(step.typed);
+    chat->sendMessage();
+    const std::string shown = chat->shownConversation();
+    EXPECT_TRUE(shown.ends_with(step.shownLast)) << shown;
+  }
+  EXPECT_EQ(host->asked, (std::vector<std::string>{"预约可以改时间吗？", "谢谢"}));
+  EXPECT_EQ(chat->inputField()->text(), "") << "a sent message leaves the field";
+  window->layoutIfNeeded();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"我：预约可以改时间吗？"}));
+
+  window->setHidden(true);
+  auto again = open();
+  EXPECT_EQ(again->shownConversation(),
+            "我：预约可以改时间吗？\n客服（开发环境自动回复）：可以的\n我：谢谢\n发送失败，请稍后再试")
+      << "the conversation is kept for the session";
+  devchannel::setHost(nullptr);
+  again->inputField()->setText("在吗");
+  again->sendMessage();
+  EXPECT_TRUE(again->shownConversation().ends_with("我：在吗")) << "without a host nobody answers";
 }
 
 TEST_F(ServiceScreensTest, LoadedScreensSetTheBackButtonAndTitleLooksOfLaterBars) {
