@@ -51,6 +51,7 @@ namespace {
 constexpr const char* kEnterPage = "进入确认订单页面";
 constexpr const char* kLeavePage = "离开确认订单页面";
 constexpr const char* kRechargeDone = "BalanceRechargeSuccessNotification";
+constexpr const char* kWebCashierPaid = "kBaiduWebPaySuccessNotification";
 constexpr const char* kCheckAction = "getResult";
 constexpr int64_t kBalanceRow = 1;
 constexpr double kPlainHeaderHeight = 91, kRedRowHeight = 44;
@@ -89,6 +90,14 @@ void VZOrderConfirmController::viewDidLoad() {
   kit::NotificationCenter::defaultCenter().addObserver(
       this, kRechargeDone,
       kit::guard(weakSelf<VZOrderConfirmController>(), [this](const kit::Notification&) { getUserBalance(); }));
+  // The web cashier reached its success page: the payment is checked with the service as a
+  // channel's reported success is.
+  kit::NotificationCenter::defaultCenter().addObserver(
+      this, kWebCashierPaid, kit::guard(weakSelf<VZOrderConfirmController>(), [this](const kit::Notification&) {
+        if (!atWebCashier_) return;
+        atWebCashier_ = false;
+        checkOrderStatus();
+      }));
 
   contentScroll_ = kit::make<VScrollView>();
   contentScroll_->initWithFrame({0, seventhOrLater ? 0.0 : 44.0, width, usable - 50});
@@ -451,6 +460,7 @@ void VZOrderConfirmController::pay() {
 }
 
 void VZOrderConfirmController::payToService(const std::string& thirdParty) {
+  atWebCashier_ = thirdParty == "baiduweb";
   showLoadingView(*this, "正在验证订单信息");
   leftPayInterface(withRedPacket({{"third_party", thirdParty}, {"order_id", orderID_}}));
 }
@@ -533,7 +543,11 @@ void VZOrderConfirmController::toResultView(int64_t result, const std::string& e
   r.orderNumber = orderID_;
   r.myItem = myItem_;
   r.orderInfo = orderInfo_;
-  if (auto nav = navigationController()) nav->pushViewController(VZRoutes::dealPayResult(r), false);
+  auto nav = navigationController();
+  if (!nav) return;
+  // The web cashier that was paid on is left behind the result.
+  if (nav->topViewController().get() != this) nav->popToViewController(self<kit::ViewController>(), false);
+  nav->pushViewController(VZRoutes::dealPayResult(r), false);
 }
 
 void VZOrderConfirmController::showOrderList() {

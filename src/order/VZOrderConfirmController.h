@@ -152,7 +152,8 @@ class VZOrderConfirmController : public VZBaseVC,
   std::optional<int64_t> paying_price_;
   int64_t payMent_ = 1;
   std::optional<int64_t> myBalance_;
-  bool paying_ = false;  // a pay request or the payment check is under way
+  bool paying_ = false;        // a pay request or the payment check is under way
+  bool atWebCashier_ = false;  // the payment was handed to the web cashier
   std::shared_ptr<VZPayService> payService_;
   std::shared_ptr<VScrollView> contentScroll_;
   std::shared_ptr<confirmTop> confirmTopView_;

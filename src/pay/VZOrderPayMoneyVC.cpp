@@ -376,6 +376,8 @@ void VZOrderPayMoneyVC::getResult() {
 void VZOrderPayMoneyVC::verifyPaySucceed() {
   auto keep = self<VZOrderPayMoneyVC>();
   auto nav = navigationController();
+  // The web cashier that was paid on is left behind the result.
+  if (nav && nav->topViewController() != keep) nav->popToViewController(keep, false);
   if (fromeType_ == 2) {
     if (auto d = delegate()) d->paySuccess(orderDetailItem_ ? orderDetailItem_->order_id.value_or("") : "");
     if (nav) nav->popViewControllerAnimated(true);
@@ -480,6 +482,11 @@ bool VZOrderPayMoneyVC::clickClose() {
 
 void VZOrderPayMoneyVC::baiduWebPaySuccess() {
   isPaySuccess_ = true;
+  // A payment handed to the web cashier is checked with the service as a channel's reported
+  // success is; the cashier's success page alone is no proof.
+  if (!waitingForChannel_ || awaitedChannel_) return;
+  waitingForChannel_ = false;
+  startCheck();
 }
 
 void VZOrderPayMoneyVC::stopCountDown() {

@@ -127,9 +127,9 @@ std::optional<int64_t> VZPayModel::channelCodeOfPayParty(const json& payParty) {
 }
 
 void VZPayModel::reportAlipayResult(const json& resultDic) {
+  // A result that is no dictionary or lacks its status is a failure, never a success.
   const json& status = member(resultDic, "resultStatus");
-  if (!resultDic.is_object() || !resultDic.contains("resultStatus")) return;
-  if (describe(status) == "9000") {
+  if (resultDic.is_object() && describe(status) == "9000") {
     reportSuccess(kAlipay);
   } else {
     reportFailure("支付失败");

@@ -49,7 +49,8 @@ class VZPayModel : public kit::Object {
   static std::optional<int64_t> channelCodeOfPayParty(const nlohmann::json& payParty);
 
   // The results coming back from the channels, reported to the current delegate: an Alipay result
-  // dictionary ("9000" success, any other "resultStatus" "支付失败", none nothing), from the SDK's
+  // dictionary ("9000" success; any other "resultStatus", none, or a result that is no dictionary
+  // "支付失败"), from the SDK's
   // callback and from the "safepay" link alike; a WeChat Pay response's error code.
   void reportAlipayResult(const nlohmann::json& resultDic);
   void reportWeChatPayResult(int64_t errCode);

@@ -82,7 +82,7 @@ TEST_F(AppTest, AlipayResultsReachThePayingScreen) {
       {{{"resultStatus", 9000}}, {"succeed 1"}},
       {{{"resultStatus", "6001"}}, {"failed 支付失败"}},
       {{{"resultStatus", "8000"}}, {"failed 支付失败"}},
-      {{{"memo", "no status"}}, {}},
+      {{{"memo", "no status"}}, {"failed 支付失败"}},
       {json(), {}},  // no callback at all
   };
   for (const auto& row : rows) {

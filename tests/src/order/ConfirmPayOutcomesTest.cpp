@@ -1,7 +1,9 @@
 // What each channel's answer leads to on the confirmation page, by the pay order's "pay_party".
 #include "ConfirmPageFixture.h"
 #include "alipay/AlipaySDK.h"
+#include "kit/core/Notification.h"
 #include "pay/VZBaiduPayWebVC.h"
+#include "pay/VZPayResultController.h"
 #include "share/VZSnsModel.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
@@ -24,7 +26,7 @@ TEST_F(ConfirmPayOutcomes, EachPayPartyEndsInACheckATipOrNothing) {
   } rows[] = {
       {"alipay 9000", alipayFields, json{{"resultStatus", "9000"}}, {}, true, ""},
       {"alipay 6001", alipayFields, json{{"resultStatus", "6001"}}, {}, false, "支付失败"},
-      {"alipay no status", alipayFields, json::object(), {}, false, ""},
+      {"alipay no status", alipayFields, json::object(), {}, false, "支付失败"},
       {"alipay null sign",
        {{"order_info", "o"}, {"sign", nullptr}, {"sign_type", "RSA"}},
        {},
@@ -95,6 +97,29 @@ TEST_F(ConfirmPayOutcomes, TheWebCashierEndsOnlyThroughItsCloseControl) {
   lqtest::clock().advance(1);
   EXPECT_EQ(nav->topViewController(), root);
   EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u);
+}
+
+TEST_F(ConfirmPayOutcomes, TheWebCashiersSuccessIsCheckedAndLeadsPastTheCashierToTheResult) {
+  service.onJson("api/get_payment_result", answer("done"));
+  open();
+  kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+  lqtest::clock().advance(5);
+  EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u) << "no payment was handed to the cashier";
+
+  service.onJson("api/pay_order", answer({{"pay_party", "baiduweb"}, {"pay_url", "https://pay.example/c?o=A100"}}));
+  page->payTypeTableView()->tapRowForTests({0, 3});
+  page->pay();
+  ASSERT_TRUE(lqtest::runUntil([&] { return top<VZBaiduPayWebVC>() != nullptr; }));
+  lqtest::clock().advance(1);  // the cashier is shown
+  kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+  kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+  lqtest::clock().advance(5);
+  ASSERT_TRUE(waitFor("api/get_payment_result", 1));
+  ASSERT_TRUE(lqtest::runUntil([&] { return top<VZPayResultController>() != nullptr; }));
+  const auto& stack = nav->viewControllers();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], page) << "the cashier is left behind the result";
+  EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "checked once";
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST_F(PayModel, AlipayGetsTheSignedOrderTextAndItsResultIsMapped) {
       {"paid", {{"resultStatus", "9000"}}, {"succeed 1"}},
       {"cancelled", {{"resultStatus", "6001"}}, {"failed 支付失败"}},
       {"failed", {{"resultStatus", 4000}}, {"failed 支付失败"}},
-      {"no status", {{"memo", "?"}}, {}},
+      {"no status", {{"memo", "?"}}, {"failed 支付失败"}},
+      {"no dictionary", json::array({"9000"}), {"failed 支付失败"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

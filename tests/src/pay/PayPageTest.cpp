@@ -14,6 +14,7 @@
 #include "kit/views/PanGestureRecognizer.h"
 #include "order/VZAddOrderSuccessVC.h"
 #include "order/VZNewOrderResultVC.h"
+#include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZCountTimeView.h"
 #include "pay/VZPayModel.h"
 #include "pay/payView.h"
@@ -291,7 +292,7 @@ TEST_F(PayPageTest, AResultThatIsNotOfItsOwnHandOffChangesNothing) {
 
   service.onJson("api/pay_order",
                  answer({{"pay_party", "alipay"}, {"order_info", "x"}, {"sign", "s"}, {"sign_type", "RSA"}}));
-  AlipaySDK::defaultService()->setResultForTests(json::object());  // the Alipay app answers later, by a link
+  AlipaySDK::defaultService()->setResultForTests(nullptr);  // the Alipay app answers later, by a link
   tapPay();
   ASSERT_TRUE(lqtest::runUntil([&] { return model->delegate() == page && loading().empty(); }));
   model->reportWeChatPayResult(0);
@@ -382,7 +383,45 @@ TEST_F(PayPageTest, NoTimeOutAlertAfterASuccessOrForAStartAtZero) {
   lqtest::clock().advance(3);
   EXPECT_TRUE(page->isCountDown());
   EXPECT_FALSE(kit::Alert::top());
-  EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u) << "the cashier's success is not checked";
+  EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u) << "a success no hand-off waits for is not checked";
+}
+
+TEST_F(PayPageTest, TheWebCashiersSuccessIsCheckedAndLeadsPastTheCashierToTheResult) {
+  struct Row {
+    const char* name;
+    json paid;  // what the check answers
+    bool result;
+  } rows[] = {{"paid", "done", true}, {"not paid", "wait", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    service.clearRequests();
+    service.onJson("api/get_payment_result", answer(row.paid));
+    open(0);
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+    choose(1, 4);
+    service.onJson("api/pay_order", answer({{"pay_party", "baiduweb"}, {"pay_url", service.baseUrl() + "cashier"}}));
+    tapPay();
+    ASSERT_TRUE(lqtest::runUntil([&] { return dynamic_cast<VZBaiduPayWebVC*>(nav->topViewController().get()); }));
+    settle();
+    kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+    EXPECT_TRUE(page->isPaySuccess());
+    ASSERT_TRUE(passCheckDelay());
+    if (row.result) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return dynamic_cast<VZNewOrderResultVC*>(nav->topViewController().get()); }));
+      const auto& stack = nav->viewControllers();
+      ASSERT_GE(stack.size(), 2u);
+      EXPECT_EQ(stack[stack.size() - 2], page) << "the cashier is left behind the result";
+    } else {
+      ASSERT_TRUE(lqtest::runUntil([&] { return loading().empty(); }));
+      settle();
+      EXPECT_FALSE(dynamic_cast<VZNewOrderResultVC*>(nav->topViewController().get()))
+          << "an unconfirmed payment is no success";
+    }
+    kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+    lqtest::clock().advance(10);
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "checked once";
+    window->setHidden(true);
+  }
 }
 
 TEST_F(PayPageTest, TheCountdownRunsOnUnderTheCashierAndItsCloseButtonLeavesForTheRoot) {
