@@ -4,10 +4,13 @@
 // as large as a hand held at arm's length gives them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "Clip.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"
 #include "support/SyntheticHand.h"
@@ -90,5 +93,42 @@ void BM_TryOnPhoto(benchmark::State& state, const char* relative) {
 BENCHMARK_CAPTURE(BM_TryOnPhoto, hand_008, "resources/samples/hand-008.jpg")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A video of 100 frames at 1080 x 1920 made from the photograph, moved and scaled with noise added,
+// through the try-on's video path from its first frame (the warm-up's 20 included): frames a second.
+void BM_TryOnVideo(benchmark::State& state, const char* relative) {
+  cv::setNumThreads(1);
+  const cv::Mat picture = photo(relative);
+  if (picture.empty()) {
+    state.SkipWithError((std::string("cannot read ") + relative).c_str());
+    return;
+  }
+  visioneval::Clip::Params params;
+  const cv::Size size = at1920(picture.size());
+  params.width = size.width, params.height = size.height;
+  const visioneval::Clip clip(picture, {}, params);
+  double seconds = 0;
+  int64_t count = 0, painted = 0;
+  for (auto _ : state) {
+    VZDesktopTryOn tryOn(design());
+    for (int i = 0; i < clip.frames(); ++i) {
+      state.PauseTiming();
+      auto frame = kit::imageFromMat(clip.frame(i));
+      state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
+      auto r = tryOn.tryOnVideoFrame(*frame);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++count;
+      for (const auto& n : r.nails) painted += n.painted ? 1 : 0;
+      benchmark::DoNotOptimize(r.picture);
+    }
+  }
+  state.counters["fps"] = seconds > 0 ? count / seconds : 0;
+  state.counters["nails_painted"] = count > 0 ? static_cast<double>(painted) / count : 0;
+}
+BENCHMARK_CAPTURE(BM_TryOnVideo, hand_008, "resources/samples/hand-008.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace

@@ -5,6 +5,13 @@
 // writes them); painted pixels are those the try-on changed.
 //
 //   lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...
+//   lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] <folder or picture>...
+//
+// With --clip, each picture becomes a clip (Clip.h: moved and scaled, or still, with noise in every
+// frame) that runs through the try-on's video path (or with --photos frame by frame through its
+// photo path) with the library's default design; printed per clip: the painted designs, those off
+// the nails moved with the frames (when the picture has a mask) and the frames with any, the share
+// of painted pixels changing from frame to frame, and the frames a second.
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
@@ -29,10 +36,15 @@
 #include <opencv2/imgproc.hpp>
 
 #include "CameraFrame.h"
+#include "Clip.h"
 #include "Manifest.h"
 #include "PaintScoring.h"
 #include "Scoring.h"
 #include "kit/core/Make.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "tryon/pipeline/VZDesktopTryOn.h"
 #include "tryon/pipeline/VZTryOnCompositor.h"
 #include "vision/LQInterface.h"
 
@@ -44,7 +56,10 @@ using json = nlohmann::ordered_json;
 constexpr size_t kNailsUsed = 5;  // the camera draws at most five nails
 
 int usage() {
-  std::fprintf(stderr, "usage: lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...\n");
+  std::fprintf(stderr,
+               "usage: lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...\n"
+               "       lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] "
+               "<folder or picture>...\n");
   return 2;
 }
 
@@ -112,14 +127,103 @@ std::optional<visioneval::PaintScore> paintScore(const fs::path& path, const cv:
   return visioneval::scorePaint(visioneval::paintedPixels(picture, tried), mask);
 }
 
+struct ClipOptions {
+  visioneval::Clip::Params params;
+  bool photos = false;  // each frame through the photo path
+};
+
+// Each picture as a clip through the try-on; one JSON line per clip, then the figures over all.
+int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) {
+  std::vector<std::string> design;
+  for (int i = 0; i < 5; ++i)
+    design.push_back(kit::fs::join(kit::Bundle::main().resourcePath(), "nails/dots_2D_" + std::to_string(i) + ".png"));
+  int failures = 0;
+  int designs = 0, off = 0, frames = 0, framesOff = 0;
+  double changed = 0, either = 0, seconds = 0;
+  for (const auto& path : pictures) {
+    json out = {{"file", path.filename().string()}};
+    cv::Mat picture, mask;
+    try {
+      picture = cv::imread(path.string(), cv::IMREAD_COLOR);
+      const fs::path maskPath = path.parent_path() / (path.stem().string() + ".mask.png");
+      std::error_code ec;
+      if (fs::exists(maskPath, ec)) mask = cv::imread(maskPath.string(), cv::IMREAD_GRAYSCALE);
+    } catch (const cv::Exception&) {
+      picture.release();
+    }
+    if (picture.empty() || (!mask.empty() && mask.size() != picture.size())) {
+      ++failures;
+      std::fprintf(stderr, "lacquer-vision-eval: cannot read %s and its mask; skipped\n", path.string().c_str());
+      out["error"] = "unreadable picture or mask";
+      std::cout << out.dump() << "\n";
+      continue;
+    }
+    const visioneval::Clip clip(picture, mask, options.params);
+    visioneval::ClipScore score;
+    VZDesktopTryOn tryOn(design);
+    double spent = 0;
+    for (int i = 0; i < clip.frames(); ++i) {
+      const cv::Mat frame = clip.frame(i);
+      auto image = kit::imageFromMat(frame);
+      const auto start = std::chrono::steady_clock::now();
+      const auto result = options.photos ? tryOn.tryOnPhoto(*image) : tryOn.tryOnVideoFrame(*image);
+      spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      score.add(frame, kit::matOf(*result.picture), clip.mask(i));
+    }
+    out["frames"] = clip.frames();
+    out["designs"] = score.designs();
+    if (!mask.empty()) {
+      out["designs_off"] = score.designsOff();
+      out["off_share"] = optionalNumber(score.offShare());
+      out["frames_with_designs_off"] = score.framesWithDesignsOff();
+    }
+    out["changing_share"] = optionalNumber(score.changingShare());
+    out["fps"] = spent > 0 ? json(clip.frames() / spent) : json(nullptr);
+    std::cout << out.dump() << "\n";
+    designs += score.designs(), frames += clip.frames(), seconds += spent;
+    if (!mask.empty()) off += score.designsOff(), framesOff += score.framesWithDesignsOff();
+    changed += score.changedPx(), either += score.eitherPx();
+  }
+  json summary = {{"clips", pictures.size() - failures},
+                  {"frames", frames},
+                  {"designs", designs},
+                  {"designs_off", off},
+                  {"off_share", designs > 0 ? json(double(off) / designs) : json(nullptr)},
+                  {"frames_with_designs_off", framesOff},
+                  {"changing_share", either > 0 ? json(changed / either) : json(nullptr)},
+                  {"fps", seconds > 0 ? json(frames / seconds) : json(nullptr)}};
+  std::cout << json{{"clips", summary}}.dump() << "\n";
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string truthPath, triedDir;
   std::vector<std::string> inputs;
+  std::optional<ClipOptions> clips;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--truth") {
+    if (a == "--clip" || a == "--size" || a == "--frames") {
+      if (i + 1 >= argc) return usage();
+      const std::string v = argv[++i];
+      if (!clips) clips = ClipOptions{};
+      int w = 0, h = 0, n = 0;
+      char tail = 0;
+      if (a == "--clip" && (v == "moving" || v == "still")) {
+        clips->params.moving = v == "moving";
+      } else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 &&
+                 w <= 8192 && h <= 8192) {
+        clips->params.width = w, clips->params.height = h;
+      } else if (a == "--frames" && std::sscanf(v.c_str(), "%d%c", &n, &tail) == 1 && n > 0 && n <= 100000) {
+        clips->params.frames = n;
+      } else {
+        return usage();
+      }
+    } else if (a == "--photos") {
+      if (!clips) clips = ClipOptions{};
+      clips->photos = true;
+    } else if (a == "--truth") {
       if (i + 1 >= argc) return usage();
       truthPath = argv[++i];
     } else if (a == "--tried") {
@@ -136,6 +240,7 @@ int main(int argc, char** argv) {
   }
   if (inputs.empty()) return usage();
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);  // our own message names bad files
+  if (clips) return runClips(collectPictures(inputs), *clips);
 
   std::map<std::string, std::vector<visioneval::NailTruth>> truth;
   if (!truthPath.empty()) {
