@@ -14,6 +14,11 @@ void KM2DNailBridge::reset() {
   myKM2DNail_ = std::make_shared<KM2DNail>();
 }
 
+void KM2DNailBridge::restartFinger(size_t k) {
+  if (!myKM2DNail_) init();
+  myKM2DNail_->restart(k);
+}
+
 std::vector<kit::Point> KM2DNailBridge::setAndGetNailWithCoord(const std::vector<kit::Point>& coord, double delay) {
   LQ_EXPECTS(coord.size() >= 5);
   if (!myKM2DNail_) init();

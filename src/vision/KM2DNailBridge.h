@@ -21,6 +21,8 @@ class KM2DNailBridge : public kit::Object {
   std::vector<kit::Point> setAndGetNailWithCoord(const std::vector<kit::Point>& coord, double delay);
   // Forgets the filters' states: the next call returns its points unchanged.
   void reset();
+  // Forgets filter k's state alone (0 to 4): the next call returns point k unchanged.
+  void restartFinger(size_t k);
 
   std::shared_ptr<KM2DNail> myKM2DNail() const { return myKM2DNail_; }
   void setMyKM2DNail(std::shared_ptr<KM2DNail> v) { myKM2DNail_ = std::move(v); }

@@ -93,7 +93,7 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
         std::vector<VZNailPainter::Nail> nails;
         if (painter && frame)
           nails = VZTryOnPipeline::paintNails(*painter, *frame, result.handMask, step.points, step.angles,
-                                              pipeline_->frameLoop()->bottomData());
+                                              step.bases.empty() ? pipeline_->frameLoop()->bottomData() : step.bases);
         auto pictures = VZTryOnPipeline::picturesOf(nails);
         {
           std::lock_guard<std::mutex> lock(frameMutex_);

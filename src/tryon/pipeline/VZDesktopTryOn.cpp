@@ -75,6 +75,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   auto pf = VZPictureFrame::fromPicture(frame);
   if (!pf) return r;
   if (!pipeline_) pipeline_ = std::make_unique<VZTryOnPipeline>();
+  if (!videoNails_) videoNails_ = std::make_unique<VZNailPainter::Memory>();
   auto t0 = Clock::now();
   const VZTryOnPipeline::Frame result = pipeline_->processFrame(pf->frame());
   auto t1 = Clock::now();
@@ -89,20 +90,42 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     if (step.kind == VZTryOnPipeline::Drawing::Kind::Nails) nails = &step;
     if (step.kind == VZTryOnPipeline::Drawing::Kind::Pause) nails = nullptr;
   }
+  // Each drawn nail on its finger's track (locked: the tracker's; before, none), fading ones as
+  // they were painted.
+  std::vector<VZNailPainter::Finger> fingers;
+  std::vector<int> sources;  // the detected tip each drawn nail follows, -1 while it fades
+  if (nails) {
+    const size_t count = std::min(nails->points.size(), nails->angles.size());
+    const bool tracked = nails->ids.size() >= count && nails->bases.size() >= count &&
+                         nails->opacities.size() >= count && nails->sources.size() >= count;
+    const auto& bottoms = loop.bottomData();
+    for (size_t i = 0; i < count; ++i) {
+      VZNailPainter::Finger f{nails->points[i], i < bottoms.size() ? bottoms[i] : nails->points[i]};
+      if (tracked) f.base = nails->bases[i], f.track = nails->ids[i], f.opacity = nails->opacities[i];
+      fingers.push_back(f);
+      sources.push_back(tracked ? nails->sources[i] : static_cast<int>(i));
+    }
+  }
   VZNailPainter::Timing timing;
-  std::vector<Nail> painted;
-  if (nails)
-    painted = paintNails(*painter_, *pf, result.handMask, nails->points, nails->angles, loop.bottomData(), &timing);
-  // The nails reported are the detected tips; the paint lies where the smoothed ones put it.
+  cv::Mat canvas = kit::matOf(*pf->frameImage());
+  const auto painted =
+      painter_->paint(canvas, VZTryOnPipeline::handMaskOf(result.handMask), fingers, &timing, videoNails_.get());
+  // The nails reported are the detected tips; the paint lies where the tracked ones put it.
   const auto& tips = loop.positionData();
   const auto& angles = loop.anglesSourceData();
   const auto& bottoms = loop.bottomData();
   for (size_t i = 0; i < std::min(tips.size(), angles.size()); ++i) {
     Nail n;
-    if (i < painted.size() && painted[i].painted) n = painted[i];
     n.tip = pf->toPicture(tips[i]);
     n.base = i < bottoms.size() ? pf->toPicture(bottoms[i]) : n.tip;
-    if (!n.painted) n.centre = n.tip, n.angle = pf->toPictureAngle(angles[i]);
+    n.centre = n.tip, n.angle = pf->toPictureAngle(angles[i]);
+    for (size_t k = 0; k < sources.size(); ++k)
+      if (sources[k] == static_cast<int>(i) && painted[k].painted) {
+        n.painted = true;
+        n.centre = pf->toPicture(painted[k].centre);
+        n.angle = pf->toPictureAngle(painted[k].angle);
+        n.width = painted[k].width;
+      }
     r.nails.push_back(n);
   }
   r.found = !r.nails.empty();

@@ -7,8 +7,8 @@
 
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
+#include "tryon/pipeline/VZNailPainter.h"
 
-class VZNailPainter;
 class VZTryOnPipeline;
 
 // The try-on without a camera: pictures go through the detector (and video frames through the
@@ -45,4 +45,5 @@ class VZDesktopTryOn {
  private:
   std::unique_ptr<VZNailPainter> painter_;
   std::unique_ptr<VZTryOnPipeline> pipeline_;
+  std::unique_ptr<VZNailPainter::Memory> videoNails_;  // what a video's frames keep of the nails before
 };

@@ -10,6 +10,24 @@
 #include "kit/graphics/ImageCV.h"
 
 // One nail picture: its painted box only (the part with any coverage), premultiplied.
+// A nail as painted in one frame: its finger, its size, and its paint (lit colour and coverage)
+// over `box` (frame pixels), with the design and plate it was cut from.
+struct VZNailPainter::Memory::Kept {
+  int track = 0;
+  VZNailPainter::Nail nail;
+  cv::Point2d end, axis;
+  double fingerWidth = 0;
+  cv::Rect box;
+  cv::Mat laid, clip;     // the design laid over the box, and the plate's soft coverage
+  cv::Mat colour, alpha;  // the paint: lit colour (8-bit BGR) and coverage (float)
+};
+
+VZNailPainter::Memory::Memory() = default;
+VZNailPainter::Memory::~Memory() = default;
+void VZNailPainter::Memory::clear() {
+  kept_.clear();
+}
+
 struct VZNailPainter::Design {
   cv::Mat bgra;   // CV_8UC4, straight colour
   cv::Mat alpha;  // its coverage alone
@@ -533,29 +551,40 @@ VZNailPainter::VZNailPainter(const std::vector<std::string>& designTextures) {
 VZNailPainter::~VZNailPainter() = default;
 
 std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::Mat& handMask,
-                                                      const std::vector<Finger>& fingers, Timing* timing) const {
-  return paintNails(frame, handMask, fingers, timing, false);
+                                                      const std::vector<Finger>& fingers, Timing* timing,
+                                                      Memory* memory) const {
+  return paintNails(frame, handMask, fingers, timing, false, memory);
 }
 
 std::vector<VZNailPainter::Nail> VZNailPainter::paintPictures(const cv::Mat& frame, const cv::Mat& handMask,
-                                                              const std::vector<Finger>& fingers,
-                                                              Timing* timing) const {
+                                                              const std::vector<Finger>& fingers, Timing* timing,
+                                                              Memory* memory) const {
   // Only read: with pictures, paintNails writes into them and never into the frame.
   cv::Mat read = frame;
-  return paintNails(read, handMask, fingers, timing, true);
+  return paintNails(read, handMask, fingers, timing, true, memory);
 }
 
 std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const cv::Mat& handMask,
                                                            const std::vector<Finger>& fingers, Timing* timing,
-                                                           bool pictures) const {
+                                                           bool pictures, Memory* memory) const {
   std::vector<Nail> nails(fingers.size());
   Timing t;
   if (frame.empty() || frame.type() != CV_8UC4 || handMask.empty() || handMask.type() != CV_8UC1 || designs_.empty()) {
+    if (memory) memory->clear();
     if (timing) *timing = t;
     return nails;
   }
-  const HandSampler hand(handMask, frame.size());
+  // What the frame before kept, by track; what this frame keeps replaces it.
+  std::vector<std::shared_ptr<Memory::Kept>> before, after;
+  if (memory) before.swap(memory->kept_);
+  auto keptFor = [&](int track) -> std::shared_ptr<Memory::Kept> {
+    if (track <= 0) return nullptr;
+    for (const auto& k : before)
+      if (k->track == track) return k;
+    return nullptr;
+  };
   const cv::Rect all(0, 0, frame.cols, frame.rows);
+  const HandSampler hand(handMask, frame.size());
   // No finger is wider than a tenth of the frame's long side is far from the camera.
   const double reach = 0.1 * std::max(frame.cols, frame.rows);
   // A side on the hand mask is looked for in the photograph within one and a half mask pixels.
@@ -566,6 +595,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   for (size_t i = 0; i < fingers.size(); ++i) {
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
+    if (fingers[i].opacity < 1) continue;  // a lost finger: its nail fades as it was painted
     measured[i] = measureFinger(hand, frame, span, tip, base, reach);
   }
   // Fingers lie side by side: a finger measured wider than the distance from its end to another
@@ -590,75 +620,133 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();
     const auto& design = designs_[i % designs_.size()];
+    const auto kept = keptFor(fingers[i].track);
+    if (fingers[i].opacity < 1) {
+      // A lost finger: its paint as it was, fainter.
+      if (!kept || !(fingers[i].opacity > 0)) continue;
+      const cv::Rect box = kept->box & all;
+      if (box.empty()) continue;
+      const double fade = std::min(1.0, fingers[i].opacity);
+      cv::Mat region = frame(box), own;
+      if (pictures) own = cv::Mat(box.size(), CV_8UC4, cv::Scalar::all(0));
+      for (int y = 0; y < box.height; ++y) {
+        const cv::Vec3b* c = kept->colour.ptr<cv::Vec3b>(y + box.y - kept->box.y) + (box.x - kept->box.x);
+        const float* a = kept->alpha.ptr<float>(y + box.y - kept->box.y) + (box.x - kept->box.x);
+        cv::Vec4b* p = pictures ? own.ptr<cv::Vec4b>(y) : region.ptr<cv::Vec4b>(y);
+        for (int x = 0; x < box.width; ++x) {
+          const double k = fade * a[x];
+          if (k <= 1.0 / 512) continue;
+          for (int ch = 0; ch < 3; ++ch)
+            p[x][ch] = pictures ? c[x][ch] : cv::saturate_cast<uchar>(c[x][ch] * k + p[x][ch] * (1 - k));
+          if (pictures) p[x][3] = cv::saturate_cast<uchar>(255 * k);
+        }
+      }
+      nails[i] = kept->nail;
+      if (pictures && nails[i].painted)
+        nails[i].picture = {kit::imageFromMat(own),
+                            {double(box.x), double(box.y), double(box.width), double(box.height)}};
+      after.push_back(kept);
+      t.drawMs += ms(t0, Clock::now());
+      continue;
+    }
     FingerEnd f = measured[i];
     if (!design || f.axis == cv::Point2d(0, 0)) continue;
     if (!f.ok) f.width = handWidth;
+    // A steady finger keeps the nail and plate of the frame before.
+    const bool steady = kept && cv::norm(f.end - kept->end) <= kSteadyShift * kept->fingerWidth &&
+                        f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
+                        std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
     Nail& n = nails[i];
-    n.end = {f.end.x, f.end.y};
-    const cv::Point2d edge = f.end + f.axis * (kFreeEdgeInset * f.width);
-    n.angle = std::atan2(f.axis.x, f.axis.y) * 180 / CV_PI;
-    n.fingerWidth = f.width;
-    n.width = kPlateWidthShare * f.width;
-    n.length = design->aspect * n.width;
-    if (f.ok) {
-      const double seen = findNailLength(frame, f.end, f.axis, n.width, n.length);
-      if (seen > 0) n.length = std::clamp(seen, kMinAspect * n.width, kMaxAspect * n.width);
-    }
-
-    // The region round the nail, with room for a plate a little larger than predicted.
-    const cv::Point2d across(f.axis.y, -f.axis.x);
-    const double margin = 0.4 * n.width + 3;
-    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-    for (double s : {-0.5, 0.5})
-      for (double l : {0.0, 1.0}) {
-        const cv::Point2d c = edge + across * (s * n.width) + f.axis * (l * n.length);
-        x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-      }
-    const cv::Rect roi = cv::Rect(cvFloor(x0 - margin), cvFloor(y0 - margin), cvCeil(x1 - x0 + 2 * margin),
-                                  cvCeil(y1 - y0 + 2 * margin)) &
-                         all;
-    if (roi.width < 3 || roi.height < 3) continue;
-
-    // The predicted nail, and the design laid a fifth larger round it so that a plate found a
-    // little larger is still covered. The plate is found on the region seen at smaller scales, so
-    // that only the painting works on the frame's own pixels, inside the laid design's bounds.
-    const LaidDesign predicted(design->alpha, edge, f.axis, n.width, n.length);
-    const LaidDesign laidDesign(design->bgra, edge - f.axis * (0.1 * n.length), f.axis, 1.2 * n.width, 1.2 * n.length);
-    const cv::Rect box = (laidDesign.bounds() & roi) - roi.tl();
-    if (box.empty()) continue;
-    const cv::Mat laid = laidDesign.over(box + roi.tl());
-    const auto t1 = Clock::now();
-
-    // The plate: found in the photograph, or the predicted nail; never further from the predicted
-    // nail than a little over its edge. The hand is grown by two pixels.
-    cv::Mat onHand = hand.region(roi);
-    cv::dilate(onHand, onHand, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
-    const SmallRegion colours(frame, roi, predicted, onHand, std::min(1.0, kPlateColourWidth / n.width));
-    cv::Mat plate = findPlate(
-        SmallRegion(frame, roi, predicted, onHand, std::min(1.0, kPlateWorkWidth / n.width), &colours), n.width);
-    if (plate.empty()) plate = classifyPlate(colours.bgr, colours.hand, colours.seed, n.width * colours.scale);
-    const auto t2 = Clock::now();
-    n.plateFound = !plate.empty();
-    if (n.plateFound) {
-      cv::Mat near;
-      const int d = 2 * cvRound(0.12 * n.width * colours.scale) + 1;
-      cv::dilate(colours.seed, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d}));
-      plate = atRegionSize(plate, roi.size())(box) & atRegionSize(near, roi.size())(box);
+    if (steady) {
+      f.end = kept->end, f.axis = kept->axis, f.width = kept->fingerWidth;
+      n = kept->nail;
+      n.painted = false;
     } else {
-      plate = predicted.over(box + roi.tl()) >= 128;
+      n.end = {f.end.x, f.end.y};
+      n.angle = std::atan2(f.axis.x, f.axis.y) * 180 / CV_PI;
+      n.fingerWidth = f.width;
+      n.width = kPlateWidthShare * f.width;
+      n.length = design->aspect * n.width;
+      if (f.ok) {
+        const double seen = findNailLength(frame, f.end, f.axis, n.width, n.length);
+        if (seen > 0) n.length = std::clamp(seen, kMinAspect * n.width, kMaxAspect * n.width);
+      }
     }
-    cv::Mat region = frame(box + roi.tl()), gray, luma;
-    cv::cvtColor(region, gray, cv::COLOR_BGRA2GRAY);
-    gray.convertTo(luma, CV_32F, 1 / 255.0);
-    // Edges as soft as the photograph's.
-    const double blur = photoBlur(luma);
-    cv::Mat clip;
-    plate.convertTo(clip, CV_32F, 1 / 255.0);
-    cv::GaussianBlur(clip, clip, {0, 0}, blur);
+    const cv::Point2d edge = f.end + f.axis * (kFreeEdgeInset * f.width);
+    auto keep = std::make_shared<Memory::Kept>();
+    keep->track = fingers[i].track;
+    keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
+    cv::Rect box;  // frame pixels
+    cv::Mat laid, clip, luma;
+    auto t1 = Clock::now(), t2 = t1;
+    if (steady) {
+      box = kept->box, laid = kept->laid, clip = kept->clip;
+    } else {
+      // The region round the nail, with room for a plate a little larger than predicted.
+      const cv::Point2d across(f.axis.y, -f.axis.x);
+      const double margin = 0.4 * n.width + 3;
+      double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+      for (double s : {-0.5, 0.5})
+        for (double l : {0.0, 1.0}) {
+          const cv::Point2d c = edge + across * (s * n.width) + f.axis * (l * n.length);
+          x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+        }
+      const cv::Rect roi = cv::Rect(cvFloor(x0 - margin), cvFloor(y0 - margin), cvCeil(x1 - x0 + 2 * margin),
+                                    cvCeil(y1 - y0 + 2 * margin)) &
+                           all;
+      if (roi.width < 3 || roi.height < 3) continue;
 
-    // The nail's own light: its luminance over its mean shades the design; above the mean it
-    // shows as gloss, pulling the colour towards white.
-    const double mean = std::max(cv::mean(luma, plate)[0], 1e-3);
+      // The predicted nail, and the design laid a fifth larger round it so that a plate found a
+      // little larger is still covered. The plate is found on the region seen at smaller scales,
+      // so that only the painting works on the frame's own pixels, inside the laid design's bounds.
+      const LaidDesign predicted(design->alpha, edge, f.axis, n.width, n.length);
+      const LaidDesign laidDesign(design->bgra, edge - f.axis * (0.1 * n.length), f.axis, 1.2 * n.width,
+                                  1.2 * n.length);
+      box = laidDesign.bounds() & roi;
+      if (box.empty()) continue;
+      laid = laidDesign.over(box);
+      const cv::Rect inRoi = box - roi.tl();
+      t1 = Clock::now();
+
+      // The plate: found in the photograph, or the predicted nail; never further from the
+      // predicted nail than a little over its edge. The hand is grown by two pixels.
+      cv::Mat onHand = hand.region(roi);
+      cv::dilate(onHand, onHand, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+      const SmallRegion colours(frame, roi, predicted, onHand, std::min(1.0, kPlateColourWidth / n.width));
+      cv::Mat plate = findPlate(
+          SmallRegion(frame, roi, predicted, onHand, std::min(1.0, kPlateWorkWidth / n.width), &colours), n.width);
+      if (plate.empty()) plate = classifyPlate(colours.bgr, colours.hand, colours.seed, n.width * colours.scale);
+      t2 = Clock::now();
+      n.plateFound = !plate.empty();
+      if (n.plateFound) {
+        cv::Mat near;
+        const int d = 2 * cvRound(0.12 * n.width * colours.scale) + 1;
+        cv::dilate(colours.seed, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d}));
+        plate = atRegionSize(plate, roi.size())(inRoi) & atRegionSize(near, roi.size())(inRoi);
+      } else {
+        plate = predicted.over(box) >= 128;
+      }
+      // Edges as soft as the photograph's.
+      cv::Mat gray;
+      cv::cvtColor(frame(box), gray, cv::COLOR_BGRA2GRAY);
+      gray.convertTo(luma, CV_32F, 1 / 255.0);
+      const double blur = photoBlur(luma);
+      plate.convertTo(clip, CV_32F, 1 / 255.0);
+      cv::GaussianBlur(clip, clip, {0, 0}, blur);
+    }
+    keep->box = box, keep->laid = laid, keep->clip = clip;
+    keep->colour = cv::Mat(box.size(), CV_8UC3, cv::Scalar::all(0));
+    keep->alpha = cv::Mat(box.size(), CV_32F, cv::Scalar(0));
+
+    // The nail's own light: its luminance over its mean on the plate shades the design; above the
+    // mean it shows as gloss, pulling the colour towards white.
+    cv::Mat region = frame(box);
+    if (luma.empty()) {
+      cv::Mat gray;
+      cv::cvtColor(region, gray, cv::COLOR_BGRA2GRAY);
+      gray.convertTo(luma, CV_32F, 1 / 255.0);
+    }
+    const double mean = std::max(cv::mean(luma, clip >= 0.5f)[0], 1e-3);
     const double exposure = std::clamp(mean / kWellLitNail, 0.6, 1.15);
     double sx = 0, sy = 0, sw = 0;
     cv::Mat own;
@@ -668,6 +756,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       const float* c = clip.ptr<float>(y);
       const float* l = luma.ptr<float>(y);
       cv::Vec4b* p = pictures ? own.ptr<cv::Vec4b>(y) : region.ptr<cv::Vec4b>(y);
+      cv::Vec3b* kc = keep->colour.ptr<cv::Vec3b>(y);
+      float* ka = keep->alpha.ptr<float>(y);
       for (int x = 0; x < box.width; ++x) {
         const double a = d[x][3] / 255.0 * c[x];
         if (a <= 1.0 / 512) continue;
@@ -677,24 +767,27 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
         for (int ch = 0; ch < 3; ++ch) {
           const double colour = d[x][ch] / 255.0 * light;
           const double lit = colour + (1 - colour) * gloss;
-          p[x][ch] = pictures ? cv::saturate_cast<uchar>(255 * lit)
-                              : cv::saturate_cast<uchar>(255 * (a * lit) + p[x][ch] * (1 - a));
+          kc[x][ch] = cv::saturate_cast<uchar>(255 * lit);
+          p[x][ch] = pictures ? kc[x][ch] : cv::saturate_cast<uchar>(255 * (a * lit) + p[x][ch] * (1 - a));
         }
         if (pictures) p[x][3] = cv::saturate_cast<uchar>(255 * a);
+        ka[x] = static_cast<float>(a);
         sx += a * x, sy += a * y, sw += a;
       }
     }
     if (sw > 0) {
       n.painted = true;
-      n.centre = {roi.x + box.x + sx / sw, roi.y + box.y + sy / sw};
+      n.centre = {box.x + sx / sw, box.y + sy / sw};
       if (pictures)
-        n.picture = {kit::imageFromMat(own),
-                     {double(roi.x + box.x), double(roi.y + box.y), double(box.width), double(box.height)}};
+        n.picture = {kit::imageFromMat(own), {double(box.x), double(box.y), double(box.width), double(box.height)}};
     }
+    keep->nail = n;
+    if (keep->track > 0) after.push_back(keep);
     const auto t3 = Clock::now();
-    t.drawMs += ms(t0, t1) + ms(t2, t3);
+    t.drawMs += ms(t0, t3) - ms(t1, t2);
     t.plateMs += ms(t1, t2);
   }
+  if (memory) memory->kept_ = std::move(after);
   if (timing) *timing = t;
   return nails;
 }

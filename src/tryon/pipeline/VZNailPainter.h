@@ -20,8 +20,12 @@ class Mat;
 class VZNailPainter {
  public:
   // One finger as the detector gives it, in the frame's pixels: its tip and the middle of its base.
+  // In a video, `track` names the finger from frame to frame (0: none), and a nail whose finger is
+  // lost is painted where it was last, at `opacity` below 1.
   struct Finger {
     kit::Point tip, base;
+    int track = 0;
+    double opacity = 1;
   };
   // Where a nail was painted.
   struct Nail {
@@ -53,18 +57,36 @@ class VZNailPainter {
   explicit VZNailPainter(const std::vector<std::string>& designTextures);
   ~VZNailPainter();
 
+  // What a video's frames keep of the nails painted in the frame before, by track: a steady finger
+  // (its end within kSteadyShift of its width, its line within kSteadyTurn, its width within
+  // kSteadyWidth of the nail as last sized) keeps its nail and plate, so that its outline does not
+  // boil with the noise of the frames; a lost finger's paint fades where it was.
+  class Memory {
+   public:
+    Memory();
+    ~Memory();
+    void clear();
+
+   private:
+    friend class VZNailPainter;
+    struct Kept;
+    std::vector<std::shared_ptr<Kept>> kept_;
+  };
+  static constexpr double kSteadyShift = 0.08, kSteadyTurn = 4, kSteadyWidth = 0.06;
+
   // Paints finger i with picture i % 5 into `frame` (BGRA). `handMask` is the detector's hand mask
-  // (8-bit, non-zero on the hand, any size: it is stretched over the frame).
+  // (8-bit, non-zero on the hand, any size: it is stretched over the frame). With `memory`, the
+  // fingers are successive frames' (their tracks set).
   std::vector<Nail> paint(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
-                          Timing* timing = nullptr) const;
+                          Timing* timing = nullptr, Memory* memory = nullptr) const;
   // The same nails, sized, placed and clipped alike, each painted as a picture of its own (its
   // `picture`) and the frame left as it is: what the camera's GL view lays over the live picture.
   std::vector<Nail> paintPictures(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
-                                  Timing* timing = nullptr) const;
+                                  Timing* timing = nullptr, Memory* memory = nullptr) const;
 
  private:
   struct Design;
   std::vector<Nail> paintNails(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
-                               Timing* timing, bool pictures) const;
+                               Timing* timing, bool pictures, Memory* memory) const;
   std::vector<std::shared_ptr<Design>> designs_;
 };

@@ -1,5 +1,6 @@
 #include "tryon/pipeline/VZTryOnFrameLoop.h"
 
+#include <algorithm>
 #include <utility>
 
 VZTryOnFrameLoop::VZTryOnFrameLoop(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -26,6 +27,7 @@ void VZTryOnFrameLoop::setLists(std::vector<kit::Point> tips, std::vector<float>
 }
 
 void VZTryOnFrameLoop::resetWarmUp() {
+  tracker_.clear();
   frameCnt_ = 0;
   frameLock_ = false;
   kmEnable_ = true;
@@ -52,7 +54,9 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
     if (hooks_.conditionChanged) hooks_.conditionChanged(d.condition, d.ok);
   }
 
+  drawnNails_.clear();
   if (!d.ok) {
+    tracker_.clear();
     if (hooks_.detectionFailed) hooks_.detectionFailed();
     if (hooks_.pauseGL) hooks_.pauseGL();
     setLists({}, {});
@@ -68,9 +72,17 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
 
   std::vector<kit::Point> five;
   if (n > 0) ++frameCnt_;
-  const bool realTips = frameLock_ && n > 0;
-  if (frameLock_) {
-    for (size_t j = 0; j < 5; ++j) five.push_back(j < n ? positionData_[j] : park);
+  const bool locked = frameLock_;
+  const bool realTips = locked && n > 0;
+  // Filter k follows its own finger (also through the warm-up, so that the fingers are known at
+  // the lock); one fading its nail holds it, a free one is parked.
+  const VZNailTracker::Step step =
+      tracker_.match(positionData_, std::min(n, anglesSourceData_.size()), std::max(frameWidth, frameHeight));
+  std::vector<kit::Point> bySlot;
+  for (int k = 0; k < VZNailTracker::kSlots; ++k)
+    bySlot.push_back(step.source[k] >= 0 ? positionData_[step.source[k]] : tracker_.live(k) ? tracker_.held(k) : park);
+  if (locked) {
+    five = bySlot;
   } else {
     if (frameCnt_ == kLockFrames) frameLock_ = true;  // drawn from the next frame on
     five = parked;
@@ -79,16 +91,30 @@ void VZTryOnFrameLoop::processFrame(double frameWidth, double frameHeight, const
 
   std::vector<kit::Point> drawn;
   if (kmEnable_) {
-    if (realTips && smootherParked_ && hooks_.restartSmoother) hooks_.restartSmoother();
+    if (realTips && smootherParked_ && hooks_.restartSmoother) {
+      hooks_.restartSmoother();
+    } else if (realTips && hooks_.restartFinger) {
+      for (int k = 0; k < VZNailTracker::kSlots; ++k)
+        if (step.restart[k]) hooks_.restartFinger(static_cast<size_t>(k));
+    }
     smootherParked_ = !realTips;
     drawn = hooks_.smooth ? hooks_.smooth(five, kSmootherDelay) : five;
   } else {
     // The smoother's fingers follow the parking point while raw tips are drawn.
     if (hooks_.smooth) hooks_.smooth(parked, kSmootherDelay);
     smootherParked_ = true;
-    drawn = positionData_;
+    drawn = five;
   }
-  if (hooks_.draw) hooks_.draw(std::move(drawn), anglesSourceData_);
+  if (locked) {
+    drawnNails_ = tracker_.update(step, drawn, positionData_, anglesSourceData_, bottomData_);
+    std::vector<kit::Point> points;
+    std::vector<float> angles;
+    for (const auto& nail : drawnNails_) points.push_back(nail.point), angles.push_back(nail.angle);
+    if (hooks_.draw) hooks_.draw(std::move(points), std::move(angles));
+  } else {
+    tracker_.update(step, bySlot, positionData_, anglesSourceData_, bottomData_);
+    if (hooks_.draw) hooks_.draw(std::move(drawn), anglesSourceData_);
+  }
 
   if (n > 0) {
     cannotFoundAnyNailCnt_ = 0;
@@ -105,6 +131,7 @@ void VZTryOnFrameLoop::processPageOneFrame(double frameWidth, double frameHeight
     ispageIndex0_ = true;
     if (hooks_.switchDraw) hooks_.switchDraw(1);
   }
+  drawnNails_.clear();
   resetWarmUp();
   if (hooks_.smooth) hooks_.smooth(std::vector<kit::Point>(5, parkingPoint(frameWidth, frameHeight)), kSmootherDelay);
   smootherParked_ = true;

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "kit/core/Geometry.h"
+#include "tryon/pipeline/VZNailTracker.h"
 
 // What the live try-on does with every camera frame, apart from the screen: detection, the
 // 20-frame warm-up at the parking point, the lock, smoothing up to the 100th frame with nails,
 // raw tips afterwards, clearing on a failed detection and the reset after more than 20 frames
 // in a row without a nail. VZTryOnPipeline drives it for the camera screen and the desktop try-on.
+// Once locked, each of the smoother's five filters follows one finger (VZNailTracker): the nails
+// are drawn in the order of the filters, and a nail whose finger is lost fades where it was.
 //
 // It runs on the frame queue, one frame at a time. Everything it hands to the drawing gets a copy
 // of this frame's lists, so the main queue never reads lists the frame queue is changing.
@@ -30,6 +33,8 @@ class VZTryOnFrameLoop {
     std::function<std::vector<kit::Point>(const std::vector<kit::Point>& five, double delay)> smooth;
     // Forgets the filters' states, so that the next step returns its points unchanged.
     std::function<void()> restartSmoother;
+    // Forgets filter k's state alone: its finger is a new one.
+    std::function<void(size_t k)> restartFinger;
     std::function<void()> pauseGL;             // clears the drawn nails (frame queue)
     std::function<void(int mode)> switchDraw;  // 0: 2D, 1: 3D (frame queue)
     // Draws one nail per index present in both lists; posted to the main queue by the caller.
@@ -74,6 +79,8 @@ class VZTryOnFrameLoop {
   const std::vector<kit::Point>& positionData() const { return positionData_; }
   const std::vector<float>& anglesSourceData() const { return anglesSourceData_; }
   const std::vector<kit::Point>& bottomData() const { return bottomData_; }
+  // The nails of the last draw once locked, in the order drawn (empty before the lock).
+  const std::vector<VZNailTracker::Nail>& drawnNails() const { return drawnNails_; }
   double imageWidth() const { return imageWidth_; }
   double imageHeight() const { return imageHeight_; }
   int64_t lastCondition() const { return condition_; }
@@ -100,4 +107,6 @@ class VZTryOnFrameLoop {
   std::vector<kit::Point> positionData_;
   std::vector<float> anglesSourceData_;
   std::vector<kit::Point> bottomData_;
+  VZNailTracker tracker_;
+  std::vector<VZNailTracker::Nail> drawnNails_;
 };

@@ -20,10 +20,18 @@ VZTryOnPipeline::VZTryOnPipeline() {
     return smoother->setAndGetNailWithCoord(five, delay);
   };
   hooks.restartSmoother = [smoother] { smoother->reset(); };
-  hooks.pauseGL = [this] { current_.drawing.push_back({Drawing::Kind::Pause, 0, {}, {}}); };
-  hooks.switchDraw = [this](int mode) { current_.drawing.push_back({Drawing::Kind::Switch, mode, {}, {}}); };
+  hooks.restartFinger = [smoother](size_t k) { smoother->restartFinger(k); };
+  hooks.pauseGL = [this] { current_.drawing.push_back({Drawing::Kind::Pause, 0, {}, {}, {}, {}, {}, {}}); };
+  hooks.switchDraw = [this](int mode) {
+    current_.drawing.push_back({Drawing::Kind::Switch, mode, {}, {}, {}, {}, {}, {}});
+  };
   hooks.draw = [this](std::vector<kit::Point> points, std::vector<float> angles) {
-    current_.drawing.push_back({Drawing::Kind::Nails, 0, std::move(points), std::move(angles)});
+    Drawing nails{Drawing::Kind::Nails, 0, std::move(points), std::move(angles), {}, {}, {}, {}};
+    for (const auto& n : loop_->drawnNails()) {
+      nails.bases.push_back(n.base), nails.ids.push_back(n.id), nails.sources.push_back(n.source);
+      nails.opacities.push_back(n.opacity);
+    }
+    current_.drawing.push_back(std::move(nails));
   };
   hooks.conditionChanged = [this](int64_t condition, bool nailsFound) {
     current_.newCondition = condition;

@@ -42,6 +42,11 @@ class VZTryOnPipeline {
     int mode = 0;                    // Switch: 0 2D, 1 3D
     std::vector<kit::Point> points;  // Nails: one nail per index present in both lists
     std::vector<float> angles;
+    // Once locked, beside each point: its finger's base, its track (a new one for each new finger),
+    // the detected tip it follows (-1 while it fades) and its opacity.
+    std::vector<kit::Point> bases;
+    std::vector<int> ids, sources;
+    std::vector<float> opacities;
   };
   struct Frame {
     std::vector<Drawing> drawing;

@@ -60,6 +60,17 @@ TEST(VisionSmoother, FiltersBelongToTheirBridge) {
   EXPECT_EQ(first->setAndGetNailWithCoord(fivePoints(-7), 1e-8), fivePoints(-7));
 }
 
+TEST(VisionSmoother, OneFilterRestartedReturnsItsPointWhileTheOthersGoOnSmoothing) {
+  auto bridge = newBridge();
+  for (int i = 0; i < 10; ++i) bridge->setAndGetNailWithCoord(fivePoints(), 1e-8);
+  bridge->restartFinger(0);
+  auto moved = fivePoints(40);
+  moved[1].x += 40;
+  const auto out = bridge->setAndGetNailWithCoord(moved, 1e-8);
+  EXPECT_EQ(out[0], moved[0]);
+  EXPECT_LT(out[1].x, moved[1].x - 1) << "the second filter still lags behind its step";
+}
+
 TEST(VisionSmoother, OnlyTheFirstDelayCounts) {
   auto a = newBridge(), b = newBridge();
   a->setAndGetNailWithCoord(fivePoints(), 1e-8);

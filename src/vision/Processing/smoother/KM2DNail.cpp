@@ -2,6 +2,10 @@
 
 #include "kit/core/Expects.h"
 
+void KM2DNail::restart(size_t k) {
+  if (k < fingers_.size()) fingers_[k] = KMFingerFilter();
+}
+
 void KM2DNail::setAndGetNail(const std::vector<cv::Point2f>& input, std::vector<cv::Point2f>& output, double delay) {
   LQ_EXPECTS(input.size() >= 5);
   output.clear();

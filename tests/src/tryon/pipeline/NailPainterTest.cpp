@@ -189,6 +189,82 @@ TEST(NailPainter, APhotographIsPaintedTheSameWhateverRanBeforeIt) {
   EXPECT_EQ(cv::norm(first, second, cv::NORM_INF), 0);
 }
 
+cv::Mat withNoise(const cv::Mat& frame, uint64_t seed) {
+  cv::Mat noise(frame.size(), CV_16SC4), wide, out;
+  cv::RNG rng(seed);
+  rng.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar(4, 4, 4, 0));
+  frame.convertTo(wide, CV_16SC4);
+  wide += noise;
+  wide.convertTo(out, CV_8UC4);
+  return out;
+}
+
+cv::Mat paintedOf(const cv::Mat& before, const cv::Mat& after) {
+  cv::Mat diff, most;
+  cv::absdiff(bgr(before), bgr(after), diff);
+  cv::transform(diff, most, cv::Matx13f(1, 1, 1));
+  return most > 24;
+}
+
+TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades) {
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < hand.fingers.size(); ++i) {
+    const auto& f = hand.fingers[i];
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, int(i) + 1});
+  }
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  // Two frames of a still hand, with fresh noise each: painted alike with the first frame kept,
+  // and less alike without.
+  const cv::Mat a = withNoise(hand.frame, 1), b = withNoise(hand.frame, 2);
+  auto changing = [&](bool keep) {
+    VZNailPainter::Memory memory;
+    cv::Mat first = a.clone(), second = b.clone();
+    const auto nailsA = painter.paint(first, hand.mask, fingers, nullptr, keep ? &memory : nullptr);
+    const auto nailsB = painter.paint(second, hand.mask, fingers, nullptr, keep ? &memory : nullptr);
+    for (size_t i = 0; i < nailsA.size(); ++i) EXPECT_TRUE(nailsA[i].painted && nailsB[i].painted) << i;
+    const cv::Mat pa = paintedOf(a, first), pb = paintedOf(b, second);
+    return double(cv::countNonZero(pa ^ pb)) / cv::countNonZero(pa | pb);
+  };
+  const double kept = changing(true), afresh = changing(false);
+  EXPECT_LT(kept, 0.02);
+  EXPECT_LT(kept, afresh);
+
+  // A finger that moved by a third of its width is measured again where it is now.
+  VZNailPainter::Memory memory;
+  cv::Mat first = a.clone();
+  const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
+  const double shift = hand.fingers[2].width / 3;
+  const cv::Mat m = (cv::Mat_<double>(2, 3) << 1, 0, shift, 0, 1, 0);
+  cv::Mat movedFrame, movedMask;
+  cv::warpAffine(b, movedFrame, m, b.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  cv::warpAffine(hand.mask, movedMask, m, b.size(), cv::INTER_NEAREST);
+  auto movedFingers = fingers;
+  for (auto& f : movedFingers) f.tip.x += shift, f.base.x += shift;
+  const auto after = painter.paint(movedFrame, movedMask, movedFingers, nullptr, &memory);
+  for (size_t i = 0; i < after.size(); ++i) {
+    ASSERT_TRUE(after[i].painted) << i;
+    EXPECT_NEAR(after[i].centre.x - before[i].centre.x, shift, 0.15 * hand.fingers[i].width) << i;
+  }
+
+  // The middle finger is lost: its paint stays where it was, at half its strength, on a frame
+  // without the hand.
+  cv::Mat empty(hand.frame.size(), CV_8UC4,
+                cv::Scalar(hand.backgroundBgr[0], hand.backgroundBgr[1], hand.backgroundBgr[2], 255));
+  cv::Mat faded = empty.clone();
+  auto lost = movedFingers;
+  lost[2].opacity = 0.5;
+  const auto fading = painter.paint(faded, cv::Mat::zeros(hand.mask.size(), CV_8UC1) + 1, lost, nullptr, &memory);
+  EXPECT_TRUE(fading[2].painted);
+  EXPECT_EQ(fading[2].centre, after[2].centre);
+  const cv::Point c(cvRound(after[2].centre.x), cvRound(after[2].centre.y));
+  // Half of the colour painted there before over what is there now.
+  const cv::Vec4b lit = movedFrame.at<cv::Vec4b>(c), painted = faded.at<cv::Vec4b>(c), under = empty.at<cv::Vec4b>(c);
+  for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(painted[ch], (lit[ch] + under[ch]) / 2.0, 12) << ch;
+}
+
 TEST(NailPainter, TheDesignsLuminanceFollowsTheNailsUnderIt) {
   // Half of every plate (one side of its finger's line) is darkened: the paint over it darkens too.
   lqtest::SyntheticHand::Params p;

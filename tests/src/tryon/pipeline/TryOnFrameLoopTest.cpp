@@ -23,8 +23,9 @@ struct Recorder {
   std::vector<std::vector<float>> drawnAngles;
   std::vector<std::string> calls;
   std::vector<int64_t> conditions;
-  std::vector<bool> conditionNails;  // with each condition: whether its frame matched nails
-  std::vector<size_t> restarts;      // how many steps the smoother had taken at each restart
+  std::vector<bool> conditionNails;                       // with each condition: whether its frame matched nails
+  std::vector<size_t> restarts;                           // how many steps the smoother had taken at each restart
+  std::vector<std::pair<size_t, size_t>> fingerRestarts;  // (steps taken, filter) at each restart of one filter
 
   VZTryOnFrameLoop::Hooks hooks() {
     VZTryOnFrameLoop::Hooks h;
@@ -33,6 +34,7 @@ struct Recorder {
       return five;  // a pass-through smoother makes the drawn points visible
     };
     h.restartSmoother = [this] { restarts.push_back(smoothed.size()); };
+    h.restartFinger = [this](size_t k) { fingerRestarts.push_back({smoothed.size(), k}); };
     h.pauseGL = [this] { calls.push_back("pause"); };
     h.switchDraw = [this](int m) { calls.push_back("switch" + std::to_string(m)); };
     h.draw = [this](std::vector<kit::Point> p, std::vector<float> a) {
@@ -141,13 +143,50 @@ TEST(TryOnFrameLoop, SyntheticHandThroughTheLockNeverOvershootsItsTips) {
 TEST(TryOnFrameLoop, ThreeNailsLockedSendFivePointsToTheSmootherAndDrawThree) {
   Recorder rec;
   VZTryOnFrameLoop loop(rec.hooks());
-  run(loop, nails(5), 20);
+  run(loop, nails(3), 20);
   run(loop, nails(3));
   const auto& five = rec.smoothed.back();
   ASSERT_EQ(five.size(), 5u);
   EXPECT_EQ(five[3], (kit::Point{1380, 100}));
   EXPECT_EQ(five[4], (kit::Point{1380, 100}));
   EXPECT_EQ(rec.drawnAngles.back().size(), 3u);  // the angles limit the nails drawn
+}
+
+TEST(TryOnFrameLoop, LockedFiltersFollowTheirFingersAndALostFingersNailFades) {
+  Recorder rec;
+  VZTryOnFrameLoop loop(rec.hooks());
+  run(loop, nails(3), 21);
+  const auto first = rec.drawnPoints.back();
+  ASSERT_EQ(first, nails(3).tips);
+  // The detector lists the same fingers the other way round: each filter keeps its finger.
+  Detection reversed = nails(3);
+  std::reverse(reversed.tips.begin(), reversed.tips.end());
+  std::reverse(reversed.angles.begin(), reversed.angles.end());
+  std::reverse(reversed.bottoms.begin(), reversed.bottoms.end());
+  run(loop, reversed);
+  EXPECT_EQ(rec.drawnPoints.back(), first);
+  EXPECT_EQ(rec.drawnAngles.back(), nails(3).angles);
+  EXPECT_EQ(rec.smoothed.back()[0], first[0]);
+  EXPECT_TRUE(rec.fingerRestarts.empty());
+  // The middle finger is lost: its nail stays where it was, fading, and its filter is held there
+  // rather than sent to the parking point.
+  Detection two = nails(3);
+  for (auto* list : {&two.tips, &two.bottoms}) list->erase(list->begin() + 1);
+  two.angles.erase(two.angles.begin() + 1);
+  run(loop, two);
+  ASSERT_EQ(rec.drawnPoints.back().size(), 3u);
+  EXPECT_EQ(rec.drawnPoints.back()[1], first[1]);
+  EXPECT_EQ(rec.smoothed.back()[1], first[1]);
+  EXPECT_EQ(rec.smoothed.back()[3], (kit::Point{1380, 100}));
+  const auto& drawn = loop.drawnNails();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_LT(drawn[1].opacity, 1);
+  EXPECT_EQ(drawn[1].source, -1);
+  EXPECT_EQ(drawn[0].opacity, 1);
+  // Found again: the same filter, started afresh there.
+  run(loop, nails(3));
+  EXPECT_EQ(rec.fingerRestarts, (std::vector<std::pair<size_t, size_t>>{{rec.smoothed.size() - 1, 1}}));
+  EXPECT_EQ(loop.drawnNails()[1].opacity, 1);
 }
 
 TEST(TryOnFrameLoop, DetectionWithoutNailsNeitherCountsNorUnlocks) {
@@ -200,10 +239,10 @@ TEST(TryOnFrameLoop, OnTheHundredAndFirstFrameTheRawTipsAreDrawn) {
   Detection d = nails(5);
   run(loop, d, 100);
   EXPECT_TRUE(loop.kmEnable());
-  d.tips[0] = {123, 456};
+  d.tips[0] = {303.5, 198};  // the same finger, a little moved: drawn where it is, not smoothed
   run(loop, d);
   EXPECT_FALSE(loop.kmEnable());
-  EXPECT_EQ(rec.drawnPoints.back()[0], (kit::Point{123, 456}));
+  EXPECT_EQ(rec.drawnPoints.back()[0], (kit::Point{303.5, 198}));
   EXPECT_EQ(rec.smoothed.back(), std::vector<kit::Point>(5, kit::Point{1380, 100}));
 }
 
