@@ -56,6 +56,10 @@ bool Store::open(const std::string& path) {
   path_ = path;
   try {
     execLocked("PRAGMA journal_mode=WAL");
+    // A commit is written to the log without waiting for the disk: a service killed at any point
+    // keeps every write it acknowledged (the system holds them); only a crash of the system itself
+    // may lose the last ones.
+    execLocked("PRAGMA synchronous=NORMAL");
     execLocked("PRAGMA foreign_keys=ON");
   } catch (const std::exception& e) {
     error_ = e.what();
@@ -85,6 +89,10 @@ void Store::execLocked(const std::string& sql) {
     sqlite3_free(message);
     throw std::runtime_error(text);
   }
+}
+
+bool Store::autoCommit() const {
+  return db_ == nullptr || sqlite3_get_autocommit(db_) != 0;
 }
 
 void Store::exec(const std::string& sql, const std::vector<Value>& values) {

@@ -49,28 +49,36 @@ class Store {
   // Adds a column to a table made before the column was (nothing when it has the column).
   void addColumn(const std::string& table, const std::string& column, const std::string& declaration);
 
-  // Runs `work` inside one transaction, under the lock; rolled back when it throws.
+  // Runs `work` inside one transaction, under the lock; rolled back when it throws. The
+  // transaction takes the write lock of the file at once (BEGIN IMMEDIATE), so whatever `work`
+  // reads is what it writes over: a check made inside holds until the commit. Inside another
+  // transaction of the same thread, `work` is part of that one.
   template <typename F>
   void transaction(F&& work) {
     std::lock_guard lock(mu_);
-    const bool outer = !inTransaction();
-    if (outer) transactionThread_ = std::this_thread::get_id();
-    execLocked("BEGIN");
+    if (inTransaction()) {
+      work();
+      return;
+    }
+    transactionThread_ = std::this_thread::get_id();
     try {
+      execLocked("BEGIN IMMEDIATE");
       work();
       execLocked("COMMIT");
     } catch (...) {
-      execLocked("ROLLBACK");
-      if (outer) transactionThread_ = std::thread::id();
+      if (!autoCommit()) execLocked("ROLLBACK");
+      transactionThread_ = std::thread::id();
       throw;
     }
-    if (outer) transactionThread_ = std::thread::id();
+    transactionThread_ = std::thread::id();
   }
 
  private:
   nlohmann::json query(const std::string& sql, const std::vector<Value>& values, bool firstOnly);
   nlohmann::json read(const std::string& sql, const std::vector<Value>& values, bool firstOnly);
   void execLocked(const std::string& sql);
+  // True when no transaction is open on the writer's connection.
+  bool autoCommit() const;
   // True on the thread that runs a transaction: its reads must see its own writes.
   bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
