@@ -123,13 +123,17 @@ json deleteAddress(Call& call) {
 // unpaid booking order "order_id" of the signed-in user; the cancellation is recorded.
 json cancelBookingOrder(Call& call) {
   if (call.integer("status") != 2) throw Fault{code::kBadRequest, "status is not 2", "参数错误"};
-  json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ? AND user_id = ? AND kind = 'subscribe'",
-                              {call.text("order_id"), call.user()});
-  if (!o.is_object()) throw Fault{code::kNotFound, "no such booking order of the user", "订单不存在"};
-  if (o["paid"].is_number_integer() && o["paid"].get<int64_t>() == 1)
-    throw Fault{code::kBadRequest, "the order is paid", "订单已支付，不能取消"};
-  call.ctx.store.exec("INSERT OR REPLACE INTO cancelled_bookings (order_id, user_id, cancel_time) VALUES (?, ?, ?)",
-                      {o["order_id"].get<std::string>(), call.user(), call.ctx.now()});
+  const std::string orderId = call.text("order_id");
+  // Checked and recorded in one transaction, which a payment of the order is before or after.
+  call.ctx.store.transaction([&] {
+    json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ? AND user_id = ? AND kind = 'subscribe'",
+                                {orderId, call.user()});
+    if (!o.is_object()) throw Fault{code::kNotFound, "no such booking order of the user", "订单不存在"};
+    if (o["paid"].is_number_integer() && o["paid"].get<int64_t>() == 1)
+      throw Fault{code::kBadRequest, "the order is paid", "订单已支付，不能取消"};
+    call.ctx.store.exec("INSERT OR REPLACE INTO cancelled_bookings (order_id, user_id, cancel_time) VALUES (?, ?, ?)",
+                        {orderId, call.user(), call.ctx.now()});
+  });
   return ok();
 }
 

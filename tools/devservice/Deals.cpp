@@ -66,9 +66,10 @@ json oneOrder(Call& call) {
 // answer says so.
 json cancelOrder(Call& call) {
   const json o = ownOrder(call);
-  if (o["mix_status"] != kUnpaid) return ok("not_cancelable");
-  call.ctx.store.exec("UPDATE deal_orders SET mix_status = ? WHERE order_id = ?",
-                      {kCancelled, o["order_id"].get<std::string>()});
+  // Cancelled by an UPDATE that finds it unpaid: a payment at the same time is either before or after.
+  if (call.ctx.store.change("UPDATE deal_orders SET mix_status = ? WHERE order_id = ? AND mix_status = ?",
+                            {kCancelled, o["order_id"].get<std::string>(), kUnpaid}) != 1)
+    return ok("not_cancelable");
   return ok("done");
 }
 

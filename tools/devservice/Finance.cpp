@@ -11,8 +11,6 @@ namespace devservice {
 
 namespace {
 
-constexpr int64_t kWrongPayPassword = 91000;
-constexpr int64_t kNoPayPassword = 91004;
 constexpr int64_t kWrongAnswer = 91005;
 constexpr int64_t kNoTriesLeft = 91006;
 constexpr int64_t kPayPasswordSet = 91007;
@@ -38,10 +36,7 @@ bool hasPayPassword(Context& ctx, int64_t user) {
 }
 
 void checkPayPassword(Call& call, const std::string& given) {
-  json row = call.ctx.store.row("SELECT salt, hash FROM pay_passwords WHERE user_id = ?", {call.user()});
-  if (!row.is_object()) throw Fault{kNoPayPassword, "the user has no pay password", "请先设置支付密码"};
-  if (passwordHash(row["salt"].get<std::string>(), given) != row["hash"].get<std::string>())
-    throw Fault{kWrongPayPassword, "wrong pay password", "支付密码错误"};
+  devservice::checkPayPassword(call.ctx, call.user(), given, "支付密码错误");
 }
 
 void storePayPassword(Context& ctx, int64_t user, const std::string& password) {
@@ -166,7 +161,8 @@ void seed(Context& ctx, const json& data) {
 }
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT, "
+    "wrong_tries INTEGER DEFAULT 0, locked_until INTEGER DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS finance_issues (issue_no INTEGER PRIMARY KEY, issue_content TEXT);"
     "CREATE TABLE IF NOT EXISTS user_issues (user_id INTEGER PRIMARY KEY, issue_no INTEGER, salt TEXT, hash TEXT, "
     "tries INTEGER DEFAULT 0, try_day INTEGER DEFAULT -1);";

@@ -4,6 +4,7 @@
 // unused codes and the codes by shop. The group-deal orders and their codes are the pay part's
 // tables.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -18,9 +19,37 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS booking_forms (order_id TEXT PRIMARY KEY, user_id INTEGER, store_id INTEGER, "
     "goods_id INTEGER, mode TEXT, subscribe_time TEXT, username TEXT, mobile TEXT, description TEXT, address TEXT, "
-    "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT);";
+    "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT);"
+    // A shop's booked times, one booking each; the bookings made before it was kept fill it.
+    "CREATE TABLE IF NOT EXISTS booked_slots (store_id INTEGER, subscribe_time TEXT, order_id TEXT, "
+    "PRIMARY KEY (store_id, subscribe_time));"
+    "INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time, order_id) "
+    "SELECT store_id, subscribe_time, order_id FROM booking_forms;";
 
 constexpr int64_t kTimeTaken = 700001;
+
+// Whether a booking's time is one: "yyyy-MM-dd HH:mm", seconds and a zone ("+0800") optional, each
+// field within its range.
+bool isBookingTime(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%n", &y, &mo, &d, &h, &mi, &used) != 5 || used != 16) return false;
+  std::string rest = text.substr(static_cast<size_t>(used));
+  if (rest.size() >= 3 && rest[0] == ':') {
+    if (!std::isdigit(static_cast<unsigned char>(rest[1])) || !std::isdigit(static_cast<unsigned char>(rest[2])))
+      return false;
+    sec = (rest[1] - '0') * 10 + (rest[2] - '0');
+    rest = rest.substr(3);
+  }
+  if (!rest.empty()) {
+    const bool zone = rest.size() == 5 && (rest[0] == '+' || rest[0] == '-') &&
+                      std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!zone || std::stoi(rest.substr(1, 2)) > 14 || std::stoi(rest.substr(3, 2)) > 59) return false;
+  }
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 2000 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || sec > 59) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+}
 
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
@@ -31,6 +60,18 @@ std::string yuan(int64_t fen) {
   std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "", static_cast<long long>(std::llabs(fen) / 100),
                 static_cast<long long>(std::llabs(fen) % 100));
   return text;
+}
+
+// A yuan text ("198", "198.5", "198.00") in fen; nothing for another text.
+std::optional<int64_t> fenOfYuanText(const std::string& text) {
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot), part = dot == std::string::npos ? "" : text.substr(dot + 1);
+  const auto allDigits = [](const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+  };
+  if (whole.empty() || whole.size() > 12 || part.size() > 2 || !allDigits(whole) || !allDigits(part))
+    return std::nullopt;
+  return std::stoll(whole) * 100 + (part.empty() ? 0 : std::stoll(part) * (part.size() == 1 ? 10 : 1));
 }
 
 // The states of a group-deal order in the order lists ("mix_status"): 0 cancelled, 1 paid and not
@@ -81,8 +122,7 @@ json addDealOrder(Call& call) {
   const int64_t priceFen = integerOf(deal["real_fen"]) * *count;
   if (call.text("order_price") != yuan(priceFen))
     throw Fault{code::kBadRequest, "order_price is not the deal's price times the quantity", "团购价格已变动"};
-  const int64_t number = call.ctx.store.integer("SELECT COUNT(*) FROM deal_orders") + 1;
-  const std::string id = "LQD" + std::to_string(call.ctx.now()) + std::to_string(1000 + number);
+  const std::string id = newOrderId(call.ctx, "LQD");
   const std::string created = Context::timeText(call.ctx.now());
   const std::string title = lq::convert::describe(deal["coupons_name"]);
   call.ctx.store.exec(
@@ -132,32 +172,41 @@ json addToOrder(Call& call) {
                     time = call.text("subscribe_time");
   if (mode == "2" && !call.has("subscribe_address"))
     throw Fault{code::kBadRequest, "an at-home booking needs subscribe_address", "请选择服务地址"};
-  if (call.ctx.store.integer("SELECT COUNT(*) FROM booking_forms WHERE store_id = ? AND subscribe_time = ?",
-                             {storeId, time}))
-    throw Fault{kTimeTaken, "the time is booked", "该时段已被预约"};
-  int64_t redFen = 0;
-  if (call.has("red_list")) {
-    if (mode == "0") throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
-    redFen = takeRedPackets(call.ctx, call.user(), storeId, call.text("red_list"));
-  }
-  PayOrder order;
-  order.userId = call.user();
-  order.kind = "subscribe";
-  order.goodsId = goodsId;
-  order.storeId = storeId;
-  order.goodsTitle = lq::convert::describe(goods["title"]);
-  order.orderFen = priceFen;
-  order.redFen = redFen;
-  order.deadline = mode == "0" ? 0 : call.ctx.now() + 30 * 60;
-  json created = addPayOrder(call.ctx, order);
-  call.ctx.store.exec(
-      "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time, username, mobile, "
-      "description, address, latitude, longitude, address_id, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-      "?, ?, ?)",
-      {created["order_id"].get<std::string>(), call.user(), storeId, goodsId, mode, time, username, mobile,
-       call.textOr("user_description", ""), call.textOr("subscribe_address", ""),
-       coordinate(call, "subscribe_point_latitude", 0), coordinate(call, "subscribe_point_longitude", 0),
-       call.integerOr("id", 0), Context::timeText(call.ctx.now())});
+  if (!isBookingTime(time))
+    throw Fault{code::kBadRequest, "subscribe_time is no time yyyy-MM-dd HH:mm[:ss][+zone]", "预约时间不正确"};
+  if (call.has("red_list") && mode == "0")
+    throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
+  const double latitude = coordinate(call, "subscribe_point_latitude", 0),
+               longitude = coordinate(call, "subscribe_point_longitude", 0);
+  const int64_t addressId = call.integerOr("id", 0);
+  json created;
+  // The slot, the packets and the order in one transaction: one booking of a shop's time, and a
+  // packet taken by one order.
+  call.ctx.store.transaction([&] {
+    if (call.ctx.store.change("INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time) VALUES (?, ?)",
+                              {storeId, time}) != 1)
+      throw Fault{kTimeTaken, "the time is booked", "该时段已被预约"};
+    PayOrder order;
+    order.userId = call.user();
+    order.kind = "subscribe";
+    order.goodsId = goodsId;
+    order.storeId = storeId;
+    order.goodsTitle = lq::convert::describe(goods["title"]);
+    order.orderFen = priceFen;
+    if (call.has("red_list"))
+      order.redFen = takeRedPackets(call.ctx, call.user(), storeId, priceFen, call.text("red_list"));
+    order.deadline = mode == "0" ? 0 : call.ctx.now() + 30 * 60;
+    created = addPayOrder(call.ctx, order);
+    const std::string orderId = created["order_id"].get<std::string>();
+    call.ctx.store.exec("UPDATE booked_slots SET order_id = ? WHERE store_id = ? AND subscribe_time = ?",
+                        {orderId, storeId, time});
+    call.ctx.store.exec(
+        "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time, username, mobile, "
+        "description, address, latitude, longitude, address_id, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?)",
+        {orderId, call.user(), storeId, goodsId, mode, time, username, mobile, call.textOr("user_description", ""),
+         call.textOr("subscribe_address", ""), latitude, longitude, addressId, Context::timeText(call.ctx.now())});
+  });
   return ok(created);
 }
 
@@ -220,18 +269,15 @@ json dealOrders(Call& call, int64_t pageSize) {
 }
 
 // "api/add_to_refund": the listed codes ("items_list": type_root_item, joined by ",") of the user's
-// paid order, each unused, go to refund under way with the reason given ("reason") and the amount
-// asked ("coupons_price"); an order left without unused codes is refunding as a whole. A list that
-// names no code, a code of another order or one not unused refunds nothing.
+// paid order, each unused, go to refund under way with the reason given ("reason"); an order left
+// without unused codes is refunding as a whole. The amount kept is the one asked
+// ("coupons_price", yuan), never more than what was paid for those codes (the order's payment
+// shared among its codes). A list that names no code, a code of another order or one not unused
+// refunds nothing; the checks are made inside the transaction that writes, so a code is refunded
+// once however many ask at the same time.
 json addToRefund(Call& call) {
   const std::string orderId = call.text("order_id");
-  json o = call.ctx.store.row("SELECT mix_status FROM deal_orders WHERE order_id = ? AND user_id = ?",
-                              {orderId, call.user()});
-  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
-  if (o["mix_status"] == kDealUnpaid || o["mix_status"] == kDealCancelled)
-    throw Fault{code::kBadRequest, "the order is not paid", "订单未支付"};
   const std::string reason = call.textOr("reason", "");
-  if (reason.empty()) throw Fault{code::kBadRequest, "no reason", "请选择退款原因"};
   const std::string items = call.textOr("items_list", "");
   std::set<int64_t> codes;
   for (size_t start = 0; start < items.size();) {
@@ -240,25 +286,35 @@ json addToRefund(Call& call) {
     const size_t last = item.rfind('_');
     const auto codeId = last == std::string::npos ? std::nullopt : lq::convert::integerFromText(item.substr(last + 1));
     if (!codeId) throw Fault{code::kBadRequest, "an items_list entry is not type_root_item", "参数错误"};
-    if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_id = ? AND "
-                               "item_status = ?",
-                               {orderId, *codeId, kCodeUnused}) == 0)
-      throw Fault{code::kBadRequest, "a code that cannot be refunded", "该券不能退款"};
     codes.insert(*codeId);
     start = end + 1;
   }
-  if (codes.empty()) throw Fault{code::kBadRequest, "no code to refund", "请选择退款的券"};
   call.ctx.store.transaction([&] {
+    json o = call.ctx.store.row(
+        "SELECT mix_status, payed_fen, total_items_num FROM deal_orders WHERE order_id = ? AND user_id = ?",
+        {orderId, call.user()});
+    if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+    if (o["mix_status"] == kDealUnpaid || o["mix_status"] == kDealCancelled)
+      throw Fault{code::kBadRequest, "the order is not paid", "订单未支付"};
+    if (reason.empty()) throw Fault{code::kBadRequest, "no reason", "请选择退款原因"};
+    if (codes.empty()) throw Fault{code::kBadRequest, "no code to refund", "请选择退款的券"};
     for (const int64_t codeId : codes)
-      call.ctx.store.exec("UPDATE deal_order_codes SET item_status = ? WHERE order_id = ? AND item_id = ?",
-                          {kCodeRefunding, orderId, codeId});
+      if (call.ctx.store.change(
+              "UPDATE deal_order_codes SET item_status = ? WHERE order_id = ? AND item_id = ? AND item_status = ?",
+              {kCodeRefunding, orderId, codeId, kCodeUnused}) != 1)
+        throw Fault{code::kBadRequest, "a code that cannot be refunded", "该券不能退款"};
     if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status = ?",
                                {orderId, kCodeUnused}) == 0)
       call.ctx.store.exec("UPDATE deal_orders SET mix_status = ? WHERE order_id = ?", {kDealRefund, orderId});
+    const int64_t paid = std::max<int64_t>(0, integerOf(o["payed_fen"]));
+    const int64_t vouchers = std::max<int64_t>(1, integerOf(o["total_items_num"]));
+    const int64_t refundable = paid * std::min<int64_t>(static_cast<int64_t>(codes.size()), vouchers) / vouchers;
+    const auto asked = fenOfYuanText(call.textOr("coupons_price", ""));
+    const int64_t amount = asked ? std::clamp<int64_t>(*asked, 0, refundable) : refundable;
     call.ctx.store.exec(
         "INSERT INTO refunds (order_id, user_id, items_list, reason, coupons_price, create_time) VALUES (?, ?, ?, ?, "
         "?, ?)",
-        {orderId, call.user(), items, reason, call.textOr("coupons_price", ""), Context::timeText(call.ctx.now())});
+        {orderId, call.user(), items, reason, yuan(amount), Context::timeText(call.ctx.now())});
   });
   return ok("done");
 }

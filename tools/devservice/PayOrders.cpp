@@ -16,6 +16,7 @@ namespace devservice {
 namespace {
 
 // The deal orders' states of "mix_status" (see the deals part): 1 paid, 2 unpaid.
+constexpr int64_t kDealCancelled = 0;
 constexpr int64_t kDealPaid = 1;
 constexpr int64_t kDealUnpaid = 2;
 
@@ -24,6 +25,7 @@ constexpr int64_t kBalanceTooLow = 91001;
 constexpr int64_t kAlreadyPaid = 91002;
 constexpr int64_t kPayTimeOver = 91003;
 constexpr int64_t kNoPayPassword = 91004;
+constexpr int64_t kPayPasswordLocked = 91006;
 
 // The finance log's operations: 1 income (recharge), 2 expenditure (payment).
 constexpr int64_t kIncome = 1;
@@ -36,53 +38,54 @@ int64_t fenOf(const json& v) {
 // An order of a user that can be paid: a booking or recharge order, or a group-deal order.
 struct Payable {
   std::string orderId, title;
+  int64_t userId = 0;
+  int64_t orderFen = 0;  // before red packets
   int64_t dueFen = 0;
-  bool paid = false, deal = false, overdue = false;
-  int64_t storeId = 0;              // a group-deal order's shop
-  std::vector<std::string> redIds;  // the red packets the payment uses
+  bool paid = false, deal = false, overdue = false, cancelled = false;
+  int64_t storeId = 0;  // a group-deal order's shop
 };
 
-Payable payableOf(Call& call, const std::string& orderId) {
+// The order by its id, of the user when one is given; nothing when there is none.
+std::optional<Payable> findPayable(Context& ctx, const std::string& orderId, std::optional<int64_t> userId) {
   Payable p;
   p.orderId = orderId;
-  json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ? AND user_id = ?", {orderId, call.user()});
+  const std::string mine = userId ? " AND user_id = ?" : "";
+  std::vector<Store::Value> values = {orderId};
+  if (userId) values.push_back(*userId);
+  json o = ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ?" + mine, values);
   if (o.is_object()) {
+    p.userId = fenOf(o["user_id"]);
     p.title = lq::convert::describe(o["goods_title"]);
-    p.dueFen = std::max<int64_t>(0, fenOf(o["order_fen"]) - fenOf(o["red_fen"]));
+    p.orderFen = fenOf(o["order_fen"]);
+    p.dueFen = std::max<int64_t>(0, p.orderFen - fenOf(o["red_fen"]));
     p.paid = fenOf(o["paid"]) == 1;
-    p.overdue = !p.paid && fenOf(o["deadline"]) > 0 && fenOf(o["deadline"]) <= call.ctx.now();
+    p.overdue = !p.paid && fenOf(o["deadline"]) > 0 && fenOf(o["deadline"]) <= ctx.now();
+    p.cancelled = ctx.store.integer("SELECT COUNT(*) FROM cancelled_bookings WHERE order_id = ?", {orderId}) > 0;
     return p;
   }
-  o = call.ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ? AND user_id = ?", {orderId, call.user()});
-  if (!o.is_object()) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  o = ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ?" + mine, values);
+  if (!o.is_object()) return std::nullopt;
   p.deal = true;
+  p.userId = fenOf(o["user_id"]);
   p.title = lq::convert::describe(o["order_title"]);
-  p.dueFen = fenOf(o["order_fen"]);
+  p.orderFen = p.dueFen = fenOf(o["order_fen"]);
   p.paid = o["mix_status"] != kDealUnpaid;
+  p.cancelled = o["mix_status"] == kDealCancelled;
   p.storeId = fenOf(o["store_id"]);
   return p;
 }
 
-void markPaid(Context& ctx, const Payable& p, const std::string& party) {
-  if (p.deal) {
-    ctx.store.exec(
-        "UPDATE deal_orders SET mix_status = ?, payed_fen = ?, pay_fen = ? "
-        "WHERE order_id = ?",
-        {kDealPaid, p.dueFen, p.dueFen, p.orderId});
-    useRedPackets(ctx, p.redIds);
-    // A paid order gets one unused consumption code per voucher.
-    json o = ctx.store.row("SELECT total_items_num FROM deal_orders WHERE order_id = ?", {p.orderId});
-    const int64_t count = fenOf(o["total_items_num"]);
-    for (int64_t i = 0; i < count; ++i) {
-      const int64_t item = ctx.store.integer("SELECT COALESCE(MAX(item_id), 9000) FROM deal_order_codes") + 1;
-      ctx.store.exec(
-          "INSERT INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "
-          "VALUES (?, ?, ?, 1, ?)",
-          {item, p.orderId, 80230000 + item, ctx.now() + 90 * 86400});
-    }
-  } else {
-    ctx.store.exec("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ?", {party, p.orderId});
-  }
+Payable payableOf(Call& call, const std::string& orderId) {
+  auto p = findPayable(call.ctx, orderId, call.user());
+  if (!p) throw Fault{code::kNotFound, "no such order of the user", "订单不存在"};
+  return *p;
+}
+
+// Whether the order may be paid now: a fault when it is paid, cancelled or past its time.
+void checkPayable(const Payable& p) {
+  if (p.cancelled) throw Fault{kAlreadyPaid, "the order is cancelled", "订单已取消"};
+  if (p.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+  if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
 }
 
 void logFinance(Context& ctx, int64_t user, int64_t type, int64_t fen, const std::string& title, int64_t balance) {
@@ -93,26 +96,91 @@ void logFinance(Context& ctx, int64_t user, int64_t type, int64_t fen, const std
        Context::timeText(ctx.now())});
 }
 
-bool payPasswordMatches(Context& ctx, int64_t user, const std::string& password) {
-  json row = ctx.store.row("SELECT salt, hash FROM pay_passwords WHERE user_id = ?", {user});
-  if (!row.is_object()) throw Fault{kNoPayPassword, "the user has no pay password", "请先设置支付密码"};
-  return passwordHash(row["salt"].get<std::string>(), password) == row["hash"].get<std::string>();
+// Marks the order paid by whoever's UPDATE finds it unpaid; a paid group-deal order gets one unused
+// consumption code per voucher. Inside the paying transaction.
+void markPaid(Context& ctx, const Payable& p, const std::string& party) {
+  if (p.deal) {
+    if (ctx.store.change("UPDATE deal_orders SET mix_status = ?, payed_fen = ?, pay_fen = ? "
+                         "WHERE order_id = ? AND mix_status = ?",
+                         {kDealPaid, p.dueFen, p.dueFen, p.orderId, kDealUnpaid}) != 1)
+      throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+    json o = ctx.store.row("SELECT total_items_num FROM deal_orders WHERE order_id = ?", {p.orderId});
+    const int64_t count = fenOf(o["total_items_num"]);
+    for (int64_t i = 0; i < count; ++i) {
+      const int64_t item = ctx.store.integer("SELECT COALESCE(MAX(item_id), 9000) FROM deal_order_codes") + 1;
+      ctx.store.exec(
+          "INSERT INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "
+          "VALUES (?, ?, ?, 1, ?)",
+          {item, p.orderId, 80230000 + item, ctx.now() + 90 * 86400});
+    }
+  } else if (ctx.store.change("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ? AND paid = 0",
+                              {party, p.orderId}) != 1) {
+    throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+  }
 }
 
-// The balance road: the pay password, then the balance, then the order is paid and the balance
-// lowered in one step.
-json payFromBalance(Call& call, const Payable& p) {
-  if (!payPasswordMatches(call.ctx, call.user(), call.textOr("user_pwd", "")))
-    throw Fault{kWrongPayPassword, "wrong pay password", "支付密码错误，请重新输入"};
-  call.ctx.store.transaction([&] {
-    const int64_t balance =
-        call.ctx.store.integer("SELECT COALESCE(MAX(balance), 0) FROM profiles WHERE user_id = ?", {call.user()});
-    if (balance < p.dueFen) throw Fault{kBalanceTooLow, "the balance does not cover the order", "余额不足"};
-    call.ctx.store.exec("UPDATE profiles SET balance = balance - ? WHERE user_id = ?", {p.dueFen, call.user()});
-    markPaid(call.ctx, p, "balance");
-    logFinance(call.ctx, call.user(), kExpenditure, p.dueFen, p.title, balance - p.dueFen);
+// Wrong pay passwords in a row that lock the pay password, and for how long.
+constexpr int64_t kPayPasswordTries = 5;
+constexpr int64_t kPayPasswordLock = 60 * 60;
+
+}  // namespace
+
+void checkPayPassword(Context& ctx, int64_t user, const std::string& password, const std::string& wrongMessage) {
+  bool right = false;
+  int64_t lockedFor = 0;
+  // Read and counted in one transaction: guesses sent at once are counted one by one.
+  ctx.store.transaction([&] {
+    json row =
+        ctx.store.row("SELECT salt, hash, wrong_tries, locked_until FROM pay_passwords WHERE user_id = ?", {user});
+    if (!row.is_object()) throw Fault{kNoPayPassword, "the user has no pay password", "请先设置支付密码"};
+    const int64_t now = ctx.now();
+    if (fenOf(row["locked_until"]) > now) {
+      lockedFor = fenOf(row["locked_until"]) - now;
+      return;
+    }
+    right = passwordHash(row["salt"].get<std::string>(), password) == row["hash"].get<std::string>();
+    if (right && fenOf(row["wrong_tries"]) == 0) return;  // nothing to write
+    const int64_t tries = right ? 0 : fenOf(row["wrong_tries"]) + 1;
+    const int64_t until = tries >= kPayPasswordTries ? now + kPayPasswordLock : 0;
+    ctx.store.exec("UPDATE pay_passwords SET wrong_tries = ?, locked_until = ? WHERE user_id = ?",
+                   {until ? int64_t{0} : tries, until, user});
+    if (until) lockedFor = kPayPasswordLock;
   });
-  return ok({{"pay_party", "balance"}, {"order_id", p.orderId}});
+  if (lockedFor > 0)
+    throw Fault{kPayPasswordLocked,
+                "the pay password is locked for " + std::to_string(lockedFor) + " s after wrong tries",
+                "密码输入次数过多，请" + std::to_string((lockedFor + 59) / 60) + "分钟后再试"};
+  if (!right) throw Fault{kWrongPayPassword, "wrong pay password", wrongMessage};
+}
+
+namespace {
+
+Payable settle(Context& ctx, const std::string& orderId, std::optional<int64_t> userId, const std::string& party,
+               const std::string& redList) {
+  Payable p;
+  ctx.store.transaction([&] {
+    auto found = findPayable(ctx, orderId, userId);
+    if (!found) throw Fault{code::kNotFound, "no such order", "订单不存在"};
+    p = *found;
+    checkPayable(p);
+    std::vector<std::string> redIds;
+    if (p.deal && !redList.empty()) {
+      const RedPackets red = usableRedPackets(ctx, p.userId, p.storeId, p.orderFen, redList, false);
+      p.dueFen = std::max<int64_t>(0, p.dueFen - red.fen);
+      redIds = red.ids;
+    }
+    const std::string paidBy = p.dueFen == 0 ? "free" : party;
+    if (paidBy == "balance") {
+      if (ctx.store.change("UPDATE profiles SET balance = balance - ? WHERE user_id = ? AND balance >= ?",
+                           {p.dueFen, p.userId, p.dueFen}) != 1)
+        throw Fault{kBalanceTooLow, "the balance does not cover the order", "余额不足"};
+      logFinance(ctx, p.userId, kExpenditure, p.dueFen, p.title,
+                 ctx.store.integer("SELECT balance FROM profiles WHERE user_id = ?", {p.userId}));
+    }
+    markPaid(ctx, p, paidBy);
+    useRedPackets(ctx, redIds);
+  });
+  return p;
 }
 
 std::string signOf(Context& ctx, const std::string& text) {
@@ -127,22 +195,7 @@ std::string cashierToken(Context& ctx, const std::string& orderId) {
 // An order by its id alone, for the cashier whose pages carry no session.
 std::optional<Payable> payableAtCashier(Context& ctx, const std::string& orderId, const std::string& token) {
   if (token.empty() || token != cashierToken(ctx, orderId)) return std::nullopt;
-  Payable p;
-  p.orderId = orderId;
-  json o = ctx.store.row("SELECT * FROM pay_orders WHERE order_id = ?", {orderId});
-  if (o.is_object()) {
-    p.title = lq::convert::describe(o["goods_title"]);
-    p.dueFen = std::max<int64_t>(0, fenOf(o["order_fen"]) - fenOf(o["red_fen"]));
-    p.paid = fenOf(o["paid"]) == 1;
-    return p;
-  }
-  o = ctx.store.row("SELECT * FROM deal_orders WHERE order_id = ?", {orderId});
-  if (!o.is_object()) return std::nullopt;
-  p.deal = true;
-  p.title = lq::convert::describe(o["order_title"]);
-  p.dueFen = fenOf(o["order_fen"]);
-  p.paid = o["mix_status"] != kDealUnpaid;
-  return p;
+  return findPayable(ctx, orderId, std::nullopt);
 }
 
 // "api/pay_order": the order ("order_id") paid through the channel asked for ("third_party"):
@@ -153,19 +206,18 @@ std::optional<Payable> payableAtCashier(Context& ctx, const std::string& orderId
 // they lower the amount due and are used once the order is paid.
 json payOrder(Call& call) {
   Payable p = payableOf(call, call.text("order_id"));
-  if (p.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
-  if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
+  checkPayable(p);
   const std::string party = call.text("third_party");
-  if (p.deal && call.has("red_list")) {
-    const RedPackets red = usableRedPackets(call.ctx, call.user(), p.storeId, call.text("red_list"), false);
-    p.dueFen = std::max<int64_t>(0, p.dueFen - red.fen);
-    p.redIds = red.ids;
+  const std::string redList = p.deal ? call.textOr("red_list", "") : "";
+  if (!redList.empty())
+    p.dueFen = std::max<int64_t>(
+        0, p.dueFen - usableRedPackets(call.ctx, call.user(), p.storeId, p.orderFen, redList, false).fen);
+  if (p.dueFen == 0 || party == "balance") {
+    // Everything checked here is checked again inside the transaction that pays.
+    if (p.dueFen > 0) checkPayPassword(call.ctx, call.user(), call.textOr("user_pwd", ""), "支付密码错误，请重新输入");
+    const Payable paid = settle(call.ctx, p.orderId, call.user(), party, redList);
+    return ok({{"pay_party", paid.dueFen == 0 ? "free" : "balance"}, {"order_id", p.orderId}});
   }
-  if (p.dueFen == 0) {
-    markPaid(call.ctx, p, "free");
-    return ok({{"pay_party", "free"}, {"order_id", p.orderId}});
-  }
-  if (party == "balance") return payFromBalance(call, p);
   if (party == "alipay") {
     const std::string info = "partner=\"2088000000000000\"&seller_id=\"pay@lacquer.example\"&out_trade_no=\"" +
                              p.orderId + "\"&subject=\"" + p.title + "\"&total_fee=\"" + yuanText(json(p.dueFen)) +
@@ -363,7 +415,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS pay_orders (order_id TEXT PRIMARY KEY, user_id INTEGER, kind TEXT, "
     "subscribe_id INTEGER, goods_id INTEGER, store_id INTEGER, card_id INTEGER, goods_title TEXT, order_fen INTEGER, "
     "red_fen INTEGER DEFAULT 0, deadline INTEGER DEFAULT 0, paid INTEGER DEFAULT 0, pay_party TEXT, create_time TEXT);"
-    "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT);"
+    "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT, "
+    "wrong_tries INTEGER DEFAULT 0, locked_until INTEGER DEFAULT 0);"
+    // Numbers handed out once each: the orders' ("orders").
+    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER);"
     "CREATE TABLE IF NOT EXISTS finance_log (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER, "
     "operate_type INTEGER, income_fen INTEGER, expenditure_fen INTEGER, balance_fen INTEGER, title TEXT, "
     "create_time TEXT);"
@@ -387,7 +442,7 @@ std::string weChatPrepayId(Context& ctx, const std::string& orderId) {
 }
 
 void markChannelPaid(Call& call, const std::string& orderId, const std::string& party) {
-  markPaid(call.ctx, payableOf(call, orderId), party);
+  settle(call.ctx, orderId, call.user(), party, "");
 }
 
 std::string yuanText(const json& fen) {
@@ -408,19 +463,45 @@ json cashierOrder(Context& ctx, const std::string& orderId, const std::string& t
 bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token) {
   const auto p = payableAtCashier(ctx, orderId, token);
   if (!p || p->paid) return false;
-  markPaid(ctx, *p, "baiduweb");
+  try {
+    settle(ctx, orderId, std::nullopt, "baiduweb", "");
+  } catch (const Fault&) {
+    return false;  // paid, cancelled or overdue meanwhile
+  }
   return true;
 }
 
+int64_t settleOrder(Context& ctx, const std::string& orderId, std::optional<int64_t> userId, const std::string& party,
+                    const std::string& redList) {
+  return settle(ctx, orderId, userId, party, redList).dueFen;
+}
+
+std::string newOrderId(Context& ctx, const std::string& prefix) {
+  int64_t number = 0;
+  ctx.store.transaction([&] {
+    // The first number follows the orders made before the counter was kept.
+    ctx.store.exec(
+        "INSERT INTO counters (name, value) VALUES ('orders', (SELECT COUNT(*) FROM pay_orders) + "
+        "(SELECT COUNT(*) FROM deal_orders) + 1) ON CONFLICT (name) DO UPDATE SET value = value + 1",
+        {});
+    number = ctx.store.integer("SELECT value FROM counters WHERE name = 'orders'");
+  });
+  return prefix + std::to_string(ctx.now()) + std::to_string(1000 + number);
+}
+
 json addPayOrder(Context& ctx, const PayOrder& order) {
-  const int64_t number = ctx.store.integer("SELECT COUNT(*) FROM pay_orders") + 1;
-  const std::string id = "LQP" + std::to_string(ctx.now()) + std::to_string(1000 + number);
-  const int64_t subscribeId = order.kind == "subscribe" ? 70000 + number : 0;
-  ctx.store.exec(
-      "INSERT INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, card_id, goods_title, "
-      "order_fen, red_fen, deadline, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {id, order.userId, order.kind, subscribeId, order.goodsId, order.storeId, order.cardId, order.goodsTitle,
-       order.orderFen, order.redFen, order.deadline, Context::timeText(ctx.now())});
+  std::string id;
+  int64_t subscribeId = 0;
+  ctx.store.transaction([&] {
+    id = newOrderId(ctx, "LQP");
+    if (order.kind == "subscribe")
+      subscribeId = std::max<int64_t>(70000, ctx.store.integer("SELECT MAX(subscribe_id) FROM pay_orders")) + 1;
+    ctx.store.exec(
+        "INSERT INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, card_id, goods_title, "
+        "order_fen, red_fen, deadline, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, order.userId, order.kind, subscribeId, order.goodsId, order.storeId, order.cardId, order.goodsTitle,
+         order.orderFen, order.redFen, order.deadline, Context::timeText(ctx.now())});
+  });
   json items = json::array();
   if (subscribeId) items.push_back({{"item_id", subscribeId}});
   return {{"order_id", id},
@@ -466,6 +547,8 @@ void seed(Context& ctx, const json& data) {
 
 const Part& payOrdersPart() {
   static const Part part{"pay_orders", kSchema, seed, [](Context& ctx) {
+                           ctx.store.addColumn("pay_passwords", "wrong_tries", "INTEGER DEFAULT 0");
+                           ctx.store.addColumn("pay_passwords", "locked_until", "INTEGER DEFAULT 0");
                            ctx.add("api/pay_order", Access::User, payOrder);
                            ctx.add("api/get_payment_result", Access::User, paymentResult);
                            ctx.add("api/finance/log/user", Access::User, financeLog);

@@ -196,22 +196,25 @@ json takeRedPacket(Call& call) {
   const json r = call.ctx.store.row("SELECT * FROM shop_red_packets WHERE red_id = ?", {id});
   if (!r.is_object()) throw Fault{code::kNotFound, "no such red packet", "红包不存在"};
   const int64_t me = call.user();
-  if (call.ctx.store.integer("SELECT COUNT(*) FROM shop_red_packet_takes WHERE red_id = ? AND user_id = ?", {id, me}))
-    throw Fault{code::kBadRequest, "already taken", "您已经领取过这个红包了"};
-  if (takenCount(call.ctx, id) >= integerOf(r["total"]))
-    throw Fault{code::kBadRequest, "none left", "红包已经被领完了"};
   const std::string copyId = id + "u" + std::to_string(me);
   std::string exchange = "S" + copyId;
   std::transform(exchange.begin(), exchange.end(), exchange.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  call.ctx.store.exec("INSERT INTO shop_red_packet_takes (red_id, user_id, created) VALUES (?, ?, ?)",
-                      {id, me, call.ctx.now()});
-  call.ctx.store.exec(
-      "INSERT OR REPLACE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
-      "red_code, status, end_time, root_id, name, start_time, statement, created) "
-      "VALUES (?, ?, 0, ?, ?, ?, ?, 1, ?, ?, '店铺红包', ?, '仅限本店使用', ?)",
-      {copyId, me, integerOf(r["store_id"]), integerOf(r["value_fen"]), integerOf(r["min_order_fen"]), exchange,
-       textOf(r["end_time"]), id, textOf(r["start_time"]), call.ctx.now()});
+  // The checks and the take in one transaction: no two takes at once pass the count.
+  call.ctx.store.transaction([&] {
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM shop_red_packet_takes WHERE red_id = ? AND user_id = ?", {id, me}))
+      throw Fault{code::kBadRequest, "already taken", "您已经领取过这个红包了"};
+    if (takenCount(call.ctx, id) >= integerOf(r["total"]))
+      throw Fault{code::kBadRequest, "none left", "红包已经被领完了"};
+    call.ctx.store.exec("INSERT INTO shop_red_packet_takes (red_id, user_id, created) VALUES (?, ?, ?)",
+                        {id, me, call.ctx.now()});
+    call.ctx.store.exec(
+        "INSERT OR REPLACE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
+        "red_code, status, end_time, root_id, name, start_time, statement, created) "
+        "VALUES (?, ?, 0, ?, ?, ?, ?, 1, ?, ?, '店铺红包', ?, '仅限本店使用', ?)",
+        {copyId, me, integerOf(r["store_id"]), integerOf(r["value_fen"]), integerOf(r["min_order_fen"]), exchange,
+         textOf(r["end_time"]), id, textOf(r["start_time"]), call.ctx.now()});
+  });
   json copy = userPacketJson(call.ctx, call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ?", {copyId}));
   copy["red_value"] = shortYuan(r["value_fen"]);
   copy["red_min_order_val"] = shortYuan(r["min_order_fen"]);
@@ -229,17 +232,21 @@ json bindCode(Call& call) {
   const std::string redCode = first == std::string::npos ? "" : typed.substr(first, last - first + 1);
   const json c = call.ctx.store.row("SELECT * FROM red_codes WHERE code = ?", {redCode});
   if (!c.is_object()) throw Fault{code::kBadRequest, "unknown code", "兑换码无效"};
-  if (!c["bound_by"].is_null()) throw Fault{code::kBadRequest, "code already bound", "该兑换码已被使用"};
   const int64_t me = call.user();
   const std::string id = "b" + redCode;
-  call.ctx.store.exec("UPDATE red_codes SET bound_by = ? WHERE code = ?", {me, redCode});
-  call.ctx.store.exec(
-      "INSERT OR REPLACE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
-      "red_code, status, end_time, root_id, name, start_time, statement, created) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, NULL, NULL, ?)",
-      {id, me, integerOf(c["red_type"]), integerOf(c["store_id"]), integerOf(c["value_fen"]),
-       integerOf(c["min_order_fen"]), redCode, textOf(c["end_time"]), "code_" + redCode, textOf(c["name"]),
-       call.ctx.now()});
+  // Bound by whoever's UPDATE finds it unbound: one person, however many ask at once.
+  call.ctx.store.transaction([&] {
+    if (call.ctx.store.change("UPDATE red_codes SET bound_by = ? WHERE code = ? AND bound_by IS NULL", {me, redCode}) !=
+        1)
+      throw Fault{code::kBadRequest, "code already bound", "该兑换码已被使用"};
+    call.ctx.store.exec(
+        "INSERT OR REPLACE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
+        "red_code, status, end_time, root_id, name, start_time, statement, created) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, NULL, NULL, ?)",
+        {id, me, integerOf(c["red_type"]), integerOf(c["store_id"]), integerOf(c["value_fen"]),
+         integerOf(c["min_order_fen"]), redCode, textOf(c["end_time"]), "code_" + redCode, textOf(c["name"]),
+         call.ctx.now()});
+  });
   return ok(userPacketJson(call.ctx, call.ctx.store.row("SELECT * FROM user_red_packets WHERE red_id = ?", {id})));
 }
 
@@ -364,7 +371,8 @@ void seed(Context& ctx, const json& data) {
 
 }  // namespace
 
-RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList, bool wholeYuan) {
+RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList,
+                            bool wholeYuan) {
   RedPackets out;
   size_t start = 0;
   while (start <= redList.size()) {
@@ -374,11 +382,15 @@ RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const
     const size_t cut = entry.rfind('_');
     if (cut == std::string::npos) throw Fault{code::kBadRequest, "red_list entry is not code_id", "红包不可用"};
     const std::string codeText = entry.substr(0, cut), id = entry.substr(cut + 1);
+    // A packet named twice is one packet.
+    if (std::find(out.ids.begin(), out.ids.end(), id) != out.ids.end()) continue;
     json r = ctx.store.row(
         "SELECT * FROM user_red_packets WHERE red_id = ? AND red_code = ? AND user_id = ? AND "
         "status = 1 AND ((red_type = 1 AND store_id = 0) OR (red_type = 0 AND store_id = ?))",
         {id, codeText, userId, storeId});
     if (!r.is_object()) throw Fault{code::kBadRequest, "red packet not usable", "红包不可用"};
+    if (integerOf(r["min_order_fen"]) > orderFen)
+      throw Fault{code::kBadRequest, "the order is below the packet's minimum", "订单金额未达到红包使用条件"};
     out.ids.push_back(id);
     const int64_t value = integerOf(r["value_fen"]);
     if (!wholeYuan) {
@@ -395,11 +407,13 @@ RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const
 }
 
 void useRedPackets(Context& ctx, const std::vector<std::string>& ids) {
-  for (const auto& id : ids) ctx.store.exec("UPDATE user_red_packets SET status = 2 WHERE red_id = ?", {id});
+  for (const auto& id : ids)
+    if (ctx.store.change("UPDATE user_red_packets SET status = 2 WHERE red_id = ? AND status = 1", {id}) != 1)
+      throw Fault{code::kBadRequest, "red packet used meanwhile", "红包不可用"};
 }
 
-int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList) {
-  const RedPackets packets = usableRedPackets(ctx, userId, storeId, redList, true);
+int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList) {
+  const RedPackets packets = usableRedPackets(ctx, userId, storeId, orderFen, redList, true);
   useRedPackets(ctx, packets.ids);
   return packets.fen;
 }

@@ -72,6 +72,7 @@ struct Call {
   std::vector<Upload> files;
   std::string session;            // the cookie's session id, "" when none
   std::optional<int64_t> userId;  // the user the session names
+  std::string client;             // the client's address
 
   bool has(const std::string& key) const;
   // A field that must be there and not empty.
@@ -125,12 +126,19 @@ struct Context {
   std::mutex sizesMu;
   int64_t sizesBytes = -1;
 
+  // The pixels of the uploads being decoded, within kDecodeBudget (about 200 MB of pixels).
+  static constexpr int64_t kDecodeBudget = int64_t{64} * 1024 * 1024;
+  std::mutex decodeMu;
+  int64_t decodingPixels = 0;
+
   // Accounts whose logins failed lately: how often, until when the next try waits, the last.
   struct LoginFailures {
     int64_t count = 0, until = 0, last = 0;
   };
   std::mutex failuresMu;
   std::map<std::string, LoginFailures> loginFailures;
+  // The codes each client asked for in its window: how many, until when (under failuresMu).
+  std::map<std::string, LoginFailures> clientSends;
 
   void add(const std::string& path, Access access, Handler handler) {
     routes[path] = Route{access, std::move(handler)};
@@ -213,11 +221,23 @@ std::string shopPayCodeText(const std::string& payCode, int64_t storeId);
 // order that is paid. Paying it there; false when the token does not match or it is paid.
 json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token);
 bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token);
+// Pays the order "orderId" (the user's, when one is given) in one transaction in which every check
+// is made again: a paid, cancelled or overdue order is refused; the red packets of `redList` (a
+// group-deal order's) are taken once each; "balance" lowers the user's balance, refused when it
+// does not cover the amount due; any other party marks the order paid by that party; an order
+// with nothing due is paid "free". Answers the amount paid in fen. Whoever asks at the same time,
+// the order is paid once.
+int64_t settleOrder(Context& ctx, const std::string& orderId, std::optional<int64_t> userId, const std::string& party,
+                    const std::string& redList);
+// The user's pay password checked and its wrong tries counted: a fault 91004 when she has none,
+// 91000 (with `wrongMessage`) when it is wrong, 91006 while it is locked (an hour after five wrong
+// tries in a row).
+void checkPayPassword(Context& ctx, int64_t user, const std::string& password, const std::string& wrongMessage);
 // What a channel's server notice reads and does (PayOrders.cpp), for the development service's own
 // stand-in of the notices (DevChannels.cpp): an order of the signed-in user as a payment sees it (a
 // fault 9404 when the user has none by the id), the prepay id WeChat Pay's answer names for an
-// order, and paying the order as a channel's notice does (the order paid, vouchers issued, the red
-// packets it uses taken). The caller checks the order and marks it paid in one transaction.
+// order, and paying the order as a channel's notice does (through settleOrder: the order paid once,
+// vouchers issued). The caller checks the order and marks it paid in one transaction.
 struct ChannelDue {
   std::string orderId, title;
   int64_t dueFen = 0;
@@ -236,21 +256,27 @@ struct PayOrder {
   int64_t orderFen = 0, redFen = 0;
   int64_t deadline = 0;  // Unix seconds by which it must be paid; 0 none
 };
-// Adds the order; answers the content of its creation: "order_id", "order_title", "order_price" and
-// "red_price" (yuan texts), "pay_time_left" and "items_list" (the booking's "item_id").
+// A new order id: the prefix, the time in Unix seconds and a number no other order has.
+std::string newOrderId(Context& ctx, const std::string& prefix);
+// Adds the order (inside the caller's transaction, when there is one); answers the content of its creation: "order_id",
+// "order_title", "order_price" and "red_price" (yuan texts), "pay_time_left" and "items_list" (the booking's
+// "item_id").
 json addPayOrder(Context& ctx, const PayOrder& order);
-// Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",") for an order at the
-// shop: each must be hers, usable, and a platform packet or the shop's; answers their value in fen,
-// each as the whole yuan the booking form deducts. A fault when one is not usable; none is taken.
-int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList);
+// Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",", a packet named twice
+// counted once) for an order of `orderFen` at the shop: each must be hers, usable, a platform
+// packet or the shop's, and its minimum order reached; answers their value in fen, each as the
+// whole yuan the booking form deducts. A fault when one is not usable. Call it inside the
+// transaction that writes the order: a packet is taken once, whoever asks at the same time.
+int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList);
 // The same packets checked without taking them: their ids and their value in fen, each whole
 // (`wholeYuan` false, as a group-deal payment deducts them) or as whole yuan.
 struct RedPackets {
   std::vector<std::string> ids;
   int64_t fen = 0;
 };
-RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, const std::string& redList, bool wholeYuan);
-// Marks the packets used.
+RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList,
+                            bool wholeYuan);
+// Marks the packets used; a fault, when one of them is used already.
 void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
 const Part& redPacketsPart();
 // The pay password and the security question of the wallet (Finance.cpp).

@@ -54,7 +54,11 @@ json rechargeByCode(Call& call) {
   if (!card.is_object()) throw Fault{code::kNotFound, "no such card", "兑换码不存在"};
   const int64_t value = integerOf(card["value_fen"]);
   call.ctx.store.transaction([&] {
-    call.ctx.store.exec("UPDATE gift_card_codes SET used_by = ? WHERE secret_code = ?", {call.user(), secret});
+    // Used by whoever's UPDATE finds it unused: the balance grows once, however many ask at once.
+    if (call.ctx.store.change("UPDATE gift_card_codes SET used_by = ? WHERE secret_code = ? AND used_by IS NULL",
+                              {call.user(), secret}) != 1)
+      throw Fault{code::kBadRequest, "the code is used", "兑换码已使用"};
+    call.ctx.store.exec("INSERT OR IGNORE INTO profiles (user_id) VALUES (?)", {call.user()});
     call.ctx.store.exec("UPDATE profiles SET balance = balance + ? WHERE user_id = ?", {value, call.user()});
     const int64_t balance =
         call.ctx.store.integer("SELECT COALESCE(MAX(balance), 0) FROM profiles WHERE user_id = ?", {call.user()});
