@@ -116,8 +116,52 @@ void checkImageCode(Call& call) {
   call.ctx.imageCodes.erase(device);  // one try per picture
 }
 
+namespace {
+
+// A window of the codes of a number: from its first send, the codes sent and the wrong tries made
+// in it. Past kCodeWindow a new window begins.
+constexpr int64_t kCodeWindow = 60 * 60;
+// Codes sent to one number in a window, wrong tries of its codes in a window (a new code does not
+// give new tries), codes one client may ask for in a window.
+constexpr int64_t kSendsPerWindow = 5;
+constexpr int64_t kWrongPerWindow = 10;
+constexpr int64_t kClientSendsPerWindow = 30;
+// Clients remembered at once; the oldest windows are forgotten first.
+constexpr size_t kRememberedClients = 10000;
+
+// The number's window as it stands now (a new one when the last has passed), inside a transaction.
+json codeWindow(Context& ctx, const std::string& number) {
+  json w = ctx.store.row("SELECT start, sends, wrong FROM code_windows WHERE target = ?", {number});
+  if (w.is_object() && w["start"].get<int64_t>() + kCodeWindow > ctx.now()) return w;
+  ctx.store.exec("INSERT OR REPLACE INTO code_windows (target, start, sends, wrong) VALUES (?, ?, 0, 0)",
+                 {number, ctx.now()});
+  return {{"start", ctx.now()}, {"sends", 0}, {"wrong", 0}};
+}
+
+// Counts a send of the client's; false when its window has had its sends.
+bool clientMaySend(Context& ctx, const std::string& client) {
+  std::lock_guard lock(ctx.failuresMu);
+  auto& all = ctx.clientSends;
+  auto it = all.find(client);
+  if (it == all.end()) {
+    if (all.size() >= kRememberedClients)
+      all.erase(std::min_element(all.begin(), all.end(),
+                                 [](const auto& a, const auto& b) { return a.second.until < b.second.until; }));
+    it = all.emplace(client, Context::LoginFailures{}).first;
+  }
+  auto& w = it->second;
+  if (w.until <= ctx.now()) w = {0, ctx.now() + kCodeWindow, ctx.now()};
+  if (w.count >= kClientSendsPerWindow) return false;
+  ++w.count;
+  return true;
+}
+
+}  // namespace
+
 json sendCode(Call& call, const std::string& number, const char* kind) {
   checkImageCode(call);
+  if (!clientMaySend(call.ctx, call.client))
+    throw Fault{code::kBadRequest, "too many codes asked for by this client", "验证码发送过于频繁，请稍后再试"};
   std::string code = call.ctx.options.fixedCode;
   if (code.empty()) {
     unsigned value = 0;
@@ -126,23 +170,45 @@ json sendCode(Call& call, const std::string& number, const char* kind) {
     std::snprintf(digits, sizeof digits, "%06u", value % 1000000);
     code = digits;
   }
-  call.ctx.store.exec("INSERT OR REPLACE INTO codes (target, code, expires, tries) VALUES (?, ?, ?, 0)",
-                      {number, code, call.ctx.now() + kCodeLifetime});
+  call.ctx.store.transaction([&] {
+    const json window = codeWindow(call.ctx, number);
+    if (window["sends"].get<int64_t>() >= kSendsPerWindow)
+      throw Fault{code::kBadRequest, "too many codes for the number", "验证码发送过于频繁，请稍后再试"};
+    call.ctx.store.exec("UPDATE code_windows SET sends = sends + 1 WHERE target = ?", {number});
+    call.ctx.store.exec("INSERT OR REPLACE INTO codes (target, code, expires, tries) VALUES (?, ?, ?, 0)",
+                        {number, code, call.ctx.now() + kCodeLifetime});
+  });
   call.ctx.print(std::string(kind) + " code for " + number + ": " + code + " (valid 10 minutes)");
   return ok();
 }
 
-// A code is spent by its right use and by its fifth wrong try.
+// A code is spent by its right use and by its fifth wrong try; a number's codes take ten wrong
+// tries a window, whatever new codes are sent. Checked and counted in one transaction, so that
+// tries sent at once are counted one by one.
 void checkCode(Call& call, const std::string& number, const std::string& given) {
-  json row = call.ctx.store.row("SELECT code, expires FROM codes WHERE target = ?", {number});
-  if (row.is_object() && row["code"] != given) {
-    call.ctx.store.exec("UPDATE codes SET tries = tries + 1 WHERE target = ?", {number});
-    call.ctx.store.exec("DELETE FROM codes WHERE target = ? AND tries >= ?", {number, kCodeTries});
-  }
-  if (!row.is_object() || row["code"] != given) throw Fault{code::kBadRequest, "wrong verification code", "验证码错误"};
-  if (row["expires"].get<int64_t>() < call.ctx.now())
-    throw Fault{code::kCodeExpired, "the code has expired", "激活码已过期"};
-  call.ctx.store.exec("DELETE FROM codes WHERE target = ?", {number});
+  enum class Outcome { Right, Wrong, Expired, Spent } outcome = Outcome::Wrong;
+  call.ctx.store.transaction([&] {
+    const json window = codeWindow(call.ctx, number);
+    if (window["wrong"].get<int64_t>() >= kWrongPerWindow) {
+      outcome = Outcome::Spent;
+      return;
+    }
+    json row = call.ctx.store.row("SELECT code, expires FROM codes WHERE target = ?", {number});
+    if (!row.is_object() || row["code"] != given) {
+      outcome = Outcome::Wrong;
+      call.ctx.store.exec("UPDATE code_windows SET wrong = wrong + 1 WHERE target = ?", {number});
+      if (!row.is_object()) return;
+      call.ctx.store.exec("UPDATE codes SET tries = tries + 1 WHERE target = ?", {number});
+      call.ctx.store.exec("DELETE FROM codes WHERE target = ? AND tries >= ?", {number, kCodeTries});
+      return;
+    }
+    outcome = row["expires"].get<int64_t>() < call.ctx.now() ? Outcome::Expired : Outcome::Right;
+    if (outcome == Outcome::Right) call.ctx.store.exec("DELETE FROM codes WHERE target = ?", {number});
+  });
+  if (outcome == Outcome::Spent)
+    throw Fault{code::kBadRequest, "too many wrong codes for the number", "验证码错误次数过多，请稍后再试"};
+  if (outcome == Outcome::Wrong) throw Fault{code::kBadRequest, "wrong verification code", "验证码错误"};
+  if (outcome == Outcome::Expired) throw Fault{code::kCodeExpired, "the code has expired", "激活码已过期"};
 }
 
 namespace {
@@ -352,6 +418,8 @@ const Part& accountPart() {
       "CREATE TABLE IF NOT EXISTS sessions (id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created INTEGER, "
       "ended INTEGER);"
       "CREATE TABLE IF NOT EXISTS codes (target TEXT PRIMARY KEY, code TEXT, expires INTEGER, tries INTEGER DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS code_windows (target TEXT PRIMARY KEY, start INTEGER, sends INTEGER, "
+      "wrong INTEGER);"
       "CREATE TABLE IF NOT EXISTS third_accounts (third_type TEXT, third_key TEXT, user_id INTEGER, "
       "PRIMARY KEY (third_type, third_key))",
       seed, [](Context& ctx) {
