@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "devservice/Service.h"
+#include "kit/text/Text.h"
 #include "lq/Convert.h"
 
 namespace devservice {
@@ -415,6 +416,9 @@ Content readContent(const std::string& text) {
   return c;
 }
 
+constexpr size_t kTagsPerPost = 12;
+constexpr int64_t kTagLength = 16;
+
 // Tags as the publishing screens send them ("a#b#"), separated by commas or blanks, or a JSON array.
 std::vector<std::string> tagList(const std::string& key, const std::string& text) {
   std::vector<std::string> tags;
@@ -435,6 +439,11 @@ std::vector<std::string> tagList(const std::string& key, const std::string& text
       }
     }
   }
+  // As many and as long as the publishing screens let a person add.
+  if (tags.size() > kTagsPerPost) throw Fault{code::kBadRequest, key + " holds more than 12 tags", "最多添加12个标签!"};
+  for (const auto& t : tags)
+    if (kit::text::length(t) > kTagLength)
+      throw Fault{code::kBadRequest, "a tag of " + key + " is longer than 16 characters", "每个标签限制2~16个字符"};
   return tags;
 }
 

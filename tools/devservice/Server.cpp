@@ -162,6 +162,14 @@ std::string sessionOf(const std::string& cookie) {
   throw Fault{code::kBadRequest, "the cookie names no session the service can read", "参数错误"};
 }
 
+// A name writeFileAtomic gives its file while it writes: the file's name, ".tmp" and digits.
+bool isLeftOverWrite(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  return at != std::string::npos && at > 0 && at + 4 < name.size() &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + 4), name.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 bool isApiPath(const std::string& path) {
   return path.rfind("mapi/", 0) == 0 || path.rfind("api/", 0) == 0 || path.rfind("adj/", 0) == 0;
 }
@@ -318,6 +326,13 @@ bool Server::Impl::prepare(const Options& options) {
       return false;
     }
   }
+  // What writes killed part-way left: "<file>.tmp<digits>" beside the file they were writing.
+  for (const auto& dir : {dataDir, ctx.picturesDir, ctx.sizesDir, ctx.packagesDir, ctx.videosDir})
+    for (const auto& name : kit::fs::list(dir))
+      if (isLeftOverWrite(name)) {
+        kit::fs::remove(kit::fs::join(dir, name));
+        ctx.print("removed " + name + ", left by a write that did not end");
+      }
   if (!ctx.store.open(kit::fs::join(dataDir, "devservice.sqlite"))) {
     error = "cannot open the data file: " + ctx.store.error();
     return false;
@@ -367,7 +382,7 @@ bool Server::Impl::prepare(const Options& options) {
 
 json Server::Impl::dispatch(const httplib::Request& req, const Body& body, const std::string& path,
                             std::string& status) {
-  Call call{ctx, req.method, path, {}, {}, {}, std::nullopt};
+  Call call{ctx, req.method, path, {}, {}, {}, std::nullopt, req.remote_addr};
   const bool multipart = req.is_multipart_form_data();
   const std::string contentType = req.get_header_value("Content-Type");
   if (body.tooLarge) {
@@ -447,7 +462,9 @@ void Server::Impl::serve(const httplib::Request& req, const Body& body, httplib:
     answer = failure(f);
     status = std::to_string(f.code);
   } catch (const std::exception& e) {
-    answer = failure(Fault{code::kServerFault, std::string("service fault: ") + e.what(), "系统繁忙,请稍侯再试!"});
+    // What went wrong goes to the console; the answer names no library and no statement.
+    ctx.print("service fault on /" + path + ": " + e.what());
+    answer = failure(Fault{code::kServerFault, "service fault", "系统繁忙,请稍侯再试!"});
     status = "500";
   }
   res.status = 200;
@@ -496,6 +513,11 @@ bool Server::start(const Options& options) {
         impl->ctx.print(req.method + " /" + path + " " + std::to_string(code::kBadRequest) + " 0.0 ms");
         return httplib::Server::HandlerResponse::Handled;
       }));
+  // One byte range is answered 206: the handlers answer 200 with the whole body, which httplib
+  // cuts to the range (and names it in Content-Range) before this runs.
+  http.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.ranges.size() == 1 && res.status == 200 && res.has_header("Content-Range")) res.status = 206;
+  });
   // One listener to a port. httplib's default (SO_REUSEPORT) lets another process listen on the
   // same port as well, and the system then hands each connection to one of the two: requests would
   // reach a service that knows nothing of their sessions. SO_REUSEADDR alone still lets a service
