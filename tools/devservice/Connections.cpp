@@ -70,17 +70,31 @@ thread_local bool closeRequested = false;
 struct Connection {
   int fd = -1;
   std::string buf;
-  size_t at = 0;               // buf[at..] is unread
-  bool started = false;        // a byte of the next head has come
-  size_t headLength = 0;       // 0 until the head's blank line has come
-  size_t need = 0;             // bytes from `at` that make the request as the gatherer reads it
-  Clock::time_point deadline;  // the head's (or the kept-alive wait's) end
+  size_t at = 0;                // buf[at..] is unread
+  bool started = false;         // a byte of the next head has come
+  size_t headLength = 0;        // 0 until the head's blank line has come
+  size_t need = 0;              // bytes from `at` that make the request; 0 while a chunked body is read
+  Clock::time_point deadline;   // the head's (or the kept-alive wait's, or the body's) end
+  Clock::time_point since;      // when it began to wait: opened, handed back, or its head began
+  Clock::time_point bodySince;  // when its head ended
   size_t served = 0;
+  // A chunked body as far as it is read: where its next size line or data begins (from `at`), the
+  // data and line end left of the chunk being read, the data so far, whether the last chunk came.
+  bool chunked = false;
+  size_t scan = 0;
+  uint64_t chunkLeft = 0;
+  uint64_t chunkData = 0;
+  bool lastChunk = false;
 
   size_t unread() const { return buf.size() - at; }
   void compact() {
     buf.erase(0, at);
     at = 0;
+  }
+  void nextRequest() {
+    headLength = need = scan = 0;
+    chunked = lastChunk = false;
+    chunkLeft = chunkData = 0;
   }
   ~Connection() {
     if (fd >= 0) {
@@ -96,34 +110,27 @@ namespace {
 // the request's byte budget and its deadline.
 class ConnectionStream : public httplib::Stream {
  public:
-  ConnectionStream(Connection& c, size_t budget, Clock::time_point deadline)
-      : c_(c), budget_(budget), deadline_(deadline) {}
+  ConnectionStream(Connection& c, size_t budget) : c_(c), budget_(budget) {}
 
   bool broken() const { return broken_; }
 
-  bool is_readable() const override {
-    return c_.unread() > 0 || waitFor(c_.fd, POLLIN, millisUntil(deadline_, kIoMillis));
-  }
+  bool is_readable() const override { return c_.unread() > 0; }
   bool is_writable() const override { return waitFor(c_.fd, POLLOUT, kIoMillis); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (consumed_ >= budget_) return fail();
     size = std::min(size, budget_ - consumed_);
-    if (c_.unread() > 0) {
-      size_t n = std::min(size, c_.unread());
-      std::memcpy(ptr, c_.buf.data() + c_.at, n);
-      c_.at += n;
-      consumed_ += n;
-      return static_cast<ssize_t>(n);
+    // The gatherer has read the whole request: past its bytes the request ends (a body larger
+    // than the limit, or one cut short), and the connection closes after the answer.
+    if (c_.unread() == 0) {
+      broken_ = true;
+      return 0;
     }
-    for (;;) {
-      if (Clock::now() >= deadline_ || !waitFor(c_.fd, POLLIN, millisUntil(deadline_, kIoMillis))) return fail();
-      ssize_t n = ::recv(c_.fd, ptr, size, 0);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-      if (n <= 0) return fail();
-      consumed_ += static_cast<size_t>(n);
-      return n;
-    }
+    size_t n = std::min(size, c_.unread());
+    std::memcpy(ptr, c_.buf.data() + c_.at, n);
+    c_.at += n;
+    consumed_ += n;
+    return static_cast<ssize_t>(n);
   }
 
   ssize_t write(const char* ptr, size_t size) override {
@@ -166,7 +173,6 @@ class ConnectionStream : public httplib::Stream {
 
   Connection& c_;
   size_t budget_;
-  Clock::time_point deadline_;
   size_t consumed_ = 0;
   bool broken_ = false;
 };
@@ -235,8 +241,9 @@ struct ConnectionServer::Impl {
       size_t lines = 0;
       bool chunked = false, expectsContinue = false;
       uint64_t contentLength = 0;
-      std::vector<std::pair<size_t, size_t>> ranges;  // [start, end) of Range lines in view
-      size_t lineStart = view.find("\r\n") + 2;       // past the request line
+      std::vector<std::pair<size_t, size_t>> ranges;   // [start, end) of Range lines in view
+      std::vector<std::pair<size_t, size_t>> expects;  // [start, end) of Expect lines in view
+      size_t lineStart = view.find("\r\n") + 2;        // past the request line
       while (lineStart < end + 2) {
         size_t lineEnd = view.find("\r\n", lineStart);
         std::string line(view.substr(lineStart, lineEnd - lineStart));
@@ -253,6 +260,7 @@ struct ConnectionServer::Impl {
             return Head::Refused;
           } else if (name == "expect") {
             expectsContinue = true;  // the client waits for "100 Continue" before its body
+            expects.emplace_back(lineStart, lineEnd + 2);
           } else if (name == "range") {
             ranges.emplace_back(lineStart, lineEnd + 2);
           }
@@ -263,19 +271,75 @@ struct ConnectionServer::Impl {
       for (const auto& [b, e] : ranges)
         if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
       size_t headLength = end + 4;
-      if (severalRanges) {
-        // One range or the whole body: several ranges are answered with the whole body.
-        for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-          c.buf.erase(c.at + it->first, it->second - it->first);
-          headLength -= it->second - it->first;
-        }
+      // Lines taken out of the head, last first: several ranges are answered with the whole body;
+      // the "100 Continue" an Expect line waits for is sent here, where the body is read.
+      std::vector<std::pair<size_t, size_t>> cut = expects;
+      if (severalRanges) cut.insert(cut.end(), ranges.begin(), ranges.end());
+      std::sort(cut.begin(), cut.end());
+      for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
+        c.buf.erase(c.at + it->first, it->second - it->first);
+        headLength -= it->second - it->first;
+      }
+      if (expectsContinue) {
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       }
       c.headLength = headLength;
-      const bool smallBody = !chunked && !expectsContinue && contentLength <= limits.formBytes;
-      c.need = headLength + (smallBody ? contentLength : 0);
+      c.chunked = chunked;
+      c.scan = headLength;
+      // A body past the limit is not read: the worker answers it as too large and closes.
+      c.need = chunked ? 0 : headLength + (contentLength <= limits.bodyBytes ? contentLength : 0);
+      c.bodySince = Clock::now();
       c.deadline = after(limits.bodySeconds);
     }
-    return c.unread() >= c.need ? Head::Ready : Head::Waiting;
+    if (c.chunked && c.need == 0) scanChunks(c);
+    return c.need > 0 && c.unread() >= c.need ? Head::Ready : Head::Waiting;
+  }
+
+  // Reads a chunked body's framing as far as it has come; sets `need` once the body ended, or
+  // once its data passed the limit or its framing is broken (the worker then refuses it).
+  void scanChunks(Connection& c) {
+    const std::string_view view(c.buf.data() + c.at, c.unread());
+    for (;;) {
+      if (c.chunkLeft > 0) {
+        const uint64_t take = std::min<uint64_t>(c.chunkLeft, view.size() - c.scan);
+        c.scan += take;
+        c.chunkLeft -= take;
+        if (c.chunkLeft > 0) return;
+      }
+      const size_t lineEnd = view.find("\r\n", c.scan);
+      if (lineEnd == std::string_view::npos) {
+        if (view.size() - c.scan > 4096) c.need = view.size();  // no size line is that long
+        return;
+      }
+      if (c.lastChunk) {  // trailer lines, up to an empty one
+        const bool empty = lineEnd == c.scan;
+        c.scan = lineEnd + 2;
+        if (empty) {
+          c.need = c.scan;
+          return;
+        }
+        continue;
+      }
+      const std::string line(view.substr(c.scan, lineEnd - c.scan));
+      char* endOfNumber = nullptr;
+      const uint64_t size = std::strtoull(line.c_str(), &endOfNumber, 16);
+      if (endOfNumber == line.c_str() || line.size() > 64) {
+        c.need = view.size();
+        return;
+      }
+      c.scan = lineEnd + 2;
+      if (size == 0) {
+        c.lastChunk = true;
+        continue;
+      }
+      c.chunkData += size;
+      if (c.chunkData > limits.bodyBytes + kChunkSlack) {
+        c.need = view.size();
+        return;
+      }
+      c.chunkLeft = size + 2;
+    }
   }
 
   void gather() {
@@ -287,7 +351,7 @@ struct ConnectionServer::Impl {
         std::lock_guard lock(mu);
         if (stopping) break;
         for (auto& c : arriving) {
-          if (open.size() >= limits.connections) continue;  // closed: too many at once
+          if (open.size() >= limits.connections) closeOneFor(open);
           open.push_back(std::move(c));
         }
         arriving.clear();
@@ -295,6 +359,8 @@ struct ConnectionServer::Impl {
       fds.assign(1, pollfd{wake, POLLIN, 0});
       polled.clear();
       auto soonest = Clock::now() + std::chrono::seconds(1);
+      size_t held = 0;  // bytes gathered and not yet handed to a worker
+      for (const auto& c : open) held += c->unread();
       for (auto it = open.begin(); it != open.end();) {
         Connection& c = **it;
         Head h = c.unread() > 0 ? examine(c) : Head::Waiting;
@@ -313,7 +379,9 @@ struct ConnectionServer::Impl {
           continue;
         }
         soonest = std::min(soonest, c.deadline);
-        fds.push_back(pollfd{c.fd, POLLIN, 0});
+        // Bodies wait while the gathered bytes are at their bound; heads are read on.
+        const bool paused = held >= limits.gatherBytes && c.headLength > 0;
+        fds.push_back(pollfd{c.fd, static_cast<short>(paused ? 0 : POLLIN), 0});
         polled.push_back(&c);
         ++it;
       }
@@ -335,13 +403,36 @@ struct ConnectionServer::Impl {
           }
           if (wasEmpty && !c.started && c.unread() > 0) {
             c.started = true;
+            c.since = now;
             c.deadline = after(limits.headSeconds);
           }
         }
-        if (now >= c.deadline) ended.insert(&c);  // too slow a head, or idle too long
+        if (now >= c.deadline || tooSlowABody(c, now)) ended.insert(&c);  // too slow, or idle too long
       }
       if (!ended.empty()) open.remove_if([&](const auto& c) { return ended.count(c.get()) != 0; });
     }
+  }
+
+  // Whether a body comes slower than the least rate, once its first seconds have passed.
+  bool tooSlowABody(const Connection& c, Clock::time_point now) const {
+    if (c.headLength == 0) return false;
+    const double late = std::chrono::duration<double>(now - c.bodySince).count() - limits.bodyGraceSeconds;
+    return late > 0 && static_cast<double>(c.unread() - std::min(c.unread(), c.headLength)) < late * limits.bodyRate;
+  }
+
+  // Makes room for a new connection in a full table: the connection idle longest goes (one
+  // waiting for its first or next request), else the one whose request has come slowest.
+  static void closeOneFor(std::list<std::unique_ptr<Connection>>& open) {
+    auto victim = open.end();
+    for (auto it = open.begin(); it != open.end(); ++it) {
+      if (victim == open.end()) {
+        victim = it;
+        continue;
+      }
+      const Connection &c = **it, &v = **victim;
+      if (c.started != v.started ? !c.started : c.since < v.since) victim = it;
+    }
+    if (victim != open.end()) open.erase(victim);
   }
 
   void work() {
@@ -356,7 +447,7 @@ struct ConnectionServer::Impl {
         busy.insert(c.get());
       }
       const bool last = ++c->served >= limits.requestsPerConnection;
-      ConnectionStream stream(*c, c->headLength + limits.bodyBytes + kChunkSlack, after(limits.bodySeconds));
+      ConnectionStream stream(*c, c->headLength + limits.bodyBytes + kChunkSlack);
       bool closed = false;
       closeRequested = false;
       bool served = owner.process_request(stream, last, closed, nullptr);
@@ -367,9 +458,9 @@ struct ConnectionServer::Impl {
       }
       if (!served || closed || last || stream.broken()) continue;  // the connection closes here
       c->compact();
-      c->headLength = 0;
-      c->need = 0;
+      c->nextRequest();
       c->started = c->unread() > 0;
+      c->since = Clock::now();
       c->deadline = after(c->started ? limits.headSeconds : limits.idleSeconds);
       arrive(std::move(c));
     }
@@ -427,6 +518,7 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto c = std::make_unique<Connection>();
   c->fd = sock;
+  c->since = Clock::now();
   c->deadline = after(impl_->limits.idleSeconds);
   impl_->arrive(std::move(c));
   return true;

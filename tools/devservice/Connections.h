@@ -12,23 +12,28 @@ namespace devservice {
 
 // The bounds of one request and of the connections that carry them.
 struct ConnectionLimits {
-  size_t headBytes = 64 * 1024;   // request line and header lines together
-  size_t headLines = 100;         // header lines
-  double headSeconds = 10;        // from a head's first byte to its blank line
-  double idleSeconds = 5;         // a kept-alive connection waiting for its next request
-  size_t bodyBytes = 0;           // a body's bytes as sent (chunked or not)
-  double bodySeconds = 60;        // from a head's end to its body's last byte
-  size_t formBytes = 256 * 1024;  // an url-encoded form (read whole before a worker takes it)
+  size_t headBytes = 64 * 1024;                   // request line and header lines together
+  size_t headLines = 100;                         // header lines
+  double headSeconds = 10;                        // from a head's first byte to its blank line
+  double idleSeconds = 5;                         // a kept-alive connection waiting for its next request
+  size_t bodyBytes = 0;                           // a body's bytes as sent (chunked or not)
+  double bodySeconds = 60;                        // from a head's end to its body's last byte
+  double bodyGraceSeconds = 5;                    // after these, a body comes at bodyRate at least
+  double bodyRate = 16 * 1024;                    // bytes a second
+  size_t gatherBytes = size_t{96} * 1024 * 1024;  // gathered and not yet served, all bodies together
+  size_t formBytes = 256 * 1024;                  // an url-encoded form
   size_t workers = 8;
-  size_t connections = 512;  // open connections; more are closed as they arrive
+  // Open connections: a new one past them closes the one idle longest (or the slowest).
+  size_t connections = 512;
   size_t requestsPerConnection = 1000;
 };
 
-// An HTTP server whose workers only ever run requests whose head (and a small body) has
-// arrived: one thread gathers the heads of every connection, kept-alive ones included, with a
-// deadline and a size bound, so that slow or idle clients hold no worker. A head past its bounds
-// is answered 431 (too large) or closed (too slow); a request for several byte ranges is
-// answered whole; a compressed request body is refused (415).
+// An HTTP server whose workers only ever run requests that have arrived whole: one thread gathers
+// the heads and bodies of every connection, kept-alive ones included, with deadlines, a least
+// rate and size bounds, so that slow or idle clients hold no worker. A head past its bounds is
+// answered 431 (too large) or closed (too slow); a body past the limit is not read (the worker
+// answers it and closes); a request for several byte ranges is answered whole; a compressed
+// request body is refused (415).
 class ConnectionServer : public httplib::Server {
  public:
   explicit ConnectionServer(ConnectionLimits limits);

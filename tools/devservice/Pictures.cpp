@@ -29,6 +29,7 @@ namespace devservice {
 namespace {
 
 constexpr int kLargestSide = 4096;
+constexpr int64_t kJpegSide = 65500;
 constexpr int64_t kImageCodeLifetime = 10 * 60;
 constexpr size_t kDeviceIdLength = 128;
 
@@ -166,13 +167,36 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   if (!size || size->width <= 0 || size->height <= 0 || size->width > limit || size->height > limit ||
       size->width * size->height > limit || !kit::decodesAsItsHeaderSays(bytes))
     return std::nullopt;
-  cv::Mat picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
-                                 cv::IMREAD_COLOR);
-  if (picture.empty()) return std::nullopt;
+  // Kept as a JPEG, whose sides end at 65500 pixels.
+  if (size->width > kJpegSide || size->height > kJpegSide)
+    throw Fault{code::kBadRequest, "a side is over " + std::to_string(kJpegSide) + " pixels", "上传的图片太大了"};
+  // The pixels of every upload being decoded at once stay within the budget.
+  const int64_t pixels = size->width * size->height;
+  {
+    std::lock_guard lock(ctx.decodeMu);
+    if (ctx.decodingPixels + pixels > Context::kDecodeBudget)
+      throw Fault{code::kBadRequest, "the pictures being decoded fill the budget", "上传的人太多了，请稍后再试"};
+    ctx.decodingPixels += pixels;
+  }
+  struct Release {
+    Context& ctx;
+    int64_t pixels;
+    ~Release() {
+      std::lock_guard lock(ctx.decodeMu);
+      ctx.decodingPixels -= pixels;
+    }
+  } release{ctx, pixels};
+  cv::Mat picture;
+  std::vector<uchar> jpeg;
+  try {
+    picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
+                           cv::IMREAD_COLOR);
+    if (picture.empty() || !cv::imencode(".jpg", picture, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90})) return std::nullopt;
+  } catch (const cv::Exception&) {
+    return std::nullopt;  // a picture the codecs cannot take
+  }
   std::string id = randomId();
   std::string file = "up-" + id + ".jpg";
-  std::vector<uchar> jpeg;
-  if (!cv::imencode(".jpg", picture, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90})) return std::nullopt;
   if (!kit::fs::writeFileAtomic(kit::fs::join(ctx.picturesDir, file), std::string(jpeg.begin(), jpeg.end())))
     throw std::runtime_error("cannot write the picture");
   ctx.store.exec("INSERT INTO pictures (id, file, width, height, filename, created) VALUES (?, ?, ?, ?, ?, ?)",

@@ -509,3 +509,241 @@ TEST_F(Hostile, ALongPostFromTheComposerIsAccepted) {
 
 }  // namespace
 }  // namespace devtest
+
+namespace devtest {
+namespace {
+
+TEST_F(Hostile, ANewCodeGivesNoNewGuessesAndCodesHaveARate) {
+  const std::string mobile = "13900000006";
+  registered(mobile, "right-password");  // the first code of the window
+  const Fields guess = {{"username", mobile}, {"password", "000000"}};
+  for (int code = 0; code < 2; ++code) {
+    ASSERT_EQ(this->code(post("mapi/send_gate_code", {{"mobilephone", mobile}})), "1");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(this->code(post("mapi/login_from_gate", guess)), "9505");
+  }
+  ASSERT_EQ(code(post("mapi/send_gate_code", {{"mobilephone", mobile}})), "1");
+  json right = post("mapi/login_from_gate", {{"username", mobile}, {"password", "246810"}});
+  EXPECT_EQ(code(right), "9505") << "ten wrong guesses in the window, whatever codes came between";
+  EXPECT_NE(right.value("message", "").find("次数过多"), std::string::npos) << right.dump();
+  EXPECT_EQ(code(post("mapi/send_gate_code", {{"mobilephone", mobile}})), "1") << "the fifth code of the window";
+  EXPECT_EQ(code(post("mapi/send_gate_code", {{"mobilephone", mobile}})), "9505") << "the sixth";
+  EXPECT_EQ(code(post("mapi/send_gate_code", {{"mobilephone", "13900000007"}})), "1") << "another number's own";
+}
+
+TEST_F(Hostile, OneClientAsksForCodesAtARate) {
+  int sent = 0;
+  for (int i = 0; i < 40 && code(post("mapi/send_act_code", {{"mobilephone", std::to_string(13900010000 + i)}})) == "1";
+       ++i)
+    ++sent;
+  EXPECT_EQ(sent, 30) << "codes one client may ask for in a window, to any numbers";
+}
+
+TEST_F(Hostile, ThePayPasswordLocksAfterFiveWrongTries) {
+  const std::string session = signIn();
+  const Fields wrong = {{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "000000"}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(code(post("api/pay_order", wrong, session)), "91000") << i;
+  EXPECT_EQ(code(post("api/pay_order", wrong, session)), "91006") << "the fifth wrong try locks it";
+  struct Case {
+    const char* path;
+    Fields fields;
+  } cases[] = {
+      {"api/pay_order", {{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "123456"}}},
+      {"api/finance/password/issue/set", {{"password", "123456"}, {"issue_no", "1"}, {"issue_password", "a"}}},
+  };
+  for (const auto& c : cases) {
+    json locked = post(c.path, c.fields, session);
+    EXPECT_EQ(code(locked), "91006") << c.path << " with the right password while locked";
+    EXPECT_NE(locked.value("message", "").find("密码输入次数过多"), std::string::npos) << locked.dump();
+  }
+  json order = post("api/get_payment_result", {{"order_id", "LQ20261210002"}}, session);
+  EXPECT_EQ(order["content"], "wait") << "nothing was paid";
+}
+
+TEST_F(Hostile, PacketsAreCountedOnceAndTheirMinimumHolds) {
+  const std::string session = signIn();
+  // A platform packet of 5.00 named twice on a 9.90 order takes 5.00 off, once.
+  json paid = post("api/pay_order",
+                   {{"order_id", "LQ20261210002"},
+                    {"third_party", "balance"},
+                    {"user_pwd", "123456"},
+                    {"red_list", "PT0500_u1p2,PT0500_u1p2"}},
+                   session);
+  ASSERT_EQ(code(paid), "1") << paid.dump();
+  EXPECT_EQ(post("api/get_one_order", {{"order_id", "LQ20261210002"}}, session)["content"]["pay_price"], "4.90");
+  // A shop packet of a 1000.00 minimum on a 58.50 booking.
+  json booked = post("api/add_to_order",
+                     {{"goods_list", "subscribe_28_1"},
+                      {"goods_id", "28"},
+                      {"store_id", "10"},
+                      {"username", "a"},
+                      {"mobile_phone", "13800138000"},
+                      {"subscribe_time", "2027-01-10 15:00"},
+                      {"order_price", "58.50"},
+                      {"mode", "1"},
+                      {"red_list", "SH3000_u1s2"}},
+                     session);
+  EXPECT_EQ(code(booked), "9505") << booked.dump();
+  EXPECT_EQ(booked.value("message", ""), "订单金额未达到红包使用条件");
+}
+
+TEST_F(Hostile, BookingTimesAndTagsAreChecked) {
+  const std::string session = signIn();
+  auto book = [&](const std::string& time) {
+    return code(post("api/add_to_order",
+                     {{"goods_list", "subscribe_28_1"},
+                      {"goods_id", "28"},
+                      {"store_id", "10"},
+                      {"username", "a"},
+                      {"mobile_phone", "13800138000"},
+                      {"subscribe_time", time},
+                      {"order_price", "58.50"},
+                      {"mode", "0"}},
+                     session));
+  };
+  for (const char* bad : {"2027-13-45 99:99", "2027-02-29 10:00", "2027-01-10 24:00", "2027-01-10 10:60:00",
+                          "2027-01-10 10:00+99", "2027-01-10", "t"})
+    EXPECT_EQ(book(bad), "9505") << bad;
+  for (const char* good : {"2028-02-29 10:00", "2027-01-10 15:00:00+0800", "2027-01-11 09:30"})
+    EXPECT_EQ(book(good), "1") << good;
+
+  std::string twelve, thirteen;
+  for (int i = 0; i < 13; ++i) (i < 12 ? twelve : thirteen) += "t" + std::to_string(i) + "#";
+  thirteen = twelve + thirteen;
+  struct Case {
+    std::string tags;
+    const char* code;
+  } cases[] = {{twelve, "1"}, {thirteen, "9505"}, {std::string(17, 'a'), "9505"}, {std::string(16, 'a'), "1"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(code(post("mapi/new_post", {{"post_content", "x"}, {"images", "p11"}, {"tags", c.tags}}, session)),
+              c.code)
+        << c.tags;
+}
+
+TEST_F(Hostile, OneByteRangeIsAnsweredPartially) {
+  auto whole = client().Get("/image/getimage/p11_100_100");
+  ASSERT_TRUE(whole);
+  ASSERT_GT(whole->body.size(), 100u);
+  auto part = client().Get("/image/getimage/p11_100_100", {{"Range", "bytes=0-99"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, whole->body.substr(0, 100));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 0-99/" + std::to_string(whole->body.size()));
+}
+
+TEST_F(Hostile, APictureTooWideForItsFileIsRefusedInTheServicesOwnWords) {
+  std::vector<uchar> png;
+  ASSERT_TRUE(cv::imencode(".png", cv::Mat(1, 65535, CV_8UC3, cv::Scalar(1, 2, 3)), png));
+  json a = upload(std::string(png.begin(), png.end()));
+  EXPECT_EQ(code(a), "9505") << a.dump();
+  EXPECT_EQ(a.value("message", ""), "上传的图片太大了");
+  EXPECT_EQ(a.dump().find("OpenCV"), std::string::npos);
+  expectServing("a very wide picture");
+}
+
+TEST_F(Hostile, WritesThatDidNotEndAreSweptAtStart) {
+  const std::string sizes = kit::fs::join(server.dataDir(), "sizes");
+  const std::string left[] = {kit::fs::join(sizes, "p11_30_30.jpg.tmp123456"),
+                              kit::fs::join(server.dataDir(), "notes.json.tmp9")};
+  const std::string kept = kit::fs::join(server.dataDir(), "notes.tmpl");
+  for (const auto& path : left) ASSERT_TRUE(kit::fs::writeFileAtomic(path, "part of a write"));
+  ASSERT_TRUE(kit::fs::writeFileAtomic(kept, "a file of its own"));
+  ASSERT_TRUE(restart());
+  for (const auto& path : left) EXPECT_FALSE(kit::fs::exists(path)) << path;
+  EXPECT_TRUE(kit::fs::exists(kept));
+}
+
+// A connection to a ConnectionServer on a free port, with a handler or two.
+class Served : public ::testing::Test {
+ protected:
+  void start(devservice::ConnectionLimits limits) {
+    http = std::make_unique<devservice::ConnectionServer>(limits);
+    http->Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    http->Post("/echo",
+               [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    port = http->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    http->begin();
+    listening = std::thread([this] { http->listen_after_bind(); });
+    for (int i = 0; i < 5000 && !http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void TearDown() override {
+    for (int fd : fds) ::close(fd);
+    if (!http) return;
+    http->stop();
+    listening.join();
+    http->end();
+  }
+  int connected() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    fds.push_back(fd);
+    return fd;
+  }
+  static void sendText(int fd, const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+  // What comes on the socket until `until` is in it, the socket closes or 10 s pass.
+  static std::string received(int fd, const std::string& until) {
+    std::string out;
+    char buf[4096];
+    while (out.find(until) == std::string::npos) {
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+  }
+  bool answers() {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10, 0);
+    auto res = client.Get("/ok");
+    return res && res->body == "ok";
+  }
+
+  std::unique_ptr<devservice::ConnectionServer> http;
+  std::thread listening;
+  int port = 0;
+  std::vector<int> fds;
+};
+
+TEST_F(Served, BodiesThatComeSlowlyHoldNoWorker) {
+  devservice::ConnectionLimits limits;
+  limits.workers = 2;
+  limits.bodyBytes = 4 * 1024 * 1024;
+  start(limits);
+  // Four bodies of a megabyte begun and left waiting: each would hold a worker while it is read.
+  for (int i = 0; i < 4; ++i)
+    sendText(connected(), "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000\r\n\r\n" + std::string(10, 'b'));
+  EXPECT_TRUE(answers()) << "a request while slow bodies come";
+  // Bodies are gathered whole however they are framed.
+  int chunked = connected();
+  sendText(chunked, "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhel");
+  sendText(chunked, "lo\r\n2\r\n, \r\n0\r\n\r\n");
+  EXPECT_NE(received(chunked, "hello, ").find("\r\n\r\nhello, "), std::string::npos);
+  int expecting = connected();
+  sendText(expecting, "POST /echo HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n");
+  EXPECT_EQ(received(expecting, "\r\n\r\n").rfind("HTTP/1.1 100 Continue\r\n\r\n", 0), 0u);
+  sendText(expecting, "hello");
+  const std::string answer = received(expecting, "hello");
+  EXPECT_NE(answer.find("200 OK"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("100 Continue"), std::string::npos) << "one interim answer";
+}
+
+TEST_F(Served, AFullTableClosesTheConnectionIdleLongest) {
+  devservice::ConnectionLimits limits;
+  limits.connections = 8;
+  limits.idleSeconds = 60;
+  start(limits);
+  std::vector<int> idle;
+  for (size_t i = 0; i < limits.connections; ++i) idle.push_back(connected());
+  EXPECT_TRUE(answers()) << "a new client while the table is full of idle ones";
+  char byte;
+  EXPECT_EQ(::recv(idle.front(), &byte, 1, 0), 0) << "the connection idle longest made room";
+}
+
+}  // namespace
+}  // namespace devtest
