@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <set>
 
 #include "kit/core/Log.h"
 #include "kit/stores/FileSystem.h"
@@ -117,8 +118,15 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite, const st
   // Judge every entry before writing any: its path, and the sizes its header declares.
   uint64_t declared = 0;
   size_t index = 0;
+  std::set<std::string> seen;
   for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK && index < names.size(); rc = unzGoToNextFile(zf), ++index) {
-    if (safeRelativePath(names[index]).empty()) return false;
+    const std::string relative = safeRelativePath(names[index]);
+    if (relative.empty()) return false;
+    // Two entries of one path: which one would the folder keep? Neither.
+    if (relative.back() != '/' && !seen.insert(relative).second) {
+      kit::logWarning("zip: two entries of the path " + relative + "; refused");
+      return false;
+    }
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     declared += info.uncompressed_size;

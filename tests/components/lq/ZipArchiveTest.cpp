@@ -58,6 +58,22 @@ TEST(ZipArchive, RefusesArchivesThatReachOutsideTheFolder) {
   EXPECT_EQ(lq::ZipArchive::safeRelativePath("./12//a.png"), "12/a.png");
 }
 
+TEST(ZipArchive, TwoEntriesOfOnePathWriteNothing) {
+  for (const char* second : {"12/a.png", "./12/a.png", "12//a.png"}) {
+    SCOPED_TRACE(second);
+    std::string zip = tmp("twice.zip");
+    kit::fs::remove(zip);
+    ASSERT_TRUE(lq::ZipArchive::createZipFile(zip, {{"12/a.png", "first"}, {"12/b.png", "B"}, {second, "second"}}));
+    std::string out = tmp("TwiceNails");
+    kit::fs::remove(out);
+    lq::ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(zip));
+    EXPECT_FALSE(archive.unzipFileTo(out, true));
+    EXPECT_FALSE(kit::fs::exists(kit::fs::join(out, "12/a.png")));
+    EXPECT_FALSE(kit::fs::exists(kit::fs::join(out, "12/b.png")));
+  }
+}
+
 TEST(ZipArchive, DotSlashEntriesAreHarmless) {
   EXPECT_EQ(lq::ZipArchive::safeRelativePath("./"), "./");
   EXPECT_EQ(lq::ZipArchive::safeRelativePath("."), "./");
