@@ -1,6 +1,6 @@
-// Money under concurrent clients: many clients released together ask for the same payment, packet,
-// refund, recharge code or booking time, round after round, and the service's books show each
-// taken once.
+// Money under concurrent clients: many clients released together ask for the same payment (from
+// the balance or by a channel's notice), packet, refund, recharge code or booking time, round after
+// round, and the service's books show each taken once.
 #include <httplib.h>
 
 #include <barrier>
@@ -84,8 +84,8 @@ class Race : public DevServiceTest {
     return c;
   }
   std::string signIn() {
-    json a = post("mapi/login",
-                  {{"username", devservice::Server::kSampleAccount}, {"password", devservice::Server::kSamplePassword}});
+    json a = post("mapi/login", {{"username", devservice::Server::kSampleAccount},
+                                 {"password", devservice::Server::kSamplePassword}});
     return a.is_object() ? a["content"].value("session_id", "") : "";
   }
 
@@ -168,6 +168,26 @@ TEST_F(Race, AnOrderIsPaidOnceAndTheBalanceMovesOnce) {
                                 {kDealFen, balance()}),
                   1)
             << "round " << round;
+      });
+}
+
+TEST_F(Race, AChannelsNoticeSentManyTimesAtOncePaysOnce) {
+  std::string order;
+  int64_t before = 0;
+  rounds(
+      [&](int) {
+        order = dealOrder();
+        before = balance();
+      },
+      [&](httplib::Client& c, int, int i) {
+        return post(c, "api/dev_channel_settle",
+                    {{"third_party", i % 2 ? "alipay" : "weixin"}, {"order_id", order}, {"total_fee", "9.90"}});
+      },
+      [&](int round, const std::vector<json>& answers) {
+        EXPECT_EQ(successes(answers), 1) << "round " << round;
+        EXPECT_EQ(books.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ?", {order}), 1)
+            << "one voucher set, round " << round;
+        EXPECT_EQ(balance(), before) << "a channel's payment leaves the balance";
       });
 }
 
@@ -254,10 +274,11 @@ TEST_F(Race, ARechargeCodeRaisesTheBalanceOnce) {
   rounds(
       [&](int round) {
         const std::string secret = "RACECODE" + std::to_string(round);
-        books.exec("INSERT INTO gift_card_codes (secret_code, card_id) VALUES (?, ?)", {secret, card["id"].get<int64_t>()});
+        books.exec("INSERT INTO gift_card_codes (secret_code, card_id) VALUES (?, ?)",
+                   {secret, card["id"].get<int64_t>()});
         form = {{"api_ver", "2"}, {"secret_code", secret}, {"ts", "1"}, {"user_id", "1"}, {"lq_dt", "d"}};
         form.emplace_back("lq_sign", devservice::signature::md5("api_ver2secret_code" + secret + "ts1user_id1lq_dtd" +
-                                                               std::string(lqtest::kRedeemSigningKey)));
+                                                                std::string(lqtest::kRedeemSigningKey)));
         before = balance();
       },
       [&](httplib::Client& c, int, int) { return post(c, "mapi/recharge_by_gift_card_code", form); },
