@@ -47,7 +47,10 @@ center { text-align: center }
 br { display: block }
 hr { border: 1px inset #c0c0c0; margin: .5em 0 }
 ul, ol, menu, dir { padding-left: 40px; margin: 1em 0 }
+ul ul, ul ol, ol ul, ol ol, ul dl, ol dl, dl ul, dl ol, dl dl { margin-top: 0; margin-bottom: 0 }
 ul, menu, dir { list-style-type: disc }
+ul ul, ol ul { list-style-type: circle }
+ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square }
 ol { list-style-type: decimal }
 li { display: list-item }
 dd { margin-left: 40px }
@@ -105,19 +108,32 @@ std::string pageFamilies(const char* cssFamilies, PangoContext* pango) {
   return kSansFaces;
 }
 
-// Font metrics of a description, measured once per thread (measuring a CJK face lays out text).
-std::pair<int, int> ascentAndDescent(PangoContext* pango, const PangoFontDescription* description) {
+// Font metrics of a description for a language's text, measured once per thread (measuring lays
+// out a sample of the language). For Latin text they are the Latin face's, as a browser's normal
+// line height is; for Chinese text they take in the CJK face too, whose lines are taller.
+std::pair<int, int> ascentAndDescent(PangoContext* pango, const PangoFontDescription* description,
+                                     PangoLanguage* language) {
   thread_local std::map<std::string, std::pair<int, int>> measured;
-  char* key = pango_font_description_to_string(description);
-  auto [it, added] = measured.try_emplace(key);
-  g_free(key);
+  char* name = pango_font_description_to_string(description);
+  auto [it, added] = measured.try_emplace(std::string(name) + "|" + pango_language_to_string(language));
+  g_free(name);
   if (added) {
-    PangoFontMetrics* m = pango_context_get_metrics(pango, description, nullptr);
+    PangoFontMetrics* m = pango_context_get_metrics(pango, description, language);
     it->second = {int(std::lround(pango_font_metrics_get_ascent(m) / double(PANGO_SCALE))),
                   int(std::lround(pango_font_metrics_get_descent(m) / double(PANGO_SCALE)))};
     pango_font_metrics_unref(m);
   }
   return it->second;
+}
+
+// Whether the page has CJK text: characters from U+3000 to U+9FFF (three bytes in UTF-8 led by
+// 0xE3 to 0xE9), or full-width forms (led by 0xEF 0xBC or 0xEF 0xBD).
+bool hasCJKText(std::string_view html) {
+  for (size_t i = 0; i + 2 < html.size(); ++i) {
+    const auto c = static_cast<unsigned char>(html[i]), next = static_cast<unsigned char>(html[i + 1]);
+    if ((c >= 0xE3 && c <= 0xE9) || (c == 0xEF && (next == 0xBC || next == 0xBD))) return true;
+  }
+  return false;
 }
 
 bool breaksAtSpaceOnly(std::string_view text) {
@@ -308,6 +324,8 @@ class PageContainer : public litehtml::document_container {
   std::optional<std::string> clicked;
   int clientWidth = 375;
   PangoContext* pango = nullptr;
+  // The language whose text sets the lines' normal height: Chinese on a page with CJK text.
+  PangoLanguage* metricsLanguage = pango_language_from_string("en");
   std::vector<litehtml::position> clips;
 
   PageContainer() : pango(threadPangoContext()) {}
@@ -337,7 +355,7 @@ class PageContainer : public litehtml::document_container {
                                      italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(f->description, std::clamp(size, 1, 2000) * double(PANGO_SCALE));
     f->decoration = decoration;
-    auto [ascent, descent] = ascentAndDescent(pango, f->description);
+    auto [ascent, descent] = ascentAndDescent(pango, f->description, metricsLanguage);
     f->ascent = ascent;
     f->height = ascent + descent;
     if (fm) {
@@ -359,37 +377,57 @@ class PageContainer : public litehtml::document_container {
     if (!text) return;
     const std::string_view all(text);
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    std::string word;
-    auto flush = [&] {
+    // A run of spaces is one blank to the engine (one element, not one a space): collapsed it is
+    // one space, kept (pre) it measures as the run. Tabs and line ends stay single: the engine
+    // expands a tab and breaks a kept line at a line end.
+    std::string word, gap;
+    auto endWord = [&] {
       if (!word.empty()) on_word(word.c_str());
       word.clear();
     };
+    auto endGap = [&] {
+      if (!gap.empty()) on_space(gap.c_str());
+      gap.clear();
+    };
     auto space = [&](char c) {
-      flush();
+      endWord();
+      if (c == ' ') {
+        gap += c;
+        return;
+      }
+      endGap();
       const char s[2] = {c, 0};
       on_space(s);
     };
     if (breaksAtSpaceOnly(all) || !g_utf8_validate(text, gssize(all.size()), nullptr)) {
-      for (char c : all) blank(c) ? space(c) : void(word += c);
-      flush();
-      return;
-    }
-    const glong count = g_utf8_strlen(text, gssize(all.size()));
-    std::vector<PangoLogAttr> attrs(size_t(count) + 1);
-    pango_get_log_attrs(text, int(all.size()), -1, pango_language_from_string("zh-cn"), attrs.data(),
-                        int(attrs.size()));
-    const char* p = text;
-    for (glong i = 0; i < count; ++i) {
-      const char* next = g_utf8_next_char(p);
-      if (next - p == 1 && blank(*p)) {
-        space(*p);
-      } else {
-        if (attrs[size_t(i)].is_line_break) flush();
-        word.append(p, next);
+      for (char c : all) {
+        if (blank(c)) {
+          space(c);
+        } else {
+          endGap();
+          word += c;
+        }
       }
-      p = next;
+    } else {
+      const glong count = g_utf8_strlen(text, gssize(all.size()));
+      std::vector<PangoLogAttr> attrs(size_t(count) + 1);
+      pango_get_log_attrs(text, int(all.size()), -1, pango_language_from_string("zh-cn"), attrs.data(),
+                          int(attrs.size()));
+      const char* p = text;
+      for (glong i = 0; i < count; ++i) {
+        const char* next = g_utf8_next_char(p);
+        if (next - p == 1 && blank(*p)) {
+          space(*p);
+        } else {
+          endGap();
+          if (attrs[size_t(i)].is_line_break) endWord();
+          word.append(p, next);
+        }
+        p = next;
+      }
     }
-    flush();
+    endWord();
+    endGap();
   }
 
   void delete_font(litehtml::uint_ptr h) override {
@@ -653,6 +691,7 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   d.container.baseURL = baseURL;
   // litehtml reads text up to the first NUL.
   std::string text = html.substr(0, html.find('\0'));
+  if (hasCJKText(text)) d.container.metricsLanguage = pango_language_from_string("zh-cn");
   d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &defaultContext());
   if (!d.document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};

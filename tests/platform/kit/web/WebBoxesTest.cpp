@@ -46,6 +46,18 @@ TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
   EXPECT_DOUBLE_EQ(third->y() - first->y(), 10 + 12 + 20 + 10 + 1);
 }
 
+TEST(WebBoxes, NestedListsAddNoMarginsOfTheirOwn) {
+  for (const char* html :
+       {"<ul><li>一<ul><li>二</li></ul></li><li>三</li></ul>", "<ol><li>一<ul><li>二</li></ul></li><li>三</li></ol>",
+        "<dl><dt>一</dt><dd><dl><dt>二</dt></dl></dd><dt>三</dt></dl>"}) {
+    auto doc = laidOut(std::string("<body style=\"margin:0;font-size:10px;line-height:20px\">") + html + "</body>");
+    ASSERT_NE(doc, nullptr);
+    auto first = doc->rectOfText("一"), last = doc->rectOfText("三");
+    ASSERT_TRUE(first && last) << html;
+    EXPECT_DOUBLE_EQ(last->y() - first->y(), 40) << html;
+  }
+}
+
 TEST(WebBoxes, FormFieldsTakeNoSpace) {
   auto doc = laidOut(R"(<html><head><style>
 input, select, textarea, button { display: block; height: 40px; margin: 10px; border: 2px solid red }

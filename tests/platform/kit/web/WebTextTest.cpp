@@ -8,8 +8,8 @@
 namespace {
 
 std::unique_ptr<kit::WebDocument> laidOut(const std::string& body, double width = 375) {
-  auto doc = kit::WebDocument::parse("<html><body style=\"margin:0\">" + body + "</body></html>", "http://t.test/",
-                                     nullptr);
+  auto doc =
+      kit::WebDocument::parse("<html><body style=\"margin:0\">" + body + "</body></html>", "http://t.test/", nullptr);
   if (doc) doc->layout(width);
   return doc;
 }
@@ -26,9 +26,9 @@ TEST(WebText, GenericFamiliesTakeTheirKindOfFace) {
     const char* family;
     bool fixedPitch;
   };
-  for (const Case& c : {Case{"monospace", true}, Case{"'Courier New', Menlo, monospace", true},
-                        Case{"sans-serif", false}, Case{"Georgia, \"Times New Roman\", serif", false},
-                        Case{"NoSuchFace", false}}) {
+  for (const Case& c :
+       {Case{"monospace", true}, Case{"'Courier New', Menlo, monospace", true}, Case{"sans-serif", false},
+        Case{"Georgia, \"Times New Roman\", serif", false}, Case{"NoSuchFace", false}}) {
     const std::string style = std::string("font-size:20px;font-family:") + c.family;
     const double narrow = widthOf(style, "iiiiiiii"), wide = widthOf(style, "MMMMMMMM");
     ASSERT_GT(narrow, 0) << c.family;
@@ -80,6 +80,36 @@ TEST(WebText, ClosingMarksNeverStartALineAndOpeningMarksNeverEndOne) {
   ASSERT_TRUE(words && first);
   EXPECT_GT(words->y(), first->y());
   EXPECT_DOUBLE_EQ(words->x(), 0);
+}
+
+TEST(WebText, NormalLinesAreAsHighAsTheTextsFaceNeeds) {
+  // Latin pages take the Latin face's height (about 1.16 em); pages with Chinese the CJK face's.
+  struct Case {
+    const char* text;
+    double low, high;
+  };
+  for (const Case& c : {Case{"Nail art", 1.1, 1.25}, Case{"美甲 Nail art", 1.35, 1.55}}) {
+    auto doc = laidOut(std::string("<div style=\"font-size:20px\">") + c.text + "</div>");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GE(doc->height(), 20 * c.low) << c.text;
+    EXPECT_LE(doc->height(), 20 * c.high) << c.text;
+  }
+}
+
+TEST(WebText, BlanksCollapseInTextAndKeepTheirWidthInPreformattedText) {
+  auto xOf = [](const std::string& body, const std::string& text) {
+    auto doc = laidOut(body);
+    auto r = doc ? doc->rectOfText(text) : std::nullopt;
+    return r ? r->x() : -1.0;
+  };
+  const double one = xOf("<pre>a b</pre>", "b") / 2;  // one character of the monospace face
+  ASSERT_GT(one, 0);
+  EXPECT_NEAR(xOf("<pre>a    b</pre>", "b"), 5 * one, 1) << "four kept spaces";
+  EXPECT_NEAR(xOf("<pre>a \t b</pre>", "b"), 7 * one, 1) << "a tab stays four spaces wide";
+  EXPECT_NEAR(xOf("<pre>a\n  b</pre>", "b"), 2 * one, 1) << "a kept line end starts a new line";
+  EXPECT_DOUBLE_EQ(xOf("<p style=\"margin:0\">a  \n   b</p>", "b"), xOf("<p style=\"margin:0\">a b</p>", "b"))
+      << "blanks in text are one space";
+  EXPECT_DOUBLE_EQ(xOf("<p style=\"margin:0\">一  二</p>", "二"), xOf("<p style=\"margin:0\">一 二</p>", "二"));
 }
 
 }  // namespace
