@@ -1,9 +1,17 @@
 // Web pages at the phone's width (375 points): the user agreement as the development service
 // serves it and a page of 200 rows. Parsing with its styles, layout, and drawing the whole page
-// at scale 2, each per page.
+// at scale 2, each per page. With LACQUER_WEB_PAGES naming a folder (tools/web-compare writes
+// out/web-compare/pages), its .html pages are parsed and laid out too, by name.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "devservice/Service.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -43,6 +51,40 @@ void WebPageDraw(benchmark::State& state) {
   kit::GraphicsContext canvas({375, doc->height()}, true, 2);
   for (auto _ : state) doc->draw(canvas, {0, 0, 375, doc->height()});
 }
+
+// The pages of the folder LACQUER_WEB_PAGES names, each parsed and laid out by its file's name.
+const bool kFolderPages = [] {
+  const char* folder = std::getenv("LACQUER_WEB_PAGES");
+  if (!folder || !std::filesystem::is_directory(folder)) return false;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".html") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto html = std::make_shared<std::string>(bytes.str());
+    const std::string name = file.stem().string(), base = "file://" + file.string();
+    // Parsing with styles; freeing the page is not timed.
+    benchmark::RegisterBenchmark(("WebPageParse/" + name).c_str(), [html, base](benchmark::State& state) {
+      for (auto _ : state) {
+        auto doc = kit::WebDocument::parse(*html, base, nullptr);
+        benchmark::DoNotOptimize(doc.get());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+      }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("WebPageLayout/" + name).c_str(), [html, base](benchmark::State& state) {
+      auto doc = kit::WebDocument::parse(*html, base, nullptr);
+      if (!doc) return state.SkipWithError("the page is refused");
+      for (auto _ : state) benchmark::DoNotOptimize(doc->layout(375));
+      state.counters["height"] = doc->height();
+    })->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // Argument 0: the agreement; 1: the 200-row page.
 BENCHMARK(WebPageParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
