@@ -160,10 +160,10 @@ void VZGetGrouponController::failed(bool isHeader, const std::optional<kit::Erro
 }
 
 std::string VZGetGrouponController::getStoreDistance(const VZShopProfileItem& shop) {
-  const nlohmann::json latitude = shop.store_latitude ? nlohmann::json(*shop.store_latitude) : nlohmann::json();
-  const nlohmann::json longitude = shop.store_longitude ? nlohmann::json(*shop.store_longitude) : nlohmann::json();
-  return VZLocationModel::distanceText(
-      VZLocationModel::shareIntance()->getUserLocationDistanceWithLa(latitude, longitude));
+  // A shop without both coordinates has no distance (the model's 1000 m stand-in would read "1.0km").
+  if (!shop.store_latitude || !shop.store_longitude) return {};
+  return VZLocationModel::distanceText(VZLocationModel::shareIntance()->getUserLocationDistanceWithLa(
+      nlohmann::json(*shop.store_latitude), nlohmann::json(*shop.store_longitude)));
 }
 
 std::shared_ptr<VZCouponsItem> VZGetGrouponController::shopSection(int64_t section) const {

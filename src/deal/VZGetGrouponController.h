@@ -28,7 +28,7 @@ class VZGetGrouponController : public VZBaseSearchController, public GroupHeader
   void loadMoreData() override;
   // The list request's parameters for the current city, district, keyword and sort order.
   nlohmann::json getParames() const;
-  // The distance text from the user to the shop.
+  // The distance text from the user to the shop; empty without both of its coordinates.
   static std::string getStoreDistance(const VZShopProfileItem& shop);
 
   int64_t numberOfSectionsInTableView(kit::TableView& table) override;

@@ -50,8 +50,9 @@ bool AppSession::launch(std::string* error) {
     if (!payload) return false;
     launchOptions[kit::kApplicationLaunchOptionsRemoteNotificationKey] = *payload;
   }
-  // The device's position and its place names come from the settings ("location").
-  kit::LocationDevice::configureFromSettings();
+  // The device's position comes from --location, else from the settings ("location"), and its
+  // place names from the settings.
+  kit::LocationDevice::configureFromSettings(options_.location);
   AMapSearchAPI::useSettingsAnswers();
   // The desktop phone has WeChat: its shares go to the WeChat stand-in, which records them.
   WXApi::setInstalledForTests(true);

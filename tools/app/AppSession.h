@@ -23,8 +23,9 @@ class AppSession {
 
   const HostOptions& options() const { return options_; }
 
-  // Sets the screen and the camera (before launch): the file source of --camera, else the
-  // webcam when the machine has one, else no camera at all.
+  // Sets the screen, the camera and the time zone (before launch): the file source of --camera,
+  // else the webcam when the machine has one, else no camera at all; the zone of the settings'
+  // "time_zone" when the system knows it, else the one of TZ, else Asia/Shanghai.
   void configureDevice();
   // Launches the application and makes it active. False, with the reason, when the push payload
   // for the launch options cannot be read or the application refuses to launch.

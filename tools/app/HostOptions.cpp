@@ -34,6 +34,18 @@ bool readDevice(const std::string& text, HostOptions& o) {
   return false;
 }
 
+// "LAT,LON" in degrees, each finite and within the earth's ranges.
+bool readLocation(const std::string& text, HostOptions& o) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  kit::LocationCoordinate2D at;
+  if (!readNumber(text.substr(0, comma), at.latitude) || !readNumber(text.substr(comma + 1), at.longitude) ||
+      !kit::LocationCoordinate2DIsValid(at))
+    return false;
+  o.location = at;
+  return true;
+}
+
 }  // namespace
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -57,6 +69,9 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
     } else if (a == "--zoom") {
       if (!value(v) || !readNumber(v, o.zoom) || o.zoom < 0.1 || o.zoom > 4)
         return fail("--zoom takes a number from 0.1 to 4");
+    } else if (a == "--location") {
+      if (!value(v) || !readLocation(v, o))
+        return fail("--location takes a latitude and a longitude in degrees: 31.2,121.45");
     } else if (a == "--camera") {
       if (!value(o.camera) || o.camera.empty()) return fail("--camera takes a video file or a folder of pictures");
     } else if (a == "--push") {
@@ -99,6 +114,7 @@ std::string hostUsage() {
   return "usage: lacquer-app [options]\n"
          "  --device WxH        the phone's screen: 320x480, 320x568, 375x667 (default) or 414x736 (at 3x)\n"
          "  --zoom F            shows the window F times its size (screenshots keep the full size)\n"
+         "  --location LAT,LON  the phone's position in degrees (default: the sandbox's settings)\n"
          "  --camera PATH       the camera reads this video or folder of pictures (default: the webcam)\n"
          "  --push FILE         a push payload (a JSON object) that F2 delivers\n"
          "  --push-at-launch    hands the payload over at launch instead\n"

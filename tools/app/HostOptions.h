@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/core/Geometry.h"
+#include "kit/location/Coordinate.h"
 
 namespace apphost {
 
@@ -20,6 +21,8 @@ struct HostOptions {
   std::string outDir = "out";  // where screenshots go
   std::string snapshot;        // headless: one picture of the screen after `seconds`
   double seconds = 2;
+  // The phone's position (--location LAT,LON); none: the position of the sandbox's settings.
+  std::optional<kit::LocationCoordinate2D> location;
   bool help = false;
 };
 

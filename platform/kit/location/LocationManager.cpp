@@ -166,20 +166,21 @@ int LocationDevice::authorizationRequestsForTests() {
   return state().requests;
 }
 
-void LocationDevice::configureFromSettings() {
+void LocationDevice::configureFromSettings(std::optional<LocationCoordinate2D> position) {
   const nlohmann::json where = Settings::shared().value("location");
   const bool hasFix = where.is_object() && where.value("latitude", nlohmann::json()).is_number() &&
                       where.value("longitude", nlohmann::json()).is_number();
-  if (!hasFix) {
+  if (!position && !hasFix) {
     state().status = LocationAuthorizationStatus::Denied;
     return;
   }
-  const LocationCoordinate2D coordinate{where["latitude"].get<double>(), where["longitude"].get<double>()};
+  const LocationCoordinate2D coordinate =
+      position ? *position : LocationCoordinate2D{where["latitude"].get<double>(), where["longitude"].get<double>()};
   if (!LocationCoordinate2DIsValid(coordinate)) {
     state().status = LocationAuthorizationStatus::Denied;
     return;
   }
-  const auto accuracy = where.value("accuracy", nlohmann::json(65.0));
+  const auto accuracy = where.is_object() ? where.value("accuracy", nlohmann::json(65.0)) : nlohmann::json(65.0);
   state().answer = true;
   setFixForTests(coordinate, accuracy.is_number() ? accuracy.get<double>() : 65.0);
 }

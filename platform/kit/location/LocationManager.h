@@ -109,9 +109,10 @@ class LocationDevice {
   // The user's answer to the permission request (yes by default).
   static void setAuthorizationAnswerForTests(bool grants);
   static int authorizationRequestsForTests();
-  // The desktop host: the fix from the settings' "location" (latitude, longitude, accuracy);
-  // without one, location is denied.
-  static void configureFromSettings();
+  // The desktop host: the fix at `position` when one is given (the window's option), else the
+  // one of the settings' "location" (latitude, longitude, accuracy); without a valid one,
+  // location is denied.
+  static void configureFromSettings(std::optional<LocationCoordinate2D> position = std::nullopt);
 
   static void resetForTests();
 

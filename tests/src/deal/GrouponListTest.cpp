@@ -319,6 +319,27 @@ TEST_F(GrouponList, ShopSectionsFoldTheirDealsBeyondTwo) {
   EXPECT_EQ(shopPage->distanceItem(), shop->store_info);
 }
 
+TEST(GrouponShopDistance, IsMeasuredOnlyForAShopWithBothCoordinates) {
+  auto fix = kit::make<kit::Location>();
+  fix->initWithLatitude(31.2304, 121.4737);
+  VZLocationModel::shareIntance()->setUserLocation(fix);
+  struct Row {
+    std::optional<double> latitude, longitude;
+    const char* shown;
+  } rows[] = {{31.2304, 121.4937, "1.9km"},
+              {31.2304, std::nullopt, ""},
+              {std::nullopt, 121.4737, ""},
+              {std::nullopt, std::nullopt, ""}};
+  for (const auto& row : rows) {
+    VZShopProfileItem shop;
+    shop.store_latitude = row.latitude;
+    shop.store_longitude = row.longitude;
+    EXPECT_EQ(VZGetGrouponController::getStoreDistance(shop), row.shown)
+        << row.latitude.value_or(0) << "," << row.longitude.value_or(0);
+  }
+  VZLocationModel::shareIntance()->setUserLocation(nullptr);
+}
+
 TEST(GrouponRow, FilledTwiceShowsNothingOfItsFirstDeal) {
   lqtest::FixedTextMeasuring measuring;
   auto cell = kit::make<VZGetGrouponCell>();

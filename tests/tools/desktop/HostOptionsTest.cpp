@@ -5,8 +5,10 @@
 
 #include "app/AppSession.h"
 #include "app/HostOptions.h"
+#include "kit/core/Locale.h"
 #include "kit/core/Make.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "support/TestEnvironment.h"
@@ -41,6 +43,10 @@ TEST(HostOptionsTest, DevicesZoomAndModes) {
   EXPECT_EQ(script->script, "tour.txt");
   EXPECT_EQ(script->outDir, "shots");
   EXPECT_EQ(script->camera, "resources/samples");
+  EXPECT_FALSE(script->location) << "the sandbox's position";
+  auto placed = parseHostOptions({"--location", "31.2,-121.45"}, nullptr);
+  ASSERT_TRUE(placed && placed->location);
+  EXPECT_EQ(*placed->location, (kit::LocationCoordinate2D{31.2, -121.45}));
 }
 
 TEST(HostOptionsTest, WrongArgumentsAreRefusedWithTheReason) {
@@ -54,6 +60,10 @@ TEST(HostOptionsTest, WrongArgumentsAreRefusedWithTheReason) {
       {{"--zoom", "big"}, "--zoom takes"},
       {{"--push-at-launch"}, "--push-at-launch needs --push FILE"},
       {{"--script", "a", "--snapshot", "b.png"}, "--script and --snapshot do not go together"},
+      {{"--location", "31.2"}, "--location takes a latitude and a longitude"},
+      {{"--location", "91,121"}, "--location takes"},
+      {{"--location", "31.2,east"}, "--location takes"},
+      {{"--location", "31.2,181"}, "--location takes"},
       {{"--fly"}, "unknown option --fly"},
   };
   for (const auto& c : cases) {
@@ -102,6 +112,25 @@ TEST(HostPushTest, OnlyAReadableJsonObjectIsSent) {
   ASSERT_EQ(recorder->pushes.size(), 1u) << "nothing is sent for a payload that cannot be read";
   EXPECT_EQ(recorder->pushes[0]["type"], "3");
   kit::Application::sharedApplication().setDelegate(nullptr);
+}
+
+TEST(HostPushTest, TheTimeZoneIsTheSettingsKnownZone) {
+  struct Row {
+    nlohmann::json setting;
+    const char* zone;
+  } rows[] = {{nlohmann::json(), "Asia/Shanghai"},
+              {"Asia/Tokyo", "Asia/Tokyo"},
+              {"Mars/Olympus", "Asia/Shanghai"},
+              {"../../etc/passwd", "Asia/Shanghai"},
+              {"", "Asia/Shanghai"}};
+  for (const auto& row : rows) {
+    kit::TimeZone::set("Asia/Shanghai");
+    kit::Settings::shared().setForTests("time_zone", row.setting);
+    apphost::AppSession session(HostOptions{});
+    session.configureDevice();
+    EXPECT_EQ(kit::TimeZone::current(), row.zone) << row.setting.dump();
+  }
+  kit::TimeZone::set("Asia/Shanghai");
 }
 
 TEST(HostPushTest, TheScreenIsSetBeforeLaunch) {

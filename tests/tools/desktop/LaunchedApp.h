@@ -37,13 +37,15 @@ class LaunchedApp : public ::testing::Test {
     // As tools/run-app gives a sandbox: a well-formed map key, without which the map SDK refuses the
     // searches the desktop's map answers.
     kit::Settings::shared().setForTests("amap_api_key", "0123456789abcdef0123456789abcdef");
-    // and the names its map gives a place and the one place a nearby search finds, without a
-    // position (the device has no location fix).
+    // and the names its map gives a place and the one place a nearby search finds, and the
+    // phone's position there, among the sample shops.
     kit::Settings::shared().setForTests("location", nlohmann::json{{"province", "上海"},
                                                                    {"city", "上海市"},
                                                                    {"district", "徐汇区"},
-                                                                   {"name", "漕溪北路100号"},
-                                                                   {"formattedAddress", "上海市徐汇区漕溪北路100号"}});
+                                                                   {"name", "漕溪小区"},
+                                                                   {"formattedAddress", "上海市徐汇区漕溪北路100号"},
+                                                                   {"latitude", 31.199},
+                                                                   {"longitude", 121.438}});
     // and the service's host among the application's own web hosts, as tools/run-app lists it.
     kit::Settings::shared().setForTests("own_hosts", nlohmann::json::array({"lacquer.example", "127.0.0.1"}));
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");

@@ -10,6 +10,7 @@
 
 #include "LaunchedApp.h"
 #include "WayBack.h"
+#include "app/ViewFinder.h"
 #include "kit/core/Make.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/View.h"
@@ -159,9 +160,9 @@ class WayBack : public desktoptest::LaunchedApp {
 TEST_F(WayBack, EveryRouteOfTheTableHasAWayBack) {
   lqtest::clock().advance(6);  // the start advertisement goes
   ASSERT_TRUE(pause());
-  // The first launch asks for the home city.
-  auto city = read("tap 上海\nwait 2\n");
-  ASSERT_TRUE(city && runner->run(*city)) << runner->failure();
+  // The first launch locates the phone in 上海: Home shows its city, and no city is asked for.
+  ASSERT_FALSE(apphost::viewfinder::showing("上海").empty());
+  ASSERT_TRUE(apphost::viewfinder::showing("选择城市").empty());
   std::vector<std::string> problems;
   for (const auto& route : routeTable(server.baseUrl())) {
     SCOPED_TRACE(route.name);

@@ -170,6 +170,25 @@ TEST_F(LocationFixture, TheDesktopHostTakesTheFixFromTheSettingsOrDeniesLocation
   }
 }
 
+TEST_F(LocationFixture, TheWindowsPositionWinsOverTheSettings) {
+  kit::Settings::shared().setForTests("location", {{"latitude", 30.25}, {"longitude", 120.16}, {"accuracy", 20}});
+  LocationDevice::configureFromSettings(kit::LocationCoordinate2D{31.2, 121.45});
+  manager->requestWhenInUseAuthorization();
+  manager->startUpdatingLocation();
+  turn();
+  ASSERT_EQ(listener->fixes.size(), 1u);
+  EXPECT_EQ(listener->fixes[0], (kit::LocationCoordinate2D{31.2, 121.45}));
+
+  // Names only in the settings: the position alone makes the fix.
+  LocationDevice::resetForTests();
+  kit::Settings::shared().setForTests("location", {{"city", "上海市"}});
+  LocationDevice::configureFromSettings(kit::LocationCoordinate2D{31.2, 121.45});
+  EXPECT_NE(LocationManager::authorizationStatus(), LocationAuthorizationStatus::Denied);
+  LocationDevice::resetForTests();
+  LocationDevice::configureFromSettings(kit::LocationCoordinate2D{95, 121.45});
+  EXPECT_EQ(LocationManager::authorizationStatus(), LocationAuthorizationStatus::Denied) << "off the earth";
+}
+
 TEST(LocationDistance, IsTheWgs84Geodesic) {
   auto at = [](double lat, double lon) {
     auto l = make<kit::Location>();
