@@ -386,9 +386,10 @@ def shop_red_packets_section(details, stores):
         sid = d["store_id"]
         if not d.get("is_red") and sid not in virtual:
             continue
+        # Valid from 2026-12-01 00:00 to 2027-03-31 23:59:59 in 上海; the service writes times in UTC.
         for k, (value, floor, total) in enumerate(((10, 100, 50), (30, 200, 0 if sid == 1 else 20))):
             packets.append({"red_id": "r%d%02d" % (sid, k + 1), "store_id": sid, "value": value, "min_order": floor,
-                            "total": total, "start": "2026-12-01 00:00:00", "end": "2027-03-31 23:59:59"})
+                            "total": total, "start": "2026-11-30 16:00:00", "end": "2027-03-31 15:59:59"})
     return packets
 
 
@@ -734,7 +735,7 @@ def order_section():
 def used_and_expired_packets():
     """A used and an expired platform packet and shop packet of the sample account."""
     rows = []
-    for status, tag, end in ((2, "used", "2027-03-31 23:59:59"), (3, "old", "2026-11-30 23:59:59")):
+    for status, tag, end in ((2, "used", "2027-03-31 15:59:59"), (3, "old", "2026-11-30 15:59:59")):
         rows.append({"red_id": "u1p_" + tag, "user": 1, "red_type": 1, "value_fen": 600, "min_order_fen": 5000,
                      "red_code": "PT_" + tag.upper(), "status": status, "name": "新人红包", "end_time": end})
         rows.append({"red_id": "u1s_" + tag, "user": 1, "red_type": 0, "store_id": 10, "value_fen": 1500,

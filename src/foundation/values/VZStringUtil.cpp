@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZTimeParser.h"
 #include "kit/core/DateFormatter.h"
 #include "kit/core/Locale.h"
 #include "kit/core/Singleton.h"
@@ -264,6 +265,7 @@ std::optional<double> VZStringUtil::stringToDate(const std::string& text) {
 std::optional<std::string> VZStringUtil::convertToUserDefaultTime(const std::string& text) {
   bool isLong = kit::text::length(text) > 25;
   auto date = parse(isLong ? "yyyy-MM-dd HH:mm:ss.SSSSSSzzzz" : "yyyy-MM-dd HH:mm:sszzzz", text);
+  if (!date) date = VZTimeParser::serviceTimeWithoutZone(text);
   if (!date) return std::nullopt;
   std::string description = kit::DateFormatter::describe(getUserLocaleDateFromAnyDate(*date));
   return description.size() > 16 ? description.substr(0, 16) : description;

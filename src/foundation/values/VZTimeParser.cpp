@@ -128,6 +128,17 @@ std::optional<std::string> VZTimeParser::getStoreWeekDay(int64_t weekday) const 
   return names[weekday - 1];
 }
 
+std::optional<double> VZTimeParser::serviceTimeWithoutZone(const std::string& text) {
+  kit::DateFormatter utc("yyyy-MM-dd HH:mm:ss");
+  utc.setTimeZoneOffset(0);
+  auto date = utc.dateFromString(text);
+  if (!date) {
+    utc.setDateFormat("yyyy-MM-dd HH:mm:ss.SSS");
+    date = utc.dateFromString(text);
+  }
+  return date;
+}
+
 std::optional<double> VZTimeParser::getNowDateFromatAnDate(const std::string& text) {
   kit::DateFormatter f("yyyy-MM-dd HH:mm:ss.SSSzzzz");
   auto date = f.dateFromString(text);
@@ -135,12 +146,14 @@ std::optional<double> VZTimeParser::getNowDateFromatAnDate(const std::string& te
     f.setDateFormat("yyyy-MM-dd HH:mm:sszzzz");
     date = f.dateFromString(text);
   }
+  if (!date) date = serviceTimeWithoutZone(text);
   if (!date) return std::nullopt;
   return getOffsetDateWith(*date);
 }
 
 std::optional<std::string> VZTimeParser::getNowStringFromatAnDate(const std::string& text) {
   auto date = kit::DateFormatter("yyyy-MM-dd HH:mm:ssSSSzzzz").dateFromString(text);
+  if (!date) date = serviceTimeWithoutZone(text);
   if (!date) return std::nullopt;
   kit::DateFormatter utc("yyyy-MM-dd HH:mm:ss");
   utc.setTimeZoneOffset(0);

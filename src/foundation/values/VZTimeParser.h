@@ -51,9 +51,14 @@ class VZTimeParser : public kit::Object {
 
   // Age of a Unix timestamp: "1分钟前" ... "%lld天前", then the local date.
   static std::string pasertTimestamp(double timestamp);
-  // A server text with fraction and zone, as the instant shifted by the local offset.
+  // The service's usual time text without a zone, "yyyy-MM-dd HH:mm:ss" (a fraction ".SSS"
+  // allowed), read as UTC: the instant, none for any other text.
+  static std::optional<double> serviceTimeWithoutZone(const std::string& text);
+  // A server text with fraction and zone (or the zoneless UTC form), as the instant shifted by
+  // the local offset.
   static std::optional<double> getNowDateFromatAnDate(const std::string& text);
-  // A server text "yyyy-MM-dd HH:mm:ssSSSzzzz" as local wall-clock text "yyyy-MM-dd HH:mm:ss".
+  // A server text "yyyy-MM-dd HH:mm:ssSSSzzzz" (or the zoneless UTC form) as local wall-clock
+  // text "yyyy-MM-dd HH:mm:ss".
   static std::optional<std::string> getNowStringFromatAnDate(const std::string& text);
   // Now as "yyyy.MM.dd HH:mm".
   static std::string getNowTime();

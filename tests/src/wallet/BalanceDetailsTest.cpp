@@ -139,6 +139,7 @@ TEST_F(BalanceDetailsTest, ARowShowsTheAmountAndKindOfItsMovement) {
     EXPECT_EQ(cell->detailsOperationLabel()->text(), row.kind);
     if (row.color) EXPECT_EQ(cell->detailsMoneyLabel()->textColor(), colorWithHex(row.color));
     EXPECT_EQ(cell->detailsTitleLabel()->text(), "标题");
+    EXPECT_EQ(cell->detailsTimeLabel()->text(), "2016-06-15 20:00:00") << "the service's UTC time, shown in Shanghai";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/NSString+Extend.h"
+#include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
 #include "kit/core/DateFormatter.h"
 #include "kit/core/Locale.h"
@@ -110,6 +111,23 @@ TEST_P(TimeParser, TextsWithFractionsBecomeLocalTimes) {
             shanghai ? "2016-06-15 12:00:00" : "2016-06-15 04:00:00");
   EXPECT_EQ(VZTimeParser::getNowTime(), shanghai ? "2016.06.15 20:00" : "2016.06.15 12:00");
   EXPECT_EQ(parser().calculateDateOffset(kNow), kNow + shift);
+}
+
+TEST_P(TimeParser, ServiceTimesWithoutAZoneAreUtcAndShowInTheDevicesZone) {
+  // 2016-06-15 23:30:00 UTC is 07:30 on the 16th in Shanghai.
+  const bool shanghai = kit::TimeZone::current() == "Asia/Shanghai";
+  const double shift = shanghai ? 28800 : 0;
+  for (const char* text : {"2016-06-15 23:30:00", "2016-06-15 23:30:00.000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(VZTimeParser::getNowStringFromatAnDate(text), shanghai ? "2016-06-16 07:30:00" : "2016-06-15 23:30:00");
+    EXPECT_EQ(VZTimeParser::getNowDateFromatAnDate(text), 1466033400 + shift);
+    EXPECT_EQ(VZStringUtil::convertToUserDefaultTime(text), shanghai ? "2016-06-16 07:30" : "2016-06-15 23:30");
+  }
+  for (const char* text : {"2016-06-15", "2016-06-15 23:30", "2016-02-30 10:00:00", "今天"}) {
+    EXPECT_FALSE(VZTimeParser::getNowStringFromatAnDate(text)) << text;
+    EXPECT_FALSE(VZTimeParser::getNowDateFromatAnDate(text)) << text;
+    EXPECT_FALSE(VZStringUtil::convertToUserDefaultTime(text)) << text;
+  }
 }
 
 TEST_P(TimeParser, StartOfTodayReadsAsTheLocalDateInUtc) {
