@@ -3,6 +3,7 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 #include <httplib.h>
@@ -218,10 +219,9 @@ std::function<void(const httplib::Request&, httplib::Response&)> logged(
 
 namespace {
 
-// The QR card of user `userId`: the user's invitation address as a QR code, `side` pixels square
-// (at most 1024) with its quiet zone, as PNG; empty when it cannot be made.
-std::string qrCard(int64_t userId, int side) {
-  const std::string text = "https://m.lacquer.example/adj/download/U" + std::to_string(userId);
+// `text` as a QR code, `side` pixels square (at most 1024) with its quiet zone, as PNG; empty
+// when it cannot be made.
+std::string qrPicture(const std::string& text, int side) {
   QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M);
   if (!code) return {};
   const int quiet = 4, modules = code->width + 2 * quiet;
@@ -237,6 +237,36 @@ std::string qrCard(int64_t userId, int side) {
   if (!cv::imencode(".png", picture, bytes)) return {};
   return std::string(bytes.begin(), bytes.end());
 }
+
+// What the QR picture of a kind and code holds, none for a code of nothing: "U" a user's
+// invitation link ("<id>_<width>_<height>", the width giving the side), "S" a shop's pay code
+// (the shop's id when it has none), "T" a group-deal voucher's and "Y" a booking's consume code
+// as they are.
+std::optional<std::string> qrText(Context& ctx, char kind, const std::string& code, int& side) {
+  side = 400;
+  static const std::regex kUser(R"(([0-9]{1,12})_([0-9]{1,4})_([0-9]{1,4}))");
+  static const std::regex kNumber(R"([0-9]{1,12})");
+  std::smatch m;
+  switch (kind) {
+    case 'U':
+      if (!std::regex_match(code, m, kUser)) return std::nullopt;
+      side = std::stoi(m[2].str());
+      return "https://m.lacquer.example/adj/download/U" + m[1].str();
+    case 'S': {
+      if (!std::regex_match(code, kNumber)) return std::nullopt;
+      const int64_t store = std::stoll(code);
+      if (!ctx.store.row("SELECT id FROM stores WHERE id = ?", {store}).is_object()) return std::nullopt;
+      const json pay =
+          ctx.store.row("SELECT pay_code FROM shop_pay_codes WHERE store_id = ? ORDER BY pay_code", {store});
+      return pay.is_object() ? shopPayCodeText(pay["pay_code"].get<std::string>(), store) : code;
+    }
+    case 'T':
+    case 'Y':
+      return code;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void registerFiles(Context& ctx, httplib::Server& http) {
@@ -244,9 +274,12 @@ void registerFiles(Context& ctx, httplib::Server& http) {
   http.Get(R"(/image/getimage/([^/]+))", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              servePicture(*c, req.matches[1], res);
            }));
-  http.Get(R"(/image/qrcode/U([0-9]{1,12})_([0-9]{1,4})_([0-9]{1,4}))",
-           logged(c, [](const httplib::Request& req, httplib::Response& res) {
-             std::string png = qrCard(std::stoll(req.matches[1].str()), std::stoi(req.matches[2].str()));
+  // The QR pictures, under the image base as the application asks for them.
+  http.Get(R"(/image/getimage/image/qrcode/([SUTY])([^/]{1,64}))",
+           logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             int side = 400;
+             const auto text = qrText(*c, req.matches[1].str()[0], req.matches[2].str(), side);
+             const std::string png = text ? qrPicture(*text, side) : std::string();
              if (png.empty()) return notFound(res, "no code");
              res.status = 200;
              res.set_content(png, "image/png");

@@ -1,5 +1,6 @@
 // The service core: start, the signature, sessions, pictures and bad requests.
 #include <httplib.h>
+#include <set>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -188,6 +189,41 @@ TEST_F(DevServiceCore, PicturesAreServedAtTheSizeAsked) {
         cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_COLOR);
     EXPECT_EQ(picture.cols, c.width) << c.address;
     EXPECT_EQ(picture.rows, c.height) << c.address;
+  }
+}
+
+TEST_F(DevServiceCore, QrPicturesAreServedUnderTheImageBase) {
+  // Addressed as the application builds them: the URL table's image base (not the service's
+  // root), "image/qrcode", the kind's letter and its code.
+  const std::string base = json::parse(server.environmentJson())["onLineImageApi"].get<std::string>();
+  const std::string root = "http://127.0.0.1:" + std::to_string(server.port());
+  ASSERT_EQ(base.rfind(root, 0), 0u);
+  const std::string path = base.substr(root.size()) + "image/qrcode/";
+  ASSERT_NE(path, "/image/qrcode/") << "the image base is not the root";
+  struct Case {
+    std::string code;
+    int side;  // 0: no picture
+  } cases[] = {
+      {"U2_400_400", 400}, {"U2_200_200", 200}, {"S1", 400}, {"T80231456", 400}, {"Y80230031", 400},
+      {"S999", 0},         {"Sx", 0},           {"U2", 0},   {"X1", 0},
+  };
+  httplib::Client client("127.0.0.1", server.port());
+  std::set<std::string> pictures;
+  for (const auto& c : cases) {
+    auto res = client.Get((path + c.code).c_str());
+    ASSERT_TRUE(res) << c.code;
+    if (c.side == 0) {
+      // No picture: a refusal of the route, or the service's answer for a path it does not know.
+      EXPECT_NE(res->get_header_value("Content-Type"), "image/png") << c.code;
+      continue;
+    }
+    EXPECT_EQ(res->status, 200) << c.code;
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png") << c.code;
+    cv::Mat picture =
+        cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_GRAYSCALE);
+    EXPECT_EQ(picture.cols, c.side) << c.code;
+    EXPECT_EQ(picture.rows, c.side) << c.code;
+    EXPECT_TRUE(pictures.insert(res->body).second) << c.code << ": each code its own picture";
   }
 }
 

@@ -126,7 +126,8 @@ TEST_F(DevServiceMe, TheOwnProfileNeedsASession) {
 
 TEST_F(DevServiceMe, TheQRCardPictureCarriesTheUsersInvitationAddress) {
   httplib::Client client("127.0.0.1", server.port());
-  auto res = client.Get("/image/qrcode/U10_400_400");
+  // Under the image base, where the application asks for it.
+  auto res = client.Get("/image/getimage/image/qrcode/U10_400_400");
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200);
   std::vector<uchar> bytes(res->body.begin(), res->body.end());
