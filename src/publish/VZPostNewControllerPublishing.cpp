@@ -177,8 +177,9 @@ void VZPostNewController::postImageFailed(const std::string& count) {
 void VZPostNewController::sendPost(const std::vector<Slot>& slots) {
   const auto util = VZStringUtil::shareInstance();
   json parameters = json::object();
-  const auto& shop = GlobalDataModel::sharedInstance()->user_store_id();
-  if (util->isNONil(shop)) parameters["store_id"] = *shop;
+  // The shop the post was started from or chosen for it; a shop the user owns is not put on a
+  // post she did not start from it.
+  if (util->isNONil(store_id_)) parameters["store_id"] = *store_id_;
   std::string tags;
   for (const auto& tag : postTags()) tags += tag + "#";
   if (!tags.empty()) parameters["tags"] = tags;
@@ -233,20 +234,29 @@ void VZPostNewController::closeAfterPost() {
   if (isTopical_ && nav) nav->popViewControllerAnimated(true);
   if (!nav) return;
   const auto stack = nav->viewControllers();
-  for (const auto& screen : stack) {
+  bool closed = false;
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const auto& screen = stack[i];
     auto isRoot = VZRoutes::photoLibraryIsRoot(screen);
     if (!isRoot) isRoot = VZRoutes::takePictureIsRoot(screen);
     if (!isRoot) continue;
+    closed = true;
     if (*isRoot) {
       auto root = VZRoutes::rootTabBarController();
       if (!root) continue;
       root->dismissViewControllerAnimated(true);
       VZRoutes::selectPreviousTab();
-    } else {
-      if (auto own = screen->navigationController()) own->dismissViewControllerAnimated(true);
+    } else if (auto own = screen->navigationController(); own && own->presentingViewController()) {
+      own->dismissViewControllerAnimated(true);
       VZRoutes::hidesTabBar(true, true);
+    } else if (i > 0) {
+      // Pushed in a stack nobody presented: back to the screen that opened the picker.
+      nav->popToViewController(stack[i - 1], true);
+      return;
     }
   }
+  // The page pushed in a plain navigation stack goes back to the screen that opened it.
+  if (!closed && !isTopical_ && stack.size() > 1 && stack.back().get() == this) nav->popViewControllerAnimated(true);
 }
 
 void VZPostNewController::postFailed(const std::optional<kit::Error>& error, const json& response) {

@@ -455,7 +455,7 @@ int64_t writePost(Call& call, const std::string& content, const std::vector<std:
     id = call.ctx.store.insert(
         "INSERT INTO posts (user_id, post_type, content, store_id, topic_id, price, created) VALUES (?, ?, ?, ?, ?, ?, "
         "?)",
-        {call.user(), pictures.size() > 1 ? "plot" : "post", content,
+        {call.user(), pictures.size() > 1 || !heading.empty() ? "plot" : "post", content,
          storeId ? Store::Value(*storeId) : Store::Value(nullptr),
          topicId ? Store::Value(*topicId) : Store::Value(nullptr), call.integerOr("price", 0), call.ctx.now()});
     for (size_t i = 0; i < pictures.size(); ++i)

@@ -179,7 +179,10 @@ void VZNewDetailVC::setContent() {
     isFollow_ = true;
   const auto util = VZStringUtil::shareInstance();
   auto text = post.title;
-  if (!util->isNONil(text) && util->isNONil(post.topic_title)) text = post.topic_title;
+  if (!util->isNONil(text) && util->isNONil(post.topic_title))
+    text = post.topic_title;
+  else if (post.post_type != "topic" && util->isNONil(post.topic_title))
+    text = *post.topic_title + "\n" + *text;  // the post's title, on its own line above its text
   const double h = VZDetailContentView::heightForDetailContent(text, detailObject_);
   const double w = view()->bounds().size.width;
   const double top = userInfoView_->frame().maxY();

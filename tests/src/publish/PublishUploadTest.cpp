@@ -225,15 +225,22 @@ TEST_F(PublishUpload, AnswersInAnyOrderFillTheSlotsOfTheirPicturesAndTheFormIsEx
   EXPECT_EQ(slideFiles(content), (std::vector<std::string>{"f0", "f1", "f2"}));
 }
 
-TEST_F(PublishUpload, TagsAndShopAreLeftOutOrSentAsTheyAre) {
+TEST_F(PublishUpload, TagsAreLeftOutAndThePostCarriesOnlyTheShopItWasStartedFrom) {
+  // The user owns shop 77; the post carries a shop only when the page was opened from one.
   GlobalDataModel::sharedInstance()->setUser_store_id(std::string("77"));
-  open(images);
-  confirm();
-  ASSERT_TRUE(waitForCreation(1));
-  const auto creation = requestsTo(kCreate).at(0);
-  EXPECT_FALSE(creation.hasField("tags"));
-  EXPECT_EQ(creation.field("store_id"), "77");
-  EXPECT_EQ(requestsTo(kUpload).size(), 3u);
+  for (const std::optional<std::string>& shop : {std::optional<std::string>(), std::optional<std::string>("5")}) {
+    SCOPED_TRACE(shop.value_or("no shop"));
+    open(images);
+    page->setStore_id(shop);
+    const size_t creations = requestsTo(kCreate).size();
+    confirm();
+    ASSERT_TRUE(waitForCreation(creations + 1));
+    const auto creation = requestsTo(kCreate).back();
+    EXPECT_FALSE(creation.hasField("tags"));
+    EXPECT_EQ(creation.hasField("store_id"), shop.has_value());
+    if (shop) EXPECT_EQ(creation.field("store_id"), *shop);
+    lqtest::clock().advance(3);
+  }
 }
 
 TEST_F(PublishUpload, AFailedCreationSendsEveryPictureAgainNextTime) {
@@ -337,6 +344,34 @@ TEST_F(PublishUpload, ATopicPostTellsOfReviewAndPopsBackToTheTopic) {
   EXPECT_EQ(posted.count, 1);
   lqtest::clock().advance(1);
   EXPECT_EQ(nav->viewControllers().size(), 1u) << "back on the topic page";
+}
+
+TEST_F(PublishUpload, APostInAPlainNavigationStackPopsBackToItsOpener) {
+  kit::CaptureDevice::setDevicesForTests({kit::CaptureDevice::Config{}});
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  for (bool overCamera : {false, true}) {
+    SCOPED_TRACE(overCamera ? "over a camera page pushed in the stack" : "pushed over the opener");
+    open({images[0]});
+    if (overCamera) {
+      // The stack: the opener, a camera page that nobody presented, the publish page.
+      auto camera = kit::make<PWTakePictureViewController>();
+      camera->init();
+      nav->popViewControllerAnimated(false);
+      nav->pushViewController(camera, false);
+      nav->pushViewController(page, false);
+      lqtest::clock().advance(1);
+    }
+    const auto opener = nav->viewControllers().front();
+    const size_t creations = requestsTo(kCreate).size();
+    confirm();
+    ASSERT_TRUE(waitForCreation(creations + 1));
+    EXPECT_EQ(tip(), "帖子发表成功,正在等待审核");
+    lqtest::clock().advance(1);
+    EXPECT_EQ(nav->viewControllers(), std::vector<std::shared_ptr<kit::ViewController>>{opener});
+    EXPECT_FALSE(nav->presentedViewController());
+    lqtest::clock().advance(2);
+    window->setHidden(true);
+  }
 }
 
 TEST_F(PublishUpload, APostFromTheCentreTabsAlbumOrCameraClosesItAndSelectsThePreviousTab) {

@@ -117,6 +117,13 @@ TEST_F(Publishing, AContentObjectNamingNoKnownPictureOrMalformedIsRefused) {
   EXPECT_EQ(detail.response["content"]["post_type"], "post");
   EXPECT_EQ(detail.response["content"]["post_content"], "一张");
   EXPECT_EQ(detail.response["content"]["image_info"]["imageid"], "p11");
+  // One picture with a heading: the detail carries the heading beside the text.
+  auto titled = send("mapi/new_post", {{"post_content", R"({"topic_title": "我的第一款渐变", "title": "一张",
+                                                            "slide": [{"file_id": "p11"}]})"}});
+  ASSERT_EQ(titled.successes, 1) << titled.response.dump();
+  detail = send("mapi/get_post_info", {{"post_id", titled.response["content"]["id"]}});
+  EXPECT_EQ(detail.response["content"]["post_content"]["topic_title"], "我的第一款渐变");
+  EXPECT_EQ(detail.response["content"]["post_content"]["title"], "一张");
 }
 
 }  // namespace

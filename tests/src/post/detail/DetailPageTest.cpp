@@ -3,6 +3,7 @@
 
 #include "PostTestSupport.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/lists/TableView.h"
@@ -97,6 +98,26 @@ TEST_F(DetailPage, BlockFramesAt375Points) {
     EXPECT_EQ(page->postCommentView()->numberOfRowsInSection(0), 1);
     page->didSelectRowAtIndexPath(*page->postCommentView(), {0, 0});
     EXPECT_TRUE(pager->picked.empty()) << "neither the empty row nor a deleted floor answers a tap";
+  }
+}
+
+TEST_F(DetailPage, APostsTitleShowsOnItsOwnLineAboveItsText) {
+  struct Row {
+    const char* title;
+    const char* text;
+    const char* shown;
+  } rows[] = {{"我的第一款渐变", "秋冬法式美甲分享", "我的第一款渐变\n秋冬法式美甲分享"},
+              {"", "秋冬法式美甲分享", "秋冬法式美甲分享"},
+              {"我的第一款渐变", "", "我的第一款渐变"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shown);
+    json post = plotPost();
+    post["post_content"]["title"] = row.text;
+    post["post_content"]["topic_title"] = row.title;
+    serve(post, answer(likersJson(1)), answer(commentsJson(0)));
+    auto page = open();
+    ASSERT_TRUE(lqtest::runUntil([&] { return commentsShown(*page); }, 10));
+    EXPECT_EQ(page->contentView()->lblContent()->text(), row.shown);
   }
 }
 
