@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZPlaceText.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableViewCell.h"
 #include "kit/text/Text.h"
@@ -83,7 +84,8 @@ int64_t VZSelectLocationController::numberOfRowsInSection(kit::TableView&, int64
 std::shared_ptr<kit::TableViewCell> VZSelectLocationController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                       const kit::IndexPath& ip) {
   if (ip.section == 0) {
-    auto cell = vzplacechooser::cell(table, located_ ? provinceName_ + " " + cityName_ + " " + xianName_ : kLocating);
+    auto cell =
+        vzplacechooser::cell(table, located_ ? vzplace::placeText(provinceName_, cityName_, xianName_) : kLocating);
     autoLocationLabel_ = cell->textLabel();
     return cell;
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZPlaceText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -68,13 +69,7 @@ std::string stripped(const std::string& name, std::initializer_list<const char*>
 
 // The profile's place as one text: the parts it has, joined by blanks.
 std::string storedPlace(const VZUserInfoItem& user) {
-  std::string out;
-  for (const auto* part : {&user.province, &user.city, &user.district}) {
-    if (!real(*part)) continue;
-    if (!out.empty()) out += " ";
-    out += **part;
-  }
-  return out;
+  return vzplace::placeText(user.province, user.city, user.district);
 }
 
 std::string textOf(const std::shared_ptr<VZMePersonInfoCellView>& row) {
@@ -486,7 +481,7 @@ void VZPersonialInfoController::onCitySelect(const std::string& province, const 
   province_ = stripped(province, {"省", "市"});
   city_ = stripped(city, {"市"});
   district_ = stripped(district, {"县", "区"});
-  addressView_->contentLabel()->setText(*province_ + " " + *city_ + " " + *district_);
+  addressView_->contentLabel()->setText(vzplace::placeText(province_, city_, district_));
   if (type_ != 0) completeAction();
 }
 

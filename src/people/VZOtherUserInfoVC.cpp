@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZPlaceText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -44,7 +45,7 @@ std::shared_ptr<kit::Label> leftLabel(const std::shared_ptr<kit::View>& parent, 
 
 std::string locationText(const VZUserInfoItem& user) {
   if (!VZStringUtil::shareInstance()->isNONil(user.province)) return "";
-  return *user.province + " " + user.city.value_or("") + " " + user.district.value_or("");
+  return vzplace::placeText(user.province, user.city, user.district);
 }
 
 }  // namespace

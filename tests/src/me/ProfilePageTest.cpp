@@ -130,12 +130,12 @@ TEST_F(ProfilePage, CompleteModeSendsTheNickAndOnlyWhatTheUserChose) {
   }
 }
 
-TEST_F(ProfilePage, ThePlaceLosesOneSuffixPerPart) {
+TEST_F(ProfilePage, ThePlaceLosesOneSuffixPerPartAndNamesAMunicipalityOnce) {
   struct Case {
     const char *province, *city, *district, *row;
   };
   for (const Case& c :
-       {Case{"广东省", "广州市", "天河区", "广东 广州 天河"}, Case{"北京市", "北京市", "朝阳区", "北京 北京 朝阳"},
+       {Case{"广东省", "广州市", "天河区", "广东 广州 天河"}, Case{"北京市", "北京市", "朝阳区", "北京 朝阳"},
         Case{"新疆维吾尔自治区", "阿勒泰地区", "富蕴县", "新疆维吾尔自治区 阿勒泰地区 富蕴"}}) {
     auto page = openComplete();
     page->selectedCity(c.province, c.city, c.district);

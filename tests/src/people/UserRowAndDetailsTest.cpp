@@ -199,7 +199,8 @@ TEST_F(OtherUserDetails, SexLocationAndIntroductionRows) {
   const Row rows[] = {
       {1, "广东省", "广州市", "天河区", "一行", "男", "广东省 广州市 天河区", 44},
       {0, std::nullopt, "广州市", "天河区", repeat("甲", 40), "女", "", 84},  // three lines: 54 + 30
-      {std::nullopt, "广东省", std::nullopt, std::nullopt, repeat("甲", 60), "女", "广东省  ", 75},  // past 55: 45 + 30
+      {std::nullopt, "广东省", std::nullopt, std::nullopt, repeat("甲", 60), "女", "广东省", 75},  // past 55: 45 + 30
+      {1, "上海", "上海", "黄浦区", "一行", "男", "上海 黄浦区", 44},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.location);

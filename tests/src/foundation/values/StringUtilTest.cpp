@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZPlaceText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Locale.h"
 #include "kit/system/Device.h"
@@ -199,6 +200,19 @@ TEST(StringUtilDates, ServerTextsBecomeLocalTime) {
   EXPECT_DOUBLE_EQ(VZStringUtil::getUserLocaleDateFromAnyDate(1000), 1000 + 8 * 3600);
   kit::TimeZone::set("UTC");
   EXPECT_EQ(VZStringUtil::convertToUserDefaultTime("2016-06-15 23:30:00+0000"), "2016-06-15 23:30");
+}
+
+TEST(PlaceText, AMunicipalityIsNamedOnce) {
+  struct Row {
+    std::optional<std::string> province, city, district;
+    const char* shown;
+  } rows[] = {
+      {"上海", "上海", "黄浦区", "上海 黄浦区"},      {"上海", "上海市", "黄浦区", "上海 黄浦区"},
+      {"广东", "广州", "天河区", "广东 广州 天河区"}, {"浙江", std::nullopt, "西湖区", "浙江 西湖区"},
+      {"北京", "北京", std::nullopt, "北京"},         {"(null)", "杭州", "", "杭州"},
+      {std::nullopt, std::nullopt, std::nullopt, ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(vzplace::placeText(r.province, r.city, r.district), r.shown) << r.shown;
 }
 
 TEST(StringUtilJson, WritesDictionariesAndArraysOnly) {
