@@ -126,7 +126,8 @@ void VZSearchUserCell::fillUserObject(const std::shared_ptr<VZUserInfoItem>& use
       followBtn_->setFrame({follow.x(), kFollowYBelowNick, follow.width(), follow.height()});
   }
   imageWithUrlStr(headView_, user->getUserImageURLWithSize(150), resourceImage("3tagBaseHeader", "png"));
-  userID_->setText("甲ID：" + (user->user_id ? std::to_string(*user->user_id) : std::string()));
+  // The public account number, as her own page and the Me page show it (not the internal id).
+  userID_->setText("甲ID：" + user->user_name.value_or(""));
   if (approvedView_) approvedView_->setHidden(true);
 
   // The role badge after the nick; any kind but a nail technician or a shop keeper shows none.

@@ -33,7 +33,9 @@ namespace {
 using json = nlohmann::json;
 
 json user(int64_t id, const std::string& nick, std::optional<int64_t> followType = 0) {
-  json u = {{"user_id", id}, {"user_nick", nick}, {"user_type", 1}, {"post_num", 12}, {"fans_num", 12345}};
+  json u = {{"user_id", id},     {"user_name", "jqf10000" + std::to_string(id)},
+            {"user_nick", nick}, {"user_type", 1},
+            {"post_num", 12},    {"fans_num", 12345}};
   if (followType) u["follow_type"] = *followType;
   return u;
 }
@@ -154,7 +156,7 @@ TEST_F(UserResults, FirstAndNextPagesAndTheEmptyText) {
   EXPECT_EQ(first.field("page_index"), "0");
   EXPECT_EQ(first.field("page_size"), "12");
   EXPECT_EQ(page->dataArray().size(), 2u);
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"小鹿", "阿紫", "甲ID：1", "发帖 12", "粉丝 1.23万"}));
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"小鹿", "阿紫", "甲ID：jqf100001", "发帖 12", "粉丝 1.23万"}));
 
   page->loadMoreData();
   EXPECT_TRUE(waitFor("mapi/search", 2));
