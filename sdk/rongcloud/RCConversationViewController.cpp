@@ -195,8 +195,10 @@ std::shared_ptr<kit::TableViewCell> RCConversationViewController::cellForRowAtIn
   auto me = RCIMClient::sharedRCIMClient()->currentUserInfo();
   const bool mine = !message.senderUserId.empty() && me && message.senderUserId == me->userId;
   const std::string sender = message.senderUserId.empty() ? message.targetId : message.senderUserId;
-  auto info = mine ? me : RCIM::sharedRCIM()->cachedUserInfo(sender);
-  if (!info && !mine) {
+  // The signed-in user's own record may lack her name (set before her profile arrived): she is
+  // then looked up as everyone else is.
+  auto info = mine && !me->name.empty() ? me : RCIM::sharedRCIM()->cachedUserInfo(sender);
+  if (!info) {
     RCIM::sharedRCIM()->userInfoFor(
         sender, kit::guard(weakSelf<RCConversationViewController>(), [this](std::shared_ptr<RCUserInfo>) {
           if (table_) table_->reloadData();
