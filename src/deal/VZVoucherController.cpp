@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "deal/VZOtherVoucher.h"
 #include "deal/VZPurchaseNotes.h"
 #include "deal/VZTopBuyView.h"
 #include "deal/VZVoucherDetail.h"
@@ -285,6 +286,41 @@ void VZVoucherController::setVoucherNormal() {
   getStoreScore();
   setContentHeight(detail->frame().maxY() + 9);
   baseScro_->bringSubviewToFront(buyView_);
+  loadOtherDeals();
+}
+
+// The other-deals card: the shop's deals but this one, under the notes; the shop and the detail
+// page move down below it.
+
+void VZVoucherController::loadOtherDeals() {
+  const auto shop = item_ ? item_->store_info : nullptr;
+  if (!shop || !shop->store_id || !payService_) return;
+  payService_->getStoreCoupons(
+      {{"store_id", *shop->store_id}},
+      kit::guard(weakSelf<VZVoucherController>(),
+                 [this](const std::string&, const VZPayService::CouponsList& deals) { placeOtherDeals(deals); }),
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZVoucherController::placeOtherDeals(const std::vector<std::shared_ptr<VZCouponsItem>>& deals) {
+  if (otherVoucher_ || !item_ || !purchaseView_ || !applyShopView_ || !detailView_) return;
+  const auto own = item_->coupons_id ? item_->coupons_id : item_->id;
+  otherArray_.clear();
+  for (const auto& deal : deals) {
+    const auto id = deal ? (deal->coupons_id ? deal->coupons_id : deal->id) : std::nullopt;
+    if (deal && id != own) otherArray_.push_back(deal);
+  }
+  if (otherArray_.empty()) return;
+  const double w = view()->bounds().size.width;
+  otherVoucher_ = kit::make<VZOtherVoucher>();
+  otherVoucher_->initWithFrame({7, purchaseView_->frame().maxY() + kGap, w - 14, 221});
+  otherVoucher_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZVoucherController>()));
+  otherVoucher_->setOtherArray(otherArray_);
+  baseScro_->addSubview(otherVoucher_);
+  moveY(*applyShopView_, otherVoucher_->frame().maxY() + kGap);
+  moveY(*detailView_, applyShopView_->frame().maxY() + kGap);
+  setContentHeight(detailView_->frame().maxY() + 9);
+  if (buyView_) baseScro_->bringSubviewToFront(buyView_);
 }
 
 void VZVoucherController::loadEvaluationCount() {

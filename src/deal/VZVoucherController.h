@@ -29,6 +29,7 @@ class VZActivityView;
 class VZApplyShop;
 class VZCouponsItem;
 class VZMyVoucheTop;
+class VZOtherVoucher;
 class VZPayService;
 class VZPurchaseNotes;
 class VZShopInfoView;
@@ -136,6 +137,8 @@ class VZVoucherController : public VZBaseVC,
   const std::shared_ptr<VZVoucherTopNameView>& topNameView() const { return topNameView_; }
   const std::shared_ptr<evaluateView>& evaluateV() const { return evaluateV_; }
   const std::shared_ptr<VZPurchaseNotes>& purchaseView() const { return purchaseView_; }
+  // The shop's other deals under the notes (none until they arrive, none for a shop of one deal).
+  const std::shared_ptr<VZOtherVoucher>& otherVoucher() const { return otherVoucher_; }
   const std::shared_ptr<VZShopInfoView>& applyShopView() const { return applyShopView_; }
   const std::shared_ptr<VZVoucherDetail>& detailView() const { return detailView_; }
   const std::shared_ptr<VZMyVoucheTop>& myVoucherTop() const { return myVoucherTop_; }
@@ -165,6 +168,9 @@ class VZVoucherController : public VZBaseVC,
   std::shared_ptr<VZTopBuyView> ensureBuyView();
   std::shared_ptr<VZVoucherTopNameView> ensureTopNameView();
   std::shared_ptr<VZPurchaseNotes> ensurePurchaseView();
+  // Asks for the shop's deals; the others than this one fill the other-deals card.
+  void loadOtherDeals();
+  void placeOtherDeals(const std::vector<std::shared_ptr<VZCouponsItem>>& deals);
   std::shared_ptr<VZVoucherDetail> ensureDetailView();
   std::shared_ptr<VZMyVoucheTop> ensureMyVoucherTop();
   std::shared_ptr<myCouponsView> ensureCouponsView();
@@ -195,6 +201,7 @@ class VZVoucherController : public VZBaseVC,
   std::shared_ptr<VZVoucherTopNameView> topNameView_;
   std::shared_ptr<evaluateView> evaluateV_;
   std::shared_ptr<VZPurchaseNotes> purchaseView_;
+  std::shared_ptr<VZOtherVoucher> otherVoucher_;
   std::shared_ptr<VZShopInfoView> applyShopView_;
   std::shared_ptr<VZVoucherDetail> detailView_;
   std::shared_ptr<VZMyVoucheTop> myVoucherTop_;

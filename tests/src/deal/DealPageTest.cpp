@@ -1,6 +1,7 @@
 // The group-deal page: how its blocks stack in deal mode and, by the order's state, in voucher mode.
 #include "DealPageFixture.h"
 #include "deal/VZMyVoucheTop.h"
+#include "deal/VZOtherVoucher.h"
 #include "deal/VZPurchaseNotes.h"
 #include "deal/VZTopBuyView.h"
 #include "deal/VZVoucherDetail.h"
@@ -56,6 +57,34 @@ TEST_F(DealPageTest, DealModeStacksItsBlocksAndFollowsTheDetailPagesFittingHeigh
   EXPECT_EQ(web->frame().size.height, 900);
   EXPECT_EQ(page->detailView()->frame().size.height, 935);
   EXPECT_EQ(scroll->contentSize().height, maxY(page->detailView()) + 10);
+}
+
+TEST_F(DealPageTest, TheShopsOtherDealsShowUnderTheNotesAndOpenTheirPage) {
+  lqtest::FixedTextMeasuring measuring;
+  json others = json::array();
+  for (int64_t id : {30, 31, 32})
+    others.push_back(
+        {{"id", id}, {"coupons_name", "套餐" + std::to_string(id)}, {"real_price", "20"}, {"market_price", 50}});
+  service.onJson(
+      "mapi/get_store_all_coupons",
+      answer({{"store_info", {{"store_id", 77}, {"store_name", "甲漆坊天河店"}}}, {"coupons_list", others}}));
+  openDeal();
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->otherVoucher() != nullptr; }));
+  EXPECT_EQ(requestsTo("mapi/get_store_all_coupons").at(0).field("store_id"), "77");
+  const auto& card = page->otherVoucher();
+  ASSERT_EQ(card->otherArray().size(), 2u) << "every deal of the shop but this one";
+  EXPECT_EQ(card->otherArray()[0]->coupons_name, "套餐30");
+  EXPECT_EQ(card->otherArray()[1]->coupons_name, "套餐32");
+  EXPECT_EQ(card->frame().origin.y, maxY(page->purchaseView()) + 10);
+  EXPECT_EQ(page->applyShopView()->frame().origin.y, maxY(card) + 10);
+  EXPECT_EQ(page->detailView()->frame().origin.y, maxY(page->applyShopView()) + 10);
+  EXPECT_EQ(page->baseScro()->contentSize().height, maxY(page->detailView()) + 9);
+  card->tapSelf(VZOtherVoucher::kRowTag + 1);
+  settle();
+  auto opened = std::dynamic_pointer_cast<VZVoucherController>(nav->topViewController());
+  ASSERT_TRUE(opened && opened != page);
+  ASSERT_TRUE(lqtest::runUntil([&] { return requestsTo("mapi/get_coupons_info").size() == 2; }));
+  EXPECT_EQ(requestsTo("mapi/get_coupons_info").back().field("coupons_id"), "32") << "the tapped deal";
 }
 
 TEST_F(DealPageTest, TheSoldBadgeShowsOnlyForAPositiveCount) {
