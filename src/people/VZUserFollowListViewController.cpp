@@ -38,6 +38,34 @@ void VZUserFollowListViewController::viewDidLoad() {
 void VZUserFollowListViewController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   kit::Application::sharedApplication().setStatusBarHidden(false);
+  showCurrentList(animated);
+}
+
+void VZUserFollowListViewController::viewWillDisappear(bool animated) {
+  VZBaseVC::viewWillDisappear(animated);
+  hideShownList(animated);
+}
+
+std::shared_ptr<VZUserFollowVC> VZUserFollowListViewController::currentList() const {
+  return pageIndex_ == 0 ? followUser_ : pageIndex_ == 1 ? followStore_ : nullptr;
+}
+
+void VZUserFollowListViewController::showCurrentList(bool animated) {
+  if (!(isAppearing() || isVisibleForAppearance())) return;
+  auto list = currentList();
+  if (!list || list == shownList_.lock()) return;
+  hideShownList(animated);
+  list->beginAppearanceTransition(true, animated);
+  list->endAppearanceTransition();
+  shownList_ = list;
+}
+
+void VZUserFollowListViewController::hideShownList(bool animated) {
+  auto shown = shownList_.lock();
+  shownList_.reset();
+  if (!shown) return;
+  shown->beginAppearanceTransition(false, animated);
+  shown->endAppearanceTransition();
 }
 
 std::shared_ptr<VZUserFollowVC> VZUserFollowListViewController::makeList(int type) {
@@ -56,6 +84,7 @@ std::shared_ptr<kit::View> VZUserFollowListViewController::viewForItemAtIndex(lq
   if (!*slot) {
     *slot = makeList(static_cast<int>(index));
     (*slot)->view()->setFrame({0, 0, swipe.bounds().size.width, swipe.bounds().size.height});
+    if (index == pageIndex_) showCurrentList(false);
   }
   return (*slot)->view();
 }
@@ -63,11 +92,13 @@ std::shared_ptr<kit::View> VZUserFollowListViewController::viewForItemAtIndex(lq
 void VZUserFollowListViewController::swipeViewDidEndDecelerating(lq::SwipeView& swipe) {
   pageIndex_ = swipe.currentItemIndex();
   headerView_->setSelectIndex(static_cast<long>(pageIndex_));
+  showCurrentList(true);
 }
 
 void VZUserFollowListViewController::didSelectedItemIndex(long index) {
   swipeView_->scrollToItemAtIndex(index, 0);
   pageIndex_ = swipeView_->currentItemIndex();
+  showCurrentList(false);
 }
 
 void VZUserFollowListViewController::onUserFollowHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {

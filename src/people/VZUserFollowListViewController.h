@@ -19,7 +19,10 @@ class VZUserFollowListViewController : public VZBaseVC,
                                        public lq::SwipeViewDelegate {
  public:
   void viewDidLoad() override;
+  // The list on screen comes and goes with the page (its analytics page view is its own): the
+  // lists are views of the pager, not screens the navigation shows.
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
 
   int64_t numberOfItemsInSwipeView(lq::SwipeView&) override { return 2; }
   std::shared_ptr<kit::View> viewForItemAtIndex(lq::SwipeView&, int64_t index,
@@ -41,6 +44,12 @@ class VZUserFollowListViewController : public VZBaseVC,
 
  private:
   std::shared_ptr<VZUserFollowVC> makeList(int type);
+  // The list of the current page, once made.
+  std::shared_ptr<VZUserFollowVC> currentList() const;
+  // Makes the list of the current page the one on screen: the one shown before leaves it.
+  void showCurrentList(bool animated);
+  void hideShownList(bool animated);
+  std::weak_ptr<VZUserFollowVC> shownList_;
   std::shared_ptr<VZUserInfoItem> userInfo_;
   bool isOther_ = false;
   int64_t pageIndex_ = 0;

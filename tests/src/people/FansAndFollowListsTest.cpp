@@ -3,6 +3,7 @@
 #include "PeopleListsFixture.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBarController.h"
+#include "common/SDKCallLog.h"
 #include "feed/VZFeedView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
@@ -203,6 +204,28 @@ TEST_F(FollowList, OpensOnPeopleAndAsksForShopsOnlyWhenThatTabIsShown) {
   auto userPage = std::dynamic_pointer_cast<VZOtherNewestViewController>(nav->topViewController());
   ASSERT_TRUE(userPage);
   EXPECT_EQ(userPage->otherUserInforItem()->user_id, 7);
+}
+
+TEST_F(FollowList, TheListOnScreenReportsItsPageViews) {
+  auto pageViews = [] {
+    std::vector<std::string> seen;
+    for (const auto& call : SDKCallLog::shared().callsOf("MobClick"))
+      if (call.operation.find("LogPageView") != std::string::npos && !call.arguments.empty() &&
+          call.arguments[0].find("关注页面") != std::string::npos)
+        seen.push_back(call.operation + " " + call.arguments[0]);
+    return seen;
+  };
+  const std::string enter = "beginLogPageView 进入关注页面", leave = "endLogPageView 离开关注页面";
+  open(false);
+  lqtest::clock().advance(1);
+  EXPECT_EQ(pageViews(), std::vector<std::string>{enter}) << "the people list, on screen with the page";
+  service.onJson("mapi/get_follow_list", listAnswer(json::array()));
+  page->didSelectedItemIndex(1);
+  page->didSelectedItemIndex(1);
+  EXPECT_EQ(pageViews(), (std::vector<std::string>{enter, leave, enter})) << "the shops list, once";
+  nav->popViewControllerAnimated(false);
+  lqtest::clock().advance(1);
+  EXPECT_EQ(pageViews(), (std::vector<std::string>{enter, leave, enter, leave}));
 }
 
 TEST_F(FollowList, EmptyTabsSayTheSameAndFollowChangesReloadEachListOnce) {
