@@ -324,6 +324,12 @@ void VZShopService::createEvaluation(const json& parameters, Success success, Fa
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
+void VZShopService::checkEvaluationStatus(const json& parameters, Success success, Failure failure) {
+  query()["requestMethod"] = "mapi/check_evaluation_status";
+  copyKeys(queryDictionary(), parameters, {"order_id"});
+  sendToSeriviceWithSuccess(std::move(success), std::move(failure));
+}
+
 void VZShopService::getEvatulation(const json& parameters, bool loadMore, EvaluationsSuccess success, Failure failure) {
   if (isEmpty(parameters)) return;
   const EvaluationKind* kind = evaluationKind(evalutionType_);

@@ -91,6 +91,9 @@ class VZShopService : public VZBaseNetService {
   void getPlatforeCouponsStore(const nlohmann::json& parameters, bool laodMore, ShopsSuccess success, Failure failure);
   void getCouponsDetail(const nlohmann::json& parameters, CouponsSuccess success, Failure failure);
   void createEvaluation(const nlohmann::json& parameters, Success success, Failure failure);
+  // Whether the user's order ("order_id") is evaluated: "mapi/check_evaluation_status", the
+  // answer handed on unchanged.
+  void checkEvaluationStatus(const nlohmann::json& parameters, Success success, Failure failure);
   // The evaluations follow `evalutionType` (0 a shop, 1 a goods, 2 a group deal). A list needs the
   // id of its type; without it, or for another type, nothing is sent and no block is called.
   void getEvatulation(const nlohmann::json& parameters, bool loadMore, EvaluationsSuccess success, Failure failure);

@@ -221,6 +221,14 @@ json createEvaluation(Call& call) {
              {"post", {{"post_id", postId}, {"post_image", pictures.empty() ? json("") : pictures[0]}}}});
 }
 
+// "mapi/check_evaluation_status": whether the user's order is evaluated ("evaluated" 1 or 0).
+json evaluationStatus(Call& call) {
+  const Evaluated o = evaluatedOrder(call);
+  return ok({{"order_id", o.orderId},
+             {"evaluated",
+              call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {o.orderId}) > 0 ? 1 : 0}});
+}
+
 int64_t fenOfYuan(const json& yuan) {
   return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
 }
@@ -277,6 +285,7 @@ const Part& evaluationsPart() {
   static const Part part{
       "evaluations", kSchema, seed, [](Context& ctx) {
         ctx.add("mapi/create_new_evaluation", Access::User, createEvaluation);
+        ctx.add("mapi/check_evaluation_status", Access::User, evaluationStatus);
         ctx.add("mapi/get_one_goods_evaluation", Access::Anyone, oneGoodsEvaluation);
         for (const char* kind : {"store", "goods", "coupons"}) {
           const std::string k = kind;

@@ -125,6 +125,19 @@ TEST_F(DevServiceEvaluations, OnlyTheUsersUnevaluatedOrdersAreEvaluated) {
   auto booking = send("mapi/create_new_evaluation", form("LQB20261218001"));
   EXPECT_EQ(booking.successes, 1) << "a paid booking: " << booking.response.dump();
 
+  // The shop service asks whether an order is evaluated; the answer comes as the service gave it.
+  const struct {
+    const char* orderId;
+    int evaluated;
+  } statuses[] = {{"LQ20261201002", 1}, {"LQB20261218001", 1}, {"LQ20261201001", 0}};
+  for (const auto& r : statuses) {
+    const json answer = ask<json>(0, [&](VZShopService& shops, auto success, auto failure) {
+      shops.checkEvaluationStatus({{"order_id", r.orderId}}, success, failure);
+    });
+    EXPECT_EQ(answer["content"]["evaluated"], r.evaluated) << r.orderId << ": " << answer.dump();
+  }
+  EXPECT_EQ(send("mapi/check_evaluation_status", {{"order_id", "LQ-NO-SUCH-ORDER"}}).failures, 1);
+
   json bad = form("LQ20261201001");
   bad["punctual_grade"] = "3.5";
   EXPECT_EQ(send("mapi/create_new_evaluation", bad).failures, 1) << "a grade is a whole number of stars";
