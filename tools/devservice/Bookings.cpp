@@ -147,9 +147,11 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
+}  // namespace
+
 // Which of the coming seven days (0 today, in China's time) a "service_day" of the form
 // year-month-day (without leading zeros) names; nothing for another day or another text.
-std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now) {
+std::optional<size_t> rows::dayOfWeekPlan(const std::string& day, int64_t now) {
   int y = 0, m = 0, d = 0;
   char rest = 0;
   if (std::sscanf(day.c_str(), "%d-%d-%d%c", &y, &m, &d, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
@@ -163,7 +165,7 @@ std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now) {
 
 // Whether the shop's home-service plan leaves the half hour of the day free: inside its hours and
 // not booked (a day the plan does not cover is free).
-bool freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {
+bool rows::freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {
   const json& hours = plan["service_time"];
   if (hours.is_array() && hours.size() == 2 && hours[0].is_number() && hours[1].is_number() &&
       (slot < hours[0].get<int64_t>() || slot >= hours[1].get<int64_t>()))
@@ -172,6 +174,8 @@ bool freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {
   if (!day || !busy.is_array() || *day >= busy.size() || !busy[*day].is_array()) return true;
   return std::find(busy[*day].begin(), busy[*day].end(), json(slot)) == busy[*day].end();
 }
+
+namespace {
 
 // "mapi/search_home_store": a page of the shops of "city" that serve at home, free at "service_time"
 // (a half hour) on "service_day", whose name holds "search_content" when there is one; "order"
@@ -182,7 +186,7 @@ json homeStores(Call& call) {
   const std::string city = call.textOr("city", ""), text = call.textOr("search_content", "");
   const bool bySales = call.textOr("order", "") == "sales_num*desc";
   std::optional<size_t> day;
-  if (call.has("service_day")) day = dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());
+  if (call.has("service_day")) day = rows::dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());
   const bool bySlot = call.has("service_time");
   const int64_t slot = bySlot ? call.integer("service_time") : 0;
   json list = json::array();
@@ -191,7 +195,7 @@ json homeStores(Call& call) {
     if ((kind & 2) == 0) continue;
     if (!city.empty() && s["city"] != city) continue;
     if (!text.empty() && lq::convert::describe(s["store_name"]).find(text) == std::string::npos) continue;
-    if (bySlot && !freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, slot)) continue;
+    if (bySlot && !rows::freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, slot)) continue;
     list.push_back(rows::listShop(call, s));
   }
   auto number = [](const json& shop, const char* key) { return shop[key].is_number() ? shop[key].get<double>() : 0.0; };

@@ -98,8 +98,24 @@ json search(Call& call) {
 
 using rows::stored;
 
+// Whether the goods carry the promotion of a flag of "mapi/get_goods_promotion_list": "is_new"
+// goods put up in the last 14 days, "is_discount" goods sold below their original price, "is_red"
+// goods of a shop with red packets to take; an unknown flag holds for no goods.
+bool promoted(Context& ctx, const json& g, const std::string& flag) {
+  if (flag == "is_new") return g["created"].is_number() && g["created"].get<int64_t>() <= 14 * 86400;
+  if (flag == "is_discount")
+    return g["discount_fen"].is_number() && g["original_fen"].is_number() &&
+           g["discount_fen"].get<int64_t>() < g["original_fen"].get<int64_t>();
+  if (flag == "is_red")
+    return ctx.store.integer("SELECT COUNT(*) FROM shop_red_packets WHERE store_id = ?",
+                             {g["store_id"].get<int64_t>()}) > 0;
+  return false;
+}
+
 // The goods of shops in the city (or of the caller's position), matching the words, tags,
-// service kind, area and business area, in the asked order, nearest first without one.
+// service kind, area and business area and the promotion flags sent ("is_new" "1" …); at home
+// ("service_day", "service_time"), of a shop free at that half hour. In the asked order, nearest
+// first without one.
 json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
@@ -114,6 +130,14 @@ json goodsSearch(Call& call, bool toHome) {
     if (!wantedTags.is_array()) throw Fault{code::kBadRequest, "goods_tags is no JSON array", "参数错误"};
   }
   const int64_t kinds = toHome ? 2 : call.integerOr("is_subscribe", 0);
+  std::vector<std::string> flags;
+  for (const auto& p : stored(call.ctx, "goods_promotions"))
+    if (p.is_object() && p["flg_name"].is_string() && call.textOr(p["flg_name"].get<std::string>(), "") == "1")
+      flags.push_back(p["flg_name"].get<std::string>());
+  std::optional<size_t> day;
+  if (call.has("service_day")) day = rows::dayOfWeekPlan(call.textOr("service_day", ""), call.ctx.now());
+  const bool bySlot = toHome && call.has("service_time");
+  const int64_t slot = bySlot ? call.integer("service_time") : 0;
   const double lat = coordinate(call, "latitude", 31.2304), lon = coordinate(call, "longitude", 121.4737);
   std::map<int64_t, json> shops;
   for (const auto& s : shopsWithDetails(call.ctx)) shops[s["id"].get<int64_t>()] = s;
@@ -131,6 +155,9 @@ json goodsSearch(Call& call, bool toHome) {
     bool allTags = true;
     for (const auto& t : wantedTags) allTags = allTags && t.is_string() && contains(tags, t.get<std::string>());
     if (!allTags) continue;
+    if (!std::all_of(flags.begin(), flags.end(), [&](const std::string& f) { return promoted(call.ctx, g, f); }))
+      continue;
+    if (bySlot && !rows::freeAt(rows::timePlan(call.ctx, s["id"].get<int64_t>()), day, slot)) continue;
     json goods = goodsForList(call.ctx, g, call.userId);
     goods["distance"] = std::round(distanceMetres(lat, lon, s["latitude"], s["longitude"]));
     list.push_back(goods);

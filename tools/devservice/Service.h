@@ -363,6 +363,12 @@ json listShop(Call& call, const json& shop);
 // A shop's home-service plan: "busy", the booked half hours of each of the coming seven days, and
 // "service_time", its first and last bookable half hour.
 json timePlan(Context& ctx, int64_t storeId);
+// Which of the plan's seven days (0 today, in China's time) a "service_day" of the form
+// year-month-day names; nothing for another day or another text.
+std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now);
+// Whether the plan leaves the half hour `slot` of the day free: inside its hours and not booked (a
+// day the plan does not cover is free).
+bool freeAt(const nlohmann::json& plan, std::optional<size_t> day, int64_t slot);
 }  // namespace rows
 
 }  // namespace devservice

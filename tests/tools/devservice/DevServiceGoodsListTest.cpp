@@ -1,5 +1,7 @@
 // The goods list against the development service: goods at the shop in the selected city and the
 // goods found for a keyword come back as goods records, sorted and paged as the list asks.
+#include <ctime>
+
 #include "DevServiceFixture.h"
 #include "goods/VZSearchOrderVC.h"
 #include "kit/core/RunLoop.h"
@@ -94,6 +96,35 @@ TEST_F(GoodsList, AKeywordFindsItsGoods) {
   list->textSearchWithKeyword("没有这种款式");
   ASSERT_TRUE(settled(*list));
   EXPECT_TRUE(list->feedView()->dataArray().empty());
+}
+
+TEST_F(GoodsList, PromotionFlagsAndTheAtHomeHalfHourNarrowTheGoods) {
+  auto count = [&](const std::string& path, json form) {
+    form["page_size"] = 100;
+    auto o = send(path, form);
+    EXPECT_EQ(o.successes, 1) << path << " " << form.dump() << ": " << o.response.dump();
+    const json& content = o.response["content"];
+    const json& list = content.is_object() ? content["store_list"] : content;
+    return list.is_array() ? list.size() : size_t{0};
+  };
+  const size_t all = count("mapi/search_goods", json::object());
+  const size_t fresh = count("mapi/search_goods", {{"is_new", "1"}});
+  EXPECT_GT(all, 0u);
+  EXPECT_GT(fresh, 0u);
+  EXPECT_LT(fresh, all) << "only the goods put up lately are new";
+  EXPECT_EQ(count("mapi/search_goods", {{"is_new", "0"}}), all) << "a flag not set filters nothing";
+
+  // Today in China's time, as the booking choice sends it (no leading zeros).
+  const std::time_t now = std::time(nullptr) + 8 * 3600;
+  std::tm day{};
+  gmtime_r(&now, &day);
+  const std::string today =
+      std::to_string(day.tm_year + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" + std::to_string(day.tm_mday);
+  const size_t atHome = count("mapi/search_home_goods", {{"service_day", today}});
+  EXPECT_GT(atHome, 0u);
+  EXPECT_EQ(count("mapi/search_home_goods", {{"service_day", today}, {"service_time", 2}}), 0u)
+      << "01:00 lies outside every shop's hours";
+  EXPECT_GT(count("mapi/search_home_goods", {{"service_day", today}, {"service_time", 24}}), 0u);
 }
 
 }  // namespace
