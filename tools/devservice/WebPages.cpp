@@ -145,6 +145,28 @@ std::string postSharePage(Context& ctx, int64_t id) {
   return page(title, body);
 }
 
+// The details page of a group deal: its picture, name and prices, what it holds and how it is
+// used; a deal that is gone gets a notice.
+std::string dealDetailsPage(Context& ctx, const std::string& idText) {
+  json deal;
+  if (!idText.empty() && idText.size() <= 12 && idText.find_first_not_of("0123456789") == std::string::npos)
+    deal = ctx.store.row("SELECT d.*, s.store_name FROM deals d LEFT JOIN stores s ON s.id = d.store_id WHERE d.id = ?",
+                         {std::stoll(idText)});
+  if (!deal.is_object()) return page("团购详情", "<h1>团购详情</h1><p>这个团购不存在或已下架。</p>");
+  auto text = [&](const char* key) { return escapeHTML(lq::convert::textOf(deal[key]).value_or("")); };
+  std::string body;
+  if (auto cover = lq::convert::textOf(deal["cover"]))
+    body += "<img class=\"banner\" style=\"height:auto\" src=\"image/getimage/" + escapeHTML(*cover) + "_600_600\">";
+  body += "<h1>" + text("coupons_name") + "</h1>";
+  body += "<p>团购价 ￥" + yuanText(deal["real_fen"]) + "　门市价 ￥" + yuanText(deal["market_fen"]) + "</p>";
+  body += "<h2>适用门店</h2><p>" + text("store_name") + "</p>";
+  body += "<h2>套餐内容</h2><p>" + text("coupons_name") + "，含手部清洁、甲型修整、基础护理与上色，约90分钟。</p>";
+  body += "<h2>购买须知</h2><p>使用时间：" + text("available_period") + "</p><p>预约：" + text("use_rule") + "</p><p>" +
+          text("remark") + "</p>";
+  if (deal["festival_available"] == 1) body += "<p>节假日通用</p>";
+  return page(lq::convert::textOf(deal["coupons_name"]).value_or("团购详情"), body);
+}
+
 std::string genericPage(const std::string& title) {
   return page(title, "<h1>" + escapeHTML(title) +
                          "</h1><p>这是开发服务的示例页面。</p>"
@@ -260,8 +282,9 @@ void registerPages(Context& ctx, httplib::Server& http) {
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, agreementPage()); }));
   http.Get("/red/getred.html",
            logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("领取红包")); }));
-  http.Get("/GroupPurchase/groupdetails.html",
-           logged(c, [](const httplib::Request&, httplib::Response& res) { send(res, genericPage("团购详情")); }));
+  http.Get("/GroupPurchase/groupdetails.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
+             send(res, dealDetailsPage(*c, param(req, "id")));
+           }));
   http.Get("/cashier/pay.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              send(res, cashierPage(*c, param(req, "order_id"), param(req, "token")));
            }));

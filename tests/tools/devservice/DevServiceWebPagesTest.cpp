@@ -73,6 +73,15 @@ TEST_F(DevServiceWebPages, AgreementAndSharePagesCarryTheirTitles) {
   EXPECT_TRUE(links(*share).count("js-trynail://open"));
 }
 
+TEST_F(DevServiceWebPages, AGroupDealsDetailsPageDescribesTheDeal) {
+  auto deal = show("GroupPurchase/groupdetails.html?id=1&type=1");
+  EXPECT_EQ(deal->title(), "甲漆坊旗双人套餐");
+  EXPECT_GT(deal->scrollView()->contentSize().height, 300) << "its contents and notes, not a one-line placeholder";
+  EXPECT_FALSE(links(*deal).count("js-trynail://open")) << "not the placeholder page";
+  auto gone = show("GroupPurchase/groupdetails.html?id=999999&type=1");
+  EXPECT_EQ(gone->title(), "团购详情");
+}
+
 // The user's bookings, known by the session's cookie: each links to its goods and shop, an unpaid one
 // to its pay page, a paid booking not yet evaluated to its evaluation as a booking (the page's "type"
 // 0); an unpaid or an evaluated one does not.
