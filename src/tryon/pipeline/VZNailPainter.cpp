@@ -596,6 +596,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
     if (fingers[i].opacity < 1) continue;  // a lost finger: its nail fades as it was painted
+    // A tip outside the frame is no finger's: the camera parks the nails it does not draw there.
+    if (!(tip.x >= 0 && tip.y >= 0 && tip.x < frame.cols && tip.y < frame.rows)) continue;
     measured[i] = measureFinger(hand, frame, span, tip, base, reach);
   }
   // Fingers lie side by side: a finger measured wider than the distance from its end to another

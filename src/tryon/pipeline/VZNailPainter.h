@@ -74,7 +74,8 @@ class VZNailPainter {
   };
   static constexpr double kSteadyShift = 0.08, kSteadyTurn = 4, kSteadyWidth = 0.06;
 
-  // Paints finger i with picture i % 5 into `frame` (BGRA). `handMask` is the detector's hand mask
+  // Paints finger i with picture i % 5 into `frame` (BGRA); a finger whose tip lies outside the
+  // frame paints nothing. `handMask` is the detector's hand mask
   // (8-bit, non-zero on the hand, any size: it is stretched over the frame). With `memory`, the
   // fingers are successive frames' (their tracks set).
   std::vector<Nail> paint(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,

@@ -158,6 +158,22 @@ TEST(NailPainter, FingersHeldTogetherAreEachSizedAsOneFinger) {
   }
 }
 
+TEST(NailPainter, ATipOutsideTheFramePaintsNothingEvenWhereItsLineCrossesTheHand) {
+  // The camera parks the nails it does not draw past the frame's right edge; the line from there
+  // to a finger's base runs over the hand.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& f = hand.fingers[2];
+  const cv::Point2d outside(hand.frame.cols + 5, f.tip.y);
+  cv::Mat frame = hand.frame.clone();
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255}))
+                         .paint(frame, hand.mask, {{{outside.x, outside.y}, {f.tip.x, f.tip.y}}});
+  ASSERT_EQ(nails.size(), 1u);
+  EXPECT_FALSE(nails[0].painted);
+  EXPECT_EQ(cv::norm(frame, hand.frame, cv::NORM_INF), 0);
+}
+
 TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) {
   const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
   const cv::Mat nails = cv::imread(lqtest::fixturePath("hands/hand-002.mask.png"), cv::IMREAD_GRAYSCALE);

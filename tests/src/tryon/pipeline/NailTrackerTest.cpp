@@ -134,7 +134,7 @@ TEST(NailTracker, WithEverySlotTakenANewFingerReplacesTheOneLostLongest) {
   VZNailTracker tracker;
   const kit::Point E{540, 230}, F{200, 300};
   known(tracker, {A, B, C, D, E});
-  step(tracker, {A, C, D});  // B and E lost
+  step(tracker, {A, C, D});     // B and E lost
   step(tracker, {A, C, D, E});  // E back: B lost for two frames
   VZNailTracker::Step s;
   step(tracker, {A, C, D, E, F}, &s);
