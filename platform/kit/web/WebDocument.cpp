@@ -210,10 +210,11 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
 }
 
 // The engine joins the vertical margins of two blocks that follow each other only when the first
-// could also join its margin with its last child's, that is without a bottom padding or border; a
-// browser joins them always. Moves the later blocks (and what follows them) up by the smaller
-// margin wherever the engine added both, from the innermost boxes out, and returns how much
-// shorter `el` became.
+// could also join its margin with its last child's, that is without a bottom padding or border,
+// and it takes a block's top margin before the first child's margin has joined it; a browser
+// joins them always. Wherever the engine added both margins, moves the later block (and what
+// follows it) up by the smaller one, from the innermost boxes out, and returns how much shorter
+// `el` became.
 int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   if (depth > limits::kPageDepth + 8) return 0;
   int shift = 0;
@@ -231,8 +232,7 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
                         display == litehtml::display_table);
     if (block) {
       const int above = previous ? previous->margin_bottom() : 0, below = child->margin_top();
-      if (previous && !previous->collapse_bottom_margin() && above > 0 && below > 0 &&
-          child->get_clear() == litehtml::clear_none) {
+      if (previous && above > 0 && below > 0 && child->get_clear() == litehtml::clear_none) {
         const auto& p = previous->get_position();
         const int gap = (child->get_position().y - child->padding_top() - child->border_top()) -
                         (p.y + p.height + previous->padding_bottom() + previous->border_bottom());
@@ -369,7 +369,8 @@ class PageContainer : public litehtml::document_container {
   }
 
   // Words and blanks as the engine places them: a line may break only between words. Latin text
-  // breaks at its blanks; other text where pango's line breaking for Chinese allows, so that a
+  // breaks at its blanks and after hyphens inside words; other text where pango's line breaking
+  // for Chinese allows, so that a
   // closing mark ("。", "，", "）") stays with the character before it and an opening one with the
   // character after it.
   void split_text(const char* text, const std::function<void(const char*)>& on_word,
@@ -400,13 +401,19 @@ class PageContainer : public litehtml::document_container {
       on_space(s);
     };
     if (breaksAtSpaceOnly(all) || !g_utf8_validate(text, gssize(all.size()), nullptr)) {
-      for (char c : all) {
+      auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+      for (size_t i = 0; i < all.size(); ++i) {
+        const char c = all[i];
         if (blank(c)) {
           space(c);
-        } else {
-          endGap();
-          word += c;
+          continue;
         }
+        endGap();
+        word += c;
+        // A line may also break after a hyphen between a word and a letter ("well-|known").
+        if (c == '-' && i > 0 && std::isalnum(static_cast<unsigned char>(all[i - 1])) && i + 1 < all.size() &&
+            letter(all[i + 1]))
+          endWord();
       }
     } else {
       const glong count = g_utf8_strlen(text, gssize(all.size()));

@@ -74,12 +74,24 @@ TEST(WebText, ClosingMarksNeverStartALineAndOpeningMarksNeverEndOne) {
     EXPECT_GT(five->y(), one->y()) << c.text << ": 五 is on the second line";
     EXPECT_NEAR(five->x(), c.fiveAt, 1) << c.text;
   }
-  // Latin words still break at their blanks only.
-  auto doc = laidOut("<div style=\"width:80px;font-size:20px\">well-known words</div>");
-  auto words = doc->rectOfText("words"), first = doc->rectOfText("well-known");
-  ASSERT_TRUE(words && first);
-  EXPECT_GT(words->y(), first->y());
-  EXPECT_DOUBLE_EQ(words->x(), 0);
+  // Latin text breaks at its blanks and after a hyphen inside a word, never before one.
+  struct Latin {
+    const char* text;
+    const char* second;  // the text starting the second line
+  };
+  for (const Latin& c : {Latin{"nails polish", "polish"}, Latin{"nail-polish", "polish"}, Latin{"nails -5", "-5"},
+                         Latin{"nailpolish-5", ""}}) {
+    auto doc = laidOut(std::string("<div style=\"width:60px;font-size:20px\">") + c.text + "</div>");
+    ASSERT_NE(doc, nullptr);
+    if (!*c.second) {
+      EXPECT_TRUE(doc->rectOfText(c.text)) << c.text << " stays one word";
+      continue;
+    }
+    auto second = doc->rectOfText(c.second);
+    ASSERT_TRUE(second) << c.text;
+    EXPECT_GT(second->y(), 0) << c.text;
+    EXPECT_DOUBLE_EQ(second->x(), 0) << c.text;
+  }
 }
 
 TEST(WebText, NormalLinesAreAsHighAsTheTextsFaceNeeds) {
