@@ -10,8 +10,8 @@
 // size, left and right, on grey) for comparing them.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -90,13 +90,20 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
     try {
-      if (a == "--width") width = std::stod(value());
-      else if (a == "--scale") scale = std::stod(value());
-      else if (a == "--max-height") maxHeight = std::stod(value());
-      else if (a == "--runs") runs = std::max(1, std::stoi(value()));
-      else if (a == "--montage") asMontage = true;
-      else if (!a.empty() && a[0] == '-') return usage();
-      else files.push_back(a);
+      if (a == "--width")
+        width = std::stod(value());
+      else if (a == "--scale")
+        scale = std::stod(value());
+      else if (a == "--max-height")
+        maxHeight = std::stod(value());
+      else if (a == "--runs")
+        runs = std::max(1, std::stoi(value()));
+      else if (a == "--montage")
+        asMontage = true;
+      else if (!a.empty() && a[0] == '-')
+        return usage();
+      else
+        files.push_back(a);
     } catch (const std::exception&) {
       return usage();
     }
@@ -151,8 +158,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lacquer-webshot: cannot write %s\n", files[1].c_str());
     return 1;
   }
-  nlohmann::ordered_json out = {{"page", files[0]},        {"width", doc->width()},        {"height", doc->height()},
-                                {"pictures", pictures},    {"parse_ms", median(parse)},    {"layout_ms", median(layout)},
+  nlohmann::ordered_json out = {{"page", files[0]},        {"width", doc->width()},     {"height", doc->height()},
+                                {"pictures", pictures},    {"parse_ms", median(parse)}, {"layout_ms", median(layout)},
                                 {"draw_ms", median(draw)}, {"drawn_height", shown}};
   std::cout << out.dump() << "\n";
   return 0;
