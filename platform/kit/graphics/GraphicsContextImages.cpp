@@ -336,6 +336,15 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(surface);
     return;
   }
+  // A turned picture (a camera frame as the sensor gives it) is turned upright first: scaled
+  // straight, it takes the fast path, where sampling it turned costs many times more.
+  if (image.imageOrientation() != ImageOrientation::Up && isMainThread() && impl_->state().blend == BlendMode::Normal) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(impl_->cr, &ctm);
+    if (ctm.xy == 0 && ctm.yx == 0) {
+      if (auto up = imageFromMat(uprightBGRA(image), image.scale()); up && !up->isEmpty()) return drawImage(*up, rect);
+    }
+  }
   Size size = image.size();
   cairo_matrix_t m = orientationMatrix(image), place, toUser;
   cairo_matrix_init(&place, rect.width() / size.width, 0, 0, rect.height() / size.height, rect.x(), rect.y());

@@ -119,8 +119,25 @@ BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   return shows;
 }
 
+// The frame's pixels turned a quarter (cv::ROTATE_90_CLOCKWISE or _COUNTERCLOCKWISE), kept for
+// the last frame turned: a frame is drawn once for every box of the screen drawn again.
+const cv::Mat& turnedFrame(const cv::Mat& pixels, int turn) {
+  thread_local struct {
+    const uchar* data = nullptr;
+    int turn = -1;
+    cv::Mat turned, held;
+  } kept;
+  if (kept.data != pixels.data || kept.turn != turn || kept.held.u != pixels.u) {
+    cv::rotate(pixels, kept.turned, turn);
+    kept.data = pixels.data, kept.turn = turn, kept.held = pixels;
+  }
+  return kept.turned;
+}
+
 // A GL layer's last presented frame over its bounds. The framebuffer holds premultiplied colour,
-// as a GL layer is composited, so its pixels are cairo's own: they are read in place.
+// as a GL layer is composited, so its pixels are cairo's own: they are read in place. A frame that
+// lands turned a quarter (a GL view turned to the portrait screen) is turned first and drawn
+// straight, which cairo does many times faster than sampling it turned.
 void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   const auto* gl = dynamic_cast<const GLLayer*>(&layer);
   const ImagePtr frame = gl ? gl->lastFrame() : nullptr;
@@ -128,22 +145,35 @@ void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   if (!frame || frame->isEmpty() || b.isEmpty()) return;
   const cv::Mat& pixels = matOf(*frame);
   if (pixels.type() != CV_8UC4 || pixels.empty()) return;
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels.data, CAIRO_FORMAT_ARGB32, pixels.cols, pixels.rows, int(pixels.step));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return;
-  }
   cairo_t* cr = g.impl().cr;
   cairo_save(cr);
   cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
   cairo_clip(cr);
   cairo_translate(cr, b.x(), b.y());
   cairo_scale(cr, b.width() / pixels.cols, b.height() / pixels.rows);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint_with_alpha(cr, std::clamp(g.impl().state().alpha, 0.0, 1.0));
+  // The frame's pixels to the device.
+  cairo_matrix_t p;
+  cairo_get_matrix(cr, &p);
+  const cv::Mat* shown = &pixels;
+  if (std::abs(p.xx) < 1e-9 && std::abs(p.yy) < 1e-9 && p.xy * p.yx < 0) {
+    // x on the device follows the frame's rows, y its columns: turned clockwise when the rows run
+    // right to left.
+    shown = &turnedFrame(pixels, p.xy < 0 ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    double x0 = 0, y0 = 0, x1 = pixels.cols, y1 = pixels.rows;
+    cairo_matrix_transform_point(&p, &x0, &y0);
+    cairo_matrix_transform_point(&p, &x1, &y1);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, std::min(x0, x1), std::min(y0, y1));
+    cairo_scale(cr, std::abs(x1 - x0) / shown->cols, std::abs(y1 - y0) / shown->rows);
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(shown->data, CAIRO_FORMAT_ARGB32, shown->cols, shown->rows, int(shown->step));
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr, std::clamp(g.impl().state().alpha, 0.0, 1.0));
+  }
   cairo_restore(cr);
   cairo_surface_destroy(surface);
 }
