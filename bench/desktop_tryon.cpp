@@ -1,20 +1,32 @@
 // The whole try-on of one camera frame: detection, the five nails measured on their fingers, their
 // plates found in the picture, the designs painted on them, and the frame turned back into a picture.
 // On the synthetic hand, and on a real photograph scaled to a camera's 1080p frame, whose nails are
-// as large as a hand held at arm's length gives them.
+// as large as a hand held at arm's length gives them. And a live camera frame at the try-on screen,
+// from its delivery to the composed screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "Clip.h"
+#include "kit/capture/CaptureSource.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Queue.h"
+#include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/ScreenFrames.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/views/Window.h"
 #include "support/SyntheticHand.h"
+#include "tryon/camera/VZCameraMainViewController.h"
+#include "tryon/camera/VZCameraViewController.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
+#include "tryon/pipeline/VZTryOnFrameLoop.h"
 
 namespace {
 
@@ -130,5 +142,73 @@ BENCHMARK_CAPTURE(BM_TryOnVideo, hand_008, "resources/samples/hand-008.jpg")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+// One live camera frame at the try-on screen in its window, from its delivery by the camera to the
+// composed screen: the frame pushed by the camera source, its work on the frame queue (detection,
+// the loop, the nails sized on their fingers and painted), the drawing it posts run on the main
+// queue (GL draws the painted nails and its frame is read back) and the whole screen composed as
+// the window shows it (the kept frame, only what changed drawn again). The synthetic hand is in
+// view and the loop locked, so every frame paints its nails. One thread works at a time (the
+// camera's, the main one, the GL one), each on one core.
+void BM_LiveFrameToScreen(benchmark::State& state) {
+  ::setenv("LACQUER_HOME", "/tmp/lacquer-bench/home", 0);
+  ::setenv("LP_NUM_THREADS", "1", 0);  // Mesa's software rasteriser on one core too
+  cv::setNumThreads(1);
+  kit::ScopedManualClock clock;
+  const kit::Size size{double(state.range(0)), double(state.range(1))};
+  auto source = std::make_shared<kit::TestCaptureSource>(size);
+  kit::CaptureDevice::Config camera;
+  camera.position = kit::CaptureDevicePosition::Back;
+  camera.makeSource = [source](kit::Size, kit::Error*) { return source; };
+  kit::CaptureDevice::setDevices({camera});
+  kit::CaptureDevice::setAuthorizationStatusForTests(kit::AuthorizationStatus::Authorized);
+  auto screen = kit::make<VZCameraMainViewController>();
+  screen->init();
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(screen);
+  auto window = kit::make<kit::Window>();
+  window->init();
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  clock.advance(5);  // the opening shutter and the hand outline are gone
+
+  lqtest::SyntheticHand::Params p;
+  p.width = static_cast<int>(size.width);
+  p.height = static_cast<int>(size.height);
+  p.seed = 2;
+  const auto frame = kit::imageFromMat(lqtest::SyntheticHand::generate(p).frame.clone());
+  kit::ScreenFrames frames;
+  double queue = 0, gl = 0, composed = 0;
+  auto deliver = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    source->push(*frame);
+    screen->cameraController()->frameQueue()->waitIdle();
+    const auto t1 = std::chrono::steady_clock::now();
+    kit::RunLoop::main().runPending();
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(frames.draw());
+    const auto t3 = std::chrono::steady_clock::now();
+    queue += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    gl += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    composed += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  };
+  for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 2; ++i) deliver();
+  queue = gl = composed = 0;
+  for (auto _ : state) deliver();
+  const double n = static_cast<double>(state.iterations());
+  // The frame queue's work (delivery, detection, the loop, painting), the drawing on the main
+  // queue (GL and its read-back) and composing the screen.
+  state.counters["queue_ms"] = queue / n;
+  state.counters["gl_ms"] = gl / n;
+  state.counters["screen_ms"] = composed / n;
+  size_t painted = 0;
+  for (const auto& n : screen->lastNails()) painted += n.painted;
+  state.counters["painted_nails"] = static_cast<double>(painted);
+  state.counters["locked"] = screen->frameLoop()->frameLock();
+  screen->cameraController()->stop();
+  window->setHidden(true);
+}
+BENCHMARK(BM_LiveFrameToScreen)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

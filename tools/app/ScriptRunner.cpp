@@ -28,6 +28,8 @@ namespace {
 
 // How much clock time a settle may move on for running animations (transitions, fades).
 constexpr double kAnimationAllowance = 1.0;
+// How long a `frames` step may wait for the camera's frames, in real seconds.
+constexpr double kFramesSeconds = 30.0;
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -115,6 +117,10 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
       char* e = nullptr;
       double n = std::strtod(a.c_str(), &e);
       if (a.empty() || !e || *e != '\0' || !std::isfinite(n) || n < 0) return fail(line, "wait takes seconds");
+    } else if (v == "frames") {
+      char* e = nullptr;
+      const long n = std::strtol(a.c_str(), &e, 10);
+      if (a.empty() || !e || *e != '\0' || n < 1 || n > 1000) return fail(line, "frames takes a count from 1 to 1000");
     } else if (v == "screenshot") {
       if (!validName(a)) return fail(line, "screenshot takes a name of letters, digits, '-', '_' and '.'");
     } else {
@@ -219,6 +225,15 @@ bool ScriptRunner::step(const ScriptStep& s, std::string& why) {
   }
   if (s.verb == "wait") {
     clock_.advance(std::strtod(a.c_str(), nullptr));
+    return true;
+  }
+  if (s.verb == "frames") {
+    // The camera's frames come on real time: the screen takes this many of them.
+    const uint64_t until = kit::CaptureSession::framesTaken() + uint64_t(std::strtol(a.c_str(), nullptr, 10));
+    if (!kit::RunLoop::main().runUntil([&] { return kit::CaptureSession::framesTaken() >= until; }, kFramesSeconds)) {
+      why = "the camera's screen took fewer than " + a + " frames";
+      return false;
+    }
     return true;
   }
   if (s.verb == "expect") {

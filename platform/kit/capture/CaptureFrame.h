@@ -17,6 +17,9 @@ struct CaptureFrame {
 };
 
 // The count behind CaptureSession::framesOwed: one for each frame owed while it is held.
+// Counts a frame whose video-data output's delegate has returned (CaptureSession::framesTaken).
+void noteFrameTaken();
+
 class OwedFrame {
  public:
   OwedFrame();

@@ -87,6 +87,21 @@ int CaptureSession::framesOwed() {
 }
 
 namespace {
+std::atomic<uint64_t>& takenFrames() {
+  static std::atomic<uint64_t> taken{0};
+  return taken;
+}
+}  // namespace
+
+void noteFrameTaken() {
+  takenFrames().fetch_add(1);
+}
+
+uint64_t CaptureSession::framesTaken() {
+  return takenFrames().load();
+}
+
+namespace {
 
 const std::map<std::string, Size>& presets() {
   static const std::map<std::string, Size> p = {

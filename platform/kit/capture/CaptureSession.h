@@ -123,6 +123,10 @@ class CaptureSession : public Object {
   // to a video-data output's queue until its delegate returns. A host that scripts the
   // application waits for none to be owed, as it waits for requests, before it looks at a screen.
   static int framesOwed();
+  // Frames that video-data outputs' delegates have taken (their call returned), across every
+  // session, since the program began: a host that scripts the application lets a camera screen
+  // see a number of frames by counting them.
+  static uint64_t framesTaken();
 
   // Bytes beyond width × 4 at the end of every pixel row (64 by default).
   void setRowPaddingBytes(size_t bytes);

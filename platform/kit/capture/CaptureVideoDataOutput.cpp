@@ -81,6 +81,7 @@ void CaptureVideoDataOutput::frameArrived(const CaptureFrame& frame) {
       pixels.image = imageFromMat(frame.rows);
       auto buffer = CaptureSampleBuffer::withPixels(std::move(pixels));
       delegate->captureOutputDidOutputSampleBuffer(*output, *buffer, *output->connection_);
+      noteFrameTaken();
     }
     output->busy_ = false;
   });
