@@ -5,6 +5,8 @@
 
 #include "kit/controls/AlertView.h"
 #include "kit/core/Make.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Application.h"
 
 namespace devchannel {
 
@@ -44,6 +46,16 @@ void showSheet(const std::string& channel, const std::string& message, const std
     });
   }
   sheet->show();
+}
+
+void returnToApp(const std::string& link, const std::string& sourceApplication) {
+  kit::RunLoop::main().post(
+      [link, sourceApplication] { kit::Application::sharedApplication().injectOpenURL(link, sourceApplication); });
+}
+
+void showShareSheet(const std::string& channel, const std::string& message, std::function<void(Outcome)> done) {
+  showSheet(channel, message, {{"发送", Outcome::Success}, {"发送失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
+            std::move(done));
 }
 
 std::optional<int64_t> fenOfYuan(const std::string& text) {

@@ -48,6 +48,14 @@ using Choice = std::pair<std::string, Outcome>;
 void showSheet(const std::string& channel, const std::string& message, const std::vector<Choice>& choices,
                std::function<void(Outcome)> done);
 
+// The outside application returns to the application through a link, on the next turn of the main
+// loop, as the real one does; the link reaches the application's link entry, which hands it back to
+// its SDK.
+void returnToApp(const std::string& link, const std::string& sourceApplication);
+
+// A share's sheet: the message and the outcome's code of the channel (sent, cancelled, failed).
+void showShareSheet(const std::string& channel, const std::string& message, std::function<void(Outcome)> done);
+
 // The title of a channel's sheet.
 std::string sheetTitle(const std::string& channel);
 

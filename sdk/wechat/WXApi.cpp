@@ -4,9 +4,7 @@
 
 #include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
-#include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
-#include "kit/system/Application.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ void answerThroughLink(const std::string& path, std::shared_ptr<BaseResp> respon
     state().deskLink = link;
     state().deskResponse = std::move(response);
   }
-  kit::RunLoop::main().post([link] { kit::Application::sharedApplication().injectOpenURL(link, "com.tencent.xin"); });
+  devchannel::returnToApp(link, "com.tencent.xin");
 }
 
 std::shared_ptr<BaseResp> payResponse(int errCode) {
@@ -83,7 +81,7 @@ void payAtDesk(const std::shared_ptr<devchannel::Host>& host, const PayReq& req)
     const std::string message =
         order->title + "\n订单号：" + order->orderId + "\n￥" + devchannel::yuanOfFen(order->fen);
     devchannel::showSheet(WXApi::kDeskPayChannel, message,
-                          {{"确认支付", Outcome::Success}, {"支付失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
+                          {{"立即支付", Outcome::Success}, {"支付失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
                           [host, order = *order](Outcome outcome) {
                             if (outcome == Outcome::Cancel) return answerPay(WXErrCodeUserCancel);
                             if (outcome == Outcome::Failure) return answerPay(-1);
@@ -121,13 +119,11 @@ void shareAtDesk(const SendMessageToWXReq& req) {
     if (!req.message->thumbData.empty() || dynamic_cast<const WXImageObject*>(req.message->mediaObject.get()))
       message += "\n[图片]";
   }
-  devchannel::showSheet(
-      WXApi::kDeskChannel, message,
-      {{"发送", Outcome::Success}, {"发送失败", Outcome::Failure}, {"取消", Outcome::Cancel}}, [](Outcome outcome) {
-        auto resp = std::make_shared<SendMessageToWXResp>();
-        resp->errCode = outcome == Outcome::Success ? WXSuccess : outcome == Outcome::Cancel ? WXErrCodeUserCancel : -3;
-        answerThroughLink("platformId=wechat", resp);
-      });
+  devchannel::showShareSheet(WXApi::kDeskChannel, message, [](Outcome outcome) {
+    auto resp = std::make_shared<SendMessageToWXResp>();
+    resp->errCode = outcome == Outcome::Success ? WXSuccess : outcome == Outcome::Cancel ? WXErrCodeUserCancel : -3;
+    answerThroughLink("platformId=wechat", resp);
+  });
 }
 
 // The desktop's sheet of a request, when there is a host and the request is one WeChat shows.

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
@@ -16,6 +17,9 @@ struct WeiboState {
   std::shared_ptr<WBBaseResponse> response;
   std::vector<std::shared_ptr<WBBaseRequest>> sent;
   std::optional<std::string> httpResult;
+  // The answer of the desktop's sheet, waiting for the link that carries it back.
+  std::string deskLink;
+  std::shared_ptr<WBBaseResponse> deskResponse;
 };
 
 WeiboState& state() {
@@ -24,6 +28,30 @@ WeiboState& state() {
 
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("WeiboSDK", op, std::move(args));
+}
+
+// The desktop's sheet of a message sent to Weibo: its text and whether a picture goes with it; the
+// outcome comes back through a link, as Weibo's does (statusCode 0 sent, -1 cancelled, -2 failed).
+void shareAtDesk(const WBSendMessageToWeiboRequest& request) {
+  std::string message = "分享到微博";
+  if (request.message) {
+    if (!request.message->text.empty()) message += "\n" + request.message->text;
+    if (request.message->imageObject) message += "\n[图片]";
+  }
+  devchannel::showShareSheet(WeiboSDK::kDeskChannel, message, [](devchannel::Outcome outcome) {
+    auto response = std::make_shared<WBSendMessageToWeiboResponse>();
+    response->statusCode = outcome == devchannel::Outcome::Success  ? 0
+                           : outcome == devchannel::Outcome::Cancel ? -1
+                                                                    : -2;
+    static int answers = 0;
+    const std::string link = "wbdev://response?id=" + std::to_string(++answers);
+    {
+      std::lock_guard lock(state().mu);
+      state().deskLink = link;
+      state().deskResponse = response;
+    }
+    devchannel::returnToApp(link, "com.sina.weibo");
+  });
 }
 
 }  // namespace
@@ -44,6 +72,17 @@ bool WeiboSDK::handleOpenURL(const std::string& url, const std::shared_ptr<Weibo
   rec("handleOpenURL", {url});
   bool accepts;
   std::shared_ptr<WBBaseResponse> response;
+  {
+    std::lock_guard lock(state().mu);
+    if (state().deskResponse && url == state().deskLink) {
+      response = std::move(state().deskResponse);
+      state().deskLink.clear();
+    }
+  }
+  if (response) {
+    if (delegate) delegate->didReceiveWeiboResponse(*response);
+    return true;
+  }
   {
     std::lock_guard lock(state().mu);
     accepts = state().acceptsURLs;
@@ -69,8 +108,12 @@ bool WeiboSDK::sendRequest(const std::shared_ptr<WBBaseRequest>& request) {
     what = "WBBaseRequest";
   }
   rec("sendRequest", {what});
-  std::lock_guard lock(state().mu);
-  state().sent.push_back(request);
+  {
+    std::lock_guard lock(state().mu);
+    state().sent.push_back(request);
+  }
+  if (auto* m = dynamic_cast<const WBSendMessageToWeiboRequest*>(request.get()); m && devchannel::host())
+    shareAtDesk(*m);
   return true;
 }
 

@@ -67,9 +67,11 @@ class WeiboSDKDelegate {
 
 // Stand-in for the Weibo SDK. Records its calls (class "WeiboSDK"); installation, acceptance of
 // links and the response a link carries are scripted by tests. By default Weibo is not
-// installed and links are not accepted.
+// installed and links are not accepted. With the desktop host, a message sent to Weibo shows Weibo's
+// development sheet, whose outcome comes back through a link as Weibo's does.
 class WeiboSDK {
  public:
+  static constexpr const char* kDeskChannel = "微博";
   static bool registerApp(const std::string& appKey);
   static bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboSDKDelegate>& delegate);
   static bool isWeiboAppInstalled();

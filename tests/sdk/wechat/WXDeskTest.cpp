@@ -70,8 +70,8 @@ TEST_F(WXDesk, APaymentIsSettledBeforeItsSuccessAndEachOutcomeHasItsCode) {
     const char* answer;
     size_t settled;
   } rows[] = {
-      {"确认支付", std::nullopt, "pay 0", 1},
-      {"确认支付", "支付金额与订单不符", "pay -1", 1},
+      {"立即支付", std::nullopt, "pay 0", 1},
+      {"立即支付", "支付金额与订单不符", "pay -1", 1},
       {"取消", std::nullopt, "pay -2", 0},
       {"支付失败", std::nullopt, "pay -1", 0},
   };
