@@ -129,6 +129,9 @@ void KFChatViewController::showConversation() {
   for (const auto& shown : std::vector<std::shared_ptr<kit::View>>(conversationView_->subviews()))
     if (std::dynamic_pointer_cast<kit::Label>(shown)) shown->removeFromSuperview();
   const double width = conversationView_->bounds().size.width;
+  const double visible = conversationView_->bounds().size.height;
+  // The lines sit at the bottom of the list, just above the input bar, the newest last.
+  std::vector<std::shared_ptr<kit::Label>> labels;
   double y = 0;
   for (const auto& line : conversation()) {
     auto label = kit::make<kit::Label>();
@@ -140,11 +143,17 @@ void KFChatViewController::showConversation() {
     label->setText((line.fromUser ? "我：" : "") + line.text);
     const double height = label->sizeThatFits({width, 10000}).height;
     label->setFrame({0, y, width, height});
-    conversationView_->addSubview(label);
+    labels.push_back(label);
     y += height + 10;
   }
-  conversationView_->setContentSize({width, y});
-  const double visible = conversationView_->bounds().size.height;
+  const double top = std::max(0.0, visible - y);
+  for (const auto& label : labels) {
+    kit::Rect frame = label->frame();
+    frame.origin.y += top;
+    label->setFrame(frame);
+    conversationView_->addSubview(label);
+  }
+  conversationView_->setContentSize({width, std::max(y, visible)});
   conversationView_->setContentOffset({0, std::max(0.0, y - visible)});
 }
 

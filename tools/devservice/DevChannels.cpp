@@ -82,11 +82,12 @@ json channelSettle(Call& call) {
   return ok({{"order_id", orderId}, {"pay_party", party}});
 }
 
-// "mapi/dev_service_chat": a customer-service message ("content"); the desk's canned answer.
+// "mapi/dev_service_chat": a customer-service message ("content"); the desk's canned answer, which the
+// customer-service stand-in shows labelled as the development service's automatic answer.
 json serviceChat(Call& call) {
   const std::string text = call.text("content");
   if (text.size() > 2000) throw Fault{code::kBadRequest, "the message is too long", "消息太长"};
-  return ok({{"answer", "【开发环境自动回复】您好，已收到您的消息，客服稍后为您解答。"}});
+  return ok({{"answer", "您好，已收到您的消息，客服稍后为您解答。"}});
 }
 
 }  // namespace
