@@ -74,6 +74,7 @@ void KFChatViewController::viewDidLoad() {
   inputField_->initWithFrame({10, 8, bounds.size.width - 80, kInputBarHeight - 16});
   inputField_->setBorderStyle(kit::TextBorderStyle::RoundedRect);
   inputField_->setPlaceholder("请输入您的问题");
+  inputField_->setDelegate(weakSelf<KFChatViewController>());
   bar->addSubview(inputField_);
   auto send = kit::Button::buttonWithType(kit::ButtonType::Custom);
   send->setFrame({bounds.size.width - 65, 8, 55, kInputBarHeight - 16});
@@ -122,6 +123,12 @@ void KFChatViewController::sendMessage() {
     addLine(false, answer ? "客服（开发环境自动回复）：" + *answer : std::string("发送失败，请稍后再试"));
     if (auto screen = weak.lock()) screen->showConversation();
   });
+}
+
+bool KFChatViewController::textFieldShouldReturn(kit::TextField& field) {
+  sendMessage();
+  field.resignFirstResponder();
+  return false;
 }
 
 void KFChatViewController::showConversation() {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/controls/TextField.h"
 #include "kit/screens/ViewController.h"
 
 namespace kit {
 class Label;
 class ScrollView;
-class TextField;
 }  // namespace kit
 
 // Stand-in for the customer-service SDK's chat with an agent: the agent's greeting, an input bar
@@ -18,9 +18,10 @@ class TextField;
 // whose action runs the block set for it (tests trigger it). Records its calls (class
 // "KFChatViewController"). 发送 sends the typed message: with the desktop host it goes to the
 // development service and the desk's answer is shown under it (or "发送失败" when it could not be
-// sent); without one nothing answers. The conversation is kept for the process's session, so a chat
+// sent); without one nothing answers. The keyboard's return key sends as 发送 does and closes the
+// keyboard. The conversation is kept for the process's session, so a chat
 // opened again shows it.
-class KFChatViewController : public kit::ViewController {
+class KFChatViewController : public kit::ViewController, public kit::TextFieldDelegate {
  public:
   // One line of the conversation.
   struct Line {
@@ -45,6 +46,7 @@ class KFChatViewController : public kit::ViewController {
   std::string shownConversation() const;
   // Sends what the input field holds (the 发送 button); a blank message sends nothing.
   void sendMessage();
+  bool textFieldShouldReturn(kit::TextField& field) override;
   // The session's conversation, oldest first.
   static std::vector<Line> conversation();
 

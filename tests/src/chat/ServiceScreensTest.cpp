@@ -174,7 +174,7 @@ TEST_F(ServiceScreensTest, TheChatSendsAMessageAndKeepsTheConversationForTheSess
       << "the conversation is kept for the session";
   devchannel::setHost(nullptr);
   again->inputField()->setText("在吗");
-  again->sendMessage();
+  EXPECT_FALSE(again->textFieldShouldReturn(*again->inputField())) << "return sends";
   EXPECT_TRUE(again->shownConversation().ends_with("我：在吗")) << "without a host nobody answers";
 }
 
