@@ -15,7 +15,7 @@
 struct VZNailPainter::Memory::Kept {
   int track = 0;
   VZNailPainter::Nail nail;
-  cv::Point2d end, axis;
+  cv::Point2d tip, end, axis;  // the finger's tip as given, its end and line as measured
   double fingerWidth = 0;
   cv::Rect box;
   cv::Mat laid, clip;     // the design laid over the box, and the plate's soft coverage
@@ -655,7 +655,9 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     if (!design || f.axis == cv::Point2d(0, 0)) continue;
     if (!f.ok) f.width = handWidth;
     // A steady finger keeps the nail and plate of the frame before.
-    const bool steady = kept && cv::norm(f.end - kept->end) <= kSteadyShift * kept->fingerWidth &&
+    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
+    const bool steady = kept && cv::norm(tip - kept->tip) <= kSteadyShift * kept->fingerWidth &&
+                        cv::norm(f.end - kept->end) <= kSteadyDrift * kept->fingerWidth &&
                         f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
                         std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
     Nail& n = nails[i];
@@ -677,6 +679,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     const cv::Point2d edge = f.end + f.axis * (kFreeEdgeInset * f.width);
     auto keep = std::make_shared<Memory::Kept>();
     keep->track = fingers[i].track;
+    keep->tip = steady ? kept->tip : tip;
     keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
     cv::Rect box;  // frame pixels
     cv::Mat laid, clip, luma;

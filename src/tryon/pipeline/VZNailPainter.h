@@ -58,9 +58,11 @@ class VZNailPainter {
   ~VZNailPainter();
 
   // What a video's frames keep of the nails painted in the frame before, by track: a steady finger
-  // (its end within kSteadyShift of its width, its line within kSteadyTurn, its width within
-  // kSteadyWidth of the nail as last sized) keeps its nail and plate, so that its outline does not
-  // boil with the noise of the frames; a lost finger's paint fades where it was.
+  // (its tip within kSteadyShift of its width of where it was when its nail was sized, and what is
+  // measured of it now within the measures' own scatter of the nail as sized: its end within
+  // kSteadyDrift widths, its line within kSteadyTurn degrees, its width within kSteadyWidth) keeps
+  // its nail and plate, so that its outline does not boil with the noise of the frames; a lost
+  // finger's paint fades where it was.
   class Memory {
    public:
     Memory();
@@ -72,7 +74,7 @@ class VZNailPainter {
     struct Kept;
     std::vector<std::shared_ptr<Kept>> kept_;
   };
-  static constexpr double kSteadyShift = 0.08, kSteadyTurn = 4, kSteadyWidth = 0.06;
+  static constexpr double kSteadyShift = 0.08, kSteadyDrift = 0.25, kSteadyTurn = 12, kSteadyWidth = 0.2;
 
   // Paints finger i with picture i % 5 into `frame` (BGRA); a finger whose tip lies outside the
   // frame paints nothing. `handMask` is the detector's hand mask
