@@ -27,8 +27,7 @@ json lotto(Call& call) {
     int64_t pages = std::max<int64_t>(1, (total + page.size - 1) / page.size);
     page.index = 1 + (call.ctx.now() / 7) % std::max<int64_t>(1, pages - 1);
   }
-  return ok(rows::posts(call.ctx, "", {}, page, call.userId,
-                        "(SELECT COUNT(*) FROM comments c WHERE c.post_id = p.id) DESC, p.id DESC"));
+  return ok(rows::posts(call.ctx, "", {}, page, call.userId, "p.comment_total DESC, p.id DESC"));
 }
 
 // One entry of the follow feed.
@@ -104,11 +103,10 @@ json banners(Call& call) {
       if (post.is_object()) {
         entry["source_user_id"] = post["user_id"];
         entry["source_user_info"] = rows::userInfo(call.ctx, post["user_id"], call.userId);
-        entry["ext_info"] = {
-            {"belike_num",
-             call.ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ?", {jump.get<int64_t>()})},
-            {"comment_num", call.ctx.store.integer("SELECT COUNT(*) FROM comments WHERE post_id = ? AND deleted = 0",
-                                                   {jump.get<int64_t>()})}};
+        entry["ext_info"] = {{"belike_num", call.ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ?",
+                                                                   {jump.get<int64_t>()})},
+                             {"comment_num", call.ctx.store.integer("SELECT comment_count FROM posts WHERE id = ?",
+                                                                    {jump.get<int64_t>()})}};
       }
     }
     list.push_back(entry);

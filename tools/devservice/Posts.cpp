@@ -103,10 +103,8 @@ PageCounts pageCounts(Context& ctx, const json& posts, std::optional<int64_t> vi
   for (const auto& r :
        ctx.store.rows("SELECT post_id, COUNT(*) AS n FROM likes WHERE post_id IN " + in + " GROUP BY post_id", ids))
     counts.likes[r["post_id"]] = r["n"];
-  for (const auto& r : ctx.store.rows(
-           "SELECT post_id, COUNT(*) AS n FROM comments WHERE deleted = 0 AND post_id IN " + in + " GROUP BY post_id",
-           ids))
-    counts.comments[r["post_id"]] = r["n"];
+  for (const auto& r : ctx.store.rows("SELECT id, comment_count FROM posts WHERE id IN " + in, ids))
+    counts.comments[r["id"]] = r["comment_count"];
   if (viewer) {
     std::vector<Store::Value> values = ids;
     values.emplace_back(*viewer);
@@ -161,8 +159,8 @@ json postCard(Context& ctx, const json& row, std::optional<int64_t> viewer, cons
   };
   int64_t likes =
       counted(counts ? counts->likes : std::map<int64_t, int64_t>{}, "SELECT COUNT(*) FROM likes WHERE post_id = ?");
-  int64_t comments = counted(counts ? counts->comments : std::map<int64_t, int64_t>{},
-                             "SELECT COUNT(*) FROM comments WHERE post_id = ? AND deleted = 0");
+  int64_t comments =
+      counted(counts ? counts->comments : std::map<int64_t, int64_t>{}, "SELECT comment_count FROM posts WHERE id = ?");
   bool liked = counts ? counts->liked.count(id) != 0
                       : viewer && ctx.store.integer("SELECT COUNT(*) FROM likes WHERE post_id = ? AND user_id = ?",
                                                     {id, *viewer}) > 0;
@@ -284,6 +282,14 @@ json comments(Call& call) {
   postRow(call.ctx, postId);
   auto page = call.page(11);
   json list = json::array();
+  // The users of a page, each read once however many of its comments are theirs.
+  std::map<int64_t, json> users;
+  auto user = [&](const json& id) {
+    const int64_t key = lq::convert::integerOf(id).value_or(0);
+    auto it = users.find(key);
+    if (it == users.end()) it = users.emplace(key, rows::userInfo(call.ctx, key, call.userId)).first;
+    return it->second;
+  };
   for (const auto& floor : call.ctx.store.rows(
            "SELECT * FROM comments WHERE post_id = ? AND main_comment_id = id AND deleted = 0 ORDER BY id "
            "LIMIT ? OFFSET ?",
@@ -294,11 +300,11 @@ json comments(Call& call) {
              "SELECT * FROM comments WHERE main_comment_id = ? AND id <> main_comment_id AND deleted = 0 ORDER BY id",
              {floor["id"].get<int64_t>()})) {
       children.push_back({{"comment_info", commentInfo(call.ctx, reply)},
-                          {"user_info", rows::userInfo(call.ctx, reply["user_id"], call.userId)},
-                          {"discuss_user_info", rows::userInfo(call.ctx, reply["discuss_user_id"], call.userId)}});
+                          {"user_info", user(reply["user_id"])},
+                          {"discuss_user_info", user(reply["discuss_user_id"])}});
     }
     info["children"] = children;
-    list.push_back({{"comment_info", info}, {"user_info", rows::userInfo(call.ctx, floor["user_id"], call.userId)}});
+    list.push_back({{"comment_info", info}, {"user_info", user(floor["user_id"])}});
   }
   return ok(list);
 }
@@ -650,6 +656,23 @@ const Part& postsPart() {
       "CREATE INDEX IF NOT EXISTS posts_by_user ON posts (user_id);"
       "CREATE INDEX IF NOT EXISTS follows_by_target ON follows (target_id)",
       seed, [](Context& ctx) {
+        // Each post's counts of comments: all of them ("comment_total", which the popular list
+        // sorts by) and those not deleted ("comment_count", which the cards show). The data file
+        // keeps them itself, whoever writes a comment, and they are counted afresh at start.
+        ctx.store.addColumn("posts", "comment_total", "INTEGER DEFAULT 0");
+        ctx.store.addColumn("posts", "comment_count", "INTEGER DEFAULT 0");
+        ctx.store.exec(
+            "CREATE TRIGGER IF NOT EXISTS comment_counted AFTER INSERT ON comments BEGIN "
+            "UPDATE posts SET comment_total = comment_total + 1, "
+            "comment_count = comment_count + (IFNULL(NEW.deleted, 0) = 0) WHERE id = NEW.post_id; END;"
+            "CREATE TRIGGER IF NOT EXISTS comment_uncounted AFTER DELETE ON comments BEGIN "
+            "UPDATE posts SET comment_total = comment_total - 1, "
+            "comment_count = comment_count - (IFNULL(OLD.deleted, 0) = 0) WHERE id = OLD.post_id; END;"
+            "CREATE TRIGGER IF NOT EXISTS comment_deleted AFTER UPDATE OF deleted ON comments BEGIN "
+            "UPDATE posts SET comment_count = comment_count - (IFNULL(OLD.deleted, 0) = 0) + "
+            "(IFNULL(NEW.deleted, 0) = 0) WHERE id = NEW.post_id; END;"
+            "UPDATE posts SET comment_total = (SELECT COUNT(*) FROM comments c WHERE c.post_id = posts.id), "
+            "comment_count = (SELECT COUNT(*) FROM comments c WHERE c.post_id = posts.id AND c.deleted = 0)");
         ctx.add("mapi/get_post_info", Access::Anyone, detail);
         ctx.add("mapi/get_comments", Access::Anyone, comments);
         ctx.add("mapi/common_like", Access::Anyone, likers);

@@ -522,9 +522,11 @@ bool Server::start(const Options& options) {
   // same port as well, and the system then hands each connection to one of the two: requests would
   // reach a service that knows nothing of their sessions. SO_REUSEADDR alone still lets a service
   // listen again on its port at once after it stopped.
-  http.set_socket_options([](socket_t sock) {
+  socket_t listening = -1;
+  http.set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   int port = options.port > 0 ? (http.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
                               : http.bind_to_any_port("127.0.0.1");
@@ -532,6 +534,9 @@ bool Server::start(const Options& options) {
     impl->error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
     return false;
   }
+  // httplib listens with a queue of five connections: clients arriving together past them waited
+  // a second for the system to take their connection again. The system's own bound instead.
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
   impl->port = port;
   impl->ctx.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
   http.begin();
