@@ -80,9 +80,10 @@ void LocationManager::requestAlwaysAuthorization() {
   LocationDevice::requestAuthorization(LocationAuthorizationStatus::AuthorizedAlways);
 }
 
-void LocationManager::deliver(const std::shared_ptr<Location>& fix) {
+void LocationManager::deliver(const std::shared_ptr<Location>& fix, bool filtered) {
   if (!updating_ || !fix) return;
-  if (location_ && distanceFilter_ >= 0 && !(location_->distanceFromLocation(*fix) > distanceFilter_)) return;
+  if (filtered && location_ && distanceFilter_ >= 0 && !(location_->distanceFromLocation(*fix) > distanceFilter_))
+    return;
   auto previous = std::exchange(location_, fix);
   if (auto d = delegate()) {
     if (!d->didUpdateLocations(*this, {fix})) d->didUpdateToLocation(*this, fix, previous);
@@ -104,8 +105,9 @@ void LocationDevice::startUpdating(const std::shared_ptr<LocationManager>& manag
       if (auto m = weak.lock()) m->fail(locationError(location_error::kDenied));
     });
   } else if (authorized(status) && state().fix) {
+    // Every start reports the current fix first, whatever the distance filter.
     RunLoop::main().post([weak, fix = state().fix] {
-      if (auto m = weak.lock(); m && authorized(state().status)) m->deliver(fix);
+      if (auto m = weak.lock(); m && authorized(state().status)) m->deliver(fix, false);
     });
   }
 }

@@ -59,8 +59,8 @@ class LocationManagerDelegate {
 
 // Delivers the device's position fixes to its delegate on the main loop while updating. A fix
 // reaches it only when it lies farther than the distance filter from the fix it delivered last
-// (the first always). Starting while location is denied or restricted fails with kDenied; while
-// the user has not decided, fixes wait for the answer.
+// (the first always); each start of updating reports the current fix first, filter or not. Starting while location is
+// denied or restricted fails with kDenied; while the user has not decided, fixes wait for the answer.
 class LocationManager : public Object {
  public:
   ~LocationManager() override;
@@ -87,7 +87,8 @@ class LocationManager : public Object {
 
  private:
   friend class LocationDevice;
-  void deliver(const std::shared_ptr<Location>& fix);
+  // The fix, when the manager is updating and (unless `filtered` is false) it passes the filter.
+  void deliver(const std::shared_ptr<Location>& fix, bool filtered = true);
   void fail(const Error& error);
 
   std::weak_ptr<LocationManagerDelegate> delegate_;

@@ -115,6 +115,22 @@ TEST_F(LocationFixture, DistanceFilterPassesOnlyFixesFartherThanItFromTheLastDel
   EXPECT_EQ(listener->previous[1], north(0));
 }
 
+TEST_F(LocationFixture, EachStartReportsTheCurrentFixWhateverTheFilter) {
+  LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus::AuthorizedWhenInUse);
+  manager->setDistanceFilter(1000);
+  LocationDevice::setFixForTests(kStart);
+  turn();
+  manager->startUpdatingLocation();
+  turn();
+  manager->startUpdatingLocation();  // a second screen asks while the first still listens
+  turn();
+  ASSERT_EQ(listener->fixes.size(), 2u) << "the same place, reported to the new start";
+  EXPECT_EQ(listener->fixes[1], kStart);
+  LocationDevice::setFixForTests(north(500));
+  turn();
+  EXPECT_EQ(listener->fixes.size(), 2u) << "a move within the filter is still filtered";
+}
+
 TEST_F(LocationFixture, TheNewerReportIsUsedWhenTheDelegateAnswersIt) {
   LocationDevice::setAuthorizationStatusForTests(LocationAuthorizationStatus::AuthorizedAlways);
   listener->newer = true;
