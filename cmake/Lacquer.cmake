@@ -35,6 +35,17 @@ elseif(LACQUER_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Disk. Every test program links the whole application with the sanitizers: about 400 MB each, 23 GB
+# for the test build. Compressed debug sections (the sanitizers' symbolizer reads them) and, for the
+# AddressSanitizer build, a program at a fixed address (no table of relocations to apply at start)
+# make them a third smaller.
+if(LACQUER_SANITIZER_FLAGS AND (LACQUER_MOLD OR LACQUER_LLD))
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+  if(LACQUER_SANITIZE AND NOT LACQUER_FUZZ)
+    add_link_options(-no-pie)
+  endif()
+endif()
+
 # Sanitizer reports and debuggers' backtraces need functions, files and lines; the full debug
 # information of the variables costs a sixth of the compile time for nothing the tests use.
 if(LACQUER_SANITIZER_FLAGS)
