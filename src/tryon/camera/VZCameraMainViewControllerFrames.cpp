@@ -95,9 +95,18 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
           nails = VZTryOnPipeline::paintNails(*painter, *frame, result.handMask, step.points, step.angles,
                                               step.bases.empty() ? pipeline_->frameLoop()->bottomData() : step.bases);
         auto pictures = VZTryOnPipeline::picturesOf(nails);
+        // The shot's hand-over reads the nails in the order of the detected tips: once locked the
+        // nails are drawn in the order of the fingers' filters, each beside the tip it follows.
+        std::vector<VZNailPainter::Nail> byTip = nails;
+        if (step.sources.size() == nails.size()) {
+          byTip.assign(pipeline_->frameLoop()->positionData().size(), VZNailPainter::Nail{});
+          for (size_t k = 0; k < nails.size(); ++k)
+            if (step.sources[k] >= 0 && static_cast<size_t>(step.sources[k]) < byTip.size())
+              byTip[static_cast<size_t>(step.sources[k])] = nails[k];
+        }
         {
           std::lock_guard<std::mutex> lock(frameMutex_);
-          lastNails_ = std::move(nails);
+          lastNails_ = std::move(byTip);
         }
         // Each drawing block carries its own frame's lists.
         kit::RunLoop::main().post(
