@@ -10,15 +10,16 @@ Writes, below resources/images/ (@2x and @3x):
   address_doorNum 19 x 20; 3tag_reason_nor, 3tag_reason_sel 20 x 20 (the refund reasons' check
   marks: an empty grey ring, a pink disc with a white tick); 3tag_payorder, 3tagOrderListEva,
   3tagOrderListEvaed 82 x 27 (the order list's buttons: pay, a pink key with a white yuan sign;
-  evaluate, a pink-edged key with a pink star; evaluated, a grey-edged key with a grey star); the
+  evaluate, a pink-edged key reading 评价; evaluated, a grey-edged key reading 已评价); the
   booking result's step marks statusHasDone, statusUnDone 14 x 14, its tip mark pay_success_tips
   12 x 12, the lower lace of its information block orderResultLaceBottom 375 x 10 and the add-item
   badge add_order 23 x 15; the finished-refund badge finish 112 x 26 (a pink-edged pill with a
   pink disc holding a white tick and three short bars standing for its words).
-Only the standard library is used (PNG through zlib), so the output is the same everywhere.
+Only the standard library is used (PNG through zlib), and pango-view for the words of the two
+evaluation keys.
 Run: python3 tools/art/order.py [resources-folder]
 """
-from png import coverage, resources_root, rounded, write_scaled
+from png import coverage, resources_root, rounded, text_mask, write_scaled
 
 ROOT = resources_root()
 WHITE = (255, 255, 255)
@@ -129,29 +130,6 @@ def segment(x, y, ax, ay, bx, by, width):
     return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= width * width
 
 
-def star(cx, cy, r):
-    """The inside test of a five-pointed star of outer radius r."""
-    import math
-    points = []
-    for k in range(10):
-        a = -math.pi / 2 + k * math.pi / 5
-        rr = r if k % 2 == 0 else r * 0.45
-        points.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-
-    def inside(x, y):
-        hit = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                hit = not hit
-            j = i
-        return hit
-
-    return inside
-
-
 def list_button(kind):
     """The order list's state keys, 82 x 27."""
     key = rounded(82, 27, 4)
@@ -161,8 +139,23 @@ def list_button(kind):
                              or segment(x, y, 41, 13, 41, 22, 1.1) or segment(x, y, 36, 14.5, 46, 14.5, 0.9)
                              or segment(x, y, 36, 18, 46, 18, 0.9))
         return painter([(key, PINK), (yuan, WHITE)], 82, 27)
+    # Evaluate: a pink-edged key reading 评价; evaluated: a grey-edged key reading 已评价.
     colour = PINK if kind == "evaluate" else (190, 190, 190)
-    return painter([(key, colour), (inner, WHITE), (star(41, 14, 8), colour)], 82, 27)
+    ink = PINK if kind == "evaluate" else (153, 153, 153)
+    keys = painter([(key, colour), (inner, WHITE)], 82, 27)
+    words = "评价" if kind == "evaluate" else "已评价"
+
+    def make(s):
+        base, mark = keys(s), text_mask(words, 13, s)
+
+        def pixel(x, y):
+            r, g, b, a = base(x, y)
+            c = mark(x - 41 * s, y - 13.5 * s)
+            return (ink[0] * c + r * (1 - c), ink[1] * c + g * (1 - c), ink[2] * c + b * (1 - c), a)
+
+        return pixel
+
+    return make
 
 
 def address_icon(kind):
