@@ -11,13 +11,14 @@ Writes, below resources/images/:
   3tagStar                  6 x 6 pt   red required-field star of a form row (@2x, @3x)
   balance_help_4@2x, _5@2x, _6@2x, _6+@3x   help overlay of the balance, one per screen size
   scan_help_4@2x, _5@2x, _6@2x, _6+@3x      help overlay of scanning, one per screen size
-Only the standard library is used (PNG through zlib), so the output is the same everywhere.
+                                            (the Me page dimmed but for the entry, with its words)
+Only the standard library is used (PNG through zlib), and pango-view for the overlays' words.
 Run: python3 tools/art/controls.py [resources-folder]
 """
 import math
 import os
 
-from png import coverage, resources_root, write_png
+from png import coverage, resources_root, text_mask, write_png
 
 ROOT = resources_root()
 PINK = (255, 71, 112)
@@ -88,22 +89,58 @@ def star(s):
     return lambda x, y: (*PINK, 255 * coverage(inside, x, y))
 
 
+# What each help overlay explains, where that entry sits on the Me page (points; its header is
+# 237 high, the balance row lies under it, the scan button at the bar's right) and its words.
+HELP = {
+    "balance": ("我的余额", ["充值卡充值、退款都会存入余额，", "付款时可以直接用余额支付"]),
+    "scan": ("扫一扫", ["扫好友的二维码名片加关注，", "扫店铺的支付码直接付款"]),
+}
+
+
 def help_picture(w, h, scale, kind):
-    """A dimmed screen with a white rounded card and a pink ring where the feature lives."""
+    """The screen dimmed but for the entry the overlay explains, ringed in pink, and a white card
+    with its name and what it does, joined to the entry by a pink pointer."""
     s = scale
-    card = rounded(w * 0.12, h * 0.42, w * 0.88, h * 0.62, 8 * s)
-    cx, cy = (w * 0.8, h * 0.2) if kind == "balance" else (w * 0.5, h * 0.25)
-    ring_r, ring_w = 40 * s, 3 * s
-    bar_y0, bar_y1 = h * 0.47, h * 0.57
+    W = w / s
+    title, lines = HELP[kind]
+    if kind == "balance":
+        spot = rounded(6 * s, 249 * s, (W - 6) * s, 291 * s, 8 * s)
+        ring = rounded(3 * s, 246 * s, (W - 3) * s, 294 * s, 11 * s)
+        tip_x, tip_y, card_y = 0.5 * W, 294, 330
+    else:
+        cx, cy = (W - 25) * s, 42 * s
+        spot = lambda x, y: math.hypot(x - cx, y - cy) <= 22 * s
+        ring = lambda x, y: math.hypot(x - cx, y - cy) <= 25 * s
+        tip_x, tip_y, card_y = W - 25, 67, 110
+    card_h = 40 + 24 * len(lines) + 34
+    card = rounded(28 * s, card_y * s, (W - 28) * s, (card_y + card_h) * s, 10 * s)
+    words = [(text_mask(title, 17, s), W / 2, card_y + 26, PINK)]
+    words += [(text_mask(t, 13, s), W / 2, card_y + 56 + 24 * k, (102, 102, 102)) for k, t in enumerate(lines)]
+    words.append((text_mask("点击任意处关闭", 11, s), W / 2, card_y + card_h - 18, (170, 170, 170)))
+    # The pointer: from the card's top edge up to the ring, with a head at the ring.
+    foot_x = min(max(tip_x, 40), W - 40)
+
+    def pointer(x, y):
+        u, v = x / s, y / s
+        if not (tip_y <= v <= card_y):
+            return False
+        t = (v - tip_y) / max(card_y - tip_y, 1)
+        mid = tip_x + (foot_x - tip_x) * t
+        head = v - tip_y < 10 and abs(u - mid) <= (v - tip_y) * 0.6
+        return abs(u - mid) <= 1.2 or head
 
     def pixel(x, y):
-        d = math.hypot(x - cx, y - cy)
-        if abs(d - ring_r) <= ring_w:
-            return (*PINK, 255)
         if card(x, y):
-            if w * 0.2 <= x <= w * 0.8 and bar_y0 <= y <= bar_y1 and int((y - bar_y0) / (8 * s)) % 2 == 0:
-                return (200, 200, 200, 255)
-            return (255, 255, 255, 255)
+            out = (255, 255, 255)
+            for mask, tx, ty, colour in words:
+                c = mask(x - tx * s, y - ty * s)
+                if c > 0:
+                    out = tuple(colour[i] * c + out[i] * (1 - c) for i in range(3))
+            return (*out, 255)
+        if spot(x, y):
+            return (0, 0, 0, 0)
+        if ring(x, y) or coverage(pointer, x, y, 2) > 0.5:
+            return (*PINK, 255)
         return (0, 0, 0, 170)
     return pixel
 
