@@ -3,19 +3,56 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace devservice {
 
 namespace {
+// Statements kept prepared per connection at most (texts past them are prepared each time).
+constexpr size_t kKeptStatements = 256;
+}  // namespace
+
+// The prepared statements of a connection by their text; a statement is taken out while it runs
+// and put back after.
+struct Store::Statements {
+  std::unordered_map<std::string, sqlite3_stmt*> idle;
+  ~Statements() {
+    for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
+  }
+};
+
+Store::Connection Store::opened(sqlite3* db) {
+  return Connection{db, new Statements};
+}
+
+void Store::closeConnection(Connection& c) {
+  delete c.statements;  // finalizes them, before the connection closes
+  c.statements = nullptr;
+  if (c.db) sqlite3_close(c.db);
+  c.db = nullptr;
+}
+
+namespace {
+// A statement of a connection's cache (or prepared for this query alone), reset and given back
+// when the query ends, however it ends.
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
+  std::unordered_map<std::string, sqlite3_stmt*>* idle = nullptr;
+  std::string sql;
+  ~Statement() {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idle && idle->size() < kKeptStatements && idle->emplace(sql, stmt).second) return;
+    sqlite3_finalize(stmt);
+  }
 };
 
 // Read connections kept at most; more readers at once wait for the writer's connection.
 constexpr size_t kReaders = 8;
 
-nlohmann::json collect(sqlite3* db, const std::string& sql, const std::vector<Store::Value>& values, bool firstOnly);
+nlohmann::json collect(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>* idle, const std::string& sql,
+                       const std::vector<Store::Value>& values, bool firstOnly);
 
 void bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Store::Value>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
@@ -53,6 +90,7 @@ bool Store::open(const std::string& path) {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
+  statements_ = new Statements;
   path_ = path;
   try {
     execLocked("PRAGMA journal_mode=WAL");
@@ -63,8 +101,10 @@ bool Store::open(const std::string& path) {
     execLocked("PRAGMA foreign_keys=ON");
   } catch (const std::exception& e) {
     error_ = e.what();
-    sqlite3_close(db_);
+    Connection writer{db_, statements_};
+    closeConnection(writer);
     db_ = nullptr;
+    statements_ = nullptr;
     return false;
   }
   return true;
@@ -74,12 +114,14 @@ void Store::close() {
   std::lock_guard lock(mu_);
   {
     std::lock_guard readersLock(readersMu_);
-    for (sqlite3* r : readers_) sqlite3_close(r);
+    for (Connection& r : readers_) closeConnection(r);
     readers_.clear();
     readersOpen_ = 0;
   }
-  if (db_) sqlite3_close(db_);
+  Connection writer{db_, statements_};
+  closeConnection(writer);
   db_ = nullptr;
+  statements_ = nullptr;
 }
 
 void Store::execLocked(const std::string& sql) {
@@ -107,49 +149,60 @@ void Store::exec(const std::string& sql, const std::vector<Value>& values) {
 nlohmann::json Store::query(const std::string& sql, const std::vector<Value>& values, bool firstOnly) {
   std::lock_guard lock(mu_);
   if (!db_) throw std::runtime_error("the data file is closed");
-  return collect(db_, sql, values, firstOnly);
+  return collect(db_, statements_ ? &statements_->idle : nullptr, sql, values, firstOnly);
 }
 
 // A read on an idle read connection (one is opened while fewer than kReaders are); inside a
 // transaction, or when none can be had, on the writer's connection.
 nlohmann::json Store::read(const std::string& sql, const std::vector<Value>& values, bool firstOnly) {
   if (inTransaction()) return query(sql, values, firstOnly);
-  sqlite3* reader = nullptr;
+  Connection reader;
   {
     std::lock_guard lock(readersMu_);
     if (!readers_.empty()) {
       reader = readers_.back();
       readers_.pop_back();
     } else if (readersOpen_ < kReaders && !path_.empty()) {
-      if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(reader, 2000);
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        reader = opened(db);
         ++readersOpen_;
       } else {
-        sqlite3_close(reader);
-        reader = nullptr;
+        sqlite3_close(db);
       }
     }
   }
-  if (!reader) return query(sql, values, firstOnly);
+  if (!reader.db) return query(sql, values, firstOnly);
   struct Return {
     Store& store;
-    sqlite3* reader;
+    Connection reader;
     ~Return() {
       std::lock_guard lock(store.readersMu_);
       if (store.readersOpen_ == 0) {
-        sqlite3_close(reader);  // the store was closed meanwhile
+        closeConnection(reader);  // the store was closed meanwhile
       } else {
         store.readers_.push_back(reader);
       }
     }
   } giveBack{*this, reader};
-  return collect(reader, sql, values, firstOnly);
+  return collect(reader.db, &reader.statements->idle, sql, values, firstOnly);
 }
 
 namespace {
-nlohmann::json collect(sqlite3* db, const std::string& sql, const std::vector<Store::Value>& values, bool firstOnly) {
+nlohmann::json collect(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>* idle, const std::string& sql,
+                       const std::vector<Store::Value>& values, bool firstOnly) {
   Statement s;
-  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
+  if (idle) {
+    auto it = idle->find(sql);
+    if (it != idle->end()) {
+      s.stmt = it->second;
+      idle->erase(it);
+    }
+    s.idle = idle;
+    s.sql = sql;
+  }
+  if (!s.stmt && sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
   bind(db, s.stmt, values);
   nlohmann::json out = nlohmann::json::array();

@@ -82,13 +82,23 @@ class Store {
   // True on the thread that runs a transaction: its reads must see its own writes.
   bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
+  // The statements prepared on one connection, kept for its next queries of the same text.
+  struct Statements;
+  struct Connection {
+    sqlite3* db = nullptr;
+    Statements* statements = nullptr;
+  };
+  static Connection opened(sqlite3* db);
+  static void closeConnection(Connection& c);
+
   std::recursive_mutex mu_;
   sqlite3* db_ = nullptr;
+  Statements* statements_ = nullptr;  // the writer's
   std::string path_;
   std::string error_;
   std::atomic<std::thread::id> transactionThread_{};
   std::mutex readersMu_;
-  std::vector<sqlite3*> readers_;  // idle read connections
+  std::vector<Connection> readers_;  // idle read connections
   size_t readersOpen_ = 0;
 };
 
