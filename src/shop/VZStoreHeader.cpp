@@ -122,6 +122,8 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   fansLabel_->initWithFrame({});
   fansLabel_->setFont(vzfont::appFont(12));
   fansLabel_->setBackgroundColor(kit::Color::clearColor());
+  fansLabel_->setShadowColor(kit::Color{0, 0, 0, 0.2});
+  fansLabel_->setShadowOffset({1, 1});
   fansLabel_->setUserInteractionEnabled(true);
   auto fansTap = kit::make<kit::TapGestureRecognizer>();
   fansTap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
@@ -316,7 +318,8 @@ void VZStoreHeader::showFans(const std::shared_ptr<VZShopProfileItem>& item) {
 
 kit::AttributedString VZStoreHeader::getTextWithSuffix(const std::string& suffix, const std::string& text) {
   kit::AttributedString result(text, kit::TextAttributes{.foregroundColor = colorWithHex(0xFF4770)});
-  result.append(kit::AttributedString(suffix, kit::TextAttributes{.foregroundColor = colorWithHex(0xACACAC)}));
+  // White with the name's shadow: a light grey vanished on a light cover photo.
+  result.append(kit::AttributedString(suffix, kit::TextAttributes{.foregroundColor = colorWithHex(0xFFFFFF)}));
   return result;
 }
 
