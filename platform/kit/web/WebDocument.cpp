@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/core/Limits.h"
@@ -126,6 +127,17 @@ std::pair<int, int> ascentAndDescent(PangoContext* pango, const PangoFontDescrip
   return it->second;
 }
 
+// The widths of words measured in a face at a size, kept for the thread's pages (as a browser
+// keeps its shaped words): pages of one site use the same faces and words. A face's words are
+// forgotten once it has 50,000.
+std::unordered_map<std::string, int>& measuredWords(const PangoFontDescription* description) {
+  thread_local std::map<std::string, std::unordered_map<std::string, int>> words;
+  char* name = pango_font_description_to_string(description);
+  auto& measured = words[name];
+  g_free(name);
+  return measured;
+}
+
 // Whether the page has CJK text: characters from U+3000 to U+9FFF (three bytes in UTF-8 led by
 // 0xE3 to 0xE9), or full-width forms (led by 0xEF 0xBC or 0xEF 0xBD).
 bool hasCJKText(std::string_view html) {
@@ -142,7 +154,7 @@ bool breaksAtSpaceOnly(std::string_view text) {
 
 struct PageFont {
   PangoFontDescription* description = nullptr;
-  std::map<std::string, int, std::less<>> widths;  // measured words
+  std::unordered_map<std::string, int>* widths = nullptr;  // measured words of the face and size
   unsigned decoration = 0;
   int ascent = 0;
   int height = 0;
@@ -395,6 +407,7 @@ class PageContainer : public litehtml::document_container {
                                      italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(f->description, std::clamp(size, 1, 2000) * double(PANGO_SCALE));
     f->decoration = decoration;
+    f->widths = &measuredWords(f->description);
     auto [ascent, descent] = ascentAndDescent(pango, f->description, metricsLanguage);
     f->ascent = ascent;
     f->height = ascent + descent;
@@ -488,13 +501,14 @@ class PageContainer : public litehtml::document_container {
     auto* f = reinterpret_cast<PageFont*>(h);
     if (!f || !text) return 0;
     std::string_view word(text);
-    if (auto it = f->widths.find(word); it != f->widths.end()) return it->second;
+    if (auto it = f->widths->find(std::string(word)); it != f->widths->end()) return it->second;
     PangoLayout* l = layoutFor(text, *f);
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
     g_object_unref(l);
     int width = int(std::lround(logical.width / double(PANGO_SCALE)));
-    if (word.size() <= 64) f->widths.emplace(word, width);
+    if (f->widths->size() >= 50000) f->widths->clear();
+    if (word.size() <= 64) f->widths->emplace(word, width);
     return width;
   }
 
