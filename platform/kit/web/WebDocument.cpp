@@ -221,58 +221,12 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
   return own + deepest;
 }
 
-bool inFlowBlock(const litehtml::element::ptr& el) {
-  const auto display = el->get_display();
-  const auto position = el->get_element_position();
-  return el->get_float() == litehtml::float_none && position != litehtml::element_position_absolute &&
-         position != litehtml::element_position_fixed &&
-         (display == litehtml::display_block || display == litehtml::display_list_item ||
-          display == litehtml::display_table);
-}
-
-// A block whose height is its content's.
-bool growsWithContent(const litehtml::element::ptr& el) {
-  const auto display = el->get_display();
-  return (display == litehtml::display_block || display == litehtml::display_list_item) &&
-         el->get_float() == litehtml::float_none && el->get_css_height().is_predefined();
-}
-
-// The engine joins a first child's top margin with its box's only one level deep: deeper, the
-// child's margin stays inside the box as space. Takes such space out of `box` (moving its content
-// up) and returns how much shorter the box became and the margin that passes through its top.
-std::pair<int, int> liftFirstMargin(const litehtml::element::ptr& box, int depth) {
-  if (depth > limits::kPageDepth + 8 || !growsWithContent(box) || box->padding_top() != 0 || box->border_top() != 0)
-    return {0, 0};
-  size_t at = 0;
-  litehtml::element::ptr first;
-  for (const size_t n = box->get_children_count(); at < n && !first; ++at) {
-    auto c = box->get_child(int(at));
-    if (c && c->get_display() != litehtml::display_none && !c->is_white_space() && !c->is_comment()) first = c;
-  }
-  if (!first || !inFlowBlock(first) || first->margin_top() < 0) return {0, 0};
-  auto [removed, passing] = liftFirstMargin(first, depth + 1);
-  passing = std::max(passing, first->margin_top());
-  const int top = first->get_position().y - first->padding_top() - first->border_top();
-  if (top > passing) passing = 0;  // something else makes the space: the margin does not pass
-  const int offset = top > 0 && top <= passing ? top : 0;
-  for (size_t i = at - 1, n = box->get_children_count(); i < n; ++i) {
-    auto c = box->get_child(int(i));
-    if (c && c->get_element_position() != litehtml::element_position_absolute &&
-        c->get_element_position() != litehtml::element_position_fixed)
-      c->get_position().y -= offset + (i + 1 > at ? removed : 0);
-  }
-  removed += offset;
-  auto& b = box->get_position();
-  b.height = std::max(0, b.height - removed);
-  return {removed, passing};
-}
-
 // The engine joins the vertical margins of two blocks that follow each other only when the first
 // could also join its margin with its last child's, that is without a bottom padding or border,
 // and it takes a block's top margin before the first child's margin has joined it; a browser
-// joins them always, with the margins that pass through the later block's top. Wherever the
-// engine added the margins, moves the later block (and what follows it) to where the largest of
-// them puts it, from the innermost boxes out, and returns how much shorter `el` became.
+// joins them always. Wherever the engine added both margins, moves the later block (and what
+// follows it) up by the smaller one, from the innermost boxes out, and returns how much shorter
+// `el` became.
 int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   if (depth > limits::kPageDepth + 8) return 0;
   int shift = 0;
@@ -284,17 +238,20 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
     if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
     const int shrunk = joinSiblingMargins(child, depth + 1);
     child->get_position().y -= shift;
-    if (inFlowBlock(child)) {
-      const int above = previous ? previous->margin_bottom() : -1, below = child->margin_top();
-      if (previous && above >= 0 && below >= 0 && child->get_clear() == litehtml::clear_none) {
+    const auto display = child->get_display();
+    const bool block = child->get_float() == litehtml::float_none &&
+                       (display == litehtml::display_block || display == litehtml::display_list_item ||
+                        display == litehtml::display_table);
+    if (block) {
+      const int above = previous ? previous->margin_bottom() : 0, below = child->margin_top();
+      if (previous && above > 0 && below > 0 && child->get_clear() == litehtml::clear_none) {
         const auto& p = previous->get_position();
         const int gap = (child->get_position().y - child->padding_top() - child->border_top()) -
                         (p.y + p.height + previous->padding_bottom() + previous->border_bottom());
-        if (gap == above + below || gap == std::max(above, below)) {
-          const auto [removed, passing] = liftFirstMargin(child, depth + 1);
-          const int join = gap - std::max({above, below, passing});
+        if (gap >= above + below) {
+          const int join = std::min(above, below);
           child->get_position().y -= join;
-          shift += join + removed;
+          shift += join;
         }
       }
       previous = child;
@@ -303,7 +260,10 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
       previous = nullptr;
     }
   }
-  if (!growsWithContent(el) || shift == 0) return 0;
+  const auto display = el->get_display();
+  const bool grows = (display == litehtml::display_block || display == litehtml::display_list_item) &&
+                     el->get_float() == litehtml::float_none && el->get_css_height().is_predefined();
+  if (!grows || shift <= 0) return 0;
   auto& box = el->get_position();
   const int shorter = std::min(shift, box.height);
   box.height -= shorter;
