@@ -39,6 +39,8 @@ void PhotoBrowser::loadView() {
 
 void PhotoBrowser::viewDidLoad() {
   kit::ViewController::viewDidLoad();
+  // The pages fill the screen under the bars: their scroll view takes no insets for them.
+  setAutomaticallyAdjustsScrollViewInsets(false);
   auto bounds = view()->bounds();
   pagingView_ = kit::make<kit::ScrollView>();
   pagingView_->initWithFrame({{-kPageGap / 2, 0}, {bounds.size.width + kPageGap, bounds.size.height}});

@@ -10,7 +10,6 @@
 #include "kit/core/Notification.h"
 #include "kit/graphics/Color.h"
 #include "kit/lists/TableViewCell.h"
-#include "kit/screens/NavigationController.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
@@ -125,10 +124,8 @@ void RCConversationViewController::layoutInputBar() {
   const kit::Rect bounds = view()->bounds();
   const double barTop = bounds.size.height - keyboardCover_ - kInputBarHeight;
   inputBar_->setFrame({0, barTop, bounds.size.width, kInputBarHeight});
-  // The messages start below a shown navigation bar: the page's view runs under it.
-  auto nav = navigationController();
-  const double top = nav && !nav->isNavigationBarHidden() ? 64 : 0;
-  table_->setFrame({0, top, bounds.size.width, std::max(0.0, barTop - top)});
+  // The messages run under a shown navigation bar; the platform insets the list for it.
+  table_->setFrame({0, 0, bounds.size.width, std::max(0.0, barTop)});
   constexpr double kSendWidth = 60;
   input_->setFrame({kMargin, 8, bounds.size.width - 3 * kMargin - kSendWidth, kInputBarHeight - 16});
   send_->setFrame({bounds.size.width - kMargin - kSendWidth, 8, kSendWidth, kInputBarHeight - 16});

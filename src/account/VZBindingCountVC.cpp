@@ -58,7 +58,6 @@ void VZBindingCountVC::viewDidLoad() {
   bindingTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(self<VZBindingCountVC>()));
   bindingTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(self<VZBindingCountVC>()));
   view()->addSubview(bindingTableView_);
-  bindingTableView_->setContentOffset({0, -64});
   getUserInfo();
 }
 

@@ -43,7 +43,6 @@ void VZDynamicPasswordVC::viewDidLoad() {
   scrollView_ = kit::make<VScrollView>();
   scrollView_->initWithFrame({0, 0, size.width, size.height});
   if (kit::Device::current().systemVersionNumber() < 7) scrollView_->setContentInset({22, 0, 0, 0});
-  scrollView_->setContentOffset({0, -scrollView_->contentInset().top});
   view()->addSubview(scrollView_);
 
   getVerCodeView_ = kit::make<VZGetVerCodeView>();

@@ -31,8 +31,6 @@ void VZLoginBaseController::viewDidLoad() {
   loginScroll_->setDelaysContentTouches(false);
   loginScroll_->setCanCancelContentTouches(true);
   loginScroll_->setContentSize({size.width, size.height + 5});
-  // At rest the form starts below the reserved top.
-  loginScroll_->setContentOffset({0, -loginScroll_->contentInset().top});
   view()->addSubview(loginScroll_);
 }
 

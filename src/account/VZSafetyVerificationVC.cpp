@@ -57,7 +57,6 @@ void VZSafetyVerificationVC::viewDidLoad() {
   contentScrollView_ = kit::make<kit::ScrollView>();
   contentScrollView_->initWithFrame({0, 0, w, h});
   contentScrollView_->setContentInset({64, 0, 0, 0});
-  contentScrollView_->setContentOffset({0, -64});
   view()->addSubview(contentScrollView_);
 
   hintLabel_ = kit::make<kit::Label>();

@@ -54,8 +54,6 @@ void VZApproveNailerInfoVC::viewDidLoad() {
   backScrollView_->setBackgroundColor(kit::Color::clearColor());
   const double inset = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
   backScrollView_->setContentInset({inset, 0, 0, 0});
-  // The rows start below the navigation bar, not under it.
-  backScrollView_->setContentOffset({0, -inset});
   view()->addSubview(backScrollView_);
 
   std::weak_ptr<VZApproveNailerInfoVC> weak = weakSelf<VZApproveNailerInfoVC>();

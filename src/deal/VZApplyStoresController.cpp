@@ -33,7 +33,6 @@ void VZApplyStoresController::viewDidLoad() {
   // The rows start under the status and navigation bars, as the platform insets a screen's table.
   if (seventhOrLater) {
     tableView()->setContentInset({64, 0, 0, 0});
-    tableView()->setContentOffset({0, -64});
   }
   tableView()->setRowHeight(90);
 }

@@ -57,14 +57,11 @@ void VZGetGrouponController::createTableViewHeader() {
   if (!table) return;
   if (kit::Device::current().systemVersionNumber() >= 7) {
     table->setContentInset({91, 0, 40, 0});
-    // The list starts at its top, below the navigation and selection bars.
-    table->setContentOffset({0, -91});
     auto header = kit::make<kit::View>();
     header->initWithFrame({0, 0, table->bounds().width(), 13});
     table->setTableHeaderView(header);
   } else {
     table->setContentInset({40, 0, 40, 0});
-    table->setContentOffset({0, -40});
     auto frame = table->frame();
     frame.size.height = view()->bounds().height() - (headV() ? headV()->frame().size.height : 0);
     table->setFrame(frame);

@@ -143,9 +143,6 @@ void VZVoucherController::setVoucherMy() {
   }
   getStoreScore();
   reloadmyView();
-  // The order opens at its top, below the navigation bar that the scroll area's inset reserves
-  // (the deal's cover, by contrast, lies under the bar).
-  baseScro_->setContentOffset({0, -baseScro_->contentInset().top});
 }
 
 void VZVoucherController::showPayButton() {

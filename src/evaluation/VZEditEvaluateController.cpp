@@ -98,7 +98,6 @@ void VZEditEvaluateController::viewDidLoad() {
   if (modernSystem()) {
     // The content starts below the navigation bar.
     conScrol_->setContentInset({64, 0, 0, 0});
-    conScrol_->setContentOffset({0, -64});
   }
   conScrol_->setDelegate(std::weak_ptr<kit::ScrollViewDelegate>(self<VZEditEvaluateController>()));
   view()->addSubview(conScrol_);

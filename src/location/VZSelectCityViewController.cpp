@@ -77,7 +77,6 @@ void VZSelectCityViewController::viewDidLoad() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     table->setFrame({0, 0, size.width, kit::Screen::main().bounds().size.height});
     table->setContentInset({64, 0, 0, 0});
-    table->setContentOffset({0, -64});
     table->setSectionIndexBackgroundColor(kit::Color::white(1, 0.6));
   } else {
     table->setFrame({0, 44, size.width, size.height - 44});

@@ -110,8 +110,6 @@ void VZPersonialInfoController::viewDidLoad() {
   if (vzme::systemSevenOrLater()) {
     backScrollView_->initWithFrame({0, 0, size.width, size.height});
     backScrollView_->setContentInset({64, 0, 0, 0});
-    // The platform adjusts no insets: the content starts below the bar.
-    backScrollView_->setContentOffset({0, -64});
   } else {
     backScrollView_->initWithFrame({0, 44, size.width, size.height - 64});
   }

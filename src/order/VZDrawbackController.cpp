@@ -166,7 +166,6 @@ void VZDrawbackController::viewDidLoad() {
       kit::ControlEventTouchUpInside);
   baseScroView_->addSubview(confirmButton_);
   baseScroView_->setContentSize({width, confirmButton_->frame().maxY() + 9});
-  baseScroView_->setContentOffset({0, -baseScroView_->contentInset().top});
 
   // "完成" over the keyboard of the quantity field.
   toolView_ = kit::make<kit::View>();

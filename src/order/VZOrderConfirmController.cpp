@@ -156,8 +156,6 @@ void VZOrderConfirmController::viewDidLoad() {
   // A new order that came without a red packet may take one here.
   if (!rePay_ && !userRed_) buildRedRow(width);
   layoutForm();
-  // The content starts below the navigation bar that the scroll view's inset reserves.
-  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 
   payView_ = kit::make<::payView>();
   payView_->initWithFrame({0, seventhOrLater ? usable - 53 : usable, width, 53}, "确认支付",

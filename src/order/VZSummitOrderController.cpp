@@ -139,8 +139,6 @@ void VZSummitOrderController::viewDidLoad() {
   payView_->totalLabel()->setText("￥" + price);
   view()->addSubview(payView_);
   conScrol_->setContentSize({width, numberView_->frame().maxY() + 60});
-  // The content starts below the navigation bar that the scroll area's inset reserves.
-  conScrol_->setContentOffset({0, -conScrol_->contentInset().top});
 
   uploadView();
   kit::NotificationCenter::defaultCenter().addObserver(

@@ -71,7 +71,6 @@ void VZVoucherShotVC::viewDidLoad() {
   backScrollView_->initWithFrame({0, barOverContent ? 0.0 : 44.0, view()->bounds().size.width, screen.height});
   if (barOverContent) {
     backScrollView_->setContentInset({64, 0, 0, 0});
-    backScrollView_->setContentOffset({0, -64});
   }
   backScrollView_->setShowsVerticalScrollIndicator(false);
   backScrollView_->setShowsHorizontalScrollIndicator(false);

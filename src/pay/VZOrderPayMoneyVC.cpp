@@ -177,8 +177,6 @@ void VZOrderPayMoneyVC::setOrderPayView() {
   payMoneyTableViw_->setSeparatorColor(colorWithHex(0xDFDFDF));
   payMoneyTableViw_->setSeparatorInset({0, 1, 0, 1});
   payMoneyTableViw_->setContentInset({kStripHeight, 0, kBottomInset, 0});
-  // The rows start below the strip that covers the top of the table.
-  payMoneyTableViw_->setContentOffset({0, -kStripHeight});
   payMoneyTableViw_->registerClass<VZOrderPayMoneyCell>(kInfoIdentifier);
   payMoneyTableViw_->registerClass<VZPayTypeCell>(kPayIdentifier);
   payMoneyTableViw_->setDataSource(weakSelf<VZOrderPayMoneyVC>());

@@ -89,8 +89,6 @@ void VZPayResultController::showView() {
     setFailedView();
     showErrorTip(*this, errcode_);
   }
-  // The picture opens below the navigation bar that the scroll area's inset reserves.
-  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 }
 
 void VZPayResultController::setSuccessView() {

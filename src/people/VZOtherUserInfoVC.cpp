@@ -62,8 +62,6 @@ void VZOtherUserInfoVC::viewDidLoad() {
   if (isSystem7OrLater()) {
     backScrollView_->initWithFrame({0, 0, screen.width, screen.height});
     backScrollView_->setContentInset({64, 0, 0, 0});
-    // The platform adjusts no offset for the inset: the blocks start below the bar.
-    backScrollView_->setContentOffset({0, -64});
   } else {
     backScrollView_->initWithFrame({0, 44, screen.width, screen.height - 44});
   }

@@ -24,8 +24,14 @@ void VZUserFollowListVC::viewDidLoad() {
   const auto size = view()->bounds().size;
   tableView()->setBackgroundColor(colorWithHex(0xEBEBEB));
   if (kit::Device::current().systemVersionNumber() >= 7) {
-    // The base insets the table by the 64 points of the status and navigation bars.
+    // Under the status and navigation bars: the rows start 64 points down, the refresh header
+    // shows under the bars.
     tableView()->setFrame({0, 0, size.width, size.height});
+    tableView()->setContentInset({64, 0, 0, 0});
+    if (header()) {
+      auto f = header()->frame();
+      header()->setFrame({f.x(), f.y() - 64, f.size.width, f.size.height});
+    }
   } else {
     tableView()->setFrame({0, 44, size.width, size.height - 44});
   }

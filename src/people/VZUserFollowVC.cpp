@@ -44,7 +44,6 @@ void VZUserFollowVC::viewDidLoad() {
   auto table = tableView();
   if (kit::Device::current().systemVersionNumber() >= 7) {
     table->setContentInset({kTopInset, 0, 0, 0});
-    table->setContentOffset({0, -kTopInset});
     if (header()) {
       auto f = header()->frame();
       header()->setFrame({f.x(), f.y() - 64, f.size.width, f.size.height});

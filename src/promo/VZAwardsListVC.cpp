@@ -87,7 +87,6 @@ void VZAwardsListVC::viewDidLoad() {
   awardListTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
   awardListTableView_->setBackgroundColor(kit::Color::clearColor());
   awardListTableView_->setContentInset({64, 0, 50, 0});
-  awardListTableView_->setContentOffset({0, -64});
   awardListTableView_->setSeparatorInset({0, 15, 0, 15});
   view()->addSubview(awardListTableView_);
 

@@ -48,7 +48,6 @@ void VZRedPacketDetaildViewController::viewDidLoad() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     tableView()->setFrame({0, 0, view()->bounds().size.width, view()->bounds().size.height});
     tableView()->setContentInset({64, 0, 0, 0});
-    tableView()->setContentOffset({0, -64});
   } else {
     tableView()->setFrame({0, 44, view()->bounds().size.width, view()->bounds().size.height - 44});
   }

@@ -169,7 +169,6 @@ void VZPostNewController::buildPage() {
   baseScro_->setCanCancelContentTouches(true);
   const double top = modern ? 64.0 : 44.0;
   baseScro_->setContentInset({top, 0, 0, 0});
-  baseScro_->setContentOffset({0, -top});  // the first row starts below the navigation bar
   if (modern) baseScro_->setContentSize({w, h + 5});
   baseScro_->setDelegate(std::weak_ptr<kit::ScrollViewDelegate>(textRules()));
   view()->addSubview(baseScro_);

@@ -84,7 +84,6 @@ void VZPostSearchVC::viewDidLoad() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     tableView_->initWithFrame({0, 0, screen.width, screen.height});
     tableView_->setContentInset({64, 0, 0, 0});
-    tableView_->setContentOffset({0, -64});
   } else {
     tableView_->initWithFrame({0, 44, size.width, size.height - 40});
   }

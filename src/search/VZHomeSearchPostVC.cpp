@@ -51,7 +51,6 @@ void VZHomeSearchPostVC::viewDidLoad() {
   searchBar()->setHidden(false);
   auto table = tableView();
   table->setContentInset({kTopInset, 0, 0, 0});
-  table->setContentOffset({0, -kTopInset});
   if (auto refresh = header()) {
     kit::Rect frame = refresh->frame();
     refresh->setFrame({frame.x(), frame.y() - kTopInset, frame.width(), frame.height()});

@@ -76,8 +76,6 @@ void VZSearchPostResultController::viewDidLoad() {
   auto self = weakSelf<VZSearchPostResultController>();
   collectionView_ = vzpostwaterfall::make(view()->bounds(), self, self, self);
   collectionView_->setContentInset(modernSystem() ? kit::EdgeInsets{104, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0});
-  // The first cards start under the order bar.
-  collectionView_->setContentOffset({0, -collectionView_->contentInset().top});
   view()->addSubview(collectionView_);
 
   auto bar = searchBar();

@@ -75,8 +75,6 @@ void VZSearchTextController::viewDidLoad() {
   contentScroll_->setDelaysContentTouches(false);
   contentScroll_->setCanCancelContentTouches(true);
   contentScroll_->setClipsToBounds(false);
-  // At its top, under the navigation bar (the platform adjusts no insets).
-  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
   contentScroll_->setDelegate(weakSelf<VZSearchTextController>());
   view()->addSubview(contentScroll_);
   auto tap = kit::make<kit::TapGestureRecognizer>();

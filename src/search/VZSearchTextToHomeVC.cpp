@@ -40,8 +40,6 @@ void VZSearchTextToHomeVC::setupContentScrollView() {
   contentScrollView_->setDelaysContentTouches(false);
   contentScrollView_->setCanCancelContentTouches(true);
   contentScrollView_->setClipsToBounds(false);
-  // At its top, under the navigation bar (the platform adjusts no insets).
-  contentScrollView_->setContentOffset({0, -contentScrollView_->contentInset().top});
   view()->addSubview(contentScrollView_);
 }
 

@@ -47,7 +47,6 @@ void VZSearchUserResultController::viewDidLoad() {
   table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
   table->setFrame({0, 0, view()->bounds().width(), kit::Screen::main().bounds().height()});
   table->setContentInset({64, 0, 0, 0});
-  table->setContentOffset({0, -64});
   table->setRowHeight(kRowHeight);
 }
 

@@ -18,8 +18,6 @@ void VZSearchWordLists::build(kit::View& host, const kit::Rect& scrollFrame, dou
   contentScroll_->setBackgroundColor(kit::Color::clearColor());
   contentScroll_->setDelaysContentTouches(false);
   contentScroll_->setCanCancelContentTouches(true);
-  // At its top (a scroll area may reserve room under the navigation bar).
-  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
   contentScroll_->setDelegate(std::move(scrollDelegate));
   host.addSubview(contentScroll_);
 

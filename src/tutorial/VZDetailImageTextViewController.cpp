@@ -87,8 +87,6 @@ void VZDetailImageTextViewController::initContentView() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     scrollView_->initWithFrame({0, 0, screen.width, screen.height});
     scrollView_->setContentInset({64, 0, 48, 0});
-    // The article starts under the navigation bar.
-    scrollView_->setContentOffset({0, -64});
   } else {
     scrollView_->initWithFrame({0, 44, screen.width, screen.height - 64 - 35});
   }

@@ -143,7 +143,6 @@ void VZRechargeSucVC::loadSubViews() {
   actImageV_->addGestureRecognizer(tap);
   contentScroll_->addSubview(actImageV_);
   contentScroll_->setContentSize({w, actImageV_->frame().maxY()});
-  contentScroll_->setContentOffset({0, -contentScroll_->contentInset().top});
 
   rightBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   rightBtn_->setTitle("客服电话", kit::ControlStateNormal);

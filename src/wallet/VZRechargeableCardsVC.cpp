@@ -113,8 +113,6 @@ const std::shared_ptr<kit::CollectionView>& VZRechargeableCardsVC::cardsCollecti
     const kit::EdgeInsets inset = kit::Device::current().systemVersionNumber() >= 7 ? kit::EdgeInsets{64, 0, 0, 0}
                                                                                     : kit::EdgeInsets{84, 0, 49, 0};
     cardsCollectionView_->setContentInset(inset);
-    // The list starts under the bars, as the platform places a screen's scroll view.
-    cardsCollectionView_->setContentOffset({0, -inset.top});
     cardsCollectionView_->registerClass<VZCardsCell>(kCellIdentifier);
     cardsCollectionView_->registerClassForSupplementaryViewOfKind<kit::CollectionReusableView>(
         kit::kCollectionElementKindSectionHeader, kHeaderIdentifier);

@@ -44,6 +44,16 @@ void ScrollView::setScrollEnabled(bool e) {
   if (pan_) pan_->setEnabled(e);
 }
 
+void ScrollView::setContentInset(EdgeInsets inset) {
+  const EdgeInsets before = contentInset_;
+  contentInset_ = inset;
+  if (dragging_ || decelerating_ || animation_) return;
+  Point o = contentOffset();
+  if (std::abs(o.y + before.top) < 0.5) o.y = -inset.top;
+  if (std::abs(o.x + before.left) < 0.5) o.x = -inset.left;
+  applyOffset(o);
+}
+
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
 }

@@ -71,7 +71,9 @@ class ScrollView : public View {
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size);
   EdgeInsets contentInset() const { return contentInset_; }
-  void setContentInset(EdgeInsets inset) { contentInset_ = inset; }
+  // A view resting at its top (or left) edge, the offset at minus the inset there, stays at that
+  // edge of the new inset; any other offset is kept.
+  void setContentInset(EdgeInsets inset);
   EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
   void setScrollIndicatorInsets(EdgeInsets i) { indicatorInsets_ = i; }
 

@@ -72,6 +72,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   navigationBar()->setHidden(hidden);
   if (auto top = topViewController(); top && top->isViewLoaded() && isViewLoaded()) {
     top->viewIfLoaded()->setFrame(contentFrame());
+    top->updateScrollViewInsetsForBars();
   }
 }
 
@@ -100,6 +101,7 @@ void NavigationController::installView(const std::shared_ptr<ViewController>& vc
     container->insertSubviewBelow(v, navigationBar());
   else
     container->insertSubviewBelow(v, navigationBar());
+  vc->updateScrollViewInsetsForBars();
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceChildren() const {

@@ -49,6 +49,7 @@ void TabBarController::installSelected() {
   auto v = vc->view();
   v->setFrame(view()->bounds());
   view()->insertSubviewBelow(v, tabBar());
+  vc->updateScrollViewInsetsForBars();
 }
 
 bool TabBarController::isOnScreen() const {

@@ -2,12 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "kit/core/Expects.h"
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
+#include "kit/lists/ScrollView.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/screens/TabBarController.h"
@@ -132,6 +135,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     appearance_ = Appearance::Appearing;
     appearanceAnimated_ = animated;
     viewWillAppear(animated);
+    updateScrollViewInsetsForBars();
   } else {
     if (appearance_ == Appearance::Disappearing || appearance_ == Appearance::Disappeared) return;
     appearance_ = Appearance::Disappearing;
@@ -158,6 +162,58 @@ void ViewController::endAppearanceTransition() {
   }
   for (const auto& child : appearanceChildren()) child->endAppearanceTransition();
   appearanceTransitionEnded(appeared, appearanceAnimated_);
+}
+
+namespace {
+
+EdgeInsets plus(EdgeInsets a, const EdgeInsets& b, double sign) {
+  a.top += sign * b.top, a.left += sign * b.left, a.bottom += sign * b.bottom, a.right += sign * b.right;
+  return a;
+}
+
+// Moves a scroll view's insets by `delta` (one resting at its top stays at its top).
+void shiftInsets(ScrollView& scroll, const EdgeInsets& delta, double sign) {
+  scroll.setContentInset(plus(scroll.contentInset(), delta, sign));
+  scroll.setScrollIndicatorInsets(plus(scroll.scrollIndicatorInsets(), delta, sign));
+}
+
+}  // namespace
+
+void ViewController::updateScrollViewInsetsForBars() {
+  // Containers leave their views' scroll views to the screens they hold.
+  if (!view_ || dynamic_cast<NavigationController*>(this) || dynamic_cast<TabBarController*>(this)) return;
+  auto parent = parentViewController();
+  const bool contained =
+      std::dynamic_pointer_cast<NavigationController>(parent) || std::dynamic_pointer_cast<TabBarController>(parent);
+  EdgeInsets bars;
+  if (adjustsScrollViewInsets_ && contained) {
+    auto nav = navigationController();
+    if (nav && nav->isViewLoaded() && !nav->isNavigationBarHidden() && (edgesForExtendedLayout_ & RectEdgeTop)) {
+      const auto& bar = nav->navigationBar();
+      if (!bar->isHidden() && (bar->isTranslucent() || extendedLayoutIncludesOpaqueBars_))
+        bars.top = std::max(0.0, bar->frame().maxY() - view_->frame().minY());
+    }
+    auto tab = tabBarController();
+    if (tab && tab->isViewLoaded() && (edgesForExtendedLayout_ & RectEdgeBottom)) {
+      const auto& bar = tab->tabBar();
+      if (!bar->isHidden() && (bar->isTranslucent() || extendedLayoutIncludesOpaqueBars_))
+        bars.bottom = std::max(0.0, view_->frame().maxY() - bar->frame().minY());
+    }
+  }
+  auto scroll = std::dynamic_pointer_cast<ScrollView>(view_);
+  if (!scroll && !view_->subviews().empty()) scroll = std::dynamic_pointer_cast<ScrollView>(view_->subviews().front());
+  if (auto before = barInsetsView_.lock(); before && before != scroll) {
+    shiftInsets(*before, barInsets_, -1);
+    barInsets_ = {};
+  }
+  barInsetsView_ = scroll;
+  if (!scroll) {
+    barInsets_ = {};
+    return;
+  }
+  if (bars == barInsets_) return;
+  shiftInsets(*scroll, plus(bars, barInsets_, -1), 1);
+  barInsets_ = bars;
 }
 
 void ViewController::setTitle(const std::string& title) {

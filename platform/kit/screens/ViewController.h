@@ -12,6 +12,7 @@
 namespace kit {
 
 class View;
+class ScrollView;
 class NavigationController;
 class TabBarController;
 class NavigationItem;
@@ -120,8 +121,17 @@ class ViewController : public Responder {
   virtual InterfaceOrientation preferredInterfaceOrientationForPresentation() const {
     return InterfaceOrientation::Portrait;
   }
+  // While on (the default), the screen's content scroll view (its view, or the view's first
+  // subview, when that is a scroll view) gets insets for the bars its view extends under: at the
+  // top the status bar and a translucent navigation bar of its navigation controller, at the
+  // bottom a translucent tab bar of its tab bar controller. The insets are added to those the
+  // scroll view has, and a scroll view resting at its top stays at its top. Turned off, what was
+  // added is taken away at the next layout.
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
   void setAutomaticallyAdjustsScrollViewInsets(bool a) { adjustsScrollViewInsets_ = a; }
+  // Brings the insets in step with the bars; the containers call it when they place the view,
+  // when their bars show or hide, and when the screen is about to appear.
+  void updateScrollViewInsetsForBars();
   // RectEdge bits (kit/PanGestureRecognizer.h).
   unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
   void setEdgesForExtendedLayout(unsigned e) { edgesForExtendedLayout_ = e; }
@@ -195,6 +205,9 @@ class ViewController : public Responder {
   bool hidesBottomBarWhenPushed_ = false;
   int statusBarUpdates_ = 0;
   bool adjustsScrollViewInsets_ = true;
+  // What the automatic adjustment added, and to which scroll view.
+  EdgeInsets barInsets_;
+  std::weak_ptr<ScrollView> barInsetsView_;
   unsigned edgesForExtendedLayout_ = 15;  // RectEdgeAll
   bool extendedLayoutIncludesOpaqueBars_ = false;
   std::vector<std::shared_ptr<ViewController>> children_;

@@ -68,7 +68,6 @@ void VZLibraryMoreSelectViewController::viewDidLoad() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     detailcollectionView_->initWithFrame({0, 0, w, h}, layout);
     detailcollectionView_->setContentInset({64, 0, 0, 0});
-    detailcollectionView_->setContentOffset({0, -64});
   } else {
     const kit::Rect bar = nav ? nav->navigationBar()->frame() : kit::Rect{0, 20, w, 44};
     detailcollectionView_->initWithFrame({0, bar.origin.y + bar.size.height - 20, w, h - 64}, layout);

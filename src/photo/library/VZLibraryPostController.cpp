@@ -40,7 +40,6 @@ void VZLibraryPostController::viewDidLoad() {
   if (kit::Device::current().systemVersionNumber() >= 7) {
     tableView()->setFrame(bounds);
     tableView()->setContentInset({64, 0, 0, 0});
-    tableView()->setContentOffset({0, -64});  // the first row starts below the navigation bar
   } else {
     tableView()->setFrame({0, 44, bounds.size.width, bounds.size.height - 44});
   }

@@ -31,7 +31,6 @@ void VZNewCommentVC::viewDidLoad() {
   // The table runs under the translucent status and navigation bars, its content 64 points down.
   const auto size = view()->bounds().size;
   tableView()->setContentInset({64, 0, 0, 0});
-  tableView()->setContentOffset({0, -64});
   tableView()->setFrame({0, 0, size.width, size.height});
   startRefresh();
 }

@@ -12,6 +12,8 @@
 #include "kit/controls/TextField.h"
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
+#include "kit/lists/TableView.h"
+#include "kit/lists/TableViewCell.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -153,8 +155,12 @@ TEST_F(ChatPage, SentAndReceivedMessagesShowWithTheirSendersNames) {
   EXPECT_EQ(names->asked, 1) << "the name is asked once and then taken from the kit's cache";
   EXPECT_TRUE(lqtest::showsReadably(*chat->view(), {"周六下午可以做吗", "可以的，两点见", "丽丽美甲", "发送"}));
   // The first message shows below the navigation bar, not under it.
-  auto list = chat->inputTextField()->superview()->superview()->subviews().front();
-  const kit::Rect firstRow = list->convertRect(list->bounds(), nullptr);
+  auto list =
+      std::dynamic_pointer_cast<kit::TableView>(chat->inputTextField()->superview()->superview()->subviews().front());
+  ASSERT_TRUE(list);
+  auto cell = list->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(cell);
+  const kit::Rect firstRow = cell->convertRect(cell->bounds(), nullptr);
   EXPECT_GE(firstRow.origin.y, nav->navigationBar()->convertRect(nav->navigationBar()->bounds(), nullptr).maxY());
 
   // The stored conversation now leads the list with the last message.

@@ -9,6 +9,10 @@
 #include "app/HostActions.h"
 #include "app/ViewFinder.h"
 #include "kit/controls/Control.h"
+#include "kit/lists/CollectionView.h"
+#include "kit/lists/CollectionViewCell.h"
+#include "kit/lists/TableView.h"
+#include "kit/lists/TableViewCell.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/ViewController.h"
@@ -66,6 +70,18 @@ std::shared_ptr<kit::View> hitAt(kit::Point p) {
 void tapAt(kit::Point p) {
   auto w = apphost::windowForTouch(p);
   if (w) kit::input::tap({p.x - w->frame().x(), p.y - w->frame().y()}, w);
+}
+
+// The first row of a list (the first item of its first section that has any), when it is shown.
+std::shared_ptr<kit::View> firstRow(kit::View& list) {
+  if (auto* table = dynamic_cast<kit::TableView*>(&list)) {
+    for (int64_t s = 0; s < table->numberOfSections(); ++s)
+      if (table->numberOfRowsInSection(s) > 0) return table->cellForRowAtIndexPath({s, 0});
+  } else if (auto* grid = dynamic_cast<kit::CollectionView*>(&list)) {
+    for (int64_t s = 0; s < grid->numberOfSections(); ++s)
+      if (grid->numberOfItemsInSection(s) > 0) return grid->cellForItemAtIndexPath({s, 0});
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -137,6 +153,30 @@ bool takesTap(const Screen& s) {
   kit::Rect r = onScreen(*s.view);
   if (r.isEmpty()) return false;
   return inside(hitAt(r.center()), s);
+}
+
+std::string firstRowsUnderTheBar(const Screen& s) {
+  auto nav = s.controller ? s.controller->navigationController() : nullptr;
+  if (!nav || !s.view || !s.view->window() || nav->isNavigationBarHidden()) return {};
+  const auto& bar = nav->navigationBar();
+  if (!bar->window() || !shown(*bar)) return {};
+  const kit::Rect barRect = onScreen(*bar);
+  std::string out;
+  std::function<void(const std::shared_ptr<kit::View>&)> walk = [&](const std::shared_ptr<kit::View>& v) {
+    if (!shown(*v) || onScreen(*v).isEmpty()) return;
+    if (auto row = firstRow(*v); row && shown(*row)) {
+      const kit::Rect r = onScreen(*row);
+      if (!r.isEmpty() && r.minY() < barRect.maxY() - 0.5 && r.maxY() > barRect.minY() && r.minX() < barRect.maxX() &&
+          r.maxX() > barRect.minX()) {
+        out += (out.empty() ? "" : "; ") + className(*v) + "'s first row starts at y " +
+               std::to_string(static_cast<int>(r.minY())) + ", under the bar that ends at y " +
+               std::to_string(static_cast<int>(barRect.maxY()));
+      }
+    }
+    for (const auto& sub : v->subviews()) walk(sub);
+  };
+  walk(s.view);
+  return out;
 }
 
 }  // namespace wayback

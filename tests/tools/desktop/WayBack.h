@@ -38,4 +38,8 @@ std::string leave(const Screen& screen, const std::function<bool()>& settle);
 // over it takes the tap).
 bool takesTap(const Screen& screen);
 
+// Lists of the screen whose first row starts under its navigation bar (a row the bar hides part
+// of, as it rests before anyone scrolls it): one line per list, empty when there is none.
+std::string firstRowsUnderTheBar(const Screen& screen);
+
 }  // namespace wayback

@@ -1,6 +1,7 @@
 // A way back from every screen: every route of the route table and every screen the tour reaches
 // is opened, left the way a person would leave it, and the screen before must be in front again
-// and take a tap. A new route joins the walk by a row in the table below.
+// and take a tap. A new route joins the walk by a row in the table below. On the way, no screen
+// that comes to the front may show the first row of a list under its navigation bar.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -186,6 +187,8 @@ TEST_F(WayBack, EveryRouteOfTheTableHasAWayBack) {
       problems.push_back(std::string(route.name) + ": its screen does not come to the front");
       continue;
     }
+    if (auto under = wayback::firstRowsUnderTheBar(wayback::front()); !under.empty())
+      problems.push_back(std::string(route.name) + ": " + under);
     auto shownScreen = std::dynamic_pointer_cast<kit::NavigationController>(screen);
     auto opened =
         shownScreen && !shownScreen->viewControllers().empty() ? shownScreen->viewControllers().front() : screen;
@@ -238,6 +241,8 @@ TEST_F(WayBack, EveryScreenTheTourReachesHasAWayBack) {
     // either answer finishes leaving, or the outcome a step tells (a packet taken, a balance too
     // small), which the tour answers and which doing the step again would not bring back.
     const bool alert = now.name == "kit::AlertView";
+    if (!now.same(before) && !seenBefore(now))
+      if (auto under = wayback::firstRowsUnderTheBar(now); !under.empty()) problems.push_back(line + ": " + under);
     if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || alert) {
       remember(now);
       continue;

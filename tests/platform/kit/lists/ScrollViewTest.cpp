@@ -48,6 +48,30 @@ TEST(ScrollView, BoundsOriginIsTheOffsetAndProgrammaticOffsetsAreNotClamped) {
   EXPECT_EQ(s->maximumContentOffset(), (kit::Point{0, 520}));
 }
 
+TEST(ScrollView, AViewRestingAtItsTopEdgeStaysThereWhenTheInsetChanges) {
+  struct Case {
+    const char* name;
+    kit::Point offset;
+    kit::EdgeInsets before, after;
+    kit::Point expected;
+  };
+  const Case cases[] = {
+      {"at the top of no inset", {0, 0}, {}, {64, 0, 0, 0}, {0, -64}},
+      {"at the top of an inset", {0, -64}, {64, 0, 0, 0}, {20, 0, 0, 0}, {0, -20}},
+      {"at the left edge", {-10, 0}, {0, 10, 0, 0}, {0, 30, 0, 0}, {-30, 0}},
+      {"scrolled down the content", {0, 200}, {}, {64, 0, 0, 0}, {0, 200}},
+      {"only the bottom changes", {0, 0}, {}, {0, 0, 49, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = makeScrollView({0, 0, 100, 100}, {100, 1000});
+    s->setContentInset(c.before);
+    s->setContentOffset(c.offset);
+    s->setContentInset(c.after);
+    EXPECT_EQ(s->contentOffset(), c.expected);
+  }
+}
+
 TEST(ScrollView, AnimatedOffsetArrivesOnTheClockReportingEveryStep) {
   auto s = makeScrollView({0, 0, 320, 480}, {320, 2000});
   auto r = std::make_shared<Recorder>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/Log.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
@@ -274,6 +275,92 @@ TEST_F(ScreensTest, TabBarControllerSwitchesTabsAndHidesItsBarForScreensThatAsk)
   lqtest::clock().advance(kit::ViewController::kTransitionDuration);
   EXPECT_EQ(nav->topViewController(), home);
   EXPECT_FALSE(tabs->tabBar()->isHidden());
+}
+
+// A screen whose view is a scroll view or holds one, as its first subview or behind a header.
+class ListScreen : public kit::ViewController {
+ public:
+  bool listIsView = false, listFirst = true, adjusts = true;
+  kit::EdgeInsets ownInset;
+  std::shared_ptr<kit::ScrollView> list;
+  void loadView() override {
+    if (!listIsView) return kit::ViewController::loadView();
+    list = kit::make<kit::ScrollView>();
+    list->initWithFrame({0, 0, 375, 667});
+    list->setContentSize({375, 2000});
+    setView(list);
+  }
+  void viewDidLoad() override {
+    if (listIsView) return;
+    if (!listFirst) {
+      auto header = kit::make<kit::View>();
+      header->initWithFrame({0, 0, 375, 40});
+      view()->addSubview(header);
+    }
+    list = kit::make<kit::ScrollView>();
+    list->initWithFrame(view()->bounds());
+    list->setContentSize({375, 2000});
+    list->setContentInset(ownInset);
+    view()->addSubview(list);
+    setAutomaticallyAdjustsScrollViewInsets(adjusts);
+  }
+};
+
+TEST_F(ScreensTest, FirstScrollViewOfAScreenUnderTranslucentBarsGetsTheirInsets) {
+  struct Case {
+    const char* name;
+    bool listFirst = true, adjusts = true, opaqueBar = false, barHidden = false, hidesTabBar = false;
+    kit::EdgeInsets ownInset;
+    double top, bottom;
+    bool listIsView = false;
+  };
+  const Case cases[] = {
+      {"status bar and navigation bar above, tab bar below", true, true, false, false, false, {}, 64, 49},
+      {"the screen turns it off", true, false, false, false, false, {}, 0, 0},
+      {"not the first subview", false, true, false, false, false, {}, 0, 0},
+      {"an opaque bar places the view below it", true, true, true, false, false, {}, 0, 49},
+      {"the navigation bar hidden", true, true, false, true, false, {}, 0, 49},
+      {"pushed hiding the tab bar", true, true, false, false, true, {}, 64, 0},
+      {"added to the screen's own inset", true, true, false, false, false, {10, 0, 5, 0}, 74, 54},
+      {"the screen's view is the scroll view", true, true, false, false, false, {}, 64, 49, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rootScreen = screen("root");
+    auto nav = kit::make<kit::NavigationController>();
+    nav->initWithRootViewController(rootScreen);
+    nav->navigationBar()->setTranslucent(!c.opaqueBar);
+    nav->setNavigationBarHidden(c.barHidden);
+    auto tabs = kit::make<kit::TabBarController>();
+    tabs->init();
+    tabs->setViewControllers({nav});
+    window()->setRootViewController(tabs);
+    auto shown = kit::make<ListScreen>();
+    shown->init();
+    shown->listFirst = c.listFirst, shown->adjusts = c.adjusts, shown->ownInset = c.ownInset;
+    shown->listIsView = c.listIsView;
+    shown->setHidesBottomBarWhenPushed(c.hidesTabBar);
+    nav->pushViewController(shown, false);
+    ASSERT_TRUE(shown->list);
+    EXPECT_DOUBLE_EQ(shown->list->contentInset().top, c.top);
+    EXPECT_DOUBLE_EQ(shown->list->contentInset().bottom, c.bottom);
+    EXPECT_DOUBLE_EQ(shown->list->scrollIndicatorInsets().top, c.top - c.ownInset.top);
+    // Resting at its top: the content starts right below the bars.
+    EXPECT_DOUBLE_EQ(shown->list->contentOffset().y, -c.top);
+    if (c.listFirst && c.adjusts && !c.opaqueBar && !c.barHidden) {
+      // Back and forth along the stack adds nothing twice.
+      nav->pushViewController(screen("next"), false);
+      nav->popViewControllerAnimated(false);
+      EXPECT_DOUBLE_EQ(shown->list->contentInset().top, c.top);
+      // Turned off, the next layout takes the bars' part away again.
+      shown->setAutomaticallyAdjustsScrollViewInsets(false);
+      nav->pushViewController(screen("next"), false);
+      nav->popViewControllerAnimated(false);
+      EXPECT_EQ(shown->list->contentInset(), c.ownInset);
+      EXPECT_DOUBLE_EQ(shown->list->contentOffset().y, -c.ownInset.top);
+    }
+    window()->setRootViewController(nullptr);
+  }
 }
 
 TEST_F(ScreensTest, EdgeSwipePopsOnlyWhenEnabledDeepEnoughAndAllowed) {
