@@ -37,8 +37,8 @@ void PanGestureRecognizer::touchesBegan(const TouchList& touches, const Event& e
   GestureRecognizer::touchesBegan(touches, event);
   if (first) {
     start_ = last_ = locationInView(nullptr);
-    lastTime_ = event.timestamp();
     velocity_ = {};
+    samples_.assign(1, {event.timestamp(), last_});
     if (!acceptsStart(start_)) setState(State::Failed);
   } else {
     // Another finger: keep the translation continuous across the centroid's jump.
@@ -52,10 +52,8 @@ void PanGestureRecognizer::touchesBegan(const TouchList& touches, const Event& e
 void PanGestureRecognizer::touchesMoved(const TouchList& touches, const Event& event) {
   GestureRecognizer::touchesMoved(touches, event);
   Point p = locationInView(nullptr);
-  double dt = event.timestamp() - lastTime_;
-  if (dt > 0) velocity_ = {(p.x - last_.x) / dt, (p.y - last_.y) / dt};
+  addSample(event.timestamp(), p);
   last_ = p;
-  lastTime_ = event.timestamp();
   if (state() == State::Possible) {
     if (trackedTouches().size() < static_cast<size_t>(minTouches_)) return;
     if (std::hypot(p.x - start_.x, p.y - start_.y) > kHysteresis) setState(State::Began);
@@ -64,7 +62,29 @@ void PanGestureRecognizer::touchesMoved(const TouchList& touches, const Event& e
   }
 }
 
+void PanGestureRecognizer::addSample(double time, Point at) {
+  if (!samples_.empty() && at == samples_.back().at) {
+    // No movement: only the time the fingers have been still counts, once it reaches the window.
+    if (time - samples_.back().time >= kVelocityWindow) velocity_ = {};
+    return;
+  }
+  samples_.push_back({time, at});
+  if (samples_.size() < 2) return;
+  // Kept: the samples of the window and the one before it.
+  while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow) samples_.erase(samples_.begin());
+  // From the oldest sample within the window, else from the move before.
+  const Sample* from = &samples_[samples_.size() - 2];
+  for (const Sample& s : samples_)
+    if (&s != &samples_.back() && s.time >= time - kVelocityWindow) {
+      from = &s;
+      break;
+    }
+  const double dt = time - from->time;
+  if (dt > 0) velocity_ = {(at.x - from->at.x) / dt, (at.y - from->at.y) / dt};
+}
+
 void PanGestureRecognizer::touchesEnded(const TouchList& touches, const Event& event) {
+  if (trackedTouches().size() <= touches.size()) addSample(event.timestamp(), last_);
   GestureRecognizer::touchesEnded(touches, event);
   if (!trackedTouches().empty()) {
     Point c = locationInView(nullptr);

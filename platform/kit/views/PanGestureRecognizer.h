@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "kit/views/GestureRecognizer.h"
 
 namespace kit {
@@ -16,7 +18,9 @@ class PanGestureRecognizer : public GestureRecognizer {
   // The translation in a view's space (the window's for null).
   Point translationInView(const View* view) const;
   void setTranslation(Point translation, const View* view);
-  // Points per second in a view's space, from the last two moves.
+  // Points per second in a view's space: the fingers' movement over the last kVelocityWindow
+  // seconds (over the last two moves when they are further apart). Fingers held still for that
+  // long before they lift have no velocity; a move to where they already are changes nothing.
   Point velocityInView(const View* view) const;
 
   void touchesBegan(const TouchList& touches, const Event& event) override;
@@ -25,6 +29,7 @@ class PanGestureRecognizer : public GestureRecognizer {
   void reset() override;
 
   static constexpr double kHysteresis = 10;
+  static constexpr double kVelocityWindow = 0.1;
 
  protected:
   // Whether a gesture starting at this window point may begin (an edge pan narrows it).
@@ -39,8 +44,14 @@ class PanGestureRecognizer : public GestureRecognizer {
   int maxTouches_ = 1 << 20;
   Point start_;
   Point last_;
-  double lastTime_ = 0;
   Point velocity_;
+  // Where the fingers were lately, oldest first.
+  struct Sample {
+    double time;
+    Point at;
+  };
+  std::vector<Sample> samples_;
+  void addSample(double time, Point at);
 };
 
 enum RectEdge : unsigned {

@@ -106,8 +106,9 @@ class DesktopWindowTest : public ::testing::Test {
     push(e);
     host->pump();
   }
-  // A drag of the mouse in equal steps, the clock moving between them.
-  void mouseDrag(kit::Point from, kit::Point to, int steps, double seconds) {
+  // A drag of the mouse in equal steps, the clock moving between them; the button comes up
+  // `releaseAfter` seconds after the last move.
+  void mouseDrag(kit::Point from, kit::Point to, int steps, double seconds, double releaseAfter = 0) {
     mouse(SDL_MOUSEBUTTONDOWN, from);
     host->pump();
     for (int i = 1; i <= steps; ++i) {
@@ -115,6 +116,7 @@ class DesktopWindowTest : public ::testing::Test {
       mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
       host->pump();
     }
+    lqtest::clock().advance(releaseAfter);
     mouse(SDL_MOUSEBUTTONUP, to);
     host->pump();
   }
@@ -297,6 +299,30 @@ TEST_F(DesktopWindowTest, MouseDragEndsWhereTheScrollViewDeceleratesForTheSameTo
     // The same touches at other clock times: equal but for rounding.
     EXPECT_NEAR(scene.scroll->contentOffset().x, expected.x, 1e-6);
     EXPECT_NEAR(scene.scroll->contentOffset().y, expected.y, 1e-6);
+  }
+}
+
+TEST_F(DesktopWindowTest, AFastDragReleasedOnTheMoveFlingsAndOneHeldStillStops) {
+  struct Case {
+    const char* name;
+    double releaseAfter;
+    bool flings;
+  };
+  const Case cases[] = {
+      {"released in the next frame", 1.0 / 60, true},
+      {"released a little later", 0.05, true},
+      {"held still, then released", 0.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrollScene scene(false);
+    mouseDrag({187, 550}, {187, 250}, 8, 0.12, c.releaseAfter);
+    EXPECT_EQ(scene.scroll->isDecelerating(), c.flings);
+    scene.settle();
+    if (c.flings)
+      EXPECT_GT(scene.scroll->contentOffset().y, 600) << "the content goes on well past the 300 points dragged";
+    else
+      EXPECT_DOUBLE_EQ(scene.scroll->contentOffset().y, 300);
   }
 }
 
