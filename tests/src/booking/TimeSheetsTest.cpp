@@ -14,7 +14,9 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/DatePicker.h"
 #include "kit/core/Locale.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
+#include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
@@ -116,6 +118,33 @@ TEST_F(TimeSheets, ShopSheetNeverHandsBackAClosedHourUntouched) {
   sheet->okButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   ASSERT_EQ(shopDelegate->dates.size(), 1u);
   EXPECT_EQ(shopDelegate->dates[0], at(2016, 3, 1, 9, 30));
+}
+
+TEST_F(TimeSheets, ShopSheetShowsItsWheelsAndHandsBackTheHourTurnedTo) {
+  lqtest::clock().setDate(at(2016, 3, 1, 10, 20, 17));
+  auto sheet = shopSheet("09:30:00+0800", "21:30:00+0800");
+  sheet->show();
+  lqtest::clock().advance(1);
+  auto picker = sheet->datePicker();
+  ASSERT_EQ(picker->wheels().size(), 3u);
+  EXPECT_EQ(picker->selectedTitleOfWheel(0), "今天");
+  EXPECT_EQ(picker->selectedTitleOfWheel(1), "10");
+  EXPECT_EQ(picker->selectedTitleOfWheel(2), "20");
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"今天", "3月2日 周三", "11", "21", "取消", "确定"}));
+  // Rows fade away from the middle line.
+  auto hours = picker->wheels()[1];
+  EXPECT_GT(hours->subviews().at(10)->alpha(), hours->subviews().at(12)->alpha());
+  EXPECT_GT(hours->subviews().at(12)->alpha(), 0);
+
+  // Two hours later on the wheel (a slow drag that does not fling), then 确定.
+  const kit::Rect wheel = hours->convertRect(hours->bounds(), nullptr);
+  kit::input::drag({wheel.midX(), wheel.midY()}, {wheel.midX(), wheel.midY() - 2 * kit::DatePicker::kRowHeight}, 10,
+                   5.0);
+  for (int i = 0; i < 120; ++i) lqtest::clock().advance(1.0 / 60);
+  EXPECT_EQ(picker->selectedTitleOfWheel(1), "12");
+  sheet->okButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  ASSERT_EQ(shopDelegate->dates.size(), 1u);
+  EXPECT_EQ(shopDelegate->dates[0], at(2016, 3, 1, 12, 20, 17));
 }
 
 TEST_F(TimeSheets, ShopSheetTakesHoursInTheDevicesZone) {
