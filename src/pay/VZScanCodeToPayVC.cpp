@@ -16,6 +16,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Layer.h"
+#include "kit/views/ShapeLayer.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
 #include "service/GlobalDataModel.h"
@@ -99,20 +100,18 @@ void VZScanCodeToPayVC::setUpCamera(const kit::Rect& square) {
 
 void VZScanCodeToPayVC::setUpOverlay(const kit::Rect& square) {
   const kit::Rect bounds = view()->bounds();
-  // The dimming below the bar leaves the scan square clear: four dark bands around the square.
+  // The dimming below the bar, masked by the whole screen less the rounded scan square (moved up
+  // by the view's offset), which leaves the square clear.
   dimmingView_ = kit::make<kit::View>();
   dimmingView_->initWithFrame({0, kBarHeight, bounds.size.width, bounds.size.height - kBarHeight});
   dimmingView_->setUserInteractionEnabled(false);
-  const kit::Rect hole{square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height};
-  const double w = bounds.size.width, h = bounds.size.height - kBarHeight;
-  for (const kit::Rect& band : {kit::Rect{0, 0, w, hole.minY()}, kit::Rect{0, hole.maxY(), w, h - hole.maxY()},
-                                kit::Rect{0, hole.minY(), hole.minX(), hole.size.height},
-                                kit::Rect{hole.maxX(), hole.minY(), w - hole.maxX(), hole.size.height}}) {
-    auto dim = kit::make<kit::View>();
-    dim->initWithFrame(band);
-    dim->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-    dimmingView_->addSubview(dim);
-  }
+  dimmingView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
+  kit::Path cut = kit::Path::rect(bounds);
+  cut.addRoundedRect({square.origin.x, square.origin.y - kBarHeight, square.size.width, square.size.height}, 1);
+  auto mask = kit::make<kit::ShapeLayer>();
+  mask->setPath(cut);
+  mask->setFillRule("even-odd");
+  dimmingView_->layer()->setMask(mask);
   view()->addSubview(dimmingView_);
 
   frameView_ = kit::make<kit::ImageView>();

@@ -15,6 +15,7 @@
 #include "kit/graphics/LayerReach.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
+#include "kit/views/ShapeLayer.h"
 #include "kit/views/View.h"
 
 namespace kit {
@@ -46,10 +47,104 @@ Path boundsShape(const Layer& layer) {
 
 void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry);
 
+// The path of a shape layer that draws one.
+const Path* shapeOf(const Layer& layer) {
+  const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+  return shape && shape->path() && !shape->path()->isEmpty() ? &*shape->path() : nullptr;
+}
+
+// The part of a path between two fractions of its length, as lines (curves flattened).
+Path portionOf(const Path& path, double from, double to) {
+  struct Piece {
+    Point a, b;
+    bool starts;  // the first piece of a subpath
+  };
+  std::vector<Piece> pieces;
+  Point current, start;
+  bool fresh = true;
+  for (const auto& e : path.elements()) {
+    switch (e.kind) {
+      case Path::Element::Kind::Move:
+        current = start = e.points[0], fresh = true;
+        break;
+      case Path::Element::Kind::Line:
+        pieces.push_back({current, e.points[0], fresh}), current = e.points[0], fresh = false;
+        break;
+      case Path::Element::Kind::Curve: {
+        const Point p0 = current, c1 = e.points[0], c2 = e.points[1], p3 = e.points[2];
+        constexpr int kSteps = 32;
+        for (int i = 1; i <= kSteps; ++i) {
+          const double t = double(i) / kSteps, u = 1 - t;
+          const Point p{u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
+                        u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y};
+          pieces.push_back({current, p, fresh}), current = p, fresh = false;
+        }
+        break;
+      }
+      case Path::Element::Kind::Close:
+        if (current != start) pieces.push_back({current, start, fresh});
+        current = start, fresh = true;
+        break;
+    }
+  }
+  double total = 0;
+  for (const auto& p : pieces) total += std::hypot(p.b.x - p.a.x, p.b.y - p.a.y);
+  Path out;
+  if (total <= 0) return out;
+  const double lo = std::clamp(from, 0.0, 1.0) * total, hi = std::clamp(to, 0.0, 1.0) * total;
+  double at = 0;
+  bool drawing = false;
+  for (const auto& p : pieces) {
+    const double len = std::hypot(p.b.x - p.a.x, p.b.y - p.a.y);
+    const double s = std::max(lo, at), e = std::min(hi, at + len);
+    if (p.starts) drawing = false;
+    if (len > 0 && e > s) {
+      auto point = [&](double d) {
+        return Point{p.a.x + (p.b.x - p.a.x) * (d - at) / len, p.a.y + (p.b.y - p.a.y) * (d - at) / len};
+      };
+      if (!drawing) out.moveTo(point(s));
+      out.addLineTo(point(e));
+      drawing = e >= at + len;
+    } else {
+      drawing = false;
+    }
+    at += len;
+  }
+  return out;
+}
+
+// A shape layer's path: filled by its rule, then stroked over its portion.
+void drawShape(const ShapeLayer& shape, GraphicsContext& g) {
+  Path path = *shape.path();
+  if (auto fill = shape.fillColor(); fill && fill->alpha > 0) {
+    path.usesEvenOddFillRule = shape.fillRule() == "even-odd";
+    g.save();
+    g.setFillColor(*fill);
+    g.fillPath(path);
+    g.restore();
+  }
+  auto stroke = shape.strokeColor();
+  if (!stroke || stroke->alpha <= 0 || shape.lineWidth() <= 0 || shape.strokeEnd() <= shape.strokeStart()) return;
+  g.save();
+  g.setStrokeColor(*stroke);
+  g.setLineWidth(shape.lineWidth());
+  g.setLineCap(shape.lineCap() == "round"    ? LineCap::Round
+               : shape.lineCap() == "square" ? LineCap::Square
+                                             : LineCap::Butt);
+  g.setLineJoin(shape.lineJoin() == "round"   ? LineJoin::Round
+                : shape.lineJoin() == "bevel" ? LineJoin::Bevel
+                                              : LineJoin::Miter);
+  g.setMiterLimit(shape.miterLimit());
+  g.setLineDash(shape.lineDashPhase(), shape.lineDashPattern());
+  const bool whole = shape.strokeStart() <= 0 && shape.strokeEnd() >= 1;
+  g.strokePath(whole ? path : portionOf(path, shape.strokeStart(), shape.strokeEnd()));
+  g.restore();
+}
+
 // Whether all the layer draws is its background: no contents, drawing of its view, border or
 // visible sublayer over it.
 bool fillsBackgroundOnly(const Layer& layer) {
-  if (!layer.backgroundColor() || layer.contents() || layer.borderWidth() > 0) return false;
+  if (!layer.backgroundColor() || layer.contents() || layer.borderWidth() > 0 || shapeOf(layer)) return false;
   if (const auto* gl = dynamic_cast<const GLLayer*>(&layer); gl && gl->lastFrame()) return false;
   if (layer.delegateView() && layer.delegateView()->drawsContent()) return false;
   return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
@@ -203,6 +298,8 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
     g.restore();
   }
   if (drawsOwn) drawGLFrame(layer, g);
+  if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer); drawsOwn && shape && shapeOf(layer))
+    drawShape(*shape, g);
   if (View* view = layer.delegateView(); drawsOwn && view) {
     if (view->drawsContent()) {
       g.save();
@@ -326,8 +423,9 @@ void drawLayerTree(const Layer& layer, GraphicsContext& g, bool applyGeometry) {
       }
       clipToPixelsAround(cx.cr, *extent);
     }
-    // What the layer draws stays in its bounds when it clips or has no sublayers.
-    if (layer.masksToBounds() || layer.sublayers().empty()) g.clipToRect(b);
+    // What the layer draws stays in its bounds when it clips or has no sublayers (a shape's path
+    // reaches where it goes).
+    if (layer.masksToBounds() || (layer.sublayers().empty() && !shapeOf(layer))) g.clipToRect(b);
   }
   cairo_push_group(cx.cr);
   drawLayerBody(layer, g);
@@ -408,6 +506,13 @@ std::optional<Box> ownExtent(const Layer& layer) {
   if (layer.borderWidth() > 0) {
     double w = layer.borderWidth();
     box.add({b.minX() - w, b.minY() - w, b.maxX() + w, b.maxY() + w});
+  }
+  if (const Path* path = shapeOf(layer)) {
+    // The stroke reaches out by half its width, a mitred corner by up to the miter limit.
+    const auto& shape = static_cast<const ShapeLayer&>(layer);
+    const double w = shape.strokeColor() ? shape.lineWidth() / 2 * std::max(1.0, shape.miterLimit()) : 0;
+    Rect r = path->boundingBox();
+    box.add({r.minX() - w, r.minY() - w, r.maxX() + w, r.maxY() + w});
   }
   return box;
 }

@@ -223,6 +223,13 @@ TEST_F(ScanToPay, TheScanPageIsDrawnWithItsSquareAndHint) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"扫码支付", "请将二维码放入框内，即可自动扫描"}));
   EXPECT_EQ(page->hintLabel()->frame(), (kit::Rect{62.5, 172.5 + 250 + 48, 250, 24}));
   EXPECT_EQ(page->dimmingView()->frame(), (kit::Rect{0, 64, 375, 667 - 64}));
+  // The counter shows clear through the square and dimmed around it.
+  auto picture = kit::Renderer::render(*window, 1);
+  const cv::Mat& shown = kit::matOf(*picture);
+  const cv::Scalar inside = cv::mean(shown(cv::Rect(150, 280, 20, 20))),
+                   around = cv::mean(shown(cv::Rect(150, 580, 20, 20)));
+  EXPECT_NEAR(inside[2], 230, 12) << "the square is clear";
+  EXPECT_NEAR(around[2], 230 * 0.4, 6) << "black at 60 % over the picture around it";
 }
 
 }  // namespace

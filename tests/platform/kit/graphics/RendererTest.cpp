@@ -5,6 +5,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/views/Layer.h"
+#include "kit/views/ShapeLayer.h"
 #include "kit/views/View.h"
 #include "kit/views/VisualEffectView.h"
 #include "kit/views/Window.h"
@@ -122,6 +123,49 @@ TEST(Renderer, TransformsShadowsAndMasks) {
   EXPECT_TRUE(near(at(*image, 20, 60), kRed));
   EXPECT_TRUE(near(at(*image, 65, 70), kRed));    // under the mask
   EXPECT_TRUE(near(at(*image, 75, 70), kWhite));  // masked out
+}
+
+TEST(Renderer, ShapeLayersDrawTheirPathAndMaskWithWhatItFills) {
+  auto root = view({0, 0, 100, 100}, kWhite);
+  // A dimming view with a square cut out of its mask by the even-odd rule; the mask layer has no
+  // size of its own, its path reaches where it goes.
+  auto dim = view({0, 0, 100, 50}, Color::rgb(0, 0, 0), root);
+  auto cut = make<kit::ShapeLayer>();
+  kit::Path holed = kit::Path::rect({0, 0, 100, 50});
+  holed.addRect({40, 10, 20, 20});
+  cut->setPath(holed);
+  cut->setFillRule("even-odd");
+  dim->layer()->setMask(cut);
+  // A ring stroked over its first half, filled inside, over a view's background.
+  auto ringView = view({0, 50, 50, 50}, kBlue, root);
+  auto ring = make<kit::ShapeLayer>();
+  ring->setFrame({0, 0, 50, 50});
+  kit::Path square;
+  square.moveTo({10, 10});
+  square.addLineTo({40, 10});
+  square.addLineTo({40, 40});
+  square.addLineTo({10, 40});
+  square.closeSubpath();
+  ring->setPath(square);
+  ring->setFillColor(kWhite);
+  ring->setStrokeColor(kRed);
+  ring->setLineWidth(4);
+  ring->setStrokeEnd(0.5);
+  ringView->layer()->addSublayer(ring);
+
+  auto image = kit::Renderer::render(*root, 2);
+  EXPECT_TRUE(near(at(*image, 20, 20), Color::rgb(0, 0, 0))) << "dimmed where the mask's path fills";
+  EXPECT_TRUE(near(at(*image, 50, 20), kWhite)) << "clear in the cut-out square";
+  EXPECT_TRUE(near(at(*image, 25, 60), kRed)) << "the stroke's first half: the top edge";
+  EXPECT_TRUE(near(at(*image, 40, 75), kRed)) << "and the right edge";
+  EXPECT_TRUE(near(at(*image, 25, 89), kWhite)) << "the bottom edge is past the stroke's end: the fill";
+  EXPECT_TRUE(near(at(*image, 25, 75), kWhite)) << "filled inside";
+  EXPECT_TRUE(near(at(*image, 5, 55), kBlue)) << "the background outside the path";
+
+  // Masked by a shape with no path, nothing of the view shows.
+  cut->setPath(std::nullopt);
+  image = kit::Renderer::render(*root, 2);
+  EXPECT_TRUE(near(at(*image, 20, 20), kWhite));
 }
 
 TEST(Renderer, PerspectiveTiltsTheUpperPartAway) {
