@@ -22,6 +22,8 @@ void showErrorTips(const kit::View& view, const std::string& text) {
   backdrop->initWithFrame({0, 0, W, H});
   backdrop->setBackgroundColor(kit::Color::clearColor());
   backdrop->setAlpha(0);
+  // A toast only tells: taps go through it to what it lies over.
+  backdrop->setUserInteractionEnabled(false);
   w->addSubview(backdrop);
 
   kit::Font font = vzfont::appFont(14);

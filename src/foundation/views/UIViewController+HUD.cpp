@@ -155,6 +155,8 @@ void showTipWithCustomView(kit::ViewController& screen, const std::shared_ptr<ki
   if (!w) return;
   auto hud = makeHUD(w, view);
   hud->setTag(kTipViewTag);
+  // A tip only tells: taps go through it to what it lies over.
+  hud->setUserInteractionEnabled(false);
   w->addSubview(hud);
   hud->show(true);
   hud->setAlpha(0.6);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/views/UIView+Tips.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
@@ -7,6 +9,7 @@
 #include "kit/screens/ViewController.h"
 #include "kit/system/Device.h"
 #include "kit/text/TextMeasurer.h"
+#include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "lq/ProgressHUD.h"
 #include "support/TestEnvironment.h"
@@ -89,6 +92,37 @@ TEST_F(HUD, CloseButtonCallsTheScreensCancelHook) {
   EXPECT_EQ(custom->cancels, 1);
   EXPECT_EQ(count(kLoadingViewTag), 1) << "an overriding screen decides";
   hidLoadingView();
+}
+
+TEST_F(HUD, TipsPassTapsToWhatTheyLieOverWhileTheLoadingViewKeepsThem) {
+  struct Case {
+    const char* name;
+    std::function<void(kit::ViewController&)> show;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"error tip", [](kit::ViewController& s) { showErrorTip(s, "网络错误"); }, true},
+      {"success tip", [](kit::ViewController& s) { showSuccessTip(s, "已保存"); }, true},
+      {"toast", [](kit::ViewController& s) { showErrorTips(*s.view(), "定位失败"); }, true},
+      {"loading view", [](kit::ViewController& s) { showLoadingView(s, std::string("正在加载")); }, false},
+  };
+  window->setRootViewController(screen);
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->setFrame({100, 300, 175, 60});  // under the middle of the screen, where every tip shows
+  int taps = 0;
+  button->addTarget(
+      this, [&taps] { ++taps; }, kit::ControlEventTouchUpInside);
+  screen->view()->addSubview(button);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    taps = 0;
+    c.show(*screen);
+    lqtest::clock().advance(0.3);  // shown in full
+    kit::input::tap({187, 330}, window);
+    EXPECT_EQ(taps, c.passes ? 1 : 0);
+    hidLoadingView();
+    lqtest::clock().advance(3);  // the tips are gone
+  }
 }
 
 TEST_F(HUD, ErrorTipTakesNewTextWithoutLivingLonger) {
