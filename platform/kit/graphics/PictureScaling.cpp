@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -119,6 +120,12 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
     for (int t = 0; t < across.taps; ++t)
       columns[size_t(x) * across.taps + t] = std::clamp(across.first[size_t(x)] + t, 0, sw - 1) * 4;
 
+#if defined(__SSE2__)
+  // The weights across as floats, each four times (one for each channel).
+  std::vector<float> acrossWeights(across.weights.size() * 4);
+  for (size_t i = 0; i < across.weights.size(); ++i) std::fill_n(&acrossWeights[i * 4], 4, float(across.weights[i]));
+#endif
+
   // Rows of the picture filtered across, kept while the rows below them read them: each holds, for
   // every canvas column, the four channels' sums of pixels times 16.16 weights (exact in a float).
   const int ring = down.taps;
@@ -129,7 +136,25 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
     if (held[size_t(row % ring)] == row) return out;
     held[size_t(row % ring)] = row;
     const uint8_t* line = src + size_t(row) * srcStride;
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // A pixel's four channels at a time, in floats: every product and partial sum is a whole
+    // number below 2^24 (255 times weights summing to 16.16's one), so the sums are the integers'.
+    const __m128i zero = _mm_setzero_si128();
+    for (; x < w; ++x) {
+      const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
+      const int* col = &columns[size_t(x) * across.taps];
+      __m128 acc = _mm_setzero_ps();
+      for (int t = 0; t < across.taps; ++t) {
+        int32_t px;
+        std::memcpy(&px, line + col[t], 4);
+        const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(px), zero), zero);
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_loadu_ps(wt + t * 4)));
+      }
+      _mm_storeu_ps(out + size_t(x) * 4, acc);
+    }
+#endif
+    for (; x < w; ++x) {
       const int32_t* wt = across.weightsAt(x);
       const int* col = &columns[size_t(x) * across.taps];
       int32_t acc[4] = {0, 0, 0, 0};
@@ -157,7 +182,19 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
       for (size_t i = 0; i < n; ++i) sum[i] += f * row[i];
     }
     uint8_t* line = dst + size_t(y) * dstStride;
-    for (size_t i = 0; i < n; ++i) line[i] = uint8_t(std::min(255.0f, sum[i] * kToByte + 0.5f));
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen channels at a time, rounded and cut as below (the sums are not negative).
+    const __m128 toByte = _mm_set1_ps(kToByte), half = _mm_set1_ps(0.5f), most = _mm_set1_ps(255.0f);
+    const auto bytes = [&](size_t at) {
+      return _mm_cvttps_epi32(_mm_min_ps(most, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&sum[at]), toByte), half)));
+    };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i lo = _mm_packs_epi32(bytes(i), bytes(i + 4)), hi = _mm_packs_epi32(bytes(i + 8), bytes(i + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) line[i] = uint8_t(std::min(255.0f, sum[i] * kToByte + 0.5f));
   }
   cairo_surface_mark_dirty(out);
   return true;
