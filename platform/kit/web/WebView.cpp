@@ -149,6 +149,15 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
   if (mainFrame) r.mainDocumentURL = r.url;
   if (d && !d->shouldStartLoadWithRequest(*this, r, type)) return false;
   if (!mainFrame) return true;
+  // Scripts are not run and a page reaches no files or inline documents: such a load fails at once
+  // and leaves the running one alone.
+  if (const std::string scheme = urlScheme(r.url); scheme == "javascript" || scheme == "file" || scheme == "data") {
+    if (d) {
+      d->webViewDidStartLoad(*this);
+      d->didFailLoadWithError(*this, Error{kURLErrorDomain, url_error::kUnsupportedURL, "unsupported URL"});
+    }
+    return true;
+  }
   if (provisional_) {
     provisional_.reset();
     if (d) d->didFailLoadWithError(*this, Error{kURLErrorDomain, url_error::kCancelled, "cancelled"});

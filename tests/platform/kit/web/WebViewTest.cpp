@@ -118,4 +118,26 @@ TEST(WebView, LoadsCanFinishByThemselves) {
   EXPECT_EQ(web->request()->url, "https://m.example.cn/a");
 }
 
+TEST(WebView, ScriptFileAndDataAddressesFailAtOnceAndLeaveTheRunningLoad) {
+  for (const char* url : {"javascript:void(0)", "file:///etc/passwd", "data:text/html,<b>x</b>"}) {
+    SCOPED_TRACE(url);
+    auto web = makeWebView();
+    auto d = std::make_shared<PageDelegate>();
+    web->setDelegate(d);
+    d->events.clear();
+    struct Allow : PageDelegate {
+      bool shouldStartLoadWithRequest(kit::WebView&, const kit::URLRequest&, kit::WebViewNavigationType) override {
+        return true;
+      }
+    };
+    auto allow = std::make_shared<Allow>();
+    web->setDelegate(allow);
+    web->loadRequest({"https://m.example.cn/a"});
+    ASSERT_TRUE(web->isLoading());
+    web->requestFromPageForTests(kit::URLRequest{url});
+    EXPECT_EQ(allow->events, (std::vector<std::string>{"start", "start", "fail -1002"}));
+    EXPECT_EQ(web->provisionalRequest()->url, "https://m.example.cn/a") << "the running load goes on";
+  }
+}
+
 }  // namespace
