@@ -1,5 +1,5 @@
 // A web page from outside: the engine parses it, lays it out at a phone's width, draws it and
-// answers taps on it. A page nested too deep is refused with an error; any other page is laid
+// answers taps on it. A page of tables nested too deep is refused with an error; any other page is laid
 // out with a height of at least zero and drawn without a fault; a link found by a tap is an
 // address, never empty; pictures it names that never arrive leave their boxes empty.
 #include <cstdint>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The limits on input from outside (service answers, pages, packages, pictures), in one place.
@@ -10,8 +11,11 @@ namespace kit::limits {
 // arrays and objects nested deeper than this are refused.
 inline constexpr int kJsonDepth = 256;
 
-// A web page: elements nested deeper than this are refused before the page is parsed.
+// A web page: elements the HTML parser nests deeper than this are drawn flattened into the deepest
+// one kept; past this many elements and words (the engine makes one element of each word), the
+// rest of the page is left out.
 inline constexpr int kPageDepth = 400;
+inline constexpr size_t kPageNodes = 2'000'000;
 // A web page: tables and inline blocks nested deeper than this are refused once the page is parsed,
 // before it is laid out (each level multiplies the work of laying it out).
 inline constexpr int kPageFittedDepth = 8;

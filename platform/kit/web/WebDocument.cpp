@@ -14,6 +14,8 @@
 #include "kit/core/Limits.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/web/PageMarkup.h"
+#include "kit/web/SVGPicture.h"
 #include "kit/web/URLRequest.h"
 
 namespace kit {
@@ -61,7 +63,7 @@ tr { display: table-row; vertical-align: inherit }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px }
 th { text-align: center }
 caption { display: table-caption; text-align: center }
-a:link, a { color: #0000ee; text-decoration: underline; cursor: pointer }
+a:link { color: #0000ee; text-decoration: underline; cursor: pointer }
 img { display: inline-block }
 input, button, select, textarea, option, optgroup { display: none !important }
 )css";
@@ -159,52 +161,6 @@ struct PageFont {
   int ascent = 0;
   int height = 0;
 };
-
-// Counts how deep the page's elements nest, from its tags alone (elements that close by
-// themselves and void elements do not nest). Stops as soon as the limit is passed.
-int nestingDepth(const std::string& html, int limit) {
-  static const std::set<std::string> kNoNesting = {
-      "area", "base", "br", "col", "embed", "hr", "img", "input", "link",   "meta", "param", "source", "track",
-      "wbr",  "li",   "p",  "td",  "th",    "tr", "dt",  "dd",    "option", "!",    "?",     "col",    "colgroup"};
-  int depth = 0, deepest = 0;
-  size_t at = 0;
-  while ((at = html.find('<', at)) != std::string::npos) {
-    ++at;
-    if (html.compare(at, 3, "!--") == 0) {
-      at = html.find("-->", at);
-      if (at == std::string::npos) break;
-      continue;
-    }
-    bool closing = at < html.size() && html[at] == '/';
-    if (closing) ++at;
-    size_t end = at;
-    while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '!' ||
-                                 html[end] == '?' || html[end] == '-'))
-      ++end;
-    if (end == at) continue;
-    std::string name = html.substr(at, end - at);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name[0] == '!' || name[0] == '?') name = name.substr(0, 1);
-    size_t close = html.find('>', end);
-    bool selfClosed = close != std::string::npos && close > 0 && html[close - 1] == '/';
-    if (kNoNesting.count(name) || selfClosed) continue;
-    if (closing) {
-      depth = std::max(0, depth - 1);
-    } else if (++depth > deepest) {
-      deepest = depth;
-      if (deepest > limit) return deepest;
-    }
-    // Raw text elements: their content holds no tags.
-    if (!closing && (name == "script" || name == "style" || name == "textarea" || name == "title")) {
-      size_t stop = html.find("</", end);
-      while (stop != std::string::npos && html.compare(stop + 2, name.size(), name) != 0)
-        stop = html.find("</", stop + 2);
-      if (stop == std::string::npos) break;
-      at = stop;
-    }
-  }
-  return deepest;
-}
 
 // How deep boxes sized to their content (tables and inline blocks) nest below `el`, counting `el`.
 // The engine lays such a box out more than once for each time the box round it is laid out, so
@@ -332,7 +288,10 @@ class PageContainer : public litehtml::document_container {
   std::string baseURL;
   std::string title;
   std::map<std::string, ImagePtr> images;  // resolved address → picture (nullptr: not given / failed)
+  std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
   std::vector<std::string> imageOrder;
+  const WebDocument::StyleSheets* sheets = nullptr;  // during the parse only
+  std::vector<std::string> importing, missingSheets;
   std::optional<std::string> clicked;
   int clientWidth = 375;
   PangoContext* pango = nullptr;
@@ -528,12 +487,17 @@ class PageContainer : public litehtml::document_container {
 
   void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* base, bool) override {
     std::string url = resolve(src, base);
-    if (url.empty() || images.count(url)) return;
+    if (url.empty() || images.count(url) || svgs.count(url)) return;
     images[url] = nullptr;
     imageOrder.push_back(url);
   }
 
   void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* base, litehtml::size& sz) override {
+    if (auto svg = svgs.find(resolve(src, base)); svg != svgs.end() && svg->second) {
+      sz.width = int(std::lround(svg->second->size().width));
+      sz.height = int(std::lround(svg->second->size().height));
+      return;
+    }
     auto it = images.find(resolve(src, base));
     if (it == images.end() || !it->second) {
       sz.width = sz.height = 0;
@@ -578,15 +542,24 @@ class PageContainer : public litehtml::document_container {
       cairo_paint(c);
     }
     if (!bg.image.empty()) {
-      auto it = images.find(resolve(bg.image.c_str(), bg.baseurl.c_str()));
-      if (it != images.end() && it->second && bg.image_size.width > 0 && bg.image_size.height > 0) {
+      const std::string url = resolve(bg.image.c_str(), bg.baseurl.c_str());
+      auto it = images.find(url);
+      auto svg = svgs.find(url);
+      const bool given = (it != images.end() && it->second) || (svg != svgs.end() && svg->second);
+      auto drawPicture = [&](cairo_t* c, const Image*, const litehtml::position& box) {
+        if (svg != svgs.end() && svg->second)
+          svg->second->draw(c, Rect{double(box.x), double(box.y), double(box.width), double(box.height)});
+        else
+          this->drawPicture(c, *it->second, box);
+      };
+      if (given && bg.image_size.width > 0 && bg.image_size.height > 0) {
         litehtml::position box(bg.position_x, bg.position_y, bg.image_size.width, bg.image_size.height);
         bool repeatX =
             bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
         bool repeatY =
             bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
         if (!repeatX && !repeatY) {
-          drawPicture(c, *it->second, box);
+          drawPicture(c, nullptr, box);
         } else {
           // Tiles over the clip box, at most a bounded number of them.
           int x0 = repeatX ? bg.clip_box.x - ((bg.clip_box.x - box.x) % box.width + box.width) % box.width : box.x;
@@ -595,7 +568,7 @@ class PageContainer : public litehtml::document_container {
           for (int y = y0; y < bg.clip_box.bottom() && tiles < 4096; y += repeatY ? box.height : bg.clip_box.height + 1)
             for (int x = x0; x < bg.clip_box.right() && tiles < 4096;
                  x += repeatX ? box.width : bg.clip_box.width + 1) {
-              drawPicture(c, *it->second, litehtml::position(x, y, box.width, box.height));
+              drawPicture(c, nullptr, litehtml::position(x, y, box.width, box.height));
               ++tiles;
             }
         }
@@ -646,8 +619,29 @@ class PageContainer : public litehtml::document_container {
     if (tt == litehtml::text_transform_lowercase)
       for (auto& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
   }
-  // Style sheets of other addresses are not fetched: the page's own <style> applies.
-  void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+  // Style sheets of other addresses come from those the page was given; the rest are named.
+  void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override {
+    // The engine gives an @import's address with the quotes round it.
+    std::string reference = url;
+    while (!reference.empty() && std::isspace(static_cast<unsigned char>(reference.back()))) reference.pop_back();
+    if (reference.size() >= 2 && (reference.front() == '\'' || reference.front() == '"') &&
+        reference.back() == reference.front())
+      reference = reference.substr(1, reference.size() - 2);
+    const std::string address = resolve(reference.c_str(), baseurl.c_str());
+    if (address.empty()) return;
+    baseurl = address;
+    if (sheets) {
+      if (auto it = sheets->find(address); it != sheets->end()) {
+        // A sheet that imports itself, directly or round a loop, is read once on the way.
+        if (std::find(importing.begin(), importing.end(), address) != importing.end() || importing.size() >= 64) return;
+        importing.push_back(address);
+        text = it->second;
+        return;
+      }
+    }
+    if (std::find(missingSheets.begin(), missingSheets.end(), address) == missingSheets.end())
+      missingSheets.push_back(address);
+  }
   void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
     clips.push_back(pos);
   }
@@ -700,20 +694,20 @@ WebDocument::~WebDocument() {
   if (impl_) impl_->document.reset();
 }
 
-std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const std::string& baseURL, Error* error) {
-  if (nestingDepth(html, limits::kPageDepth) > limits::kPageDepth) {
-    if (error)
-      *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
-                     "the page nests its elements deeper than " + std::to_string(limits::kPageDepth)};
-    return nullptr;
-  }
+std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const std::string& baseURL, Error* error,
+                                                const std::string& textEncodingName, const StyleSheets* sheets) {
   std::unique_ptr<WebDocument> doc(new WebDocument);
   auto& d = *doc->impl_;
   d.container.baseURL = baseURL;
-  // litehtml reads text up to the first NUL.
-  std::string text = html.substr(0, html.find('\0'));
-  if (hasCJKText(text)) d.container.metricsLanguage = pango_language_from_string("zh-cn");
-  d.document = litehtml::document::createFromUTF8(text.c_str(), &d.container, &defaultContext());
+  d.container.sheets = sheets;
+  // The engine reads the parser's tree written back: nested no deeper than the limit, cut at the
+  // element budget, and without the repairs the parser made (which it would make again at a cost).
+  PageMarkup markup = pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes);
+  for (size_t i = 0; i < markup.svgs.size(); ++i)
+    d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = SVGPicture::fromData(markup.svgs[i]);
+  if (hasCJKText(markup.html)) d.container.metricsLanguage = pango_language_from_string("zh-cn");
+  d.document = litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, &defaultContext());
+  d.container.sheets = nullptr;
   if (!d.document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
     return nullptr;
@@ -736,6 +730,10 @@ const std::string& WebDocument::baseURL() const {
   return impl_->container.baseURL;
 }
 
+const std::vector<std::string>& WebDocument::missingStyleSheets() const {
+  return impl_->container.missingSheets;
+}
+
 std::vector<std::string> WebDocument::imageURLs() const {
   return impl_->container.imageOrder;
 }
@@ -744,6 +742,21 @@ bool WebDocument::setImage(const std::string& url, ImagePtr image) {
   auto it = impl_->container.images.find(url);
   if (it == impl_->container.images.end()) return false;
   it->second = std::move(image);
+  return true;
+}
+
+bool WebDocument::setImageData(const std::string& url, const std::string& bytes, const std::string& mimeType) {
+  auto& c = impl_->container;
+  auto it = c.images.find(url);
+  if (it == c.images.end()) return false;
+  if (mimeType == "image/svg+xml" || SVGPicture::looksLikeSVG(bytes)) {
+    if (auto svg = SVGPicture::fromData(bytes)) {
+      c.images.erase(it);
+      c.svgs[url] = std::move(svg);
+      return true;
+    }
+  }
+  it->second = Image::imageWithData(bytes);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +21,19 @@ class GraphicsContext;
 // not run. Main thread only.
 class WebDocument {
  public:
-  // Parses the page; a page nested deeper than limits::kPageDepth is refused with an error
-  // (kURLErrorDomain, -1017), never parsed.
-  static std::unique_ptr<WebDocument> parse(const std::string& html, const std::string& baseURL, Error* error);
+  // Parses the page's bytes, decoded from `textEncodingName` (the charset of the answer's
+  // Content-Type; "" to find it in the page, else UTF-8). Elements the HTML parser nests deeper
+  // than limits::kPageDepth are drawn inside the deepest one kept, and a page past
+  // limits::kPageNodes elements and words is drawn up to there; tables and inline blocks nested
+  // deeper than limits::kPageFittedDepth refuse the page with an error (kURLErrorDomain, -1017).
+  //
+  // Style sheets of other addresses (<link rel="stylesheet"> and @import) are taken from `sheets`
+  // (resolved address → text; "" for one that failed), in the page's order; those it lacks are
+  // named by `missingStyleSheets`, to be fetched and the page parsed again with them.
+  using StyleSheets = std::map<std::string, std::string>;
+  static std::unique_ptr<WebDocument> parse(const std::string& html, const std::string& baseURL, Error* error,
+                                            const std::string& textEncodingName = "",
+                                            const StyleSheets* sheets = nullptr);
   ~WebDocument();
   WebDocument(const WebDocument&) = delete;
   WebDocument& operator=(const WebDocument&) = delete;
@@ -30,11 +41,18 @@ class WebDocument {
   // The text of the page's <title> (blanks collapsed; "" when there is none).
   const std::string& title() const;
   const std::string& baseURL() const;
+  // The resolved addresses of the style sheets the page links or imports that the parse was not
+  // given, each once, in the page's order.
+  const std::vector<std::string>& missingStyleSheets() const;
   // The addresses of the page's pictures (<img> and CSS backgrounds), resolved, each once.
   std::vector<std::string> imageURLs() const;
   // Gives a picture (nullptr: it failed and its box stays empty). Returns whether the page
   // uses it; lay the page out again afterwards.
   bool setImage(const std::string& url, ImagePtr image);
+  // Gives a picture as its fetched bytes: SVG (by its media type or its markup) is drawn as
+  // vectors, any other picture decoded as Image::imageWithData decodes it (bytes that are not one
+  // leave the box empty). Returns whether the page uses it; lay the page out again afterwards.
+  bool setImageData(const std::string& url, const std::string& bytes, const std::string& mimeType);
 
   // Lays the page out at the width (in points); returns the document's height.
   double layout(double width);

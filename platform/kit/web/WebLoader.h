@@ -22,8 +22,9 @@ struct WebFetch {
 struct WebFetchResult {
   std::optional<Error> error;
   std::string body;
-  std::string url;       // after redirects
-  std::string mimeType;  // lower case, without parameters
+  std::string url;               // after redirects
+  std::string mimeType;          // lower case, without parameters
+  std::string textEncodingName;  // the Content-Type's charset parameter ("" when none)
 };
 
 // How web views reach the network: the host installs a loader over its HTTP client (user agent,

@@ -8,6 +8,7 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "kit/web/PageMarkup.h"
 #include "kit/web/WebDocument.h"
 #include "kit/web/WebLoader.h"
 
@@ -33,6 +34,9 @@ class WebPageView : public View {
 };
 
 namespace {
+// How long a page waits for each of its style sheets.
+constexpr double kSheetTimeout = 15;
+
 bool isHTTP(const std::string& url) {
   auto scheme = urlScheme(url);
   return scheme == "http" || scheme == "https";
@@ -174,13 +178,7 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
     RunLoop::main().post([weak, id, html, base = r.url] {
       auto self = weak.lock();
       if (!self || !self->provisional_ || self->loadId_ != id) return;
-      Error error;
-      auto page = WebDocument::parse(html, base, &error);
-      if (page) {
-        self->finishWithPage(std::move(page));
-      } else {
-        self->failLoadForTests(error);
-      }
+      self->pageArrived(html, base, "utf-8");
     });
     return true;
   }
@@ -215,14 +213,61 @@ void WebView::startFetch(const URLRequest& r) {
       self->provisional_->url = result.url;
       self->provisional_->mainDocumentURL = result.url;
     }
-    Error error;
-    auto page = WebDocument::parse(result.body, self->provisional_->url, &error);
-    if (page) {
-      self->finishWithPage(std::move(page));
-    } else {
-      self->failLoadForTests(error);
-    }
+    self->pageArrived(result.body, self->provisional_->url, result.textEncodingName);
   });
+}
+
+void WebView::pageArrived(const std::string& body, const std::string& url, const std::string& textEncodingName) {
+  auto sheets = std::make_shared<WebDocument::StyleSheets>();
+  parseWithSheets(std::make_shared<const std::string>(body), url, textEncodingName, sheets, 0);
+}
+
+// Parses the page with the sheets fetched so far; while it names sheets it was not given, they are
+// fetched (all at once, through the loader, as its pictures are) and the page parsed again.
+void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
+                              const std::string& textEncodingName, std::shared_ptr<WebDocument::StyleSheets> sheets,
+                              int round) {
+  Error error;
+  auto page = WebDocument::parse(*body, url, &error, textEncodingName, sheets.get());
+  if (!page) {
+    failLoadForTests(error);
+    return;
+  }
+  auto loader = WebLoader::shared();
+  std::vector<std::string> missing = page->missingStyleSheets();
+  // Sheets import sheets: a few rounds, then the page is shown with what it has.
+  constexpr int kRounds = 4;
+  if (missing.empty() || !loader || round >= kRounds) {
+    finishWithPage(std::move(page));
+    return;
+  }
+  auto pending = std::make_shared<size_t>(0);
+  std::weak_ptr<WebView> weak = self<WebView>();
+  const uint64_t id = loadId_;
+  auto arrived = [weak, id, body, url, textEncodingName, sheets, pending, round] {
+    auto self = weak.lock();
+    if (!self || !self->provisional_ || self->loadId_ != id || --*pending > 0) return;
+    self->parseWithSheets(body, url, textEncodingName, sheets, round + 1);
+  };
+  std::vector<std::string> fetched;
+  for (const auto& sheet : missing) {
+    if (isHTTP(sheet))
+      fetched.push_back(sheet);
+    else
+      (*sheets)[sheet] = "";
+  }
+  if (fetched.empty()) {
+    parseWithSheets(body, url, textEncodingName, sheets, round + 1);
+    return;
+  }
+  *pending = fetched.size();
+  for (const auto& sheet : fetched) {
+    WebFetch fetch{sheet, userAgent_, provisional_->url, std::min(provisional_->timeoutInterval, kSheetTimeout)};
+    loader->fetch(fetch, [sheets, sheet, arrived](const WebFetchResult& result) {
+      (*sheets)[sheet] = result.error ? std::string() : pageText(result.body, result.textEncodingName);
+      arrived();
+    });
+  }
 }
 
 void WebView::finishWithPage(std::unique_ptr<WebDocument> page) {
@@ -250,9 +295,7 @@ void WebView::fetchPictures() {
       auto page = weakPage.lock();
       if (!self || !page || self->document_ != page) return;
       // A picture that failed, or bytes that are not one within the size limit, leave the box empty.
-      ImagePtr image = result.error ? nullptr : Image::imageWithData(result.body);
-      if (!image) return;
-      page->setImage(url, image);
+      if (result.error || !page->setImageData(url, result.body, result.mimeType)) return;
       self->laidOutWidth_ = -1;
       self->layoutPage();
     });

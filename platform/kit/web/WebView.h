@@ -121,6 +121,10 @@ class WebView : public View {
  private:
   bool navigate(const URLRequest& request, WebViewNavigationType type, bool mainFrame, int historyIndex = -1);
   void startFetch(const URLRequest& r);
+  void pageArrived(const std::string& body, const std::string& url, const std::string& textEncodingName);
+  void parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
+                       const std::string& textEncodingName, std::shared_ptr<std::map<std::string, std::string>> sheets,
+                       int round);
   void finishWithPage(std::unique_ptr<WebDocument> page);
   void completeLoad(const std::string& title, std::optional<double> contentHeight);
   void fetchPictures();

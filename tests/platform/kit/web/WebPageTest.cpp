@@ -1,3 +1,4 @@
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +81,26 @@ std::string png(int width, int height, cv::Vec3b bgr) {
   std::vector<uchar> bytes;
   cv::imencode(".png", m, bytes);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// A GIF of one colour, written with giflib.
+std::string gif(int width, int height, cv::Vec3b bgr) {
+  std::string bytes;
+  OutputFunc write = [](GifFileType* g, const GifByteType* data, int length) {
+    static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(data), size_t(length));
+    return length;
+  };
+  int error = 0;
+  GifFileType* g = EGifOpen(&bytes, write, &error);
+  GifColorType colours[2] = {{bgr[2], bgr[1], bgr[0]}, {0, 0, 0}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifPutScreenDesc(g, width, height, 1, 0, map);
+  EGifPutImageDesc(g, 0, 0, width, height, false, nullptr);
+  std::vector<GifPixelType> line(size_t(width), 0);
+  for (int y = 0; y < height; ++y) EGifPutLine(g, line.data(), width);
+  EGifCloseFile(g, &error);
+  GifFreeMapObject(map);
+  return bytes;
 }
 
 TEST(WebPage, DrawsChineseAndLatinTextInThePageColoursAtTheirPlaces) {
@@ -264,8 +285,11 @@ TEST_F(ServedPage, ARedirectedLoadShowsTheAddressItArrivedAt) {
 
 TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   kit::Settings::shared().setForTests(kit::limits::kAnswerBytesSetting, 1024 * 1024);
-  std::string deep;
-  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  auto repeated = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out + "<p>后面</p>";
+  };
   std::string tooLarge = "<body>" + std::string(2 * 1024 * 1024, 'x') + "</body>";
   std::string nested;
   for (int i = 0; i < 300; ++i) nested += "<div style='padding-left:1px'>";
@@ -285,7 +309,10 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     std::string outcome;
   };
   const Case cases[] = {
-      {"deep nesting", deep, "fail -1017"},
+      // Nested past the depth in the parser's tree: drawn with the deepest levels flattened.
+      {"deep nesting", repeated("<div>", 100000), "finish "},
+      {"stray end tags after formatting", repeated("<b></u>", 100000), "finish "},
+      {"self-closed divs", repeated("<div/>", 100000), "finish "},
       {"page past the answer limit", tooLarge, "fail -1103"},
       {"nesting within the limit", nested, "finish "},
       {"tables nested past the limit", fitted(most + 1, 0), "fail -1017"},
@@ -306,7 +333,90 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     if (c.outcome != "finish ") continue;
     EXPECT_NO_FATAL_FAILURE(p.pixels());
     EXPECT_GE(p.web->scrollView()->contentSize().height, 0);
+    if (c.html.find("后面") != std::string::npos)
+      EXPECT_TRUE(p.web->rectOfText("后面")) << "the text after it is shown";
   }
+}
+
+TEST(WebPage, OnlyAnAnchorWithAnAddressIsDrawnAsALink) {
+  Page page;
+  page.loadHTML(R"(<body style="margin:0;font-size:24px">
+<div style="height:40px"><a id="top"></a><a name="n">目录文字</a></div>
+<div style="height:40px"><a href="/next">下一页</a></div></body>)");
+  cv::Mat m = page.pixels();
+  EXPECT_EQ(countNear(m, {0, 0, 375, 40}, kBlue, 60), 0) << "an anchor without an address is plain text";
+  EXPECT_GT(countNear(m, {0, 40, 375, 40}, kBlue, 60), 40) << "a link is blue";
+  page.recorder->refuse = true;
+  EXPECT_FALSE(page.web->tapPage({20, 20}));
+  EXPECT_TRUE(page.web->tapPage({20, 55}));
+  ASSERT_FALSE(page.recorder->asked.empty());
+  EXPECT_EQ(page.recorder->asked.back().first, "http://lacquer.test/next");
+}
+
+TEST_F(ServedPage, PagesAreReadInTheEncodingTheirAnswerOrMarkupNames) {
+  struct Case {
+    const char* name;
+    std::string body, contentType, title;
+  };
+  const Case cases[] = {
+      {"GBK by the answer", "<title>\xC4\xE3\xBA\xC3</title>", "text/html; charset=GBK", "你好"},
+      {"Big5 by a meta", "<meta charset=big5><title>\xA7\x41</title>", "text/html", "你"},
+      {"UTF-16 by its mark", std::string("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0`O", 18), "text/html", "你"},
+      {"a NUL inside the text", std::string("<title>a\0b</title>", 18), "text/html",
+       "a\xEF\xBF\xBD"
+       "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("/e.html", {200, c.body, c.contentType});
+    Page p;
+    p.load(at("e.html"));
+    EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish " + c.title}));
+  }
+}
+
+TEST_F(ServedPage, OutsideStyleSheetsApplyInThePagesOrderAndAreFetchedOnce) {
+  service.on("/a.css", {200, "@import 'css/b.css'; #x { height: 30px; background: #ff0000 }", "text/css"});
+  service.on("/css/b.css", {200, "#x { height: 10px; background: #0000ff } #y { background: url(p.png) }", "text/css"});
+  service.on("/css/p.png", {200, png(4, 4, kGreen), "image/png"});
+  page("/s.html", R"(<html><head><link rel="stylesheet" href="a.css"><link rel="stylesheet" href="/a.css">
+<link rel="stylesheet" href="missing.css"><style>#y { height: 20px }</style></head>
+<body style="margin:0"><div id="x"></div><div id="y"></div></body></html>)");
+  Page p;
+  p.load(at("s.html"));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish "}));
+  EXPECT_EQ(service.requestsTo("/a.css").size(), 1u) << "a sheet linked twice is fetched once";
+  ASSERT_EQ(service.requestsTo("/css/b.css").size(), 1u) << "an imported sheet is fetched from the sheet's address";
+  EXPECT_EQ(service.requestsTo("/css/b.css")[0].header("Cookie"), "sessionid=s1");
+  EXPECT_EQ(service.requestsTo("/css/b.css")[0].header("User-Agent"), p.web->userAgent());
+  EXPECT_EQ(p.web->scrollView()->contentSize().height, 50);
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    return countNear(p.pixels(), {0, 30, 375, 20}, kGreen, 5) == 375 * 20;
+  })) << "the imported sheet's picture, from the sheet's folder";
+  EXPECT_EQ(countNear(p.pixels(), {0, 0, 375, 30}, kRed, 5), 375 * 30) << "the importing sheet's rules come after";
+}
+
+TEST_F(ServedPage, GIFAndSVGPicturesAreDrawnAndInlineSVGToo) {
+  service.on("/p.gif", {200, gif(40, 30, kRed), "image/gif"});
+  service.on("/p.svg", {200,
+                        R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
+                        R"(<rect width="40" height="30" fill="#0000ff"/></svg>)",
+                        "image/svg+xml"});
+  page("/pic.html", R"(<body style="margin:0">
+<img src="p.gif" style="display:block"><img src="p.svg" style="display:block">
+<svg width="40" height="20" style="display:block"><rect width="40" height="20" fill="#00ff00"/><text x="100">不是文字</text></svg>
+<div style="height:10px;background:#ff00ff"></div></body>)");
+  Page p;
+  p.load(at("pic.html"));
+  ASSERT_TRUE(lqtest::runUntil([&] {
+    cv::Mat m = p.pixels();
+    return countNear(m, {0, 0, 40, 30}, kRed, 5) == 40 * 30 && countNear(m, {0, 30, 40, 30}, kBlue, 5) == 40 * 30;
+  })) << "the GIF and the SVG picture arrive and are drawn at their sizes";
+  cv::Mat m = p.pixels();
+  EXPECT_EQ(countNear(m, {0, 60, 40, 20}, kGreen, 5), 40 * 20) << "the inline SVG is drawn, not its text";
+  EXPECT_EQ(countNear(m, {40, 0, 335, 80}, kWhite, 0), 335 * 80);
+  EXPECT_EQ(countNear(m, {0, 80, 375, 10}, kMagenta, 5), 375 * 10);
+  EXPECT_FALSE(p.web->rectOfText("不是文字"));
 }
 
 TEST(URLResolve, ResolvesReferencesAgainstThePageAddress) {

@@ -1,0 +1,718 @@
+// The page as the HTML parser builds its tree, bounded in depth and size and written back.
+#include "kit/web/PageMarkup.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool in(const std::set<std::string_view>& set, std::string_view name) {
+  return set.count(name) != 0;
+}
+
+const std::set<std::string_view> kVoid = {"area",  "base", "basefont", "bgsound", "br",    "col",   "embed",
+                                          "frame", "hr",   "image",    "img",     "input", "keygen", "link",
+                                          "meta",  "param", "source",  "track",   "wbr"};
+const std::set<std::string_view> kRawText = {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea",
+                                             "title"};
+const std::set<std::string_view> kFormatting = {"a",     "b",     "big",    "code",   "em", "font", "i",
+                                                "nobr",  "s",     "small",  "strike", "strong", "tt", "u"};
+// Elements whose start tag closes an open <p>.
+const std::set<std::string_view> kClosesP = {
+    "address", "article",  "aside", "blockquote", "center", "details", "dialog", "dir",  "div",     "dl",
+    "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main",   "menu", "nav",     "ol",
+    "p",       "section",  "summary", "ul",       "h1",     "h2",      "h3",     "h4",   "h5",      "h6",
+    "pre",     "listing",  "form",  "table",      "hr",     "li",      "dd",     "dt",   "plaintext"};
+// The parser's "special" elements: an end tag of another name never closes past one.
+const std::set<std::string_view> kSpecial = {
+    "address", "applet",  "area",     "article", "aside",   "base",     "basefont", "bgsound", "blockquote",
+    "body",    "br",      "button",   "caption", "center",  "col",      "colgroup", "dd",      "details",
+    "dir",     "div",     "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure", "footer",
+    "form",    "frame",   "frameset", "h1",      "h2",      "h3",       "h4",       "h5",      "h6",
+    "head",    "header",  "hgroup",   "hr",      "html",    "iframe",   "img",      "input",   "keygen",
+    "li",      "link",    "listing",  "main",    "marquee", "menu",     "meta",     "nav",     "noembed",
+    "noframes", "noscript", "object", "ol",      "p",       "param",    "plaintext", "pre",    "script",
+    "section", "select",  "source",   "style",   "summary", "table",    "tbody",    "td",      "template",
+    "textarea", "tfoot",  "th",       "thead",   "title",   "tr",       "track",    "ul",      "wbr",
+    "xmp"};
+// Elements an element of another name is never found past when the parser looks for it in scope.
+const std::set<std::string_view> kScope = {"applet", "caption", "html",   "table",         "td", "th",
+                                           "marquee", "object", "template", "foreignobject", "svg", "math"};
+// Elements that put a marker on the list of formatting elements.
+const std::set<std::string_view> kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "template"};
+
+// A model of the parser's stack of open elements and list of formatting elements, run over the
+// page's tags: close enough to the parser that a page it keeps within a depth the parser also
+// keeps within a small multiple of it. Start tags past the depth are left out of the text, with
+// their end tags, so that the parser (whose work for each tag grows with the depth) never builds
+// a tree deeper than that.
+class NestingGuard {
+ public:
+  explicit NestingGuard(size_t limit) : limit_(limit) {}
+
+  std::string bound(std::string_view text, bool* changed) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+      const size_t lt = text.find('<', i);
+      if (lt == std::string_view::npos) {
+        characters(text.substr(i));
+        out.append(text.substr(i));
+        break;
+      }
+      if (lt > i) {
+        characters(text.substr(i, lt - i));
+        out.append(text.substr(i, lt - i));
+      }
+      i = lt;
+      if (text.compare(i, 4, "<!--") == 0) {
+        size_t end = text.find("-->", i + 4);
+        end = end == std::string_view::npos ? n : end + 3;
+        out.append(text.substr(i, end - i));
+        i = end;
+        continue;
+      }
+      const bool closing = i + 1 < n && text[i + 1] == '/';
+      const size_t nameAt = i + (closing ? 2 : 1);
+      if (nameAt < n && (text[nameAt] == '!' || text[nameAt] == '?' || (closing && text[nameAt] == '>'))) {
+        size_t end = text.find('>', nameAt);
+        end = end == std::string_view::npos ? n : end + 1;
+        out.append(text.substr(i, end - i));
+        i = end;
+        continue;
+      }
+      if (nameAt >= n || !std::isalpha(static_cast<unsigned char>(text[nameAt]))) {
+        characters("<");
+        out += '<';
+        ++i;
+        continue;
+      }
+      size_t nameEnd = nameAt;
+      while (nameEnd < n && !isBlank(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>') ++nameEnd;
+      std::string name(text.substr(nameAt, nameEnd - nameAt));
+      for (auto& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      bool selfClosing = false;
+      const size_t end = tagEnd(text, nameEnd, &selfClosing);
+      const std::string_view tag = text.substr(i, end - i);
+      const std::string_view attributes = text.substr(nameEnd, end - nameEnd);
+      i = end;
+      bool keep = closing ? endTag(name) : startTag(name, attributes, selfClosing);
+      if (keep) {
+        out.append(tag);
+      } else {
+        *changed = true;
+      }
+      if (closing || !keep) continue;
+      if (name == "plaintext") {
+        out.append(text.substr(i));
+        break;
+      }
+      if (in(kRawText, name) && !foreign()) {
+        // The content holds no tags, up to the element's own end tag.
+        size_t stop = rawTextEnd(text, i, name);
+        out.append(text.substr(i, stop - i));
+        i = stop;
+      }
+    }
+    return out;
+  }
+
+ private:
+  struct Open {
+    std::string name;
+    int entry = 0;         // the formatting element's entry, 0 for none
+    bool scope = false;    // the parser looks for an element in scope no further than this one
+    bool special = false;  // an end tag of another name never closes past this one
+  };
+  struct Entry {
+    int id = 0;  // 0: a marker
+    std::string name, attributes;
+    bool onStack = false;
+  };
+
+  size_t limit_;
+  std::vector<Open> stack_;
+  std::vector<Entry> list_;
+  std::vector<std::string> dropped_;
+  int nextId_ = 1;
+  int foreign_ = 0;
+  std::unordered_map<std::string, int> open_;  // open elements by name
+
+  bool isOpen(std::string_view name) const {
+    auto it = open_.find(std::string(name));
+    return it != open_.end() && it->second > 0;
+  }
+
+  bool foreign() const { return foreign_ > 0; }
+
+  static size_t tagEnd(std::string_view text, size_t at, bool* selfClosing) {
+    const size_t n = text.size();
+    char last = 0;
+    while (at < n && text[at] != '>') {
+      if (text[at] == '=') {
+        ++at;
+        while (at < n && isBlank(text[at])) ++at;
+        if (at < n && (text[at] == '"' || text[at] == '\'')) {
+          size_t close = text.find(text[at], at + 1);
+          if (close == std::string_view::npos) return n;
+          at = close + 1;
+          last = 0;
+          continue;
+        }
+        continue;
+      }
+      if (!isBlank(text[at])) last = text[at];
+      ++at;
+    }
+    *selfClosing = last == '/';
+    return at < n ? at + 1 : n;
+  }
+
+  static size_t rawTextEnd(std::string_view text, size_t at, const std::string& name) {
+    for (;;) {
+      at = text.find("</", at);
+      if (at == std::string_view::npos) return text.size();
+      bool same = at + 2 + name.size() <= text.size();
+      for (size_t k = 0; same && k < name.size(); ++k)
+        same = std::tolower(static_cast<unsigned char>(text[at + 2 + k])) == name[k];
+      const size_t after = at + 2 + name.size();
+      if (same && (after >= text.size() || isBlank(text[after]) || text[after] == '/' || text[after] == '>'))
+        return at;
+      at += 2;
+    }
+  }
+
+  Entry* entryOf(int id) {
+    for (auto it = list_.rbegin(); it != list_.rend(); ++it)
+      if (it->id == id) return &*it;
+    return nullptr;
+  }
+
+  void push(std::string name, int entry = 0) {
+    if (name == "svg" || name == "math") ++foreign_;
+    const bool scope = in(kScope, name), special = in(kSpecial, name);
+    ++open_[name];
+    stack_.push_back(Open{std::move(name), entry, scope, special});
+  }
+
+  void pop() {
+    Open top = std::move(stack_.back());
+    stack_.pop_back();
+    --open_[top.name];
+    if (top.name == "svg" || top.name == "math") --foreign_;
+    if (top.entry)
+      if (Entry* e = entryOf(top.entry)) e->onStack = false;
+    if (in(kMarkers, top.name)) clearToMarker();
+  }
+
+  void popThrough(size_t index) {
+    while (stack_.size() > index) pop();
+  }
+
+  void clearToMarker() {
+    while (!list_.empty()) {
+      const bool marker = list_.back().id == 0;
+      list_.pop_back();
+      if (marker) break;
+    }
+  }
+
+  size_t lastMarker() const {
+    for (size_t k = list_.size(); k > 0; --k)
+      if (list_[k - 1].id == 0) return k;
+    return 0;
+  }
+
+  // The formatting elements the parser opens again before text and most start tags.
+  void reconstruct() {
+    for (size_t k = lastMarker(); k < list_.size(); ++k)
+      if (!list_[k].onStack) {
+        list_[k].onStack = true;
+        push(list_[k].name, list_[k].id);
+      }
+  }
+
+  // The index of the open element of the name, if the parser finds it in scope.
+  std::optional<size_t> inScope(std::string_view name, std::string_view extra = {},
+                                std::string_view extra2 = {}) const {
+    if (!isOpen(name)) return std::nullopt;
+    for (size_t k = stack_.size(); k > 0; --k) {
+      const Open& open = stack_[k - 1];
+      if (open.name == name) return k - 1;
+      if (open.scope || (!extra.empty() && (open.name == extra || open.name == extra2))) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  void closeP() {
+    if (auto p = inScope("p", "button")) popThrough(*p);
+  }
+
+  void characters(std::string_view text) {
+    if (text.empty()) return;
+    const std::string current = stack_.empty() ? "" : stack_.back().name;
+    if (current == "table" || current == "tbody" || current == "thead" || current == "tfoot" || current == "tr") {
+      if (std::all_of(text.begin(), text.end(), isBlank)) return;
+    }
+    reconstruct();
+  }
+
+  bool startTag(const std::string& name, std::string_view attributes, bool selfClosing) {
+    if (name == "html" || name == "head" || name == "body") return true;
+    if (in(kVoid, name)) {
+      if (!foreign()) reconstruct();
+      return true;
+    }
+    if (foreign() && selfClosing) return true;
+    const bool raw = in(kRawText, name);
+    if (!raw && stack_.size() >= limit_) {
+      dropped_.push_back(name);
+      return false;
+    }
+    if (raw) return true;  // opened and closed at its own end tag: it never holds another element
+    if (foreign()) {
+      push(name);
+      return true;
+    }
+    if (in(kClosesP, name)) closeP();
+    if (name == "li" || name == "dd" || name == "dt") {
+      for (size_t k = stack_.size(); k > 0; --k) {
+        const std::string& open = stack_[k - 1].name;
+        if (open == name || (name != "li" && (open == "dd" || open == "dt"))) {
+          popThrough(k - 1);
+          break;
+        }
+        if (stack_[k - 1].special && open != "address" && open != "div" && open != "p") break;
+      }
+    } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && !stack_.empty() &&
+               stack_.back().name.size() == 2 && stack_.back().name[0] == 'h' && std::isdigit(stack_.back().name[1])) {
+      pop();
+    } else if (name == "td" || name == "th" || name == "tr" || name == "tbody" || name == "thead" ||
+               name == "tfoot" || name == "caption" || name == "colgroup") {
+      closeTableParts(name);
+    } else if (name == "option" || name == "optgroup") {
+      if (!stack_.empty() && stack_.back().name == "option") pop();
+    }
+    if (name == "a" || name == "nobr") {
+      for (size_t k = list_.size(); k > lastMarker(); --k)
+        if (list_[k - 1].name == name) {
+          endFormatting(name);
+          break;
+        }
+    }
+    // The sections and rows the parser makes round rows and cells put straight into a table.
+    const std::string top = stack_.empty() ? "" : stack_.back().name;
+    if ((name == "tr" || name == "td" || name == "th") && top == "table") push("tbody");
+    if ((name == "td" || name == "th") && (top == "table" || top == "tbody" || top == "thead" || top == "tfoot"))
+      push("tr");
+    const bool block = in(kClosesP, name) || in(kMarkers, name) || name == "tr" || name == "tbody" ||
+                       name == "thead" || name == "tfoot" || name == "colgroup" || name == "select";
+    if (!block) reconstruct();
+    if (in(kFormatting, name)) {
+      // At most three entries of the same element and attributes after the last marker.
+      std::string attrs(attributes);
+      int same = 0;
+      size_t earliest = 0;
+      for (size_t k = list_.size(); k > lastMarker(); --k)
+        if (list_[k - 1].name == name && list_[k - 1].attributes == attrs) {
+          ++same;
+          earliest = k - 1;
+        }
+      if (same >= 3) {
+        const int id = list_[earliest].id;
+        for (auto& open : stack_)
+          if (open.entry == id) open.entry = 0;
+        list_.erase(list_.begin() + long(earliest));
+      }
+      const int id = nextId_++;
+      list_.push_back(Entry{id, name, attrs, true});
+      push(name, id);
+      return true;
+    }
+    push(name);
+    if (in(kMarkers, name)) list_.push_back(Entry{});
+    return true;
+  }
+
+  void closeTableParts(const std::string& name) {
+    for (size_t k = stack_.size(); k > 0; --k) {
+      const std::string& open = stack_[k - 1].name;
+      if (open == "table" || open == "html" || open == "template") return;
+      const bool cell = open == "td" || open == "th";
+      const bool row = open == "tr";
+      const bool section = open == "tbody" || open == "thead" || open == "tfoot";
+      if ((name == "td" || name == "th") && (cell || row || section)) {
+        if (cell) popThrough(k - 1);
+        return;
+      }
+      if (name == "tr" && (cell || row || section)) {
+        if (cell || row) popThrough(k - 1);
+        if (row) return;
+        continue;
+      }
+      if (cell || row || section || open == "caption" || open == "colgroup") {
+        popThrough(k - 1);
+        continue;
+      }
+    }
+  }
+
+  // The adoption agency, as far as depth goes.
+  void endFormatting(const std::string& name) {
+    size_t entry = 0;
+    bool found = false;
+    for (size_t k = list_.size(); k > lastMarker(); --k)
+      if (list_[k - 1].name == name) {
+        entry = k - 1;
+        found = true;
+        break;
+      }
+    if (!found) {
+      otherEnd(name);
+      return;
+    }
+    const int id = list_[entry].id;
+    size_t at = stack_.size();
+    for (size_t k = stack_.size(); k > 0; --k)
+      if (stack_[k - 1].entry == id) {
+        at = k - 1;
+        break;
+      }
+    if (at == stack_.size()) {
+      list_.erase(list_.begin() + long(entry));
+      return;
+    }
+    if (!inScope(name)) return;
+    bool furthestBlock = false;
+    for (size_t k = at + 1; k < stack_.size(); ++k) furthestBlock = furthestBlock || stack_[k].special;
+    if (!furthestBlock) {
+      popThrough(at);
+      list_.erase(list_.begin() + long(entry));
+      return;
+    }
+    // The element leaves the stack and a copy of it opens under the furthest block.
+    stack_.erase(stack_.begin() + long(at));
+    stack_.push_back(Open{name, id, false, false});  // the count of open elements of the name is unchanged
+  }
+
+  void otherEnd(const std::string& name) {
+    if (!isOpen(name)) return;
+    for (size_t k = stack_.size(); k > 0; --k) {
+      const Open& open = stack_[k - 1];
+      if (open.name == name) {
+        popThrough(k - 1);
+        return;
+      }
+      if (open.special) return;
+    }
+  }
+
+  bool endTag(const std::string& name) {
+    if (!dropped_.empty() && dropped_.back() == name) {
+      dropped_.pop_back();
+      return false;
+    }
+    if (foreign()) {
+      for (size_t k = stack_.size(); k > 0; --k) {
+        std::string open = stack_[k - 1].name;
+        if (open == name) {
+          popThrough(k - 1);
+          return true;
+        }
+        if (open == "svg" || open == "math") break;
+      }
+    }
+    if (name == "br" || name == "html" || name == "head") return true;
+    if (name == "p") {
+      closeP();
+    } else if (in(kFormatting, name)) {
+      endFormatting(name);
+    } else if (in(kSpecial, name)) {
+      auto k = name == "li" ? inScope(name, "ol", "ul") : inScope(name);
+      if (k) popThrough(*k);
+    } else {
+      otherEnd(name);
+    }
+    return true;
+  }
+};
+
+// Writes the parser's tree back as markup.
+class Writer {
+ public:
+  Writer(PageMarkup& page, int limit, size_t budget) : page_(page), limit_(limit), budget_(budget) {}
+
+  void document(const GumboDocument& doc) {
+    if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_NO_QUIRKS)
+      out() += "<!DOCTYPE html>";
+    else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_LIMITED_QUIRKS)
+      out() += R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "about:legacy-compat">)";
+    for (unsigned i = 0; i < doc.children.length; ++i) tree(static_cast<const GumboNode*>(doc.children.data[i]));
+  }
+
+ private:
+  PageMarkup& page_;
+  int limit_;
+  size_t budget_;
+  size_t nodes_ = 0;
+
+  std::string& out() { return page_.html; }
+
+  static std::string elementName(const GumboElement& e) {
+    std::string name;
+    GumboStringPiece original = e.original_tag;
+    if (e.tag_namespace == GUMBO_NAMESPACE_SVG && original.data && original.length) {
+      gumbo_tag_from_original_text(&original);
+      if (const char* svg = gumbo_normalize_svg_tagname(&original)) return svg;
+    }
+    if (e.tag != GUMBO_TAG_UNKNOWN) {
+      name = gumbo_normalized_tagname(e.tag);
+    } else if (original.data && original.length) {
+      if (original.data == e.original_tag.data) gumbo_tag_from_original_text(&original);
+      name.assign(original.data, original.length);
+      for (auto& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return {};
+    for (char ch : name)
+      if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_' && ch != '.' && ch != ':') return {};
+    return name;
+  }
+
+  static bool validAttributeName(const char* name) {
+    if (!name || !*name) return false;
+    for (const char* p = name; *p; ++p)
+      if (isBlank(*p) || *p == '"' || *p == '\'' || *p == '>' || *p == '/' || *p == '=' || *p == '<' ||
+          static_cast<unsigned char>(*p) < 0x20)
+        return false;
+    return true;
+  }
+
+  static std::string attributeName(const GumboAttribute& a) {
+    switch (a.attr_namespace) {
+      case GUMBO_ATTR_NAMESPACE_XLINK: return std::string("xlink:") + a.name;
+      case GUMBO_ATTR_NAMESPACE_XML: return std::string("xml:") + a.name;
+      case GUMBO_ATTR_NAMESPACE_XMLNS: return std::strcmp(a.name, "xmlns") == 0 ? "xmlns" : std::string("xmlns:") + a.name;
+      default: return a.name;
+    }
+  }
+
+  static void escaped(std::string& to, const char* text, bool attribute) {
+    for (const char* p = text; *p; ++p) {
+      switch (*p) {
+        case '&': to += "&amp;"; break;
+        case '<': to += "&lt;"; break;
+        case '>': to += "&gt;"; break;
+        case '"':
+          if (attribute) {
+            to += "&quot;";
+            break;
+          }
+          [[fallthrough]];
+        default: to += *p;
+      }
+    }
+  }
+
+  void attributes(std::string& to, const GumboElement& e, bool xml) {
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+      const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+      if (!validAttributeName(a->name)) continue;
+      std::string name = attributeName(*a);
+      if (xml && !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) continue;
+      to += ' ';
+      to += name;
+      to += "=\"";
+      escaped(to, a->value ? a->value : "", true);
+      to += '"';
+    }
+  }
+
+  // The number of elements the engine makes of a text: one a word and one a run of blanks.
+  static size_t pieces(const char* text) {
+    size_t n = 0;
+    bool blank = false, first = true;
+    for (const char* p = text; *p; ++p) {
+      bool b = isBlank(*p);
+      if (first || b != blank) ++n;
+      blank = b;
+      first = false;
+    }
+    return n;
+  }
+
+  bool spend(size_t n) {
+    nodes_ += n;
+    if (nodes_ <= budget_) return true;
+    page_.truncated = true;
+    return false;
+  }
+
+  struct Frame {
+    const GumboNode* node;
+    unsigned next = 0;
+    std::string close;  // the end tag to write after the children ("" when none)
+    int depth = 0;
+    bool raw = false;   // the children are raw text
+  };
+
+  void tree(const GumboNode* root) {
+    std::vector<Frame> stack;
+    auto enter = [&](const GumboNode* node, int parentDepth, bool parentRaw) {
+      if (page_.truncated) return;
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        const char* text = node->v.text.text;
+        if (!text || !spend(pieces(text))) return;
+        if (parentRaw)
+          out() += text;
+        else
+          escaped(out(), text, false);
+        return;
+      }
+      if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+      const GumboElement& e = node->v.element;
+      const int depth = parentDepth + 1;
+      page_.depth = std::max(page_.depth, depth);
+      std::string name = elementName(e);
+      if (!spend(1)) return;
+      if (e.tag == GUMBO_TAG_SVG && e.tag_namespace == GUMBO_NAMESPACE_SVG) {
+        inlineSVG(node, depth);
+        return;
+      }
+      const bool isVoid = in(kVoid, name);
+      const bool kept = !name.empty() && (depth <= limit_ || isVoid);
+      if (!kept) {
+        if (depth > limit_) page_.flattened = true;
+        // Past the depth the element's tags are left out; raw text and foreign content with it.
+        if (in(kRawText, name) || e.tag_namespace != GUMBO_NAMESPACE_HTML || name == "template") return;
+        stack.push_back(Frame{node, 0, "", depth, false});
+        return;
+      }
+      if (name == "plaintext") name = "pre";
+      out() += '<';
+      out() += name;
+      attributes(out(), e, false);
+      out() += '>';
+      if (isVoid) return;
+      const bool raw = e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" &&
+                       name != "title";
+      stack.push_back(Frame{node, 0, name, depth, raw});
+    };
+    enter(root, 0, false);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      const GumboVector& children = f.node->v.element.children;
+      if (f.next < children.length && !page_.truncated) {
+        const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
+        enter(child, f.depth, f.raw);
+        continue;
+      }
+      if (!f.close.empty()) {
+        out() += "</";
+        out() += f.close;
+        out() += '>';
+      }
+      stack.pop_back();
+    }
+  }
+
+  // An outermost inline <svg>: its markup as a standalone SVG document, and an <img> in its place
+  // with the attributes that size and style it.
+  void inlineSVG(const GumboNode* svg, int depth) {
+    if (depth > limit_) {
+      page_.flattened = true;
+      return;
+    }
+    std::string xml;
+    std::vector<Frame> stack;
+    bool rootDone = false;
+    auto enter = [&](const GumboNode* node) {
+      if (page_.truncated) return;
+      if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        if (node->v.text.text) escaped(xml, node->v.text.text, false);
+        return;
+      }
+      if (node->type != GUMBO_NODE_ELEMENT) return;
+      if (rootDone && !spend(1)) return;
+      const GumboElement& e = node->v.element;
+      std::string name = elementName(e);
+      if (name.empty()) return;
+      xml += '<';
+      xml += name;
+      attributes(xml, e, true);
+      if (!rootDone) {
+        std::string tag = xml;
+        if (tag.find(" xmlns=") == std::string::npos) xml += R"( xmlns="http://www.w3.org/2000/svg")";
+        if (tag.find(" xmlns:xlink=") == std::string::npos) xml += R"( xmlns:xlink="http://www.w3.org/1999/xlink")";
+        rootDone = true;
+      }
+      xml += '>';
+      stack.push_back(Frame{node, 0, name, 0, false});
+    };
+    enter(svg);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      const GumboVector& children = f.node->v.element.children;
+      if (f.next < children.length && !page_.truncated) {
+        enter(static_cast<const GumboNode*>(children.data[f.next++]));
+        continue;
+      }
+      xml += "</" + f.close + ">";
+      stack.pop_back();
+    }
+    const GumboElement& e = svg->v.element;
+    out() += "<img src=\"";
+    out() += kInlineSVGScheme;
+    out() += std::to_string(page_.svgs.size()) + "\"";
+    for (const char* keep : {"id", "class", "style", "width", "height"})
+      if (const GumboAttribute* a = gumbo_get_attribute(&e.attributes, keep)) {
+        out() += ' ';
+        out() += keep;
+        out() += "=\"";
+        escaped(out(), a->value ? a->value : "", true);
+        out() += '"';
+      }
+    out() += '>';
+    page_.svgs.push_back(std::move(xml));
+  }
+};
+
+struct OutputDeleter {
+  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+}  // namespace
+
+PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget) {
+  PageMarkup page;
+  // The parser is fed a text whose tags the model keeps within twice the depth, so that its work
+  // stays in proportion to the page; its own tree then decides what is left out.
+  bool changed = false;
+  std::string bounded = NestingGuard(size_t(2 * std::max(1, depthLimit))).bound(text, &changed);
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;  // each recorded error copies the stack of open elements
+  std::unique_ptr<GumboOutput, OutputDeleter> output(
+      gumbo_parse_with_options(&options, bounded.data(), bounded.size()));
+  if (!output) return page;
+  Writer(page, depthLimit, nodeBudget).document(output->document->v.document);
+  page.flattened = page.flattened || changed;
+  return page;
+}
+
+}  // namespace kit

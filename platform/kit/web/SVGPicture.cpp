@@ -1,0 +1,67 @@
+#include "kit/web/SVGPicture.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace kit {
+
+struct SVGPicture::Handle {
+  RsvgHandle* handle = nullptr;
+  ~Handle() {
+    if (handle) g_object_unref(handle);
+  }
+};
+
+bool SVGPicture::looksLikeSVG(std::string_view data) {
+  std::string head(data.substr(0, 4096));
+  for (auto& ch : head) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const size_t svg = head.find("<svg");
+  if (svg == std::string::npos) return false;
+  // Only a prologue, a doctype and comments come before the root.
+  const size_t html = head.find("<html");
+  return html == std::string::npos || html > svg;
+}
+
+std::shared_ptr<SVGPicture> SVGPicture::fromData(std::string_view data) {
+  if (data.empty()) return nullptr;
+  GError* error = nullptr;
+  // No base address: references to files and other addresses are not followed.
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &error);
+  if (error) g_error_free(error);
+  if (!handle) return nullptr;
+  std::shared_ptr<SVGPicture> picture(new SVGPicture);
+  picture->handle_ = std::make_unique<Handle>();
+  picture->handle_->handle = handle;
+  rsvg_handle_set_dpi(handle, 96);
+  gdouble width = 0, height = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+    gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
+    RsvgLength w{}, h{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+    width = hasViewBox ? viewBox.width : 300;
+    height = hasViewBox ? viewBox.height : 150;
+  }
+  // Sides beyond a large page are treated as that page's side.
+  auto side = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 100000.0) : 0.0; };
+  picture->size_ = {side(width), side(height)};
+  return picture;
+}
+
+SVGPicture::~SVGPicture() = default;
+
+void SVGPicture::draw(cairo_t* c, const Rect& box) const {
+  if (!handle_ || box.width() <= 0 || box.height() <= 0) return;
+  RsvgRectangle viewport{box.x(), box.y(), box.width(), box.height()};
+  GError* error = nullptr;
+  cairo_save(c);
+  rsvg_handle_render_document(handle_->handle, c, &viewport, &error);
+  cairo_restore(c);
+  if (error) g_error_free(error);
+}
+
+}  // namespace kit

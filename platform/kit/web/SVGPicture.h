@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "kit/core/Geometry.h"
+
+typedef struct _cairo cairo_t;
+
+namespace kit {
+
+// An SVG picture of a page, drawn as vectors on cairo. It loads nothing outside its own bytes.
+class SVGPicture {
+ public:
+  // nullptr when the bytes are not an SVG document that reads.
+  static std::shared_ptr<SVGPicture> fromData(std::string_view data);
+  // Whether the bytes look like SVG markup (an <svg> root near the start).
+  static bool looksLikeSVG(std::string_view data);
+  ~SVGPicture();
+  SVGPicture(const SVGPicture&) = delete;
+  SVGPicture& operator=(const SVGPicture&) = delete;
+
+  // The size it declares in CSS pixels; from its viewBox when it declares none.
+  Size size() const { return size_; }
+  // Draws the whole picture fitted into the box (user-space coordinates of the canvas).
+  void draw(cairo_t* c, const Rect& box) const;
+
+ private:
+  struct Handle;
+  SVGPicture() = default;
+  std::unique_ptr<Handle> handle_;
+  Size size_;
+};
+
+}  // namespace kit
