@@ -15,7 +15,7 @@ inline constexpr int kJsonDepth = 256;
 // one kept; past this many elements and words (the engine makes one element of each word), the
 // rest of the page is left out.
 inline constexpr int kPageDepth = 400;
-inline constexpr size_t kPageNodes = 2'000'000;
+inline constexpr size_t kPageNodes = 1'000'000;
 // A web page: tables and inline blocks nested deeper than this are refused once the page is parsed,
 // before it is laid out (each level multiplies the work of laying it out).
 inline constexpr int kPageFittedDepth = 8;

@@ -25,34 +25,34 @@ bool in(const std::set<std::string_view>& set, std::string_view name) {
   return set.count(name) != 0;
 }
 
-const std::set<std::string_view> kVoid = {"area",  "base", "basefont", "bgsound", "br",    "col",   "embed",
-                                          "frame", "hr",   "image",    "img",     "input", "keygen", "link",
-                                          "meta",  "param", "source",  "track",   "wbr"};
-const std::set<std::string_view> kRawText = {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea",
-                                             "title"};
-const std::set<std::string_view> kFormatting = {"a",     "b",     "big",    "code",   "em", "font", "i",
-                                                "nobr",  "s",     "small",  "strike", "strong", "tt", "u"};
+const std::set<std::string_view> kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",    "embed",
+                                          "frame", "hr",    "image",    "img",     "input", "keygen", "link",
+                                          "meta",  "param", "source",   "track",   "wbr"};
+const std::set<std::string_view> kRawText = {"script",  "style",    "xmp",      "iframe",
+                                             "noembed", "noframes", "textarea", "title"};
+const std::set<std::string_view> kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                                                "nobr", "s", "small", "strike", "strong", "tt",   "u"};
 // Elements whose start tag closes an open <p>.
 const std::set<std::string_view> kClosesP = {
-    "address", "article",  "aside", "blockquote", "center", "details", "dialog", "dir",  "div",     "dl",
-    "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main",   "menu", "nav",     "ol",
-    "p",       "section",  "summary", "ul",       "h1",     "h2",      "h3",     "h4",   "h5",      "h6",
-    "pre",     "listing",  "form",  "table",      "hr",     "li",      "dd",     "dt",   "plaintext"};
+    "address",  "article",    "aside",   "blockquote", "center", "details", "dialog", "dir",  "div",      "dl",
+    "fieldset", "figcaption", "figure",  "footer",     "header", "hgroup",  "main",   "menu", "nav",      "ol",
+    "p",        "section",    "summary", "ul",         "h1",     "h2",      "h3",     "h4",   "h5",       "h6",
+    "pre",      "listing",    "form",    "table",      "hr",     "li",      "dd",     "dt",   "plaintext"};
 // The parser's "special" elements: an end tag of another name never closes past one.
 const std::set<std::string_view> kSpecial = {
-    "address", "applet",  "area",     "article", "aside",   "base",     "basefont", "bgsound", "blockquote",
-    "body",    "br",      "button",   "caption", "center",  "col",      "colgroup", "dd",      "details",
-    "dir",     "div",     "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure", "footer",
-    "form",    "frame",   "frameset", "h1",      "h2",      "h3",       "h4",       "h5",      "h6",
-    "head",    "header",  "hgroup",   "hr",      "html",    "iframe",   "img",      "input",   "keygen",
-    "li",      "link",    "listing",  "main",    "marquee", "menu",     "meta",     "nav",     "noembed",
-    "noframes", "noscript", "object", "ol",      "p",       "param",    "plaintext", "pre",    "script",
-    "section", "select",  "source",   "style",   "summary", "table",    "tbody",    "td",      "template",
-    "textarea", "tfoot",  "th",       "thead",   "title",   "tr",       "track",    "ul",      "wbr",
+    "address",  "applet",   "area",     "article", "aside",   "base",     "basefont",   "bgsound", "blockquote",
+    "body",     "br",       "button",   "caption", "center",  "col",      "colgroup",   "dd",      "details",
+    "dir",      "div",      "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure",  "footer",
+    "form",     "frame",    "frameset", "h1",      "h2",      "h3",       "h4",         "h5",      "h6",
+    "head",     "header",   "hgroup",   "hr",      "html",    "iframe",   "img",        "input",   "keygen",
+    "li",       "link",     "listing",  "main",    "marquee", "menu",     "meta",       "nav",     "noembed",
+    "noframes", "noscript", "object",   "ol",      "p",       "param",    "plaintext",  "pre",     "script",
+    "section",  "select",   "source",   "style",   "summary", "table",    "tbody",      "td",      "template",
+    "textarea", "tfoot",    "th",       "thead",   "title",   "tr",       "track",      "ul",      "wbr",
     "xmp"};
 // Elements an element of another name is never found past when the parser looks for it in scope.
-const std::set<std::string_view> kScope = {"applet", "caption", "html",   "table",         "td", "th",
-                                           "marquee", "object", "template", "foreignobject", "svg", "math"};
+const std::set<std::string_view> kScope = {"applet",  "caption", "html",     "table",         "td",  "th",
+                                           "marquee", "object",  "template", "foreignobject", "svg", "math"};
 // Elements that put a marker on the list of formatting elements.
 const std::set<std::string_view> kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "template"};
 
@@ -193,8 +193,7 @@ class NestingGuard {
       for (size_t k = 0; same && k < name.size(); ++k)
         same = std::tolower(static_cast<unsigned char>(text[at + 2 + k])) == name[k];
       const size_t after = at + 2 + name.size();
-      if (same && (after >= text.size() || isBlank(text[after]) || text[after] == '/' || text[after] == '>'))
-        return at;
+      if (same && (after >= text.size() || isBlank(text[after]) || text[after] == '/' || text[after] == '>')) return at;
       at += 2;
     }
   }
@@ -304,8 +303,8 @@ class NestingGuard {
     } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && !stack_.empty() &&
                stack_.back().name.size() == 2 && stack_.back().name[0] == 'h' && std::isdigit(stack_.back().name[1])) {
       pop();
-    } else if (name == "td" || name == "th" || name == "tr" || name == "tbody" || name == "thead" ||
-               name == "tfoot" || name == "caption" || name == "colgroup") {
+    } else if (name == "td" || name == "th" || name == "tr" || name == "tbody" || name == "thead" || name == "tfoot" ||
+               name == "caption" || name == "colgroup") {
       closeTableParts(name);
     } else if (name == "option" || name == "optgroup") {
       if (!stack_.empty() && stack_.back().name == "option") pop();
@@ -322,8 +321,8 @@ class NestingGuard {
     if ((name == "tr" || name == "td" || name == "th") && top == "table") push("tbody");
     if ((name == "td" || name == "th") && (top == "table" || top == "tbody" || top == "thead" || top == "tfoot"))
       push("tr");
-    const bool block = in(kClosesP, name) || in(kMarkers, name) || name == "tr" || name == "tbody" ||
-                       name == "thead" || name == "tfoot" || name == "colgroup" || name == "select";
+    const bool block = in(kClosesP, name) || in(kMarkers, name) || name == "tr" || name == "tbody" || name == "thead" ||
+                       name == "tfoot" || name == "colgroup" || name == "select";
     if (!block) reconstruct();
     if (in(kFormatting, name)) {
       // At most three entries of the same element and attributes after the last marker.
@@ -506,26 +505,37 @@ class Writer {
 
   static std::string attributeName(const GumboAttribute& a) {
     switch (a.attr_namespace) {
-      case GUMBO_ATTR_NAMESPACE_XLINK: return std::string("xlink:") + a.name;
-      case GUMBO_ATTR_NAMESPACE_XML: return std::string("xml:") + a.name;
-      case GUMBO_ATTR_NAMESPACE_XMLNS: return std::strcmp(a.name, "xmlns") == 0 ? "xmlns" : std::string("xmlns:") + a.name;
-      default: return a.name;
+      case GUMBO_ATTR_NAMESPACE_XLINK:
+        return std::string("xlink:") + a.name;
+      case GUMBO_ATTR_NAMESPACE_XML:
+        return std::string("xml:") + a.name;
+      case GUMBO_ATTR_NAMESPACE_XMLNS:
+        return std::strcmp(a.name, "xmlns") == 0 ? "xmlns" : std::string("xmlns:") + a.name;
+      default:
+        return a.name;
     }
   }
 
   static void escaped(std::string& to, const char* text, bool attribute) {
     for (const char* p = text; *p; ++p) {
       switch (*p) {
-        case '&': to += "&amp;"; break;
-        case '<': to += "&lt;"; break;
-        case '>': to += "&gt;"; break;
+        case '&':
+          to += "&amp;";
+          break;
+        case '<':
+          to += "&lt;";
+          break;
+        case '>':
+          to += "&gt;";
+          break;
         case '"':
           if (attribute) {
             to += "&quot;";
             break;
           }
           [[fallthrough]];
-        default: to += *p;
+        default:
+          to += *p;
       }
     }
   }
@@ -557,6 +567,21 @@ class Writer {
     return n;
   }
 
+  // The length of the text's first `count` words and runs of blanks.
+  static size_t prefixOf(const char* text, size_t count) {
+    size_t n = 0, at = 0;
+    bool blank = false;
+    for (; text[at]; ++at) {
+      bool b = isBlank(text[at]);
+      if (at == 0 || b != blank) {
+        if (n == count) break;
+        ++n;
+      }
+      blank = b;
+    }
+    return at;
+  }
+
   bool spend(size_t n) {
     nodes_ += n;
     if (nodes_ <= budget_) return true;
@@ -569,7 +594,7 @@ class Writer {
     unsigned next = 0;
     std::string close;  // the end tag to write after the children ("" when none)
     int depth = 0;
-    bool raw = false;   // the children are raw text
+    bool raw = false;  // the children are raw text
   };
 
   void tree(const GumboNode* root) {
@@ -578,7 +603,16 @@ class Writer {
       if (page_.truncated) return;
       if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
         const char* text = node->v.text.text;
-        if (!text || !spend(pieces(text))) return;
+        if (!text) return;
+        // A text past the budget is cut at the word the budget ends with.
+        std::string cut;
+        const size_t n = pieces(text);
+        if (nodes_ + n > budget_) {
+          const size_t keep = budget_ > nodes_ ? budget_ - nodes_ : 0;
+          cut.assign(text, prefixOf(text, keep));
+          text = cut.c_str();
+        }
+        spend(n);
         if (parentRaw)
           out() += text;
         else
@@ -610,8 +644,8 @@ class Writer {
       attributes(out(), e, false);
       out() += '>';
       if (isVoid) return;
-      const bool raw = e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" &&
-                       name != "title";
+      const bool raw =
+          e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" && name != "title";
       stack.push_back(Frame{node, 0, name, depth, raw});
     };
     enter(root, 0, false);

@@ -136,9 +136,7 @@ std::string metaCharset(std::string_view bytes) {
     bool httpEquiv = false;
     // The attributes up to the end of the tag.
     for (;;) {
-      while (at < head.size() &&
-             (std::isspace(static_cast<unsigned char>(head[at])) || head[at] == '/'))
-        ++at;
+      while (at < head.size() && (std::isspace(static_cast<unsigned char>(head[at])) || head[at] == '/')) ++at;
       if (at >= head.size() || head[at] == '>') break;
       size_t nameStart = at;
       while (at < head.size() && head[at] != '=' && head[at] != '>' && head[at] != '/' &&

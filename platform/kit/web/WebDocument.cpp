@@ -670,7 +670,7 @@ class PageContainer : public litehtml::document_container {
   }
 };
 
-// The default styles, read once (pages are made on the main thread only).
+// The default styles, read once; the engine only reads them afterwards, from any thread.
 litehtml::context& defaultContext() {
   static litehtml::context* context = [] {
     auto* c = new litehtml::context;
@@ -728,6 +728,10 @@ const std::string& WebDocument::title() const {
 }
 const std::string& WebDocument::baseURL() const {
   return impl_->container.baseURL;
+}
+
+void WebDocument::moveToThisThread() {
+  impl_->container.pango = threadPangoContext();
 }
 
 const std::vector<std::string>& WebDocument::missingStyleSheets() const {

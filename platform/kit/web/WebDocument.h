@@ -18,7 +18,8 @@ class GraphicsContext;
 // A parsed HTML page with its styles, laid out at a width and drawn to a canvas. One CSS pixel
 // is one point. Pictures are named by their resolved addresses (`imageURLs`); until one is
 // given (`setImage`) its box keeps the size the page declares and is drawn empty. Scripts are
-// not run. Main thread only.
+// not run. A page is used on one thread at a time: it may be parsed and laid out on a background
+// thread, then handed to the main thread (`moveToThisThread`).
 class WebDocument {
  public:
   // Parses the page's bytes, decoded from `textEncodingName` (the charset of the answer's
@@ -37,6 +38,10 @@ class WebDocument {
   ~WebDocument();
   WebDocument(const WebDocument&) = delete;
   WebDocument& operator=(const WebDocument&) = delete;
+
+  // Hands the page to the calling thread: its text is measured with that thread's text context
+  // from then on.
+  void moveToThisThread();
 
   // The text of the page's <title> (blanks collapsed; "" when there is none).
   const std::string& title() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/lists/ScrollView.h"
@@ -227,8 +228,31 @@ void WebView::pageArrived(const std::string& body, const std::string& url, const
 void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
                               const std::string& textEncodingName, std::shared_ptr<WebDocument::StyleSheets> sheets,
                               int round) {
-  Error error;
-  auto page = WebDocument::parse(*body, url, &error, textEncodingName, sheets.get());
+  // The page is parsed, and laid out at the view's width, on the pages' queue; it is shown when ready.
+  struct Parsed {
+    std::unique_ptr<WebDocument> page;
+    Error error;
+  };
+  static const std::shared_ptr<Queue> queue = Queue::serial("web pages");
+  std::weak_ptr<WebView> weak = self<WebView>();
+  const uint64_t id = loadId_;
+  const double width = bounds().width();
+  queue->async([weak, id, body, url, textEncodingName, sheets, round, width] {
+    auto parsed = std::make_shared<Parsed>();
+    parsed->page = WebDocument::parse(*body, url, &parsed->error, textEncodingName, sheets.get());
+    if (parsed->page && parsed->page->missingStyleSheets().empty()) parsed->page->layout(width);
+    RunLoop::main().post([weak, id, body, url, textEncodingName, sheets, round, width, parsed] {
+      auto self = weak.lock();
+      if (!self || !self->provisional_ || self->loadId_ != id) return;
+      if (parsed->page) parsed->page->moveToThisThread();
+      self->pageParsed(std::move(parsed->page), parsed->error, body, url, textEncodingName, sheets, round, width);
+    });
+  });
+}
+
+void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
+                         const std::string& url, const std::string& textEncodingName,
+                         std::shared_ptr<WebDocument::StyleSheets> sheets, int round, double laidOutWidth) {
   if (!page) {
     failLoadForTests(error);
     return;
@@ -238,7 +262,8 @@ void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std
   // Sheets import sheets: a few rounds, then the page is shown with what it has.
   constexpr int kRounds = 4;
   if (missing.empty() || !loader || round >= kRounds) {
-    finishWithPage(std::move(page));
+    if (!missing.empty()) laidOutWidth = -1;
+    finishWithPage(std::move(page), laidOutWidth);
     return;
   }
   auto pending = std::make_shared<size_t>(0);
@@ -270,11 +295,11 @@ void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std
   }
 }
 
-void WebView::finishWithPage(std::unique_ptr<WebDocument> page) {
+void WebView::finishWithPage(std::unique_ptr<WebDocument> page, double laidOutWidth) {
   auto keep = self<WebView>();
   document_ = std::move(page);
   pageView_->document = document_;
-  laidOutWidth_ = -1;
+  laidOutWidth_ = laidOutWidth;
   layoutPage();
   scrollView_->setContentOffset({0, 0});
   completeLoad(document_->title(), contentHeight_);

@@ -39,8 +39,9 @@ class WebViewDelegate {
 };
 
 // A web page view. Every main-frame load and every link the person taps is first offered to the
-// delegate. HTML strings are parsed on the next turn of the main loop; http and https pages and
-// their pictures are fetched through the installed WebLoader (without one, loads stay open until
+// delegate. Pages (HTML strings and fetched answers) are parsed and laid out on a background
+// queue and shown when ready; http and https pages, their style sheets and pictures are fetched
+// through the installed WebLoader (without one, loads stay open until
 // a test finishes or fails them). A finished page is laid out at the view's width inside the
 // scroll view, whose content height is the page's height; a tap on a link follows it. Scripts
 // are not run: they are recorded and answered as tests script them. A main-frame load that
@@ -125,7 +126,10 @@ class WebView : public View {
   void parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
                        const std::string& textEncodingName, std::shared_ptr<std::map<std::string, std::string>> sheets,
                        int round);
-  void finishWithPage(std::unique_ptr<WebDocument> page);
+  void pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
+                  const std::string& url, const std::string& textEncodingName,
+                  std::shared_ptr<std::map<std::string, std::string>> sheets, int round, double laidOutWidth);
+  void finishWithPage(std::unique_ptr<WebDocument> page, double laidOutWidth = -1);
   void completeLoad(const std::string& title, std::optional<double> contentHeight);
   void fetchPictures();
   void layoutPage();
