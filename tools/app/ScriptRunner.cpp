@@ -21,6 +21,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
+#include "kit/web/WebView.h"
 #include "lq/Requests.h"
 
 namespace apphost {
@@ -142,7 +143,10 @@ bool ScriptRunner::settle(double realSeconds) {
     double left = duration<double>(deadline - steady_clock::now()).count();
     if (left <= 0) return false;
     bool idle = loop.runUntil(
-        [&] { return lq::requests::inFlight() == 0 && kit::CaptureSession::framesOwed() == 0 && !loop.hasPosted(); },
+        [&] {
+          return lq::requests::inFlight() == 0 && kit::CaptureSession::framesOwed() == 0 &&
+                 kit::WebView::pagesInPreparation() == 0 && !loop.hasPosted();
+        },
         left);
     if (!idle) return false;
     // Transitions and fades end on the clock: move it on to the next due call while something

@@ -403,7 +403,11 @@ class NestingGuard {
     for (size_t k = at + 1; k < stack_.size(); ++k) furthestBlock = furthestBlock || stack_[k].special;
     if (!furthestBlock) {
       popThrough(at);
-      list_.erase(list_.begin() + long(entry));
+      for (size_t k = list_.size(); k > 0; --k)
+        if (list_[k - 1].id == id) {
+          list_.erase(list_.begin() + long(k - 1));
+          break;
+        }
       return;
     }
     // The element leaves the stack and a copy of it opens under the furthest block.

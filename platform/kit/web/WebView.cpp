@@ -1,6 +1,7 @@
 #include "kit/web/WebView.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
@@ -237,6 +238,7 @@ void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std
   std::weak_ptr<WebView> weak = self<WebView>();
   const uint64_t id = loadId_;
   const double width = bounds().width();
+  ++pagesInPreparation_;
   queue->async([weak, id, body, url, textEncodingName, sheets, round, width] {
     auto parsed = std::make_shared<Parsed>();
     parsed->page = WebDocument::parse(*body, url, &parsed->error, textEncodingName, sheets.get());
@@ -247,7 +249,15 @@ void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std
       if (parsed->page) parsed->page->moveToThisThread();
       self->pageParsed(std::move(parsed->page), parsed->error, body, url, textEncodingName, sheets, round, width);
     });
+    // Counted down once the result is posted, so that a page is always either counted or posted.
+    --pagesInPreparation_;
   });
+}
+
+std::atomic<int> WebView::pagesInPreparation_{0};
+
+int WebView::pagesInPreparation() {
+  return pagesInPreparation_;
 }
 
 void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,9 @@ class WebViewDelegate {
 class WebView : public View {
  public:
   static std::string systemUserAgent();
+  // How many pages are being parsed and laid out in the background; each is posted to the main
+  // loop when it is ready.
+  static int pagesInPreparation();
 
   void initWithFrame(const Rect& frame) override;
 
@@ -134,6 +138,7 @@ class WebView : public View {
   void fetchPictures();
   void layoutPage();
 
+  static std::atomic<int> pagesInPreparation_;
   std::weak_ptr<WebViewDelegate> delegate_;
   std::shared_ptr<ScrollView> scrollView_;
   std::string userAgent_;
