@@ -63,9 +63,13 @@ TEST_F(AlipayDesk, TheSheetShowsTheOrderAndEachOutcomeAnswersAsTheSdk) {
     ASSERT_TRUE(lqtest::deskchannel::choose(row.button));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["resultStatus"], row.status);
-    if (row.refusal) EXPECT_EQ(results[0]["memo"], *row.refusal);
+    if (row.refusal) {
+      EXPECT_EQ(results[0]["memo"], *row.refusal);
+    }
     EXPECT_EQ(host->settled.size(), row.settled);
-    if (row.settled) EXPECT_EQ(host->settled[0], "alipay LQP17001 12300");
+    if (row.settled) {
+      EXPECT_EQ(host->settled[0], "alipay LQP17001 12300");
+    }
     EXPECT_FALSE(kit::Alert::top()) << "the sheet closes";
   }
 }

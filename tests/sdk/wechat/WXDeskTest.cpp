@@ -87,7 +87,9 @@ TEST_F(WXDesk, APaymentIsSettledBeforeItsSuccessAndEachOutcomeHasItsCode) {
       EXPECT_NE(sheet->message().find(part), std::string::npos) << part;
     EXPECT_EQ(choose(row.button), row.answer);
     EXPECT_EQ(host->settled.size(), row.settled);
-    if (row.settled) EXPECT_EQ(host->settled[0], "weixin LQ20261210002 9900");
+    if (row.settled) {
+      EXPECT_EQ(host->settled[0], "weixin LQ20261210002 9900");
+    }
   }
   EXPECT_EQ(host->asked, std::vector<std::string>(4, "wxPREPAY"));
   ASSERT_FALSE(app->links.empty());

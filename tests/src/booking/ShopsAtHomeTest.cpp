@@ -121,7 +121,9 @@ TEST_F(ShopsAtHome, TheRequestCarriesTheFormTheSortAndOnlyAKeywordThatIsNotBlank
     EXPECT_EQ(sent.field("page_index"), "0");
     EXPECT_EQ(sent.field("page_size"), "12");
     EXPECT_EQ(sent.hasField("search_content"), row.sent != nullptr);
-    if (row.sent) EXPECT_EQ(sent.field("search_content"), row.sent);
+    if (row.sent) {
+      EXPECT_EQ(sent.field("search_content"), row.sent);
+    }
     nav->popViewControllerAnimated(false);
   }
 }

@@ -238,7 +238,9 @@ TEST_F(PublishUpload, TagsAreLeftOutAndThePostCarriesOnlyTheShopItWasStartedFrom
     const auto creation = requestsTo(kCreate).back();
     EXPECT_FALSE(creation.hasField("tags"));
     EXPECT_EQ(creation.hasField("store_id"), shop.has_value());
-    if (shop) EXPECT_EQ(creation.field("store_id"), *shop);
+    if (shop) {
+      EXPECT_EQ(creation.field("store_id"), *shop);
+    }
     lqtest::clock().advance(3);
   }
 }

@@ -137,7 +137,9 @@ TEST_F(BalanceDetailsTest, ARowShowsTheAmountAndKindOfItsMovement) {
     cell->configBalanceDetailsCellWith(item);
     EXPECT_EQ(cell->detailsMoneyLabel()->text(), row.money);
     EXPECT_EQ(cell->detailsOperationLabel()->text(), row.kind);
-    if (row.color) EXPECT_EQ(cell->detailsMoneyLabel()->textColor(), colorWithHex(row.color));
+    if (row.color) {
+      EXPECT_EQ(cell->detailsMoneyLabel()->textColor(), colorWithHex(row.color));
+    }
     EXPECT_EQ(cell->detailsTitleLabel()->text(), "标题");
     EXPECT_EQ(cell->detailsTimeLabel()->text(), "2016-06-15 20:00:00") << "the service's UTC time, shown in Shanghai";
   }

@@ -57,7 +57,9 @@ TEST_F(DevServiceChannelNotice, PaysTheOrderOnceAtItsAmount) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(codeOf(notice(s.orderId, s.fee, s.channel)), s.code);
-    if (!s.result.empty()) EXPECT_EQ(paymentResult(s.orderId), s.result);
+    if (!s.result.empty()) {
+      EXPECT_EQ(paymentResult(s.orderId), s.result);
+    }
   }
   auto booking = send("mapi/get_subscribe_info", {{"subscribe_id", "70001"}});
   EXPECT_EQ(lq::convert::describe(booking.response["content"]["pay_party_str"]), "支付宝支付");

@@ -305,7 +305,9 @@ TEST_F(Race, ABookingTimeIsTakenOnce) {
          [&](int round, const std::vector<json>& answers) {
            EXPECT_EQ(successes(answers), 1) << "round " << round;
            for (const auto& a : answers)
-             if (code(a) != "1") EXPECT_EQ(code(a), "700001") << a.dump();
+             if (code(a) != "1") {
+               EXPECT_EQ(code(a), "700001") << a.dump();
+             }
            EXPECT_EQ(books.integer("SELECT COUNT(*) FROM booking_forms WHERE store_id = 10 AND subscribe_time = ?",
                                    {timeOf(round)}),
                      1);

@@ -333,8 +333,9 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     if (c.outcome != "finish ") continue;
     EXPECT_NO_FATAL_FAILURE(p.pixels());
     EXPECT_GE(p.web->scrollView()->contentSize().height, 0);
-    if (c.html.find("后面") != std::string::npos)
+    if (c.html.find("后面") != std::string::npos) {
       EXPECT_TRUE(p.web->rectOfText("后面")) << "the text after it is shown";
+    }
   }
 }
 
