@@ -48,6 +48,8 @@ class LaunchedApp : public ::testing::Test {
                                                                    {"longitude", 121.438}});
     // and the service's host among the application's own web hosts, as tools/run-app lists it.
     kit::Settings::shared().setForTests("own_hosts", nlohmann::json::array({"lacquer.example", "127.0.0.1"}));
+    // and the web cashier's domain on the service's host, whose pages its success page is among.
+    kit::Settings::shared().setForTests("web_pay_domain", "127.0.0.1");
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";

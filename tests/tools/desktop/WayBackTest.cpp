@@ -241,9 +241,11 @@ TEST_F(WayBack, EveryScreenTheTourReachesHasAWayBack) {
     // either answer finishes leaving, or the outcome a step tells (a packet taken, a balance too
     // small), which the tour answers and which doing the step again would not bring back.
     const bool alert = now.name == "kit::AlertView";
+    // A progress view is a wait, not a place: it goes by itself when what it waits for is done.
+    const bool waiting = now.name == "lq::ProgressHUD";
     if (!now.same(before) && !seenBefore(now))
       if (auto under = wayback::firstRowsUnderTheBar(now); !under.empty()) problems.push_back(line + ": " + under);
-    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || alert) {
+    if (now.same(before) || now.topLevel || !now.view || seenBefore(now) || beforeClosed || alert || waiting) {
       remember(now);
       continue;
     }
