@@ -43,6 +43,11 @@ struct Payable {
   int64_t dueFen = 0;
   bool paid = false, deal = false, overdue = false, cancelled = false;
   int64_t storeId = 0;  // a group-deal order's shop
+  // A group-deal order's red packets that its last payment through a channel was asked with: the
+  // channel is paid the amount after them, and they are used once it is.
+  std::string channelRedList;
+  std::string kind;  // a booking's or recharge's order kind: "subscribe" or "giftcard"
+  int64_t cardId = 0;
 };
 
 // The order by its id, of the user when one is given; nothing when there is none.
@@ -58,6 +63,8 @@ std::optional<Payable> findPayable(Context& ctx, const std::string& orderId, std
     p.title = lq::convert::describe(o["goods_title"]);
     p.orderFen = fenOf(o["order_fen"]);
     p.dueFen = std::max<int64_t>(0, p.orderFen - fenOf(o["red_fen"]));
+    p.kind = lq::convert::describe(o["kind"]);
+    p.cardId = fenOf(o["card_id"]);
     p.paid = fenOf(o["paid"]) == 1;
     p.overdue = !p.paid && fenOf(o["deadline"]) > 0 && fenOf(o["deadline"]) <= ctx.now();
     p.cancelled = ctx.store.integer("SELECT COUNT(*) FROM cancelled_bookings WHERE order_id = ?", {orderId}) > 0;
@@ -72,6 +79,7 @@ std::optional<Payable> findPayable(Context& ctx, const std::string& orderId, std
   p.paid = o["mix_status"] != kDealUnpaid;
   p.cancelled = o["mix_status"] == kDealCancelled;
   p.storeId = fenOf(o["store_id"]);
+  p.channelRedList = o["channel_red_list"].is_string() ? o["channel_red_list"].get<std::string>() : std::string();
   return p;
 }
 
@@ -113,10 +121,20 @@ void markPaid(Context& ctx, const Payable& p, const std::string& party) {
           "VALUES (?, ?, ?, 1, ?)",
           {item, p.orderId, 80230000 + item, ctx.now() + 90 * 86400});
     }
-  } else if (ctx.store.change("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ? AND paid = 0",
-                              {party, p.orderId}) != 1) {
-    throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+    return;
   }
+  if (ctx.store.change("UPDATE pay_orders SET paid = 1, pay_party = ? WHERE order_id = ? AND paid = 0",
+                       {party, p.orderId}) != 1)
+    throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
+  if (p.kind != "giftcard") return;
+  // A recharge card paid: its value goes to the balance, logged as money in.
+  json card = ctx.store.row("SELECT name, value_fen FROM gift_cards WHERE id = ?", {p.cardId});
+  if (!card.is_object()) throw Fault{code::kNotFound, "the recharge card is gone", "充值卡不存在"};
+  const int64_t value = fenOf(card["value_fen"]);
+  ctx.store.exec("INSERT OR IGNORE INTO profiles (user_id) VALUES (?)", {p.userId});
+  ctx.store.exec("UPDATE profiles SET balance = balance + ? WHERE user_id = ?", {value, p.userId});
+  logFinance(ctx, p.userId, kIncome, value, lq::convert::describe(card["name"]),
+             ctx.store.integer("SELECT balance FROM profiles WHERE user_id = ?", {p.userId}));
 }
 
 // Wrong pay passwords in a row that lock the pay password, and for how long.
@@ -155,14 +173,18 @@ void checkPayPassword(Context& ctx, int64_t user, const std::string& password, c
 
 namespace {
 
+// Pays the order: from the balance, free, or as a channel's notice says it was paid. `redPackets`
+// is a group-deal order's "red_list"; without one, the packets its last payment through a channel
+// was asked with.
 Payable settle(Context& ctx, const std::string& orderId, std::optional<int64_t> userId, const std::string& party,
-               const std::string& redList) {
+               const std::optional<std::string>& redPackets) {
   Payable p;
   ctx.store.transaction([&] {
     auto found = findPayable(ctx, orderId, userId);
     if (!found) throw Fault{code::kNotFound, "no such order", "订单不存在"};
     p = *found;
     checkPayable(p);
+    const std::string redList = redPackets.value_or(p.channelRedList);
     std::vector<std::string> redIds;
     if (p.deal && !redList.empty()) {
       const RedPackets red = usableRedPackets(ctx, p.userId, p.storeId, p.orderFen, redList, false);
@@ -218,6 +240,10 @@ json payOrder(Call& call) {
     const Payable paid = settle(call.ctx, p.orderId, call.user(), party, redList);
     return ok({{"pay_party", paid.dueFen == 0 ? "free" : "balance"}, {"order_id", p.orderId}});
   }
+  // The channel is asked for the amount after the packets; its notice pays the order with them.
+  if (p.deal && (party == "alipay" || party == "weixin" || party == "baiduweb"))
+    call.ctx.store.exec("UPDATE deal_orders SET channel_red_list = ? WHERE order_id = ? AND mix_status = ?",
+                        {redList, p.orderId, kDealUnpaid});
   if (party == "alipay") {
     const std::string info = "partner=\"2088000000000000\"&seller_id=\"pay@lacquer.example\"&out_trade_no=\"" +
                              p.orderId + "\"&subject=\"" + p.title + "\"&total_fee=\"" + yuanText(json(p.dueFen)) +
@@ -432,9 +458,21 @@ constexpr const char* kSchema =
 
 }  // namespace
 
+namespace {
+
+// What a channel asks for the order: a group-deal order's amount less the red packets its payment
+// through the channel was asked with (a fault when one of them is no longer usable).
+int64_t channelDueFen(Context& ctx, const Payable& p) {
+  if (!p.deal || p.channelRedList.empty() || p.paid) return p.dueFen;
+  return std::max<int64_t>(
+      0, p.dueFen - usableRedPackets(ctx, p.userId, p.storeId, p.orderFen, p.channelRedList, false).fen);
+}
+
+}  // namespace
+
 ChannelDue channelDue(Call& call, const std::string& orderId) {
   const Payable p = payableOf(call, orderId);
-  return ChannelDue{p.orderId, p.title, p.dueFen, p.paid, p.overdue};
+  return ChannelDue{p.orderId, p.title, channelDueFen(call.ctx, p), p.paid, p.overdue};
 }
 
 std::string weChatPrepayId(Context& ctx, const std::string& orderId) {
@@ -442,7 +480,7 @@ std::string weChatPrepayId(Context& ctx, const std::string& orderId) {
 }
 
 void markChannelPaid(Call& call, const std::string& orderId, const std::string& party) {
-  settle(call.ctx, orderId, call.user(), party, "");
+  settle(call.ctx, orderId, call.user(), party, std::nullopt);
 }
 
 std::string yuanText(const json& fen) {
@@ -457,14 +495,20 @@ std::string yuanText(const json& fen) {
 json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token) {
   const auto p = payableAtCashier(ctx, orderId, token);
   if (!p || p->paid) return nullptr;
-  return {{"order_id", p->orderId}, {"title", p->title}, {"due", yuanText(json(p->dueFen))}};
+  int64_t due = p->dueFen;
+  try {
+    due = channelDueFen(ctx, *p);
+  } catch (const Fault&) {
+    return nullptr;  // a red packet of the payment is no longer usable
+  }
+  return {{"order_id", p->orderId}, {"title", p->title}, {"due", yuanText(json(due))}};
 }
 
 bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& token) {
   const auto p = payableAtCashier(ctx, orderId, token);
   if (!p || p->paid) return false;
   try {
-    settle(ctx, orderId, std::nullopt, "baiduweb", "");
+    settle(ctx, orderId, std::nullopt, "baiduweb", std::nullopt);
   } catch (const Fault&) {
     return false;  // paid, cancelled or overdue meanwhile
   }
@@ -473,7 +517,7 @@ bool payAtCashier(Context& ctx, const std::string& orderId, const std::string& t
 
 int64_t settleOrder(Context& ctx, const std::string& orderId, std::optional<int64_t> userId, const std::string& party,
                     const std::string& redList) {
-  return settle(ctx, orderId, userId, party, redList).dueFen;
+  return settle(ctx, orderId, userId, party, std::optional<std::string>(redList)).dueFen;
 }
 
 std::string newOrderId(Context& ctx, const std::string& prefix) {
@@ -549,6 +593,7 @@ const Part& payOrdersPart() {
   static const Part part{"pay_orders", kSchema, seed, [](Context& ctx) {
                            ctx.store.addColumn("pay_passwords", "wrong_tries", "INTEGER DEFAULT 0");
                            ctx.store.addColumn("pay_passwords", "locked_until", "INTEGER DEFAULT 0");
+                           ctx.store.addColumn("deal_orders", "channel_red_list", "TEXT DEFAULT ''");
                            ctx.add("api/pay_order", Access::User, payOrder);
                            ctx.add("api/get_payment_result", Access::User, paymentResult);
                            ctx.add("api/finance/log/user", Access::User, financeLog);

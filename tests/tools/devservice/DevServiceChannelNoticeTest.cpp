@@ -1,6 +1,7 @@
 // The development stand-in of a pay channel's server notice: the order a WeChat Pay prepay id names,
-// a notice that pays the sample account's booking and group-deal orders once, and the notices it
-// refuses (another user's order, a wrong amount, a paid order, no channel).
+// a notice that pays each kind of order once (a booking, a group deal with and without a red packet,
+// a recharge, which credits the balance), and the notices it refuses (another user's order, a wrong
+// amount, a paid order, no channel).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,13 +25,31 @@ class DevServiceChannelNotice : public DevServiceTest {
     return send("api/dev_channel_settle", {{"third_party", channel}, {"order_id", orderId}, {"total_fee", fee}});
   }
   // The amount the channel asks for, from the signed Alipay order text.
-  std::string alipayFee(const std::string& orderId) {
-    auto o = send("api/pay_order", {{"order_id", orderId}, {"third_party", "alipay"}});
+  std::string alipayFee(const std::string& orderId, const json& more = json::object()) {
+    json form = {{"order_id", orderId}, {"third_party", "alipay"}};
+    form.update(more);
+    auto o = send("api/pay_order", form);
     const std::string info = lq::convert::describe(o.response["content"]["order_info"]);
     const size_t at = info.find("total_fee=\"");
     if (at == std::string::npos) return "";
     const size_t from = at + 11;
     return info.substr(from, info.find('"', from) - from);
+  }
+  // The WeChat Pay order's amount as the channel's page shows it.
+  std::string weChatFee(const std::string& orderId, const json& more = json::object()) {
+    json form = {{"order_id", orderId}, {"third_party", "weixin"}};
+    form.update(more);
+    auto pay = send("api/pay_order", form);
+    auto order = send("api/dev_channel_order", {{"prepayid", pay.response["content"]["prepayid"]}});
+    return lq::convert::describe(order.response["content"]["total_fee"]);
+  }
+  int64_t balance() { return send("api/finance/user/balance").response["content"]["balance"].get<int64_t>(); }
+  std::string newDealOrder() {
+    auto o = send(
+        "api/add_to_order",
+        {{"goods_list", "coupons_7_1"}, {"order_price", "99.00"}, {"mobilephone", devservice::Server::kSampleAccount}});
+    EXPECT_EQ(o.successes, 1) << o.response.dump();
+    return lq::convert::describe(o.response["content"]["order_id"]);
   }
   int64_t voucherCount(const std::string& orderId) {
     auto o = send("api/get_one_order", {{"order_id", orderId}});
@@ -94,6 +113,45 @@ TEST_F(DevServiceChannelNotice, AnotherUsersOrderIsRefusedAndStaysUnpaid) {
   EXPECT_EQ(codeOf(notice(kBooking, fee)), "9404");
   login();
   EXPECT_EQ(paymentResult(kBooking), "wait");
+}
+
+TEST_F(DevServiceChannelNotice, AGroupDealPaidWithARedPacketIsAskedAndSettledAfterThePacket) {
+  login();
+  const std::string viaAlipay = newDealOrder(), viaWeChat = newDealOrder(), plain = newDealOrder();
+  const json packet = {{"red_list", "SH0800_u1s1"}};
+  EXPECT_EQ(alipayFee(viaAlipay, packet), "91.00");
+  EXPECT_EQ(codeOf(notice(viaAlipay, "99.00")), "91005") << "the amount before the packet is not what was asked";
+  EXPECT_EQ(codeOf(notice(viaAlipay, "91.00")), "1");
+  EXPECT_EQ(paymentResult(viaAlipay), "done");
+  EXPECT_EQ(send("api/get_one_order", {{"order_id", viaAlipay}}).response["content"]["pay_price"], "91.00");
+  // The packet is used: a second order asked with it is refused before the channel is.
+  EXPECT_EQ(
+      send("api/pay_order", {{"order_id", viaWeChat}, {"third_party", "weixin"}, {"red_list", "SH0800_u1s1"}}).failures,
+      1);
+  EXPECT_EQ(weChatFee(viaWeChat), "99.00");
+  EXPECT_EQ(codeOf(notice(viaWeChat, "99.00", "weixin")), "1");
+  // Asked again without the packet, a channel is paid the whole amount.
+  EXPECT_EQ(alipayFee(plain), "99.00");
+  EXPECT_EQ(codeOf(notice(plain, "99.00")), "1");
+}
+
+TEST_F(DevServiceChannelNotice, ARechargePaidThroughAChannelCreditsTheCardsValueOnce) {
+  login();
+  const int64_t before = balance();
+  auto order = send("api/add_to_order", {{"goods_list", "giftcard_2_1"}, {"order_price", "200.000000"}});
+  ASSERT_EQ(order.successes, 1) << order.response.dump();
+  const std::string orderId = lq::convert::describe(order.response["content"]["order_id"]);
+  const std::string fee = weChatFee(orderId);
+  EXPECT_EQ(fee, "200.00");
+  EXPECT_EQ(codeOf(notice(orderId, fee, "weixin")), "1");
+  EXPECT_EQ(paymentResult(orderId), "done");
+  EXPECT_EQ(balance(), before + 21000) << "the card's value, not its price";
+  EXPECT_EQ(codeOf(notice(orderId, fee, "alipay")), "91002");
+  EXPECT_EQ(balance(), before + 21000);
+  auto log = send("api/finance/log/user").response["content"]["listdata"];
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0]["income"], 21000);
+  EXPECT_EQ(log[0]["title"], "200元充值卡");
 }
 
 }  // namespace
