@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "kit/graphics/ImageCV.h"
+
 namespace kit {
 
 bool writeAsSensorFrame(const cv::Mat& upright, cv::Mat& dst) {
@@ -9,7 +11,7 @@ bool writeAsSensorFrame(const cv::Mat& upright, cv::Mat& dst) {
   const cv::Size size = sensorSizeOf(upright.size());
   if (dst.size() != size || dst.type() != upright.type()) dst.create(size, upright.type());
   if (turned) {
-    cv::rotate(upright, dst, cv::ROTATE_90_COUNTERCLOCKWISE);
+    turnQuarter(upright, dst, false);
   } else {
     upright.copyTo(dst);
   }
@@ -19,7 +21,7 @@ bool writeAsSensorFrame(const cv::Mat& upright, cv::Mat& dst) {
 cv::Mat uprightFromSensor(const cv::Mat& sensor, bool turned) {
   if (!turned) return sensor;
   cv::Mat back;
-  cv::rotate(sensor, back, cv::ROTATE_90_CLOCKWISE);
+  turnQuarter(sensor, back, true);
   return back;
 }
 

@@ -5,6 +5,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/core/Expects.h"
 #include "kit/graphics/ImageCV.h"
 
@@ -134,6 +138,78 @@ const cv::Mat& matOf(const Image& image) {
   return image.storage()->bgra;
 }
 
+cv::Mat reusablePixels(int rows, int cols, int type) {
+  constexpr size_t kLarge = size_t(1) << 20, kKept = 4;
+  if (rows <= 0 || cols <= 0 || size_t(rows) * size_t(cols) * CV_ELEM_SIZE(type) < kLarge)
+    return cv::Mat(rows, cols, type);
+  thread_local std::vector<cv::Mat> kept;  // the most recently handed out last
+  for (size_t i = 0; i < kept.size(); ++i) {
+    cv::Mat& m = kept[i];
+    // Held by this list alone (its count cannot rise meanwhile: no one else has it).
+    if (m.rows == rows && m.cols == cols && m.type() == type && m.u && CV_XADD(&m.u->refcount, 0) == 1) {
+      cv::Mat found = m;
+      kept.erase(kept.begin() + std::ptrdiff_t(i));
+      kept.push_back(found);
+      return found;
+    }
+  }
+  cv::Mat fresh(rows, cols, type);
+  if (kept.size() >= kKept) kept.erase(kept.begin());
+  kept.push_back(fresh);
+  return fresh;
+}
+
+void turnQuarter(const cv::Mat& src, cv::Mat& dst, bool clockwise) {
+  if (src.type() != CV_8UC4 || src.empty()) {
+    cv::rotate(src, dst, clockwise ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    return;
+  }
+  const int rows = src.rows, cols = src.cols;
+  if (dst.rows != cols || dst.cols != rows || dst.type() != src.type() || dst.datastart == src.datastart)
+    dst = reusablePixels(cols, rows, src.type());
+  // Pixel (r, c) of the turned picture: clockwise the source's (rows - 1 - c, r), counter-clockwise
+  // its (c, cols - 1 - r).
+  auto at = [&](int r, int c) -> uint32_t {
+    return clockwise ? src.ptr<uint32_t>(rows - 1 - c)[r] : src.ptr<uint32_t>(c)[cols - 1 - r];
+  };
+  int r = 0;
+#if defined(__SSE2__)
+  // Four by four: four source rows of four pixels read, transposed, written as four rows of four.
+  const auto load = [](const uint32_t* p) {
+    return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  };
+  const auto store = [](uint32_t* p, __m128 v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+  };
+  for (; r + 4 <= cols; r += 4) {
+    uint32_t* out[4];
+    for (int k = 0; k < 4; ++k) out[k] = dst.ptr<uint32_t>(r + k);
+    int c = 0;
+    for (; c + 4 <= rows; c += 4) {
+      __m128 a, b, e, f;
+      if (clockwise) {
+        a = load(src.ptr<uint32_t>(rows - 1 - c) + r), b = load(src.ptr<uint32_t>(rows - 2 - c) + r);
+        e = load(src.ptr<uint32_t>(rows - 3 - c) + r), f = load(src.ptr<uint32_t>(rows - 4 - c) + r);
+        _MM_TRANSPOSE4_PS(a, b, e, f);
+        store(out[0] + c, a), store(out[1] + c, b), store(out[2] + c, e), store(out[3] + c, f);
+      } else {
+        const int from = cols - 4 - r;
+        a = load(src.ptr<uint32_t>(c) + from), b = load(src.ptr<uint32_t>(c + 1) + from);
+        e = load(src.ptr<uint32_t>(c + 2) + from), f = load(src.ptr<uint32_t>(c + 3) + from);
+        _MM_TRANSPOSE4_PS(a, b, e, f);
+        store(out[3] + c, a), store(out[2] + c, b), store(out[1] + c, e), store(out[0] + c, f);
+      }
+    }
+    for (; c < rows; ++c)
+      for (int k = 0; k < 4; ++k) out[k][c] = at(r + k, c);
+  }
+#endif
+  for (; r < cols; ++r) {
+    uint32_t* out = dst.ptr<uint32_t>(r);
+    for (int c = 0; c < rows; ++c) out[c] = at(r, c);
+  }
+}
+
 cv::Mat orientMat(const cv::Mat& stored, ImageOrientation orientation) {
   cv::Mat out;
   switch (orientation) {
@@ -143,10 +219,10 @@ cv::Mat orientMat(const cv::Mat& stored, ImageOrientation orientation) {
       cv::rotate(stored, out, cv::ROTATE_180);
       break;
     case ImageOrientation::Left:
-      cv::rotate(stored, out, cv::ROTATE_90_COUNTERCLOCKWISE);
+      turnQuarter(stored, out, false);
       break;
     case ImageOrientation::Right:
-      cv::rotate(stored, out, cv::ROTATE_90_CLOCKWISE);
+      turnQuarter(stored, out, true);
       break;
     case ImageOrientation::UpMirrored:
       cv::flip(stored, out, 1);

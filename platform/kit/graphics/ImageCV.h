@@ -26,8 +26,18 @@ ImagePtr imageFromAnyMat(const cv::Mat& m, double scale = 1, ImageOrientation or
 // The stored BGRA pixels (shared, not copied); the orientation is not applied.
 const cv::Mat& matOf(const Image& image);
 
+// A matrix for pixels about to be written whole: one of this thread's last few large ones of the
+// same size and type that nothing holds any more, else a new one. A frame's copies come and go at
+// one size, and a fresh buffer of many pages costs more in their first touch than its writing.
+cv::Mat reusablePixels(int rows, int cols, int type);
+
 // The stored pixels turned as the orientation shows them.
 cv::Mat orientMat(const cv::Mat& stored, ImageOrientation orientation);
+// `src` turned a quarter, clockwise (cv::ROTATE_90_CLOCKWISE) or counter-clockwise, into `dst`:
+// the same pixels as cv::rotate, four by four for BGRA pixels, in about half its time. `dst` may
+// be a view into larger rows; it is (re)allocated only when its size or type differ, or when it
+// shares `src`'s pixels.
+void turnQuarter(const cv::Mat& src, cv::Mat& dst, bool clockwise);
 // The pixels as shown (orientation applied): BGRA, shared with the image when it is upright.
 cv::Mat uprightBGRA(const Image& image);
 // The pixels as shown, as BGR (alpha dropped) or grey. Always new matrices.

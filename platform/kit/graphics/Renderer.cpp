@@ -214,17 +214,17 @@ BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   return shows;
 }
 
-// The frame's pixels turned a quarter (cv::ROTATE_90_CLOCKWISE or _COUNTERCLOCKWISE), kept for
-// the last frame turned: a frame is drawn once for every box of the screen drawn again.
-const cv::Mat& turnedFrame(const cv::Mat& pixels, int turn) {
+// The frame's pixels turned a quarter (clockwise or not), kept for the last frame turned: a frame
+// is drawn once for every box of the screen drawn again.
+const cv::Mat& turnedFrame(const cv::Mat& pixels, bool clockwise) {
   thread_local struct {
     const uchar* data = nullptr;
     int turn = -1;
     cv::Mat turned, held;
   } kept;
-  if (kept.data != pixels.data || kept.turn != turn || kept.held.u != pixels.u) {
-    cv::rotate(pixels, kept.turned, turn);
-    kept.data = pixels.data, kept.turn = turn, kept.held = pixels;
+  if (kept.data != pixels.data || kept.turn != int(clockwise) || kept.held.u != pixels.u) {
+    turnQuarter(pixels, kept.turned, clockwise);
+    kept.data = pixels.data, kept.turn = int(clockwise), kept.held = pixels;
   }
   return kept.turned;
 }
@@ -253,7 +253,7 @@ void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   if (std::abs(p.xx) < 1e-9 && std::abs(p.yy) < 1e-9 && p.xy * p.yx < 0) {
     // x on the device follows the frame's rows, y its columns: turned clockwise when the rows run
     // right to left.
-    shown = &turnedFrame(pixels, p.xy < 0 ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    shown = &turnedFrame(pixels, p.xy < 0);
     double x0 = 0, y0 = 0, x1 = pixels.cols, y1 = pixels.rows;
     cairo_matrix_transform_point(&p, &x0, &y0);
     cairo_matrix_transform_point(&p, &x1, &y1);

@@ -13,7 +13,7 @@ std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& pict
   f.pictureSize_ = {double(upright.cols), double(upright.rows)};
   // Rows wider than the picture, as camera buffers are; a portrait picture turned as the sensor sees it.
   const cv::Size sensor = kit::sensorSizeOf(upright.size());
-  cv::Mat buffer(sensor.height, sensor.width + std::max(0, rowPaddingPixels), CV_8UC4);
+  cv::Mat buffer = kit::reusablePixels(sensor.height, sensor.width + std::max(0, rowPaddingPixels), CV_8UC4);
   buffer.colRange(sensor.width, buffer.cols).setTo(cv::Scalar::all(0));  // the picture fills the rest
   cv::Mat view = buffer.colRange(0, sensor.width);
   f.turned_ = kit::writeAsSensorFrame(upright, view);

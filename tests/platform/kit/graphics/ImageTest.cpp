@@ -242,6 +242,45 @@ TEST(ImageConversions, SharesBgraAndConvertsGreyAndBgr) {
   EXPECT_EQ(kit::uprightBGR(*right).size(), cv::Size(2, 4));
 }
 
+// A large buffer is handed out again once nothing holds it, never while a matrix or a view of it
+// lives; other sizes get their own.
+TEST(ImageConversions, ReusablePixelsAreReusedOnlyOnceReleased) {
+  cv::Mat first = kit::reusablePixels(1080, 1920, CV_8UC4);
+  const uchar* pixels = first.data;
+  cv::Mat view = first.rowRange(10, 20);
+  const cv::Mat second = kit::reusablePixels(1080, 1920, CV_8UC4);
+  EXPECT_NE(second.data, pixels);
+  first.release();
+  EXPECT_NE(kit::reusablePixels(1080, 1920, CV_8UC4).data, pixels);  // the view still holds it
+  view.release();
+  EXPECT_EQ(kit::reusablePixels(1080, 1920, CV_8UC4).data, pixels);
+  EXPECT_NE(kit::reusablePixels(1920, 1080, CV_8UC4).data, pixels);
+}
+
+// A quarter turn gives cv::rotate's pixels at every size (the four-by-four blocks and the rows and
+// columns left over), from a view into wider rows and into one, and into a buffer of another size.
+TEST(ImageConversions, QuarterTurnsGiveTheSamePixelsAsOpenCV) {
+  cv::RNG rng(7);
+  for (cv::Size size :
+       {cv::Size(1, 1), cv::Size(3, 2), cv::Size(4, 4), cv::Size(9, 6), cv::Size(16, 7), cv::Size(37, 61)}) {
+    cv::Mat wide(size.height, size.width + 5, CV_8UC4);
+    rng.fill(wide, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat src = wide.colRange(2, 2 + size.width);
+    for (bool clockwise : {true, false}) {
+      cv::Mat expected;
+      cv::rotate(src, expected, clockwise ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+      cv::Mat fresh(3, 3, CV_8UC4), padded(size.width, size.height + 3, CV_8UC4, cv::Scalar::all(9));
+      cv::Mat into = padded.colRange(0, size.height);
+      kit::turnQuarter(src, fresh, clockwise);
+      kit::turnQuarter(src, into, clockwise);
+      EXPECT_EQ(cv::norm(fresh, expected, cv::NORM_INF), 0) << size << " clockwise " << clockwise;
+      EXPECT_EQ(cv::norm(into, expected, cv::NORM_INF), 0) << size << " clockwise " << clockwise;
+      EXPECT_EQ(into.data, padded.data);  // written where it was
+      EXPECT_EQ(padded.at<cv::Vec4b>(0, size.height), (cv::Vec4b{9, 9, 9, 9}));
+    }
+  }
+}
+
 TEST(ImageResizing, CapsAndFrames) {
   auto image = kit::imageFromMat(cv::Mat(31, 21, CV_8UC4, cv::Scalar::all(255)));
   auto stretchable = image->stretchableImageWithLeftCapWidth(10, 15);
