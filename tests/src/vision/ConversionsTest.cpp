@@ -56,9 +56,12 @@ namespace {
 
 TEST(VisionConversions, DetectionImageIsTheFrameWithoutAlphaReducedToAThird) {
   cv::RNG rng(7);
-  for (cv::Size size : {cv::Size(1280, 720), cv::Size(1921, 1082), cv::Size(5, 4)}) {
-    cv::Mat frame(size, CV_8UC4);
-    rng.fill(frame, cv::RNG::UNIFORM, 0, 256);
+  // Sizes a third of which is whole (read pixel by pixel) and sizes it is not, on padded rows.
+  for (cv::Size size : {cv::Size(1280, 720), cv::Size(1921, 1082), cv::Size(5, 4), cv::Size(1920, 1080), cv::Size(9, 6),
+                        cv::Size(3, 3)}) {
+    cv::Mat rows(size.height, size.width + 4, CV_8UC4);
+    rng.fill(rows, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat frame = rows.colRange(0, size.width);
     cv::Mat bgr, expected;
     cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
     cv::resize(bgr, expected, cv::Size(size.width / 3, size.height / 3), 0, 0, cv::INTER_LINEAR);
