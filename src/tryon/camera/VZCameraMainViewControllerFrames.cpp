@@ -108,11 +108,11 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
           std::lock_guard<std::mutex> lock(frameMutex_);
           lastNails_ = std::move(byTip);
         }
-        // Each drawing block carries its own frame's lists.
-        kit::RunLoop::main().post(
-            [glDraw, points = std::move(step.points), angles = std::move(step.angles), pictures = std::move(pictures)] {
-              glDraw->drawWithPaintedNails(points, angles, pictures);
-            });
+        // Each drawing block carries its own frame's lists; a nail whose finger is lost fades.
+        kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles),
+                                   pictures = std::move(pictures), opacities = std::move(step.opacities)] {
+          glDraw->drawWithPaintedNails(points, angles, pictures, opacities);
+        });
         break;
       }
     }

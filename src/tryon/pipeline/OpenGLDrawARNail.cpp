@@ -61,10 +61,12 @@ void OpenGLDrawARNail::drawWithPointArray(const SimpleVisualizationController::P
 
 void OpenGLDrawARNail::drawWithPaintedNails(const SimpleVisualizationController::PointList& points,
                                             const SimpleVisualizationController::AngleList& angles,
-                                            const std::vector<VZNailPicture>& pictures) {
+                                            const std::vector<VZNailPicture>& pictures,
+                                            const std::vector<float>& opacities) {
   if (auto c = visualizationController()) {
     c->setPointArray(points, angles);
     c->setNailPictures(pictures);
+    c->setNailOpacities(opacities);
     c->drawFrame();
   }
 }

@@ -41,10 +41,11 @@ class OpenGLDrawARNail : public kit::Object {
                           const SimpleVisualizationController::AngleList& angles,
                           const SimpleVisualizationController::PointList& bottoms);
   // Nails painted on the camera frame: nail i drawn from its picture where it has one (the design
-  // at point i, at the nail size, where it has none), then a frame drawn.
+  // at point i, at the nail size, where it has none) at its opacity (1 past the end of the list:
+  // a nail whose finger is lost fades), then a frame drawn.
   void drawWithPaintedNails(const SimpleVisualizationController::PointList& points,
                             const SimpleVisualizationController::AngleList& angles,
-                            const std::vector<VZNailPicture>& pictures);
+                            const std::vector<VZNailPicture>& pictures, const std::vector<float>& opacities = {});
   void update2DTexture(const std::vector<std::string>& paths);
   void update3DTexture(const std::vector<std::string>& paths);
   void setNailSizeWidth(float width, float height);

@@ -158,9 +158,15 @@ void SimpleVisualizationController::setPointArray(const PointList& points, const
   dropPictures();
 }
 
+void SimpleVisualizationController::setNailOpacities(const std::vector<float>& opacities) {
+  std::lock_guard lock(m_lock);
+  opacities_ = opacities;
+}
+
 void SimpleVisualizationController::dropPictures() {
   for (auto& t : pictures_) deleteTexture(t.name);
   pictures_.clear();
+  opacities_.clear();
 }
 
 void SimpleVisualizationController::setNailPictures(const std::vector<VZNailPicture>& pictures) {
@@ -267,8 +273,10 @@ void SimpleVisualizationController::draw2DNail() {
   kit::GLRenderThread::shared().perform([&] {
     kit::GLContext::setCurrentContext(m_glview->context());
     for (size_t i = 0; i < n; ++i) {
+      const float opacity = i < opacities_.size() ? std::clamp(opacities_[i], 0.0f, 1.0f) : 1.0f;
+      if (!(opacity > 0)) continue;
       if (i < pictures_.size() && pictures_[i].name != 0) {
-        drawPicture(pictures_[i], wf, hf, iw, ih);
+        drawPicture(pictures_[i], wf, hf, iw, ih, opacity);
         continue;
       }
       // A texture that failed to load leaves its nail undrawn.
@@ -289,7 +297,7 @@ void SimpleVisualizationController::draw2DNail() {
       glEnable(GL_TEXTURE_2D);
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glColor4f(1, 1, 1, 1);
+      glColor4f(1, 1, 1, opacity);  // the texels' alpha times the nail's opacity
       for (int q = 0; q < 4; ++q) {
         glVertexPointer(2, GL_FLOAT, 0, vertices[q]);
         glTexCoordPointer(2, GL_FLOAT, 0, kNailTexCoords[q]);
@@ -303,7 +311,8 @@ void SimpleVisualizationController::draw2DNail() {
   });
 }
 
-void SimpleVisualizationController::drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih) {
+void SimpleVisualizationController::drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih,
+                                                float opacity) {
   // Upright over its rectangle: the rectangle's middle placed as a nail point is, at angle 0, with
   // the frame's pixels turned into the view's points along each of the image's axes.
   const float w = static_cast<float>(t.rect.width() * hf / ih) / 2,
@@ -323,7 +332,7 @@ void SimpleVisualizationController::drawPicture(const PictureTexture& t, double 
   glEnable(GL_TEXTURE_2D);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glColor4f(1, 1, 1, 1);
+  glColor4f(1, 1, 1, opacity);
   glVertexPointer(2, GL_FLOAT, 0, vertices);
   glTexCoordPointer(2, GL_FLOAT, 0, coords);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

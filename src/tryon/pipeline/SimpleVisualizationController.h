@@ -52,6 +52,9 @@ class SimpleVisualizationController : public kit::Object {
   // picture, is drawn in place of nail i's design, upright over its rectangle; an empty entry leaves
   // nail i drawn from the design at its point, at the nail size.
   void setNailPictures(const std::vector<VZNailPicture>& pictures);
+  // How opaque each nail of the list is drawn (0 to 1; a fading nail below 1, one past the end of
+  // the list at 1). A new list of nails or of their pictures draws every nail opaque again.
+  void setNailOpacities(const std::vector<float>& opacities);
   std::vector<kit::Rect> nailPictureRects() const;
   void setDraw2DNail(bool draw2D);
   void setMaxTextureNum(int32_t count);
@@ -108,7 +111,7 @@ class SimpleVisualizationController : public kit::Object {
   void deleteTexture(int32_t name);
   void loadProjection(float w, float h);
   void dropPictures();  // under m_lock
-  void drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih);
+  void drawPicture(const PictureTexture& t, double wf, double hf, double iw, double ih, float opacity);
 
   std::shared_ptr<EAGLView> m_glview;
   uint32_t m_backgroundTextureId = 0;
@@ -127,6 +130,7 @@ class SimpleVisualizationController : public kit::Object {
   std::shared_ptr<const AngleList> angles_ = std::make_shared<AngleList>();
   std::shared_ptr<const PointList> bottoms_ = std::make_shared<PointList>();
   std::vector<PictureTexture> pictures_;
+  std::vector<float> opacities_;
   TextureTable textures2D_;
   TextureTable textures3D_;
   kit::GLTextureInfo textureInfo_;

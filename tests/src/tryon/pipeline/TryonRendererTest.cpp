@@ -173,6 +173,32 @@ TEST_F(TryonRendererTest, HalfTransparentTexelIsBlendedExactlyOnceOverTheCleared
   EXPECT_NEAR(drawn, 800, 80);
 }
 
+// A nail whose finger is lost fades: its design, or its painted picture, drawn at its opacity (its
+// alpha times the opacity, blended once), none at 0, and the next list of nails drawn opaque.
+TEST_F(TryonRendererTest, PaintedNailsAreDrawnAtTheirOpacities) {
+  auto f = facade(fiveSolid());
+  VZNailPicture painted{kit::imageFromMat(cv::Mat(32, 16, CV_8UC4, cv::Scalar(255, 0, 0, 255))), {300, 200, 16, 32}};
+  const SimpleVisualizationController::PointList points = {{100, 80}, {200, 300}, {500, 120}, {308, 216}};
+  auto alphaOf = [&](int b, int g, int r) {
+    cv::Mat m = frame();
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < m.rows; ++y)
+      for (int x = 0; x < m.cols; ++x) {
+        const auto& p = m.at<cv::Vec4b>(y, x);
+        if (p[3] > 0 && (p[0] > 0) == (b > 0) && (p[1] > 0) == (g > 0) && (p[2] > 0) == (r > 0)) sum += p[3], ++count;
+      }
+    return count > 100 ? sum / count : 0.0;
+  };
+  f->drawWithPaintedNails(points, {0, 0, 0, 0}, {{}, {}, {}, painted}, {1, 0.5f, 0, 0.5f});
+  EXPECT_NEAR(alphaOf(0, 0, 255), 255, 2);  // nail 0, opaque
+  EXPECT_NEAR(alphaOf(0, 255, 0), 64, 2);   // nail 1 at half: 255 * 0.5 * 0.5
+  EXPECT_NEAR(alphaOf(255, 0, 0), 64, 2);   // the painted picture at half; nail 2 (blue too) not drawn
+  f->drawWithPaintedNails(points, {0, 0, 0, 0}, {{}, {}, {}, painted});
+  EXPECT_NEAR(alphaOf(0, 255, 0), 255, 2);
+  EXPECT_NEAR(alphaOf(255, 0, 0), 255, 2);
+}
+
 TEST_F(TryonRendererTest, EmptyListsPauseAndThe3DPageDrawEmptyFrames) {
   auto f = facade(fiveSolid());
   const SimpleVisualizationController::PointList five = {{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}};
