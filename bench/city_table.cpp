@@ -5,8 +5,8 @@
 #include <string>
 
 #include "location/VZSelectCityViewController.h"
-#include "service/VZCityParse.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/Settings.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "people/VZMyFollowCell.h"
 #include "people/VZUserCommentItem.h"
 #include "people/VZUserPrivateCell.h"
-#include "service/VZImageItem.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
 
 namespace {
 

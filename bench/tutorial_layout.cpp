@@ -11,7 +11,7 @@
 #include "kit/core/Make.h"
 #include "kit/system/Reachability.h"
 #include "service/VZHomeService.h"
-#include "service/VZImageTextItem.h"
+#include "service/records/VZImageTextItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
 namespace {

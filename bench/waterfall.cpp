@@ -8,8 +8,8 @@
 #include "kit/core/Make.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/WaterfallLayout.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kit/stores/Sandbox.h"
 #include "lq/HTTPRequest.h"
 #include "lq/ZipArchive.h"
-#include "service/VZThemeManager.h"
+#include "service/session/VZThemeManager.h"
 #include "support/FuzzEnvironment.h"
 #include "tryon/designs/VZNailItem.h"
 #include "tryon/designs/VZNailsDataBaseManager.h"

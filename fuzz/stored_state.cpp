@@ -14,7 +14,7 @@
 #include "kit/stores/Keychain.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/DiskCache.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/FuzzEnvironment.h"
 #include "support/Models.h"
 

@@ -18,8 +18,8 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZBaseVC.h"
 

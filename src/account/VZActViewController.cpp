@@ -13,8 +13,8 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "lq/DeviceIdentifier.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "umeng/MobClick.h"
 
 VZActViewController::~VZActViewController() {

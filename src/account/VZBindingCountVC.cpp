@@ -16,8 +16,8 @@
 #include "kit/screens/NavigationController.h"
 #include "lq/Convert.h"
 #include "me/VZSettingTableViewCell.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 
 namespace {

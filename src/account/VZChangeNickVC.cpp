@@ -13,8 +13,8 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/text/Text.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 
 void VZChangeNickVC::createModel() {
   vzaccount::ensureUserService(*this);

@@ -10,7 +10,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/popups/VZImageAuthCodeView.h"
 

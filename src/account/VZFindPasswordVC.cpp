@@ -14,7 +14,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 constexpr const char* kVerifying = "正在验证";

@@ -15,8 +15,8 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Text.h"
 #include "lq/DeviceIdentifier.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/lists/VScrollView.h"
 #include "umeng/MobClick.h"
 

@@ -25,8 +25,8 @@
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "rongcloud/RCIM.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
 

@@ -10,7 +10,7 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/text/Text.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 struct Mode {

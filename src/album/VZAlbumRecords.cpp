@@ -2,7 +2,7 @@
 #include "album/VZSingleAlbumItem.h"
 #include "album/VZSingleCollectItem.h"
 #include "album/VZUserFollowAlbumItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 const lq::ModelSchema* VZSingleCollectItem::schema() const {
   using I = VZSingleCollectItem;

@@ -9,7 +9,7 @@
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
 #include "kit/text/Text.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/base/VZBaseVC.h"
 
 using json = nlohmann::json;

@@ -5,9 +5,9 @@
 #include "album/VZSingleAlbumItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

@@ -5,7 +5,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 void VZFollowAlbumCell::setUp() {
   setStyle({0xDFDFDF, 3, 3, 0xFFFFFF});

@@ -4,7 +4,7 @@
 #include "album/VZSingleCollectItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 using json = nlohmann::json;
 

@@ -13,7 +13,7 @@
 #include "kit/web/URLRequest.h"
 #include "lq/Convert.h"
 #include "pay/VZPayModel.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
 #include "tencent/TencentOAuth.h"

@@ -14,7 +14,7 @@
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
 #include "service/VZInterface.h"
-#include "service/VZThemeManager.h"
+#include "service/session/VZThemeManager.h"
 
 namespace {
 

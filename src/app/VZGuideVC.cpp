@@ -18,9 +18,9 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/DeviceIdentifier.h"
-#include "service/CHKeychain.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZHomeService.h"
+#include "service/session/CHKeychain.h"
+#include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

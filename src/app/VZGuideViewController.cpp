@@ -12,7 +12,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/SwipeGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

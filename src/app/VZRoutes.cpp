@@ -18,7 +18,7 @@
 #include "kit/views/Window.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
-#include "service/VZBannerItem.h"
+#include "service/records/VZBannerItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/base/VZBaseVC+Links.h"
 #include "ui/routes/VZAlbumRoutes.h"

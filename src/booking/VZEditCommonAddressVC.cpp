@@ -21,9 +21,9 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "order/VZCommitOrderInfoCell.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "umeng/MobClick.h"
 
 namespace {

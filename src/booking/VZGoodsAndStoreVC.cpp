@@ -11,7 +11,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "search/VZSearchTextBar.h"
-#include "service/AffirExtinfo.h"
+#include "service/orders/AffirExtinfo.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZGoodsRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"

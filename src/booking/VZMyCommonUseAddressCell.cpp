@@ -12,7 +12,7 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/records/VZCommonAddressItem.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "lq/RefreshHeader.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "kit/views/Animation.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 constexpr const char* kAddressPageSize = "20";

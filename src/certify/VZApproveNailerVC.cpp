@@ -21,9 +21,9 @@
 #include "lq/Convert.h"
 #include "photo/library/VZSelectImageTypeView.h"
 #include "post/service/VZPostService.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
-#include "service/VZNailerFiles.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/session/VZNailerFiles.h"
 
 using json = nlohmann::json;
 

@@ -1,7 +1,7 @@
 // The technician applications' requests of the user service.
 #include <nlohmann/json.hpp>
 
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 using json = nlohmann::json;
 

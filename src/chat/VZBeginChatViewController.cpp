@@ -10,7 +10,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/views/View.h"
 #include "rongcloud/RCIM.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 constexpr int64_t kTitleColour = 0xFF4770;

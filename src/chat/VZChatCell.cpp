@@ -11,8 +11,8 @@
 #include "kit/core/Guard.h"
 #include "kit/views/Layer.h"
 #include "service/VZInterface.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 constexpr double kPictureLeft = 15;

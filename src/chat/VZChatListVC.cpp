@@ -4,9 +4,9 @@
 #include "kit/lists/TableView.h"
 #include "lq/RefreshHeader.h"
 #include "rongcloud/RCIMClient.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/routes/VZChatRoutes.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "lq/KeyboardManager.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 constexpr double kBackButtonSide = 22;

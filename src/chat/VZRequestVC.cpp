@@ -12,7 +12,7 @@
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationController.h"
 #include "lq/Convert.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 
 using json = nlohmann::json;

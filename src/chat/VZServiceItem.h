@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 // A customer-service ticket as the help desk describes it, each property read from the JSON key
 // of its own name.

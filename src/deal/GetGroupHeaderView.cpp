@@ -7,7 +7,7 @@
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "location/VZLocationModel.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "ui/controls/customDelegate.h"
 #include "ui/controls/topAlignLabel.h"
 

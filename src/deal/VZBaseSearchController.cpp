@@ -11,9 +11,9 @@
 #include "location/VZLocationModel.h"
 #include "search/VZSearchBarLook.h"
 #include "search/VZSelectionView.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCityParse.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
 

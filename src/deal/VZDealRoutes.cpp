@@ -2,7 +2,7 @@
 
 #include "deal/VZGetGrouponController.h"
 #include "deal/VZVoucherController.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::voucher(std::optional<int64_t> couponsId) {
   auto vc = kit::make<VZVoucherController>();

@@ -16,9 +16,9 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "location/VZLocationModel.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

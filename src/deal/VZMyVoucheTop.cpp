@@ -12,8 +12,8 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
+#include "service/orders/VZCouponsItem.h"
 
 namespace {
 

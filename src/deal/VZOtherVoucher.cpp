@@ -5,7 +5,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
 #include "ui/controls/customDelegate.h"
 

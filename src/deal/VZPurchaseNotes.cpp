@@ -6,7 +6,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Text.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 #include "ui/controls/topAlignLabel.h"
 
 namespace {

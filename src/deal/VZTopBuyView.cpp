@@ -11,7 +11,7 @@
 #include "kit/core/Guard.h"
 #include "kit/graphics/Path.h"
 #include "kit/views/Layer.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 #include "ui/controls/UICustomLineLabel.h"
 #include "ui/controls/customDelegate.h"
 

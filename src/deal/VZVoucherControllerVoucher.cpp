@@ -20,9 +20,9 @@
 #include "kit/views/Layer.h"
 #include "pay/VZPayService.h"
 #include "pay/payView.h"
-#include "service/VZCouponsItem.h"
-#include "service/consumeItem.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/consumeItem.h"
+#include "service/orders/myCouponsItem.h"
 #include "shop/VZShopInfoView.h"
 #include "ui/lists/VScrollView.h"
 

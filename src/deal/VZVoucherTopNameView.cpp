@@ -6,7 +6,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "service/consumeItem.h"
+#include "service/orders/consumeItem.h"
 
 void codeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -2,7 +2,7 @@
 
 #include "deal/codeView.h"
 #include "kit/controls/Label.h"
-#include "service/consumeItem.h"
+#include "service/orders/consumeItem.h"
 #include "ui/controls/customDelegate.h"
 
 void myCouponsView::initWithFrame(const kit::Rect& frame) {

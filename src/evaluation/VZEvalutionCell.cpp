@@ -17,7 +17,7 @@
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "lq/PhotoBrowser.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "lq/StarRatingView.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "ui/controls/scoreView.h"
 
 namespace {

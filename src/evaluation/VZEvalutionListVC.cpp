@@ -11,7 +11,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "shop/VZShopService.h"
 
 using json = nlohmann::json;

@@ -9,7 +9,7 @@
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "shop/VZShopService.h"
 
 using json = nlohmann::json;

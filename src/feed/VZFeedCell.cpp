@@ -14,9 +14,9 @@
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

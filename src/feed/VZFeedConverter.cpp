@@ -7,13 +7,13 @@
 #include "foundation/values/VZMoney.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZStoreGoodsItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZStoreGoodsItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

@@ -21,7 +21,7 @@
 #include "kit/text/Font.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "shop/VZStoreNailFeedCell.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"

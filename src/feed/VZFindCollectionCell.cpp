@@ -8,8 +8,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "service/VZImageItem.h"
-#include "service/VZTopicEntranceItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZTopicEntranceItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {

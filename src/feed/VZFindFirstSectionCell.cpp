@@ -9,8 +9,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {

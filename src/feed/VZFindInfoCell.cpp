@@ -13,8 +13,8 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "service/VZBannerItem.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
-#include "service/VZBannerItem.h"
-#include "service/VZImageItem.h"
 #include "service/VZInterface.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZFindSecondSectionCell::initWithFrame(const kit::Rect& frame) {

@@ -8,7 +8,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "service/VZHomeService.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"
 #include "ui/lists/VZPostWaterFlowCell.h"

@@ -22,7 +22,7 @@
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZPopFilterView.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
 

@@ -9,8 +9,8 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZBannerItem.h"
 #include "service/VZHomeService.h"
+#include "service/records/VZBannerItem.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -11,9 +11,9 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "lq/ImageCache.h"
-#include "service/VZImageItem.h"
 #include "service/VZInterface.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
 #include "search/VZSearchService.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"

@@ -16,10 +16,10 @@
 #include "kit/text/Font.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "post/comments/VZCommentSelecedImageCell.h"
-#include "service/VZImageItem.h"
 #include "service/VZInterface.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "feed/VZFeedItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 using json = nlohmann::json;
 

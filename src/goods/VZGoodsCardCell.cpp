@@ -17,9 +17,9 @@
 #include "location/VZLocationModel.h"
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
 
 namespace {
 

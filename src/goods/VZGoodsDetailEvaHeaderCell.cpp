@@ -5,7 +5,7 @@
 #include "goods/VZGoodsDetailLayout.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 
 void VZGoodsDetailEvaHeaderCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);

@@ -3,8 +3,8 @@
 #include "foundation/views/VZFont.h"
 #include "goods/VZGoodsDetailLayout.h"
 #include "kit/controls/Label.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
 
 using namespace vzgoodsdetail;
 

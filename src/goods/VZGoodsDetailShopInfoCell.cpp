@@ -13,10 +13,10 @@
 #include "lq/Convert.h"
 #include "lq/StarRatingView.h"
 #include "lq/WebImageViews.h"
-#include "service/VZEvalutionItem.h"
 #include "service/VZInterface.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZMantleStoreItem.h"
 
 using namespace vzgoodsdetail;
 

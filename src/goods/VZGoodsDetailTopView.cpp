@@ -20,10 +20,10 @@
 #include "lq/PhotoBrowser.h"
 #include "lq/WebImageViews.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZMantleStoreItem.h"
 
 using namespace vzgoodsdetail;
 

@@ -1,5 +1,5 @@
 #include "goods/VZSearchOrderVC.h"
-#include "service/AffirExtinfo.h"
+#include "service/orders/AffirExtinfo.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::goodsList(int64_t filtertype,

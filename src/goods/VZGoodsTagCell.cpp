@@ -9,8 +9,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
 
 using namespace vzgoodsdetail;
 

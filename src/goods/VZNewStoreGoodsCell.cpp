@@ -5,8 +5,8 @@
 #include "goods/UpdateTimeView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZImageItem.h"
 
 void VZNewStoreGoodsCell::initWithFrame(const kit::Rect& frame) {
   VZGoodsCardCell::initWithFrame(frame);

@@ -3,7 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
 
 void VZStoreGoodsCell::setup() {
   setupOnCard(true);

@@ -1,7 +1,7 @@
 #include "goods/VZToStoreOrHomeGoodsCell.h"
 
 #include "kit/controls/Label.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
 
 void VZToStoreOrHomeGoodsCell::setup() {
   setupOnCard(false);

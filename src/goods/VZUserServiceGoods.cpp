@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/VZAnswer.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 void VZUserService::getDoNailBannerPort(const nlohmann::json&, Success success, Failure failure) {
   query()["requestMethod"] = "adj/activity_banner";

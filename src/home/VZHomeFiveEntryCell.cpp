@@ -10,8 +10,8 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "lq/WebImageViews.h"
-#include "service/VZImageItem.h"
-#include "service/VZThemeManager.h"
+#include "service/records/VZImageItem.h"
+#include "service/session/VZThemeManager.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "lq/RefreshHeader.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCityParse.h"
 #include "service/VZHomeService.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/session/GlobalDataModel.h"
 
 using nlohmann::json;
 

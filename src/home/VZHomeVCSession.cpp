@@ -21,10 +21,10 @@
 #include "lq/HTTPClient.h"
 #include "rongcloud/RCIM.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/base/VZBaseVC+Links.h"
 #include "ui/routes/VZChatRoutes.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeVC.h"
 #include "home/VZStartAdObject.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZAdInfoItem.h"
+#include "service/records/VZAdInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
 

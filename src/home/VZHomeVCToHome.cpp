@@ -7,7 +7,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/routes/VZBookingRoutes.h"
 
 // The at-home entry and the back-to-top button of the Home tab.

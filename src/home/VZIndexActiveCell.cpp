@@ -4,7 +4,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 #include "lq/WebImageViews.h"
-#include "service/VZActivityItem.h"
+#include "service/records/VZActivityItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZIndexActiveCell::initWithFrame(const kit::Rect& frame) {

@@ -1,6 +1,6 @@
 #include "home/VZPlazaCycleView.h"
 
-#include "service/VZBannerItem.h"
+#include "service/records/VZBannerItem.h"
 
 void VZPlazaCycleView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

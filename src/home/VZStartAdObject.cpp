@@ -10,9 +10,9 @@
 #include "kit/stores/Sandbox.h"
 #include "lq/ImageCache.h"
 #include "lq/WebImageManager.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZHomeService.h"
 #include "service/VZInterface.h"
+#include "service/session/GlobalDataModel.h"
 
 using json = nlohmann::json;
 

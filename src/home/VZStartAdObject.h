@@ -6,7 +6,7 @@
 
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
-#include "service/VZAdInfoItem.h"
+#include "service/records/VZAdInfoItem.h"
 
 // The process's start advertisement: at each launch it makes the picture stored by an earlier
 // launch ready to show, fetches the current record from the service and keeps that record's

@@ -6,7 +6,7 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
-#include "service/VZHotCityItem.h"
+#include "service/records/VZHotCityItem.h"
 
 namespace {
 constexpr double kButtonWidth = 85, kButtonHeight = 32, kRowStep = 42;

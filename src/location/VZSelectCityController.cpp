@@ -8,8 +8,8 @@
 #include "location/seleectLocationDelegate.h"
 #include "location/sqlService.h"
 #include "lq/Convert.h"
-#include "service/VZCityParse.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
 
 void VZSelectCityController::viewDidLoad() {
   VZBaseVC::viewDidLoad();

@@ -17,10 +17,10 @@
 #include "location/VZOpenCitysCell.h"
 #include "location/VZSelectedHotCityCell.h"
 #include "location/VZSelectedLocationCell.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCityParse.h"
 #include "service/VZHomeService.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 
 namespace {

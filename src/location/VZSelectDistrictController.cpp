@@ -3,7 +3,7 @@
 #include "kit/lists/TableViewCell.h"
 #include "location/VZPlaceChooserLook.h"
 #include "location/sqlService.h"
-#include "service/VZHotCityItem.h"
+#include "service/records/VZHotCityItem.h"
 
 void VZSelectDistrictController::viewDidLoad() {
   VZBaseVC::viewDidLoad();

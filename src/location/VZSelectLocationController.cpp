@@ -10,8 +10,8 @@
 #include "location/VZSelectCityController.h"
 #include "location/sqlService.h"
 #include "lq/Convert.h"
-#include "service/VZCityParse.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
 #include "umeng/MobClick.h"
 
 namespace {

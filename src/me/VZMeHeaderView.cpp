@@ -14,8 +14,8 @@
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "me/VZMeViews.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 

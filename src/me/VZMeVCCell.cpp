@@ -11,7 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
 #include "me/VZMeViews.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "kit/text/Font.h"
 #include "kit/text/Text.h"
 #include "me/VZMeParts.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 

@@ -21,7 +21,7 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonialInfoController.h"
 #include "service/VZInterface.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "shop/VZShopQRCodeView.h"
 #include "zbar/ZBarImageScanner.h"
 #include "zbar/ZBarReaderView.h"

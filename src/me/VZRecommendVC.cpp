@@ -12,7 +12,7 @@
 #include "kit/text/Font.h"
 #include "kit/text/Text.h"
 #include "me/VZMeParts.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 

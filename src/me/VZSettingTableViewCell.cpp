@@ -8,7 +8,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

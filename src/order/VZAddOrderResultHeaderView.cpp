@@ -10,7 +10,7 @@
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

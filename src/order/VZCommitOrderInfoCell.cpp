@@ -14,10 +14,10 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZMantleStoreItem.h"
 
 namespace {
 

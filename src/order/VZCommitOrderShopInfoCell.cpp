@@ -9,8 +9,8 @@
 #include "kit/controls/Label.h"
 #include "lq/WebImageViews.h"
 #include "service/VZInterface.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZMantleStoreItem.h"
 
 void VZCommitOrderShopInfoCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);

@@ -13,9 +13,9 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "lq/WebImageViews.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeOrderInfo.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
 #include "pay/VZPayService.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/consumeItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/consumeItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 

@@ -22,8 +22,8 @@
 #include "lq/RefreshHeader.h"
 #include "order/VZMyCouponsListVC.h"
 #include "pay/VZPayService.h"
-#include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
+#include "service/orders/VZCouponsItem.h"
 
 using nlohmann::json;
 

@@ -9,9 +9,9 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "lq/WebImageViews.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

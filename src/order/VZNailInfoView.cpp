@@ -10,7 +10,7 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "lq/WebImageViews.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZNailInfoView::initWithFrame(const kit::Rect& frame, const std::string& goodsImageId,

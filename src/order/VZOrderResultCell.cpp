@@ -7,7 +7,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

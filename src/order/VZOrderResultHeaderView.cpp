@@ -11,8 +11,8 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "order/VZOrderProcessView.h"
-#include "service/VZBannerItem.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/records/VZBannerItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

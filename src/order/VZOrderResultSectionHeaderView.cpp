@@ -16,8 +16,8 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "lq/WebImageViews.h"
 #include "order/VZNailInfoView.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

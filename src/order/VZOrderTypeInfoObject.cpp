@@ -1,8 +1,8 @@
 #include "order/VZOrderTypeInfoObject.h"
 
 #include "kit/core/Singleton.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/records/VZCommonAddressItem.h"
 
 std::shared_ptr<VZOrderTypeInfoObject> VZOrderTypeInfoObject::defaultOrderObject() {
   return kit::Singleton<VZOrderTypeInfoObject>::get([] {

@@ -6,7 +6,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "order/VZOrderTypeInfoObject.h"
-#include "service/AffirExtinfo.h"
+#include "service/orders/AffirExtinfo.h"
 #include "ui/controls/VZBasetTextView.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZImageItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

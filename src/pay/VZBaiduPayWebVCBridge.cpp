@@ -7,7 +7,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "pay/VZBaiduPayWebVC.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZShopRoutes.h"

@@ -8,8 +8,8 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "service/VZSubscribeDetailItem.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
 
 namespace {
 

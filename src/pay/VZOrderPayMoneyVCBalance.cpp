@@ -6,7 +6,7 @@
 #include "kit/core/Guard.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "wallet/VZBalancePayPasswordView.h"

@@ -4,8 +4,8 @@
 
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZSubscribeOrderInfo.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/orders/myCouponsItem.h"
 
 using nlohmann::json;
 using vzanswer::member;

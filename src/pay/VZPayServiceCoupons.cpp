@@ -3,10 +3,10 @@
 #include "foundation/values/VZStringUtil.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
-#include "service/VZCityParse.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/couponContentItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/couponContentItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
 
 using nlohmann::json;
 using vzanswer::member;

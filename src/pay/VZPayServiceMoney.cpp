@@ -4,10 +4,10 @@
 #include "lq/Model.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
-#include "service/VZBalanceDetailsItem.h"
-#include "service/VZRechargebleCardItem.h"
-#include "service/VZSubscribeDetailItem.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZBalanceDetailsItem.h"
+#include "service/orders/VZRechargebleCardItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
 
 using nlohmann::json;
 using vzanswer::member;

@@ -4,13 +4,13 @@
 #include "lq/Model.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
-#include "service/VZImageItem.h"
-#include "service/VZOrderItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZSubscribeOrderInfo.h"
-#include "service/consumeItem.h"
-#include "service/listOrderItem.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/VZOrderItem.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/orders/consumeItem.h"
+#include "service/orders/listOrderItem.h"
+#include "service/orders/myCouponsItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 using nlohmann::json;
 using vzanswer::member;

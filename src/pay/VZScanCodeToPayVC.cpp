@@ -19,9 +19,9 @@
 #include "kit/views/ShapeLayer.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZPayService.h"
-#include "service/GlobalDataModel.h"
-#include "service/NetworkModel.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/session/NetworkModel.h"
 #include "ui/routes/VZPayRoutes.h"
 
 using nlohmann::json;

@@ -12,8 +12,8 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "service/VZInterface.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace messagerows {

@@ -13,7 +13,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text) {

@@ -18,8 +18,8 @@
 #include "kit/views/Window.h"
 #include "people/VZOtherInfoStatusView.h"
 #include "people/VZOtherPersonInfoCellView.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "shop/VZShopQRCodeView.h"
 #include "ui/controls/VZFeedViews.h"
 

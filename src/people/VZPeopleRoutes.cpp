@@ -5,7 +5,7 @@
 #include "people/VZMyFollowVC.h"
 #include "people/VZOtherNewestViewController.h"
 #include "people/VZUserMessageListVC.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::userPage(const std::string& userIdText) {
   auto user = kit::make<VZUserInfoItem>();

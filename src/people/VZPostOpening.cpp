@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/routes/VZTutorialRoutes.h"
 

@@ -15,9 +15,9 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

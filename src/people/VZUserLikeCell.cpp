@@ -7,7 +7,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "people/MessageRows.h"
 #include "people/VZUserCommentItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZUserLikeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {

@@ -9,8 +9,8 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
 #include "people/VZUserCommentItem.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -1,7 +1,7 @@
 // The follow and block requests of the user service.
 #include <nlohmann/json.hpp>
 
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 using json = nlohmann::json;
 

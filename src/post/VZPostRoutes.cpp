@@ -6,8 +6,8 @@
 #include "post/comments/VZReportViewController.h"
 #include "post/detail/VZContentViewController.h"
 #include "post/detail/VZUserCommonLikeVC.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::postDetail(const std::vector<std::shared_ptr<VZPostDetailItem>>& posts,
                                                           uint64_t index, bool showTabbar) {

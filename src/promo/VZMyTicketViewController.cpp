@@ -8,7 +8,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "promo/VZCustomTicketView.h"
 #include "promo/VZMyRedPackedViewController.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 #include "umeng/MobClick.h"

@@ -10,7 +10,7 @@
 #include "promo/VZShareRedListItem.h"
 #include "promo/VZShareRedPacketStatusItem.h"
 #include "service/VZAnswer.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 using nlohmann::json;
 using vzanswer::member;

@@ -14,7 +14,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "pay/VZPayService.h"
 #include "promo/VZMyRedPackedViewController.h"
 #include "promo/VZMyTicketViewController.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZInterface.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 

@@ -17,7 +17,7 @@
 #include "promo/VZRedPacketDetailTableViewCell.h"
 #include "promo/VZRedPacketHeaderView.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "ui/routes/VZShopRoutes.h"
 
 namespace {

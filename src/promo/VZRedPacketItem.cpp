@@ -6,7 +6,7 @@
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
 #include "lq/ModelText.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

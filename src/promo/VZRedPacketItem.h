@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 class VZShopProfileItem;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 // The friend of an award record.
 class User_info : public VZModelItem {

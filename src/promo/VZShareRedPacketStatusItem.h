@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 // Title and content of the message the user shares in the recommendation programme.
 class Share_msg : public VZModelItem {

@@ -18,7 +18,7 @@
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
 #include "search/VZSearchTagCell.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"
 

@@ -14,7 +14,7 @@
 #include "kit/text/Text.h"
 #include "post/service/VZPostService.h"
 #include "publish/VZPostNewController.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/routes/VZPhotoRoutes.h"

@@ -9,7 +9,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/text/Text.h"
 #include "publish/VZPostNewController.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"

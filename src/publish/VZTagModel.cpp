@@ -6,8 +6,8 @@
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
+#include "service/session/GlobalDataModel.h"
 
 using json = nlohmann::json;
 

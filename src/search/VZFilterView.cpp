@@ -10,8 +10,8 @@
 #include "kit/controls/Label.h"
 #include "search/SubscribeModeView.h"
 #include "search/VZfilterTagCell.h"
-#include "service/VZFlagItem.h"
-#include "service/VZGoodsPromotionItem.h"
+#include "service/records/VZFlagItem.h"
+#include "service/records/VZGoodsPromotionItem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "search/DBManager.h"
 #include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZTutorialRoutes.h"

@@ -11,7 +11,7 @@
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "search/VZFilterView.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 
 namespace {
 constexpr double kPointerWidth = 21, kPointerHeight = 12;

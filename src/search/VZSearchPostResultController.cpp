@@ -17,7 +17,7 @@
 #include "search/VZPopFilterView.h"
 #include "search/VZSearchService.h"
 #include "search/VZSelectionView.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"

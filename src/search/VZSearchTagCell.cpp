@@ -9,7 +9,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "search/searchCellDelegate.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 
 namespace {
 

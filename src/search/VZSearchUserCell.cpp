@@ -14,7 +14,7 @@
 #include "kit/core/Guard.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 constexpr double kNameWidth = 100;

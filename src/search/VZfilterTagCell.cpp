@@ -6,7 +6,7 @@
 #include "kit/controls/Button.h"
 #include "kit/system/Device.h"
 #include "search/filterCellDelegate.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 
 void VZfilterTagCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);

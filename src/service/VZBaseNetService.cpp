@@ -12,11 +12,11 @@
 #include "lq/Convert.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/DiskCache.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZApiParser.h"
-#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
 #include "service/VZReadPaths.h"
+#include "service/parsing/VZApiParser.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

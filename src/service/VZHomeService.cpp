@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
-#include "service/VZActivityItem.h"
-#include "service/VZAdInfoItem.h"
 #include "service/VZAnswer.h"
-#include "service/VZBannerItem.h"
-#include "service/VZCityParse.h"
-#include "service/VZHomeTagItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/VZImageTextItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZActivityItem.h"
+#include "service/records/VZAdInfoItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZHomeTagItem.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/records/VZImageTextItem.h"
 
 using json = nlohmann::json;
 using vzanswer::member;

@@ -3,14 +3,14 @@
 #include "lq/Convert.h"
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
-#include "service/VZBannerItem.h"
 #include "service/VZHomeService.h"
-#include "service/VZHomeTagItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZImageTextItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZPostResults.h"
-#include "service/VZUserInfoItem.h"
+#include "service/parsing/VZPostResults.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZHomeTagItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZImageTextItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

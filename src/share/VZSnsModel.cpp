@@ -5,7 +5,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/stores/Bundle.h"
 #include "kit/stores/FileSystem.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "wechat/WXApi.h"
 #include "wechat/WXApiObject.h"
 

@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
 #include "umeng/MobClick.h"

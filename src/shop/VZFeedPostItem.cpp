@@ -4,8 +4,8 @@
 
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using vzanswer::member;

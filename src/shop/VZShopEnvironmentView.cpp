@@ -11,7 +11,7 @@
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 #include "ui/VZRoutes.h"
 
 namespace {

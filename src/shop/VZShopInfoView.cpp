@@ -18,9 +18,9 @@
 #include "lq/HTTPRequest.h"
 #include "lq/StarRatingView.h"
 #include "service/VZInterface.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZSubscribeOrderInfo.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/records/VZMantleStoreItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopInfoViewDelegate.h"
 #include "ui/VZRoutes.h"
 

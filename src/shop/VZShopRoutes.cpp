@@ -1,7 +1,7 @@
 #include "ui/routes/VZShopRoutes.h"
 
 #include "lq/Convert.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopController.h"
 #include "shop/VZStoreDetailController.h"
 

@@ -15,7 +15,7 @@
 #include "location/VZLocationModel.h"
 #include "location/VZShopDistance.h"
 #include "service/VZInterface.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"
 

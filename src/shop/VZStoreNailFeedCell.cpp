@@ -8,7 +8,7 @@
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
 #include "lq/WebImageViews.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace {
 

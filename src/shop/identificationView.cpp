@@ -2,7 +2,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "kit/controls/ImageView.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "lq/RefreshHeader.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZSearchService.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZSearchRoutes.h"

@@ -5,7 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "service/VZBalanceDetailsItem.h"
+#include "service/orders/VZBalanceDetailsItem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "pay/VZPayService.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZBalanceDetailsItem.h"
+#include "service/orders/VZBalanceDetailsItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZBalanceDetailsCell.h"
 

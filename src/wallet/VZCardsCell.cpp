@@ -10,7 +10,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "service/VZRechargebleCardItem.h"
+#include "service/orders/VZRechargebleCardItem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "kit/core/Guard.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZCustomPayPasswordView.h"
 #include "wallet/VZFindPayPasswordVC.h"

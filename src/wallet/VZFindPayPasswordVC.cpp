@@ -2,7 +2,7 @@
 
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/IndexPath.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZFindPayPasswordByCodeVC.h"
 #include "wallet/VZPayManageCell.h"

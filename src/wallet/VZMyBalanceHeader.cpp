@@ -13,7 +13,7 @@
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "lq/CountingLabel.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "wallet/VZPayManageVC.h"
 
 #include "kit/core/IndexPath.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZChangePayPasswordVC.h"
 #include "wallet/VZFindPayPasswordVC.h"

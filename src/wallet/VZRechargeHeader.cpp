@@ -8,7 +8,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
-#include "service/VZRechargebleCardItem.h"
+#include "service/orders/VZRechargebleCardItem.h"
 
 namespace {
 

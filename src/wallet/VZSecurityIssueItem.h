@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 // One security question the service offers: its number, sent back when the user chooses it, and
 // its text without a question mark.

@@ -3,7 +3,7 @@
 
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "wallet/VZSecurityIssueItem.h"
 
 using json = nlohmann::json;

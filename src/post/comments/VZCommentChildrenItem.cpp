@@ -1,7 +1,7 @@
 #include "post/comments/VZCommentChildrenItem.h"
 
 #include "post/comments/VZPostCommentItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 const lq::ModelSchema* VZCommentChildrenItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZCommentChildrenItem>({

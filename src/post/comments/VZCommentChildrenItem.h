@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 class VZPostCommentItem;
 class VZUserInfoItem;

@@ -21,7 +21,7 @@
 #include "post/comments/VZCommentSelecedImageCell.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "service/VZInterface.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

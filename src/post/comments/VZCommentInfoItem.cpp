@@ -2,7 +2,7 @@
 
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFields.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 
 const lq::ModelSchema* VZCommentInfoItem::schema() const {
   static const lq::ModelSchema s = [] {

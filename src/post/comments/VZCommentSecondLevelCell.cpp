@@ -14,8 +14,8 @@
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentSelecedImageCell.h"
 #include "post/comments/VZPostCommentItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "kit/screens/ViewController.h"
 #include "kit/system/Device.h"
 #include "lq/PhotoBrowser.h"
-#include "service/VZImageItem.h"
 #include "service/VZInterface.h"
+#include "service/records/VZImageItem.h"
 
 void VZCommentSelecedImageCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

@@ -24,7 +24,7 @@
 #include "post/comments/VZPostCommentItem.h"
 #include "post/comments/YcKeyBoardView.h"
 #include "post/service/VZPostService.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"

@@ -17,7 +17,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

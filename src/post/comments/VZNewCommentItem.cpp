@@ -1,7 +1,7 @@
 #include "post/comments/VZNewCommentItem.h"
 
 #include "post/comments/VZCommentInfoItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 const lq::ModelSchema* VZNewCommentItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZNewCommentItem>({

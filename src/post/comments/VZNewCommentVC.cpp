@@ -16,8 +16,8 @@
 #include "post/comments/VZNewCommentItem.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/service/VZPostService.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 

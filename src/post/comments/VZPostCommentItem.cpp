@@ -2,8 +2,8 @@
 
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFields.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 const lq::ModelSchema* VZPostCommentItem::schema() const {
   static const lq::ModelSchema s = [] {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "service/VZModelItem.h"
+#include "service/records/VZModelItem.h"
 
 class VZCommentChildrenItem;
 class VZImageItem;

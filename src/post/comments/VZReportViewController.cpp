@@ -14,8 +14,8 @@
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 using json = nlohmann::json;

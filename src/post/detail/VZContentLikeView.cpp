@@ -14,8 +14,8 @@
 #include "kit/core/Guard.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/VZFansItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZFansItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

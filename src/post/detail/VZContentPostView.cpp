@@ -6,7 +6,7 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/system/Device.h"
 #include "post/detail/VZPostCollectionViewCell.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 
 void VZContentPostView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

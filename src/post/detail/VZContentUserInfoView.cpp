@@ -11,8 +11,8 @@
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "lq/Convert.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "ui/controls/VZFeedViews.h"
 
 void VZContentUserInfoView::initWithFrame(const kit::Rect& frame) {

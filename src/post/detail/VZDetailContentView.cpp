@@ -8,7 +8,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "service/VZNewPostDetail1Item.h"
+#include "service/records/VZNewPostDetail1Item.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/images/UIImageView+WebImage.h"
 #include "kit/controls/ImageView.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 
 void VZPostCollectionViewCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

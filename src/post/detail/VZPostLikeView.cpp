@@ -9,8 +9,8 @@
 #include "kit/graphics/Path.h"
 #include "kit/views/ShapeLayer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/VZFansItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZFansItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

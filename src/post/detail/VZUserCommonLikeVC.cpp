@@ -7,7 +7,7 @@
 #include "kit/system/Device.h"
 #include "lq/RefreshHeader.h"
 #include "post/service/VZPostService.h"
-#include "service/VZFansItem.h"
+#include "service/records/VZFansItem.h"
 #include "ui/lists/VZUserFansCell.h"
 #include "ui/routes/VZPeopleRoutes.h"
 

@@ -7,13 +7,13 @@
 #include "lq/Model.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "service/VZAnswer.h"
-#include "service/VZEvalutionItem.h"
-#include "service/VZFansItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZFansItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

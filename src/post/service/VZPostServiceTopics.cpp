@@ -4,10 +4,10 @@
 #include "lq/Model.h"
 #include "post/service/VZPostService.h"
 #include "service/VZAnswer.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZTopicEntranceItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZTopicEntranceItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 using json = nlohmann::json;
 using lq::convert::integerOf;

@@ -10,9 +10,9 @@
 #include "lq/ImageCache.h"
 #include "rongcloud/RCIM.h"
 #include "rongcloud/RCIMClient.h"
-#include "service/GlobalDataModel.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace vzbase {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 
 namespace vzpageable {
 

@@ -13,9 +13,9 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "service/VZEvalutionItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZNewPostDetail1Item.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

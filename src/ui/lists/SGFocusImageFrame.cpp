@@ -9,8 +9,8 @@
 #include "kit/views/Window.h"
 #include "lq/ImageDownloader.h"
 #include "lq/WebImageViews.h"
-#include "service/VZBannerItem.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZImageItem.h"
 
 namespace {
 

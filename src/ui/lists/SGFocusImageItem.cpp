@@ -1,6 +1,6 @@
 #include "ui/lists/SGFocusImageItem.h"
 
-#include "service/VZBannerItem.h"
+#include "service/records/VZBannerItem.h"
 
 void SGFocusImageItem::initWithTitle(std::string title, std::string image, int64_t tag) {
   title_ = std::move(title);

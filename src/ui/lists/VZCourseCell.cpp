@@ -14,8 +14,8 @@
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Device.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {

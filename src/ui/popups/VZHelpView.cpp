@@ -6,7 +6,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/SwipeGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 std::string VZHelpView::fileNameForName(const std::string& name) {
   const kit::Size px = kit::Screen::main().pixelSize();

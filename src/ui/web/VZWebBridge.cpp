@@ -10,7 +10,7 @@
 #include "kit/text/Text.h"
 #include "kit/web/URLRequest.h"
 #include "lq/Convert.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

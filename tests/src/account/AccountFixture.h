@@ -22,7 +22,7 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackService.h"
 #include "support/NotificationCounter.h"
 #include "support/ServiceEnvironment.h"

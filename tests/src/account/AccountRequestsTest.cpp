@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/Settings.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

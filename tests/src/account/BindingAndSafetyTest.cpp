@@ -10,7 +10,7 @@
 #include "kit/controls/Alert.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "tencent/TencentOAuth.h"
 

@@ -6,7 +6,7 @@
 #include "album/VZUserCollectVC.h"
 #include "kit/graphics/Renderer.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 
 namespace albumtest {

@@ -14,8 +14,8 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
 namespace albumtest {

@@ -9,7 +9,7 @@
 #include "lq/RefreshHeader.h"
 #include "photo/library/VZSelectImageTypeView.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "tryon/camera/PWTakePictureViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/controls/VZBasetTextView.h"

@@ -8,7 +8,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "lq/RefreshHeader.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "tutorial/VZDetailImageTextViewController.h"

@@ -2,9 +2,9 @@
 #include "AlbumFixture.h"
 #include "album/VZAlbumService.h"
 #include "album/VZSingleAlbumItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 
 namespace albumtest {
 namespace {

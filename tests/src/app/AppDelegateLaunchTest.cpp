@@ -23,10 +23,10 @@
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "rongcloud/RCIMClient.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZApiParser.h"
-#include "service/VZCityParse.h"
 #include "service/VZInterface.h"
+#include "service/parsing/VZApiParser.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/session/GlobalDataModel.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
 namespace apptest {

@@ -7,7 +7,7 @@
 #include "app/AppDelegate.h"
 #include "common/SDKCallLog.h"
 #include "kit/system/Application.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/ServiceFixture.h"
 
 namespace apptest {

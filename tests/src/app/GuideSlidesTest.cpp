@@ -7,7 +7,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

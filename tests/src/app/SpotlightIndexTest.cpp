@@ -4,10 +4,10 @@
 #include "app/CoreSpotlightData.h"
 #include "kit/system/Device.h"
 #include "kit/system/SearchableIndex.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
-#include "service/VZThemeManager.h"
+#include "service/session/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/NotificationCounter.h"
 #include "support/ServiceEnvironment.h"

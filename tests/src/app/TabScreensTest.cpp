@@ -8,9 +8,9 @@
 #include "kit/stores/Settings.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZAdInfoItem.h"
-#include "service/VZThemeManager.h"
+#include "service/records/VZAdInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/session/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 

@@ -21,7 +21,7 @@
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "photo/library/VZSelectImageTypeView.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/LoopbackService.h"

@@ -9,8 +9,8 @@
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
 #include "kit/views/Window.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/records/VZCommonAddressItem.h"
 #include "support/LoopbackScreen.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "pay/VZPayService.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeOrderInfo.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
 
 using json = nlohmann::json;
 

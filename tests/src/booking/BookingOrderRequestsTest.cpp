@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "service/VZCommonAddressItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Model.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/records/VZCommonAddressItem.h"
 
 using json = nlohmann::json;
 

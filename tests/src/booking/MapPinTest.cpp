@@ -30,7 +30,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "lq/KeyboardManager.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"

@@ -8,7 +8,7 @@
 #include "certify/VZCustomTopView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "support/ScreenCheck.h"
 #include "ui/controls/VZCustomTextFieldView.h"
 #include "ui/routes/VZShopRoutes.h"

@@ -17,7 +17,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Reachability.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "ui/routes/VZCertifyRoutes.h"

@@ -12,7 +12,7 @@
 #include "kit/system/Reachability.h"
 #include "rongcloud/RCIM.h"
 #include "rongcloud/RCIMClient.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"
 #include "ui/base/VZBaseVC.h"

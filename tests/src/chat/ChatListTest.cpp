@@ -10,7 +10,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/HUDText.h"
 #include "support/ScreenCheck.h"
 

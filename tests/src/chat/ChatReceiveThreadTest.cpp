@@ -8,7 +8,7 @@
 #include "kit/core/Notification.h"
 #include "kit/stores/Settings.h"
 #include "rongcloud/RCIM.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/NotificationCounter.h"
 #include "support/TestEnvironment.h"
 

@@ -17,7 +17,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/views/Input.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/DeskChannelHost.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"

@@ -6,7 +6,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 
 namespace dealtest {

@@ -5,10 +5,10 @@
 
 #include "kit/text/Text.h"
 #include "lq/Model.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/consumeItem.h"
-#include "service/couponContentItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/consumeItem.h"
+#include "service/orders/couponContentItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "support/TextMeasuring.h"
 
 namespace {

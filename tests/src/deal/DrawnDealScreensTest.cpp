@@ -11,9 +11,9 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
 #include "lq/WaterfallGridView.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZCouponsItem.h"
-#include "service/couponContentItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/couponContentItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 

@@ -11,8 +11,8 @@
 #include "kit/controls/Label.h"
 #include "lq/Model.h"
 #include "lq/WaterfallGridView.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
 

@@ -20,9 +20,9 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
 #include "lq/Model.h"
-#include "service/VZCouponsItem.h"
 #include "service/VZInterface.h"
-#include "service/consumeItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/consumeItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/customDelegate.h"
 

@@ -7,7 +7,7 @@
 
 #include "kit/system/Reachability.h"
 #include "lq/Model.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"
 

@@ -5,9 +5,9 @@
 #include "EvaluationFixture.h"
 #include "lq/Model.h"
 #include "post/service/VZPostService.h"
-#include "service/VZEvalutionItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZNewPostDetail1Item.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
 #include "shop/VZShopService.h"
 #include "support/ServiceEnvironment.h"
 

@@ -14,7 +14,7 @@
 #include "kit/system/Device.h"
 #include "lq/StarRatingView.h"
 #include "post/service/VZPostService.h"
-#include "service/VZNewPostDetail1Item.h"
+#include "service/records/VZNewPostDetail1Item.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"

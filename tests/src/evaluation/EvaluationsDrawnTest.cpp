@@ -16,7 +16,7 @@
 #include "kit/graphics/Renderer.h"
 #include "lq/RefreshHeader.h"
 #include "post/service/VZPostService.h"
-#include "service/VZNewPostDetail1Item.h"
+#include "service/records/VZNewPostDetail1Item.h"
 #include "support/ScreenCheck.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/controls/VZContentEvatuationView.h"

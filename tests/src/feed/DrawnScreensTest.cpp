@@ -12,9 +12,9 @@
 #include "feed/VZTopicListVC.h"
 #include "kit/graphics/Renderer.h"
 #include "lq/RefreshHeader.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZBannerItem.h"
-#include "service/VZTopicEntranceItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZTopicEntranceItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/ScreenCheck.h"
 
 namespace feedtest {

@@ -9,10 +9,10 @@
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
 #include "lq/RefreshHeader.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZBannerItem.h"
-#include "service/VZTopicEntranceItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZTopicEntranceItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 
 namespace feedtest {
 namespace {

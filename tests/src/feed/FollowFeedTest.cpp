@@ -3,13 +3,13 @@
 #include "FeedScreenFixture.h"
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindVC.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZStoreGoodsItem.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZStoreGoodsItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 
 namespace feedtest {
 namespace {

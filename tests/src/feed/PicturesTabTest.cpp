@@ -15,8 +15,8 @@
 #include "search/VZPopFilterView.h"
 #include "search/VZPrettySearchVC.h"
 #include "search/VZSearchPostResultController.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/ScreenCheck.h"
 
 namespace feedtest {

@@ -10,8 +10,8 @@
 #include "lq/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
 namespace feedtest {

@@ -19,7 +19,7 @@
 #include "kit/system/Device.h"
 #include "lq/StarRatingView.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "support/TextMeasuring.h"
 
 namespace goodstest {

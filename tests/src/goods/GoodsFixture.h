@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lq/Model.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
 
 namespace goodstest {
 

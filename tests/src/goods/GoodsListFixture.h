@@ -12,7 +12,7 @@
 #include "location/VZLocationModel.h"
 #include "lq/RefreshHeader.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZExtendItemView.h"

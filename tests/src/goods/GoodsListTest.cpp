@@ -18,7 +18,7 @@
 #include "lq/WaterfallGridView.h"
 #include "search/VZFilterView.h"
 #include "search/VZPopFilterView.h"
-#include "service/AffirExtinfo.h"
+#include "service/orders/AffirExtinfo.h"
 #include "ui/lists/VZCompoundListView.h"
 
 namespace goodstest {

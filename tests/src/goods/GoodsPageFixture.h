@@ -15,8 +15,8 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "order/VZOrderTypeInfoObject.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
 namespace goodstest {

@@ -9,7 +9,7 @@
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
 #include "location/VZStoreLeftView.h"
-#include "service/VZHotCityItem.h"
+#include "service/records/VZHotCityItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "location/VZStoreLeftView.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZActivityItem.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeListItem.h"
-#include "service/VZThemeManager.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZActivityItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/session/VZThemeManager.h"
 
 namespace {
 

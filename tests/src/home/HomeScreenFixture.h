@@ -17,7 +17,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"

@@ -2,16 +2,16 @@
 // the banner pages count, the served cities, and how the answers become records.
 #include <nlohmann/json.hpp>
 
-#include "service/VZActivityItem.h"
-#include "service/VZBannerItem.h"
-#include "service/VZCityParse.h"
 #include "service/VZHomeService.h"
-#include "service/VZHomeTagItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZImageTextItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZActivityItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZHomeTagItem.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZImageTextItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

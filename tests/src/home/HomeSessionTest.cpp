@@ -12,7 +12,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "rongcloud/RCIM.h"
-#include "service/VZAdInfoItem.h"
+#include "service/records/VZAdInfoItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZChatRoutes.h"

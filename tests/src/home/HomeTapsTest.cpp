@@ -21,9 +21,9 @@
 #include "kf5/KFConfig.h"
 #include "kit/controls/Button.h"
 #include "kit/system/Application.h"
-#include "service/VZBannerItem.h"
 #include "service/VZInterface.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZBannerItem.h"
 #include "shop/VZShopController.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "location/VZShopLocationController.h"
 #include "location/VZShopMapViewController.h"
 #include "location/VZStoreLeftView.h"
-#include "service/VZHotCityItem.h"
+#include "service/records/VZHotCityItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/routes/VZLocationRoutes.h"

@@ -16,8 +16,8 @@
 #include "location/VZSelectDistrictController.h"
 #include "location/VZSelectLocationController.h"
 #include "location/sqlService.h"
-#include "service/VZCityParse.h"
-#include "service/VZHotCityItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZHotCityItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/routes/VZLocationRoutes.h"
 

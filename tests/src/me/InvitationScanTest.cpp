@@ -12,7 +12,7 @@
 #include "kit/media/PhotoLibrary.h"
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonialInfoController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "shop/VZShopQRCodeView.h"
 #include "support/CodePictures.h"
 #include "zbar/ZBarReaderViewController.h"

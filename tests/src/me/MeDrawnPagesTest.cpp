@@ -10,7 +10,7 @@
 #include "me/VZPersonialInfoController.h"
 #include "me/VZRecommendVC.h"
 #include "me/VZSettingVC.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "shop/VZShopQRCodeView.h"
 #include "support/ScreenCheck.h"
 

@@ -10,8 +10,8 @@
 #include "kit/text/Text.h"
 #include "me/VZMeHeaderView.h"
 #include "me/VZMeVCCell.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 #include "support/TextMeasuring.h"
 
 namespace metest {

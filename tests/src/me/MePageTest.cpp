@@ -27,7 +27,7 @@
 #include "people/VZUserMessageListVC.h"
 #include "promo/VZMyRedPackedViewController.h"
 #include "promo/VZRecommendAwardVC.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "shop/VZMyShopOfEmptyVC.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/NotificationCounter.h"

@@ -15,7 +15,7 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "me/VZMeVC.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"

@@ -6,7 +6,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/views/Input.h"
 #include "me/VZPersonEditViewController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZBasetTextView.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"

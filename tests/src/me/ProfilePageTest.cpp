@@ -11,7 +11,7 @@
 #include "me/VZPersonEditViewController.h"
 #include "me/VZPersonialInfoController.h"
 #include "photo/library/VZSelectImageTypeView.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/NotificationCounter.h"
 
 namespace {

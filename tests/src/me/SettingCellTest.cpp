@@ -5,7 +5,7 @@
 #include "kit/controls/Switch.h"
 #include "kit/lists/TableView.h"
 #include "me/VZSettingTableViewCell.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "order/VZAddOrderResultHeaderView.h"
 #include "order/VZAddOrderSuccessVC.h"
 #include "order/VZOrderResultCell.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"

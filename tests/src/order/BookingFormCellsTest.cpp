@@ -17,10 +17,10 @@
 #include "order/VZCommitOrderInfoCell.h"
 #include "order/VZCommitOrderTypeCell.h"
 #include "order/VZCommitOrderTypeCellDelegate.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZMantleStoreItem.h"
 #include "support/TestWindow.h"
 
 namespace ordertest {

@@ -11,7 +11,7 @@
 #include "order/VZCommitOrderTypeCell.h"
 #include "order/VZInsuranceContentCell.h"
 #include "order/VZInsuranceSwitchCell.h"
-#include "service/AffirExtinfo.h"
+#include "service/orders/AffirExtinfo.h"
 #include "support/TestWindow.h"
 
 namespace ordertest {

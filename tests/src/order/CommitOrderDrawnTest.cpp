@@ -10,7 +10,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/text/TextMeasurer.h"
 #include "order/VZInsuranceContentCell.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/records/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
 

@@ -11,7 +11,7 @@
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/payView.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/records/VZCommonAddressItem.h"
 
 namespace ordertest {
 namespace {

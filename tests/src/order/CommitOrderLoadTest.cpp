@@ -6,7 +6,7 @@
 #include "CommitOrderFixture.h"
 #include "booking/VZSelectTimeOfHomeView.h"
 #include "kit/core/Notification.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/records/VZCommonAddressItem.h"
 
 namespace ordertest {
 namespace {

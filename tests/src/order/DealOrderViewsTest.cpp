@@ -17,7 +17,7 @@
 #include "order/orderHeader.h"
 #include "order/summitOrderView.h"
 #include "order/verifyPhoneNumber.h"
-#include "service/VZCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
 #include "support/TestWindow.h"
 #include "ui/controls/countDownButton.h"
 

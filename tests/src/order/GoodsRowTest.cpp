@@ -12,9 +12,9 @@
 #include "kit/views/Window.h"
 #include "order/VZNailInfoCell.h"
 #include "order/VZNailInfoView.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZImageItem.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 

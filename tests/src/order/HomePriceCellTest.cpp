@@ -6,8 +6,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "order/VZConsumeInHomePayCell.h"
-#include "service/VZSubscribeOrderInfo.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "order/VZMyCouponsViewController.h"
 #include "order/VZOrderTypeInfoObject.h"
 #include "pay/VZPayService.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/consumeItem.h"
-#include "service/listOrderItem.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/consumeItem.h"
+#include "service/orders/listOrderItem.h"
+#include "service/orders/myCouponsItem.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "order/VZNailInfoView.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "order/drawbackType.h"
-#include "service/VZSubscribeOrderInfo.h"
+#include "service/orders/VZSubscribeOrderInfo.h"
 #include "shop/VZShopInfoView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/HUDText.h"

@@ -4,8 +4,8 @@
 #include "kit/lists/TableView.h"
 #include "order/VZCommitOrderInfoCell.h"
 #include "order/VZCommitOrderTypeCell.h"
-#include "service/AffirExtinfo.h"
-#include "service/VZCommonAddressItem.h"
+#include "service/orders/AffirExtinfo.h"
+#include "service/records/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
 
 namespace ordertest {

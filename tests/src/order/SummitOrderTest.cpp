@@ -11,7 +11,7 @@
 #include "order/VZOrderConfirmController.h"
 #include "order/loginView.h"
 #include "pay/payView.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/myCouponsItem.h"
 #include "support/NotificationCounter.h"
 #include "ui/controls/countDownButton.h"
 

@@ -18,7 +18,7 @@
 #include "pay/VZCountTimeView.h"
 #include "pay/VZPayModel.h"
 #include "pay/payView.h"
-#include "service/VZSubscribeDetailItem.h"
+#include "service/orders/VZSubscribeDetailItem.h"
 
 namespace paytest {
 namespace {

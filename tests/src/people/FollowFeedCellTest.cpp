@@ -7,9 +7,9 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "people/VZMyFollowCell.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "support/TextMeasuring.h"
 
 namespace peopletest {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "feed/VZFeedItem.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 namespace peopletest {
 

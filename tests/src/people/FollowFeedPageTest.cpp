@@ -9,7 +9,7 @@
 #include "people/VZMyFollowVC.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/ScreenCheck.h"
 #include "tutorial/VZDetailImageTextViewController.h"

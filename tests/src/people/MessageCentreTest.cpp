@@ -8,7 +8,7 @@
 #include "people/VZUserCommentItem.h"
 #include "people/VZUserLikeCell.h"
 #include "people/VZUserPrivateCell.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
 

@@ -11,7 +11,7 @@
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/detail/VZContentViewController.h"
 #include "rongcloud/RCIMTypes.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "tutorial/VZDetailImageTextViewController.h"

@@ -16,8 +16,8 @@
 #include "kit/system/Reachability.h"
 #include "lq/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
 namespace peopletest {

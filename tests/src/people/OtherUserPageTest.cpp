@@ -10,8 +10,8 @@
 #include "lq/WaterfallGridView.h"
 #include "people/VZNewOtherHeaderView.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/users/VZUserService.h"
 #include "support/TextMeasuring.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 

@@ -11,8 +11,8 @@
 #include "kit/system/Reachability.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
 namespace peopletest {

@@ -12,7 +12,7 @@
 #include "kit/views/Window.h"
 #include "people/VZMyFollowVC.h"
 #include "people/VZOtherNewestViewController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/LoopbackService.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceEnvironment.h"

@@ -5,10 +5,10 @@
 
 #include "album/VZUserFollowAlbumItem.h"
 #include "people/VZUserCommentItem.h"
-#include "service/VZFansItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZFansItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "kit/views/Window.h"
 #include "post/detail/VZContentViewController.h"
 #include "post/detail/VZNewDetailVC.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
 namespace posttest {

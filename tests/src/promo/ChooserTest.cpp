@@ -14,8 +14,8 @@
 #include "promo/VZRedListFooter.h"
 #include "promo/VZRedPacketItem.h"
 #include "promo/redEnvelopesDelegate.h"
-#include "service/VZCouponsItem.h"
-#include "service/myCouponsItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/myCouponsItem.h"
 #include "support/ScreenCheck.h"
 #include "ui/popups/VZCustomTextFieldAlterView.h"
 

@@ -10,7 +10,7 @@
 #include "kit/views/Layer.h"
 #include "promo/VZRedCell.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "promo/VZRedPacketItem.h"
 #include "promo/VZShareRedListItem.h"
 #include "promo/VZShareRedPacketStatusItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

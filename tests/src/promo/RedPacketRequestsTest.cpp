@@ -11,7 +11,7 @@
 #include "promo/VZRedPacketItem.h"
 #include "promo/VZShareRedListItem.h"
 #include "promo/VZShareRedPacketStatusItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

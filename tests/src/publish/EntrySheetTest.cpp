@@ -21,7 +21,7 @@
 #include "kit/views/Input.h"
 #include "photo/library/VZLibraryPostController.h"
 #include "publish/VZPostController.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "src/app/ShellFixture.h"
 #include "support/ScreenCheck.h"
 #include "tryon/camera/PWTakePictureViewController.h"

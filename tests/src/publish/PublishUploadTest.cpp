@@ -25,7 +25,7 @@
 #include "photo/library/VZLibraryPostController.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "support/LoopbackScreen.h"

@@ -4,8 +4,8 @@
 
 #include "PublishScreenFixture.h"
 #include "search/VZSearchService.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace publishtest {
 namespace {

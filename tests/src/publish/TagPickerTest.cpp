@@ -18,7 +18,7 @@
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "search/VZSearchTagCell.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
 #include "ui/controls/VZBasetTextView.h"

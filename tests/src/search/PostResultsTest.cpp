@@ -22,7 +22,7 @@
 #include "search/VZSearchPostResultController.h"
 #include "search/VZSearchTextController.h"
 #include "search/VZSelectionView.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZSearchRoutes.h"

@@ -4,14 +4,14 @@
 
 #include "location/VZLocationModel.h"
 #include "search/VZSearchService.h"
-#include "service/VZCityParse.h"
-#include "service/VZGoodsPromotionItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZSubscribeListItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZGoodsPromotionItem.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ServiceFixture.h"
 
 namespace {

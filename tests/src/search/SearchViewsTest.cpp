@@ -15,7 +15,7 @@
 #include "search/VZSearchTagCell.h"
 #include "search/VZSearchTagView.h"
 #include "search/searchCellDelegate.h"
-#include "service/VZFlagItem.h"
+#include "service/records/VZFlagItem.h"
 #include "support/NotificationCounter.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceFixture.h"

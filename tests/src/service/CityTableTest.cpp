@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service/VZCityParse.h"
+#include "service/parsing/VZCityParse.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/Keychain.h"
-#include "service/CHKeychain.h"
+#include "service/session/CHKeychain.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // posts list's paging, and the profile converter.
 #include <nlohmann/json.hpp>
 
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

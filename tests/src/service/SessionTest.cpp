@@ -11,10 +11,10 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Reachability.h"
-#include "service/GlobalDataModel.h"
-#include "service/NetworkModel.h"
-#include "service/VZApiParser.h"
 #include "service/VZInterface.h"
+#include "service/parsing/VZApiParser.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/session/NetworkModel.h"
 
 namespace {
 

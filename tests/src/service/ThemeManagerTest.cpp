@@ -6,7 +6,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/ZipArchive.h"
-#include "service/VZThemeManager.h"
+#include "service/session/VZThemeManager.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/Settings.h"
-#include "service/VZWXLoginService.h"
+#include "service/users/VZWXLoginService.h"
 #include "support/ServiceFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "common/SDKCallLog.h"
 #include "kit/stores/Settings.h"
-#include "service/CHKeychain.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/CHKeychain.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZSnsData.h"
 #include "share/VZSnsModel.h"
 #include "support/ServiceFixture.h"

@@ -8,7 +8,7 @@
 #include "kit/controls/Switch.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Input.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
 #include "share/VZSyncSettingVC.h"
 #include "support/HUDText.h"

@@ -7,7 +7,7 @@
 #include "kit/controls/Button.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "shop/VZMyShopOfEmptyVC.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"

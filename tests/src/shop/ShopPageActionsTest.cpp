@@ -12,7 +12,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/WaterfallGridView.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"

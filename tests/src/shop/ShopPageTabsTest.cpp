@@ -9,7 +9,7 @@
 #include "lq/WaterfallGridView.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZContentViewController.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
 namespace shoptest {

@@ -8,7 +8,7 @@
 #include "kit/controls/Label.h"
 #include "location/VZShopDistance.h"
 #include "lq/Model.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStarStoreSignal.h"
 #include "shop/identificationView.h"

@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/VZCityParse.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZEvalutionItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopService.h"
 #include "support/ServiceFixture.h"
 

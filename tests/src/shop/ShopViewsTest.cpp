@@ -15,7 +15,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "lq/WebImageManager.h"
-#include "service/VZImageItem.h"
+#include "service/records/VZImageItem.h"
 #include "shop/VZDropCell.h"
 #include "shop/VZShopEnvironmentView.h"
 #include "shop/VZShopQRCodeView.h"

@@ -6,7 +6,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
 #include "post/detail/VZContentLikeView.h"
-#include "service/VZImageTextItem.h"
+#include "service/records/VZImageTextItem.h"
 
 namespace tuttest {
 namespace {

@@ -13,7 +13,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "tutorial/VZDetailImageTextViewController.h"

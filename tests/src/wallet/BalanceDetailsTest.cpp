@@ -7,7 +7,7 @@
 #include "lq/Model.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "service/VZBalanceDetailsItem.h"
+#include "service/orders/VZBalanceDetailsItem.h"
 #include "support/ScreenCheck.h"
 #include "wallet/VZBalanceDetailsCell.h"
 #include "wallet/VZBalanceDetailsVC.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
 #include "wallet/VZSecurityIssueItem.h"
 

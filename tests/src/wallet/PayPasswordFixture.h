@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"

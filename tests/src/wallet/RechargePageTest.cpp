@@ -12,7 +12,7 @@
 #include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZPayTypeCell.h"
 #include "pay/payView.h"
-#include "service/VZRechargebleCardItem.h"
+#include "service/orders/VZRechargebleCardItem.h"
 #include "support/ScreenCheck.h"
 #include "wallet/VZRechargeHeader.h"
 #include "wallet/VZRechargeSucVC.h"

@@ -11,7 +11,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"

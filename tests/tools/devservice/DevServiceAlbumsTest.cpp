@@ -9,9 +9,9 @@
 #include "album/VZAlbumService.h"
 #include "album/VZSingleAlbumItem.h"
 #include "album/VZSingleCollectItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 
 namespace devtest {
 namespace {

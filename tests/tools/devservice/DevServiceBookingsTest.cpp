@@ -9,9 +9,9 @@
 #include <set>
 
 #include "DevServiceFixture.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/users/VZUserService.h"
 #include "shop/VZShopService.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "post/service/VZPostService.h"
 #include "service/VZAnswer.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 
 #include <opencv2/core.hpp>
 

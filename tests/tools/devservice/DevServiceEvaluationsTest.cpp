@@ -8,7 +8,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "service/VZEvalutionItem.h"
+#include "service/records/VZEvalutionItem.h"
 #include "shop/VZShopService.h"
 #include "support/TestWindow.h"
 

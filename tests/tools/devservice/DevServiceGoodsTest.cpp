@@ -15,10 +15,10 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "lq/RefreshFooter.h"
-#include "service/VZEvalutionItem.h"
-#include "service/VZGoodsInfoItem.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZEvalutionItem.h"
+#include "service/records/VZGoodsInfoItem.h"
+#include "service/records/VZMantleStoreItem.h"
 #include "support/TestWindow.h"
 
 namespace {

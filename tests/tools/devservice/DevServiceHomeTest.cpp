@@ -2,14 +2,14 @@
 // mapped by its converters.
 #include <set>
 
-#include "service/VZActivityItem.h"
-#include "service/VZBannerItem.h"
 #include "service/VZHomeService.h"
-#include "service/VZHomeTagItem.h"
-#include "service/VZHotCityItem.h"
-#include "service/VZImageItem.h"
-#include "service/VZImageTextItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZActivityItem.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZHomeTagItem.h"
+#include "service/records/VZHotCityItem.h"
+#include "service/records/VZImageItem.h"
+#include "service/records/VZImageTextItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "tools/devservice/DevServiceFixture.h"
 
 namespace devtest {

@@ -8,9 +8,9 @@
 
 #include "DevServiceFixture.h"
 #include "kit/capture/CodeScanner.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZUserInfoItem.h"
-#include "service/VZUserService.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/users/VZUserService.h"
 
 namespace devtest {
 namespace {

@@ -9,9 +9,9 @@
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZCommonAddressItem.h"
-#include "service/VZSubscribeOrderPayInfo.h"
-#include "service/VZUserService.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
+#include "service/records/VZCommonAddressItem.h"
+#include "service/users/VZUserService.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "DevServiceFixture.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketItem.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/VZScanCodeToPayVC.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZSubscribeOrderPayInfo.h"
+#include "service/orders/VZSubscribeOrderPayInfo.h"
+#include "service/session/GlobalDataModel.h"
 #include "support/CodePictures.h"
 #include "support/TestWindow.h"
 

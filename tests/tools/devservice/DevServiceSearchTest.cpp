@@ -2,11 +2,11 @@
 // request is answered from the sample data and mapped into the application's records.
 #include "DevServiceFixture.h"
 #include "search/VZSearchService.h"
-#include "service/VZGoodsPromotionItem.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZSubscribeListItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZGoodsPromotionItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace devtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "DevServiceFixture.h"
 #include "kit/graphics/Image.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZSubscribeListItem.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"

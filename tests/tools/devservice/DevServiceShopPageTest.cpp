@@ -15,7 +15,7 @@
 #include "lq/RefreshHeader.h"
 #include "promo/VZRedPacketItem.h"
 #include "promo/redPacketView.h"
-#include "service/VZShopProfileItem.h"
+#include "service/records/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
 #include "support/TestWindow.h"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
-#include "service/VZCouponsItem.h"
-#include "service/VZMantleStoreItem.h"
-#include "service/VZSubscribeListItem.h"
+#include "service/orders/VZCouponsItem.h"
+#include "service/orders/VZSubscribeListItem.h"
+#include "service/records/VZMantleStoreItem.h"
 #include "shop/VZShopService.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
-#include "service/VZImageTextItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZImageTextItem.h"
+#include "service/records/VZUserInfoItem.h"
 
 namespace devtest {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "DevServiceFixture.h"
 #include "pay/VZPayService.h"
-#include "service/VZBalanceDetailsItem.h"
-#include "service/VZRechargebleCardItem.h"
+#include "service/orders/VZBalanceDetailsItem.h"
+#include "service/orders/VZRechargebleCardItem.h"
 #include "wallet/VZExchangeVC.h"
 
 namespace {

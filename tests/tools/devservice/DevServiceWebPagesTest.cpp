@@ -10,7 +10,7 @@
 #include "kit/web/WebLoader.h"
 #include "kit/web/WebView.h"
 #include "lq/WebPageLoader.h"
-#include "service/GlobalDataModel.h"
+#include "service/session/GlobalDataModel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "post/comments/VZNewCommentVC.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/comments/YcKeyBoardView.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 
 namespace posttest {

@@ -11,8 +11,8 @@
 #include "order/drawbackReason.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/comments/YcKeyBoardView.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 
 namespace posttest {

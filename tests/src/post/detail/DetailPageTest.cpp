@@ -14,8 +14,8 @@
 #include "post/detail/VZContentUserInfoView.h"
 #include "post/detail/VZDetailContentView.h"
 #include "post/detail/VZNewDetailVC.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
 
 namespace posttest {
 namespace {

@@ -10,8 +10,8 @@
 #include "lq/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZUserCommonLikeVC.h"
-#include "service/VZFansItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/records/VZFansItem.h"
+#include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 #include "ui/lists/VZUserFansCell.h"
 

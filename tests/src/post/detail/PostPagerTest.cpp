@@ -13,8 +13,8 @@
 #include "post/detail/VZContentTagView.h"
 #include "post/detail/VZContentViewController.h"
 #include "post/detail/VZNewDetailVC.h"
-#include "service/VZNewPostDetail1Item.h"
-#include "service/VZPostDetailItem.h"
+#include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostDetailItem.h"
 #include "support/ScreenCheck.h"
 
 namespace posttest {

@@ -21,12 +21,12 @@
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZContentViewController.h"
 #include "search/VZSearchMainController.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZBannerItem.h"
-#include "service/VZCityParse.h"
-#include "service/VZPostDetailItem.h"
-#include "service/VZShopProfileItem.h"
-#include "service/VZUserInfoItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZPostDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
 #include "shop/VZStoreDetailController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 
@@ -369,7 +369,7 @@ TEST_F(BaseScreen, MemoryWarningFreesMemoryButKeepsStoredStateAndOnScreenViews) 
 
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
-#include "service/VZUserService.h"
+#include "service/users/VZUserService.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 

@@ -9,8 +9,8 @@
 #include "account/VZLoginViewController.h"
 #include "kit/controls/Alert.h"
 #include "kit/stores/Settings.h"
-#include "service/GlobalDataModel.h"
-#include "service/VZUserService.h"
+#include "service/session/GlobalDataModel.h"
+#include "service/users/VZUserService.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "service/VZBannerItem.h"
+#include "service/records/VZBannerItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/lists/ASScroll.h"

@@ -1,0 +1,70 @@
+#include "service/records/VZFlagItem.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
+#include "lq/Convert.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+const json& member(const json& object, const char* key) {
+  static const json kNull;
+  return object.is_object() && object.contains(key) ? object[key] : kNull;
+}
+
+std::optional<std::string> text(const json& object, const char* key) {
+  return lq::convert::textOf(member(object, key));
+}
+
+std::shared_ptr<VZFlagItem> facet(const json& entry) {
+  auto item = kit::make<VZFlagItem>();
+  item->facet_name = text(entry, "facet_name");
+  item->facet_id = text(entry, "facet_id");
+  return item;
+}
+
+}  // namespace
+
+std::string VZFlagItem::catalogueFilePath() {
+  return kit::fs::join(kit::Sandbox::documents(), "JsonFile.json");
+}
+
+std::optional<VZFlagItem::List> VZFlagItem::catalogueFromFile(const std::string& path) {
+  const auto file = kit::fs::readFile(path);
+  if (!file) return std::nullopt;
+  List list;
+  const json root = json::parse(*file, nullptr, false);
+  const json& content = member(root, "content");
+  const auto base = text(content, "icon_base");
+  const json& facets = member(content, "facets");
+  if (!facets.is_array()) return list;
+  for (const json& entry : facets) {
+    if (!entry.is_object()) continue;
+    auto top = facet(entry);
+    const json& children = member(entry, "childFacets");
+    if (children.is_array()) {
+      for (const json& childEntry : children) {
+        if (!childEntry.is_object()) continue;
+        auto child = facet(childEntry);
+        const json& tags = member(childEntry, "tags");
+        if (tags.is_array()) {
+          for (const json& tagEntry : tags) {
+            if (!tagEntry.is_object()) continue;
+            auto tag = kit::make<VZfacetItem>();
+            tag->tag_id = text(tagEntry, "tag_id");
+            tag->tag_icon = text(tagEntry, "tag_icon");
+            tag->tag_name = text(tagEntry, "tag_name");
+            tag->icon_base = base;
+            child->tags.push_back(std::move(tag));
+          }
+        }
+        top->childFacets.push_back(std::move(child));
+      }
+    }
+    list.push_back(std::move(top));
+  }
+  return list;
+}
