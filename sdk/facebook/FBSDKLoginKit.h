@@ -28,8 +28,13 @@ class FBSDKLoginManagerLoginResult {
   std::shared_ptr<FBSDKAccessToken> token;
 };
 
+// With the desktop host and no scripted outcome, a login shows Facebook's development sheet and
+// the Graph request "me" answers the development account's profile for its token.
 class FBSDKLoginManager : public kit::Object {
  public:
+  static constexpr const char* kDeskChannel = "Facebook";
+  static constexpr const char* kDeskUserName = "开发环境Facebook用户";
+  static constexpr const char* kDeskUserId = "1000000000000001";
   using Handler =
       std::function<void(std::shared_ptr<FBSDKLoginManagerLoginResult> result, const std::optional<kit::Error>& error)>;
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
@@ -33,6 +34,22 @@ bool FBSDKShareAPI::shareWithContent(const std::shared_ptr<FBSDKShareLinkContent
     outcome = state().outcome;
   }
   if (!content) return false;
+  if (outcome == Outcome::None && devchannel::host()) {
+    // The desktop's sheet: the link, its title and description and whether a picture goes with it.
+    std::string message = "分享到Facebook";
+    for (const auto* part : {&content->contentTitle, &content->contentDescription, &content->contentURL})
+      if (!part->empty()) message += "\n" + *part;
+    if (!content->imageURL.empty()) message += "\n[图片]";
+    devchannel::showShareSheet(kDeskChannel, message, [delegate](devchannel::Outcome chosen) {
+      auto d = delegate.lock();
+      if (!d) return;
+      if (chosen == devchannel::Outcome::Success) d->sharerDidCompleteWithResults("devfb-post");
+      if (chosen == devchannel::Outcome::Failure)
+        d->sharerDidFailWithError(kit::Error{"FBSDKShareErrorDomain", 2, "share failed"});
+      if (chosen == devchannel::Outcome::Cancel) d->sharerDidCancel();
+    });
+    return true;
+  }
   if (outcome == Outcome::None) return true;
   kit::RunLoop::main().post([delegate, outcome] {
     auto d = delegate.lock();

@@ -27,8 +27,10 @@ class FBSDKSharingDelegate {
   virtual void sharerDidCancel() {}
 };
 
+// With the desktop host and no scripted outcome, a share shows Facebook's development sheet.
 class FBSDKShareAPI {
  public:
+  static constexpr const char* kDeskChannel = "Facebook";
   static bool shareWithContent(const std::shared_ptr<FBSDKShareLinkContent>& content,
                                std::weak_ptr<FBSDKSharingDelegate> delegate);
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
@@ -18,8 +19,16 @@ struct QQState {
   int sendResult = EQQAPISENDSUCESS;
   std::vector<std::shared_ptr<QQBaseReq>> sent;
   TencentOAuth::Authorization authorization = TencentOAuth::Authorization::LoggedIn;
+  bool authorizationScripted = false;
   std::string openId = "qq-open-id";
   std::optional<std::string> userInfo;
+  std::string appId;  // of the last QQ engine made
+  // The answer of the desktop's sheet, waiting for the link that carries it back: a share's
+  // response, or an authorization's outcome for the engine that asked.
+  std::string deskLink;
+  std::shared_ptr<QQBaseResp> deskResponse;
+  std::weak_ptr<TencentOAuth> deskAsker;
+  std::optional<TencentOAuth::Authorization> deskAuthorization;
 };
 
 QQState& state() {
@@ -40,6 +49,74 @@ std::string describe(const std::shared_ptr<QQBaseReq>& req) {
   return req ? "QQBaseReq" : "(null)";
 }
 
+using devchannel::Outcome;
+
+// The tokens the desk's sheet hands out, and the open id of its development account.
+constexpr const char* kDeskTokenPrefix = "devqq-token-";
+constexpr const char* kDeskOpenId = "DEVQQ0000000000000000000000000001";
+
+// QQ returns to the application through a link of its registered application id ("tencent<id>").
+std::string deskLink(const std::string& path) {
+  static int answers = 0;
+  std::lock_guard lock(state().mu);
+  return "tencent" + (state().appId.empty() ? std::string("dev") : state().appId) + "://" + path +
+         "&answer=" + std::to_string(++answers);
+}
+
+// The desktop's sheet of a news message sent to a friend or to QQ zone; QQ answers through a link
+// (result "0" sent, "-4" cancelled, "-1" failed).
+void shareAtDesk(const SendMessageToQQReq& req, bool toZone) {
+  std::string message = toZone ? "分享到QQ空间" : "发送给QQ好友";
+  if (req.message) {
+    if (!req.message->title.empty()) message += "\n" + req.message->title;
+    if (!req.message->description.empty()) message += "\n" + req.message->description;
+    if (auto* news = dynamic_cast<const QQApiNewsObject*>(req.message.get())) {
+      if (!news->url.empty()) message += "\n" + news->url;
+      if (!news->previewImageURL.empty() || !news->previewImageData.empty()) message += "\n[图片]";
+    }
+  }
+  devchannel::showShareSheet(TencentOAuth::kDeskChannel, message, [](Outcome outcome) {
+    auto resp = std::make_shared<SendMessageToQQResp>();
+    resp->result = outcome == Outcome::Success ? "0" : outcome == Outcome::Cancel ? "-4" : "-1";
+    if (outcome == Outcome::Failure) resp->errorDescription = "发送失败";
+    const std::string link = deskLink("response_from_qq?source=qq&error=" + resp->result);
+    {
+      std::lock_guard lock(state().mu);
+      state().deskLink = link;
+      state().deskResponse = resp;
+    }
+    devchannel::returnToApp(link, "com.tencent.mqq");
+  });
+}
+
+// The desktop's sheet of an authorization: the development account; the outcome reaches the engine
+// that asked once QQ's link is handed back to the SDK.
+void signInAtDesk(const std::shared_ptr<TencentOAuth>& asker) {
+  std::weak_ptr<TencentOAuth> weak = asker;
+  devchannel::showSheet(
+      TencentOAuth::kDeskChannel, std::string("甲漆坊申请使用你的QQ账号登录\n账号：") + TencentOAuth::kDeskUserName,
+      {{"授权并登录", Outcome::Success}, {"拒绝", Outcome::Failure}, {"取消", Outcome::Cancel}},
+      [weak](Outcome outcome) {
+        const auto authorization = outcome == Outcome::Success  ? TencentOAuth::Authorization::LoggedIn
+                                   : outcome == Outcome::Cancel ? TencentOAuth::Authorization::Cancelled
+                                                                : TencentOAuth::Authorization::Failed;
+        const std::string link = deskLink("qzapp/mqzone/0?generalpastboard=1");
+        {
+          std::lock_guard lock(state().mu);
+          state().deskLink = link;
+          state().deskAsker = weak;
+          state().deskAuthorization = authorization;
+        }
+        devchannel::returnToApp(link, "com.tencent.mqq");
+      });
+}
+
+// The desk's answer to the profile request of an engine signed in on its sheet.
+std::string deskProfile() {
+  return std::string(R"({"ret":0,"msg":"","nickname":")") + TencentOAuth::kDeskUserName +
+         R"(","gender":"女","figureurl_qq_2":""})";
+}
+
 }  // namespace
 
 std::shared_ptr<SendMessageToQQReq> SendMessageToQQReq::reqWithContent(std::shared_ptr<QQApiObject> content) {
@@ -54,6 +131,17 @@ bool QQApiInterface::handleOpenURL(const std::string& url, const std::shared_ptr
   std::shared_ptr<QQBaseResp> response;
   {
     std::lock_guard lock(state().mu);
+    if (state().deskResponse && url == state().deskLink) {
+      response = std::move(state().deskResponse);
+      state().deskLink.clear();
+    }
+  }
+  if (response) {
+    if (delegate) delegate->onResp(*response);
+    return true;
+  }
+  {
+    std::lock_guard lock(state().mu);
     accepts = state().acceptsURLs;
     response = state().response;
   }
@@ -61,18 +149,30 @@ bool QQApiInterface::handleOpenURL(const std::string& url, const std::shared_ptr
   return accepts;
 }
 
+namespace {
+
+int send(const std::shared_ptr<QQBaseReq>& req, bool toZone) {
+  int result;
+  {
+    std::lock_guard lock(state().mu);
+    state().sent.push_back(req);
+    result = state().sendResult;
+  }
+  auto* message = dynamic_cast<const SendMessageToQQReq*>(req.get());
+  if (result == EQQAPISENDSUCESS && message && devchannel::host()) shareAtDesk(*message, toZone);
+  return result;
+}
+
+}  // namespace
+
 int QQApiInterface::sendReq(const std::shared_ptr<QQBaseReq>& req) {
   rec("QQApiInterface", "sendReq", {describe(req)});
-  std::lock_guard lock(state().mu);
-  state().sent.push_back(req);
-  return state().sendResult;
+  return send(req, false);
 }
 
 int QQApiInterface::SendReqToQZone(const std::shared_ptr<QQBaseReq>& req) {
   rec("QQApiInterface", "SendReqToQZone", {describe(req)});
-  std::lock_guard lock(state().mu);
-  state().sent.push_back(req);
-  return state().sendResult;
+  return send(req, true);
 }
 
 bool QQApiInterface::isQQInstalled() {
@@ -104,8 +204,39 @@ std::vector<std::shared_ptr<QQBaseReq>> QQApiInterface::sentRequestsForTests() {
 
 bool TencentOAuth::HandleOpenURL(const std::string& url) {
   rec("TencentOAuth", "HandleOpenURL", {url});
-  std::lock_guard lock(state().mu);
-  return state().oauthAcceptsURLs;
+  std::shared_ptr<TencentOAuth> asker;
+  std::optional<Authorization> outcome;
+  {
+    std::lock_guard lock(state().mu);
+    if (state().deskAuthorization && url == state().deskLink) {
+      asker = state().deskAsker.lock();
+      outcome = state().deskAuthorization;
+      state().deskAuthorization.reset();
+      state().deskLink.clear();
+    } else {
+      return state().oauthAcceptsURLs;
+    }
+  }
+  if (asker) {
+    static int tokens = 0;
+    asker->answerAuthorization(*outcome, kDeskOpenId, kDeskTokenPrefix + std::to_string(++tokens));
+  }
+  return true;
+}
+
+void TencentOAuth::answerAuthorization(Authorization outcome, const std::string& openId, const std::string& token) {
+  auto delegate = delegate_.lock();
+  if (outcome == Authorization::LoggedIn) {
+    this->openId = openId;
+    accessToken = token;
+    expirationDate = 7776000;
+  }
+  if (!delegate) return;
+  if (outcome == Authorization::LoggedIn) {
+    delegate->tencentDidLogin();
+  } else {
+    delegate->tencentDidNotLogin(outcome == Authorization::Cancelled);
+  }
 }
 
 void TencentOAuth::setHandlesURLsForTests(bool accepts) {
@@ -116,6 +247,10 @@ void TencentOAuth::setHandlesURLsForTests(bool accepts) {
 void TencentOAuth::initWithAppId(const std::string& appId, std::weak_ptr<TencentSessionDelegate> delegate) {
   rec("TencentOAuth", "initWithAppId", {appId});
   appId_ = appId;
+  {
+    std::lock_guard lock(state().mu);
+    state().appId = appId;
+  }
   delegate_ = std::move(delegate);
 }
 
@@ -124,24 +259,19 @@ bool TencentOAuth::authorize(const std::vector<std::string>& permissions) {
   rec("TencentOAuth", "authorize", std::move(args));
   Authorization outcome;
   std::string openId;
+  bool scripted;
   {
     std::lock_guard lock(state().mu);
     outcome = state().authorization;
     openId = state().openId;
+    scripted = state().authorizationScripted;
   }
   auto self = this->self<TencentOAuth>();
-  kit::RunLoop::main().post([self, outcome, openId] {
-    auto delegate = self->delegate_.lock();
-    if (!delegate) return;
-    if (outcome == Authorization::LoggedIn) {
-      self->openId = openId;
-      self->accessToken = "qq-access-token";
-      self->expirationDate = 7776000;
-      delegate->tencentDidLogin();
-    } else {
-      delegate->tencentDidNotLogin(outcome == Authorization::Cancelled);
-    }
-  });
+  if (!scripted && devchannel::host()) {
+    signInAtDesk(self);
+    return true;
+  }
+  kit::RunLoop::main().post([self, outcome, openId] { self->answerAuthorization(outcome, openId, "qq-access-token"); });
   return true;
 }
 
@@ -152,6 +282,7 @@ bool TencentOAuth::getUserInfo() {
     std::lock_guard lock(state().mu);
     info = state().userInfo;
   }
+  if (!info && devchannel::host() && accessToken.rfind(kDeskTokenPrefix, 0) == 0) info = deskProfile();
   if (!info) return true;
   auto self = this->self<TencentOAuth>();
   kit::RunLoop::main().post([self, info] {
@@ -163,6 +294,7 @@ bool TencentOAuth::getUserInfo() {
 void TencentOAuth::setAuthorizationForTests(Authorization outcome, const std::string& openId) {
   std::lock_guard lock(state().mu);
   state().authorization = outcome;
+  state().authorizationScripted = true;
   state().openId = openId;
 }
 

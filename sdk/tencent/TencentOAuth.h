@@ -29,9 +29,14 @@ class TencentSessionDelegate {
 };
 
 // Stand-in for the QQ login object. Records its calls (class "TencentOAuth"); what a login
-// yields and whether a link is accepted are scripted by tests (not accepted by default).
+// yields and whether a link is accepted are scripted by tests (not accepted by default). With the
+// desktop host and no scripted login, an authorization shows QQ's development sheet, whose outcome
+// comes back through a link of the application id as QQ's does; the profile of the development
+// account is then what getUserInfo answers.
 class TencentOAuth : public kit::Object {
  public:
+  static constexpr const char* kDeskChannel = "QQ";
+  static constexpr const char* kDeskUserName = "开发环境QQ用户";
   static bool HandleOpenURL(const std::string& url);
   static void setHandlesURLsForTests(bool accepts);
 
@@ -59,6 +64,10 @@ class TencentOAuth : public kit::Object {
   double expirationDate = 0;
 
  private:
+  // Takes the outcome of an authorization (a login sets openId and accessToken first) and tells the
+  // delegate.
+  void answerAuthorization(Authorization outcome, const std::string& openId, const std::string& token);
+
   std::string appId_;
   std::string redirectURI_;
   std::weak_ptr<TencentSessionDelegate> delegate_;

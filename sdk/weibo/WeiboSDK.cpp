@@ -26,12 +26,34 @@ WeiboState& state() {
   return *kit::Singleton<WeiboState>::get();
 }
 
+// The tokens the desk's sheet hands out.
+constexpr const char* kDeskTokenPrefix = "devweibo-token-";
+
 void rec(const char* op, std::vector<std::string> args = {}) {
   SDKCallLog::shared().record("WeiboSDK", op, std::move(args));
 }
 
+// Weibo's status codes of an outcome: 0 done, -1 cancelled by the user, -2 failed.
+int statusOf(devchannel::Outcome outcome) {
+  return outcome == devchannel::Outcome::Success ? 0 : outcome == devchannel::Outcome::Cancel ? -1 : -2;
+}
+
+// Weibo returns to the application through a link; the response it carries is handed to the
+// delegate of the application's handleOpenURL.
+void answerThroughLink(std::shared_ptr<WBBaseResponse> response) {
+  static int answers = 0;
+  std::string link;
+  {
+    std::lock_guard lock(state().mu);
+    link = "wbdev://response?id=" + std::to_string(++answers);
+    state().deskLink = link;
+    state().deskResponse = std::move(response);
+  }
+  devchannel::returnToApp(link, "com.sina.weibo");
+}
+
 // The desktop's sheet of a message sent to Weibo: its text and whether a picture goes with it; the
-// outcome comes back through a link, as Weibo's does (statusCode 0 sent, -1 cancelled, -2 failed).
+// outcome comes back through a link, as Weibo's does.
 void shareAtDesk(const WBSendMessageToWeiboRequest& request) {
   std::string message = "分享到微博";
   if (request.message) {
@@ -40,18 +62,47 @@ void shareAtDesk(const WBSendMessageToWeiboRequest& request) {
   }
   devchannel::showShareSheet(WeiboSDK::kDeskChannel, message, [](devchannel::Outcome outcome) {
     auto response = std::make_shared<WBSendMessageToWeiboResponse>();
-    response->statusCode = outcome == devchannel::Outcome::Success  ? 0
-                           : outcome == devchannel::Outcome::Cancel ? -1
-                                                                    : -2;
-    static int answers = 0;
-    const std::string link = "wbdev://response?id=" + std::to_string(++answers);
-    {
-      std::lock_guard lock(state().mu);
-      state().deskLink = link;
-      state().deskResponse = response;
-    }
-    devchannel::returnToApp(link, "com.sina.weibo");
+    response->statusCode = statusOf(outcome);
+    answerThroughLink(response);
   });
+}
+
+// The desktop's sheet of an authorization: the development account, and what Weibo answers for
+// it (its user id and a token of the desk, which the desk's open API knows; nothing but the status
+// for a refusal or a cancel).
+void signInAtDesk() {
+  devchannel::showSheet(WeiboSDK::kDeskChannel,
+                        std::string("甲漆坊申请使用你的微博账号登录\n账号：") + WeiboSDK::kDeskUserName,
+                        {{"授权", devchannel::Outcome::Success},
+                         {"拒绝", devchannel::Outcome::Failure},
+                         {"取消", devchannel::Outcome::Cancel}},
+                        [](devchannel::Outcome outcome) {
+                          auto response = std::make_shared<WBAuthorizeResponse>();
+                          response->statusCode = statusOf(outcome);
+                          if (outcome == devchannel::Outcome::Success) {
+                            static int tokens = 0;
+                            response->userID = WeiboSDK::kDeskUserId;
+                            response->accessToken = kDeskTokenPrefix + std::to_string(++tokens);
+                          }
+                          answerThroughLink(response);
+                        });
+}
+
+// What the desk's open API answers for a request: the development account's profile for
+// "users/show.json" with a token of the desk, Weibo's error for any other; nothing when the desk
+// is not asked (no host, a test's answer, or a token that is not the desk's).
+std::optional<std::string> deskAnswer(const std::string& accessToken, const std::string& url) {
+  if (!devchannel::host() || accessToken.rfind(kDeskTokenPrefix, 0) != 0) return std::nullopt;
+  const std::string show = "2/users/show.json";
+  if (url.size() < show.size() || url.compare(url.size() - show.size(), show.size(), show) != 0)
+    return nlohmann::json{{"error", "unsupported api"}, {"error_code", 10014}}.dump();
+  return nlohmann::json{{"id", std::stoll(WeiboSDK::kDeskUserId)},
+                        {"idstr", WeiboSDK::kDeskUserId},
+                        {"name", WeiboSDK::kDeskUserName},
+                        {"screen_name", WeiboSDK::kDeskUserName},
+                        {"gender", "f"},
+                        {"profile_image_url", ""}}
+      .dump();
 }
 
 }  // namespace
@@ -112,8 +163,12 @@ bool WeiboSDK::sendRequest(const std::shared_ptr<WBBaseRequest>& request) {
     std::lock_guard lock(state().mu);
     state().sent.push_back(request);
   }
-  if (auto* m = dynamic_cast<const WBSendMessageToWeiboRequest*>(request.get()); m && devchannel::host())
+  if (!devchannel::host()) return true;
+  if (auto* m = dynamic_cast<const WBSendMessageToWeiboRequest*>(request.get())) {
     shareAtDesk(*m);
+  } else if (dynamic_cast<const WBAuthorizeRequest*>(request.get())) {
+    signInAtDesk();
+  }
   return true;
 }
 
@@ -152,6 +207,7 @@ std::shared_ptr<WBHttpRequest> WBHttpRequest::requestWithAccessToken(
     std::lock_guard lock(state().mu);
     body = state().httpResult;
   }
+  if (!body) body = deskAnswer(accessToken, url);
   kit::RunLoop::main().post([request, delegate = std::move(delegate), body] {
     auto d = delegate.lock();
     if (!d) return;

@@ -67,11 +67,14 @@ class WeiboSDKDelegate {
 
 // Stand-in for the Weibo SDK. Records its calls (class "WeiboSDK"); installation, acceptance of
 // links and the response a link carries are scripted by tests. By default Weibo is not
-// installed and links are not accepted. With the desktop host, a message sent to Weibo shows Weibo's
-// development sheet, whose outcome comes back through a link as Weibo's does.
+// installed and links are not accepted. With the desktop host, a message sent to Weibo and an
+// authorization show Weibo's development sheet, whose outcome comes back through a link as Weibo's
+// does; the development account's profile is then what Weibo's open API answers for its token.
 class WeiboSDK {
  public:
   static constexpr const char* kDeskChannel = "微博";
+  static constexpr const char* kDeskUserId = "5000000001";
+  static constexpr const char* kDeskUserName = "开发环境微博用户";
   static bool registerApp(const std::string& appKey);
   static bool handleOpenURL(const std::string& url, const std::shared_ptr<WeiboSDKDelegate>& delegate);
   static bool isWeiboAppInstalled();
@@ -95,8 +98,9 @@ class WBHttpRequestDelegate {
 };
 
 // Stand-in for a request to Weibo's open API. Records its calls (class "WBHttpRequest"); the
-// answer is what a test scripts (a body, or a failure when none is set), delivered to the
-// delegate on the next turn of the main loop.
+// answer is what a test scripts (a body, or a failure when none is set; with the desktop host,
+// what the desk answers for a token of its sheet), delivered to the delegate on the next turn of
+// the main loop.
 class WBHttpRequest : public kit::Object {
  public:
   static std::shared_ptr<WBHttpRequest> requestWithAccessToken(const std::string& accessToken, const std::string& url,

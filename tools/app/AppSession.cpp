@@ -14,8 +14,10 @@
 #include "kit/views/Input.h"
 #include "kit/web/WebLoader.h"
 #include "lq/WebPageLoader.h"
+#include "tencent/QQApiInterface.h"
 #include "ui/web/VZWebBridge.h"
 #include "wechat/WXApi.h"
+#include "weibo/WeiboSDK.h"
 
 namespace apphost {
 
@@ -54,8 +56,11 @@ bool AppSession::launch(std::string* error) {
   // place names from the settings.
   kit::LocationDevice::configureFromSettings(options_.location);
   AMapSearchAPI::useSettingsAnswers();
-  // The desktop phone has WeChat: its shares go to the WeChat stand-in, which records them.
+  // The desktop phone has WeChat, QQ and Weibo: their sign-ins and shares go to the stand-ins, which
+  // show their development sheets.
   WXApi::setInstalledForTests(true);
+  QQApiInterface::setInstalledForTests(true);
+  WeiboSDK::setInstalledForTests(true);
   // The outside applications a stand-in hands the person to answer on their development sheets,
   // and the pay channels' notices reach the development service.
   devchannel::setHost(std::make_shared<DevChannelDesk>());

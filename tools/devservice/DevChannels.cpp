@@ -1,7 +1,11 @@
 // The development service's own stand-in of the outside channels' servers, for the desktop's
 // channel sheets: the order a WeChat Pay prepay id names, the notice a pay channel sends once a
 // person paid (the order paid as the balance road pays it), and the customer-service desk's answer.
-// None of these paths exists on a real service; each is signed like every other request.
+// None of these paths exists on a real service; each is signed like every other request. Beside
+// them, under "wx/", WeChat's open API for a sign-in on WeChat's development sheet: the token of its
+// code, the token's check and refresh, and the development account's profile.
+#include <httplib.h>
+
 #include <optional>
 
 #include "devservice/Service.h"
@@ -90,7 +94,77 @@ json serviceChat(Call& call) {
   return ok({{"answer", "您好，已收到您的消息，客服稍后为您解答。"}});
 }
 
+// WeChat's development account and the codes and tokens its sheet and this API hand out.
+constexpr const char* kWeChatOpenId = "oDEVWX0000000000000000000001";
+constexpr const char* kWeChatUnionId = "uDEVWX0000000000000000000001";
+constexpr const char* kWeChatCode = "devcode";
+constexpr const char* kWeChatToken = "devwx-token-";
+constexpr const char* kWeChatRefresh = "devwx-refresh-";
+
+std::string query(const httplib::Request& req, const char* name) {
+  return req.has_param(name) ? req.get_param_value(name) : std::string();
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// WeChat answers its open API in JSON sent as plain text; a refusal is an "errcode" and "errmsg".
+void answer(httplib::Response& res, const json& body) {
+  res.status = 200;
+  res.set_content(body.dump(), "text/plain");
+}
+
+json refusal(int64_t code, const char* message) {
+  return {{"errcode", code}, {"errmsg", message}};
+}
+
+json tokenOf(const std::string& grant) {
+  return {{"access_token", kWeChatToken + grant},
+          {"expires_in", 7200},
+          {"refresh_token", kWeChatRefresh + grant},
+          {"openid", kWeChatOpenId},
+          {"scope", "snsapi_userinfo"},
+          {"unionid", kWeChatUnionId}};
+}
+
+// A token this API handed out, for the development account.
+bool knownToken(const httplib::Request& req) {
+  return startsWith(query(req, "access_token"), kWeChatToken) && query(req, "openid") == kWeChatOpenId;
+}
+
 }  // namespace
+
+void registerWeChatOpenApi(Context& ctx, httplib::Server& http) {
+  Context* c = &ctx;
+  http.Get("/wx/sns/oauth2/access_token", logged(c, [](const httplib::Request& req, httplib::Response& res) {
+             const std::string code = query(req, "code");
+             if (query(req, "grant_type") != "authorization_code" || !startsWith(code, kWeChatCode))
+               return answer(res, refusal(40029, "invalid code"));
+             answer(res, tokenOf(code.substr(std::string(kWeChatCode).size())));
+           }));
+  http.Get("/wx/sns/oauth2/refresh_token", logged(c, [](const httplib::Request& req, httplib::Response& res) {
+             const std::string refresh = query(req, "refresh_token");
+             if (query(req, "grant_type") != "refresh_token" || !startsWith(refresh, kWeChatRefresh))
+               return answer(res, refusal(40030, "invalid refresh_token"));
+             answer(res, tokenOf(refresh.substr(std::string(kWeChatRefresh).size())));
+           }));
+  http.Get("/wx/sns/auth", logged(c, [](const httplib::Request& req, httplib::Response& res) {
+             answer(res, knownToken(req) ? refusal(0, "ok") : refusal(40001, "invalid credential"));
+           }));
+  http.Get("/wx/sns/userinfo", logged(c, [](const httplib::Request& req, httplib::Response& res) {
+             if (!knownToken(req)) return answer(res, refusal(40001, "invalid credential"));
+             answer(res, {{"openid", kWeChatOpenId},
+                          {"nickname", "开发环境微信用户"},
+                          {"sex", 2},
+                          {"province", "上海"},
+                          {"city", "上海"},
+                          {"country", "CN"},
+                          {"headimgurl", ""},
+                          {"privilege", json::array()},
+                          {"unionid", kWeChatUnionId}});
+           }));
+}
 
 const Part& devChannelsPart() {
   static const Part part{"dev_channels", "", [](Context&, const json&) {},

@@ -494,6 +494,7 @@ bool Server::start(const Options& options) {
   registerFiles(impl->ctx, http);
   registerPages(impl->ctx, http);
   registerVideos(impl->ctx, http);
+  registerWeChatOpenApi(impl->ctx, http);
   http.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->serve(req, Body{}, res); });
   // Bodies are read here, within the service's own limits (the form's among them).
   http.Post(".*", [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

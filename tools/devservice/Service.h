@@ -321,6 +321,9 @@ void registerFiles(Context& ctx, httplib::Server& http);
 void registerVideos(Context& ctx, httplib::Server& http);
 // The web pages: activity pages, the user agreement and the share pages of the URL table.
 void registerPages(Context& ctx, httplib::Server& http);
+// WeChat's open API under "wx/" for a sign-in on WeChat's development sheet (DevChannels.cpp): the
+// token of a code the sheet handed out, its check and refresh, the development account's profile.
+void registerWeChatOpenApi(Context& ctx, httplib::Server& http);
 // The user agreement's page as the service serves it.
 std::string agreementPage();
 // Serves a plain GET and logs it as the API requests are logged: method, path, status, time.

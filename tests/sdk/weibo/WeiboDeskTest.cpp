@@ -1,6 +1,9 @@
-// The Weibo stand-in at the desktop: a message sent to Weibo shows its development sheet, and the
-// outcome comes back through a link, as Weibo's does, to the delegate the application hands it to.
+// The Weibo stand-in at the desktop: a message sent to Weibo and an authorization show its
+// development sheet, and the outcome comes back through a link, as Weibo's does, to the delegate the
+// application hands it to; the open API answers the development account's profile for its token.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "kit/controls/Alert.h"
 #include "kit/system/Application.h"
@@ -11,15 +14,24 @@
 
 namespace {
 
-struct Responses : WeiboSDKDelegate, kit::ApplicationDelegate, std::enable_shared_from_this<Responses> {
+struct Responses : WeiboSDKDelegate,
+                   WBHttpRequestDelegate,
+                   kit::ApplicationDelegate,
+                   std::enable_shared_from_this<Responses> {
   std::vector<int> codes;
+  std::vector<std::shared_ptr<WBAuthorizeResponse>> authorizations;
+  std::optional<std::string> body;
   std::optional<bool> openURL(kit::Application&, const std::string& url, const std::string&,
                               const nlohmann::json&) override {
     return WeiboSDK::handleOpenURL(url, shared_from_this());
   }
   void didReceiveWeiboResponse(const WBBaseResponse& response) override {
     if (dynamic_cast<const WBSendMessageToWeiboResponse*>(&response)) codes.push_back(response.statusCode);
+    if (auto* auth = dynamic_cast<const WBAuthorizeResponse*>(&response))
+      authorizations.push_back(std::make_shared<WBAuthorizeResponse>(*auth));
   }
+  void request(WBHttpRequest&, const std::string& dataResult) override { body = dataResult; }
+  void request(WBHttpRequest&, const kit::Error&) override { body = "error"; }
 };
 
 class WeiboDesk : public lqtest::WindowTest {
@@ -58,6 +70,38 @@ TEST_F(WeiboDesk, AShareShowsTheMessageAndEachOutcomeHasItsCode) {
     ASSERT_TRUE(lqtest::runUntil([&] { return app->codes.size() > before; }));
     EXPECT_EQ(app->codes.back(), row.code);
   }
+}
+
+TEST_F(WeiboDesk, AnAuthorizationAnswersEachOutcomeAndItsTokenReadsTheProfile) {
+  struct Row {
+    const char* button;
+    int code;
+  } rows[] = {{"取消", -1}, {"拒绝", -2}, {"授权", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    WeiboSDK::sendRequest(std::make_shared<WBAuthorizeRequest>());
+    ASSERT_TRUE(kit::Alert::top());
+    EXPECT_NE(kit::Alert::top()->message().find("开发环境微博用户"), std::string::npos);
+    const size_t before = app->authorizations.size();
+    ASSERT_TRUE(lqtest::deskchannel::choose(row.button));
+    ASSERT_TRUE(lqtest::runUntil([&] { return app->authorizations.size() > before; }));
+    EXPECT_EQ(app->authorizations.back()->statusCode, row.code);
+    EXPECT_EQ(app->authorizations.back()->accessToken.empty(), row.code != 0);
+  }
+  const auto& granted = *app->authorizations.back();
+  EXPECT_EQ(granted.userID, "5000000001");
+  WBHttpRequest::requestWithAccessToken(granted.accessToken, "https://api.weibo.com/2/users/show.json", "GET",
+                                        {{"uid", granted.userID}}, app, "profile");
+  ASSERT_TRUE(lqtest::runUntil([&] { return app->body.has_value(); }));
+  auto profile = nlohmann::json::parse(*app->body, nullptr, false);
+  EXPECT_EQ(profile["name"], "开发环境微博用户");
+  EXPECT_EQ(profile["idstr"], "5000000001");
+
+  app->body.reset();
+  WBHttpRequest::requestWithAccessToken("someone-elses", "https://api.weibo.com/2/users/show.json", "GET", {}, app,
+                                        "profile");
+  ASSERT_TRUE(lqtest::runUntil([&] { return app->body.has_value(); }));
+  EXPECT_EQ(*app->body, "error") << "a token the desk did not hand out reads nothing";
 }
 
 TEST_F(WeiboDesk, WithoutAHostNothingIsShown) {

@@ -50,6 +50,9 @@ class LaunchedApp : public ::testing::Test {
     kit::Settings::shared().setForTests("own_hosts", nlohmann::json::array({"lacquer.example", "127.0.0.1"}));
     // and the web cashier's domain on the service's host, whose pages its success page is among.
     kit::Settings::shared().setForTests("web_pay_domain", "127.0.0.1");
+    // and the sandbox's QQ application id and WeChat's open API on the service.
+    kit::Settings::shared().setForTests("qq_app_id", "100000001");
+    kit::Settings::shared().setForTests("wechat_api_host", server.baseUrl() + "wx/");
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
