@@ -4,6 +4,8 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/views/TapGestureRecognizer.h"
+#include "kit/views/Touch.h"
 #include "share/VZShareHiding.h"
 
 void ButtonView::initWithText(const std::string& text, kit::ImagePtr image, Handler handler) {
@@ -35,4 +37,19 @@ void ButtonView::buttonTapped() {
   auto keep = self<ButtonView>();
   if (handler_) handler_(*this);
   if (auto sheet = activityView_.lock()) sheet->hide();
+}
+
+bool ButtonView::allowsGestureRecognizerOfAncestor(const kit::GestureRecognizer& recognizer) const {
+  auto tap = dynamic_cast<const kit::TapGestureRecognizer*>(&recognizer);
+  return !(tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1);
+}
+
+void ButtonView::touchesEnded(const kit::TouchList& touches, const kit::Event* event) {
+  for (const auto& touch : touches) {
+    if (touch && pointInside(touch->locationInView(this), event)) {
+      buttonTapped();
+      return;
+    }
+  }
+  kit::View::touchesEnded(touches, event);
 }

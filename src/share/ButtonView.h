@@ -30,6 +30,11 @@ class ButtonView : public kit::View {
   // What a tap on the icon does.
   void buttonTapped();
 
+  // A tap on the caption (or between it and the icon) is the icon's too, never the sheet's: the
+  // sheet's own tap, which closes it, is kept from the tile, and the tile runs the handler.
+  bool allowsGestureRecognizerOfAncestor(const kit::GestureRecognizer& recognizer) const override;
+  void touchesEnded(const kit::TouchList& touches, const kit::Event* event) override;
+
  private:
   std::string text_;
   Handler handler_;

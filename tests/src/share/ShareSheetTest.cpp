@@ -112,6 +112,15 @@ TEST_F(ShareSheet, ATargetRunsOnceThenTheSheetLeaves) {
   EXPECT_EQ(view->contentView(), panel) << "the panel is built once per showing";
   settle();
 
+  // The caption is the target's too: a tap on it runs the handler, it does not just close the sheet.
+  kit::input::tap(inWindow(view->buttonViews()[0]->textLabel()).center());
+  EXPECT_EQ(taps, std::vector<std::string>{"微信朋友圈 微信朋友圈"});
+  EXPECT_FALSE(view->isShowing());
+  settle();
+  taps.clear();
+  view->show();
+  settle();
+
   kit::input::tap(view->buttonViews()[1]->imageButton());
   EXPECT_EQ(taps, std::vector<std::string>{"微信好友 微信好友"});
   EXPECT_FALSE(view->isShowing());
