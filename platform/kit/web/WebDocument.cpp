@@ -177,6 +177,42 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
   return own + deepest;
 }
 
+// A box without a top padding or border takes its first child's top margin as its own (the
+// engine does that); when the child's margin came from a child of its own, the engine leaves
+// it above the child as well, so that the margin is counted once more at each level of boxes
+// (the headings of pages made of sections in sections). Moves the child and what follows it up
+// by its margin and returns by how much.
+int pullFirstChildUp(const litehtml::element::ptr& el, bool block) {
+  if (!block || !el->collapse_top_margin() || el->get_overflow() != litehtml::overflow_visible) return 0;
+  size_t first = 0;
+  const size_t n = el->get_children_count();
+  litehtml::element::ptr child;
+  for (; first < n; ++first) {
+    child = el->get_child(int(first));
+    if (!child || child->get_display() == litehtml::display_none || child->is_white_space() || child->is_comment())
+      continue;
+    const auto position = child->get_element_position();
+    if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
+    break;
+  }
+  if (first >= n || !child) return 0;
+  const auto display = child->get_display();
+  if (child->get_float() != litehtml::float_none ||
+      (display != litehtml::display_block && display != litehtml::display_list_item))
+    return 0;
+  const int margin = child->margin_top();
+  const int top = child->get_position().y - child->padding_top() - child->border_top();
+  if (margin <= 0 || top != margin || el->margin_top() < margin) return 0;
+  for (size_t i = first; i < n; ++i) {
+    auto next = el->get_child(int(i));
+    if (!next) continue;
+    const auto position = next->get_element_position();
+    if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
+    next->get_position().y -= margin;
+  }
+  return margin;
+}
+
 // The engine joins the vertical margins of two blocks that follow each other only when the first
 // could also join its margin with its last child's, that is without a bottom padding or border,
 // and it takes a block's top margin before the first child's margin has joined it; a browser
@@ -217,8 +253,10 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
     }
   }
   const auto display = el->get_display();
-  const bool grows = (display == litehtml::display_block || display == litehtml::display_list_item) &&
-                     el->get_float() == litehtml::float_none && el->get_css_height().is_predefined();
+  const bool block = (display == litehtml::display_block || display == litehtml::display_list_item) &&
+                     el->get_float() == litehtml::float_none;
+  const bool grows = block && el->get_css_height().is_predefined();
+  shift += pullFirstChildUp(el, block);
   if (!grows || shift <= 0) return 0;
   auto& box = el->get_position();
   const int shorter = std::min(shift, box.height);

@@ -50,6 +50,29 @@ TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
   first = doc->rectOfText("甲"), third = doc->rectOfText("丙");
   ASSERT_TRUE(first && third);
   EXPECT_DOUBLE_EQ(third->y() - first->y(), 10 + 30 + 10);
+  // So it does through boxes in boxes, once, and not through a box's top padding.
+  struct Nested {
+    const char* open;
+    const char* close;
+    int gap;  // from 甲's bottom to 乙's top
+  };
+  const Nested nested[] = {
+      {"<div><div>", "</div></div>", 30},
+      {"<div><div><section><div>", "</div></section></div></div>", 30},
+      {"<div style=\"margin-top:40px\"><div>", "</div></div>", 40},
+      {"<div style=\"padding-top:5px\"><div>", "</div></div>", 20 + 5 + 30},
+  };
+  for (const auto& c : nested) {
+    doc = laidOut(
+        std::string(R"(<body style="margin:0;line-height:10px;font-size:10px"><p style="margin:0 0 20px">甲</p>)") +
+        c.open + R"(<h2 style="margin:30px 0 0;font-size:10px">乙</h2>)" + c.close + "<div>丙</div></body>");
+    first = doc->rectOfText("甲");
+    auto second = doc->rectOfText("乙");
+    third = doc->rectOfText("丙");
+    ASSERT_TRUE(first && second && third) << c.open;
+    EXPECT_DOUBLE_EQ(second->y() - first->y(), 10 + c.gap) << c.open;
+    EXPECT_DOUBLE_EQ(third->y() - second->y(), 10) << c.open;
+  }
 }
 
 TEST(WebBoxes, NestedListsAddNoMarginsOfTheirOwn) {
