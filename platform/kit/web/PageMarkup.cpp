@@ -468,6 +468,18 @@ class Writer {
     else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_LIMITED_QUIRKS)
       out() += R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "about:legacy-compat">)";
     for (unsigned i = 0; i < doc.children.length; ++i) tree(static_cast<const GumboNode*>(doc.children.data[i]));
+    // The style elements' sheets, once every element is known, keep what the page can match.
+    if (styles_.empty()) return;
+    std::string html;
+    html.reserve(out().size());
+    size_t at = 0;
+    for (const auto& [from, to] : styles_) {
+      html.append(out(), at, from - at);
+      html += styleSheetForPage(std::string_view(out()).substr(from, to - from), page_.names);
+      at = to;
+    }
+    html.append(out(), at, std::string::npos);
+    out() = std::move(html);
   }
 
  private:
@@ -475,8 +487,14 @@ class Writer {
   int limit_;
   size_t budget_;
   size_t nodes_ = 0;
+  std::vector<std::pair<size_t, size_t>> styles_;  // where the style elements' texts are in the markup
 
   std::string& out() { return page_.html; }
+
+  static std::string_view attributeValue(const GumboElement& e, const char* name) {
+    const GumboAttribute* a = gumbo_get_attribute(&e.attributes, name);
+    return a && a->value ? std::string_view(a->value) : std::string_view();
+  }
 
   static std::string elementName(const GumboElement& e) {
     std::string name;
@@ -598,12 +616,13 @@ class Writer {
     unsigned next = 0;
     std::string close;  // the end tag to write after the children ("" when none)
     int depth = 0;
-    bool raw = false;  // the children are raw text
+    bool raw = false;    // the children are raw text
+    bool style = false;  // the children are a style sheet
   };
 
   void tree(const GumboNode* root) {
     std::vector<Frame> stack;
-    auto enter = [&](const GumboNode* node, int parentDepth, bool parentRaw) {
+    auto enter = [&](const GumboNode* node, int parentDepth, bool parentRaw, bool parentStyle) {
       if (page_.truncated) return;
       if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
         const char* text = node->v.text.text;
@@ -617,10 +636,12 @@ class Writer {
           text = cut.c_str();
         }
         spend(n);
+        const size_t from = out().size();
         if (parentRaw)
           out() += text;
         else
           escaped(out(), text, false);
+        if (parentStyle) styles_.emplace_back(from, out().size());
         return;
       }
       if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
@@ -643,6 +664,7 @@ class Writer {
         return;
       }
       if (name == "plaintext") name = "pre";
+      page_.names.add(name, attributeValue(e, "class"), attributeValue(e, "id"));
       out() += '<';
       out() += name;
       attributes(out(), e, false);
@@ -650,15 +672,15 @@ class Writer {
       if (isVoid) return;
       const bool raw =
           e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" && name != "title";
-      stack.push_back(Frame{node, 0, name, depth, raw});
+      stack.push_back(Frame{node, 0, name, depth, raw, raw && name == "style"});
     };
-    enter(root, 0, false);
+    enter(root, 0, false, false);
     while (!stack.empty()) {
       Frame& f = stack.back();
       const GumboVector& children = f.node->v.element.children;
       if (f.next < children.length && !page_.truncated) {
         const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
-        enter(child, f.depth, f.raw);
+        enter(child, f.depth, f.raw, f.style);
         continue;
       }
       if (!f.close.empty()) {
@@ -715,6 +737,7 @@ class Writer {
       stack.pop_back();
     }
     const GumboElement& e = svg->v.element;
+    page_.names.add("img", attributeValue(e, "class"), attributeValue(e, "id"));
     out() += "<img src=\"";
     out() += kInlineSVGScheme;
     out() += std::to_string(page_.svgs.size()) + "\"";

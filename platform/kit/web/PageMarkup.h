@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/web/PageStyles.h"
+
 namespace kit {
 
 // The page's bytes as UTF-8 text. The encoding is found in the HTML standard's order: a byte-order
@@ -12,7 +14,6 @@ namespace kit {
 // <meta http-equiv="Content-Type"> in the first 1024 bytes, else UTF-8. Bytes that do not decode,
 // and NUL bytes, become U+FFFD.
 std::string pageText(std::string_view bytes, const std::string& answerCharset);
-
 // The encoding name `pageText` decodes a label with ("UTF-8", "GB18030", "UTF-16LE", …), or "" when
 // the label names none it knows.
 std::string pageEncodingForLabel(std::string_view label);
@@ -21,10 +22,12 @@ std::string pageEncodingForLabel(std::string_view label);
 // repairs. Elements nested deeper than `depthLimit` in the parser's tree are left out with their
 // tags (their text stays, in order, inside the deepest kept element); from the `nodeBudget`th
 // element or word on, the rest of the page is left out. Each outermost inline <svg> becomes an
-// <img> of the address "inline-svg:N" whose markup is `svgs[N]` (standalone SVG).
+// <img> of the address "inline-svg:N" whose markup is `svgs[N]` (standalone SVG). The style
+// elements' sheets keep only what the page's elements can match (`styleSheetForPage`).
 struct PageMarkup {
   std::string html;
   std::vector<std::string> svgs;
+  PageNames names;         // of the elements kept
   int depth = 0;           // the parser's deepest element (before anything was left out)
   bool flattened = false;  // elements past the depth limit were left out
   bool truncated = false;  // the page was cut at the budget

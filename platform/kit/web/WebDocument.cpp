@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +15,9 @@
 #include "kit/core/Limits.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/web/PageElements.h"
 #include "kit/web/PageMarkup.h"
+#include "kit/web/PageStyles.h"
 #include "kit/web/SVGPicture.h"
 #include "kit/web/URLRequest.h"
 
@@ -329,6 +332,7 @@ class PageContainer : public litehtml::document_container {
   std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
   std::vector<std::string> imageOrder;
   const WebDocument::StyleSheets* sheets = nullptr;  // during the parse only
+  const PageNames* names = nullptr;                  // during the parse only
   std::vector<std::string> importing, missingSheets;
   std::optional<std::string> clicked;
   int clientWidth = 375;
@@ -673,7 +677,7 @@ class PageContainer : public litehtml::document_container {
         // A sheet that imports itself, directly or round a loop, is read once on the way.
         if (std::find(importing.begin(), importing.end(), address) != importing.end() || importing.size() >= 64) return;
         importing.push_back(address);
-        text = it->second;
+        text = names ? styleSheetForPage(it->second, *names) : it->second;
         return;
       }
     }
@@ -689,9 +693,9 @@ class PageContainer : public litehtml::document_container {
   void get_client_rect(litehtml::position& client) const override {
     client = litehtml::position(0, 0, clientWidth, 667);
   }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& doc) override {
+    return pageElement(tag, doc);
   }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_screen;
@@ -708,18 +712,25 @@ class PageContainer : public litehtml::document_container {
   }
 };
 
-// The default styles, read once; the engine only reads them afterwards, from any thread.
-litehtml::context& defaultContext() {
-  static litehtml::context* context = [] {
-    auto* c = new litehtml::context;
-    c->load_master_stylesheet(kDefaultStyles);
-    return c;
-  }();
-  return *context;
+// The default styles with the rules for elements the page has none of left out, read once for
+// each such cut (pages of a site use the same elements); the engine only reads them afterwards,
+// from any thread.
+std::shared_ptr<litehtml::context> defaultContext(const PageNames& names) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<litehtml::context>> contexts;
+  const std::string styles = styleSheetForPage(kDefaultStyles, names);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = contexts.find(styles); it != contexts.end()) return it->second;
+  if (contexts.size() >= 64) contexts.clear();
+  auto context = std::make_shared<litehtml::context>();
+  context->load_master_stylesheet(styles.c_str());
+  contexts.emplace(styles, context);
+  return context;
 }
 
 struct WebDocument::Impl {
   PageContainer container;
+  std::shared_ptr<litehtml::context> context;  // outlives the document
   litehtml::document::ptr document;
   std::string title;
   double width = 0;
@@ -744,8 +755,11 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   for (size_t i = 0; i < markup.svgs.size(); ++i)
     d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = SVGPicture::fromData(markup.svgs[i]);
   if (hasCJKText(markup.html)) d.container.metricsLanguage = pango_language_from_string("zh-cn");
-  d.document = litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, &defaultContext());
+  d.context = defaultContext(markup.names);
+  d.container.names = &markup.names;
+  d.document = litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, d.context.get());
   d.container.sheets = nullptr;
+  d.container.names = nullptr;
   if (!d.document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
     return nullptr;

@@ -75,6 +75,29 @@ TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
   }
 }
 
+TEST(WebBoxes, InheritedPropertiesComeFromTheNearestAncestorThatSetsThem) {
+  // Line heights set at three levels, read through the engine's own list items, through "inherit",
+  // and by a second page styled on the same thread: each pair of lines is a line height apart.
+  const std::string html = R"(<body style="margin:0;font-size:10px;line-height:30px"><div><div><div>一<br>二</div>
+<div style="line-height:14px"><ul><li><div><p style="margin:0">三<br>四</p><p style="margin:0;line-height:inherit">
+五<br>六</p></div></li></ul></div><div style="line-height:inherit"><div><div>七<br>八</div></div></div></div></div>
+</body>)";
+  for (int page = 0; page < 2; ++page) {
+    auto doc = laidOut(html);
+    ASSERT_NE(doc, nullptr);
+    struct Lines {
+      const char* first;
+      const char* second;
+      double lineHeight;
+    };
+    for (const auto& l : {Lines{"一", "二", 30}, Lines{"三", "四", 14}, Lines{"五", "六", 14}, Lines{"七", "八", 30}}) {
+      auto first = doc->rectOfText(l.first), second = doc->rectOfText(l.second);
+      ASSERT_TRUE(first && second) << l.first;
+      EXPECT_DOUBLE_EQ(second->y() - first->y(), l.lineHeight) << l.first << " on page " << page;
+    }
+  }
+}
+
 TEST(WebBoxes, NestedListsAddNoMarginsOfTheirOwn) {
   for (const char* html :
        {"<ul><li>一<ul><li>二</li></ul></li><li>三</li></ul>", "<ol><li>一<ul><li>二</li></ul></li><li>三</li></ol>",

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace litehtml {
+class document;
+class element;
+}  // namespace litehtml
+
+namespace kit {
+
+// The element the engine makes for a tag (the same kind it makes itself), whose inherited style
+// properties are looked up once for all its descendants while the page's styles are worked out.
+// The engine looks an inherited property up by asking each ancestor in turn until one sets it:
+// most of them are set by none, so each element and each word of a page paid for the whole depth
+// of the page, for each of some twenty properties. Returns nullptr for the tags the engine makes
+// its own kind of element for that cannot be made here (<li>, <script>, <style>).
+std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc);
+
+}  // namespace kit

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/web/PageMarkup.h"
+#include "kit/web/PageStyles.h"
+
+namespace {
+
+TEST(PageStyles, LeavesOutOnlySelectorsThatNeedANameThePageLacks) {
+  kit::PageNames names;
+  names.add("DIV", " Note  wide ", "Top");
+  names.add("p", "", "");
+  struct Case {
+    const char* name;
+    const char* css;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"names the page has, in any case", "div.note>P{a:1}#top .WIDE{b:2}", "div.note>P{a:1}#top .WIDE{b:2}"},
+      {"a missing element name, class or id", "span{a:1}.gone{b:2}#gone p{c:3}p{d:4}", "p{d:4}"},
+      {"a list keeps the selectors that may match", "span, p.note ,div:hover,.x{a:1}", " p.note ,div:hover{a:1}"},
+      {"what brackets hold is not read", "p:not(.gone),div[class~=gone],a[href]{a:1}", "p:not(.gone),div[class~=gone]{a:1}"},
+      {"escapes and namespaces keep the selector", ".a\\:b{a:1}svg|rect{b:2}*{c:3}", ".a\\:b{a:1}svg|rect{b:2}*{c:3}"},
+      {"commas and braces in strings", "p[title=\"a,b{\"],q{content:\"}\"}div{x:1}", "p[title=\"a,b{\"]{content:\"}\"}div{x:1}"},
+      {"comments go", "/* p{} */span/* x */{a:1}/* y */p{b:2}", "p{b:2}"},
+      {"at-rules kept, @media read inside", "@charset \"utf-8\";@import url(a.css);@media print{span{a:1}p{b:2}}",
+       "@charset \"utf-8\";@import url(a.css);@media print{p{b:2}}"},
+      {"an @media left empty goes", "@media screen{span{a:1}}p{b:2}", "p{b:2}"},
+      {"other blocks are kept whole", "@font-face{font-family:x}@keyframes k{0%{a:1}}", "@font-face{font-family:x}@keyframes k{0%{a:1}}"},
+      {"unclosed text is kept", "p{a:1", "p{a:1"},
+      {"pseudo-elements and classes are no names", "p::before,div:first-child{a:1}", "p::before,div:first-child{a:1}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::styleSheetForPage(c.css, names), c.kept) << c.name;
+}
+
+TEST(PageStyles, StyleElementsOfAPageKeepWhatItsElementsCanMatch) {
+  auto m = kit::pageMarkup(
+      "<style>.late{color:red}.none{color:blue}</style><p class=late>x</p><svg><style>.none{}</style><g "
+      "class=inner></g></svg>",
+      400, 1000);
+  EXPECT_NE(m.html.find("<style>.late{color:red}</style>"), std::string::npos) << m.html;
+  // Names inside a picture are the picture's: its own sheet stays with it.
+  EXPECT_FALSE(m.names.classes.count("inner"));
+  ASSERT_EQ(m.svgs.size(), 1u);
+  EXPECT_NE(m.svgs[0].find(".none{}"), std::string::npos);
+}
+
+}  // namespace
