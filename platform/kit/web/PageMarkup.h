@@ -14,6 +14,14 @@ namespace kit {
 // <meta http-equiv="Content-Type"> in the first 1024 bytes, else UTF-8. Bytes that do not decode,
 // and NUL bytes, become U+FFFD.
 std::string pageText(std::string_view bytes, const std::string& answerCharset);
+// The encoding `pageText` decodes the page's bytes with ("UTF-8" when nothing names one).
+std::string pageTextEncoding(std::string_view bytes, const std::string& answerCharset);
+
+// A style sheet's bytes as UTF-8 text. The encoding is found in CSS's order: a byte-order mark,
+// then `answerCharset` (the charset of the answer's Content-Type), then an @charset rule opening
+// the sheet, then `pageEncoding` (the encoding of the page that links it), else UTF-8.
+std::string styleSheetText(std::string_view bytes, const std::string& answerCharset, const std::string& pageEncoding);
+
 // The encoding name `pageText` decodes a label with ("UTF-8", "GB18030", "UTF-16LE", …), or "" when
 // the label names none it knows.
 std::string pageEncodingForLabel(std::string_view label);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kit/web/PageMarkup.h"
 
@@ -233,27 +234,62 @@ std::string pageEncodingForLabel(std::string_view label) {
   return {};
 }
 
-std::string pageText(std::string_view bytes, const std::string& answerCharset) {
-  std::string encoding;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    bytes.remove_prefix(3);
-    encoding = "UTF-8";
-  } else if (bytes.substr(0, 2) == "\xFE\xFF") {
-    bytes.remove_prefix(2);
-    encoding = "UTF-16BE";
-  } else if (bytes.substr(0, 2) == "\xFF\xFE") {
-    bytes.remove_prefix(2);
-    encoding = "UTF-16LE";
-  }
+namespace {
+
+// The encoding a byte-order mark names, and the mark's length ("", 0 without one).
+std::pair<std::string, size_t> byteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {"UTF-8", 3};
+  if (bytes.substr(0, 2) == "\xFE\xFF") return {"UTF-16BE", 2};
+  if (bytes.substr(0, 2) == "\xFF\xFE") return {"UTF-16LE", 2};
+  return {"", 0};
+}
+
+std::string decoded(std::string_view bytes, const std::string& encoding) {
+  if (encoding.empty() || encoding == "UTF-8") return validUTF8(bytes);
+  if (auto text = converted(bytes, encoding)) return *text;
+  return validUTF8(bytes);
+}
+
+// The label of an @charset rule that opens a style sheet ("" when none does), as CSS reads it:
+// exactly `@charset "`, the label, then `";`.
+std::string charsetRule(std::string_view bytes) {
+  constexpr std::string_view kOpen = "@charset \"";
+  if (bytes.substr(0, kOpen.size()) != kOpen) return {};
+  const size_t end = bytes.find("\";", kOpen.size());
+  if (end == std::string_view::npos || end - kOpen.size() > 64) return {};
+  return std::string(bytes.substr(kOpen.size(), end - kOpen.size()));
+}
+
+}  // namespace
+
+std::string pageTextEncoding(std::string_view bytes, const std::string& answerCharset) {
+  auto [encoding, mark] = byteOrderMark(bytes);
   if (encoding.empty()) encoding = pageEncodingForLabel(answerCharset);
   if (encoding.empty()) {
     encoding = pageEncodingForLabel(metaCharset(bytes));
     // A page in ASCII-compatible bytes cannot declare UTF-16 in them: it is UTF-8.
     if (encoding.rfind("UTF-16", 0) == 0) encoding = "UTF-8";
   }
-  if (encoding.empty() || encoding == "UTF-8") return validUTF8(bytes);
-  if (auto text = converted(bytes, encoding)) return *text;
-  return validUTF8(bytes);
+  return encoding.empty() ? "UTF-8" : encoding;
+}
+
+std::string pageText(std::string_view bytes, const std::string& answerCharset) {
+  const std::string encoding = pageTextEncoding(bytes, answerCharset);
+  bytes.remove_prefix(byteOrderMark(bytes).second);
+  return decoded(bytes, encoding);
+}
+
+std::string styleSheetText(std::string_view bytes, const std::string& answerCharset, const std::string& pageEncoding) {
+  auto [encoding, mark] = byteOrderMark(bytes);
+  bytes.remove_prefix(mark);
+  if (encoding.empty()) encoding = pageEncodingForLabel(answerCharset);
+  if (encoding.empty()) {
+    encoding = pageEncodingForLabel(charsetRule(bytes));
+    // A sheet that can say "@charset" in ASCII is not in UTF-16.
+    if (encoding.rfind("UTF-16", 0) == 0) encoding = "UTF-8";
+  }
+  if (encoding.empty()) encoding = pageEncodingForLabel(pageEncoding);
+  return decoded(bytes, encoding);
 }
 
 }  // namespace kit

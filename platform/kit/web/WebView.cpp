@@ -296,10 +296,13 @@ void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, 
     return;
   }
   *pending = fetched.size();
+  // A sheet that names no encoding is read in its page's.
+  const std::string pageEncoding = pageTextEncoding(*body, textEncodingName);
   for (const auto& sheet : fetched) {
     WebFetch fetch{sheet, userAgent_, provisional_->url, std::min(provisional_->timeoutInterval, kSheetTimeout)};
-    loader->fetch(fetch, [sheets, sheet, arrived](const WebFetchResult& result) {
-      (*sheets)[sheet] = result.error ? std::string() : pageText(result.body, result.textEncodingName);
+    loader->fetch(fetch, [sheets, sheet, arrived, pageEncoding](const WebFetchResult& result) {
+      (*sheets)[sheet] =
+          result.error ? std::string() : styleSheetText(result.body, result.textEncodingName, pageEncoding);
       arrived();
     });
   }

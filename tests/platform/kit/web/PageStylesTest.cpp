@@ -46,4 +46,29 @@ TEST(PageStyles, StyleElementsOfAPageKeepWhatItsElementsCanMatch) {
   EXPECT_NE(m.svgs[0].find(".none{}"), std::string::npos);
 }
 
+TEST(PageStyles, StyleSheetsAreDecodedInCSSsOrderOfEncodings) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string charset;       // of the answer
+    std::string pageEncoding;  // of the linking page
+    std::string text;
+  };
+  const std::string gbk = "\xC4\xE3";  // 你
+  const Case cases[] = {
+      {"UTF-8 by default", "p{content:\"你\"}", "", "", "p{content:\"你\"}"},
+      {"an @charset rule", "@charset \"gbk\";" + gbk, "", "UTF-8", "@charset \"gbk\";你"},
+      {"the answer's charset over the rule", "@charset \"big5\";" + gbk, "gbk", "", "@charset \"big5\";你"},
+      {"a byte-order mark over everything", "\xEF\xBB\xBF@charset \"gbk\";你", "gbk", "GB18030", "@charset \"gbk\";你"},
+      {"the page's encoding without a rule", gbk, "", "GB18030", "你"},
+      {"the rule must open the sheet", " @charset \"gbk\";" + gbk, "", "", " @charset \"gbk\";\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a rule cannot name UTF-16", "@charset \"utf-16\";é", "", "GB18030", "@charset \"utf-16\";é"},
+      {"an unknown rule falls to the page's", "@charset \"x-none\";" + gbk, "", "GB18030", "@charset \"x-none\";你"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::styleSheetText(c.bytes, c.charset, c.pageEncoding), c.text) << c.name;
+  EXPECT_EQ(kit::pageTextEncoding("<meta charset=gbk>", ""), "GB18030");
+  EXPECT_EQ(kit::pageTextEncoding("\xFF\xFEx", "gbk"), "UTF-16LE");
+  EXPECT_EQ(kit::pageTextEncoding("x", ""), "UTF-8");
+}
+
 }  // namespace
