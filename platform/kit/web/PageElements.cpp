@@ -1,7 +1,6 @@
 // Elements whose inherited style properties are looked up once while the page is styled.
 #include "kit/web/PageElements.h"
 
-#include <litehtml/litehtml.h>
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
 #include <litehtml/el_body.h>
@@ -15,6 +14,7 @@
 #include <litehtml/el_td.h>
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
+#include <litehtml/litehtml.h>
 #include <strings.h>
 
 #include <atomic>
@@ -112,12 +112,11 @@ std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::share
   using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);
   // The kinds the engine makes for these tags; any other tag is a plain one.
   static const std::pair<const char*, Make> kKinds[] = {
-      {"a", make<litehtml::el_anchor>},   {"base", make<litehtml::el_base>},     {"body", make<litehtml::el_body>},
-      {"br", make<litehtml::el_break>},   {"div", make<litehtml::el_div>},       {"font", make<litehtml::el_font>},
-      {"img", make<litehtml::el_image>},  {"link", make<litehtml::el_link>},     {"p", make<litehtml::el_para>},
-      {"table", make<litehtml::el_table>},
-      {"td", make<litehtml::el_td>},      {"th", make<litehtml::el_td>},         {"title", make<litehtml::el_title>},
-      {"tr", make<litehtml::el_tr>},
+      {"a", make<litehtml::el_anchor>},    {"base", make<litehtml::el_base>}, {"body", make<litehtml::el_body>},
+      {"br", make<litehtml::el_break>},    {"div", make<litehtml::el_div>},   {"font", make<litehtml::el_font>},
+      {"img", make<litehtml::el_image>},   {"link", make<litehtml::el_link>}, {"p", make<litehtml::el_para>},
+      {"table", make<litehtml::el_table>}, {"td", make<litehtml::el_td>},     {"th", make<litehtml::el_td>},
+      {"title", make<litehtml::el_title>}, {"tr", make<litehtml::el_tr>},
   };
   for (const char* own : {"li", "script", "style"})
     if (!tag || std::strcmp(tag, own) == 0) return nullptr;
