@@ -39,9 +39,12 @@ VZNailTracker::Step VZNailTracker::match(const std::vector<kit::Point>& tips, si
     slots_[k].lost = 0;
     ++slots_[k].seen;
   }
-  // A lost finger fades; one not yet drawn is forgotten.
+  // A lost finger fades, over no more frames than its nail was drawn: a tip drawn in a frame or two
+  // was as likely no finger at all. One not yet drawn is forgotten.
   for (int k = 0; k < kSlots; ++k)
-    if (slots_[k].live && step.source[k] < 0 && (++slots_[k].lost > kFadeFrames || slots_[k].seen < kConfirmFrames))
+    if (slots_[k].live && step.source[k] < 0 &&
+        (++slots_[k].lost > std::min(kFadeFrames, slots_[k].seen - kConfirmFrames + 1) ||
+         slots_[k].seen < kConfirmFrames))
       slots_[k].live = false;
   // New fingers take the free slots, then those of the fingers lost longest.
   for (size_t i = 0; i < count; ++i) {

@@ -63,6 +63,7 @@ TEST(NailTracker, EachSlotKeepsItsFingerWhateverOrderTheTipsComeIn) {
 TEST(NailTracker, ALostFingersNailFadesWhereItWasThenItsSlotIsFree) {
   VZNailTracker tracker;
   known(tracker, {A, B, C});
+  for (int frame = 0; frame < VZNailTracker::kFadeFrames; ++frame) step(tracker, {A, B, C});
   float last = 1;
   for (int frame = 1; frame <= VZNailTracker::kFadeFrames; ++frame) {
     const auto nails = step(tracker, {moved(A, frame), moved(C, frame)});
@@ -94,6 +95,34 @@ TEST(NailTracker, ALostFingersNailFadesWhereItWasThenItsSlotIsFree) {
   EXPECT_NE(back[1].id, gone[1].id);
 }
 
+TEST(NailTracker, ALostFingersNailFadesNoLongerThanItWasDrawn) {
+  // A tip drawn in a frame or two was as likely no finger at all: its nail goes as quickly.
+  struct Case {
+    int seen;   // frames in a row the finger was found before it was lost
+    int fades;  // frames its nail is then drawn fading
+  } cases[] = {{1, 0},
+               {2, 1},
+               {3, 2},
+               {VZNailTracker::kFadeFrames + 1, VZNailTracker::kFadeFrames},
+               {VZNailTracker::kFadeFrames + 20, VZNailTracker::kFadeFrames}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen);
+    VZNailTracker tracker;
+    for (int frame = 0; frame < c.seen; ++frame) step(tracker, {A, C});
+    int fading = 0;
+    for (int frame = 0; frame < VZNailTracker::kFadeFrames + 2; ++frame) {
+      const auto nails = step(tracker, {A});
+      for (const auto& n : nails) {
+        if (n.source < 0) {
+          ++fading;
+          EXPECT_EQ(n.point, C);
+        }
+      }
+    }
+    EXPECT_EQ(fading, c.fades);
+  }
+}
+
 TEST(NailTracker, AFingerFoundAgainOrJumpingToAnotherPlaceStartsAfresh) {
   struct Case {
     const char* name;
@@ -118,7 +147,6 @@ TEST(NailTracker, AFingerFoundAgainOrJumpingToAnotherPlaceStartsAfresh) {
       if (s.source[k] == 1) slot = k;
     ASSERT_GE(slot, 0);
     EXPECT_TRUE(s.restart[slot]);
-    EXPECT_EQ(slot == first[1].slot, c.sameTrack);
     bool drawn = false;
     for (const auto& n : nails)
       if (n.source == 1) {
@@ -127,6 +155,14 @@ TEST(NailTracker, AFingerFoundAgainOrJumpingToAnotherPlaceStartsAfresh) {
         EXPECT_EQ(n.id, first[1].id);
       }
     EXPECT_EQ(drawn, c.drawnAgain);
+    // Seen once more, it is drawn either way: on its old track or on a new one.
+    bool next = false;
+    for (const auto& n : step(tracker, c.again))
+      if (n.source == 1) {
+        next = true;
+        EXPECT_EQ(n.id == first[1].id, c.sameTrack);
+      }
+    EXPECT_TRUE(next);
   }
 }
 
