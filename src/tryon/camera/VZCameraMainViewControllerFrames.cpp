@@ -108,6 +108,12 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
           std::lock_guard<std::mutex> lock(frameMutex_);
           lastNails_ = std::move(byTip);
         }
+        // A tip that is no fingertip gets no design at all, not even one at the fixed nail size.
+        for (size_t k = 0; k < nails.size(); ++k) {
+          if (!nails[k].refused) continue;
+          if (step.opacities.size() <= k) step.opacities.resize(k + 1, 1.0f);
+          step.opacities[k] = 0;
+        }
         // Each drawing block carries its own frame's lists; a nail whose finger is lost fades.
         kit::RunLoop::main().post([glDraw, points = std::move(step.points), angles = std::move(step.angles),
                                    pictures = std::move(pictures), opacities = std::move(step.opacities)] {

@@ -54,6 +54,9 @@ constexpr uint64_t kPlateSeed = 0x9E3779B97F4A7C15ull;
 // How often the predicted nail is taken to be right, pixel by pixel, when the plate is told from the
 // skin by colour alone.
 constexpr double kPlatePrior = 0.8;
+// Two colours closer than this (CIE76 Lab distance) are taken for one: about the least difference
+// a person tells apart at a glance.
+constexpr double kSameColour = 10;
 
 // The detector's hand mask stretched over the frame, read with bilinear weights.
 class HandSampler {
@@ -188,6 +191,40 @@ FingerEnd measureFinger(const HandSampler& hand, const cv::Mat& frame, double sp
   f.axis = axis;
   f.ok = f.width >= 3;
   return f;
+}
+
+// A nail lies at the end of a finger, and a finger ends in the open: ahead of its end, along its
+// line, lies neither the hand's outline nor the finger's own colour (within kSameColour of the
+// finger's just behind its end), on most of the points looked at (a fifth to a half of the finger's
+// width ahead, across its middle half). An end with the hand ahead of it is a gap between fingers
+// held together, a fold, or where the skin mask stops short on a finger, not a fingertip.
+bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d end, cv::Point2d axis, double width) {
+  const cv::Point2d across(axis.y, -axis.x);
+  std::vector<cv::Point2d> ahead, behind;
+  for (double side : {-0.25, 0.0, 0.25}) {
+    for (double t : {0.2, 0.35, 0.5}) ahead.push_back(end - axis * (t * width) + across * (side * width));
+    for (double t : {0.15, 0.25, 0.35}) behind.push_back(end + axis * (t * width) + across * (side * width));
+  }
+  // Each point's colour (Lab), averaged over a few pixels round it; false off the frame.
+  const int r = std::max(1, cvRound(0.04 * width));
+  auto colour = [&](cv::Point2d p, cv::Vec3f& lab) {
+    const cv::Rect box = cv::Rect(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
+    if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
+    const cv::Scalar m = cv::mean(frame(box));
+    cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
+    cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
+    lab = out.at<cv::Vec3f>(0, 0);
+    return true;
+  };
+  cv::Vec3f finger(0, 0, 0), c;
+  int n = 0;
+  for (const auto& p : behind)
+    if (colour(p, c)) finger += c, ++n;
+  if (n > 0) finger /= float(n);
+  int onHand = 0;
+  for (const auto& p : ahead)
+    if (hand.inside(p) || (n > 0 && colour(p, c) && cv::norm(c - finger) < kSameColour)) ++onHand;
+  return 2 * onHand < int(ahead.size());
 }
 
 // The nail's length as the photograph shows it, in pixels, or 0: the distance between its free
@@ -618,6 +655,11 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
     handWidth = widths[widths.size() / 2];
   }
+  // The fingers of one hand differ in width by less than half: a finger measured narrower than half
+  // the hand's middle width was measured across a gap in the hand's outline, or from a corner of
+  // its end, and is sized as one that could not be measured.
+  for (auto& m : measured)
+    if (m.ok && m.width < kNarrowestFinger * handWidth) m.ok = false;
   t.drawMs += ms(t00, Clock::now());
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();
@@ -654,6 +696,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     FingerEnd f = measured[i];
     if (!design || f.axis == cv::Point2d(0, 0)) continue;
     if (!f.ok) f.width = handWidth;
+    if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width)) {
+      nails[i].refused = true;
+      continue;
+    }
     // A steady finger keeps the nail and plate of the frame before.
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
     const bool steady = kept && cv::norm(tip - kept->tip) <= kSteadyShift * kept->fingerWidth &&

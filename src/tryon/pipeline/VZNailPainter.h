@@ -30,6 +30,9 @@ class VZNailPainter {
   // Where a nail was painted.
   struct Nail {
     bool painted = false;
+    // The tip is no fingertip (the hand lies ahead of its end): no design belongs there, not even
+    // one drawn at the camera's fixed size.
+    bool refused = false;
     kit::Point end;     // the finger's end on its centre line: the nail's free edge
     kit::Point centre;  // the centre of the paint laid down
     double angle = 0;   // degrees from the frame's downward axis towards its rightward axis, tip to base
@@ -50,6 +53,8 @@ class VZNailPainter {
   // A finger's width when no finger of the hand could be measured, over the frame's long side: the
   // camera's nail (22 of the view's 500 points, painted over 0.78 of it) as a plate of such a finger.
   static constexpr double kFallbackFingerWidth = 22.0 / 500 * 0.78 / kPlateWidthShare;
+  // The narrowest finger of a hand, over the hand's middle finger width.
+  static constexpr double kNarrowestFinger = 0.5;
   // The design's length over its width is kept within these.
   static constexpr double kMinAspect = 0.8, kMaxAspect = 1.8;
 

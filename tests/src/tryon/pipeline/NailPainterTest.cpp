@@ -7,6 +7,7 @@
 #include <cmath>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
 
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -155,6 +156,86 @@ TEST(NailPainter, FingersHeldTogetherAreEachSizedAsOneFinger) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(nails[i].painted);
     EXPECT_LT(nails[i].width, 1.25 * 0.7 * widest) << "a nail as wide as one finger of the hand at most";
+  }
+}
+
+TEST(NailPainter, AFingerMeasuredAcrossAGapInItsOutlineIsSizedAsTheHandsOtherFingers) {
+  // The middle finger's tip is given at a corner of its end, and its outline has a slit along the
+  // finger beside it (as a nail the skin mask leaves out, or a fold, gives): measured from there,
+  // the finger would be a quarter of its width.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+  const auto band = [&](double from, double to) {
+    const cv::Point2d a = m.tip - along * m.width, b = m.tip + along * (2 * m.width);
+    const std::vector<cv::Point> corners{a + across * (from * m.width), b + across * (from * m.width),
+                                         b + across * (to * m.width), a + across * (to * m.width)};
+    return corners;
+  };
+  cv::fillConvexPoly(hand.mask, band(-0.25, -0.15), cv::Scalar(0));
+  std::vector<VZNailPainter::Finger> fingers;
+  for (const auto& f : hand.fingers) fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}});
+  const cv::Point2d corner = m.tip + along * (0.2 * m.width) - across * (0.3 * m.width);
+  fingers[2] = {{corner.x, corner.y}, {m.base.x - across.x * 0.3 * m.width, m.base.y - across.y * 0.3 * m.width}};
+  cv::Mat frame = hand.frame.clone();
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, hand.mask, fingers);
+  ASSERT_EQ(nails.size(), hand.fingers.size());
+  ASSERT_TRUE(nails[2].painted);
+  EXPECT_GT(nails[2].width, 0.5 * VZNailPainter::kPlateWidthShare * m.width);
+  EXPECT_LT(nails[2].width, 1.5 * VZNailPainter::kPlateWidthShare * m.width);
+}
+
+TEST(NailPainter, OnlyATipAtAFingersEndInTheOpenGetsADesign) {
+  // A nail lies at the end of a finger: a "tip" with the hand ahead of it, in its outline or in
+  // the photograph's colours, is no fingertip.
+  struct Case {
+    const char* name;
+    bool painted;
+  } cases[] = {{"the finger's own end", true},
+               {"on the back of the hand", false},
+               {"where the skin mask stops short on the finger", false},
+               {"at a gap in the outline between two parts of the hand", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = 0.15;
+    auto hand = lqtest::SyntheticHand::generate(p);
+    const auto& m = hand.fingers[2];
+    const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+    VZNailPainter::Finger finger{{m.tip.x, m.tip.y}, {m.base.x, m.base.y}};
+    const std::string name = c.name;
+    const cv::Point2d cut = m.tip + along * (1.2 * m.width);
+    const auto clearAhead = [&](cv::Point2d from, double length) {
+      const cv::Point2d far = from - along * length;
+      const std::vector<cv::Point> ahead{from + across * m.width, from - across * m.width, far - across * m.width,
+                                         far + across * m.width};
+      cv::fillConvexPoly(hand.mask, ahead, cv::Scalar(0));
+    };
+    if (name == "on the back of the hand") {
+      finger = {{hand.palmCenter.x, hand.palmCenter.y},
+                {hand.palmCenter.x + along.x * m.length, hand.palmCenter.y + along.y * m.length}};
+    } else if (name == "where the skin mask stops short on the finger") {
+      clearAhead(cut, 2 * m.width);
+      finger.tip = {cut.x, cut.y};
+    } else if (name == "at a gap in the outline between two parts of the hand") {
+      clearAhead(cut, 0.1 * m.width);  // a slit across the finger, in the mask and the picture
+      const cv::Point2d far = cut - along * (0.1 * m.width);
+      const std::vector<cv::Point> slit{cut + across * m.width, cut - across * m.width, far - across * m.width,
+                                        far + across * m.width};
+      cv::fillConvexPoly(hand.frame, slit,
+                         cv::Scalar(hand.backgroundBgr[0], hand.backgroundBgr[1], hand.backgroundBgr[2], 255));
+      finger.tip = {cut.x, cut.y};
+    }
+    cv::Mat frame = hand.frame.clone();
+    const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, hand.mask, {finger});
+    ASSERT_EQ(nails.size(), 1u);
+    EXPECT_EQ(nails[0].painted, c.painted);
+    EXPECT_EQ(nails[0].refused, !c.painted) << "the camera draws no design there at its fixed size either";
+    if (!c.painted) {
+      EXPECT_EQ(cv::norm(frame, hand.frame, cv::NORM_INF), 0);
+    }
   }
 }
 
