@@ -35,7 +35,8 @@ class FacebookDesk : public lqtest::WindowTest {
   std::string logIn(const std::string& button) {
     std::optional<std::string> got;
     kit::make<FBSDKLoginManager>()->logInWithReadPermissions(
-        {"user_about_me"}, [&](std::shared_ptr<FBSDKLoginManagerLoginResult> result, const std::optional<kit::Error>& e) {
+        {"user_about_me"},
+        [&](std::shared_ptr<FBSDKLoginManagerLoginResult> result, const std::optional<kit::Error>& e) {
           if (e || !result) {
             got = "error";
           } else if (result->isCancelled) {

@@ -8,7 +8,7 @@
 
 #include "DevServiceFixture.h"
 #include "kit/stores/Settings.h"
-#include "service/VZWXLoginService.h"
+#include "service/users/VZWXLoginService.h"
 
 namespace {
 
