@@ -1,6 +1,9 @@
 // Elements whose inherited style properties are looked up once while the page is styled.
 #include "kit/web/PageElements.h"
 
+// litehtml's element headers are not complete alone: its main header comes first.
+#include <litehtml/litehtml.h>
+
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
 #include <litehtml/el_body.h>
@@ -14,7 +17,6 @@
 #include <litehtml/el_td.h>
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
-#include <litehtml/litehtml.h>
 #include <strings.h>
 
 #include <atomic>
