@@ -80,3 +80,19 @@ void DrawPhotoNearItsSize(benchmark::State& state) {
 BENCHMARK(DrawPhotoNearItsSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A camera frame of 1920 × 1080 pixels as the sensor gives it (turned: shown a quarter turn
+// clockwise), a new picture each time, drawn at scale 2 into the try-on screen's preview (375 ×
+// 623 points, the aspect kept): the camera picture a live screen draws for every frame. Arg 1: the
+// same frame upright (1080 × 1920).
+void DrawCameraFrame(benchmark::State& state) {
+  const bool turned = state.range(0) == 0;
+  const cv::Mat frame = turned ? noisePhoto(1920, 1080) : noisePhoto(1080, 1920);
+  kit::GraphicsContext g({375, 667}, true, 2);
+  const double h = 623, w = h * 1080 / 1920;
+  for (auto _ : state) {
+    auto picture = kit::imageFromMat(frame, 1, turned ? kit::ImageOrientation::Right : kit::ImageOrientation::Up);
+    g.drawImage(*picture, {(375 - w) / 2, 44, w, h});
+  }
+}
+BENCHMARK(DrawCameraFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

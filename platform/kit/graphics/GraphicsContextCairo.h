@@ -54,8 +54,10 @@ struct GraphicsContext::Impl {
   void fillRectWithSurface(cairo_surface_t* surface, const cairo_matrix_t& toUser, cairo_filter_t filter,
                            cairo_extend_t extend, const Rect& rect);
   // Draws a picture scaled into the rectangle through a copy kept at the canvas's pixels (main
-  // thread, normal blending, no rotation); false when it does not, and nothing is drawn.
-  bool drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter, const Rect& rect);
+  // thread, normal blending, no rotation); false when it does not, and nothing is drawn. With
+  // `scaledHereOnly`, only where the copy is scaled by our own filters rather than cairo's.
+  bool drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter, const Rect& rect,
+                         bool scaledHereOnly = false);
 };
 
 // A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller

@@ -336,25 +336,30 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(surface);
     return;
   }
-  // A turned picture (a camera frame as the sensor gives it) is turned upright first: scaled
-  // straight, it takes the fast path, where sampling it turned costs many times more.
-  if (image.imageOrientation() != ImageOrientation::Up && isMainThread() && impl_->state().blend == BlendMode::Normal) {
-    cairo_matrix_t ctm;
-    cairo_get_matrix(impl_->cr, &ctm);
-    if (ctm.xy == 0 && ctm.yx == 0) {
-      if (auto up = imageFromMat(uprightBGRA(image), image.scale()); up && !up->isEmpty()) return drawImage(*up, rect);
-    }
-  }
   Size size = image.size();
   cairo_matrix_t m = orientationMatrix(image), place, toUser;
   cairo_matrix_init(&place, rect.width() / size.width, 0, 0, rect.height() / size.height, rect.x(), rect.y());
   cairo_matrix_multiply(&toUser, &m, &place);
+  // A turned picture (a camera frame as the sensor gives it): turned a quarter and scaled down, it
+  // is scaled from its own pixels read turned; otherwise it is turned upright first. Scaled
+  // straight, it takes the fast path, where cairo sampling it turned costs many times more.
+  const ImageOrientation o = image.imageOrientation();
+  if (o != ImageOrientation::Up && isMainThread() && impl_->state().blend == BlendMode::Normal) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(impl_->cr, &ctm);
+    if (ctm.xy == 0 && ctm.yx == 0) {
+      if ((o == ImageOrientation::Left || o == ImageOrientation::Right) &&
+          impl_->drawScaledPicture(image, toUser, filter, rect, true))
+        return;
+      if (auto up = imageFromMat(uprightBGRA(image), image.scale()); up && !up->isEmpty()) return drawImage(*up, rect);
+    }
+  }
   if (impl_->drawScaledPicture(image, toUser, filter, rect)) return;
   impl_->fillRectWithSurface(premultiplied(image), toUser, filter, CAIRO_EXTEND_PAD, rect);
 }
 
 bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter,
-                                              const Rect& rect) {
+                                              const Rect& rect, bool scaledHereOnly) {
   if (!isMainThread() || state().blend != BlendMode::Normal) return false;
   cairo_matrix_t ctm, toDevice;
   cairo_get_matrix(cr, &ctm);
@@ -393,6 +398,12 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
     // The copy's inner pixels lie wholly within the picture's rectangle: where they can be scaled
     // here, cairo draws only the ring of pixels round them, which the rectangle may cover in part.
     const bool ring = w > 2 && h > 2 && drawScaled(pixels, toUser, shifted, filter, drawn);
+    if (!ring && scaledHereOnly) {
+      cairo_pattern_destroy(pat);
+      cairo_surface_destroy(pixels);
+      cairo_surface_destroy(drawn);
+      return false;
+    }
     auto* data = cairo_image_surface_get_data(drawn);
     const int stride = cairo_image_surface_get_stride(drawn);
     for (int y = 0; y < h; ++y) {

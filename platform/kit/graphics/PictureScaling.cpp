@@ -107,18 +107,50 @@ struct Planes {
 }  // namespace
 
 bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out) {
-  if (toPicture.xy != 0 || toPicture.yx != 0 || toPicture.xx == 0 || toPicture.yy == 0) return false;
-  if (bilinearAlong(toPicture.xx, toPicture.x0) && bilinearAlong(toPicture.yy, toPicture.y0)) return false;
+  // A picture turned a quarter is read as the upright picture its turn shows, through the mapping to
+  // that one: turn 1, the upright pixel (r, c) is the stored (rows - 1 - c, r) (the canvas's x runs
+  // against the stored rows); turn -1, it is the stored (c, cols - 1 - r).
+  int turn = 0;
+  if (toPicture.xx == 0 && toPicture.yy == 0 && toPicture.xy != 0 && toPicture.yx != 0) {
+#if defined(__SSE2__)
+    turn = toPicture.yx < 0 ? 1 : -1;
+#else
+    return false;
+#endif
+  } else if (toPicture.xy != 0 || toPicture.yx != 0 || toPicture.xx == 0 || toPicture.yy == 0) {
+    return false;
+  }
   const Planes planes(pixels, out);
   if (!planes) return false;
-  const auto [src, dst, sw, sh, w, h, srcStride, dstStride] = planes;
+  const auto [src, dst, storedW, storedH, w, h, srcStride, dstStride] = planes;
+  cairo_matrix_t m = toPicture;
+  if (turn == 1) {
+    m = {-toPicture.yx, 0, 0, toPicture.xy, storedH - toPicture.y0, toPicture.x0};
+  } else if (turn == -1) {
+    m = {toPicture.yx, 0, 0, -toPicture.xy, toPicture.y0, storedW - toPicture.x0};
+  }
+  if (bilinearAlong(m.xx, m.x0) && bilinearAlong(m.yy, m.y0)) return false;
+  const int sw = turn ? storedH : storedW, sh = turn ? storedW : storedH;  // the upright picture's size
 
-  const Axis across(toPicture.xx, toPicture.x0, w), down(toPicture.yy, toPicture.y0, h);
-  // The picture's columns each canvas pixel reads, its edges repeated beyond it.
-  std::vector<int> columns(size_t(w) * across.taps);
+  const Axis across(m.xx, m.x0, w), down(m.yy, m.y0, h);
+  // The picture's columns each canvas pixel reads, its edges repeated beyond it: where their pixels
+  // start in a row (a turned picture's: the stored row that holds its column).
+  std::vector<size_t> columns(size_t(w) * across.taps);
+  // A turned picture's upright rows are also read sixteen at a time from a band: for each upright
+  // column, its pixels of those rows side by side (one stored row's 64 bytes), so that each stored
+  // row is read once for every sixteen rows rather than in pieces; `bandColumns` is where each
+  // column starts there.
+  constexpr int kBand = 16;
+  std::vector<size_t> bandColumns(turn ? columns.size() : 0);
+  int usedLo = sw, usedHi = -1;
   for (int x = 0; x < w; ++x)
-    for (int t = 0; t < across.taps; ++t)
-      columns[size_t(x) * across.taps + t] = std::clamp(across.first[size_t(x)] + t, 0, sw - 1) * 4;
+    for (int t = 0; t < across.taps; ++t) {
+      const int c = std::clamp(across.first[size_t(x)] + t, 0, sw - 1);
+      const size_t i = size_t(x) * across.taps + t;
+      columns[i] = turn == 0 ? size_t(c) * 4 : size_t(turn == 1 ? storedH - 1 - c : c) * size_t(srcStride);
+      if (turn) bandColumns[i] = size_t(c) * kBand * 4;
+      usedLo = std::min(usedLo, c), usedHi = std::max(usedHi, c);
+    }
 
 #if defined(__SSE2__)
   // The weights across as floats, each four times (one for each channel).
@@ -128,26 +160,94 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
 
   // Rows of the picture filtered across, kept while the rows below them read them: each holds, for
   // every canvas column, the four channels' sums of pixels times 16.16 weights (exact in a float).
-  const int ring = down.taps;
+  // A turned picture's rows are filtered four at a time, from the four pixels side by side in the
+  // stored rows, and kept with room for them.
+  const int ring = down.taps + (turn ? 8 : 0);
   std::vector<float> filtered(size_t(ring) * w * 4);
   std::vector<int> held(size_t(ring), -1);
+  // The upright pixel of a turned picture at a row and a column's start.
+  auto turnedPixel = [&](int row, size_t column) {
+    return src + column + size_t(turn == 1 ? row : storedW - 1 - row) * 4;
+  };
+#if defined(__SSE2__)
+  std::vector<uint8_t> band(turn ? size_t(sw) * kBand * 4 : 0);
+  int bandStart = -1;
+  auto fillBand = [&](int b0) {
+    for (int c = usedLo; c <= usedHi; ++c) {
+      uint8_t* to = &band[size_t(c) * kBand * 4];
+      if (turn == 1) {
+        const uint8_t* from = src + size_t(storedH - 1 - c) * srcStride + size_t(b0) * 4;
+        std::memcpy(to, from, kBand * 4);
+        _mm_prefetch(reinterpret_cast<const char*>(from + kBand * 4), _MM_HINT_T1);  // the next band's
+      } else {
+        // Upright row b0 + k is the stored column cols - 1 - b0 - k: the sixteen in reverse.
+        const uint8_t* from = src + size_t(c) * srcStride + size_t(storedW - kBand - b0) * 4;
+        _mm_prefetch(reinterpret_cast<const char*>(from - kBand * 4), _MM_HINT_T1);
+        for (int q = 0; q < 4; ++q) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (3 - q) * 16));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + q * 16), _mm_shuffle_epi32(v, 0x1B));
+        }
+      }
+    }
+    bandStart = b0;
+  };
+#endif
   auto rowAcross = [&](int row) -> const float* {
     float* out = &filtered[size_t(row % ring) * w * 4];
     if (held[size_t(row % ring)] == row) return out;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (turn != 0 && row - row % 4 + 4 <= sh) {
+      // Four rows at once: rows r0 … r0 + 3 are four pixels side by side in the band, or in each
+      // stored row (in reverse order for turn -1). The sums are each row's own, in the same order.
+      const int r0 = row - row % 4, b0 = r0 - r0 % kBand;
+      const bool banded = b0 + kBand <= sh;
+      if (banded && bandStart != b0) fillBand(b0);
+      float* outs[4];
+      for (int k = 0; k < 4; ++k) {
+        const int slot = (r0 + k) % ring;
+        held[size_t(slot)] = r0 + k;
+        outs[k] = &filtered[size_t(slot) * w * 4];
+      }
+      if (turn == -1 && !banded) std::swap(outs[0], outs[3]), std::swap(outs[1], outs[2]);
+      const uint8_t* base = banded ? band.data() + size_t(r0 - b0) * 4 : src;
+      const size_t at = banded ? 0 : size_t(turn == 1 ? r0 : storedW - 4 - r0) * 4;
+      const std::vector<size_t>& starts = banded ? bandColumns : columns;
+      for (int x = 0; x < w; ++x) {
+        const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
+        const size_t* col = &starts[size_t(x) * across.taps];
+        __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+        for (int t = 0; t < across.taps; ++t) {
+          const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + col[t] + at));
+          const __m128i lo = _mm_unpacklo_epi8(four, zero), hi = _mm_unpackhi_epi8(four, zero);
+          const __m128 f = _mm_loadu_ps(wt + t * 4);
+          a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), f));
+          a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), f));
+          a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), f));
+          a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), f));
+        }
+        _mm_storeu_ps(outs[0] + size_t(x) * 4, a0);
+        _mm_storeu_ps(outs[1] + size_t(x) * 4, a1);
+        _mm_storeu_ps(outs[2] + size_t(x) * 4, a2);
+        _mm_storeu_ps(outs[3] + size_t(x) * 4, a3);
+      }
+      return out;
+    }
+#endif
     held[size_t(row % ring)] = row;
-    const uint8_t* line = src + size_t(row) * srcStride;
+    const uint8_t* line = turn ? nullptr : src + size_t(row) * srcStride;
+    auto pixelAt = [&](size_t column) { return turn ? turnedPixel(row, column) : line + column; };
     int x = 0;
 #if defined(__SSE2__)
     // A pixel's four channels at a time, in floats: every product and partial sum is a whole
     // number below 2^24 (255 times weights summing to 16.16's one), so the sums are the integers'.
-    const __m128i zero = _mm_setzero_si128();
     for (; x < w; ++x) {
       const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
-      const int* col = &columns[size_t(x) * across.taps];
+      const size_t* col = &columns[size_t(x) * across.taps];
       __m128 acc = _mm_setzero_ps();
       for (int t = 0; t < across.taps; ++t) {
         int32_t px;
-        std::memcpy(&px, line + col[t], 4);
+        std::memcpy(&px, pixelAt(col[t]), 4);
         const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(px), zero), zero);
         acc = _mm_add_ps(acc, _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_loadu_ps(wt + t * 4)));
       }
@@ -156,10 +256,10 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
 #endif
     for (; x < w; ++x) {
       const int32_t* wt = across.weightsAt(x);
-      const int* col = &columns[size_t(x) * across.taps];
+      const size_t* col = &columns[size_t(x) * across.taps];
       int32_t acc[4] = {0, 0, 0, 0};
       for (int t = 0; t < across.taps; ++t) {
-        const uint8_t* p = line + col[t];
+        const uint8_t* p = pixelAt(col[t]);
         const int32_t f = wt[t];
         for (int c = 0; c < 4; ++c) acc[c] += int32_t(p[c]) * f;
       }

@@ -11,8 +11,10 @@ namespace kit {
 // extend beyond it), with the box filter cairo's GOOD filter uses where it scales a picture down
 // to three quarters or less along an axis: what filling `out` through a pattern of the picture
 // with that filter and EXTEND_PAD gives, to within a unit of each channel, in a fraction of the
-// time. False, with nothing written, where cairo would not use that filter (the picture scaled
-// by more than three quarters both ways, or turned) or a surface is not ARGB32.
+// time. A picture turned a quarter (the canvas's x following the picture's y) is read turned, as
+// the upright picture it shows. False, with nothing written, where cairo would not use that filter
+// (the picture scaled by more than three quarters both ways), where it is turned otherwise, or
+// where a surface is not ARGB32.
 bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out);
 
 // Samples `pixels` (premultiplied ARGB32) at each pixel of `out` (ARGB32) with the bilinear filter,

@@ -175,12 +175,77 @@ TEST(PictureScaling, BilinearScalingTakesCairosPixels) {
   cairo_surface_destroy(picture);
 }
 
+// A surface's pixels as a matrix (shared).
+cv::Mat pixelsOf(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  return cv::Mat(cairo_image_surface_get_height(s), cairo_image_surface_get_width(s), CV_8UC4,
+                 cairo_image_surface_get_data(s), size_t(cairo_image_surface_get_stride(s)));
+}
+
+// A picture turned a quarter and scaled down is read turned: the same pixels as its upright picture
+// scaled with the mapping to that one, both ways round and at whole or fractional offsets, and
+// within two units of cairo's drawing of the turned pattern (which rounds its own way).
+TEST(PictureScaling, PicturesTurnedAQuarterAreScaledAsTheirUprightPictures) {
+  cairo_surface_t* stored = detailedSurface(97, 62);
+  const int W = 97, H = 62;
+  struct Case {
+    cairo_matrix_t upright;  // the canvas's pixels to the upright picture's
+    int w, h;
+  };
+  const Case cases[] = {{{1.5, 0, 0, 1.5, 0.25, -0.5}, 41, 65},
+                        {{1.44, 0, 0, 1.54, 0, 0}, 43, 63},
+                        {{2.7, 0, 0, 1.9, 1.3, 2.1}, 20, 40},
+                        {{1.0, 0, 0, 2.5, 0, 0.5}, 62, 30}};
+  for (bool clockwise : {true, false}) {
+    cv::Mat up;
+    kit::turnQuarter(pixelsOf(stored), up, clockwise);
+    cairo_surface_t* upright = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, up.cols, up.rows);
+    up.copyTo(pixelsOf(upright));
+    cairo_surface_mark_dirty(upright);
+    for (const auto& c : cases) {
+      const cairo_matrix_t& u = c.upright;
+      // The same mapping to the stored pixels: clockwise the upright (x, y) is the stored
+      // (y, H - x); counter-clockwise it is the stored (W - y, x).
+      const cairo_matrix_t turned = clockwise ? cairo_matrix_t{0, -u.xx, u.yy, 0, u.y0, H - u.x0}
+                                              : cairo_matrix_t{0, u.xx, -u.yy, 0, W - u.y0, u.x0};
+      cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+      cairo_surface_t* straight = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+      cairo_surface_t* theirs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+      SCOPED_TRACE(testing::Message() << (clockwise ? "clockwise " : "counter-clockwise ") << u.xx << " x " << u.yy
+                                      << " from " << u.x0 << ", " << u.y0);
+      ASSERT_TRUE(kit::scalePictureDown(stored, turned, ours));
+      ASSERT_TRUE(kit::scalePictureDown(upright, u, straight));
+      EXPECT_EQ(differs(pixelsOf(ours), pixelsOf(straight)), 0);
+      cairo_t* cr = cairo_create(theirs);
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(stored);
+      cairo_pattern_set_matrix(pattern, &turned);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_pattern_destroy(pattern);
+      cairo_destroy(cr);
+      EXPECT_LE(differs(pixelsOf(ours), pixelsOf(theirs)), 2);
+      for (auto* s : {ours, straight, theirs}) cairo_surface_destroy(s);
+    }
+    cairo_surface_destroy(upright);
+  }
+  // Turned otherwise (a quarter and sheared, or by other than a quarter), it is left to cairo.
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+  EXPECT_FALSE(kit::scalePictureDown(stored, {0.2, -1.5, 1.5, 0, 0, 30}, out));
+  EXPECT_FALSE(kit::scalePictureDown(stored, {1.2, -1.2, 1.2, 1.2, 0, 30}, out));
+  cairo_surface_destroy(out);
+  cairo_surface_destroy(stored);
+}
+
 void drawsLikeDirectDrawing(bool opaque) {
   auto picture = kit::imageFromMat(detailed(60, 40, 0, opaque), 2);
   auto resizable = picture->resizableImageWithCapInsets({4, 4, 4, 4}, kit::ImageResizingMode::Stretch);
   auto turned = kit::Image::imageWithImage(*picture, 2, kit::ImageOrientation::Right);
   auto large = kit::imageFromMat(detailed(420, 260, 3, opaque), 1);
   auto tall = kit::imageFromMat(detailed(40, 300, 5, opaque), 1);
+  auto largeTurned = kit::Image::imageWithImage(*large, 1, kit::ImageOrientation::Right);
+  auto largeTurnedBack = kit::Image::imageWithImage(*large, 1, kit::ImageOrientation::Left);
   struct Case {
     const char* name;
     const kit::Image& picture;
@@ -199,6 +264,9 @@ void drawsLikeDirectDrawing(bool opaque) {
       {"at its own pixels half a pixel off", *picture, {5.25, 5, 30, 20}, 2, 1},
       {"half transparent", *picture, {10.25, 7.5, 21, 13}, 2, 0.5},
       {"turned", *turned, {6, 6, 20, 30}, 2, 1},
+      {"turned and scaled down", *largeTurned, {10.25, 3.5, 60, 95}, 1, 1},
+      {"turned the other way and scaled down within a pixel", *largeTurnedBack, {4.75, 2.25, 41, 70.5}, 2, 1},
+      {"turned and scaled down, half transparent", *largeTurned, {10.25, 3.5, 60, 95}, 1, 0.5},
       {"resizable", *resizable, {2.5, 3, 90, 20}, 2, 1},
   };
   for (const auto& c : cases) {
@@ -226,6 +294,8 @@ void drawsLikeDirectDrawing(bool opaque) {
   picture.reset();
   resizable.reset();
   turned.reset();
+  largeTurned.reset();
+  largeTurnedBack.reset();
   auto third = kit::imageFromMat(detailed(60, 40, 40, opaque), 2);
   EXPECT_LE(differs(drawn(*third, place, 2, 1), drawnOnAnotherThread(*third, place, 2, 1)), 2);
 }
