@@ -169,20 +169,28 @@ void GraphicsContext::Impl::drawShadow(const std::function<void(cairo_t*)>& pain
   cv::Mat argb(h, w, CV_8UC4, cairo_image_surface_get_data(layer), cairo_image_surface_get_stride(layer));
   cv::Mat alpha;
   cv::extractChannel(argb, alpha, 3);
-  double sigma = s.shadowBlur * scale / 2;
-  if (sigma > 0.1) cv::GaussianBlur(alpha, alpha, cv::Size(0, 0), sigma);
+  // Only the box round what was drawn is blurred and masked: beyond three blur radii of it the
+  // coverage is nothing, blurred or not, and so is what the blur reflects at the box's edges.
+  const double sigma = s.shadowBlur * scale / 2;
+  const int radius = sigma > 0.1 ? cvRound(sigma * 3 * 2 + 1) / 2 + 1 : 0;  // (OpenCV's kernel for bytes)
+  cv::Rect box = cv::boundingRect(alpha);
+  if (box.empty()) box = {0, 0, std::min(w, 1), std::min(h, 1)};
+  box = cv::Rect(box.x - 3 * radius, box.y - 3 * radius, box.width + 6 * radius, box.height + 6 * radius) &
+        cv::Rect(0, 0, w, h);
+  cv::Mat covered = alpha(box).clone();  // (a whole matrix: blurred as the whole canvas would be)
+  if (sigma > 0.1) cv::GaussianBlur(covered, covered, cv::Size(0, 0), sigma);
   // The shadow: its colour through the blurred coverage.
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height);
   cairo_surface_flush(mask);
-  cv::Mat a8(h, w, CV_8UC1, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask));
-  alpha.copyTo(a8);
+  cv::Mat a8(box.height, box.width, CV_8UC1, cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask));
+  covered.copyTo(a8);
   cairo_surface_mark_dirty(mask);
   double k = flipped ? -1 : 1;
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, toCairo(s.blend));
   setSourceColor(cr, s.shadowColor.withAlpha(s.shadowColor.alpha * s.alpha));
-  cairo_mask_surface(cr, mask, s.shadowOffset.width * scale, k * s.shadowOffset.height * scale);
+  cairo_mask_surface(cr, mask, box.x + s.shadowOffset.width * scale, box.y + k * s.shadowOffset.height * scale);
   cairo_restore(cr);
   cairo_surface_destroy(mask);
   cairo_surface_destroy(layer);

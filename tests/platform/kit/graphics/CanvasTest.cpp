@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 #include "GraphicsTestSupport.h"
 #include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/system/Device.h"
 
 namespace {
@@ -238,6 +240,34 @@ TEST(Canvas, GradientsAndShadows) {
   EXPECT_GT(at(*blurred, 8, 20)[3], 0);
   EXPECT_LT(at(*blurred, 8, 20)[3], 120);
   EXPECT_EQ(at(*blurred, 0, 0)[3], 0);
+}
+
+// A blurred shadow is the coverage blurred over the whole canvas, wherever the shape lies: in the
+// middle of a large canvas, and cut by its edge (the blur reflects there).
+TEST(Canvas, BlurredShadowsAreTheCoverageBlurredOverTheWholeCanvas) {
+  for (Rect shape : {Rect{60, 50, 14, 9}, Rect{-4, 30, 12, 20}, Rect{90, 2, 30, 6}}) {
+    GraphicsContext g({200, 120}, false, 2);
+    g.setShadow({70, 40}, 5, Color::blackColor());
+    g.setFillColor(kRed);
+    g.fillEllipse(shape);
+    cv::Mat drawn;
+    cv::extractChannel(kit::matOf(*g.makeImage()), drawn, 3);
+    GraphicsContext alone({200, 120}, false, 2);
+    alone.setFillColor(kRed);
+    alone.fillEllipse(shape);
+    cv::Mat coverage, expected(drawn.size(), CV_8UC1, cv::Scalar(0));
+    cv::extractChannel(kit::matOf(*alone.makeImage()), coverage, 3);
+    cv::GaussianBlur(coverage, coverage, cv::Size(0, 0), 5.0 * 2 / 2);
+    coverage(cv::Rect(0, 0, 400 - 140, 240 - 80)).copyTo(expected(cv::Rect(140, 80, 400 - 140, 240 - 80)));
+    // Away from the shape itself, the canvas holds the shadow alone.
+    cv::Mat away(drawn.size(), CV_8UC1, cv::Scalar(255));
+    cv::rectangle(away,
+                  cv::Rect(int(shape.x() * 2) - 2, int(shape.y() * 2) - 2, int(shape.width() * 2) + 4,
+                           int(shape.height() * 2) + 4),
+                  cv::Scalar(0), cv::FILLED);
+    EXPECT_EQ(cv::norm(drawn, expected, cv::NORM_INF, away), 0) << shape.x() << ", " << shape.y();
+    EXPECT_GT(cv::countNonZero(expected), 100);
+  }
 }
 
 // A picture in four coloured quadrants: red top left, green top right, blue bottom left, white
