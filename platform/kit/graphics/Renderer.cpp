@@ -214,25 +214,52 @@ BackgroundShows backgroundFilled(const Layer& layer, GraphicsContext& g) {
   return shows;
 }
 
-// The frame's pixels turned a quarter (clockwise or not), kept for the last frame turned: a frame
-// is drawn once for every box of the screen drawn again.
-const cv::Mat& turnedFrame(const cv::Mat& pixels, bool clockwise) {
+// The box round the pixels of a frame that are not transparent black (empty when there are none).
+cv::Rect inkOf(const cv::Mat& frame) {
+  int top = -1, bottom = -1, left = frame.cols, right = -1;
+  for (int y = 0; y < frame.rows; ++y) {
+    const auto* row = frame.ptr<uint32_t>(y);
+    uint32_t any = 0;
+    for (int x = 0; x < frame.cols; ++x) any |= row[x];
+    if (!any) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = 0, x1 = frame.cols - 1;
+    while (!row[x0]) ++x0;
+    while (!row[x1]) --x1;
+    left = std::min(left, x0), right = std::max(right, x1);
+  }
+  return top < 0 ? cv::Rect() : cv::Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// A GL frame as it is drawn: its pixels, turned a quarter where it lands turned (clockwise or
+// not), and the box round what it shows, kept for the last frame: a frame is drawn once for every
+// box of the screen drawn again.
+struct ShownFrame {
+  const cv::Mat* pixels = nullptr;
+  cv::Rect ink;
+};
+ShownFrame shownFrame(const cv::Mat& pixels, int turn) {  // turn: 0 none, 1 clockwise, -1 the other way
   thread_local struct {
     const uchar* data = nullptr;
-    int turn = -1;
+    int turn = -2;
     cv::Mat turned, held;
+    cv::Rect ink;
   } kept;
-  if (kept.data != pixels.data || kept.turn != int(clockwise) || kept.held.u != pixels.u) {
-    turnQuarter(pixels, kept.turned, clockwise);
-    kept.data = pixels.data, kept.turn = int(clockwise), kept.held = pixels;
+  if (kept.data != pixels.data || kept.turn != turn || kept.held.u != pixels.u) {
+    if (turn) turnQuarter(pixels, kept.turned, turn > 0);
+    kept.data = pixels.data, kept.turn = turn, kept.held = pixels;
+    kept.ink = inkOf(turn ? kept.turned : pixels);
   }
-  return kept.turned;
+  return {turn ? &kept.turned : &kept.held, kept.ink};
 }
 
 // A GL layer's last presented frame over its bounds. The framebuffer holds premultiplied colour,
 // as a GL layer is composited, so its pixels are cairo's own: they are read in place. A frame that
 // lands turned a quarter (a GL view turned to the portrait screen) is turned first and drawn
-// straight, which cairo does many times faster than sampling it turned.
+// straight, which cairo does many times faster than sampling it turned. Drawn over what is below,
+// only the whole device pixels round what the frame shows are drawn: beyond them its bilinear
+// samples are transparent black, which leaves the pixels as they are.
 void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   const auto* gl = dynamic_cast<const GLLayer*>(&layer);
   const ImagePtr frame = gl ? gl->lastFrame() : nullptr;
@@ -249,20 +276,42 @@ void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   // The frame's pixels to the device.
   cairo_matrix_t p;
   cairo_get_matrix(cr, &p);
-  const cv::Mat* shown = &pixels;
+  int turn = 0;
   if (std::abs(p.xx) < 1e-9 && std::abs(p.yy) < 1e-9 && p.xy * p.yx < 0) {
     // x on the device follows the frame's rows, y its columns: turned clockwise when the rows run
     // right to left.
-    shown = &turnedFrame(pixels, p.xy < 0);
+    turn = p.xy < 0 ? 1 : -1;
+  }
+  const ShownFrame shown = shownFrame(pixels, turn);
+  if (turn) {
     double x0 = 0, y0 = 0, x1 = pixels.cols, y1 = pixels.rows;
     cairo_matrix_transform_point(&p, &x0, &y0);
     cairo_matrix_transform_point(&p, &x1, &y1);
     cairo_identity_matrix(cr);
     cairo_translate(cr, std::min(x0, x1), std::min(y0, y1));
-    cairo_scale(cr, std::abs(x1 - x0) / shown->cols, std::abs(y1 - y0) / shown->rows);
+    cairo_scale(cr, std::abs(x1 - x0) / shown.pixels->cols, std::abs(y1 - y0) / shown.pixels->rows);
   }
+  const bool over = cairo_get_operator(cr) == CAIRO_OPERATOR_OVER;
+  if (over && shown.ink.empty()) {
+    cairo_restore(cr);
+    return;
+  }
+  if (over) {
+    // The box two frame pixels wider all round (bilinear samples reach one), on whole device pixels.
+    double x0 = shown.ink.x - 2, y0 = shown.ink.y - 2, x1 = shown.ink.br().x + 2, y1 = shown.ink.br().y + 2;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    const double l = std::floor(std::min(x0, x1)), t = std::floor(std::min(y0, y1));
+    cairo_rectangle(cr, l, t, std::ceil(std::max(x0, x1)) - l, std::ceil(std::max(y0, y1)) - t);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+  }
+  const cv::Mat& drawn = *shown.pixels;
   cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(shown->data, CAIRO_FORMAT_ARGB32, shown->cols, shown->rows, int(shown->step));
+      cairo_image_surface_create_for_data(drawn.data, CAIRO_FORMAT_ARGB32, drawn.cols, drawn.rows, int(drawn.step));
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);

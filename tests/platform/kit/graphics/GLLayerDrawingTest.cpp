@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <cairo.h>
+
 #include <opencv2/core.hpp>
 
 #include "GraphicsTestSupport.h"
@@ -101,6 +103,48 @@ TEST_F(GLLayerDrawingTest, EachNewFrameReachesTheKeptScreenWithoutAnythingElseCh
   EXPECT_TRUE(near(at(*kept, 100, 150), Color::rgb(0.5, 0.5, 1), 3));
   const cv::Mat whole = kit::matOf(*kit::Renderer::renderScreen(2)), drawn = kit::matOf(*kept);
   EXPECT_EQ(cv::norm(whole, drawn, cv::NORM_INF), 0) << "the kept frame equals a whole picture";
+}
+
+// A frame that shows little (painted nails over a cleared frame) scaled over a detailed screen:
+// the pixels of painting the whole frame with the bilinear filter, where it shows and where it
+// does not, with nothing shown at all as with a cleared frame.
+TEST_F(GLLayerDrawingTest, AFrameShowingLittleDrawsThePixelsOfTheWholeFrame) {
+  auto below = gfx::view({0, 0, 200, 100}, std::nullopt, holder.get());
+  cv::Mat detail(200, 400, CV_8UC4);
+  cv::randu(detail, cv::Scalar::all(0), cv::Scalar::all(256));
+  detail.reshape(1, int(detail.total())).col(3).setTo(255);
+  below->layer()->setContents(kit::imageFromMat(detail, 2));
+  holder->layer()->addSublayer(layer);  // above the detail
+  for (const cv::Rect& patch : {cv::Rect(40, 30, 9, 14), cv::Rect(0, 0, 3, 2), cv::Rect(297, 148, 3, 2), cv::Rect()}) {
+    cv::Mat m(150, 300, CV_8UC4, cv::Scalar::all(0));
+    m(patch).setTo(cv::Scalar(20, 60, 200, 220));
+    layer->setHidden(true);
+    cv::Mat expected = kit::matOf(*kit::Renderer::renderScreen(2)).clone();
+    layer->setHidden(false);
+    layer->deliverFrame(kit::imageFromMat(m));
+    // The whole frame painted over the layer's bounds (device pixels 100, 200 to 500, 400).
+    cairo_surface_t* screen = cairo_image_surface_create_for_data(expected.data, CAIRO_FORMAT_ARGB32, expected.cols,
+                                                                  expected.rows, int(expected.step));
+    cairo_surface_t* frame =
+        cairo_image_surface_create_for_data(m.data, CAIRO_FORMAT_ARGB32, m.cols, m.rows, int(m.step));
+    cairo_t* cr = cairo_create(screen);
+    cairo_rectangle(cr, 100, 200, 400, 200);
+    cairo_clip(cr);
+    cairo_translate(cr, 100, 200);
+    cairo_scale(cr, 400.0 / 300, 200.0 / 150);
+    cairo_set_source_surface(cr, frame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(frame);
+    cairo_surface_destroy(screen);
+    const cv::Rect bounds(100, 200, 400, 200);
+    kit::ScreenFrames frames;
+    EXPECT_EQ(cv::norm(kit::matOf(*kit::Renderer::renderScreen(2))(bounds), expected(bounds), cv::NORM_INF), 0)
+        << patch;
+    EXPECT_EQ(cv::norm(kit::matOf(*frames.draw(2))(bounds), expected(bounds), cv::NORM_INF), 0) << patch;
+  }
 }
 
 }  // namespace
