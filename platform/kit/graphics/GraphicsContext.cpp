@@ -153,11 +153,53 @@ void GraphicsContext::Impl::composite(const std::function<void(cairo_t*)>& paint
   cairo_restore(cr);
 }
 
+namespace {
+
+// A transparent layer of a canvas's size that a shadow's shape is drawn on, kept on its thread from
+// shadow to shadow (cleared again where it was drawn on): a fresh one of a screen's size costs the
+// first touch of its pages.
+struct ShadowLayer {
+  cairo_surface_t* surface = nullptr;
+  bool inUse = false;
+  ~ShadowLayer() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+// The box round the pixels of ARGB32 rows that are not transparent black (empty if none): round
+// all the coverage, and all that is to be cleared.
+cv::Rect coveredBox(const cv::Mat& argb) {
+  int top = -1, bottom = -1, left = argb.cols, right = -1;
+  for (int y = 0; y < argb.rows; ++y) {
+    const auto* row = argb.ptr<uint32_t>(y);
+    uint32_t any = 0;
+    for (int x = 0; x < argb.cols; ++x) any |= row[x];
+    if (!any) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = 0, x1 = argb.cols - 1;
+    while (!row[x0]) ++x0;
+    while (!row[x1]) --x1;
+    left = std::min(left, x0), right = std::max(right, x1);
+  }
+  return top < 0 ? cv::Rect() : cv::Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+}  // namespace
+
 void GraphicsContext::Impl::drawShadow(const std::function<void(cairo_t*)>& paint) {
   const State& s = state();
   int w = pixels.cols, h = pixels.rows;
   // What is drawn, alone on a layer of the canvas's size.
-  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  thread_local ShadowLayer kept;
+  const bool ownLayer = kept.inUse;
+  if (!ownLayer && (!kept.surface || cairo_image_surface_get_width(kept.surface) != w ||
+                    cairo_image_surface_get_height(kept.surface) != h)) {
+    if (kept.surface) cairo_surface_destroy(kept.surface);
+    kept.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  }
+  cairo_surface_t* layer = ownLayer ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h) : kept.surface;
+  kept.inUse = true;
   cairo_t* lc = cairo_create(layer);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
@@ -167,18 +209,25 @@ void GraphicsContext::Impl::drawShadow(const std::function<void(cairo_t*)>& pain
   cairo_destroy(lc);
   cairo_surface_flush(layer);
   cv::Mat argb(h, w, CV_8UC4, cairo_image_surface_get_data(layer), cairo_image_surface_get_stride(layer));
-  cv::Mat alpha;
-  cv::extractChannel(argb, alpha, 3);
   // Only the box round what was drawn is blurred and masked: beyond three blur radii of it the
   // coverage is nothing, blurred or not, and so is what the blur reflects at the box's edges.
   const double sigma = s.shadowBlur * scale / 2;
   const int radius = sigma > 0.1 ? cvRound(sigma * 3 * 2 + 1) / 2 + 1 : 0;  // (OpenCV's kernel for bytes)
-  cv::Rect box = cv::boundingRect(alpha);
-  if (box.empty()) box = {0, 0, std::min(w, 1), std::min(h, 1)};
+  const cv::Rect drawn = w > 0 && h > 0 ? coveredBox(argb) : cv::Rect();
+  cv::Rect box = drawn.empty() ? cv::Rect(0, 0, std::min(w, 1), std::min(h, 1)) : drawn;
   box = cv::Rect(box.x - 3 * radius, box.y - 3 * radius, box.width + 6 * radius, box.height + 6 * radius) &
         cv::Rect(0, 0, w, h);
-  cv::Mat covered = alpha(box).clone();  // (a whole matrix: blurred as the whole canvas would be)
-  if (sigma > 0.1) cv::GaussianBlur(covered, covered, cv::Size(0, 0), sigma);
+  cv::Mat covered;  // a whole matrix: blurred as the whole canvas would be
+  if (!box.empty()) cv::extractChannel(argb(box), covered, 3);
+  // Transparent black again, for the next shadow.
+  if (!drawn.empty()) argb(drawn).setTo(cv::Scalar::all(0));
+  cairo_surface_mark_dirty(layer);
+  if (ownLayer) {
+    cairo_surface_destroy(layer);
+  } else {
+    kept.inUse = false;
+  }
+  if (sigma > 0.1 && !covered.empty()) cv::GaussianBlur(covered, covered, cv::Size(0, 0), sigma);
   // The shadow: its colour through the blurred coverage.
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height);
   cairo_surface_flush(mask);
@@ -193,7 +242,6 @@ void GraphicsContext::Impl::drawShadow(const std::function<void(cairo_t*)>& pain
   cairo_mask_surface(cr, mask, box.x + s.shadowOffset.width * scale, box.y + k * s.shadowOffset.height * scale);
   cairo_restore(cr);
   cairo_surface_destroy(mask);
-  cairo_surface_destroy(layer);
 }
 
 GraphicsContext::GraphicsContext(Size size, bool opaque, double scale) : impl_(std::make_unique<Impl>()) {
