@@ -17,6 +17,7 @@ struct VZNailPainter::Memory::Kept {
   VZNailPainter::Nail nail;
   cv::Point2d tip, end, axis;  // the finger's tip as given, its end and line as measured
   double fingerWidth = 0;
+  bool measured = false;  // its width measured on the finger, not the hand's
   cv::Rect box;
   cv::Mat laid, clip;     // the design laid over the box, and the plate's soft coverage
   cv::Mat colour, alpha;  // the paint: lit colour (8-bit BGR) and coverage (float)
@@ -664,8 +665,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();
     const auto& design = designs_[i % designs_.size()];
-    const auto kept = keptFor(fingers[i].track);
     if (fingers[i].opacity < 1) {
+      const auto kept = keptFor(fingers[i].track);
       // A lost finger: its paint as it was, fainter.
       if (!kept || !(fingers[i].opacity > 0)) continue;
       const cv::Rect box = kept->box & all;
@@ -695,7 +696,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     }
     FingerEnd f = measured[i];
     if (!design || f.axis == cv::Point2d(0, 0)) continue;
-    if (!f.ok) f.width = handWidth;
+    const auto kept = keptFor(fingers[i].track);
+    // A finger that cannot be measured in this frame keeps the width it was measured at before;
+    // only one never measured takes the hand's.
+    if (!f.ok) f.width = kept && kept->measured ? kept->fingerWidth : handWidth;
     if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width)) {
       nails[i].refused = true;
       continue;
@@ -727,6 +731,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     keep->track = fingers[i].track;
     keep->tip = steady ? kept->tip : tip;
     keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
+    keep->measured = f.ok || (kept && kept->measured);
     cv::Rect box;  // frame pixels
     cv::Mat laid, clip, luma;
     auto t1 = Clock::now(), t2 = t1;

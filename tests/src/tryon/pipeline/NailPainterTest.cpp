@@ -362,6 +362,46 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(painted[ch], (lit[ch] + under[ch]) / 2.0, 12) << ch;
 }
 
+TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMeasuredAt) {
+  // The middle finger measured in one frame; in the next the hand's skin runs on far to both its
+  // sides up to its end (its sides cannot be found) and it has moved a little, so its nail is laid
+  // again: it keeps its own width, where a finger never measured takes the hand's middle width.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < hand.fingers.size(); ++i) {
+    const auto& f = hand.fingers[i];
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, int(i) + 1});
+  }
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  VZNailPainter::Memory memory;
+  cv::Mat first = hand.frame.clone();
+  const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
+
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+  const double side = 0.15 * std::max(hand.frame.cols, hand.frame.rows);
+  const cv::Point2d near = m.tip + along * (0.5 * m.width), far = m.base;
+  const std::vector<cv::Point> band{near + across * side, near - across * side, far - across * side,
+                                    far + across * side};
+  cv::Mat wide = hand.mask.clone(), second = hand.frame.clone();
+  cv::fillConvexPoly(wide, band, cv::Scalar(255));
+  const cv::Vec3b skin = hand.skinBgr;
+  cv::fillConvexPoly(second, band, cv::Scalar(skin[0], skin[1], skin[2], 255));
+  auto moved = fingers;
+  const cv::Point2d tip = m.tip + along * (0.2 * m.width);
+  moved[2].tip = {tip.x, tip.y};
+  VZNailPainter::Memory none;
+  cv::Mat fresh = second.clone();
+  const auto unknown = painter.paint(fresh, wide, moved, nullptr, &none);
+  const auto after = painter.paint(second, wide, moved, nullptr, &memory);
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_TRUE(before[2].painted && after[2].painted && unknown[2].painted);
+  EXPECT_DOUBLE_EQ(after[2].width, before[2].width);
+  EXPECT_NE(unknown[2].width, before[2].width) << "a finger never measured takes the hand's width";
+}
+
 TEST(NailPainter, TheDesignsLuminanceFollowsTheNailsUnderIt) {
   // Half of every plate (one side of its finger's line) is darkened: the paint over it darkens too.
   lqtest::SyntheticHand::Params p;
