@@ -70,12 +70,14 @@ bool goBack() {
       return true;
     }
   }
+  // The edge swipe, as the phone's system gesture: it goes first, before the screen's own scroll
+  // views and pagers could take the drag (a screen under a hidden bar is mostly one), so one back
+  // pops the screen wherever the screen allows the swipe.
   const auto& pop = nav->interactivePopGestureRecognizer();
   if (nav->viewControllers().size() < 2 || !pop || !pop->isEnabled() || !isShown(nav->view())) return false;
-  auto window = nav->view()->window();
-  kit::Rect r = nav->view()->convertRect(nav->view()->bounds(), nullptr);
-  double y = r.y() + r.height() / 2;
-  kit::input::drag({r.x() + 2, y}, {r.x() + r.width() * 0.8, y}, 10, 0.3, window);
+  if (nav->isInTransition()) return true;
+  if (auto d = pop->delegate(); d && !d->gestureRecognizerShouldBegin(*pop)) return true;
+  nav->popViewControllerAnimated(true);
   return true;
 }
 

@@ -13,8 +13,10 @@
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/views/GestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/HTTPClient.h"
 #include "lq/Requests.h"
@@ -173,6 +175,39 @@ TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
   EXPECT_EQ(nav->viewControllers().size(), 1u);
   EXPECT_FALSE(run("back\n")) << "the root screen has nowhere to go back to";
   EXPECT_EQ(runner->failure().rfind("line 1 (back): ", 0), 0u) << runner->failure();
+}
+
+// A screen under a hidden bar, all of it a pager that scrolls sideways, with the swipe allowed or not.
+class PagerScreen : public kit::ViewController, public kit::GestureRecognizerDelegate {
+ public:
+  bool allowsSwipe = true;
+  void viewDidLoad() override {
+    kit::ViewController::viewDidLoad();
+    auto pager = kit::make<kit::ScrollView>();
+    pager->initWithFrame(view()->bounds());
+    pager->setPagingEnabled(true);
+    pager->setContentSize({view()->bounds().width() * 3, view()->bounds().height()});
+    view()->addSubview(pager);
+  }
+  void viewWillAppear(bool animated) override {
+    kit::ViewController::viewWillAppear(animated);
+    navigationController()->setNavigationBarHidden(true, false);
+    navigationController()->interactivePopGestureRecognizer()->setDelegate(
+        std::dynamic_pointer_cast<kit::GestureRecognizerDelegate>(self<kit::ViewController>()));
+  }
+  bool gestureRecognizerShouldBegin(kit::GestureRecognizer&) override { return allowsSwipe; }
+};
+
+TEST_F(ScriptRunTest, BackUnderAHiddenBarPopsOnceWhereTheScreenAllowsTheSwipe) {
+  auto pager = kit::make<PagerScreen>();
+  pager->init();
+  nav->pushViewController(pager, false);
+  pager->allowsSwipe = false;
+  ASSERT_TRUE(run("back\nwait 1\n")) << runner->failure();
+  EXPECT_EQ(nav->topViewController(), pager) << "the screen keeps the swipe from popping it";
+  pager->allowsSwipe = true;
+  ASSERT_TRUE(run("back\nwait 1\n")) << runner->failure();
+  EXPECT_EQ(nav->viewControllers().size(), 1u) << "one back, though the pager would take a drag";
 }
 
 TEST_F(ScriptRunTest, AFailingStepStopsAtItsLineWithItsPicture) {
