@@ -136,11 +136,11 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
   // The picture's columns each canvas pixel reads, its edges repeated beyond it: where their pixels
   // start in a row (a turned picture's: the stored row that holds its column).
   std::vector<size_t> columns(size_t(w) * across.taps);
-  // A turned picture's upright rows are also read sixteen at a time from a band: for each upright
-  // column, its pixels of those rows side by side (one stored row's 64 bytes), so that each stored
-  // row is read once for every sixteen rows rather than in pieces; `bandColumns` is where each
-  // column starts there.
-  constexpr int kBand = 16;
+  // A turned picture's upright rows are also read 64 at a time from a band: for each upright column,
+  // its pixels of those rows side by side (256 bytes of one stored row), so that each stored row is
+  // read once for every 64 rows rather than in pieces; `bandColumns` is where each column starts
+  // there.
+  constexpr int kBand = 64;
   std::vector<size_t> bandColumns(turn ? columns.size() : 0);
   int usedLo = sw, usedHi = -1;
   for (int x = 0; x < w; ++x)
@@ -178,13 +178,15 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
       if (turn == 1) {
         const uint8_t* from = src + size_t(storedH - 1 - c) * srcStride + size_t(b0) * 4;
         std::memcpy(to, from, kBand * 4);
-        _mm_prefetch(reinterpret_cast<const char*>(from + kBand * 4), _MM_HINT_T1);  // the next band's
+        for (int l = 0; l < kBand * 4; l += 64)  // the next band's
+          _mm_prefetch(reinterpret_cast<const char*>(from + kBand * 4 + l), _MM_HINT_T1);
       } else {
-        // Upright row b0 + k is the stored column cols - 1 - b0 - k: the sixteen in reverse.
+        // Upright row b0 + k is the stored column cols - 1 - b0 - k: the band's in reverse.
         const uint8_t* from = src + size_t(c) * srcStride + size_t(storedW - kBand - b0) * 4;
-        _mm_prefetch(reinterpret_cast<const char*>(from - kBand * 4), _MM_HINT_T1);
-        for (int q = 0; q < 4; ++q) {
-          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (3 - q) * 16));
+        for (int l = 0; l < kBand * 4; l += 64)
+          _mm_prefetch(reinterpret_cast<const char*>(from - kBand * 4 + l), _MM_HINT_T1);
+        for (int q = 0; q < kBand / 4; ++q) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (kBand / 4 - 1 - q) * 16));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(to + q * 16), _mm_shuffle_epi32(v, 0x1B));
         }
       }
