@@ -113,15 +113,23 @@ void VZSnsModel::onResp(const BaseResp& resp) {
     return;
   }
   wxState_.clear();
-  if (auth->code.size() < 2) return;
+  // An answer without a usable code, or a token answer without the token (WeChat's error), is a
+  // failed sign-in the page shows, not one that ends unseen.
+  if (auth->code.size() < 2) {
+    reportLoginFailed(kSiteWeChat, nullptr);
+    return;
+  }
   auto self = weakSelf<VZSnsModel>();
   wxLoginService()->getWXAccessToken(
       {{"code", auth->code}},
       [self](const std::string&, const nlohmann::json& answer) {
         auto model = self.lock();
         if (!model) return;
-        if (answer.is_object() && answer.size() > 1 && answer.contains("access_token") && answer.contains("openid"))
+        if (answer.is_object() && answer.size() > 1 && answer.contains("access_token") && answer.contains("openid")) {
           model->checkWXAccesstoken(answer);
+        } else {
+          model->reportLoginFailed(kSiteWeChat, nullptr);
+        }
       },
       [self](const std::optional<kit::Error>&, const nlohmann::json&) {
         if (auto model = self.lock()) model->reportLoginFailed(kSiteWeChat, nullptr);

@@ -99,7 +99,7 @@ TEST_F(SnsSignIn, AnInvalidTokenIsRefreshedUnderRefreshTokenAndTheAuthorizationS
   EXPECT_TRUE(receiver->profiles.empty());
 }
 
-TEST_F(SnsSignIn, RefusalsAndStateMismatchesFailAndShortCodesEndQuietly) {
+TEST_F(SnsSignIn, RefusalsStateMismatchesAndShortCodesFail) {
   model->onWXLogin();
   authorize("code", std::nullopt, WXErrCodeUserCancel);
   model->onWXLogin();
@@ -109,7 +109,7 @@ TEST_F(SnsSignIn, RefusalsAndStateMismatchesFailAndShortCodesEndQuietly) {
   model->onWXLogin();
   authorize("c");
   EXPECT_EQ(service.requestCount(), 0u);
-  EXPECT_EQ(receiver->failures.size(), 2u);
+  EXPECT_EQ(receiver->failures.size(), 3u) << "a code too short to exchange is a failed sign-in";
 }
 
 TEST_F(SnsSignIn, QQAndWeiboDeliverTheFourKeyRecord) {
@@ -170,15 +170,15 @@ TEST_F(SnsSignIn, AWeChatSignInEndsAfterOneNewAuthorization) {
   authorize("code-3");
   ASSERT_TRUE(lqtest::runUntil([&] { return authorizations() == 4; }, 10));
 
-  // An error token answer ends the sign-in without a report.
+  // An error token answer ends the sign-in with a failure.
   service.on("wx/sns/oauth2/access_token", {200, R"({"errcode": 40029, "errmsg": "invalid code"})", "text/plain"});
   const size_t checks = service.requestCount("/wx/sns/auth");
   model->onWXLogin();
   authorize("code-4");
-  ASSERT_TRUE(lqtest::runUntil([&] { return service.requestCount("/wx/sns/oauth2/access_token") == 4; }, 10));
-  kit::RunLoop::main().runPending();
+  ASSERT_TRUE(lqtest::runUntil([&] { return receiver->failures.size() == 2; }, 10));
+  EXPECT_EQ(receiver->failures.back().first, 64);
+  EXPECT_EQ(service.requestCount("/wx/sns/oauth2/access_token"), 4u);
   EXPECT_EQ(service.requestCount("/wx/sns/auth"), checks);
-  EXPECT_EQ(receiver->failures.size(), 1u);
 }
 
 TEST_F(SnsSignIn, AQQBindingDoesNotStopALaterSignIn) {
