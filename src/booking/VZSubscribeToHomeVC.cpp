@@ -10,7 +10,7 @@
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
 #include "lq/WaterfallGridView.h"
-#include "order/VZOrderTypeInfoObject.h"
+#include "order/commit/VZOrderTypeInfoObject.h"
 #include "search/VZSearchService.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -22,7 +22,7 @@
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "lq/HTTPRequest.h"
-#include "order/VZOrderTypeInfoObject.h"
+#include "order/commit/VZOrderTypeInfoObject.h"
 #include "pay/VZPayService.h"
 #include "promo/VZGoodsDetailStoreRedView.h"
 #include "promo/VZRedPacketItem.h"

@@ -22,7 +22,7 @@
 #include "location/VZStoreLeftView.h"
 #include "lq/RefreshFooter.h"
 #include "lq/RefreshHeader.h"
-#include "order/VZOrderTypeInfoObject.h"
+#include "order/commit/VZOrderTypeInfoObject.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZSearchService.h"
 #include "service/VZAnswer.h"

@@ -1,9 +1,9 @@
 #include "ui/routes/VZOrderRoutes.h"
 
-#include "order/VZAddOrderSuccessVC.h"
-#include "order/VZCommitOrderVC.h"
-#include "order/VZNewOrderResultVC.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
+#include "order/commit/VZCommitOrderVC.h"
+#include "order/results/VZAddOrderSuccessVC.h"
+#include "order/results/VZNewOrderResultVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::orderShot(const std::string& orderId) {
   auto vc = kit::make<VZOrderGoodsDetailShotVC>();

@@ -10,7 +10,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
-#include "order/drawbackReason.h"
+#include "order/refunds/drawbackReason.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"

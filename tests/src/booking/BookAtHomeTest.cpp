@@ -19,7 +19,7 @@
 #include "lq/Model.h"
 #include "lq/RefreshFooter.h"
 #include "lq/WaterfallGridView.h"
-#include "order/VZOrderTypeInfoObject.h"
+#include "order/commit/VZOrderTypeInfoObject.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZCommonAddressItem.h"

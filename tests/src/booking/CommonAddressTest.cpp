@@ -13,7 +13,7 @@
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
-#include "order/VZCommitOrderInfoCell.h"
+#include "order/commit/VZCommitOrderInfoCell.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"

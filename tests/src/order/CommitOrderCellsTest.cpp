@@ -8,9 +8,9 @@
 #include "kit/controls/Switch.h"
 #include "kit/text/Text.h"
 #include "lq/AttributedLabel.h"
-#include "order/VZCommitOrderTypeCell.h"
-#include "order/VZInsuranceContentCell.h"
-#include "order/VZInsuranceSwitchCell.h"
+#include "order/commit/VZCommitOrderTypeCell.h"
+#include "order/commit/VZInsuranceContentCell.h"
+#include "order/commit/VZInsuranceSwitchCell.h"
 #include "service/orders/AffirExtinfo.h"
 #include "support/TestWindow.h"
 

@@ -9,7 +9,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/text/TextMeasurer.h"
-#include "order/VZInsuranceContentCell.h"
+#include "order/commit/VZInsuranceContentCell.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"

@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "lq/Model.h"
-#include "order/VZOrderConfirmController.h"
+#include "order/deals/VZOrderConfirmController.h"
 #include "pay/VZPayTypeCell.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/orders/VZCouponsItem.h"

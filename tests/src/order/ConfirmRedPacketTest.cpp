@@ -4,7 +4,7 @@
 #include "ConfirmPageFixture.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
-#include "order/confirmTop.h"
+#include "order/deals/confirmTop.h"
 #include "pay/payView.h"
 #include "promo/VZRedEnvelopesController.h"
 #include "support/ScreenCheck.h"

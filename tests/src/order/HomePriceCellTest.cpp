@@ -5,7 +5,7 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "order/VZConsumeInHomePayCell.h"
+#include "order/commit/VZConsumeInHomePayCell.h"
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 

@@ -16,7 +16,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "lq/RefreshFooter.h"
-#include "order/VZMyVouchersController.h"
+#include "order/coupons/VZMyVouchersController.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "order/VZMyCouponsViewController.h"
-#include "order/VZOrderTypeInfoObject.h"
+#include "order/commit/VZOrderTypeInfoObject.h"
+#include "order/coupons/VZMyCouponsViewController.h"
 #include "pay/VZPayService.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZCouponsItem.h"

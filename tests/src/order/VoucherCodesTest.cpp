@@ -13,7 +13,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "order/VZMyCouponsViewController.h"
+#include "order/coupons/VZMyCouponsViewController.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -11,7 +11,7 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "order/VZOrderConfirmController.h"
+#include "order/deals/VZOrderConfirmController.h"
 #include "pay/VZPayResultController.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZCouponsItem.h"

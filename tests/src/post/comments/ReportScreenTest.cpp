@@ -8,7 +8,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
-#include "order/drawbackReason.h"
+#include "order/refunds/drawbackReason.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/comments/YcKeyBoardView.h"
 #include "service/records/VZNewPostDetail1Item.h"

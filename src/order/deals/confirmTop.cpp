@@ -1,0 +1,45 @@
+#include "order/deals/confirmTop.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Label.h"
+#include "kit/views/Layer.h"
+#include "ui/controls/VZFeedViews.h"
+
+namespace {
+
+// Each row: its top, the value label's width and its gap to the right edge, and the value's font.
+struct Row {
+  const char* caption;
+  double top, width, rightGap, fontSize;
+};
+constexpr Row kRows[] = {{"数量:", 0, 60, 15, 14}, {"总价:", 45, 140, 15, 14}, {"优惠:", 89, 140, 10, 15}};
+constexpr double kRowHeight = 44;
+
+}  // namespace
+
+void confirmTop::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  setBackgroundColor(kit::Color::whiteColor());
+  layer()->setBorderWidth(0.5);
+  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  setClipsToBounds(true);
+  const double w = frame.size.width;
+  auto me = self<kit::View>();
+  std::shared_ptr<kit::Label>* values[] = {&order_count_, &order_total_, &redValueLabel_};
+  for (int i = 0; i < 3; ++i) {
+    const Row& row = kRows[i];
+    auto caption = vzfeed::child<kit::Label>(me, kit::Rect{15, row.top, 80, kRowHeight});
+    caption->setFont(vzfont::appFont(row.fontSize));
+    caption->setTextColor(colorWithHex(0x666666));
+    caption->setText(row.caption);
+    auto value = vzfeed::child<kit::Label>(me, kit::Rect{w - row.rightGap - row.width, row.top, row.width, kRowHeight});
+    value->setFont(vzfont::appFont(row.fontSize));
+    value->setTextColor(colorWithHex(0x333333));
+    value->setTextAlignment(kit::TextAlignment::Right);
+    *values[i] = value;
+  }
+  // A line under the first row only.
+  vzfeed::strip(me, {15, 44, w - 15, 0.5}, 0xDFDFDF);
+  setFrame({frame.origin.x, frame.origin.y, w, kHeight});
+}

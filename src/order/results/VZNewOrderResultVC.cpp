@@ -1,0 +1,346 @@
+#include "order/results/VZNewOrderResultVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/system/Device.h"
+#include "kit/views/Window.h"
+#include "order/VZOrderGoodsDetailShotVC.h"
+#include "order/results/VZOrderResultCell.h"
+#include "order/results/VZOrderResultHeaderView.h"
+#include "order/results/VZOrderResultSectionHeaderView.h"
+#include "pay/VZPayService.h"
+#include "service/VZHomeService.h"
+#include "service/VZInterface.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/parsing/VZCityParse.h"
+#include "service/records/VZBannerItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "shop/VZShopQRCodeView.h"
+#include "shop/VZShopService.h"
+#include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
+#include "ui/routes/VZChatRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+#include "umeng/MobClick.h"
+
+using nlohmann::json;
+
+namespace {
+
+double screenWidth() {
+  return kit::Screen::main().bounds().size.width;
+}
+double screenHeight() {
+  return kit::Screen::main().bounds().size.height;
+}
+
+std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer, double y) {
+  auto l = vzfeed::child<kit::Label>(footer, {15, y, screenWidth() - 30, 15});
+  l->setTextColor(colorWithHex(0x999999));
+  l->setFont(vzfont::appFont(12));
+  return l;
+}
+
+}  // namespace
+
+void VZNewOrderResultVC::viewDidLoad() {
+  VZBaseIndicatorVC::viewDidLoad();
+  setTitle("预约结果");
+  createModel();
+  // No back button: the way out is "返回首页", back to the root screen of the tab.
+  navigationItem()->setLeftBarButtonItem(nullptr);
+  navigationItem()->setHidesBackButton(true);
+  auto home = kit::make<kit::BarButtonItem>();
+  home->initWithTitle("返回首页", kit::BarButtonItemStyle::Done,
+                      kit::guard(weakSelf<VZNewOrderResultVC>(), [this] { rightButtonAction(); }));
+  kit::TextAttributes attributes;
+  attributes.foregroundColor = colorWithHex(0x666666);
+  attributes.font = vzfont::appFont(15);
+  home->setTitleTextAttributes(attributes, kit::ControlStateNormal);
+  navigationItem()->setRightBarButtonItem(home);
+  getMyOrderDetail();
+}
+
+void VZNewOrderResultVC::createModel() {
+  if (!payService_) payService_ = kit::make<VZPayService>();
+  if (!shopService_) {
+    shopService_ = kit::make<VZShopService>();
+    shopService_->init();
+  }
+  if (!homeService_) {
+    homeService_ = kit::make<VZHomeService>();
+    homeService_->init();
+  }
+}
+
+void VZNewOrderResultVC::viewWillAppear(bool animated) {
+  VZBaseIndicatorVC::viewWillAppear(animated);
+  VZRoutes::hidesTabBar(true, false);
+  if (auto nav = navigationController()) {
+    if (const auto& gesture = nav->interactivePopGestureRecognizer())
+      gesture->setDelegate(weakSelf<VZNewOrderResultVC>());
+  }
+  MobClick::beginLogPageView("进入预约支付成功页面");
+}
+
+void VZNewOrderResultVC::viewWillDisappear(bool animated) {
+  VZBaseIndicatorVC::viewWillDisappear(animated);
+  MobClick::endLogPageView("离开预约支付成功页面");
+}
+
+bool VZNewOrderResultVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
+  auto nav = navigationController();
+  return !(nav && &gesture == nav->interactivePopGestureRecognizer().get());
+}
+
+void VZNewOrderResultVC::rightButtonAction() {
+  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+// ---- Loading ----
+
+void VZNewOrderResultVC::getMyOrderDetail() {
+  showLoadingView(*this, "正在加载数据");
+  const auto weak = weakSelf<VZNewOrderResultVC>();
+  payService_->getMyOrderDetail(
+      json{{"subscribe_id", subscribe_id_.value_or("")}},
+      kit::guard(weak,
+                 [this](const std::string&, const std::shared_ptr<VZSubscribeDetailItem>& detail) {
+                   orderDetailItem_ = detail ? detail : kit::make<VZSubscribeDetailItem>();
+                   hidLoadingView(*this);
+                   enterShowView();
+                   getShopInfo();
+                   getActivityInfo();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        hidLoadingView(*this);
+        // Reported only while the page is on top: once left with "返回首页" it stays silent.
+        auto nav = navigationController();
+        if (nav && nav->visibleViewController().get() == this) showNetWrokError(error, response);
+      }));
+}
+
+bool VZNewOrderResultVC::hasCodeRow() const {
+  return orderDetailItem_ && orderDetailItem_->mode != 0 &&
+         VZStringUtil::shareInstance()->isNONil(orderDetailItem_->consume_secret);
+}
+
+void VZNewOrderResultVC::enterShowView() {
+  type_ = orderDetailItem_->mode == 2 ? 2 : 1;
+  const double w = screenWidth();
+  orderResultHeaderView_ = kit::make<VZOrderResultHeaderView>();
+  orderResultHeaderView_->initWithFrame({0, 0, w, 365}, orderDetailItem_->mode == 0 ? 1 : 0);
+  orderResultHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
+  orderResultHeaderView_->assigmentOrderResultHeaderViewWith(orderDetailItem_, type_ == 2);
+
+  resultTableView_ = kit::make<kit::TableView>();
+  resultTableView_->initWithFrame({0, 64, w, screenHeight() - 64}, kit::TableViewStyle::Grouped);
+  resultTableView_->setDataSource(weakSelf<VZNewOrderResultVC>());
+  resultTableView_->setDelegate(weakSelf<VZNewOrderResultVC>());
+  resultTableView_->setShowsVerticalScrollIndicator(false);
+  resultTableView_->setShowsHorizontalScrollIndicator(false);
+  resultTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+  resultTableView_->setTableHeaderView(orderResultHeaderView_);
+  resultTableView_->setContentInset({0, 0, 60, 0});
+  view()->addSubview(resultTableView_);
+}
+
+void VZNewOrderResultVC::getShopInfo() {
+  shopService_->getShopInformation(
+      json{{"store_id", orderDetailItem_->store_id.value_or("")}},
+      kit::guard(weakSelf<VZNewOrderResultVC>(),
+                 [this](const std::string&, const std::shared_ptr<VZShopProfileItem>& shop) { chatItem_ = shop; }),
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZNewOrderResultVC::getActivityInfo() {
+  if (!checkNetWork()) return;
+  auto city =
+      VZCityParse::sharedInstance()->getItemWithCityName(GlobalDataModel::sharedInstance()->last_location_city());
+  json parameters = {{"channel", "channel_subscribe"}};
+  parameters["geoID"] = city && city->geo_id ? json(*city->geo_id) : json("(null)");
+  homeService_->getEvalutionResultBanner(
+      parameters,
+      kit::guard(weakSelf<VZNewOrderResultVC>(),
+                 [this](const std::string&, const VZHomeService::BannerList& banners) {
+                   if (banners.empty()) return;
+                   activityArray_ = banners;
+                   loadActivityCycleImage();
+                 }),
+      [](const std::optional<kit::Error>&, const json&) {});
+}
+
+void VZNewOrderResultVC::loadActivityCycleImage() {
+  if (!orderResultHeaderView_ || !resultTableView_) return;
+  orderResultHeaderView_->addCycleActivityView(activityArray_);
+  kit::Rect f = orderResultHeaderView_->frame();
+  f.size.height += VZOrderResultHeaderView::kBannerHeight;
+  orderResultHeaderView_->setFrame(f);
+  resultTableView_->beginUpdates();
+  resultTableView_->setTableHeaderView(orderResultHeaderView_);
+  resultTableView_->endUpdates();
+}
+
+// ---- The table ----
+
+int64_t VZNewOrderResultVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
+  if (section == 0) return hasCodeRow() ? 1 : 0;
+  return 3;
+}
+
+std::shared_ptr<kit::TableViewCell> VZNewOrderResultVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                              const kit::IndexPath& ip) {
+  // Every index path has a cell of its own.
+  const std::string identifier = "resultReuseIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
+  auto cell = std::dynamic_pointer_cast<VZOrderResultCell>(table.dequeueReusableCellWithIdentifier(identifier));
+  if (!cell) {
+    cell = kit::make<VZOrderResultCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  }
+  cell->assigementResultCellWithOrderInfo(orderDetailItem_, ip);
+  return cell;
+}
+
+void VZNewOrderResultVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
+  if (ip.section == 0 && ip.row == 0) codeOfConsumeSecretAction();
+}
+
+std::optional<double> VZNewOrderResultVC::heightForHeaderInSection(kit::TableView&, int64_t section) {
+  return section == 0 ? 0.5 : 138;
+}
+
+std::shared_ptr<kit::View> VZNewOrderResultVC::viewForHeaderInSection(kit::TableView&, int64_t section) {
+  if (section == 0) {
+    auto line = kit::make<kit::View>();
+    line->initWithFrame({0, 0, screenWidth(), 0.5});
+    line->setBackgroundColor(colorWithHex(0xE5E5E5));
+    return line;
+  }
+  if (!sectionHeaderView_) {
+    sectionHeaderView_ = kit::make<VZOrderResultSectionHeaderView>();
+    sectionHeaderView_->initWithFrame({0, 0, screenWidth(), 138}, orderDetailItem_);
+    sectionHeaderView_->setBackgroundColor(kit::Color::whiteColor());
+    sectionHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
+  }
+  return sectionHeaderView_;
+}
+
+std::optional<double> VZNewOrderResultVC::heightForFooterInSection(kit::TableView&, int64_t section) {
+  if (section == 0) return hasCodeRow() ? 13 : 0.1;
+  return 60;
+}
+
+std::shared_ptr<kit::View> VZNewOrderResultVC::viewForFooterInSection(kit::TableView&, int64_t section) {
+  const double w = screenWidth();
+  auto footer = kit::make<kit::View>();
+  if (section == 0) {
+    footer->initWithFrame({0, 0, w, hasCodeRow() ? 13 : 0.1});
+    footer->setBackgroundColor(kit::Color::clearColor());
+    if (hasCodeRow()) vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
+    return footer;
+  }
+  return orderFooter(orderDetailItem_);
+}
+
+std::shared_ptr<kit::View> VZNewOrderResultVC::orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item) {
+  static const VZSubscribeDetailItem kNone;
+  const VZSubscribeDetailItem& o = item ? *item : kNone;
+  const double w = screenWidth();
+  auto footer = kit::make<kit::View>();
+  footer->initWithFrame({0, 0, w, 60});
+  footer->setBackgroundColor(kit::Color::clearColor());
+  vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
+  const auto& util = *VZStringUtil::shareInstance();
+  auto number = footerLabel(footer, 15);
+  number->setText("订单号：" + (util.isNONil(o.order_id) ? *o.order_id : std::string()));
+  auto time = footerLabel(footer, number->frame().maxY() + 8);
+  std::optional<std::string> local;
+  if (util.isNONil(o.create_time)) local = VZStringUtil::convertToUserDefaultTime(*o.create_time);
+  time->setText("下单时间：" + local.value_or(""));
+  return footer;
+}
+
+// ---- Taps ----
+
+std::string VZNewOrderResultVC::codeImageAddress() const {
+  const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("");
+  const std::string code = orderDetailItem_ ? orderDetailItem_->consume_secret.value_or("") : "";
+  // The code goes into the address escaped, so that no character of it can change the path.
+  std::string escaped = urlEncode(code).value_or("");
+  for (size_t at = escaped.find('#'); at != std::string::npos; at = escaped.find('#', at))
+    escaped.replace(at, 1, "%23");
+  return base + "image/qrcode" + "/Y" + escaped;
+}
+
+void VZNewOrderResultVC::codeOfConsumeSecretAction() {
+  auto window = kit::Window::keyWindow();
+  if (!window) return;
+  if (codeView_) codeView_->removeFromSuperview();
+  codeView_ = VZShopQRCodeView::showOn(*window, kit::Screen::main().bounds(),
+                                       std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZNewOrderResultVC>()),
+                                       codeImageAddress(),
+                                       kit::guard(weakSelf<VZNewOrderResultVC>(), [this] { codeTapGesture(); }));
+  codeSave_ = VZShopQRCodeSave();
+}
+
+void VZNewOrderResultVC::codeTapGesture() {
+  auto card = codeView_;
+  if (!card) return;
+  card->fadeOut(kit::guard(weakSelf<VZNewOrderResultVC>(), [this, card] {
+    if (codeView_ == card) codeView_.reset();
+  }));
+}
+
+void VZNewOrderResultVC::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {
+  // The save rule of every QR card decides (one save at a time, a failure may be retried); the
+  // card's own first-tap flag does not.
+  (void)isFirst;
+  codeSave_.save(image, kit::guard(weakSelf<VZNewOrderResultVC>(),
+                                   [this](const std::string& tip, bool) { showErrorTip(*this, tip); }));
+}
+
+void VZNewOrderResultVC::clickShopIcon() {
+  if (!orderDetailItem_) return;
+  pushVC(VZRoutes::store(orderDetailItem_->store_id.value_or("(null)")));
+}
+
+void VZNewOrderResultVC::clickContactService() {
+  const auto owner = chatItem_ ? chatItem_->ownerItem : nullptr;
+  if (!owner || !owner->user_id) return;
+  if (!GlobalDataModel::sharedInstance()->isLogin()) {
+    showLoginVC(false);
+    return;
+  }
+  const auto& util = *VZStringUtil::shareInstance();
+  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
+                        util.isNONil(owner->user_nick()) ? *owner->user_nick() : std::string()));
+}
+
+void VZNewOrderResultVC::clickNailInfo() {
+  if (!orderDetailItem_) return;
+  auto shot = kit::make<VZOrderGoodsDetailShotVC>();
+  shot->initWithShowBackButton(true);
+  shot->setOrderID(orderDetailItem_->order_id.value_or("(null)"));
+  pushVC(shot);
+}
+
+void VZNewOrderResultVC::clickCycleActivityWithIndex(long index) {
+  if (activityArray_.empty()) return;
+  if (index < 0) index = 0;
+  // An index past the end opens nothing.
+  if (size_t(index) >= activityArray_.size()) return;
+  showBannerVC(activityArray_[size_t(index)]);
+}
