@@ -36,7 +36,7 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
-#include "wallet/VZSecurityIssueItem.h"
+#include "wallet/security/VZSecurityIssueItem.h"
 
 // The classes that outside data fills: a model that is mapped from the service's answers or
 // read from an archive joins its list here, and every fuzz target that reads such data reaches it.

@@ -28,7 +28,7 @@
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 #include "wechat/WXApi.h"
 
 using json = nlohmann::json;

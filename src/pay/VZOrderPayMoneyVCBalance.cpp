@@ -9,7 +9,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 
 using json = nlohmann::json;
 

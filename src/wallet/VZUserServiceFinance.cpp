@@ -4,7 +4,7 @@
 #include "lq/Model.h"
 #include "service/VZAnswer.h"
 #include "service/users/VZUserService.h"
-#include "wallet/VZSecurityIssueItem.h"
+#include "wallet/security/VZSecurityIssueItem.h"
 
 using json = nlohmann::json;
 

@@ -1,8 +1,8 @@
 #include "ui/routes/VZWalletRoutes.h"
 
-#include "wallet/VZRechargeableCardsVC.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/security/VZSecurityVC.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::setPayPassword(std::weak_ptr<VZSetPayPasswordVCDelegate> delegate) {
   auto vc = kit::make<VZSetPayPasswordVC>();

@@ -40,7 +40,7 @@
 #include "ui/routes/VZShopRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 #include "wechat/WXApi.h"
 
 using nlohmann::json;

@@ -13,8 +13,8 @@
 #include "pay/VZBaiduPayWebVCDelegate.h"
 #include "promo/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
-#include "wallet/VZBalancePayPasswordViewDelegate.h"
-#include "wallet/VZSetPayPasswordVCDelegate.h"
+#include "wallet/password/VZBalancePayPasswordViewDelegate.h"
+#include "wallet/password/VZSetPayPasswordVCDelegate.h"
 
 namespace kit {
 class Button;

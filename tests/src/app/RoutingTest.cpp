@@ -13,8 +13,8 @@
 #include "service/session/GlobalDataModel.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "umeng/UMessage.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/security/VZSecurityVC.h"
 
 namespace apptest {
 namespace {

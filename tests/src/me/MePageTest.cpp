@@ -34,7 +34,7 @@
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
 #include "ui/popups/VZHelpView.h"
-#include "wallet/VZMyBalanceVC.h"
+#include "wallet/balance/VZMyBalanceVC.h"
 
 namespace metest {
 namespace {

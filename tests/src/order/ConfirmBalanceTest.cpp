@@ -9,9 +9,9 @@
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
 #include "kit/views/Input.h"
-#include "wallet/VZBalancePayPasswordView.h"
-#include "wallet/VZRechargeableCardsVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
 
 namespace ordertest {
 namespace {

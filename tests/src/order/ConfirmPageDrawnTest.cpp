@@ -4,7 +4,7 @@
 #include "kit/controls/Button.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 
 namespace ordertest {
 namespace {

@@ -4,9 +4,9 @@
 #include "kit/controls/TextField.h"
 #include "pay/VZCountTimeView.h"
 #include "ui/VZRoutes.h"
-#include "wallet/VZBalancePayPasswordView.h"
-#include "wallet/VZRechargeableCardsVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
 
 namespace paytest {
 namespace {

@@ -4,7 +4,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 
 namespace paytest {
 namespace {

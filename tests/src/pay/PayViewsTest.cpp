@@ -16,8 +16,8 @@
 #include "pay/payView.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "wallet/VZBalancePayPasswordCell.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordCell.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "lq/RefreshHeader.h"
 #include "service/orders/VZBalanceDetailsItem.h"
 #include "support/ScreenCheck.h"
-#include "wallet/VZBalanceDetailsCell.h"
-#include "wallet/VZBalanceDetailsVC.h"
+#include "wallet/balance/VZBalanceDetailsCell.h"
+#include "wallet/balance/VZBalanceDetailsVC.h"
 
 namespace wallettest {
 namespace {

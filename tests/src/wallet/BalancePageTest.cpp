@@ -11,13 +11,13 @@
 #include "kit/views/Input.h"
 #include "lq/CountingLabel.h"
 #include "support/ScreenCheck.h"
-#include "wallet/VZBalanceDetailsVC.h"
-#include "wallet/VZMyBalanceHeader.h"
-#include "wallet/VZMyBalanceVC.h"
-#include "wallet/VZPayManageVC.h"
-#include "wallet/VZRechargeableCardsVC.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/balance/VZBalanceDetailsVC.h"
+#include "wallet/balance/VZMyBalanceHeader.h"
+#include "wallet/balance/VZMyBalanceVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
+#include "wallet/password/VZPayManageVC.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/security/VZSecurityVC.h"
 
 namespace wallettest {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "service/users/VZUserService.h"
 #include "support/ServiceFixture.h"
-#include "wallet/VZSecurityIssueItem.h"
+#include "wallet/security/VZSecurityIssueItem.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "kit/stores/UserDefaults.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
-#include "wallet/VZCustomPayPasswordView.h"
-#include "wallet/VZFindPayPasswordVC.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
-#include "wallet/VZSetPayPasswordView.h"
+#include "wallet/password/VZCustomPayPasswordView.h"
+#include "wallet/password/VZFindPayPasswordVC.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/password/VZSetPayPasswordView.h"
+#include "wallet/security/VZSecurityVC.h"
 
 namespace wallettest {
 namespace {

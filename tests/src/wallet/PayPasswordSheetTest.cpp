@@ -10,9 +10,9 @@
 #include "lq/KeyboardManager.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "wallet/VZBalancePayPasswordCell.h"
-#include "wallet/VZBalancePayPasswordView.h"
-#include "wallet/VZCustomPayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordCell.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
+#include "wallet/password/VZCustomPayPasswordView.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "support/ScreenCheck.h"
 #include "support/ServiceFixture.h"
 #include "support/TextMeasuring.h"
-#include "wallet/VZCardsCell.h"
-#include "wallet/VZExchangeVC.h"
-#include "wallet/VZRechargeSucVC.h"
-#include "wallet/VZRechargeVC.h"
-#include "wallet/VZRechargeableCardsVC.h"
+#include "wallet/balance/VZCardsCell.h"
+#include "wallet/balance/VZExchangeVC.h"
+#include "wallet/balance/VZRechargeSucVC.h"
+#include "wallet/balance/VZRechargeVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
 
 namespace wallettest {
 namespace {

@@ -14,10 +14,10 @@
 #include "pay/payView.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "support/ScreenCheck.h"
-#include "wallet/VZRechargeHeader.h"
-#include "wallet/VZRechargeSucVC.h"
-#include "wallet/VZRechargeVC.h"
-#include "wallet/VZRechargeableCardsVC.h"
+#include "wallet/balance/VZRechargeHeader.h"
+#include "wallet/balance/VZRechargeSucVC.h"
+#include "wallet/balance/VZRechargeVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
 #include "wechat/WXApi.h"
 
 namespace wallettest {

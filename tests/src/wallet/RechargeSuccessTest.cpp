@@ -18,11 +18,11 @@
 #include "ui/VZRoutes.h"
 #include "ui/lists/VScrollView.h"
 #include "ui/routes/VZPayRoutes.h"
-#include "wallet/VZMyBalanceVC.h"
-#include "wallet/VZRechargeSucVC.h"
-#include "wallet/VZRechargeableCardsVC.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSetPayPasswordVC.h"
+#include "wallet/balance/VZMyBalanceVC.h"
+#include "wallet/balance/VZRechargeSucVC.h"
+#include "wallet/balance/VZRechargeableCardsVC.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/security/VZSecurityVC.h"
 
 namespace wallettest {
 namespace {

@@ -9,13 +9,13 @@
 #include "kit/controls/PickerView.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
-#include "wallet/VZBalancePayPasswordView.h"
-#include "wallet/VZSecurityIssueItem.h"
-#include "wallet/VZSecurityVC.h"
-#include "wallet/VZSelectIssueView.h"
-#include "wallet/VZSetPayPasswordVC.h"
-#include "wallet/VZSetSecurityView.h"
-#include "wallet/VZVerifySecurityView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
+#include "wallet/password/VZSetPayPasswordVC.h"
+#include "wallet/security/VZSecurityIssueItem.h"
+#include "wallet/security/VZSecurityVC.h"
+#include "wallet/security/VZSelectIssueView.h"
+#include "wallet/security/VZSetSecurityView.h"
+#include "wallet/security/VZVerifySecurityView.h"
 
 namespace wallettest {
 namespace {

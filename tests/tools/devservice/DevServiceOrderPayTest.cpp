@@ -19,7 +19,7 @@
 #include "service/users/VZUserService.h"
 #include "support/TestWindow.h"
 #include "ui/routes/VZOrderRoutes.h"
-#include "wallet/VZBalancePayPasswordView.h"
+#include "wallet/password/VZBalancePayPasswordView.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/orders/VZSubscribeOrderInfo.h"
-#include "wallet/VZExchangeVC.h"
+#include "wallet/balance/VZExchangeVC.h"
 #include "wechat/WXApi.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "pay/VZPayService.h"
 #include "service/orders/VZBalanceDetailsItem.h"
 #include "service/orders/VZRechargebleCardItem.h"
-#include "wallet/VZExchangeVC.h"
+#include "wallet/balance/VZExchangeVC.h"
 
 namespace {
 

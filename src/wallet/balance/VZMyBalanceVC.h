@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/base/VZTableBaseVC.h"
+#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+
+class VZMyBalanceHeader;
+
+// The balance page "我的余额" of the signed-in user, made with the three list flags: the balance
+// counting in its header (asked for at every appearance and pull-down), "充值" and "提现", and the
+// rows "余额明细" and "支付管理". Recharging and pay management need a bound mobile number.
+class VZMyBalanceVC : public VZTableBaseVC, public VZSetPayPasswordVCDelegate {
+ public:
+  static constexpr const char* kCellIdentifier = "cell";
+
+  void viewDidLoad() override;
+  void createModel() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void loadData() override;
+
+  int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return 2; }
+  std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+  void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+  // The actions of the rows and the header's buttons.
+  void balanceDetail();
+  void balanceManage();
+  void recharge();
+  void withdraw();
+  bool clickGotoSetSecurityVC() override;
+
+  const std::shared_ptr<VZMyBalanceHeader>& bHeader();
+
+ private:
+  // "请先绑定手机号" and the binding screen, unless a mobile number is bound (then true).
+  bool requireBoundPhone();
+
+  std::shared_ptr<VZMyBalanceHeader> bHeader_;
+};

@@ -1,0 +1,285 @@
+#include "wallet/balance/VZRechargeVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/values/VZMoney.h"
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIViewController+HUD.h"
+#include "kit/controls/Label.h"
+#include "kit/core/Guard.h"
+#include "kit/core/RunLoop.h"
+#include "kit/system/Device.h"
+#include "lq/Convert.h"
+#include "pay/VZPayModel.h"
+#include "pay/VZPayService.h"
+#include "pay/VZPayTypeCell.h"
+#include "pay/payView.h"
+#include "service/VZAnswer.h"
+#include "service/orders/VZRechargebleCardItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "umeng/MobClick.h"
+#include "wallet/balance/VZRechargeHeader.h"
+#include "wallet/balance/VZRechargeSucVC.h"
+#include "wechat/WXApi.h"
+
+using json = nlohmann::json;
+using vzanswer::member;
+
+namespace {
+
+constexpr double kTop = 64, kRowHeight = 65, kHeaderHeight = 200;
+// The pay-type index of each row.
+constexpr int64_t kRowPayTypes[] = {1, 0, 5};
+
+const char* channelOf(int64_t payMent) {
+  switch (payMent) {
+    case 0:
+      return "weixin";
+    case 5:
+      return "baiduweb";
+    default:
+      return "alipay";
+  }
+}
+
+}  // namespace
+
+void VZRechargeVC::setPayMent(int64_t index) {
+  payMent_ = index;
+  third_party_ = channelOf(index);
+}
+
+void VZRechargeVC::viewDidLoad() {
+  VZTableBaseVC::viewDidLoad();
+  setTitle("充值");
+  createModel();
+  const auto size = view()->bounds().size;
+  const auto& table = tableView();
+  table->setFrame({0, kTop, size.width, size.height - kTop});
+  table->setRowHeight(kRowHeight);
+  table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
+  table->setSeparatorColor(colorWithHex(0xDFDFDF));
+  table->setSeparatorInset({0, 15, 0, 0});
+  table->setTableHeaderView(rechargeHeader());
+  auto footer = kit::make<kit::View>();
+  footer->initWithFrame({});
+  table->setTableFooterView(footer);
+  table->reloadData();
+  table->selectRowAtIndexPath(kit::IndexPath{0, 0}, false, kit::TableViewScrollPosition::None);
+  if (auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table->cellForRowAtIndexPath({0, 0})))
+    cell->setSelected(true, false);
+  view()->addSubview(payFooter());
+  table->setFrame({0, kTop, size.width, size.height - payView::kHeight - kTop});
+  setPayMent(1);
+  setShowTopBtn(false);
+}
+
+void VZRechargeVC::createModel() {
+  if (!payService_) {
+    payService_ = kit::make<VZPayService>();
+    payService_->init();
+  }
+}
+
+void VZRechargeVC::viewDidAppear(bool animated) {
+  VZTableBaseVC::viewDidAppear(animated);
+  MobClick::beginLogPageView("进入充值页面");
+}
+
+void VZRechargeVC::viewDidDisappear(bool animated) {
+  VZTableBaseVC::viewDidDisappear(animated);
+  MobClick::endLogPageView("离开充值页面");
+  // Gone from the screen (the web cashier over it, or left): the payment is no longer this
+  // page's to guard.
+  endPayment();
+}
+
+const std::shared_ptr<VZRechargeHeader>& VZRechargeVC::rechargeHeader() {
+  if (!rechargeHeader_) {
+    rechargeHeader_ = kit::make<VZRechargeHeader>();
+    rechargeHeader_->initWithFrame({0, 0, kit::Screen::main().bounds().width(), kHeaderHeight});
+    rechargeHeader_->rechargeWithData(item_);
+  }
+  return rechargeHeader_;
+}
+
+const std::shared_ptr<payView>& VZRechargeVC::payFooter() {
+  if (!payFooter_) {
+    const auto size = view()->bounds().size;
+    payFooter_ = kit::make<payView>();
+    payFooter_->initWithFrame({0, size.height - payView::kHeight, size.width, payView::kHeight}, "付款",
+                              kit::guard(weakSelf<VZRechargeVC>(), [this] {
+                                if (!paying_) getOrderInfo();
+                              }));
+    payFooter_->totalLabel()->setText("￥" + vzmoney::yuanText(item_ ? item_->gcard_deno.value_or(0) : 0));
+  }
+  return payFooter_;
+}
+
+std::shared_ptr<kit::TableViewCell> VZRechargeVC::cellForRowAtIndexPath(kit::TableView& table,
+                                                                        const kit::IndexPath& ip) {
+  auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+  if (!cell) {
+    cell = kit::make<VZPayTypeCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell->setSeparatorInset({0, 15, 0, 0});
+  }
+  if (ip.row >= 0 && ip.row < 3) cell->loadObjct(kRowPayTypes[ip.row]);
+  return cell;
+}
+
+std::optional<kit::IndexPath> VZRechargeVC::willSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
+  if (ip.row < 0 || ip.row >= 3) return std::nullopt;
+  for (int64_t row = 0; row < 3; ++row) {
+    if (row == ip.row) continue;
+    if (auto other = std::dynamic_pointer_cast<VZPayTypeCell>(table.cellForRowAtIndexPath({0, row})))
+      other->setSelected(false, false);
+  }
+  setPayMent(kRowPayTypes[ip.row]);
+  if (auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.cellForRowAtIndexPath(ip))) {
+    cell->setSelected(true, false);
+    cell->transformed(true);
+  }
+  return ip;
+}
+
+std::optional<kit::IndexPath> VZRechargeVC::willDeselectRowAtIndexPath(kit::TableView& table,
+                                                                       const kit::IndexPath& ip) {
+  if (auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.cellForRowAtIndexPath(ip)))
+    cell->setSelected(false, false);
+  return ip;
+}
+
+// ---- Paying ----
+
+json VZRechargeVC::getParams() const {
+  json parameters = {
+      {"goods_list", "giftcard_" + (item_ && item_->gcard_id ? std::to_string(*item_->gcard_id) : "(null)") + "_1"},
+      // Six decimals, as the service reads the price: 30.00 is sent as "30.000000".
+      {"order_price", vzmoney::yuanText(item_ ? item_->gcard_deno.value_or(0) : 0) + "0000"}};
+  const auto phone = GlobalDataModel::sharedInstance()->user_moible_phone();
+  if (VZStringUtil::shareInstance()->isNONil(phone)) parameters["mobilephone"] = *phone;
+  return parameters;
+}
+
+void VZRechargeVC::getOrderInfo() {
+  if (paying_) return;
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return;
+  }
+  paying_ = true;
+  showLoadingView(*this, "正在支付...");
+  auto keep = self<VZRechargeVC>();
+  payService_->payRecharge(
+      getParams(),
+      [keep](const std::string&, const json& response) {
+        const auto orderId = lq::convert::textOf(member(member(response, "content"), "order_id"));
+        if (!orderId || !VZStringUtil::shareInstance()->isNONil(*orderId)) {
+          // An order the service did not name cannot be paid: a failure, nothing more sent.
+          keep->endPayment();
+          hidLoadingView(*keep);
+          keep->didNetworkError(std::nullopt);
+          return;
+        }
+        keep->order_id_ = orderId;
+        keep->payOrder();
+      },
+      [keep](const std::optional<kit::Error>& error, const json& response) {
+        keep->endPayment();
+        hidLoadingView(*keep);
+        keep->showNetWrokError(error, response);
+      });
+}
+
+void VZRechargeVC::payOrder() {
+  if (!order_id_) return;
+  if (third_party_ == "weixin" && !(WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())) {
+    endPayment();
+    hidLoadingView(*this);
+    showErrorTip(*this, "请您先安装微信");
+    return;
+  }
+  auto keep = self<VZRechargeVC>();
+  payService_->payByWXparames(
+      json{{"third_party", third_party_}, {"order_id", *order_id_}},
+      [keep](const std::string&, const json& response) {
+        const json& party = member(member(response, "content"), "pay_party");
+        const bool knownChannel = VZPayModel::channelCodeOfPayParty(party).has_value() ||
+                                  lq::convert::textOf(party) == std::optional<std::string>("baiduweb");
+        if (!knownChannel) {
+          // No channel takes the order: nothing would ever end this payment.
+          keep->endPayment();
+          hidLoadingView(*keep);
+          keep->didNetworkError(std::nullopt);
+          return;
+        }
+        keep->waitingForChannel_ = true;
+        VZPayModel::shareInstance()->payOrderWithInfo(response, keep->weakSelf<VZRechargeVC>());
+      },
+      [keep](const std::optional<kit::Error>& error, const json& response) {
+        keep->endPayment();
+        hidLoadingView(*keep);
+        keep->showNetWrokError(error, response);
+      });
+}
+
+bool VZRechargeVC::paySucceed(int64_t) {
+  if (!waitingForChannel_) return true;
+  waitingForChannel_ = false;
+  // The page stays alive until the check starts, even when left meanwhile.
+  auto keep = self<VZRechargeVC>();
+  kit::RunLoop::main().performAfter(kCheckDelay, [keep] { keep->checkRechargeStatus(); });
+  return true;
+}
+
+bool VZRechargeVC::payFailed(const std::optional<std::string>& message) {
+  waitingForChannel_ = false;
+  endPayment();
+  hidLoadingView(*this);
+  if (message) showErrorTip(*this, *message);
+  return true;
+}
+
+void VZRechargeVC::checkRechargeStatus() {
+  auto weak = weakSelf<VZRechargeVC>();
+  payService_->getPayMentResult(
+      json{{"order_id", order_id_.value_or("")}},
+      kit::guard(weak,
+                 [this](const std::string&, const json& response) {
+                   endPayment();
+                   hidLoadingView(*this);
+                   if (lq::convert::textOf(member(response, "content")) == std::optional<std::string>("done")) {
+                     toSucceedVC();
+                     return;
+                   }
+                   showErrorTip(*this, "正在进行账户充值处理，请稍后刷新余额");
+                   goBack();
+                 }),
+      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
+        endPayment();
+        hidLoadingView(*this);
+        showNetWrokError(error, response);
+      }));
+}
+
+void VZRechargeVC::toSucceedVC() {
+  auto success = kit::make<VZRechargeSucVC>();
+  success->initWithShowBackButton(true);
+  success->setItem(item_);
+  success->setRechargeSuccFromType(rechargeCardsFromType_);
+  pushVC(success);
+}
+
+bool VZRechargeVC::clickClose() {
+  auto keep = self<VZRechargeVC>();
+  endPayment();
+  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+  return true;
+}
+
+void VZRechargeVC::endPayment() {
+  paying_ = false;
+}
