@@ -8,7 +8,7 @@
 
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Sandbox.h"
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 #include "photo/editing/VZFilterViewController.h"
 #include "photo/filters/ColorBalanceIOS.h"
 #include "photo/filters/DermabrasionFilter.h"

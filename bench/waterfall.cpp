@@ -7,7 +7,7 @@
 
 #include "kit/core/Make.h"
 #include "kit/lists/CollectionView.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallLayout.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"
 

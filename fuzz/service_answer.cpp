@@ -6,7 +6,7 @@
 
 #include "album/VZAlbumService.h"
 #include "lq/HTTPClient.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"

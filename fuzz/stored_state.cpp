@@ -13,7 +13,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Keychain.h"
 #include "kit/stores/UserDefaults.h"
-#include "lq/DiskCache.h"
+#include "lq/data/DiskCache.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/FuzzEnvironment.h"
 #include "support/Models.h"

@@ -6,7 +6,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "service/VZInterface.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 class VZSingleCollectItem;
 

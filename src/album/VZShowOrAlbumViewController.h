@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "album/VZCustomAlbumeAlterView.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"

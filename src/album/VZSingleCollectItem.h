@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // An entry of an album list: the user's own albums, another user's albums.
 class VZSingleCollectItem : public lq::Model {

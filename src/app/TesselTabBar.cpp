@@ -11,8 +11,8 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "kit/views/VisualEffectView.h"
-#include "lq/ImageDownloader.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/ImageDownloader.h"
+#include "lq/images/WebImageViews.h"
 #include "service/VZInterface.h"
 #include "service/session/VZThemeManager.h"
 

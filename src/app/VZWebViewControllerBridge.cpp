@@ -16,7 +16,7 @@
 #include "kit/system/Device.h"
 #include "location/VZShopLocationController.h"
 #include "lq/Convert.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/session/GlobalDataModel.h"

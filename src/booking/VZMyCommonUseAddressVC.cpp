@@ -16,7 +16,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"

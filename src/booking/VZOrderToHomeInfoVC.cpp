@@ -22,7 +22,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZOrderTypeInfoObject.h"
 #include "order/commit/VZOrderUserRemarksCell.h"

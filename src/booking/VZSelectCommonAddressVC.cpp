@@ -16,7 +16,7 @@
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"

@@ -6,7 +6,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 
 void VZShopLocationGeoView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -2,7 +2,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"

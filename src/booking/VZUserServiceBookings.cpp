@@ -1,7 +1,7 @@
 // The service-address requests of the user service.
 #include <nlohmann/json.hpp>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/users/VZUserService.h"

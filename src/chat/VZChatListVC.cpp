@@ -2,7 +2,7 @@
 
 #include "chat/VZChatCell.h"
 #include "kit/lists/TableView.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "rongcloud/RCIMClient.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"

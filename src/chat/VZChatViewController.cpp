@@ -11,7 +11,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 

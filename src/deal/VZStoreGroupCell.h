@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 class VZStoreGroupFeedView;
 

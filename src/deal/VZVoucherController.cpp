@@ -24,7 +24,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "pay/VZPayService.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"

@@ -17,7 +17,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/VZInterface.h"

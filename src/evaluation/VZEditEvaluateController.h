@@ -11,7 +11,7 @@
 #include "evaluation/VZEditEvaluateControllerDelegate.h"
 #include "kit/controls/TextView.h"
 #include "kit/graphics/Image.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "photo/editing/photoEditingDelegate.h"
 #include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "tryon/camera/takePictureDelegate.h"

@@ -16,7 +16,7 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "service/records/VZEvalutionItem.h"
 
 namespace {

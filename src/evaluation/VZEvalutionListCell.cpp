@@ -11,7 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "service/records/VZEvalutionItem.h"
 #include "ui/controls/scoreView.h"
 

@@ -10,7 +10,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZEvalutionItem.h"
 #include "shop/VZShopService.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "evaluation/VZEvalutionListVCDelegate.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "feed/VZFeedCellDelegate.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 namespace kit {
 class ImageView;

@@ -9,7 +9,7 @@
 #include "feed/VZFeedCellDelegate.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "search/PopFilterDelegate.h"
 #include "search/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZBaseVC.h"

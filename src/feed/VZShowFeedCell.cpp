@@ -10,7 +10,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "service/VZInterface.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"

@@ -7,7 +7,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/routes/VZPeopleRoutes.h"

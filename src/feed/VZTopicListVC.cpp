@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
 #include "service/records/VZBannerItem.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/text/Font.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 namespace kit {
 class ImageView;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/views/View.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 
 namespace kit {
 class Label;

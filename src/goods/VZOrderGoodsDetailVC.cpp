@@ -25,7 +25,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/RefreshFooter.h"
+#include "lq/views/RefreshFooter.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZEvalutionItem.h"

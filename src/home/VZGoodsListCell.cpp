@@ -9,7 +9,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "location/VZLocationModel.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"

@@ -9,7 +9,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/records/VZImageItem.h"
 #include "service/session/VZThemeManager.h"
 #include "ui/controls/VZFeedViews.h"

@@ -13,7 +13,7 @@
 #include "kit/lists/CollectionView.h"
 #include "location/VZStoreLeftViewDelegate.h"
 #include "location/selectCityViewDelegate.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallLayout.h"
 #include "rongcloud/RCIMTypes.h"
 #include "search/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZBaseVC.h"

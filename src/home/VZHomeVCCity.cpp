@@ -10,7 +10,7 @@
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
 #include "location/VZStoreLeftView.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
 #include "service/VZHomeService.h"

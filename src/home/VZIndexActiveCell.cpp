@@ -3,7 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/records/VZActivityItem.h"
 #include "ui/controls/VZFeedViews.h"
 

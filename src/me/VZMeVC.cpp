@@ -22,7 +22,7 @@
 #include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "lq/ImageBlur.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "me/VZMeVCCell.h"
 #include "me/VZMeViews.h"
 #include "service/VZAnswer.h"

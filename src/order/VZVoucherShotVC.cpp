@@ -18,7 +18,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZEvalutionItem.h"

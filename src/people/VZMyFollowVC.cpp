@@ -9,7 +9,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZNewPostDetail1Item.h"

@@ -6,7 +6,7 @@
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZUserInfoItem.h"

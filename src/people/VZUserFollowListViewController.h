@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "people/VZUserFollowVC.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"

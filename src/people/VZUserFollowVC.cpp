@@ -7,7 +7,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "people/VZUserFollowListViewController.h"
 #include "service/records/VZFansItem.h"

@@ -7,7 +7,7 @@
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/VZUserCommentItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chat/VZBeginChatViewDelegate.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "people/VZUserMessageCenterVC.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "ui/base/VZBaseVC.h"

@@ -9,7 +9,7 @@
 #include "kit/controls/Label.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "promo/VZShareRedListItem.h"
 #include "service/VZInterface.h"
 

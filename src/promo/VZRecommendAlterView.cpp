@@ -11,7 +11,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/Window.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "ui/VZRoutes.h"
 #include "ui/popups/VZFloatingCard.h"
 

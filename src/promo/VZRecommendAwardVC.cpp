@@ -17,7 +17,7 @@
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "pay/VZPayService.h"
 #include "promo/VZAwardsListVC.h"
 #include "promo/VZHadMoneyView.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/popups/VZCustomTextFieldAlterView.h"

@@ -12,7 +12,7 @@
 #include "kit/location/Location.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "pay/VZPayService.h"
 #include "promo/VZRedPacketDetailTableViewCell.h"
 #include "promo/VZRedPacketHeaderView.h"

@@ -5,7 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
-#include "lq/ModelText.h"
+#include "lq/data/ModelText.h"
 #include "service/records/VZShopProfileItem.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "foundation/values/VZMoney.h"
 #include "lq/Convert.h"
-#include "lq/ModelText.h"
+#include "lq/data/ModelText.h"
 #include "promo/VZShareRedListItem.h"
 #include "promo/VZShareRedPacketStatusItem.h"
 

@@ -23,7 +23,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/ImageBlur.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "photo/library/VZSelectImageTypeView.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"

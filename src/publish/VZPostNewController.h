@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/controls/TextView.h"
-#include "lq/GridView.h"
+#include "lq/views/GridView.h"
 #include "tryon/camera/takePictureDelegate.h"
 #include "ui/base/VZBaseVC.h"
 

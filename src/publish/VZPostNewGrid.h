@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/core/Make.h"
-#include "lq/GridView.h"
+#include "lq/views/GridView.h"
 
 class VZPostNewController;
 

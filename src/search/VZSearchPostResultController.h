@@ -7,7 +7,7 @@
 
 #include "kit/lists/CollectionView.h"
 #include "kit/views/GestureRecognizer.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallLayout.h"
 #include "search/PopFilterDelegate.h"
 #include "search/SelectionViewDataSource.h"
 #include "search/VZSearchTextDelegate.h"

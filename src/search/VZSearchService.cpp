@@ -5,7 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "location/VZLocationModel.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/parsing/VZCityParse.h"

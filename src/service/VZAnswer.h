@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/core/Make.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // Reading a service answer ({"code": …, "msg": …, "content": …}): what the screens and services
 // take out of it, written once.

@@ -11,7 +11,7 @@
 #include "kit/system/Application.h"
 #include "lq/Convert.h"
 #include "lq/DeviceIdentifier.h"
-#include "lq/DiskCache.h"
+#include "lq/data/DiskCache.h"
 #include "service/VZInterface.h"
 #include "service/VZReadPaths.h"
 #include "service/parsing/VZApiParser.h"

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/VZHomeService.h"
 #include "service/parsing/VZPostResults.h"

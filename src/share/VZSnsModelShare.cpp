@@ -7,7 +7,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/text/Text.h"
 #include "lq/HTTPRequest.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"
 #include "share/VZShareContentUtl.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // A nail technician of a shop, filled by name.
 class VZManicuristsItem : public lq::Model {

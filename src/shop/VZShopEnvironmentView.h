@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/views/View.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 
 namespace kit {
 class ImageView;

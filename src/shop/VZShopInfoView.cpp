@@ -16,7 +16,7 @@
 #include "kit/views/Window.h"
 #include "location/VZShopDistance.h"
 #include "lq/HTTPRequest.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/records/VZMantleStoreItem.h"

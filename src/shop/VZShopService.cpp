@@ -5,7 +5,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/VZSubscribeListItem.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/values/VZMoney.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZBannerItem.h"

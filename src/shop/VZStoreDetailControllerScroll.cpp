@@ -7,7 +7,7 @@
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/text/Text.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 #include "promo/redPacketView.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -4,9 +4,9 @@
 
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
+#include "lq/views/WaterfallGridView.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/VZSubscribeListItem.h"

@@ -5,7 +5,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"

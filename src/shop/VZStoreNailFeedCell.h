@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 namespace kit {
 class ImageView;

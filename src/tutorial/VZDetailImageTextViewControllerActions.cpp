@@ -10,7 +10,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "post/detail/VZContentTabBar.h"
 #include "post/detail/VZLikeHeart.h"
 #include "post/service/VZPostService.h"

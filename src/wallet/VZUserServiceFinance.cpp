@@ -1,7 +1,7 @@
 // The wallet's pay-password and security-question requests of the user service.
 #include <nlohmann/json.hpp>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/users/VZUserService.h"
 #include "wallet/security/VZSecurityIssueItem.h"

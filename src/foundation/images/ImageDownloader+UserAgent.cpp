@@ -1,7 +1,7 @@
 #include "foundation/images/ImageDownloader+UserAgent.h"
 
 #include "foundation/values/VZStringUtil.h"
-#include "lq/ImageDownloader.h"
+#include "lq/images/ImageDownloader.h"
 
 std::string fetchUserAgent(const lq::ImageDownloader&) {
   return VZStringUtil::fetchUserAgent();

@@ -1,7 +1,7 @@
 #include "foundation/images/UIButton+WebImage.h"
 
 #include "foundation/images/ImageDownloader+UserAgent.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 
 void imageWithUrlStr(const std::shared_ptr<kit::Button>& button, const std::optional<std::string>& url,
                      const kit::ImagePtr& phImage) {

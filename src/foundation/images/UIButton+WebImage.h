@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/controls/Button.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 
 // Remote pictures on buttons. A missing URL text does nothing.
 

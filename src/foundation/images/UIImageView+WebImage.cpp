@@ -1,7 +1,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 
 #include "foundation/images/ImageDownloader+UserAgent.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 
 void imageWithUrlStr(const std::shared_ptr<kit::ImageView>& view, const std::optional<std::string>& url,
                      const kit::ImagePtr& phImage) {

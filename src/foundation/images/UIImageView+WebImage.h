@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/controls/ImageView.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 
 // Remote pictures on image views. A missing URL text does nothing (the view keeps its image);
 // the text is used as the URL as it is. Requests carry the application's User-Agent.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/values/VZMoney.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 namespace vzmoney {
 

@@ -8,7 +8,7 @@
 #include "kit/core/Guard.h"
 #include "kit/stores/Bundle.h"
 #include "kit/views/Layer.h"
-#include "lq/ProgressHUD.h"
+#include "lq/views/ProgressHUD.h"
 
 namespace {
 

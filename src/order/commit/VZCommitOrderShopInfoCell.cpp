@@ -7,7 +7,7 @@
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZMantleStoreItem.h"

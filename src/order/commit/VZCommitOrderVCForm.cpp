@@ -20,7 +20,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZCommitOrderShopInfoCell.h"
 #include "order/commit/VZCommitOrderTypeCell.h"

@@ -12,7 +12,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/records/VZImageItem.h"

@@ -4,7 +4,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "lq/AttributedLabel.h"
+#include "lq/views/AttributedLabel.h"
 
 namespace {
 constexpr const char* kLead = "本保险保费由甲漆坊承担，无需消费者额外支付。\n选择即为默认同意 ";

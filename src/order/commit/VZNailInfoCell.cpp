@@ -8,7 +8,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "kit/views/GestureRecognizer.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "order/coupons/VZMyVouchersController.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"

@@ -11,7 +11,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"

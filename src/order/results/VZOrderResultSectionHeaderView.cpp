@@ -14,7 +14,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
 #include "order/refunds/VZNailInfoView.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZImageItem.h"

@@ -21,7 +21,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
-#include "lq/ImageCropper.h"
+#include "lq/images/ImageCropper.h"
 #include "photo/editing/VZPhotoView.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"

@@ -1,6 +1,6 @@
 #include "photo/filters/DermabrasionFilter.h"
 
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 void DermabrasionFilter::connect(kit::ImagePtr image) {
   rawImage_ = std::move(image);

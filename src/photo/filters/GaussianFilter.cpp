@@ -1,6 +1,6 @@
 #include "photo/filters/GaussianFilter.h"
 
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 void GaussianFilter::initWithImage(kit::ImagePtr image) {
   rawImage_ = std::move(image);

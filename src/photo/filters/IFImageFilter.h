@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 namespace iflooks {
 

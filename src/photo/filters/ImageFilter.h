@@ -6,7 +6,7 @@
 
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 namespace kit {
 class Queue;

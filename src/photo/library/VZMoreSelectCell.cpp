@@ -2,7 +2,7 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/core/Value.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 
 void VZMoreSelectCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);

@@ -5,8 +5,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
-#include "lq/SpringAnimation.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/WebImageViews.h"
+#include "lq/views/SpringAnimation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // The key paths the floor comment and the reply comment share. Lists arrive as arrays of
 // objects; a missing list stays nothing, an empty array is an empty list.

@@ -6,7 +6,7 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/screens/ViewController.h"
 #include "kit/system/Device.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "service/VZInterface.h"
 #include "service/records/VZImageItem.h"
 

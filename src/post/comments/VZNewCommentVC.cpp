@@ -8,7 +8,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFirstLevelCell.h"
 #include "post/comments/VZCommentInfoItem.h"

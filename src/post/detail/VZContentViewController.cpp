@@ -18,7 +18,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZCustomKeyBoardVC.h"

@@ -1,7 +1,7 @@
 #include "post/detail/VZLikeHeart.h"
 
 #include "kit/controls/ImageView.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "ui/controls/VZFeedViews.h"
 
 void vzlikeheart::show(const std::shared_ptr<kit::View>& view, kit::Point centre) {

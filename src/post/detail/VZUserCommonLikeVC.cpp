@@ -5,7 +5,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZFansItem.h"
 #include "ui/lists/VZUserFansCell.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "service/VZAnswer.h"
 #include "service/records/VZEvalutionItem.h"

@@ -1,6 +1,6 @@
 #include "service/orders/VZBalanceDetailsItem.h"
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 const lq::ModelSchema* VZBalanceDetailsItem::schema() const {
   using M = VZBalanceDetailsItem;

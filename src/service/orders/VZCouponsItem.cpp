@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZMoneyProperty.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/records/VZShopProfileItem.h"
 
 const lq::ModelSchema* extinfo::schema() const {

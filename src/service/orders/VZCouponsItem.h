@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 class VZShopProfileItem;
 

@@ -4,7 +4,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "kit/text/Text.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"

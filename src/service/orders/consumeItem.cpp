@@ -1,6 +1,6 @@
 #include "service/orders/consumeItem.h"
 
-#include "lq/ModelText.h"
+#include "lq/data/ModelText.h"
 
 const lq::ModelSchema* consumeItem::schema() const {
   using C = consumeItem;

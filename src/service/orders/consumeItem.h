@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // One consumption code of a bought group deal, filled by name.
 class consumeItem : public lq::Model {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // The summary of a group-deal order (its "extinfo"): title, validity, the deal it comes from and
 // its picture. The order's conversion fills only those; the other fields are declared for readers

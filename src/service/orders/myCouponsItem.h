@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 class VZShopProfileItem;
 class consumeItem;

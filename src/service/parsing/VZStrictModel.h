@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Make.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // Mapping that refuses a record instead of leaving a field out: a listed key whose value has the
 // wrong type for its property (a text where a number is declared) yields no record at all. A

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "lq/Convert.h"
-#include "lq/Model.h"
-#include "lq/ModelText.h"
+#include "lq/data/Model.h"
+#include "lq/data/ModelText.h"
 #include "service/records/VZImageItem.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZUserInfoItem.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 const lq::ModelSchema* VZCommonAddressItem::schema() const {
   using M = VZCommonAddressItem;

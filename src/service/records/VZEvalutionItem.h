@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 class VZImageItem;
 

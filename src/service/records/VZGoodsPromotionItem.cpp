@@ -1,6 +1,6 @@
 #include "service/records/VZGoodsPromotionItem.h"
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 const lq::ModelSchema* VZGoodsPromotionItem::schema() const {
   static const auto s = lq::ModelSchema::make<VZGoodsPromotionItem>({

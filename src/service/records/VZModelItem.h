@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 
 // The base of the JSON models: the mapper's model with the null rule – a JSON null for a scalar
 // property stores 0 (false for a flag) instead of failing.

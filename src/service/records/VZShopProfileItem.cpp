@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZUserInfoItem.h"
 

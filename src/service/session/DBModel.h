@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "lq/SQLiteMapper.h"
+#include "lq/data/SQLiteMapper.h"
 
 // The process-wide facade over the SQLite object mapper.
 class DBModel {

@@ -6,7 +6,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/Convert.h"
-#include "lq/DiskCache.h"
+#include "lq/data/DiskCache.h"
 #include "service/session/CHKeychain.h"
 #include "service/session/VZNailerFiles.h"
 

@@ -3,7 +3,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "lq/Convert.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZAnswer.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"

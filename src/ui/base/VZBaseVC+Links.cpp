@@ -7,7 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Notification.h"
 #include "lq/Convert.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "rongcloud/RCIM.h"
 #include "rongcloud/RCIMClient.h"
 #include "service/VZAnswer.h"

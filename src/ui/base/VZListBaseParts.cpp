@@ -9,8 +9,8 @@
 #include "kit/stores/Bundle.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/View.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 
 namespace vzlist {
 

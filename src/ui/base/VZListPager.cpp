@@ -1,6 +1,6 @@
 #include "ui/base/VZListPager.h"
 
-#include "lq/RefreshFooter.h"
+#include "lq/views/RefreshFooter.h"
 
 namespace vzlist {
 

@@ -6,8 +6,8 @@
 #include "kit/graphics/Color.h"
 #include "kit/system/Device.h"
 #include "kit/views/View.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 #include "ui/base/VZListBaseParts.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "lq/ImageDownloader.h"
-#include "lq/WebImageViews.h"
+#include "lq/images/ImageDownloader.h"
+#include "lq/images/WebImageViews.h"
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZImageItem.h"
 

@@ -1,7 +1,7 @@
 #include "ui/lists/VZPostWaterfall.h"
 
 #include "kit/lists/CollectionView.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallLayout.h"
 #include "ui/lists/VZPostWaterFlowCell.h"
 
 std::shared_ptr<kit::CollectionView> vzpostwaterfall::make(const kit::Rect& frame,

@@ -5,7 +5,7 @@
 #include "foundation/views/VZFont.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "ui/popups/VZFloatingCard.h"
 
 namespace {

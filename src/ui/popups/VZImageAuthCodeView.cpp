@@ -11,9 +11,9 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/DeviceIdentifier.h"
-#include "lq/KeyboardManager.h"
-#include "lq/SpringAnimation.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
+#include "lq/views/KeyboardManager.h"
+#include "lq/views/SpringAnimation.h"
 #include "service/VZInterface.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
-#include "lq/CountingLabel.h"
+#include "lq/views/CountingLabel.h"
 #include "service/session/GlobalDataModel.h"
 
 namespace {

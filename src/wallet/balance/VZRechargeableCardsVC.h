@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/lists/CollectionView.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

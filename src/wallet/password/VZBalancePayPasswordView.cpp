@@ -13,7 +13,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
 #include "kit/views/Window.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "ui/VZRoutes.h"
 #include "wallet/password/VZBalancePayPasswordCell.h"
 

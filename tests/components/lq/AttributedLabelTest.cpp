@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/text/Text.h"
-#include "lq/AttributedLabel.h"
+#include "lq/views/AttributedLabel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "kit/core/Make.h"
 #include "kit/views/Window.h"
-#include "lq/CountingLabel.h"
+#include "lq/views/CountingLabel.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 

@@ -7,7 +7,7 @@
 #include "kit/core/Clock.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/GridView.h"
+#include "lq/views/GridView.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 

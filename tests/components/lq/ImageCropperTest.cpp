@@ -1,4 +1,4 @@
-#include "lq/ImageCropper.h"
+#include "lq/images/ImageCropper.h"
 
 #include <gtest/gtest.h>
 

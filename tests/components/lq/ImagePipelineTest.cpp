@@ -1,4 +1,4 @@
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 #include <gtest/gtest.h>
 

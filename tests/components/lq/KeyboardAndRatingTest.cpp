@@ -10,8 +10,8 @@
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/KeyboardManager.h"
-#include "lq/RatingPrompt.h"
+#include "lq/views/KeyboardManager.h"
+#include "lq/views/RatingPrompt.h"
 #include "support/TestEnvironment.h"
 
 namespace {

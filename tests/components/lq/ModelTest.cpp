@@ -3,8 +3,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "lq/Model.h"
-#include "lq/ModelText.h"
+#include "lq/data/Model.h"
+#include "lq/data/ModelText.h"
 
 namespace {
 

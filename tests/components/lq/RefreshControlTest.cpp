@@ -3,8 +3,8 @@
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/views/Input.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "kit/views/View.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "kit/core/Make.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "support/TestWindow.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "kit/stores/Keychain.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/DeviceIdentifier.h"
-#include "lq/DiskCache.h"
-#include "lq/SQLiteMapper.h"
+#include "lq/data/DiskCache.h"
+#include "lq/data/SQLiteMapper.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "kit/core/Clock.h"
 #include "kit/views/View.h"
-#include "lq/SwipeView.h"
+#include "lq/views/SwipeView.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "kit/lists/CollectionView.h"
-#include "lq/WaterfallGridView.h"
-#include "lq/WaterfallLayout.h"
+#include "lq/views/WaterfallGridView.h"
+#include "lq/views/WaterfallLayout.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Application.h"
-#include "lq/ImageCache.h"
-#include "lq/ImageDownloader.h"
 #include "lq/Requests.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/ImageCache.h"
+#include "lq/images/ImageDownloader.h"
+#include "lq/images/WebImageManager.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "me/VZPersonialInfoController.h"
 #include "ui/popups/VZImageAuthCodeView.h"
 

@@ -7,7 +7,7 @@
 #include "account/VZSetPasswordView.h"
 #include "account/VZShortcutVC.h"
 #include "kit/system/Device.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "tencent/QQApiInterface.h"
 #include "ui/popups/VZImageAuthCodeView.h"
 #include "wechat/WXApi.h"

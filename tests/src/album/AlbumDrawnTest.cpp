@@ -5,7 +5,7 @@
 #include "album/VZShowOrAlbumViewController.h"
 #include "album/VZUserCollectVC.h"
 #include "kit/graphics/Renderer.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
 

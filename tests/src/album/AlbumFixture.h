@@ -112,7 +112,7 @@ class AlbumScreenTest : public lqtest::LoopbackScreenTest {
 
 #include "album/VZCustomAlbumeAlterView.h"
 #include "feed/VZFeedView.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 
 namespace albumtest {
 

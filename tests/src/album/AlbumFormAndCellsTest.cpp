@@ -6,8 +6,8 @@
 #include "album/VZShopHeaderView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
-#include "lq/ImageCache.h"
-#include "lq/SpringAnimation.h"
+#include "lq/images/ImageCache.h"
+#include "lq/views/SpringAnimation.h"
 #include "service/VZInterface.h"
 #include "ui/controls/VZBasetTextView.h"
 

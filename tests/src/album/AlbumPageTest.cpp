@@ -6,7 +6,7 @@
 #include "album/VZUserCollectVC.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationItem.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/detail/VZContentViewController.h"
 #include "service/records/VZUserInfoItem.h"
 #include "support/NotificationCounter.h"

@@ -14,7 +14,7 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Application.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"
 #include "share/ButtonView.h"

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZCommonAddressItem.h"
 

@@ -29,7 +29,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"

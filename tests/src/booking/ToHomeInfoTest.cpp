@@ -13,7 +13,7 @@
 #include "kit/core/Locale.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Reachability.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZOrderTypeInfoObject.h"
 #include "order/commit/VZOrderUserRemarksCell.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/text/Text.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"
 #include "service/orders/couponContentItem.h"

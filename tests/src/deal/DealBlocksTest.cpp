@@ -20,7 +20,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"

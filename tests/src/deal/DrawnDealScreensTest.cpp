@@ -10,7 +10,7 @@
 #include "feed/VZFeedView.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/session/GlobalDataModel.h"

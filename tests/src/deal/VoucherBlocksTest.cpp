@@ -19,7 +19,7 @@
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"

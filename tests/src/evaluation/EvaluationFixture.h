@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/system/Reachability.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/records/VZEvalutionItem.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EvaluationFixture.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZImageItem.h"

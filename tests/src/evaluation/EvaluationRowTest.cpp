@@ -12,7 +12,7 @@
 #include "kit/controls/Label.h"
 #include "kit/screens/ViewController.h"
 #include "kit/system/Device.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "support/ServiceEnvironment.h"

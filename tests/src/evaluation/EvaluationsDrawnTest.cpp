@@ -14,7 +14,7 @@
 #include "evaluation/VZEvalutionVC.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "support/ScreenCheck.h"

@@ -10,10 +10,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "lq/PhotoBrowser.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/PhotoBrowser.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
+#include "lq/views/StarRatingView.h"
 #include "support/HUDText.h"
 
 namespace evaltest {

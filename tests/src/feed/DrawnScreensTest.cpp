@@ -11,7 +11,7 @@
 #include "feed/VZTagViewController.h"
 #include "feed/VZTopicListVC.h"
 #include "kit/graphics/Renderer.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZTopicEntranceItem.h"
 #include "service/session/GlobalDataModel.h"

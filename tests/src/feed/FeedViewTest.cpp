@@ -9,8 +9,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Settings.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 #include "support/TestEnvironment.h"
 
 namespace {

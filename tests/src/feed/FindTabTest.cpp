@@ -8,7 +8,7 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZTopicEntranceItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -10,7 +10,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/views/Input.h"
-#include "lq/RefreshFooter.h"
+#include "lq/views/RefreshFooter.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "search/VZPopFilterView.h"
 #include "search/VZPrettySearchVC.h"

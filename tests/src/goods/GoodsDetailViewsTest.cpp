@@ -17,7 +17,7 @@
 #include "kit/controls/PageControl.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "promo/VZRedPacketItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "support/TextMeasuring.h"

@@ -11,7 +11,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "search/VZPopFilterView.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZFlagItem.h"

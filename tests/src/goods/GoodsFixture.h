@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZSubscribeListItem.h"
 
 namespace goodstest {

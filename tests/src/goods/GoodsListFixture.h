@@ -10,7 +10,7 @@
 #include "goods/VZSearchOrderVC.h"
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"

@@ -4,7 +4,7 @@
 
 #include "feed/VZFeedItem.h"
 #include "foundation/values/VZMoney.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"

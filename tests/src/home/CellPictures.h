@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/graphics/ImageCV.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "support/TestEnvironment.h"
 
 namespace homecells {

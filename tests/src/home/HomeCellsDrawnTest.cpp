@@ -14,7 +14,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Window.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZActivityItem.h"
 #include "service/records/VZBannerItem.h"

@@ -13,7 +13,7 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Window.h"
 #include "location/VZLocationModel.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"

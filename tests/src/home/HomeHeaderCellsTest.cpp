@@ -12,7 +12,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "service/records/VZActivityItem.h"
 #include "service/records/VZBannerItem.h"
 #include "service/session/VZThemeManager.h"

@@ -9,7 +9,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Reachability.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "service/VZHomeService.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"

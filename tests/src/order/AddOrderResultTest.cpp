@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/results/VZAddOrderResultHeaderView.h"
 #include "order/results/VZAddOrderSuccessVC.h"
 #include "order/results/VZOrderResultCell.h"

@@ -17,7 +17,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "order/refunds/VZNailInfoView.h"
 #include "order/refunds/VZOrderProcessView.h"

@@ -7,7 +7,7 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Switch.h"
 #include "kit/text/Text.h"
-#include "lq/AttributedLabel.h"
+#include "lq/views/AttributedLabel.h"
 #include "order/commit/VZCommitOrderTypeCell.h"
 #include "order/commit/VZInsuranceContentCell.h"
 #include "order/commit/VZInsuranceSwitchCell.h"

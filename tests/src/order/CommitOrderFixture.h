@@ -17,7 +17,7 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZCommitOrderVC.h"
 #include "order/commit/VZOrderTypeInfoObject.h"

@@ -11,7 +11,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/deals/VZOrderConfirmController.h"
 #include "pay/VZPayTypeCell.h"
 #include "promo/VZRedPacketItem.h"

@@ -11,7 +11,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/deals/confirmTop.h"
 #include "order/deals/loginView.h"
 #include "order/deals/orderHeader.h"

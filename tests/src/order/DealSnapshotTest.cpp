@@ -18,7 +18,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Reachability.h"
-#include "lq/StarRatingView.h"
+#include "lq/views/StarRatingView.h"
 #include "order/VZVoucherShotVC.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -15,7 +15,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshFooter.h"
+#include "lq/views/RefreshFooter.h"
 #include "order/coupons/VZMyVouchersController.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -18,7 +18,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/summitOrderView.h"
 #include "order/refunds/VZDrawbackController.h"

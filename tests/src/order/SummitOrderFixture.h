@@ -16,7 +16,7 @@
 #include "kit/stores/Keychain.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Reachability.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "order/deals/VZSummitOrderController.h"
 #include "order/deals/summitOrderView.h"
 #include "order/deals/verifyPhoneNumber.h"

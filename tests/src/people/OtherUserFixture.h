@@ -14,7 +14,7 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"

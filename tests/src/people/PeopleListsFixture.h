@@ -9,8 +9,8 @@
 #include <string>
 
 #include "kit/system/Reachability.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"

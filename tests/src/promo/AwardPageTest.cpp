@@ -8,7 +8,7 @@
 #include "kit/system/Pasteboard.h"
 #include "kit/text/Text.h"
 #include "kit/views/Input.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "promo/VZAwardsListVC.h"
 #include "promo/VZHadMoneyView.h"
 #include "promo/VZRecommendAlterView.h"

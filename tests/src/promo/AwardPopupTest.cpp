@@ -4,7 +4,7 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/Input.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "promo/VZRecommendAlterView.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"

@@ -2,8 +2,8 @@
 
 #include "PromoFixture.h"
 #include "kit/lists/TableView.h"
-#include "lq/KeyboardManager.h"
-#include "lq/RefreshFooter.h"
+#include "lq/views/KeyboardManager.h"
+#include "lq/views/RefreshFooter.h"
 #include "promo/VZMyRedPackedViewController.h"
 #include "promo/VZRedCell.h"
 #include "promo/VZRedPacketDetaildViewController.h"

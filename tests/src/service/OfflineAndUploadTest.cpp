@@ -1,4 +1,4 @@
-#include "lq/DiskCache.h"
+#include "lq/data/DiskCache.h"
 #include "support/ServiceFixture.h"
 
 namespace svc {

@@ -1,5 +1,5 @@
 #include "lq/DeviceIdentifier.h"
-#include "lq/DiskCache.h"
+#include "lq/data/DiskCache.h"
 #include "support/ServiceFixture.h"
 
 namespace svc {

@@ -16,7 +16,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/text/Text.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "pay/VZPayModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/VZSubscribeListItem.h"

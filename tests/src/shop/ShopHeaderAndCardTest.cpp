@@ -8,7 +8,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "shop/VZStarStoreSignal.h"

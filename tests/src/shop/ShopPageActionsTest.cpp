@@ -11,7 +11,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/WaterfallGridView.h"
+#include "lq/views/WaterfallGridView.h"
 #include "service/records/VZImageItem.h"
 #include "share/ButtonView.h"
 #include "share/VZActivityView.h"

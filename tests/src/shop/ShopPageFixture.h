@@ -14,7 +14,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZStoreDetailController.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/stores/Archiver.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZImageItem.h"

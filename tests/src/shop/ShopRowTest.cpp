@@ -7,7 +7,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "location/VZShopDistance.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStarStoreSignal.h"

@@ -11,7 +11,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZDropCell.h"

@@ -14,7 +14,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/WebImageManager.h"
 #include "service/records/VZImageItem.h"
 #include "shop/VZDropCell.h"
 #include "shop/VZShopEnvironmentView.h"

@@ -4,8 +4,8 @@
 
 #include "ShopListFixture.h"
 #include "kit/system/Reachability.h"
-#include "lq/RefreshFooter.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshFooter.h"
+#include "lq/views/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZShopProfileItem.h"

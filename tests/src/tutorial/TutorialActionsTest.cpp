@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "post/detail/VZContentLikeView.h"
 #include "post/detail/VZContentTabBar.h"
 #include "service/records/VZBannerItem.h"

@@ -8,7 +8,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/SearchableIndex.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "search/VZBaseSearchHeaderView.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"

@@ -9,7 +9,7 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
-#include "lq/CountingLabel.h"
+#include "lq/views/CountingLabel.h"
 #include "support/ScreenCheck.h"
 #include "wallet/balance/VZBalanceDetailsVC.h"
 #include "wallet/balance/VZMyBalanceHeader.h"

@@ -7,7 +7,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/KeyboardManager.h"
+#include "lq/views/KeyboardManager.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "wallet/password/VZBalancePayPasswordCell.h"

@@ -8,7 +8,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZPayTypeCell.h"
 #include "pay/payView.h"

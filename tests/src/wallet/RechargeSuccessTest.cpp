@@ -10,7 +10,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/views/Input.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/records/VZActivityItem.h"
 #include "support/NotificationCounter.h"

@@ -4,7 +4,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "kit/stores/FileSystem.h"
-#include "lq/Model.h"
+#include "lq/data/Model.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
 #include "service/records/VZAdInfoItem.h"

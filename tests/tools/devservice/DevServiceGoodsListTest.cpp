@@ -7,7 +7,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/session/GlobalDataModel.h"

@@ -14,7 +14,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "lq/RefreshFooter.h"
+#include "lq/views/RefreshFooter.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZGoodsInfoItem.h"

@@ -12,7 +12,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "lq/RefreshHeader.h"
+#include "lq/views/RefreshHeader.h"
 #include "promo/VZRedPacketItem.h"
 #include "promo/redPacketView.h"
 #include "service/records/VZShopProfileItem.h"

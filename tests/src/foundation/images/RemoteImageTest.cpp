@@ -13,8 +13,8 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Device.h"
-#include "lq/ImageDownloader.h"
-#include "lq/WebImageManager.h"
+#include "lq/images/ImageDownloader.h"
+#include "lq/images/WebImageManager.h"
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 

@@ -11,7 +11,7 @@
 #include "kit/text/TextMeasurer.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/ProgressHUD.h"
+#include "lq/views/ProgressHUD.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 

@@ -16,7 +16,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
-#include "lq/ImageCropper.h"
+#include "lq/images/ImageCropper.h"
 #include "photo/editing/VZPhotoView.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"

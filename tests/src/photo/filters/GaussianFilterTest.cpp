@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 
 #include "kit/graphics/ImageCV.h"
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <opencv2/core.hpp>
 
 #include "kit/graphics/ImageCV.h"
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 #include "photo/filters/IFImageFilter.h"
 #include "photo/filters/IFPresets.h"
 

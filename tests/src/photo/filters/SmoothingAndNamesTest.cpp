@@ -3,7 +3,7 @@
 #include <opencv2/core.hpp>
 
 #include "kit/graphics/ImageCV.h"
-#include "lq/ImagePipeline.h"
+#include "lq/images/ImagePipeline.h"
 #include "photo/filters/DermabrasionFilter.h"
 #include "photo/filters/VZCameraFilter.h"
 

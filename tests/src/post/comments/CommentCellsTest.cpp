@@ -10,7 +10,7 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/TableView.h"
 #include "kit/text/AttributedString.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFirstLevelCell.h"
 #include "post/comments/VZCommentInfoItem.h"

@@ -16,7 +16,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
-#include "lq/PhotoBrowser.h"
+#include "lq/views/PhotoBrowser.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentInfoItem.h"

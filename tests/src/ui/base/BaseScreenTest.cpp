@@ -17,7 +17,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "lq/ImageCache.h"
+#include "lq/images/ImageCache.h"
 #include "people/VZOtherNewestViewController.h"
 #include "post/detail/VZContentViewController.h"
 #include "search/VZSearchMainController.h"

@@ -3,7 +3,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "lq/SpringAnimation.h"
+#include "lq/views/SpringAnimation.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/base/ConView.h"
