@@ -19,7 +19,7 @@
 #include "kit/views/Window.h"
 #include "lq/views/PhotoBrowser.h"
 #include "pay/VZPayService.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"

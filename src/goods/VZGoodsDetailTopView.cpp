@@ -19,7 +19,7 @@
 #include "lq/Convert.h"
 #include "lq/images/WebImageViews.h"
 #include "lq/views/PhotoBrowser.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"

@@ -13,7 +13,7 @@
 #include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/TableView.h"
-#include "promo/VZGoodsDetailStoreRedViewDelegate.h"
+#include "promo/redpackets/VZGoodsDetailStoreRedViewDelegate.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"

@@ -6,9 +6,9 @@
 #include "kit/core/RunLoop.h"
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
-#include "promo/VZRedPacketItem.h"
-#include "promo/VZShareRedListItem.h"
-#include "promo/VZShareRedPacketStatusItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
+#include "promo/redpackets/VZShareRedListItem.h"
+#include "promo/redpackets/VZShareRedPacketStatusItem.h"
 #include "service/VZAnswer.h"
 #include "service/records/VZShopProfileItem.h"
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "promo/VZInviteVC.h"
-#include "promo/VZRedEnvelopesController.h"
-#include "promo/VZRedPacketItem.h"
-#include "promo/getRed.h"
+#include "promo/awards/VZInviteVC.h"
+#include "promo/redpackets/VZRedEnvelopesController.h"
+#include "promo/redpackets/VZRedPacketItem.h"
+#include "promo/redpackets/getRed.h"
 #include "share/VZSnsModel.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {

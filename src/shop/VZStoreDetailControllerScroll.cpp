@@ -8,7 +8,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/text/Text.h"
 #include "lq/views/WaterfallGridView.h"
-#include "promo/redPacketView.h"
+#include "promo/redpackets/redPacketView.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopImages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "promo/redPacketViewDelegate.h"
+#include "promo/redpackets/redPacketViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -25,7 +25,7 @@
 #include "order/commit/VZOrderUserRemarksCell.h"
 #include "pay/VZPayService.h"
 #include "pay/payView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"
 #include "service/orders/AffirExtinfo.h"

@@ -13,7 +13,7 @@
 #include "kit/lists/TableView.h"
 #include "order/commit/VZCommitOrderTypeCellDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
-#include "promo/redEnvelopesDelegate.h"
+#include "promo/redpackets/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

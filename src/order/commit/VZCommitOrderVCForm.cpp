@@ -32,7 +32,7 @@
 #include "pay/VZPayService.h"
 #include "pay/VZPayTypeCell.h"
 #include "pay/payView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZCommonAddressItem.h"

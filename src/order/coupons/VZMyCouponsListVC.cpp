@@ -8,7 +8,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "ui/VZRoutes.h"

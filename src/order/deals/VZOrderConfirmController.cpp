@@ -25,7 +25,7 @@
 #include "pay/VZPayService.h"
 #include "pay/VZPayTypeCell.h"
 #include "pay/payView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"

@@ -11,7 +11,7 @@
 #include "kit/views/GestureRecognizer.h"
 #include "pay/PayModelDelegate.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
-#include "promo/redEnvelopesDelegate.h"
+#include "promo/redpackets/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "wallet/password/VZBalancePayPasswordViewDelegate.h"
 #include "wallet/password/VZSetPayPasswordVCDelegate.h"

@@ -12,7 +12,7 @@
 #include "kit/system/Application.h"
 #include "order/deals/VZOrderConfirmController.h"
 #include "order/deals/VZSummitOrderController.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "share/ButtonView.h"

@@ -18,7 +18,7 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
 #include "lq/views/StarRatingView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "support/TextMeasuring.h"
 

@@ -4,7 +4,7 @@
 #include "GoodsPageFixture.h"
 #include "goods/VZGoodsDetailTopView.h"
 #include "kit/graphics/Renderer.h"
-#include "promo/VZGoodsDetailStoreRedView.h"
+#include "promo/redpackets/VZGoodsDetailStoreRedView.h"
 #include "support/ScreenCheck.h"
 #include "ui/VZRoutes.h"
 

@@ -29,7 +29,7 @@
 #include "lq/views/StarRatingView.h"
 #include "order/commit/VZCommitOrderVC.h"
 #include "order/commit/VZOrderTypeInfoObject.h"
-#include "promo/VZGoodsDetailStoreRedView.h"
+#include "promo/redpackets/VZGoodsDetailStoreRedView.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "share/ButtonView.h"

@@ -10,7 +10,7 @@
 #include "kit/views/Input.h"
 #include "pay/VZOrderPayMoneyVC.h"
 #include "pay/payView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZCommonAddressItem.h"
 
 namespace ordertest {

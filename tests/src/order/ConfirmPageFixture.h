@@ -14,7 +14,7 @@
 #include "lq/data/Model.h"
 #include "order/deals/VZOrderConfirmController.h"
 #include "pay/VZPayTypeCell.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/session/GlobalDataModel.h"

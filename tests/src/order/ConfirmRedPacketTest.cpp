@@ -6,7 +6,7 @@
 #include "kit/controls/Label.h"
 #include "order/deals/confirmTop.h"
 #include "pay/payView.h"
-#include "promo/VZRedEnvelopesController.h"
+#include "promo/redpackets/VZRedEnvelopesController.h"
 #include "support/ScreenCheck.h"
 
 namespace ordertest {

@@ -17,7 +17,7 @@
 #include "kit/system/Reachability.h"
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/VZOrderConfirmController.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"

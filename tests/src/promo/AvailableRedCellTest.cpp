@@ -9,8 +9,8 @@
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/views/Layer.h"
-#include "promo/VZAvailableRedCell.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZAvailableRedCell.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 

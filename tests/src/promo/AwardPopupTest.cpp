@@ -5,7 +5,7 @@
 #include "kit/controls/TextField.h"
 #include "kit/views/Input.h"
 #include "lq/views/SpringAnimation.h"
-#include "promo/VZRecommendAlterView.h"
+#include "promo/awards/VZRecommendAlterView.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
 

@@ -5,9 +5,9 @@
 #include "kit/controls/ImageView.h"
 #include "kit/lists/TableView.h"
 #include "kit/text/Text.h"
-#include "promo/VZAwardsListCell.h"
-#include "promo/VZAwardsListVC.h"
-#include "promo/VZShareRedPacketStatusItem.h"
+#include "promo/awards/VZAwardsListCell.h"
+#include "promo/awards/VZAwardsListVC.h"
+#include "promo/redpackets/VZShareRedPacketStatusItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "PromoFixture.h"
 #include "kit/controls/Label.h"
 #include "pay/VZPayResultController.h"
-#include "promo/getRed.h"
+#include "promo/redpackets/getRed.h"
 #include "support/ScreenCheck.h"
 #include "wechat/WXApi.h"
 

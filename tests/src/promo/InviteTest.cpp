@@ -5,7 +5,7 @@
 #include "kit/controls/Label.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
-#include "promo/VZInviteVC.h"
+#include "promo/awards/VZInviteVC.h"
 #include "share/VZSnsModel.h"
 #include "support/ScreenCheck.h"
 #include "tencent/QQApiInterface.h"

@@ -8,8 +8,8 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/views/Layer.h"
-#include "promo/VZRedCell.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedCell.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 

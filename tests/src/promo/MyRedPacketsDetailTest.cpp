@@ -4,10 +4,10 @@
 #include "kit/lists/TableView.h"
 #include "kit/location/Location.h"
 #include "location/VZLocationModel.h"
-#include "promo/VZRedPacketDetailTableViewCell.h"
-#include "promo/VZRedPacketDetaildViewController.h"
-#include "promo/VZRedPacketHeaderView.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketDetailTableViewCell.h"
+#include "promo/redpackets/VZRedPacketDetaildViewController.h"
+#include "promo/redpackets/VZRedPacketHeaderView.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

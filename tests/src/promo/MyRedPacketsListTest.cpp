@@ -4,10 +4,10 @@
 #include "kit/lists/TableView.h"
 #include "lq/views/KeyboardManager.h"
 #include "lq/views/RefreshFooter.h"
-#include "promo/VZMyRedPackedViewController.h"
-#include "promo/VZRedCell.h"
-#include "promo/VZRedPacketDetaildViewController.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZMyRedPackedViewController.h"
+#include "promo/redpackets/VZRedCell.h"
+#include "promo/redpackets/VZRedPacketDetaildViewController.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

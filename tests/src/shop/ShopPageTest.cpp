@@ -9,8 +9,8 @@
 #include "kit/screens/NavigationController.h"
 #include "lq/views/StarRatingView.h"
 #include "lq/views/WaterfallGridView.h"
-#include "promo/redCard.h"
-#include "promo/redPacketView.h"
+#include "promo/redpackets/redCard.h"
+#include "promo/redpackets/redPacketView.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/controls/scoreView.h"
 

@@ -6,8 +6,8 @@
 
 #include "DevServiceFixture.h"
 #include "pay/VZPayService.h"
-#include "promo/VZShareRedListItem.h"
-#include "promo/VZShareRedPacketStatusItem.h"
+#include "promo/redpackets/VZShareRedListItem.h"
+#include "promo/redpackets/VZShareRedPacketStatusItem.h"
 
 namespace {
 

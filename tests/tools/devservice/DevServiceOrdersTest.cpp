@@ -8,7 +8,7 @@
 #include "DevServiceFixture.h"
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
-#include "promo/VZRedPacketItem.h"
+#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/users/VZUserService.h"

@@ -1,0 +1,31 @@
+#include "promo/awards/VZHadMoneyView.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/views/Layer.h"
+
+void VZHadMoneyView::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  setBackgroundColor(kit::Color::whiteColor());
+  layer()->setCornerRadius(3.5);
+  rightArrowImageView_ = kit::make<kit::ImageView>();
+  rightArrowImageView_->initWithFrame({});
+  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  addSubview(rightArrowImageView_);
+  textLabel_ = kit::make<kit::Label>();
+  textLabel_->initWithFrame({});
+  textLabel_->setTextAlignment(kit::TextAlignment::Center);
+  textLabel_->setFont(vzfont::appFont(12));
+  textLabel_->setTextColor(colorWithHex(0x999999));
+  textLabel_->setBackgroundColor(kit::Color::clearColor());
+  addSubview(textLabel_);
+}
+
+void VZHadMoneyView::layoutSubviews() {
+  kit::View::layoutSubviews();
+  const kit::Size s = bounds().size;
+  rightArrowImageView_->setFrame({s.width - 20, (s.height - 20) / 2, 20, 20});
+  textLabel_->setFrame({0, (s.height - 14) / 2, s.width - 20 + 5, 14});
+}

@@ -1,0 +1,57 @@
+#include "promo/awards/VZRecommendAwardView.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/text/Font.h"
+#include "kit/views/Layer.h"
+
+void VZRecommendAwardView::initWithFrame(const kit::Rect& frame) {
+  kit::View::initWithFrame(frame);
+  setUpRecommendView();
+}
+
+void VZRecommendAwardView::setUpRecommendView() {
+  setBackgroundColor(kit::Color::whiteColor());
+  layer()->setBorderWidth(0.5);
+  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+
+  leftImageView_ = kit::make<kit::ImageView>();
+  leftImageView_->initWithFrame({});
+  leftImageView_->setImage(kit::Image::imageNamed("me_recommed_award"));
+  addSubview(leftImageView_);
+
+  titleLabel_ = kit::make<kit::Label>();
+  titleLabel_->initWithFrame({});
+  titleLabel_->setText("推荐有奖");
+  titleLabel_->setFont(vzfont::appFont(14));
+  titleLabel_->setTextColor(colorWithHex(0x333333));
+  addSubview(titleLabel_);
+
+  hotLabel_ = kit::make<kit::Label>();
+  hotLabel_->initWithFrame({});
+  hotLabel_->setText("HOT");
+  hotLabel_->setFont(kit::Font::boldSystem(9));
+  hotLabel_->setTextColor(kit::Color::whiteColor());
+  hotLabel_->setBackgroundColor(colorWithHex(0xE50202));
+  hotLabel_->setTextAlignment(kit::TextAlignment::Center);
+  hotLabel_->layer()->setCornerRadius(7.5);
+  hotLabel_->setClipsToBounds(true);
+  addSubview(hotLabel_);
+
+  rightArrowImageView_ = kit::make<kit::ImageView>();
+  rightArrowImageView_->initWithFrame({});
+  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  addSubview(rightArrowImageView_);
+}
+
+void VZRecommendAwardView::layoutSubviews() {
+  kit::View::layoutSubviews();
+  const kit::Size s = bounds().size;
+  auto centred = [&](double x, double w, double h) { return kit::Rect{x, (s.height - h) / 2, w, h}; };
+  leftImageView_->setFrame(centred(15, 19, 19));
+  titleLabel_->setFrame(centred(45, 70, 15));
+  rightArrowImageView_->setFrame(centred(s.width - 10 - 20, 20, 20));
+  hotLabel_->setFrame(centred(rightArrowImageView_->frame().x() - 8 - 28, 28, 15));
+}
