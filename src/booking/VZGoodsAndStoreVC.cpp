@@ -10,7 +10,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "search/VZSearchTextBar.h"
+#include "search/bar/VZSearchTextBar.h"
 #include "service/orders/AffirExtinfo.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZGoodsRoutes.h"

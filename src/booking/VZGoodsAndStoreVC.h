@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
 
 namespace kit {

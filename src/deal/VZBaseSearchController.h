@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/controls/SearchBar.h"
-#include "search/SelectionViewDataSource.h"
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
+#include "search/filters/SelectionViewDataSource.h"
 #include "ui/base/VZBaseGroupTableVC.h"
 
 class VZHotCityItem;

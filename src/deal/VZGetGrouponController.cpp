@@ -13,7 +13,7 @@
 #include "kit/system/Device.h"
 #include "location/VZLocationModel.h"
 #include "pay/VZPayService.h"
-#include "search/VZSelectionView.h"
+#include "search/filters/VZSelectionView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/parsing/VZCityParse.h"

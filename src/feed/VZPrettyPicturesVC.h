@@ -4,8 +4,8 @@
 #include <string>
 
 #include "lq/views/SwipeView.h"
-#include "search/PopFilterDelegate.h"
-#include "search/VZBaseSearchHeaderViewDelegate.h"
+#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
+#include "search/filters/PopFilterDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "search/PopFilterDelegate.h"
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
+#include "search/filters/PopFilterDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
 #include "ui/controls/VZExtendSegmentView.h"
 #include "ui/lists/VZFeedViewDelegate.h"

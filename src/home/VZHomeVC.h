@@ -15,7 +15,7 @@
 #include "location/selectCityViewDelegate.h"
 #include "lq/views/WaterfallLayout.h"
 #include "rongcloud/RCIMTypes.h"
-#include "search/VZBaseSearchHeaderViewDelegate.h"
+#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

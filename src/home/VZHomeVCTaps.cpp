@@ -17,7 +17,7 @@
 #include "kit/views/Animation.h"
 #include "location/VZStoreLeftView.h"
 #include "lq/Convert.h"
-#include "search/VZBaseSearchHeaderView.h"
+#include "search/bar/VZBaseSearchHeaderView.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZActivityItem.h"

@@ -17,7 +17,7 @@
 #include "publish/VZAddFalgView.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
-#include "search/VZSearchTagCell.h"
+#include "search/history/VZSearchTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "umeng/MobClick.h"

@@ -7,7 +7,7 @@
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/addFlagViewDelegate.h"
 #include "publish/flagButton.h"
-#include "search/searchCellDelegate.h"
+#include "search/filters/searchCellDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/controls/SearchBar.h"
-#include "search/searchHistoryViewDelegate.h"
+#include "search/history/searchHistoryViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZSearchHistoryView;

@@ -6,9 +6,9 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
-#include "search/DBManager.h"
-#include "search/VZSearchPostResultController.h"
 #include "search/VZSearchService.h"
+#include "search/history/DBManager.h"
+#include "search/results/VZSearchPostResultController.h"
 #include "ui/lists/VScrollView.h"
 
 namespace {

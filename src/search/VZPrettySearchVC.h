@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/lists/ScrollView.h"
-#include "search/VZSearchWordLists.h"
+#include "search/history/VZSearchWordLists.h"
 #include "ui/base/VZBaseSearchCtl.h"
 
 class VZSearchService;

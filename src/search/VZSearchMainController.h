@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kit/lists/ScrollView.h"
-#include "search/TypeViewDelegate.h"
-#include "search/VZSearchWordLists.h"
+#include "search/filters/TypeViewDelegate.h"
+#include "search/history/VZSearchWordLists.h"
 #include "ui/base/VZBaseSearchCtl.h"
 
 class VZSearchService;

@@ -4,9 +4,9 @@
 #include "search/VZBaseSearchVC.h"
 #include "search/VZPrettySearchVC.h"
 #include "search/VZSearchMainController.h"
-#include "search/VZSearchPostResultController.h"
 #include "search/VZSearchTextController.h"
 #include "search/VZSearchTextToHomeVC.h"
+#include "search/results/VZSearchPostResultController.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::search(const std::string& text) {
   auto page = kit::make<VZSearchMainController>();

@@ -9,10 +9,10 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "search/DBManager.h"
 #include "search/VZSearchService.h"
-#include "search/VZSearchTagView.h"
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
+#include "search/history/DBManager.h"
+#include "search/history/VZSearchTagView.h"
 #include "ui/lists/VScrollView.h"
 
 namespace {

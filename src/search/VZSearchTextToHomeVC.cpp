@@ -8,9 +8,9 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "search/DBManager.h"
 #include "search/VZSearchService.h"
-#include "search/VZSearchTagView.h"
+#include "search/history/DBManager.h"
+#include "search/history/VZSearchTagView.h"
 #include "ui/lists/VScrollView.h"
 
 VZSearchTextToHomeVC::~VZSearchTextToHomeVC() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/controls/SearchBar.h"
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/controls/VZExtendSegmentView.h"
 

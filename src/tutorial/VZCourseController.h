@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/lists/TableView.h"
-#include "search/VZBaseSearchHeaderViewDelegate.h"
+#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZBaseSearchHeaderView;

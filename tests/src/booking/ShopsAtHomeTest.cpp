@@ -15,7 +15,7 @@
 #include "kit/controls/SegmentedControl.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
-#include "search/VZSearchTextBar.h"
+#include "search/bar/VZSearchTextBar.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"

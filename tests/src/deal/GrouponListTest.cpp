@@ -20,7 +20,7 @@
 #include "location/VZLocationModel.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/VZSelectionView.h"
+#include "search/filters/VZSelectionView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/records/VZShopProfileItem.h"

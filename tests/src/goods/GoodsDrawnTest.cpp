@@ -12,7 +12,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/images/WebImageManager.h"
-#include "search/VZPopFilterView.h"
+#include "search/filters/VZPopFilterView.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZFlagItem.h"
 #include "service/records/VZGoodsInfoItem.h"

@@ -16,8 +16,8 @@
 #include "kit/system/Reachability.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/WaterfallGridView.h"
-#include "search/VZFilterView.h"
-#include "search/VZPopFilterView.h"
+#include "search/filters/VZFilterView.h"
+#include "search/filters/VZPopFilterView.h"
 #include "service/orders/AffirExtinfo.h"
 #include "ui/lists/VZCompoundListView.h"
 

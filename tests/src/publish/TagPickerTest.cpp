@@ -17,7 +17,7 @@
 #include "publish/VZAddFalgView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
-#include "search/VZSearchTagCell.h"
+#include "search/history/VZSearchTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"

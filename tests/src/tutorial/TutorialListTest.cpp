@@ -9,7 +9,7 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/system/SearchableIndex.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/VZBaseSearchHeaderView.h"
+#include "search/bar/VZBaseSearchHeaderView.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "tutorial/VZCourseController.h"

@@ -7,7 +7,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "search/VZSelectionView.h"
+#include "search/filters/VZSelectionView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/records/VZShopProfileItem.h"

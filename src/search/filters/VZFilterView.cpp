@@ -1,4 +1,4 @@
-#include "search/VZFilterView.h"
+#include "search/filters/VZFilterView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "search/SubscribeModeView.h"
-#include "search/VZfilterTagCell.h"
+#include "search/filters/SubscribeModeView.h"
+#include "search/filters/VZfilterTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "service/records/VZGoodsPromotionItem.h"
 

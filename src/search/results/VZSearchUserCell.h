@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/lists/TableViewCell.h"
-#include "search/searchUserCellDelegate.h"
+#include "search/results/searchUserCellDelegate.h"
 
 namespace kit {
 class Button;

@@ -8,7 +8,7 @@
 
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-#include "search/searchHistoryViewDelegate.h"
+#include "search/history/searchHistoryViewDelegate.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 
 // The search history of one kind as table rows, newest first, with a last row that clears it.

@@ -1,4 +1,4 @@
-#include "search/VZSearchUserResultController.h"
+#include "search/results/VZSearchUserResultController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +12,10 @@
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "search/DBManager.h"
-#include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
-#include "search/VZSearchUserCell.h"
+#include "search/bar/VZSearchBarLook.h"
+#include "search/history/DBManager.h"
+#include "search/results/VZSearchUserCell.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"

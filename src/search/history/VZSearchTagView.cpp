@@ -1,4 +1,4 @@
-#include "search/VZSearchTagView.h"
+#include "search/history/VZSearchTagView.h"
 
 #include <cfloat>
 
@@ -14,7 +14,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "search/DBManager.h"
+#include "search/history/DBManager.h"
 
 namespace {
 constexpr double kLeft = 15;

@@ -1,12 +1,12 @@
-#include "search/VZSearchHistoryView.h"
+#include "search/history/VZSearchHistoryView.h"
 
 #include <algorithm>
 
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
-#include "search/DBManager.h"
-#include "search/VZHistoryCell.h"
+#include "search/history/DBManager.h"
+#include "search/history/VZHistoryCell.h"
 
 namespace {
 constexpr double kHeaderHeight = 44;

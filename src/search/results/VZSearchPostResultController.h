@@ -8,9 +8,9 @@
 #include "kit/lists/CollectionView.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/views/WaterfallLayout.h"
-#include "search/PopFilterDelegate.h"
-#include "search/SelectionViewDataSource.h"
-#include "search/VZSearchTextDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
+#include "search/filters/PopFilterDelegate.h"
+#include "search/filters/SelectionViewDataSource.h"
 #include "ui/base/VZBaseSearchCtl.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/views/View.h"
-#include "search/TypeViewDelegate.h"
+#include "search/filters/TypeViewDelegate.h"
 
 namespace kit {
 class Button;

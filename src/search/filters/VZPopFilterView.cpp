@@ -1,4 +1,4 @@
-#include "search/VZPopFilterView.h"
+#include "search/filters/VZPopFilterView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -10,7 +10,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "search/VZFilterView.h"
+#include "search/filters/VZFilterView.h"
 #include "service/records/VZFlagItem.h"
 
 namespace {

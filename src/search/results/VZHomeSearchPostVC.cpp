@@ -1,4 +1,4 @@
-#include "search/VZHomeSearchPostVC.h"
+#include "search/results/VZHomeSearchPostVC.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,9 +7,9 @@
 #include "kit/screens/NavigationController.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/DBManager.h"
-#include "search/VZSearchBarLook.h"
 #include "search/VZSearchService.h"
+#include "search/bar/VZSearchBarLook.h"
+#include "search/history/DBManager.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"

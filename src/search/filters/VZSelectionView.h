@@ -7,7 +7,7 @@
 
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-#include "search/SelectionViewDataSource.h"
+#include "search/filters/SelectionViewDataSource.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-#include "search/SubscribeModeView.h"
+#include "search/filters/SubscribeModeView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -1,11 +1,11 @@
-#include "search/VZfilterTagCell.h"
+#include "search/filters/VZfilterTagCell.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIView+Tips.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/system/Device.h"
-#include "search/filterCellDelegate.h"
+#include "search/filters/filterCellDelegate.h"
 #include "service/records/VZFlagItem.h"
 
 void VZfilterTagCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {

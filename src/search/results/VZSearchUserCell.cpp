@@ -1,4 +1,4 @@
-#include "search/VZSearchUserCell.h"
+#include "search/results/VZSearchUserCell.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "search/VZHistoryCell.h"
+#include "search/history/VZHistoryCell.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -1,4 +1,4 @@
-#include "search/VZSearchBarLook.h"
+#include "search/bar/VZSearchBarLook.h"
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/controls/SearchBar.h"
-#include "search/VZSearchTextDelegate.h"
-#include "search/searchUserCellDelegate.h"
+#include "search/bar/VZSearchTextDelegate.h"
+#include "search/results/searchUserCellDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZSearchService;

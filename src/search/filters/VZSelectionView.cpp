@@ -1,4 +1,4 @@
-#include "search/VZSelectionView.h"
+#include "search/filters/VZSelectionView.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "search/VZSearchWordLists.h"
+#include "search/history/VZSearchWordLists.h"
 
 #include "kit/controls/Button.h"
-#include "search/VZSearchTagView.h"
+#include "search/history/VZSearchTagView.h"
 #include "ui/lists/VScrollView.h"
 
 namespace {

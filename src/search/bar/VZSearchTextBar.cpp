@@ -1,4 +1,4 @@
-#include "search/VZSearchTextBar.h"
+#include "search/bar/VZSearchTextBar.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

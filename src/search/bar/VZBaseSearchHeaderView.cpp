@@ -1,4 +1,4 @@
-#include "search/VZBaseSearchHeaderView.h"
+#include "search/bar/VZBaseSearchHeaderView.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "search/DBManager.h"
+#include "search/history/DBManager.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

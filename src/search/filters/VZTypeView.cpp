@@ -1,4 +1,4 @@
-#include "search/VZTypeView.h"
+#include "search/filters/VZTypeView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -1,4 +1,4 @@
-#include "search/VZSearchTagCell.h"
+#include "search/history/VZSearchTagCell.h"
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -8,7 +8,7 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "search/searchCellDelegate.h"
+#include "search/filters/searchCellDelegate.h"
 #include "service/records/VZFlagItem.h"
 
 namespace {

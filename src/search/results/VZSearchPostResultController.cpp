@@ -1,4 +1,4 @@
-#include "search/VZSearchPostResultController.h"
+#include "search/results/VZSearchPostResultController.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,10 +13,10 @@
 #include "kit/views/Window.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/VZFilterView.h"
-#include "search/VZPopFilterView.h"
 #include "search/VZSearchService.h"
-#include "search/VZSelectionView.h"
+#include "search/filters/VZFilterView.h"
+#include "search/filters/VZPopFilterView.h"
+#include "search/filters/VZSelectionView.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZListBaseParts.h"
