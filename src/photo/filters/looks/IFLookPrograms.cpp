@@ -1,4 +1,4 @@
-#include "photo/filters/IFLookPrograms.h"
+#include "photo/filters/looks/IFLookPrograms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,0 @@
-#include "photo/filters/IFHudsonFilter.h"
-
-#include "photo/filters/IFLookPrograms.h"
-
-IFHudsonFilter::IFHudsonFilter() : IFImageFilter(iflooks::rise) {}

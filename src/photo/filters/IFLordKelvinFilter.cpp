@@ -1,5 +1,0 @@
-#include "photo/filters/IFLordKelvinFilter.h"
-
-#include "photo/filters/IFLookPrograms.h"
-
-IFLordKelvinFilter::IFLordKelvinFilter() : IFImageFilter(iflooks::lordKelvin) {}

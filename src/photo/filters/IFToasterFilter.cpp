@@ -1,5 +1,0 @@
-#include "photo/filters/IFToasterFilter.h"
-
-#include "photo/filters/IFLookPrograms.h"
-
-IFToasterFilter::IFToasterFilter() : IFImageFilter(iflooks::toaster) {}

@@ -1,5 +1,0 @@
-#include "photo/filters/IFValenciaFilter.h"
-
-#include "photo/filters/IFLookPrograms.h"
-
-IFValenciaFilter::IFValenciaFilter() : IFImageFilter(iflooks::valencia) {}

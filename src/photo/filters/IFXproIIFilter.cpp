@@ -1,5 +1,0 @@
-#include "photo/filters/IFXproIIFilter.h"
-
-#include "photo/filters/IFLookPrograms.h"
-
-IFXproIIFilter::IFXproIIFilter() : IFImageFilter(iflooks::xproII) {}

@@ -1,0 +1,5 @@
+#include "photo/filters/looks/IFRiseFilter.h"
+
+#include "photo/filters/looks/IFLookPrograms.h"
+
+IFRiseFilter::IFRiseFilter() : IFImageFilter(iflooks::rise) {}
