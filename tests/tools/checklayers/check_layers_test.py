@@ -22,13 +22,18 @@ CLEAN = {
 }
 
 
-def run(extra):
+def flat(folder, count):
+    """count empty headers in one folder."""
+    return {f"{folder}/VZPart{i}.h": "" for i in range(count)}
+
+
+def run(extra, *options):
     with tempfile.TemporaryDirectory() as repo:
         for path, text in {**CLEAN, **extra}.items():
             os.makedirs(os.path.join(repo, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(repo, path), "w") as f:
                 f.write(text)
-        done = subprocess.run([sys.executable, SCRIPT, repo], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, SCRIPT, *options, repo], capture_output=True, text=True)
         return done.returncode, done.stdout
 
 
@@ -60,6 +65,14 @@ class CheckLayersTest(unittest.TestCase):
              {"src/post/VZA.cpp": '#include "shop/VZStoreVC.h"\n#include "shop/VZMapCtl.h"\n'
                                   '#include "shop/VZMapViewController.h"\n'},
              ["src/post/VZA.cpp:1:", "src/post/VZA.cpp:2:", "src/post/VZA.cpp:3:"]),
+            ("a folder holds more than 60 sources of its own",
+             {**flat("src/order", 61), **flat("src/order/refunds", 40)},
+             ["src/order: 61 sources beside its subfolders, past 60"]),
+            ("a folder of components or platform too",
+             flat("components/lq", 61), ["components/lq: 61 sources"]),
+            ("the conventions name a path that is not there",
+             {"docs/CONVENTIONS.md": "Fonts: `foundation/VZFont.h` and `kit/View.h`.\n"},
+             ["docs/CONVENTIONS.md:1: names foundation/VZFont.h, which does not exist"]),
         ]
         for what, files, expected in cases:
             with self.subTest(what):
@@ -78,11 +91,23 @@ class CheckLayersTest(unittest.TestCase):
               "src/shop/VZStoreDetailControllerDelegate.h": ""}),
             ("one-way includes between areas",
              {"src/post/VZPostCell.cpp": '#include "shop/VZShopCell.h"\n', "src/shop/VZShopCell.h": ""}),
+            ("60 sources in a folder, more in its subfolders; sdk and tests are not counted",
+             {**flat("src/order", 58), **flat("src/order/refunds", 60), **flat("sdk/wechat", 70)}),
+            ("the conventions name paths from the root, an include root, or as a pattern",
+             {"docs/CONVENTIONS.md": "`src/ui/routes/VZShopRoutes.h`, `ui/VZBaseViewController.h`, "
+                                     "`kit/View.h --counts`, `src/<area>/`, `app/…`, `make check-layers`\n"}),
         ]
         for what, files in cases:
             with self.subTest(what):
                 code, out = run(files)
                 self.assertEqual(code, 0, out)
+
+    def test_counts_give_the_floors_of_the_include_graph(self):
+        # post → shop → ui: three floors; app → shop, app → post add none.
+        code, out = run({"src/shop/VZShopCell.h": '#include "ui/VZBaseViewController.h"\n',
+                         "src/post/VZPostCell.cpp": '#include "shop/VZShopCell.h"\n'}, "--counts")
+        self.assertEqual(code, 0, out)
+        self.assertIn("floors 3,", out)
 
 
 if __name__ == "__main__":
