@@ -112,4 +112,8 @@ std::string describe(const nlohmann::json& value) {
   return value.dump();
 }
 
+std::string describe(const std::optional<int64_t>& value) {
+  return value ? std::to_string(*value) : "(null)";
+}
+
 }  // namespace lq::convert

@@ -41,4 +41,8 @@ std::string formText(const nlohmann::json& value);
 // an object.
 std::string describe(const nlohmann::json& value);
 
+// An optional integer (an id, a count) as "%@" prints it: its digits, or "(null)" when there is
+// none. 7 → "7", -1 → "-1", nothing → "(null)".
+std::string describe(const std::optional<int64_t>& value);
+
 }  // namespace lq::convert

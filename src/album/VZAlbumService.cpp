@@ -197,7 +197,7 @@ std::string VZAlbumService::metaList(const PostList& posts) {
     const std::string& kind = *post->post_type;
     if (kind != "post" && kind != "slide" && kind != "plot" && kind != "topic") continue;
     if (!list.empty()) list += ',';
-    list += kind + "_" + (post->post_id ? std::to_string(*post->post_id) : std::string("(null)"));
+    list += kind + "_" + lq::convert::describe(post->post_id);
   }
   return list;
 }

@@ -12,6 +12,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/WaterfallGridView.h"
 #include "service/records/VZPostDetailItem.h"
@@ -106,7 +107,7 @@ void VZCollectAlbumVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_
   if (!album) return;
   auto page = kit::make<VZUserCollectVC>();
   page->initWithShowBackButton(true);
-  page->setCollectId(album->collectId ? std::to_string(*album->collectId) : std::string("(null)"));
+  page->setCollectId(lq::convert::describe(album->collectId));
   page->setSingleCollect(album);
   page->setCollectTitle(album->collect_title.value_or("(null)"));
   page->setIsFromOther(false);

@@ -19,6 +19,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/WaterfallGridView.h"
 #include "photo/library/VZSelectImageTypeView.h"
@@ -179,7 +180,7 @@ void VZShowOrAlbumViewController::didSelectCell(VZFeedView&, lq::WaterfallGridCe
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<size_t>(index)]);
   if (!post) return;
   if (post->post_type == "slide") {
-    pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), true));
+    pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), true));
     return;
   }
   auto list = albumscreens::pagerList(items, post);

@@ -18,6 +18,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "lq/views/WaterfallGridView.h"
@@ -228,7 +229,7 @@ void VZUserCollectVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<size_t>(index)]);
   if (!post) return;
   if (post->post_type == "slide") {
-    pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), false));
+    pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), false));
     return;
   }
   auto list = albumscreens::pagerList(items, post);

@@ -16,6 +16,7 @@
 #include "home/VZHomeVC.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
+#include "lq/Convert.h"
 #include "me/VZMeVC.h"
 #include "publish/VZPostController.h"
 #include "service/records/VZBannerItem.h"
@@ -121,7 +122,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::banner(const std::shared_ptr<kit:
   if (type == "link_2") return link(banner->detail.value_or(""));
   auto page = kit::make<VZDetailImageTextViewController>();
   page->initWithShowBackButton(true);
-  page->setJumpId(banner->jump_id ? std::to_string(*banner->jump_id) : std::string("(null)"));
+  page->setJumpId(lq::convert::describe(banner->jump_id));
   if (titled) {
     logEvent("click_activity", "activityName", *banner->title);
     page->setBaseTitle(banner->title);

@@ -17,6 +17,7 @@
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
+#include "lq/Convert.h"
 #include "lq/views/PhotoBrowser.h"
 #include "pay/VZPayService.h"
 #include "promo/redpackets/VZRedPacketItem.h"
@@ -43,10 +44,6 @@ std::string imageBase() {
   return VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
 }
 
-std::string idText(const std::optional<int64_t>& id) {
-  return id ? std::to_string(*id) : "(null)";
-}
-
 }  // namespace
 
 bool VZVoucherController::buyVoucher() {
@@ -70,7 +67,8 @@ void VZVoucherController::share() {
           auto page = weak.lock();
           if (!page) return;
           const auto& deal = page->item_;
-          page->snsModel_->shareDetailWith(idText(deal ? deal->coupons_id : std::nullopt), 2, isFriend, deal);
+          page->snsModel_->shareDetailWith(lq::convert::describe(deal ? deal->coupons_id : std::nullopt), 2, isFriend,
+                                           deal);
         });
   }
   activityView_->show();
@@ -97,7 +95,7 @@ void VZVoucherController::onASScrollViewSelectedIndex(int64_t) {
 }
 
 void VZVoucherController::showEvaluations() {
-  const std::string id = idText(item_ ? item_->coupons_id : std::nullopt);
+  const std::string id = lq::convert::describe(item_ ? item_->coupons_id : std::nullopt);
   pushVC(VZRoutes::evaluationList(2, id));
 }
 
@@ -178,7 +176,7 @@ void VZVoucherController::cancelOrder() {
 void VZVoucherController::payOrder() {
   if (!item_) return;
   VZRoutes::DealOrderConfirmation order;
-  order.orderCount = item_->total_items_num ? std::to_string(*item_->total_items_num) : "(null)";
+  order.orderCount = lq::convert::describe(item_->total_items_num);
   order.orderType = "coupons";
   order.orderID = item_->order_id.value_or("");
   order.orderInfo = item_;

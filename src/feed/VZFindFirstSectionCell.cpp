@@ -9,6 +9,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/controls/VZFeedViews.h"
@@ -71,7 +72,7 @@ void VZFindFirstSectionCell::assignmentFirstCellWithItem(const std::shared_ptr<V
     const auto& poster = item->feedSourceUserInfo;
     const auto signedIn = GlobalDataModel::sharedInstance()->userId();
     const std::string mine = signedIn.value_or("(null)");
-    const std::string theirs = poster && poster->user_id ? std::to_string(*poster->user_id) : "(null)";
+    const std::string theirs = lq::convert::describe(poster ? poster->user_id : std::nullopt);
     if (mine == theirs) return hideMark();
     rightIcon_->setBackgroundColor(kit::Color::redColor());
     imageWithUrlStr(rightIcon_, poster ? poster->getUserImageURLWithSize(150) : std::nullopt,

@@ -13,6 +13,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "lq/Convert.h"
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
@@ -34,10 +35,6 @@ double pictureHeight(const std::shared_ptr<VZBannerItem>& item, double width) {
   return h > 0 && w > 0 ? width * h / w : 0;
 }
 
-std::string countText(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : "(null)";
-}
-
 }  // namespace
 
 void VZFindInfoCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -56,7 +53,7 @@ void VZFindInfoCell::initWithStyle(kit::TableViewCellStyle style, const std::str
 }
 
 std::string VZFindInfoCell::likeText(const std::shared_ptr<VZBannerItem>& item) {
-  const std::string text = countText(item ? item->belike_num : std::nullopt);
+  const std::string text = lq::convert::describe(item ? item->belike_num : std::nullopt);
   if (kit::text::length(text) >= 6) return VZStringUtil::backNewStrWithOldStr(text).value_or(text);
   return text;
 }

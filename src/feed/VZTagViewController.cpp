@@ -7,6 +7,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
 #include "service/records/VZPostDetailItem.h"
@@ -112,7 +113,7 @@ void VZTagViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridC
   if (!post) return;
   const std::string type = post->post_type.value_or("");
   if (type == "slide" || type == "video") {
-    pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), false));
+    pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), false));
     return;
   }
   PostList pageable;

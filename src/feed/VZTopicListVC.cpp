@@ -12,6 +12,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
@@ -213,7 +214,7 @@ void VZTopicListVC::onPlazaCycleViewClick(long index) {
     return;
   }
   if (type == "slide_3") {
-    pushVC(VZRoutes::tutorial(banner->jump_id ? std::to_string(*banner->jump_id) : std::string("(null)"), false));
+    pushVC(VZRoutes::tutorial(lq::convert::describe(banner->jump_id), false));
   }
 }
 

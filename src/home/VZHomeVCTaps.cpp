@@ -45,10 +45,6 @@ std::shared_ptr<GlobalDataModel> session(const VZBaseVC& screen) {
   return screen.gdm() ? screen.gdm() : GlobalDataModel::sharedInstance();
 }
 
-std::string idText(const std::optional<int64_t>& value) {
-  return value ? std::to_string(*value) : std::string("(null)");
-}
-
 // A reply's flag as the platform's boolValue reads it: true, a non-zero number, or a text that
 // starts with a non-zero digit or with "t"/"y" (either case).
 bool boolValue(const nlohmann::json& value) {
@@ -300,5 +296,5 @@ void VZHomeVC::didSelectItemAtIndexPath(kit::CollectionView&, const kit::IndexPa
   const auto at = static_cast<size_t>(ip.row - 1);
   if (at >= dataOfGoodsListArray_.size() || !dataOfGoodsListArray_[at]) return;
   const auto& goods = *dataOfGoodsListArray_[at];
-  pushVC(VZRoutes::goods(idText(goods.goods_id), idText(goods.store_id)));
+  pushVC(VZRoutes::goods(lq::convert::describe(goods.goods_id), lq::convert::describe(goods.store_id)));
 }

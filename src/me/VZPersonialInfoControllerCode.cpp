@@ -17,6 +17,7 @@
 #include "kit/text/Text.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "lq/Convert.h"
 #include "me/VZMeParts.h"
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonialInfoController.h"
@@ -131,7 +132,7 @@ void VZPersonialInfoController::showCodeCard() {
   tap->initWithTarget(
       this, kit::guard(weakSelf<VZPersonialInfoController>(), [this](kit::GestureRecognizer&) { codeTapGesture(); }));
   codeView_->addGestureRecognizer(tap);
-  const std::string userId = userInfor_ && userInfor_->user_id ? std::to_string(*userInfor_->user_id) : "(null)";
+  const std::string userId = lq::convert::describe(userInfor_ ? userInfor_->user_id : std::nullopt);
   imageWithUrlStr(codeView_->codeImageView(), codeAddress(userId), nullptr);
   codeSave_ = VZShopQRCodeSave();
   auto card = codeView_;

@@ -18,6 +18,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
+#include "lq/Convert.h"
 #include "lq/views/StarRatingView.h"
 #include "service/VZInterface.h"
 #include "service/orders/VZCouponsItem.h"
@@ -43,11 +44,6 @@ constexpr double kGap = 10;
 // The width of a text of the bottom bar, measured on one line 15 points high.
 double barTextWidth(const std::string& text) {
   return VZStringUtil::getSizeWith(text, vzfont::appFont(13), {FLT_MAX, 15}).width;
-}
-
-// "%@" of a number: its digits, or "(null)" for none.
-std::string described(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : "(null)";
 }
 
 }  // namespace
@@ -145,7 +141,7 @@ void VZVoucherShotVC::setUpVoucherShotView() {
   detailView_ = kit::make<VZVoucherDetail>();
   detailView_->initWithFrame({0, shopInfoView_->frame().maxY() + kGap, w, 120});
   detailView_->setType(0);
-  const std::string dealId = described(vouchitem_->coupons_id);
+  const std::string dealId = lq::convert::describe(vouchitem_->coupons_id);
   if (VZStringUtil::shareInstance()->isNONil(dealId)) detailView_->setDetailSring(dealId);
   backScrollView_->addSubview(detailView_);
 
@@ -164,7 +160,7 @@ void VZVoucherShotVC::setUpVoucherShotView() {
   statusTipLabel_->setHidden(true);
   bannerScro_->addSubview(statusTipLabel_);
 
-  const std::string status = described(vouchitem_->coupons_status);
+  const std::string status = lq::convert::describe(vouchitem_->coupons_status);
   if (status == "4") {
     tipLabel_->setText("您当前查看的是团购信息快照，");
     const std::string title = "点击查看最新详情";
@@ -212,7 +208,7 @@ bool VZVoucherShotVC::isShotPageVisible() const {
 
 void VZVoucherShotVC::getStoreScore() {
   const auto& shop = vouchitem_ ? vouchitem_->store_info : nullptr;
-  const std::string storeId = described(shop ? shop->store_id : std::nullopt);
+  const std::string storeId = lq::convert::describe(shop ? shop->store_id : std::nullopt);
   if (!VZStringUtil::shareInstance()->isNONil(storeId)) return;
   shopService_->setEvalutionType(0);
   auto weak = weakSelf<VZVoucherShotVC>();
@@ -257,6 +253,6 @@ bool VZVoucherShotVC::clickOnlineService() {
 
 bool VZVoucherShotVC::clickStoreName() {
   const auto& shop = vouchitem_ ? vouchitem_->store_info : nullptr;
-  pushVC(VZRoutes::store(described(shop ? shop->store_id : std::nullopt)));
+  pushVC(VZRoutes::store(lq::convert::describe(shop ? shop->store_id : std::nullopt)));
   return true;
 }

@@ -9,6 +9,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "service/orders/VZCouponsItem.h"
@@ -33,9 +34,6 @@ constexpr const char* kReloadNotifications[] = {"PostDeleteSuccessNotificationNa
                                                 "CancleSelectMoreImageNotificationName",
                                                 "CancelFollowSuccessNotifiactionName"};
 
-std::string idText(const std::optional<int64_t>& id) {
-  return id ? std::to_string(*id) : std::string("(null)");
-}
 }  // namespace
 
 VZMyFollowVC::~VZMyFollowVC() {
@@ -194,7 +192,7 @@ void VZMyFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
     if (type == "post" || type == "plot") {
       showDetailVC({post}, 0, false);
     } else if (type == "slide" || type == "video") {
-      pushVC(VZRoutes::tutorial(idText(post->post_id)));
+      pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id)));
     }
   } else if (kind == "plot") {
     const auto& plot = entry->feedNewPostDetail;
@@ -205,7 +203,8 @@ void VZMyFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath
     post->post_type = plot->post_type;
     showDetailVC({post}, 0, false);
   } else if (kind == "slide") {
-    pushVC(VZRoutes::tutorial(idText(entry->feedPostDetail ? entry->feedPostDetail->post_id : std::nullopt)));
+    pushVC(VZRoutes::tutorial(
+        lq::convert::describe(entry->feedPostDetail ? entry->feedPostDetail->post_id : std::nullopt)));
   } else if (kind == "goods") {
     const auto& goods = entry->goodsItem;
     pushVC(VZRoutes::goods(goods ? goods->goods_id : std::nullopt, goods ? goods->store_id : std::nullopt));

@@ -18,6 +18,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
+#include "lq/Convert.h"
 #include "lq/ImageBlur.h"
 #include "lq/images/WebImageViews.h"
 #include "lq/views/RefreshFooter.h"
@@ -190,8 +191,7 @@ void VZOtherNewestViewController::selectedSegment(VZSegmentControl& control) {
 }
 
 std::string VZOtherNewestViewController::userIdText() const {
-  return otherUserInforItem_ && otherUserInforItem_->user_id ? std::to_string(*otherUserInforItem_->user_id)
-                                                             : std::string("(null)");
+  return lq::convert::describe(otherUserInforItem_ ? otherUserInforItem_->user_id : std::nullopt);
 }
 
 bool VZOtherNewestViewController::hasUserId() const {
@@ -386,8 +386,8 @@ void VZOtherNewestViewController::didSelectCell(VZFeedView& feedView, lq::Waterf
   if (isShowAlbum_) {
     auto album = std::dynamic_pointer_cast<VZSingleCollectItem>(item);
     if (!album) return;
-    pushVC(VZRoutes::album(album->collectId ? std::to_string(*album->collectId) : std::string("(null)"),
-                           album->collect_title.value_or("(null)"), otherUserInforItem_));
+    pushVC(VZRoutes::album(lq::convert::describe(album->collectId), album->collect_title.value_or("(null)"),
+                           otherUserInforItem_));
     return;
   }
   people::openPostAmong(*this, items, std::dynamic_pointer_cast<VZPostDetailItem>(item), true);
@@ -397,7 +397,7 @@ void VZOtherNewestViewController::onFeedViewBottomClick(const std::shared_ptr<ki
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(item);
   if (!post) return;
   const auto& author = post->user;
-  const std::string authorId = author && author->user_id ? std::to_string(*author->user_id) : "(null)";
+  const std::string authorId = lq::convert::describe(author ? author->user_id : std::nullopt);
   if (authorId == userIdText()) {
     showErrorTip(*this, "已经在TA的主页了哦!~");
     return;

@@ -16,6 +16,7 @@
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "lq/Convert.h"
 #include "people/VZOtherInfoStatusView.h"
 #include "people/VZOtherPersonInfoCellView.h"
 #include "service/records/VZImageItem.h"
@@ -145,8 +146,7 @@ void VZOtherUserInfoVC::setUpOtherViewCells() {
 
 void VZOtherUserInfoVC::codeCardViewAction() {
   if (codeView_) codeView_->removeFromSuperview();
-  const std::string userId =
-      otherUserInfo_ && otherUserInfo_->user_id ? std::to_string(*otherUserInfo_->user_id) : "(null)";
+  const std::string userId = lq::convert::describe(otherUserInfo_ ? otherUserInfo_->user_id : std::nullopt);
   codeView_ = kit::make<VZShopQRCodeView>();
   codeView_->initWithFrame(kit::Screen::main().bounds());
   codeView_->setDelegate(std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZOtherUserInfoVC>()));

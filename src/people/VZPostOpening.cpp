@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "lq/Convert.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/routes/VZTutorialRoutes.h"
@@ -15,7 +16,7 @@ void openPostAmong(VZBaseVC& screen, const std::vector<std::shared_ptr<kit::Obje
   const std::string type = post->post_type.value_or("");
   // A video post has no place among the paged posts: it opens as a tutorial does.
   if (type == "slide" || type == "video") {
-    screen.pushVC(VZRoutes::tutorial(post->post_id ? std::to_string(*post->post_id) : std::string("(null)"), true));
+    screen.pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), true));
     return;
   }
   VZBaseVC::PostList pageable;

@@ -32,9 +32,6 @@ constexpr long kBadge = 2;
 // The "type" a tab marks read, by tab; the chat tab marks nothing.
 constexpr const char* kReadKinds[] = {nullptr, "comment", "like", "private_msg"};
 
-std::string idText(const std::optional<int64_t>& id) {
-  return id ? std::to_string(*id) : std::string("(null)");
-}
 }  // namespace
 
 VZUserMessageListVC::~VZUserMessageListVC() {
@@ -222,7 +219,7 @@ void VZUserMessageListVC::getNewChatNoti() {
 void VZUserMessageListVC::onUserMessageCenterCommentImageClick(const std::shared_ptr<VZPostDetailItem>& post) {
   if (!post) return;
   if (post->post_type == "slide") {
-    pushVC(VZRoutes::tutorial(idText(post->post_id), false));
+    pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), false));
     return;
   }
   showDetailVC({post}, 0, false);
@@ -258,9 +255,10 @@ void VZUserMessageListVC::onUserMessageCenterCommentClick(const std::shared_ptr<
   const auto& from = comment->sourceUserInfo;
   // The placeholder is on screen: a missing nick shows as nothing.
   const std::string placeHolder = "回复 " + (from ? from->user_nick().value_or("") : std::string());
-  const std::string postId = comment->postInfo ? idText(comment->postInfo->post_id) : std::string("(null)");
-  replyComposer_ =
-      VZRoutes::commentReply(weakSelf<VZUserMessageListVC>(), postId, placeHolder, idText(comment->commentId));
+  const std::string postId =
+      comment->postInfo ? lq::convert::describe(comment->postInfo->post_id) : std::string("(null)");
+  replyComposer_ = VZRoutes::commentReply(weakSelf<VZUserMessageListVC>(), postId, placeHolder,
+                                          lq::convert::describe(comment->commentId));
   if (auto window = view()->window()) window->addSubview(replyComposer_->view());
 }
 

@@ -119,7 +119,7 @@ void VZStoreDetailController::clickedButtonAtIndex(kit::ActionSheet& sheet, long
 
 void VZStoreDetailController::fillQRcodeView() {
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
-  const std::string id = distanceItem_ && distanceItem_->store_id ? std::to_string(*distanceItem_->store_id) : "(null)";
+  const std::string id = lq::convert::describe(distanceItem_ ? distanceItem_->store_id : std::nullopt);
   if (codeView_) codeView_->removeFromSuperview();
   codeView_ = VZShopQRCodeView::showOn(
       *view(), view()->bounds(), std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZStoreDetailController>()),
@@ -158,7 +158,7 @@ void VZStoreDetailController::follow(kit::Button& button, bool follow) {
   auto users = userService();
   users->setFollowType(follow ? 1 : 2);
   users->setFollowSourceType(3);
-  users->setFollowId(distanceItem_ && distanceItem_->store_id ? std::to_string(*distanceItem_->store_id) : "(null)");
+  users->setFollowId(lq::convert::describe(distanceItem_ ? distanceItem_->store_id : std::nullopt));
   auto self = this->self<VZStoreDetailController>();
   auto held = std::static_pointer_cast<kit::Button>(button.self<kit::Button>());
   users->sendFeedFollowWithParameters(

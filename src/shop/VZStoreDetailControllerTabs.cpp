@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "lq/views/WaterfallGridView.h"
@@ -42,10 +43,6 @@ int listOfTab(long index, bool virtualStore) {
 template <class List>
 VZFeedList::Items itemsOf(const List& list) {
   return VZFeedList::Items(list.begin(), list.end());
-}
-
-std::string textOrNull(const std::optional<int64_t>& n) {
-  return n ? std::to_string(*n) : std::string("(null)");
 }
 
 }  // namespace
@@ -197,7 +194,7 @@ void VZStoreDetailController::onFeedViewLoadMoreData() {
 
 void VZStoreDetailController::onNailLoadData(const std::vector<std::shared_ptr<kit::Object>>& nails) {
   const auto owner = distanceItem_ ? distanceItem_->ownerItem : nullptr;
-  const std::string ownerId = textOrNull(owner ? owner->user_id : std::nullopt);
+  const std::string ownerId = lq::convert::describe(owner ? owner->user_id : std::nullopt);
   if (!owner || !owner->user_id) {
     feedView_->didLoadStoreNailDataFinish(nails, true);
     return;
@@ -221,7 +218,7 @@ void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&,
       const std::string kind = post->post_type.value_or("");
       // A video opens as a slide post does.
       if (kind == "slide" || kind == "video") {
-        pushVC(VZRoutes::tutorial(textOrNull(post->post_id), false));
+        pushVC(VZRoutes::tutorial(lq::convert::describe(post->post_id), false));
         return;
       }
       // A post of any other kind has no place in the pager: nothing opens.
@@ -237,8 +234,8 @@ void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&,
     case kGoods: {
       auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(entry);
       if (!goods) return;
-      pushVC(VZRoutes::goods(textOrNull(goods->goods_id),
-                             textOrNull(distanceItem_ ? distanceItem_->store_id : std::nullopt)));
+      pushVC(VZRoutes::goods(lq::convert::describe(goods->goods_id),
+                             lq::convert::describe(distanceItem_ ? distanceItem_->store_id : std::nullopt)));
       return;
     }
     case kNails: {
@@ -254,11 +251,11 @@ void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&,
         return;
       }
       const auto owner = distanceItem_ ? distanceItem_->ownerItem : nullptr;
-      if (gdm()->userId().value_or("(null)") == textOrNull(owner ? owner->user_id : std::nullopt)) {
+      if (gdm()->userId().value_or("(null)") == lq::convert::describe(owner ? owner->user_id : std::nullopt)) {
         showErrorTip(*this, "您已经是这个店铺的店主了");
         return;
       }
-      pushVC(VZRoutes::approveNailer(textOrNull(distanceItem_ ? distanceItem_->store_id : std::nullopt),
+      pushVC(VZRoutes::approveNailer(lq::convert::describe(distanceItem_ ? distanceItem_->store_id : std::nullopt),
                                      distanceItem_ ? distanceItem_->store_name : std::nullopt));
       return;
     }

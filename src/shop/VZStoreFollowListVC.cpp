@@ -124,7 +124,7 @@ void VZStoreFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::In
   const auto& fan = dataArray_[static_cast<size_t>(ip.row)];
   const auto session = GlobalDataModel::sharedInstance();
   if (session->isLogin() && fan->userInfo) {
-    const std::string rowUser = fan->userInfo->user_id ? std::to_string(*fan->userInfo->user_id) : "(null)";
+    const std::string rowUser = lq::convert::describe(fan->userInfo->user_id);
     if (rowUser == session->userId().value_or("(null)")) {
       showErrorTip(*this, kOwnRowTip);
       return;

@@ -7,6 +7,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
@@ -137,5 +138,5 @@ void VZCourseController::didSelectRowAtIndexPath(kit::TableView&, const kit::Ind
   if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
   const auto& post = dataArray_[static_cast<size_t>(ip.row)];
   const auto& id = post ? post->post_id : std::nullopt;
-  pushVC(VZRoutes::tutorial(id ? std::to_string(*id) : std::string("(null)"), true));
+  pushVC(VZRoutes::tutorial(lq::convert::describe(id), true));
 }

@@ -16,6 +16,7 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "service/VZHomeService.h"
 #include "service/VZInterface.h"
 #include "service/records/VZBannerItem.h"
@@ -54,7 +55,7 @@ void VZDetailImageTextViewController::fellowButtonAction() {
   if (state < 0 || state > 3) return;
   const bool follow = state <= 1;
   auto users = userService();
-  users->setFollowId(user->user_id ? std::to_string(*user->user_id) : std::string("(null)"));
+  users->setFollowId(lq::convert::describe(user->user_id));
   users->setFollowSourceType(1);
   users->setFollowType(follow ? 1 : 2);
   MobClick::event(follow ? "follow_user" : "unfollow_user");
@@ -208,7 +209,7 @@ void VZDetailImageTextViewController::recommendAction() {
   // Before a recommendation arrived there is no tutorial to open.
   if (!recommendItem_) return;
   const auto& id = recommendItem_->jump_id;
-  pushVC(VZRoutes::tutorial(id ? std::to_string(*id) : std::string("(null)"), true));
+  pushVC(VZRoutes::tutorial(lq::convert::describe(id), true));
 }
 
 // Linked goods.

@@ -213,11 +213,11 @@ void VZCommitOrderVC::resizeTables(std::optional<double> formHeight) {
 
 std::string VZCommitOrderVC::storeIdText() const {
   const auto store = goodsItem_ ? goodsItem_->store_info : nullptr;
-  return store && store->store_id ? std::to_string(*store->store_id) : "(null)";
+  return lq::convert::describe(store ? store->store_id : std::nullopt);
 }
 
 std::string VZCommitOrderVC::goodsIdText() const {
-  return goodsItem_ && goodsItem_->goods_id ? std::to_string(*goodsItem_->goods_id) : "(null)";
+  return lq::convert::describe(goodsItem_ ? goodsItem_->goods_id : std::nullopt);
 }
 
 int64_t VZCommitOrderVC::priceFen() const {

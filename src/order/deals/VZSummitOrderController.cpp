@@ -457,7 +457,7 @@ void VZSummitOrderController::getorderInfomation(const std::string& mobile) {
   const int64_t unitFen = item_ && item_->real_price ? *item_->real_price : 0;
   int64_t priceFen = 0;
   if (__builtin_mul_overflow(lq::convert::integerValue(count), unitFen, &priceFen)) priceFen = INT64_MAX;
-  const std::string dealId = item_ && item_->coupons_id ? std::to_string(*item_->coupons_id) : "(null)";
+  const std::string dealId = lq::convert::describe(item_ ? item_->coupons_id : std::nullopt);
   auto weak = weakSelf<VZSummitOrderController>();
   sendService_->sendOrderInfo({{"mobilephone", mobile},
                                {"goods_list", "coupons_" + dealId + "_" + count},

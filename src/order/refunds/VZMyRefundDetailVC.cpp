@@ -11,6 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "order/refunds/VZNailInfoView.h"
 #include "pay/VZPayService.h"
@@ -161,6 +162,6 @@ void VZMyRefundDetailVC::enterGoodsShot() {
 bool VZMyRefundDetailVC::clickRefundOfEnterStore() {
   if (!userOrderItem_) return false;
   const auto& id = userOrderItem_->store_id;
-  pushVC(VZRoutes::store(id ? std::to_string(*id) : std::string("(null)")));
+  pushVC(VZRoutes::store(lq::convert::describe(id)));
   return true;
 }

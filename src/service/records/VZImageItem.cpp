@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/system/Device.h"
+#include "lq/Convert.h"
 #include "service/VZInterface.h"
 
 std::string imageBaseAddress() {
@@ -12,13 +13,9 @@ std::string imageBaseAddress() {
 
 namespace {
 
-std::string numberText(const std::optional<int64_t>& v) {
-  return v ? std::to_string(*v) : "(null)";
-}
-
 std::string defaultAddress(const std::optional<std::string>& id, const std::optional<int64_t>& w,
                            const std::optional<int64_t>& h) {
-  return imageBaseAddress() + id.value_or("(null)") + "_" + numberText(w) + "_" + numberText(h);
+  return imageBaseAddress() + id.value_or("(null)") + "_" + lq::convert::describe(w) + "_" + lq::convert::describe(h);
 }
 
 // The picture scaled by k: each side rounded to single precision, then cut to a whole number.

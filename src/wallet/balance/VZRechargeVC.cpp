@@ -155,10 +155,9 @@ std::optional<kit::IndexPath> VZRechargeVC::willDeselectRowAtIndexPath(kit::Tabl
 // ---- Paying ----
 
 json VZRechargeVC::getParams() const {
-  json parameters = {
-      {"goods_list", "giftcard_" + (item_ && item_->gcard_id ? std::to_string(*item_->gcard_id) : "(null)") + "_1"},
-      // Six decimals, as the service reads the price: 30.00 is sent as "30.000000".
-      {"order_price", vzmoney::yuanText(item_ ? item_->gcard_deno.value_or(0) : 0) + "0000"}};
+  json parameters = {{"goods_list", "giftcard_" + lq::convert::describe(item_ ? item_->gcard_id : std::nullopt) + "_1"},
+                     // Six decimals, as the service reads the price: 30.00 is sent as "30.000000".
+                     {"order_price", vzmoney::yuanText(item_ ? item_->gcard_deno.value_or(0) : 0) + "0000"}};
   const auto phone = GlobalDataModel::sharedInstance()->user_moible_phone();
   if (VZStringUtil::shareInstance()->isNONil(phone)) parameters["mobilephone"] = *phone;
   return parameters;

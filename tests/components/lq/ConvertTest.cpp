@@ -97,4 +97,11 @@ TEST(Convert, JsonValuesToTextsAndAsPrinted) {
   EXPECT_EQ(convert::textOf(nlohmann::ordered_json(nullptr)), std::nullopt);
 }
 
+TEST(Convert, OptionalIntegersAsPrinted) {
+  EXPECT_EQ(convert::describe(std::optional<int64_t>(7)), "7");
+  EXPECT_EQ(convert::describe(std::optional<int64_t>(0)), "0") << "zero is a value, not nothing";
+  EXPECT_EQ(convert::describe(std::optional<int64_t>(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
+  EXPECT_EQ(convert::describe(std::optional<int64_t>()), "(null)");
+}
+
 }  // namespace
