@@ -1,5 +1,7 @@
 #include "booking/VZStoreToHomeVC.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "lq/views/RefreshHeader.h"
@@ -47,9 +49,13 @@ json VZStoreToHomeVC::getParames() const {
   p["longitude"] = static_cast<float>(place.longitude);
   if (affirExtinfo_ && affirExtinfo_->subscribe_year) p["service_day"] = *affirExtinfo_->subscribe_year;
   p["service_time"] = affirExtinfo_ ? affirExtinfo_->subscribe_hour : 0;
-  p[searchKey_["key"].get<std::string>()] = searchKey_["value"];
+  p[searchKeyName_] = searchKeyValue_;
   if (VZStringUtil::shareInstance()->isNONil(searchText_)) p["search_content"] = *searchText_;
   return p;
+}
+
+json VZStoreToHomeVC::searchKey() const {
+  return {{"key", searchKeyName_}, {"value", searchKeyValue_}};
 }
 
 void VZStoreToHomeVC::startRefresh() {
@@ -125,7 +131,8 @@ std::optional<std::string> VZStoreToHomeVC::titileForSegmentAtIndex(VZExtendSegm
 
 void VZStoreToHomeVC::didSelectedSegmentView(VZExtendSegmentView&, VZExtendItemView&, long index) {
   if (index < 0 || index > 1) return;
-  searchKey_ = {{"key", "order"}, {"value", kSorts[index]}};
+  searchKeyName_ = "order";
+  searchKeyValue_ = kSorts[index];
   loadData();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ class VZStoreToHomeVC : public VZTableBaseVC, public VZExtendSegmentViewDataSour
   std::vector<std::shared_ptr<VZShopProfileItem>>& storeListArray() { return storeListArray_; }
   const std::shared_ptr<VZExtendSegmentView>& headerView() const { return headerView_; }
   // The sort: "key" the parameter's name ("order"), "value" its text.
-  const nlohmann::json& searchKey() const { return searchKey_; }
+  nlohmann::json searchKey() const;
 
   // The sort bar.
   long numberOfSegmentInView(VZExtendSegmentView& bar) override;
@@ -64,5 +64,6 @@ class VZStoreToHomeVC : public VZTableBaseVC, public VZExtendSegmentViewDataSour
   std::shared_ptr<VZShopService> shopService_;
   std::vector<std::shared_ptr<VZShopProfileItem>> storeListArray_;
   std::shared_ptr<VZExtendSegmentView> headerView_;
-  nlohmann::json searchKey_ = {{"key", "order"}, {"value", "recommend*desc"}};
+  std::string searchKeyName_ = "order";
+  std::string searchKeyValue_ = "recommend*desc";
 };

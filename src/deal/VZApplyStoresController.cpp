@@ -1,6 +1,7 @@
 #include "deal/VZApplyStoresController.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
@@ -42,15 +43,21 @@ void VZApplyStoresController::createModel() {
     shopService_ = kit::make<VZShopService>();
     shopService_->init();
   }
-  if (storeParmas_.is_null()) {
-    storeParmas_ = nlohmann::json::object();
+  if (!storeParmas_) {
+    auto parameters = std::make_shared<nlohmann::json>(nlohmann::json::object());
     if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {
-      storeParmas_["user_latitude"] = coordinateText(fix->coordinate().latitude);
-      storeParmas_["user_longitude"] = coordinateText(fix->coordinate().longitude);
+      (*parameters)["user_latitude"] = coordinateText(fix->coordinate().latitude);
+      (*parameters)["user_longitude"] = coordinateText(fix->coordinate().longitude);
     }
-    if (item_ && item_->coupons_id) storeParmas_["coupons_id"] = *item_->coupons_id;
+    if (item_ && item_->coupons_id) (*parameters)["coupons_id"] = *item_->coupons_id;
+    storeParmas_ = std::move(parameters);
   }
   loadData();
+}
+
+const nlohmann::json& VZApplyStoresController::storeParmas() const {
+  static const nlohmann::json kNone;
+  return storeParmas_ ? *storeParmas_ : kNone;
 }
 
 void VZApplyStoresController::loadData() {
@@ -66,7 +73,7 @@ void VZApplyStoresController::loadMoreData() {
 void VZApplyStoresController::request(bool loadMore) {
   auto weak = weakSelf<VZApplyStoresController>();
   shopService_->getPlatforeCouponsStore(
-      storeParmas_, loadMore,
+      storeParmas(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
                    if (!loadMore) storeArray_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "ui/base/VZTableBaseVC.h"
@@ -28,12 +28,13 @@ class VZApplyStoresController : public VZTableBaseVC {
   void setItem(std::shared_ptr<VZCouponsItem> item) { item_ = std::move(item); }
   const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
   const std::vector<std::shared_ptr<VZShopProfileItem>>& storeArray() const { return storeArray_; }
-  const nlohmann::json& storeParmas() const { return storeParmas_; }
+  // The stores request's parameters, made once by createModel (null before).
+  const nlohmann::json& storeParmas() const;
 
  private:
   void request(bool loadMore);
   std::shared_ptr<VZCouponsItem> item_;
   std::shared_ptr<VZShopService> shopService_;
   std::vector<std::shared_ptr<VZShopProfileItem>> storeArray_;
-  nlohmann::json storeParmas_;
+  std::shared_ptr<nlohmann::json> storeParmas_;
 };

@@ -1,5 +1,7 @@
 #include "service/parsing/VZStrictModel.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vzstrict {
 
 bool mapInto(lq::Model& model, const nlohmann::json& object) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "kit/core/Make.h"
 #include "lq/data/Model.h"
@@ -15,7 +15,7 @@ bool mapInto(lq::Model& model, const nlohmann::json& object);
 
 template <class M>
 std::shared_ptr<M> modelOfClass(const nlohmann::json& object) {
-  if (!object.is_object()) return nullptr;
+  if (!lq::detail::isObject(object)) return nullptr;
   auto model = kit::make<M>();
   if (!vzstrict::mapInto(*model, object)) return nullptr;
   return model;

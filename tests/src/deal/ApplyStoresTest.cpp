@@ -1,5 +1,6 @@
 // "适用店铺": the shops of a platform deal, ten a page, and a row opening the shop's page.
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "DealPageFixture.h"
 #include "deal/VZApplyStoresController.h"

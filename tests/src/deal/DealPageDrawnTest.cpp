@@ -1,6 +1,9 @@
 // The group-deal page and the applicable shops as a person sees them at 375 × 667, filled from the
 // loopback service.
 #include "DealPageFixture.h"
+
+#include <nlohmann/json.hpp>
+
 #include "deal/VZApplyStoresController.h"
 #include "deal/VZPurchaseNotes.h"
 #include "deal/VZVoucherDetail.h"
