@@ -491,6 +491,16 @@ class Writer {
 
   std::string& out() { return page_.html; }
 
+  static bool holdsBlocks(const GumboElement& e) {
+    for (unsigned i = 0; i < e.children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(e.children.data[i]);
+      if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+          in(kClosesP, gumbo_normalized_tagname(child->v.element.tag)))
+        return true;
+    }
+    return false;
+  }
+
   static std::string_view attributeValue(const GumboElement& e, const char* name) {
     const GumboAttribute* a = gumbo_get_attribute(&e.attributes, name);
     return a && a->value ? std::string_view(a->value) : std::string_view();
@@ -664,6 +674,14 @@ class Writer {
         return;
       }
       if (name == "plaintext") name = "pre";
+      // An anchor without an address round blocks is left out with its tags, its children kept: the
+      // parser reopens a page's `<a id="…"/>` round all that follows, and the engine would lay the
+      // blocks out as the anchor's inline content, with lines and margins a browser has not.
+      if (name == "a" && e.tag_namespace == GUMBO_NAMESPACE_HTML && !gumbo_get_attribute(&e.attributes, "href") &&
+          holdsBlocks(e)) {
+        stack.push_back(Frame{node, 0, "", depth, false});
+        return;
+      }
       page_.names.add(name, attributeValue(e, "class"), attributeValue(e, "id"));
       out() += '<';
       out() += name;

@@ -37,6 +37,9 @@ TEST(PageMarkup, WritesTheParsersTreeBackWithItsRepairsMade) {
       {"void elements have no end tag", "a<br>b<img src=p.png>", "a<br>b<img src=\"p.png\">"},
       {"comments are left out", "a<!-- <div> -->b", "ab"},
       {"plain text is shown as preformatted", "<plaintext><b>x", "<pre>&lt;b&gt;x</pre>"},
+      {"an anchor without an address round blocks is left out", "<h2><a id=\"x\"/>A</h2>\n<div>B</div>",
+       "<h2><a id=\"x\">A</a></h2>\n<div>B</div>"},
+      {"a link round blocks is kept", "<a href=x><div>B</div></a>", "<a href=\"x\"><div>B</div></a>"},
   };
   for (const auto& c : cases) {
     auto m = kit::pageMarkup(c.html, 400, 1000);

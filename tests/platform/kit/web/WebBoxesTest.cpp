@@ -73,6 +73,16 @@ TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
     EXPECT_DOUBLE_EQ(second->y() - first->y(), 10 + c.gap) << c.open;
     EXPECT_DOUBLE_EQ(third->y() - second->y(), 10) << c.open;
   }
+  // A heading's `<a id="…"/>`, which the parser reopens round what follows, changes none of it.
+  doc =
+      laidOut(R"(<body style="margin:0;line-height:10px;font-size:10px"><div><h2 style="margin:0 0 18px;font-size:10px">
+<a id="x"/>甲</h2>
+</div>
+<div><div><h3 style="margin:15px 0 0;font-size:10px">乙</h3></div></div></body>)");
+  first = doc->rectOfText("甲");
+  auto second = doc->rectOfText("乙");
+  ASSERT_TRUE(first && second);
+  EXPECT_DOUBLE_EQ(second->y() - first->y(), 10 + 18);
 }
 
 TEST(WebBoxes, InheritedPropertiesComeFromTheNearestAncestorThatSetsThem) {
