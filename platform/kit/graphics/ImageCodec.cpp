@@ -1,5 +1,5 @@
 // Decoding and encoding of kit::Image through OpenCV's codecs, with the EXIF orientation of JPEG;
-// GIF through giflib.
+// GIF through kit::gif.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,16 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include <gif_lib.h>
-
 #include <cstring>
-#include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "kit/core/Limits.h"
 #include "kit/core/Log.h"
 #include "kit/graphics/DecodeCheck.h"
+#include "kit/graphics/Gif.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/stores/Bundle.h"
@@ -156,69 +154,11 @@ std::string exifSegment(int orientation) {
 // The first frame of GIF bytes, composed on a transparent canvas of the GIF's size; nullptr when
 // the bytes do not read as a GIF. The canvas has been judged against the limit from the header.
 ImagePtr gifFirstFrame(std::string_view data, double scale) {
-  struct Reader {
-    std::string_view data;
-    size_t at = 0;
-  } reader{data};
-  InputFunc read = [](GifFileType* gif, GifByteType* out, int length) {
-    auto* r = static_cast<Reader*>(gif->UserData);
-    const size_t n = std::min(size_t(std::max(length, 0)), r->data.size() - r->at);
-    std::memcpy(out, r->data.data() + r->at, n);
-    r->at += n;
-    return int(n);
-  };
-  int error = 0;
-  auto close = [](GifFileType* g) {
-    int e = 0;
-    DGifCloseFile(g, &e);
-  };
-  std::unique_ptr<GifFileType, decltype(close)> gif(DGifOpen(&reader, read, &error), close);
-  if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0) return nullptr;
-  int transparent = NO_TRANSPARENT_COLOR;
-  for (;;) {
-    GifRecordType type;
-    if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) return nullptr;
-    if (type == EXTENSION_RECORD_TYPE) {
-      int code = 0;
-      GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return nullptr;
-      if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
-        GraphicsControlBlock gcb{};
-        if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
-      }
-      while (block)
-        if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return nullptr;
-      continue;
-    }
-    if (type != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
-    const GifImageDesc d = gif->Image;
-    if (d.Width <= 0 || d.Height <= 0 || int64_t{d.Width} * d.Height > limits::kImagePixels) return nullptr;
-    std::vector<GifPixelType> raster(size_t(d.Width) * size_t(d.Height), 0);
-    auto line = [&](int y) { return DGifGetLine(gif.get(), raster.data() + size_t(y) * size_t(d.Width), d.Width); };
-    if (d.Interlace) {
-      static constexpr int kOffset[] = {0, 4, 2, 1}, kJump[] = {8, 8, 4, 2};
-      for (int pass = 0; pass < 4; ++pass)
-        for (int y = kOffset[pass]; y < d.Height; y += kJump[pass])
-          if (line(y) == GIF_ERROR) return nullptr;
-    } else {
-      for (int y = 0; y < d.Height; ++y)
-        if (line(y) == GIF_ERROR) return nullptr;
-    }
-    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-    if (!map) return nullptr;
-    cv::Mat canvas(gif->SHeight, gif->SWidth, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-    for (int y = 0; y < d.Height; ++y)
-      for (int x = 0; x < d.Width; ++x) {
-        const int cx = d.Left + x, cy = d.Top + y;
-        if (cx < 0 || cy < 0 || cx >= canvas.cols || cy >= canvas.rows) continue;
-        const int index = raster[size_t(y) * size_t(d.Width) + size_t(x)];
-        if (index == transparent || index >= map->ColorCount) continue;
-        const GifColorType& c = map->Colors[index];
-        canvas.at<cv::Vec4b>(cy, cx) = cv::Vec4b(c.Blue, c.Green, c.Red, 255);
-      }
-    return imageFromMat(canvas, scale);
-  }
+  const auto gif = gif::read(data, 1, limits::kImagePixels);
+  if (!gif || !gif->frames.front().hasColourTable) return nullptr;
+  cv::Mat canvas(gif->height, gif->width, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+  gif::draw(gif->frames.front(), canvas.data, canvas.cols, canvas.rows, canvas.step);
+  return imageFromMat(canvas, scale);
 }
 
 }  // namespace
