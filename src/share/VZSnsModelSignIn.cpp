@@ -283,9 +283,13 @@ void VZSnsModel::onCancle() {
 }
 
 void VZSnsModel::getUserInfoResponse(const std::string& jsonResponse) {
+  if (!tencentOAuth_) return;
+  // An answer that is no profile (not JSON, or a bare status) fails the sign-in as a profile
+  // without its values does.
   auto answer = nlohmann::json::parse(jsonResponse, nullptr, false);
-  if (!answer.is_object() || answer.size() < 2 || !tencentOAuth_) return;
-  auto record = userRecord(answer, "nickname", "figureurl_qq_2", tencentOAuth_->openId);
+  auto record = answer.is_object() && answer.size() >= 2
+                    ? userRecord(answer, "nickname", "figureurl_qq_2", tencentOAuth_->openId)
+                    : std::nullopt;
   if (!record) {
     reportLoginFailed(kSiteQQ, nullptr);
     return;

@@ -205,13 +205,13 @@ TEST_F(SnsSignIn, AQQBindingDoesNotStopALaterSignIn) {
   EXPECT_EQ(receiver->others, std::vector<std::string>{"cancel 8"});
 }
 
-TEST_F(SnsSignIn, ProfilesWithoutTheirValuesFailAndOneEntryIsDropped) {
+TEST_F(SnsSignIn, ProfilesWithoutTheirValuesOrThatAreNoProfileFail) {
   TencentOAuth::setAuthorizationForTests(TencentOAuth::Authorization::LoggedIn, "open-1");
   struct Case {
     const char* answer;
     size_t failures;
   };
-  const std::vector<Case> cases = {{R"({"ret": 0})", 0}, {R"({"ret": 100, "msg": "error"})", 1}};
+  const std::vector<Case> cases = {{R"({"ret": 0})", 1}, {R"({"ret": 100, "msg": "error"})", 1}, {"<html>", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     receiver->failures.clear();
