@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -43,6 +44,32 @@ bool matchesAny(const std::string& given, const std::string& key,
     if (CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0) return true;
   }
   return false;
+}
+
+std::string formEncoded(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+SignedForm signedForm(const std::string& key, const std::vector<std::pair<std::string, std::string>>& fields) {
+  SignedForm form;
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : fields) {
+    form.body += (form.body.empty() ? "" : "&") + formEncoded(k) + "=" + formEncoded(v);
+    keys.push_back(k);
+  }
+  form.signature = md5(source(key, std::move(keys)));
+  return form;
 }
 
 }  // namespace devservice::signature

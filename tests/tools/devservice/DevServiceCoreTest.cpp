@@ -168,6 +168,12 @@ TEST_F(DevServiceCore, SignatureIsCheckedOverTheFormKeys) {
   }
 }
 
+TEST(DevServiceSignature, ASignedFormEncodesItsFieldsInOrderAndSignsTheirKeys) {
+  const auto form = devservice::signature::signedForm("k", {{"b", "1 2"}, {"a[]", "x&y~\xC3\xA9"}, {"c", ""}});
+  EXPECT_EQ(form.body, "b=1%202&a%5B%5D=x%26y~%C3%A9&c=");
+  EXPECT_EQ(form.signature, signatureOf("k", {"b", "a[]", "c"}));
+}
+
 TEST_F(DevServiceCore, PicturesAreServedAtTheSizeAsked) {
   struct Case {
     std::string address;

@@ -27,35 +27,14 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-std::string percentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 class Hostile : public DevServiceTest {
  protected:
   // A signed url-encoded POST, sent as any client may send it.
   json post(const std::string& path, const Fields& fields, const std::string& session = "") {
-    std::string body;
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : fields) {
-      body += (body.empty() ? "" : "&") + percentEncoded(k) + "=" + percentEncoded(v);
-      keys.push_back(k);
-    }
-    httplib::Headers headers = {
-        {"signature", devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, keys))}};
+    const auto form = devservice::signature::signedForm(lqtest::kSigningKey, fields);
+    httplib::Headers headers = {{"signature", form.signature}};
     if (!session.empty()) headers.emplace("Cookie", "sessionid=" + session);
-    auto res = client().Post(("/" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
+    auto res = client().Post(("/" + path).c_str(), headers, form.body, "application/x-www-form-urlencoded");
     if (!res) return json();
     return json::parse(res->body, nullptr, false);
   }

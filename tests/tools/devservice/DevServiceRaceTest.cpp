@@ -25,21 +25,6 @@ constexpr const char* kPayPassword = "123456";
 constexpr const char* kDeal = "coupons_9_1";
 constexpr int64_t kDealFen = 990;
 
-std::string encoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string code(const json& answer) {
   return answer.is_object() ? lq::convert::describe(answer.value("code", json())) : "no answer";
 }
@@ -60,16 +45,10 @@ class Race : public DevServiceTest {
 
   // A signed url-encoded POST of the sample account on the client's connection.
   json post(httplib::Client& client, const std::string& path, const Fields& fields) {
-    std::string body;
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : fields) {
-      body += (body.empty() ? "" : "&") + encoded(k) + "=" + encoded(v);
-      keys.push_back(k);
-    }
-    httplib::Headers headers = {
-        {"signature", devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, keys))}};
+    const auto form = devservice::signature::signedForm(lqtest::kSigningKey, fields);
+    httplib::Headers headers = {{"signature", form.signature}};
     if (!session.empty()) headers.emplace("Cookie", "sessionid=" + session);
-    auto res = client.Post(("/" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
+    auto res = client.Post(("/" + path).c_str(), headers, form.body, "application/x-www-form-urlencoded");
     return res ? json::parse(res->body, nullptr, false) : json();
   }
   json post(const std::string& path, const Fields& fields) { return post(client(), path, fields); }

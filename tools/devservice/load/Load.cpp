@@ -35,21 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kKey = "lacquer-load-signing-key";
 
-std::string encoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 // One client: a keep-alive connection that signs its forms as the application does.
 struct Client {
   httplib::Client http;
@@ -61,15 +46,10 @@ struct Client {
   }
   // The answer's code, "" when there was no answer.
   std::string post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string body;
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : fields) {
-      body += (body.empty() ? "" : "&") + k + "=" + encoded(v);
-      keys.push_back(k);
-    }
-    httplib::Headers headers = {{"signature", devservice::signature::md5(devservice::signature::source(kKey, keys))}};
+    const auto form = devservice::signature::signedForm(kKey, fields);
+    httplib::Headers headers = {{"signature", form.signature}};
     if (!session.empty()) headers.emplace("Cookie", "sessionid=" + session);
-    auto res = http.Post(("/" + path).c_str(), headers, body, "application/x-www-form-urlencoded");
+    auto res = http.Post(("/" + path).c_str(), headers, form.body, "application/x-www-form-urlencoded");
     if (!res || res->status != 200) {
       report(path + ": " + (res ? "status " + std::to_string(res->status) : httplib::to_string(res.error())));
       return "";
