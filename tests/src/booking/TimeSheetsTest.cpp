@@ -18,6 +18,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
+#include "support/LocalDate.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -26,13 +27,7 @@ using json = nlohmann::json;
 
 namespace {
 
-// A local moment in the device's zone; `day` may run past the month's end.
-double at(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
-  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second;
-  return kit::TimeZone::dateFromLocal(t);
-}
+using lqtest::localDate;
 
 struct ShopDelegate : VZSelectTimeViewDelegate {
   std::vector<double> dates;
@@ -90,38 +85,38 @@ TEST_F(TimeSheets, ShopSheetBoundsAndOpeningHoursClamps) {
       {"inside", "09:30:00+0800", "21:30:00+0800", 10, 15, -1, 604800, 14, 20, 14, 20},
   };
   for (const auto& row : rows) {
-    lqtest::clock().setDate(at(2016, 3, 1, row.nowHour, row.nowMinute, 17));
+    lqtest::clock().setDate(localDate(2016, 3, 1, row.nowHour, row.nowMinute, 17));
     auto sheet = shopSheet(row.open, row.close);
     const double now = lqtest::clock().date();
     auto picker = sheet->datePicker();
     EXPECT_EQ(*picker->minimumDate(), now) << row.name;
     EXPECT_EQ(*picker->maximumDate(), now + row.latest) << row.name;
-    picker->chooseDate(at(2016, 3, 4, row.pickHour, row.pickMinute));
-    EXPECT_EQ(sheet->selectDate(), at(2016, 3, 4, row.keptHour, row.keptMinute)) << row.name;
+    picker->chooseDate(localDate(2016, 3, 4, row.pickHour, row.pickMinute));
+    EXPECT_EQ(sheet->selectDate(), localDate(2016, 3, 4, row.keptHour, row.keptMinute)) << row.name;
     EXPECT_EQ(picker->date(), sheet->selectDate()) << row.name;
   }
 }
 
 TEST_F(TimeSheets, ShopSheetAfterClosingStartsTomorrowAtOpening) {
-  lqtest::clock().setDate(at(2016, 3, 31, 21, 5, 42));
+  lqtest::clock().setDate(localDate(2016, 3, 31, 21, 5, 42));
   auto sheet = shopSheet("09:30:00+0800", "21:30:00+0800");
-  const double earliest = at(2016, 4, 1, 9, 30, 42);
+  const double earliest = localDate(2016, 4, 1, 9, 30, 42);
   EXPECT_EQ(*sheet->datePicker()->minimumDate(), earliest);
   EXPECT_EQ(*sheet->datePicker()->maximumDate(), earliest + 561600);
   EXPECT_EQ(sheet->selectDate(), earliest);
 }
 
 TEST_F(TimeSheets, ShopSheetNeverHandsBackAClosedHourUntouched) {
-  lqtest::clock().setDate(at(2016, 3, 1, 7, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 7, 0));
   auto sheet = shopSheet("09:30:00+0800", "21:30:00+0800");
   sheet->show();
   sheet->okButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   ASSERT_EQ(shopDelegate->dates.size(), 1u);
-  EXPECT_EQ(shopDelegate->dates[0], at(2016, 3, 1, 9, 30));
+  EXPECT_EQ(shopDelegate->dates[0], localDate(2016, 3, 1, 9, 30));
 }
 
 TEST_F(TimeSheets, ShopSheetShowsItsWheelsAndHandsBackTheHourTurnedTo) {
-  lqtest::clock().setDate(at(2016, 3, 1, 10, 20, 17));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 10, 20, 17));
   auto sheet = shopSheet("09:30:00+0800", "21:30:00+0800");
   sheet->show();
   lqtest::clock().advance(1);
@@ -144,21 +139,21 @@ TEST_F(TimeSheets, ShopSheetShowsItsWheelsAndHandsBackTheHourTurnedTo) {
   EXPECT_EQ(picker->selectedTitleOfWheel(1), "12");
   sheet->okButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   ASSERT_EQ(shopDelegate->dates.size(), 1u);
-  EXPECT_EQ(shopDelegate->dates[0], at(2016, 3, 1, 12, 20, 17));
+  EXPECT_EQ(shopDelegate->dates[0], localDate(2016, 3, 1, 12, 20, 17));
 }
 
 TEST_F(TimeSheets, ShopSheetTakesHoursInTheDevicesZone) {
   kit::TimeZone::set("Asia/Tokyo");
-  lqtest::clock().setDate(at(2016, 3, 1, 12, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 12, 0));
   auto sheet = shopSheet("09:30:00+0800", "21:30:00+0800");  // 10:30 to 22:30 in Tokyo
   EXPECT_EQ(sheet->startHour(), 10);
   EXPECT_EQ(sheet->endHour(), 22);
-  sheet->datePicker()->chooseDate(at(2016, 3, 3, 10, 0));
-  EXPECT_EQ(sheet->selectDate(), at(2016, 3, 3, 10, 30));
+  sheet->datePicker()->chooseDate(localDate(2016, 3, 3, 10, 0));
+  EXPECT_EQ(sheet->selectDate(), localDate(2016, 3, 3, 10, 30));
 }
 
 TEST_F(TimeSheets, ShopSheetClosesWithoutAResultOnCancelAndDimmedArea) {
-  lqtest::clock().setDate(at(2016, 3, 1, 10, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 10, 0));
   for (int way = 0; way < 2; ++way) {
     auto sheet = shopSheet(nullptr, nullptr);
     sheet->show();
@@ -202,7 +197,7 @@ TEST_F(TimeSheets, HomeSheetDaysAndHours) {
       {"booked tomorrow", 9, 0, &busy, {}, 1, 6, {"8:00", "20:00"}, "2016-3-2  明天"},
   };
   for (const auto& row : rows) {
-    lqtest::clock().setDate(at(2016, 3, 1, row.nowHour, row.nowMinute));
+    lqtest::clock().setDate(localDate(2016, 3, 1, row.nowHour, row.nowMinute));
     auto sheet = homeSheet(row.busy, row.hours, row.delay);
     ASSERT_EQ(sheet->dataOfFirstArray().size(), row.days) << row.name;
     ASSERT_EQ(sheet->dateArray().size(), row.days) << row.name;
@@ -219,7 +214,7 @@ TEST_F(TimeSheets, HomeSheetDaysAndHours) {
     EXPECT_EQ(sheet->okButton()->isEnabled(), hasHours) << row.name;
   }
   // The plan marks whole booked hours only, and only on days it reaches.
-  lqtest::clock().setDate(at(2016, 3, 1, 9, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 9, 0));
   auto sheet = homeSheet(&busy, {}, 0);
   const auto& tomorrow = sheet->dataOfSecondArray()[1];
   EXPECT_EQ(tomorrow[2], "10:00已约");
@@ -233,7 +228,7 @@ TEST_F(TimeSheets, HomeSheetDaysAndHours) {
 }
 
 TEST_F(TimeSheets, HomeSheetBookedHourCannotBeConfirmed) {
-  lqtest::clock().setDate(at(2016, 3, 1, 9, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 9, 0));
   const json busy = json::array({json::array(), json::array({20})});
   auto sheet = homeSheet(&busy, {}, 0);
   auto& picker = *sheet->selectPickerView();
@@ -246,7 +241,7 @@ TEST_F(TimeSheets, HomeSheetBookedHourCannotBeConfirmed) {
   picker.chooseRow(3, 1);
   EXPECT_TRUE(sheet->okButton()->isEnabled());
   // Today at 19:30 offers nothing; turning to it disables "确定" again.
-  lqtest::clock().setDate(at(2016, 3, 1, 19, 30));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 19, 30));
   auto evening = homeSheet(nullptr, {}, 0);
   evening->selectPickerView()->chooseRow(1, 0);
   EXPECT_TRUE(evening->okButton()->isEnabled());
@@ -258,14 +253,14 @@ TEST_F(TimeSheets, HomeSheetBookedHourCannotBeConfirmed) {
 TEST_F(TimeSheets, HomeSheetHandsBackTheLocalMomentDayAndHour) {
   for (const char* zone : {"Asia/Shanghai", "America/New_York"}) {
     kit::TimeZone::set(zone);
-    lqtest::clock().setDate(at(2016, 3, 3, 20, 0));
+    lqtest::clock().setDate(localDate(2016, 3, 3, 20, 0));
     auto sheet = homeSheet(nullptr, {}, 0);
     sheet->show();
     sheet->selectPickerView()->chooseRow(2, 0);  // 2016-3-5
     sheet->selectPickerView()->chooseRow(1, 1);  // 9:00
     sheet->okButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
     ASSERT_EQ(homeDelegate->picks.size(), 1u) << zone;
-    EXPECT_EQ(homeDelegate->picks[0].date, at(2016, 3, 5, 9, 0)) << zone;
+    EXPECT_EQ(homeDelegate->picks[0].date, localDate(2016, 3, 5, 9, 0)) << zone;
     EXPECT_EQ(homeDelegate->picks[0].day, "2016-3-5") << zone;
     EXPECT_EQ(homeDelegate->picks[0].hour, "9:00") << zone;
     homeDelegate->picks.clear();
@@ -284,7 +279,7 @@ TEST_F(TimeSheets, HomeSheetHandsBackTheLocalMomentDayAndHour) {
 }
 
 TEST_F(TimeSheets, BothSheetsReadOnTheWindow) {
-  lqtest::clock().setDate(at(2016, 3, 1, 9, 0));
+  lqtest::clock().setDate(localDate(2016, 3, 1, 9, 0));
   auto shop = shopSheet("09:30:00+0800", "21:30:00+0800");
   shop->show();
   lqtest::clock().advance(0.5);

@@ -21,6 +21,7 @@
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
+#include "support/LocalDate.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/controls/VZBasetTextView.h"
@@ -71,9 +72,7 @@ class ToHomeInfo : public lqtest::LoopbackScreenTest {
         page->homeInfoTableView()->cellForRowAtIndexPath(kit::IndexPath{0, 0}));
   }
   void chooseTime() {
-    std::tm t{};
-    t.tm_year = 2016 - 1900, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 10;
-    const double date = kit::TimeZone::dateFromLocal(t);
+    const double date = lqtest::localDate(2016, 3, 5, 10);
     page->clickSelectTimeOkWithDate(date, "2016-3-5", "10:00");
   }
   void typeRemarks(const std::string& text) {

@@ -12,25 +12,20 @@
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
+#include "support/LocalDate.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 
 namespace {
 
-// A local moment in the device's zone.
-double at(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
-  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second;
-  return kit::TimeZone::dateFromLocal(t);
-}
+using lqtest::localDate;
 
 class DatePickerTest : public lqtest::WindowTest {
  protected:
   void SetUp() override {
     lqtest::WindowTest::SetUp();
     kit::Application::sharedApplication().setStatusBarHidden(true);
-    lqtest::clock().setDate(at(2016, 3, 1, 8, 0));
+    lqtest::clock().setDate(localDate(2016, 3, 1, 8, 0));
   }
   std::shared_ptr<kit::DatePicker> picker(kit::DatePickerMode mode) {
     auto p = kit::make<kit::DatePicker>();
@@ -77,10 +72,13 @@ TEST_F(DatePickerTest, EachModeShowsTheValueOnItsWheelsInTheDevicesZone) {
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"date and time", kit::DatePickerMode::DateAndTime, at(2016, 3, 4, 14, 37, 9), {"3月4日 周五", "14", "37"}},
-      {"date and time today", kit::DatePickerMode::DateAndTime, at(2016, 3, 1, 9, 5), {"今天", "09", "05"}},
-      {"date", kit::DatePickerMode::Date, at(2016, 3, 4, 14, 37), {"2016年", "3月", "4日"}},
-      {"time", kit::DatePickerMode::Time, at(2016, 3, 4, 0, 59), {"00", "59"}},
+      {"date and time",
+       kit::DatePickerMode::DateAndTime,
+       localDate(2016, 3, 4, 14, 37, 9),
+       {"3月4日 周五", "14", "37"}},
+      {"date and time today", kit::DatePickerMode::DateAndTime, localDate(2016, 3, 1, 9, 5), {"今天", "09", "05"}},
+      {"date", kit::DatePickerMode::Date, localDate(2016, 3, 4, 14, 37), {"2016年", "3月", "4日"}},
+      {"time", kit::DatePickerMode::Time, localDate(2016, 3, 4, 0, 59), {"00", "59"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +92,7 @@ TEST_F(DatePickerTest, EachModeShowsTheValueOnItsWheelsInTheDevicesZone) {
   timer->setCountDownDuration(5400);
   EXPECT_EQ(shown(*timer), (std::vector<std::string>{"1 小时", "30 分钟"}));
   // The same moment on a device in another zone shows the hour there.
-  const double moment = at(2016, 3, 4, 14, 37);
+  const double moment = localDate(2016, 3, 4, 14, 37);
   const std::string zone = kit::TimeZone::current();
   kit::TimeZone::set("Asia/Tokyo");
   auto tokyo = picker(kit::DatePickerMode::Time);
@@ -107,18 +105,18 @@ TEST_F(DatePickerTest, EachModeShowsTheValueOnItsWheelsInTheDevicesZone) {
 
 TEST_F(DatePickerTest, AWheelDraggedFlickedOrTappedSettlesOnARowAndTellsOnce) {
   auto p = picker(kit::DatePickerMode::DateAndTime);
-  p->setDate(at(2016, 3, 4, 14, 37, 9));
+  p->setDate(localDate(2016, 3, 4, 14, 37, 9));
   const double row = kit::DatePicker::kRowHeight;
 
   drag(*p, 1, -2 * row - 5, false);  // two rows up and a little: the hour wheel settles two later
   settle();
   EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月4日 周五", "16", "37"}));
-  EXPECT_EQ(p->date(), at(2016, 3, 4, 16, 37, 9)) << "the seconds are kept";
+  EXPECT_EQ(p->date(), localDate(2016, 3, 4, 16, 37, 9)) << "the seconds are kept";
   EXPECT_EQ(changes, 1);
 
   drag(*p, 0, 1.4 * row, false);  // the day wheel, a row down: the day before
   settle();
-  EXPECT_EQ(p->date(), at(2016, 3, 3, 16, 37, 9));
+  EXPECT_EQ(p->date(), localDate(2016, 3, 3, 16, 37, 9));
   EXPECT_EQ(changes, 2);
 
   drag(*p, 2, -2 * row, true);  // flicked, the minute wheel goes on well past the finger
@@ -132,32 +130,32 @@ TEST_F(DatePickerTest, AWheelDraggedFlickedOrTappedSettlesOnARowAndTellsOnce) {
   kit::Point below = middleOf(*p, 1);
   kit::input::tap({below.x, below.y + row});  // the hour row under the middle line
   settle();
-  EXPECT_EQ(p->date(), at(2016, 3, 3, 17, minute, 9));
+  EXPECT_EQ(p->date(), localDate(2016, 3, 3, 17, minute, 9));
   EXPECT_EQ(changes, 4);
 }
 
 TEST_F(DatePickerTest, LimitsTurnTheWheelsBackAndTheIntervalSpacesTheMinutes) {
   auto p = picker(kit::DatePickerMode::DateAndTime);
   p->setMinuteInterval(15);
-  p->setDate(at(2016, 3, 4, 12, 0));
-  p->setMinimumDate(at(2016, 3, 4, 10, 15));
-  p->setMaximumDate(at(2016, 3, 6, 18, 0));
+  p->setDate(localDate(2016, 3, 4, 12, 0));
+  p->setMinimumDate(localDate(2016, 3, 4, 10, 15));
+  p->setMaximumDate(localDate(2016, 3, 6, 18, 0));
   EXPECT_EQ(p->wheels()[0]->contentSize().height, 3 * kit::DatePicker::kRowHeight) << "the three days of the limits";
   EXPECT_EQ(p->wheels()[2]->contentSize().height, 4 * kit::DatePicker::kRowHeight) << "00, 15, 30 and 45";
   EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月4日 周五", "12", "00"}));
 
   drag(*p, 1, 4 * kit::DatePicker::kRowHeight, false);  // back to eight o'clock, before the minimum
   settle();
-  EXPECT_EQ(p->date(), at(2016, 3, 4, 10, 15));
+  EXPECT_EQ(p->date(), localDate(2016, 3, 4, 10, 15));
   EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月4日 周五", "10", "15"})) << "turned back to the minimum";
   EXPECT_EQ(changes, 1);
 
-  p->chooseDate(at(2016, 3, 5, 9, 8));  // to the nearest quarter
-  EXPECT_EQ(p->date(), at(2016, 3, 5, 9, 15));
+  p->chooseDate(localDate(2016, 3, 5, 9, 8));  // to the nearest quarter
+  EXPECT_EQ(p->date(), localDate(2016, 3, 5, 9, 15));
   settle();
   EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月5日 周六", "09", "15"}));
-  p->chooseDate(at(2016, 3, 9, 9, 0));
-  EXPECT_EQ(p->date(), at(2016, 3, 6, 18, 0));
+  p->chooseDate(localDate(2016, 3, 9, 9, 0));
+  EXPECT_EQ(p->date(), localDate(2016, 3, 6, 18, 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "kit/core/DateFormatter.h"
 #include "kit/core/Locale.h"
+#include "support/LocalDate.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -19,12 +20,7 @@ std::string serverText(double date) {
   return f.stringFromDate(date);
 }
 
-// Local midnight plus seconds of a calendar day.
-double local(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
-  std::tm tm{};
-  tm.tm_year = y - 1900, tm.tm_mon = m - 1, tm.tm_mday = d, tm.tm_hour = hh, tm.tm_min = mm, tm.tm_sec = ss;
-  return kit::TimeZone::dateFromLocal(tm);
-}
+using lqtest::localDate;
 
 class TimeParser : public ::testing::TestWithParam<const char*> {
  protected:
@@ -86,7 +82,7 @@ TEST_P(TimeParser, BookingAndStoreFormatsUseLocalFields) {
   EXPECT_EQ(parser().parserSubscribeButtonTime(parser().parserUserSubscribeTime(kNow)),
             shanghai ? "06月15 周三 20点00分" : "06月15 周三 12点00分");
 
-  double march5 = local(2016, 3, 5, 8, 7, 9);
+  double march5 = localDate(2016, 3, 5, 8, 7, 9);
   EXPECT_EQ(parser().parserStoreGoodsDayTime(march5), "05/03");
   EXPECT_EQ(parser().parserStoreGoodsHourTime(march5), "08:07更新");
   EXPECT_EQ(parser().parserStoreGoodsWeekDay(march5), "星期六");
@@ -138,32 +134,32 @@ TEST_P(TimeParser, StartOfTodayReadsAsTheLocalDateInUtc) {
 }
 
 TEST_P(TimeParser, SameDayTestsLookAcrossMonthEnds) {
-  lqtest::clock().setDate(local(2016, 2, 1, 9));
-  EXPECT_TRUE(isYesToday(local(2016, 1, 31, 23, 59)));
-  EXPECT_FALSE(isToday(local(2016, 1, 31, 23, 59)));
-  EXPECT_TRUE(isToday(local(2016, 2, 1, 0, 0)));
-  EXPECT_TRUE(isToday(local(2016, 2, 1, 23, 59, 59)));
-  EXPECT_FALSE(isYesToday(local(2016, 1, 30, 12)));
-  EXPECT_TRUE(calWithValue(local(2015, 12, 31), 32));
-  lqtest::clock().setDate(local(2016, 1, 1, 9));
-  EXPECT_TRUE(isYesToday(local(2015, 12, 31, 8)));
-  EXPECT_FALSE(isThisYear(local(2015, 12, 31, 8)));
-  EXPECT_TRUE(isThisYear(local(2016, 12, 31, 8)));
+  lqtest::clock().setDate(localDate(2016, 2, 1, 9));
+  EXPECT_TRUE(isYesToday(localDate(2016, 1, 31, 23, 59)));
+  EXPECT_FALSE(isToday(localDate(2016, 1, 31, 23, 59)));
+  EXPECT_TRUE(isToday(localDate(2016, 2, 1, 0, 0)));
+  EXPECT_TRUE(isToday(localDate(2016, 2, 1, 23, 59, 59)));
+  EXPECT_FALSE(isYesToday(localDate(2016, 1, 30, 12)));
+  EXPECT_TRUE(calWithValue(localDate(2015, 12, 31), 32));
+  lqtest::clock().setDate(localDate(2016, 1, 1, 9));
+  EXPECT_TRUE(isYesToday(localDate(2015, 12, 31, 8)));
+  EXPECT_FALSE(isThisYear(localDate(2015, 12, 31, 8)));
+  EXPECT_TRUE(isThisYear(localDate(2016, 12, 31, 8)));
 }
 
 TEST_P(TimeParser, DateExtensions) {
   EXPECT_EQ(timestamp(1465992000.6), "1465992001");
-  DateComponents c = components(local(2016, 3, 5, 8, 7, 9));
+  DateComponents c = components(localDate(2016, 3, 5, 8, 7, 9));
   EXPECT_EQ(c, (DateComponents{2016, 3, 5, 8, 7, 9, 7}));
-  EXPECT_EQ(ymdDate(local(2016, 3, 5, 8, 7, 9)), local(2016, 3, 5));
+  EXPECT_EQ(ymdDate(localDate(2016, 3, 5, 8, 7, 9)), localDate(2016, 3, 5));
 
   using namespace calendar_unit;
-  EXPECT_EQ(dateComponents(kYear | kMonth | kDay, local(2016, 1, 31), local(2016, 3, 1)),
+  EXPECT_EQ(dateComponents(kYear | kMonth | kDay, localDate(2016, 1, 31), localDate(2016, 3, 1)),
             (DateComponents{0, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(dateComponents(kDay | kHour | kMinute | kSecond, kNow, kNow + 90061),
             (DateComponents{0, 0, 1, 1, 1, 1, 0}));
   EXPECT_EQ(dateComponents(kMinute, kNow, kNow - 150), (DateComponents{0, 0, 0, 0, -2, 0, 0}));
-  EXPECT_EQ(dateComponents(kYear | kDay, local(2014, 6, 15), local(2016, 6, 14)),
+  EXPECT_EQ(dateComponents(kYear | kDay, localDate(2014, 6, 15), localDate(2016, 6, 14)),
             (DateComponents{1, 0, 365, 0, 0, 0, 0}));
 
   // Timestamps are read as doubles: the exact second survives.
