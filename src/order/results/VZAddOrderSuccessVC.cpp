@@ -13,8 +13,8 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "order/results/VZAddOrderResultHeaderView.h"
-#include "order/results/VZNewOrderResultVC.h"
 #include "order/results/VZOrderResultCell.h"
+#include "order/results/VZOrderResultPage.h"
 #include "order/results/VZOrderResultSectionHeaderView.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZSubscribeDetailItem.h"
@@ -34,16 +34,8 @@ void VZAddOrderSuccessVC::viewDidLoad() {
   setTitle("支付结果");
   createModels();
   getMyOrderDetail();
-  navigationItem()->setLeftBarButtonItem(nullptr);
-  navigationItem()->setHidesBackButton(true);
-  auto done = kit::make<kit::BarButtonItem>();
-  done->initWithTitle("完成", kit::BarButtonItemStyle::Done,
-                      kit::guard(weakSelf<VZAddOrderSuccessVC>(), [this] { rightButtonAction(); }));
-  kit::TextAttributes attributes;
-  attributes.foregroundColor = colorWithHex(0x666666);
-  attributes.font = vzfont::appFont(15);
-  done->setTitleTextAttributes(attributes, kit::ControlStateNormal);
-  navigationItem()->setRightBarButtonItem(done);
+  vzresult::setUpLeaveButton(*this, "完成",
+                             kit::guard(weakSelf<VZAddOrderSuccessVC>(), [this] { rightButtonAction(); }));
 }
 
 void VZAddOrderSuccessVC::createModels() {
@@ -56,11 +48,7 @@ void VZAddOrderSuccessVC::createModels() {
 
 void VZAddOrderSuccessVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, false);
-  if (auto nav = navigationController()) {
-    if (const auto& gesture = nav->interactivePopGestureRecognizer())
-      gesture->setDelegate(weakSelf<VZAddOrderSuccessVC>());
-  }
+  vzresult::takeSwipeBack(*this, weakSelf<VZAddOrderSuccessVC>());
   MobClick::beginLogPageView("进入加项订单成功页面");
 }
 
@@ -70,12 +58,11 @@ void VZAddOrderSuccessVC::viewWillDisappear(bool animated) {
 }
 
 bool VZAddOrderSuccessVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
-  auto nav = navigationController();
-  return !(nav && &gesture == nav->interactivePopGestureRecognizer().get());
+  return vzresult::gestureMayBegin(*this, gesture);
 }
 
 void VZAddOrderSuccessVC::rightButtonAction() {
-  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+  vzresult::leaveToRoot(*this);
 }
 
 void VZAddOrderSuccessVC::getMyOrderDetail() {
@@ -92,8 +79,7 @@ void VZAddOrderSuccessVC::getMyOrderDetail() {
                  }),
       kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
         hidLoadingView(*this);
-        auto nav = navigationController();
-        if (nav && nav->visibleViewController().get() == this) showNetWrokError(error, response);
+        vzresult::reportLoadError(*this, error, response);
       }));
 }
 
@@ -111,27 +97,13 @@ void VZAddOrderSuccessVC::setUpViews() {
   headerView_ = kit::make<VZAddOrderResultHeaderView>();
   headerView_->initWithFrame({0, 0, screen.width, 215});
   headerView_->configAddOrderHeaderViewWith(orderDetailItem_);
-  resultTableView_ = kit::make<kit::TableView>();
-  resultTableView_->initWithFrame({0, 64, screen.width, screen.height - 64}, kit::TableViewStyle::Grouped);
-  resultTableView_->setDataSource(weakSelf<VZAddOrderSuccessVC>());
-  resultTableView_->setDelegate(weakSelf<VZAddOrderSuccessVC>());
-  resultTableView_->setShowsVerticalScrollIndicator(false);
-  resultTableView_->setShowsHorizontalScrollIndicator(false);
-  resultTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-  resultTableView_->setTableHeaderView(headerView_);
-  resultTableView_->setContentInset({0, 0, 60, 0});
-  view()->addSubview(resultTableView_);
+  resultTableView_ =
+      vzresult::addResultTable(*this, weakSelf<VZAddOrderSuccessVC>(), weakSelf<VZAddOrderSuccessVC>(), headerView_);
 }
 
 std::shared_ptr<kit::TableViewCell> VZAddOrderSuccessVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                const kit::IndexPath& ip) {
-  const std::string identifier = "addOrderResultReuseIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
-  auto cell = std::dynamic_pointer_cast<VZOrderResultCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZOrderResultCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzresult::resultCell(table, "addOrderResultReuseIdentifier", ip);
   cell->configAddOrderCellWithOrderInfo(orderDetailItem_, ip);
   return cell;
 }
@@ -148,22 +120,13 @@ std::shared_ptr<kit::View> VZAddOrderSuccessVC::viewForHeaderInSection(kit::Tabl
 }
 
 std::shared_ptr<kit::View> VZAddOrderSuccessVC::viewForFooterInSection(kit::TableView&, int64_t) {
-  return VZNewOrderResultVC::orderFooter(orderDetailItem_);
+  return vzresult::orderFooter(orderDetailItem_);
 }
 
 void VZAddOrderSuccessVC::clickShopIcon() {
-  if (!orderDetailItem_) return;
-  pushVC(VZRoutes::store(orderDetailItem_->store_id.value_or("(null)")));
+  vzresult::openShop(*this, orderDetailItem_);
 }
 
 void VZAddOrderSuccessVC::clickContactService() {
-  const auto owner = chatItem_ ? chatItem_->ownerItem : nullptr;
-  if (!owner || !owner->user_id) return;
-  if (!GlobalDataModel::sharedInstance()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
-  const auto& util = *VZStringUtil::shareInstance();
-  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
-                        util.isNONil(owner->user_nick()) ? *owner->user_nick() : std::string()));
+  vzresult::chatWithOwner(*this, chatItem_);
 }

@@ -17,6 +17,7 @@
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "order/results/VZOrderResultCell.h"
 #include "order/results/VZOrderResultHeaderView.h"
+#include "order/results/VZOrderResultPage.h"
 #include "order/results/VZOrderResultSectionHeaderView.h"
 #include "pay/VZPayService.h"
 #include "service/VZHomeService.h"
@@ -42,16 +43,6 @@ namespace {
 double screenWidth() {
   return kit::Screen::main().bounds().size.width;
 }
-double screenHeight() {
-  return kit::Screen::main().bounds().size.height;
-}
-
-std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer, double y) {
-  auto l = vzfeed::child<kit::Label>(footer, {15, y, screenWidth() - 30, 15});
-  l->setTextColor(colorWithHex(0x999999));
-  l->setFont(vzfont::appFont(12));
-  return l;
-}
 
 }  // namespace
 
@@ -60,16 +51,8 @@ void VZNewOrderResultVC::viewDidLoad() {
   setTitle("预约结果");
   createModel();
   // No back button: the way out is "返回首页", back to the root screen of the tab.
-  navigationItem()->setLeftBarButtonItem(nullptr);
-  navigationItem()->setHidesBackButton(true);
-  auto home = kit::make<kit::BarButtonItem>();
-  home->initWithTitle("返回首页", kit::BarButtonItemStyle::Done,
-                      kit::guard(weakSelf<VZNewOrderResultVC>(), [this] { rightButtonAction(); }));
-  kit::TextAttributes attributes;
-  attributes.foregroundColor = colorWithHex(0x666666);
-  attributes.font = vzfont::appFont(15);
-  home->setTitleTextAttributes(attributes, kit::ControlStateNormal);
-  navigationItem()->setRightBarButtonItem(home);
+  vzresult::setUpLeaveButton(*this, "返回首页",
+                             kit::guard(weakSelf<VZNewOrderResultVC>(), [this] { rightButtonAction(); }));
   getMyOrderDetail();
 }
 
@@ -87,11 +70,7 @@ void VZNewOrderResultVC::createModel() {
 
 void VZNewOrderResultVC::viewWillAppear(bool animated) {
   VZBaseIndicatorVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, false);
-  if (auto nav = navigationController()) {
-    if (const auto& gesture = nav->interactivePopGestureRecognizer())
-      gesture->setDelegate(weakSelf<VZNewOrderResultVC>());
-  }
+  vzresult::takeSwipeBack(*this, weakSelf<VZNewOrderResultVC>());
   MobClick::beginLogPageView("进入预约支付成功页面");
 }
 
@@ -101,12 +80,11 @@ void VZNewOrderResultVC::viewWillDisappear(bool animated) {
 }
 
 bool VZNewOrderResultVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {
-  auto nav = navigationController();
-  return !(nav && &gesture == nav->interactivePopGestureRecognizer().get());
+  return vzresult::gestureMayBegin(*this, gesture);
 }
 
 void VZNewOrderResultVC::rightButtonAction() {
-  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+  vzresult::leaveToRoot(*this);
 }
 
 // ---- Loading ----
@@ -127,8 +105,7 @@ void VZNewOrderResultVC::getMyOrderDetail() {
       kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
         hidLoadingView(*this);
         // Reported only while the page is on top: once left with "返回首页" it stays silent.
-        auto nav = navigationController();
-        if (nav && nav->visibleViewController().get() == this) showNetWrokError(error, response);
+        vzresult::reportLoadError(*this, error, response);
       }));
 }
 
@@ -145,16 +122,8 @@ void VZNewOrderResultVC::enterShowView() {
   orderResultHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
   orderResultHeaderView_->assigmentOrderResultHeaderViewWith(orderDetailItem_, type_ == 2);
 
-  resultTableView_ = kit::make<kit::TableView>();
-  resultTableView_->initWithFrame({0, 64, w, screenHeight() - 64}, kit::TableViewStyle::Grouped);
-  resultTableView_->setDataSource(weakSelf<VZNewOrderResultVC>());
-  resultTableView_->setDelegate(weakSelf<VZNewOrderResultVC>());
-  resultTableView_->setShowsVerticalScrollIndicator(false);
-  resultTableView_->setShowsHorizontalScrollIndicator(false);
-  resultTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-  resultTableView_->setTableHeaderView(orderResultHeaderView_);
-  resultTableView_->setContentInset({0, 0, 60, 0});
-  view()->addSubview(resultTableView_);
+  resultTableView_ = vzresult::addResultTable(*this, weakSelf<VZNewOrderResultVC>(), weakSelf<VZNewOrderResultVC>(),
+                                              orderResultHeaderView_);
 }
 
 void VZNewOrderResultVC::getShopInfo() {
@@ -203,13 +172,7 @@ int64_t VZNewOrderResultVC::numberOfRowsInSection(kit::TableView&, int64_t secti
 std::shared_ptr<kit::TableViewCell> VZNewOrderResultVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
   // Every index path has a cell of its own.
-  const std::string identifier = "resultReuseIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
-  auto cell = std::dynamic_pointer_cast<VZOrderResultCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZOrderResultCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzresult::resultCell(table, "resultReuseIdentifier", ip);
   cell->assigementResultCellWithOrderInfo(orderDetailItem_, ip);
   return cell;
 }
@@ -256,21 +219,7 @@ std::shared_ptr<kit::View> VZNewOrderResultVC::viewForFooterInSection(kit::Table
 }
 
 std::shared_ptr<kit::View> VZNewOrderResultVC::orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item) {
-  static const VZSubscribeDetailItem kNone;
-  const VZSubscribeDetailItem& o = item ? *item : kNone;
-  const double w = screenWidth();
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, w, 60});
-  footer->setBackgroundColor(kit::Color::clearColor());
-  vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
-  const auto& util = *VZStringUtil::shareInstance();
-  auto number = footerLabel(footer, 15);
-  number->setText("订单号：" + (util.isNONil(o.order_id) ? *o.order_id : std::string()));
-  auto time = footerLabel(footer, number->frame().maxY() + 8);
-  std::optional<std::string> local;
-  if (util.isNONil(o.create_time)) local = VZStringUtil::convertToUserDefaultTime(*o.create_time);
-  time->setText("下单时间：" + local.value_or(""));
-  return footer;
+  return vzresult::orderFooter(item);
 }
 
 // ---- Taps ----
@@ -313,20 +262,11 @@ void VZNewOrderResultVC::downImageToAlbumWithImage(const kit::ImagePtr& image, b
 }
 
 void VZNewOrderResultVC::clickShopIcon() {
-  if (!orderDetailItem_) return;
-  pushVC(VZRoutes::store(orderDetailItem_->store_id.value_or("(null)")));
+  vzresult::openShop(*this, orderDetailItem_);
 }
 
 void VZNewOrderResultVC::clickContactService() {
-  const auto owner = chatItem_ ? chatItem_->ownerItem : nullptr;
-  if (!owner || !owner->user_id) return;
-  if (!GlobalDataModel::sharedInstance()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
-  const auto& util = *VZStringUtil::shareInstance();
-  pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
-                        util.isNONil(owner->user_nick()) ? *owner->user_nick() : std::string()));
+  vzresult::chatWithOwner(*this, chatItem_);
 }
 
 void VZNewOrderResultVC::clickNailInfo() {

@@ -1,0 +1,140 @@
+#include "order/results/VZOrderResultPage.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/values/VZStringUtil.h"
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Control.h"
+#include "kit/controls/Label.h"
+#include "kit/lists/TableView.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationController.h"
+#include "kit/screens/NavigationItem.h"
+#include "kit/system/Device.h"
+#include "kit/views/GestureRecognizer.h"
+#include "order/results/VZOrderResultCell.h"
+#include "service/orders/VZSubscribeDetailItem.h"
+#include "service/records/VZShopProfileItem.h"
+#include "service/records/VZUserInfoItem.h"
+#include "service/session/GlobalDataModel.h"
+#include "ui/VZRoutes.h"
+#include "ui/base/VZBaseVC.h"
+#include "ui/controls/VZFeedViews.h"
+#include "ui/routes/VZChatRoutes.h"
+#include "ui/routes/VZShopRoutes.h"
+
+namespace vzresult {
+namespace {
+
+double screenWidth() {
+  return kit::Screen::main().bounds().size.width;
+}
+
+std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer, double y) {
+  auto l = vzfeed::child<kit::Label>(footer, {15, y, screenWidth() - 30, 15});
+  l->setTextColor(colorWithHex(0x999999));
+  l->setFont(vzfont::appFont(12));
+  return l;
+}
+
+}  // namespace
+
+void setUpLeaveButton(VZBaseVC& page, const std::string& title, std::function<void()> action) {
+  page.navigationItem()->setLeftBarButtonItem(nullptr);
+  page.navigationItem()->setHidesBackButton(true);
+  auto button = kit::make<kit::BarButtonItem>();
+  button->initWithTitle(title, kit::BarButtonItemStyle::Done, std::move(action));
+  kit::TextAttributes attributes;
+  attributes.foregroundColor = colorWithHex(0x666666);
+  attributes.font = vzfont::appFont(15);
+  button->setTitleTextAttributes(attributes, kit::ControlStateNormal);
+  page.navigationItem()->setRightBarButtonItem(button);
+}
+
+void takeSwipeBack(VZBaseVC& page, std::weak_ptr<kit::GestureRecognizerDelegate> delegate) {
+  VZRoutes::hidesTabBar(true, false);
+  if (auto nav = page.navigationController()) {
+    if (const auto& gesture = nav->interactivePopGestureRecognizer()) gesture->setDelegate(std::move(delegate));
+  }
+}
+
+bool gestureMayBegin(VZBaseVC& page, kit::GestureRecognizer& gesture) {
+  auto nav = page.navigationController();
+  return !(nav && &gesture == nav->interactivePopGestureRecognizer().get());
+}
+
+void leaveToRoot(VZBaseVC& page) {
+  if (auto nav = page.navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void reportLoadError(VZBaseVC& page, const std::optional<kit::Error>& error, const nlohmann::json& response) {
+  auto nav = page.navigationController();
+  if (nav && nav->visibleViewController().get() == &page) page.showNetWrokError(error, response);
+}
+
+std::shared_ptr<kit::TableView> addResultTable(VZBaseVC& page, std::weak_ptr<kit::TableViewDataSource> dataSource,
+                                               std::weak_ptr<kit::TableViewDelegate> delegate,
+                                               std::shared_ptr<kit::View> header) {
+  const auto screen = kit::Screen::main().bounds().size;
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame({0, 64, screen.width, screen.height - 64}, kit::TableViewStyle::Grouped);
+  table->setDataSource(std::move(dataSource));
+  table->setDelegate(std::move(delegate));
+  table->setShowsVerticalScrollIndicator(false);
+  table->setShowsHorizontalScrollIndicator(false);
+  table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+  table->setTableHeaderView(std::move(header));
+  table->setContentInset({0, 0, 60, 0});
+  page.view()->addSubview(table);
+  return table;
+}
+
+std::shared_ptr<VZOrderResultCell> resultCell(kit::TableView& table, const std::string& prefix,
+                                              const kit::IndexPath& ip) {
+  const std::string identifier = prefix + std::to_string(ip.section) + std::to_string(ip.row);
+  auto cell = std::dynamic_pointer_cast<VZOrderResultCell>(table.dequeueReusableCellWithIdentifier(identifier));
+  if (!cell) {
+    cell = kit::make<VZOrderResultCell>();
+    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
+    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  }
+  return cell;
+}
+
+std::shared_ptr<kit::View> orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item) {
+  static const VZSubscribeDetailItem kNone;
+  const VZSubscribeDetailItem& o = item ? *item : kNone;
+  const double w = screenWidth();
+  auto footer = kit::make<kit::View>();
+  footer->initWithFrame({0, 0, w, 60});
+  footer->setBackgroundColor(kit::Color::clearColor());
+  vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
+  const auto& util = *VZStringUtil::shareInstance();
+  auto number = footerLabel(footer, 15);
+  number->setText("订单号：" + (util.isNONil(o.order_id) ? *o.order_id : std::string()));
+  auto time = footerLabel(footer, number->frame().maxY() + 8);
+  std::optional<std::string> local;
+  if (util.isNONil(o.create_time)) local = VZStringUtil::convertToUserDefaultTime(*o.create_time);
+  time->setText("下单时间：" + local.value_or(""));
+  return footer;
+}
+
+void openShop(VZBaseVC& page, const std::shared_ptr<VZSubscribeDetailItem>& order) {
+  if (!order) return;
+  page.pushVC(VZRoutes::store(order->store_id.value_or("(null)")));
+}
+
+void chatWithOwner(VZBaseVC& page, const std::shared_ptr<VZShopProfileItem>& shop) {
+  const auto owner = shop ? shop->ownerItem : nullptr;
+  if (!owner || !owner->user_id) return;
+  if (!GlobalDataModel::sharedInstance()->isLogin()) {
+    page.showLoginVC(false);
+    return;
+  }
+  const auto& util = *VZStringUtil::shareInstance();
+  page.pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
+                             util.isNONil(owner->user_nick()) ? *owner->user_nick() : std::string()));
+}
+
+}  // namespace vzresult
