@@ -16,6 +16,8 @@ struct VZNailPainter::Memory::Kept {
   int track = 0;
   VZNailPainter::Nail nail;
   cv::Point2d tip, end, axis;  // the finger's tip as given, its end and line as measured
+  bool away = false;           // the finger lay out of the steady band in this frame, at awayTip
+  cv::Point2d awayTip;
   double fingerWidth = 0;
   bool measured = false;  // its width measured on the finger, not the hand's
   cv::Rect box;
@@ -706,10 +708,16 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     }
     // A steady finger keeps the nail and plate of the frame before.
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
-    const bool steady = kept && cv::norm(tip - kept->tip) <= kSteadyShift * kept->fingerWidth &&
+    const bool within = kept && cv::norm(tip - kept->tip) <= kSteadyShift * kept->fingerWidth &&
                         cv::norm(f.end - kept->end) <= kSteadyDrift * kept->fingerWidth &&
                         f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
                         std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
+    // A finger out of that band in one frame alone is the detector's noise (its tips jump by up to
+    // most of a finger's width between noisy frames of a still hand) and keeps its nail; one out of
+    // it in two frames in a row, its tip nearer the last frame's than the nail's, has moved, and is
+    // measured again where it is now.
+    const bool moved = kept && !within && kept->away && cv::norm(tip - kept->awayTip) < cv::norm(tip - kept->tip);
+    const bool steady = kept && !moved;
     Nail& n = nails[i];
     if (steady) {
       f.end = kept->end, f.axis = kept->axis, f.width = kept->fingerWidth;
@@ -730,6 +738,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     auto keep = std::make_shared<Memory::Kept>();
     keep->track = fingers[i].track;
     keep->tip = steady ? kept->tip : tip;
+    keep->away = steady && !within;
+    keep->awayTip = tip;
     keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
     keep->measured = f.ok || (kept && kept->measured);
     cv::Rect box;  // frame pixels

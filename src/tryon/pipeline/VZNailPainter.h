@@ -66,7 +66,9 @@ class VZNailPainter {
   // (its tip within kSteadyShift of its width of where it was when its nail was sized, and what is
   // measured of it now within the measures' own scatter of the nail as sized: its end within
   // kSteadyDrift widths, its line within kSteadyTurn degrees, its width within kSteadyWidth) keeps
-  // its nail and plate, so that its outline does not boil with the noise of the frames; a finger
+  // its nail and plate, so that its outline does not boil with the noise of the frames, and so does
+  // one out of that band in one frame alone: it follows once it is out of it in two frames in a
+  // row, its tip nearer the one of the frame before than its nail's; a finger
   // that cannot be measured in a frame keeps the width it was last measured at; a lost finger's
   // paint fades where it was.
   class Memory {

@@ -329,10 +329,24 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   EXPECT_LT(kept, 0.02);
   EXPECT_LT(kept, afresh);
 
-  // A finger that moved by a third of its width is measured again where it is now.
+  // The detector's tip jumps by 0.4 of its finger's width in one frame, and comes back: the nail
+  // stays where it was painted.
   VZNailPainter::Memory memory;
   cv::Mat first = a.clone();
   const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
+  for (const double jump : {0.4, 0.0}) {
+    auto jumped = fingers;
+    const auto& f = hand.fingers[2];
+    const cv::Point2d along = (f.base - f.tip) / cv::norm(f.base - f.tip), across(along.y, -along.x);
+    jumped[2].tip.x += across.x * jump * f.width, jumped[2].tip.y += across.y * jump * f.width;
+    cv::Mat frame = b.clone();
+    const auto nails = painter.paint(frame, hand.mask, jumped, nullptr, &memory);
+    ASSERT_TRUE(nails[2].painted) << jump;
+    EXPECT_EQ(nails[2].centre, before[2].centre) << jump;
+  }
+
+  // A finger that moved by a third of its width keeps its nail in the first frame there, and is
+  // measured again where it is now in the next.
   const double shift = hand.fingers[2].width / 3;
   const cv::Mat m = (cv::Mat_<double>(2, 3) << 1, 0, shift, 0, 1, 0);
   cv::Mat movedFrame, movedMask;
@@ -340,9 +354,12 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   cv::warpAffine(hand.mask, movedMask, m, b.size(), cv::INTER_NEAREST);
   auto movedFingers = fingers;
   for (auto& f : movedFingers) f.tip.x += shift, f.base.x += shift;
+  cv::Mat once = movedFrame.clone();
+  const auto held = painter.paint(once, movedMask, movedFingers, nullptr, &memory);
   const auto after = painter.paint(movedFrame, movedMask, movedFingers, nullptr, &memory);
   for (size_t i = 0; i < after.size(); ++i) {
-    ASSERT_TRUE(after[i].painted) << i;
+    ASSERT_TRUE(held[i].painted && after[i].painted) << i;
+    EXPECT_EQ(held[i].centre, before[i].centre) << i;
     EXPECT_NEAR(after[i].centre.x - before[i].centre.x, shift, 0.15 * hand.fingers[i].width) << i;
   }
 
@@ -365,7 +382,8 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
 TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMeasuredAt) {
   // The middle finger measured in one frame; in the next the hand's skin runs on far to both its
   // sides up to its end (its sides cannot be found) and it has moved a little, so its nail is laid
-  // again: it keeps its own width, where a finger never measured takes the hand's middle width.
+  // again (in the second frame there): it keeps its own width, where a finger never measured takes the hand's middle
+  // width.
   lqtest::SyntheticHand::Params p;
   p.nailLift = 0.15;
   const auto hand = lqtest::SyntheticHand::generate(p);
@@ -395,6 +413,9 @@ TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMea
   VZNailPainter::Memory none;
   cv::Mat fresh = second.clone();
   const auto unknown = painter.paint(fresh, wide, moved, nullptr, &none);
+  // Two frames there: a finger out of its steady band in one frame alone keeps its nail.
+  cv::Mat once = second.clone();
+  painter.paint(once, wide, moved, nullptr, &memory);
   const auto after = painter.paint(second, wide, moved, nullptr, &memory);
   ASSERT_EQ(after.size(), before.size());
   ASSERT_TRUE(before[2].painted && after[2].painted && unknown[2].painted);
