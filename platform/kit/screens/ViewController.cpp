@@ -166,6 +166,8 @@ void ViewController::endAppearanceTransition() {
 
 namespace {
 
+constexpr double kStatusBarHeight = 20;
+
 EdgeInsets plus(EdgeInsets a, const EdgeInsets& b, double sign) {
   a.top += sign * b.top, a.left += sign * b.left, a.bottom += sign * b.bottom, a.right += sign * b.right;
   return a;
@@ -185,15 +187,24 @@ void ViewController::updateScrollViewInsetsForBars() {
   auto parent = parentViewController();
   const bool contained =
       std::dynamic_pointer_cast<NavigationController>(parent) || std::dynamic_pointer_cast<TabBarController>(parent);
+  // A screen presented by itself, in no container, lies under the status bar alone.
+  const bool presentedAlone = !parent && presenting_.lock();
   EdgeInsets bars;
-  if (adjustsScrollViewInsets_ && contained) {
-    auto nav = navigationController();
-    if (nav && nav->isViewLoaded() && !nav->isNavigationBarHidden() && (edgesForExtendedLayout_ & RectEdgeTop)) {
-      const auto& bar = nav->navigationBar();
-      if (!bar->isHidden() && (bar->isTranslucent() || extendedLayoutIncludesOpaqueBars_))
-        bars.top = std::max(0.0, bar->frame().maxY() - view_->frame().minY());
+  if (adjustsScrollViewInsets_ && (contained || presentedAlone)) {
+    auto nav = contained ? navigationController() : nullptr;
+    const bool navBarShown =
+        nav && nav->isViewLoaded() && !nav->isNavigationBarHidden() && !nav->navigationBar()->isHidden();
+    if (edgesForExtendedLayout_ & RectEdgeTop) {
+      if (navBarShown) {
+        const auto& bar = nav->navigationBar();
+        if (bar->isTranslucent() || extendedLayoutIncludesOpaqueBars_)
+          bars.top = std::max(0.0, bar->frame().maxY() - view_->frame().minY());
+      } else if (!Application::sharedApplication().isStatusBarHidden()) {
+        // Without a navigation bar the status bar's 20 points are still over the view's top.
+        bars.top = std::max(0.0, kStatusBarHeight - view_->frame().minY());
+      }
     }
-    auto tab = tabBarController();
+    auto tab = contained ? tabBarController() : nullptr;
     if (tab && tab->isViewLoaded() && (edgesForExtendedLayout_ & RectEdgeBottom)) {
       const auto& bar = tab->tabBar();
       if (!bar->isHidden() && (bar->isTranslucent() || extendedLayoutIncludesOpaqueBars_))

@@ -123,10 +123,10 @@ class ViewController : public Responder {
   }
   // While on (the default), the screen's content scroll view (its view, or the view's first
   // subview, when that is a scroll view) gets insets for the bars its view extends under: at the
-  // top the status bar and a translucent navigation bar of its navigation controller, at the
-  // bottom a translucent tab bar of its tab bar controller. The insets are added to those the
-  // scroll view has, and a scroll view resting at its top stays at its top. Turned off, what was
-  // added is taken away at the next layout.
+  // top the status bar and a translucent navigation bar of its navigation controller (the status
+  // bar alone while that bar is hidden, or for a screen presented in no container), at the bottom
+  // a translucent tab bar of its tab bar controller. Added to the scroll view's own insets; one
+  // resting at its top stays at its top. Turned off, what was added goes at the next layout.
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
   void setAutomaticallyAdjustsScrollViewInsets(bool a) { adjustsScrollViewInsets_ = a; }
   // Brings the insets in step with the bars; the containers call it when they place the view,

@@ -312,20 +312,22 @@ TEST_F(ScreensTest, FirstScrollViewOfAScreenUnderTranslucentBarsGetsTheirInsets)
     bool listFirst = true, adjusts = true, opaqueBar = false, barHidden = false, hidesTabBar = false;
     kit::EdgeInsets ownInset;
     double top, bottom;
-    bool listIsView = false;
+    bool listIsView = false, statusBarHidden = false;
   };
   const Case cases[] = {
       {"status bar and navigation bar above, tab bar below", true, true, false, false, false, {}, 64, 49},
       {"the screen turns it off", true, false, false, false, false, {}, 0, 0},
       {"not the first subview", false, true, false, false, false, {}, 0, 0},
       {"an opaque bar places the view below it", true, true, true, false, false, {}, 0, 49},
-      {"the navigation bar hidden", true, true, false, true, false, {}, 0, 49},
+      {"the navigation bar hidden: the status bar alone", true, true, false, true, false, {}, 20, 49},
+      {"the navigation bar and the status bar hidden", true, true, false, true, false, {}, 0, 49, false, true},
       {"pushed hiding the tab bar", true, true, false, false, true, {}, 64, 0},
       {"added to the screen's own inset", true, true, false, false, false, {10, 0, 5, 0}, 74, 54},
       {"the screen's view is the scroll view", true, true, false, false, false, {}, 64, 49, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    kit::Application::sharedApplication().setStatusBarHidden(c.statusBarHidden);
     auto rootScreen = screen("root");
     auto nav = kit::make<kit::NavigationController>();
     nav->initWithRootViewController(rootScreen);
@@ -361,6 +363,36 @@ TEST_F(ScreensTest, FirstScrollViewOfAScreenUnderTranslucentBarsGetsTheirInsets)
     }
     window()->setRootViewController(nullptr);
   }
+  kit::Application::sharedApplication().setStatusBarHidden(false);
+}
+
+TEST_F(ScreensTest, AScreenPresentedInNoContainerHasTheStatusBarsInsetAndOneInANavigationControllerItsBars) {
+  auto root = screen("root");
+  window()->setRootViewController(root);
+  auto alone = kit::make<ListScreen>();
+  alone->init();
+  root->presentViewController(alone, false, nullptr);
+  ASSERT_TRUE(alone->list);
+  EXPECT_EQ(alone->list->contentInset(), (kit::EdgeInsets{20, 0, 0, 0}));
+  EXPECT_DOUBLE_EQ(alone->list->contentOffset().y, -20);
+  alone->dismissViewControllerAnimated(false, nullptr);
+
+  auto inside = kit::make<ListScreen>();
+  inside->init();
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(inside);
+  root->presentViewController(nav, false, nullptr);
+  ASSERT_TRUE(inside->list);
+  EXPECT_EQ(inside->list->contentInset(), (kit::EdgeInsets{64, 0, 0, 0}));
+  nav->dismissViewControllerAnimated(false, nullptr);
+
+  auto off = kit::make<ListScreen>();
+  off->init();
+  off->adjusts = false;
+  root->presentViewController(off, false, nullptr);
+  ASSERT_TRUE(off->list);
+  EXPECT_EQ(off->list->contentInset(), kit::EdgeInsets{}) << "turned off";
+  window()->setRootViewController(nullptr);
 }
 
 TEST_F(ScreensTest, EdgeSwipePopsOnlyWhenEnabledDeepEnoughAndAllowed) {
