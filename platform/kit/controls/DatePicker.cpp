@@ -23,6 +23,9 @@ constexpr double kDay = 86400;
 // Rows of the day and year wheels around the value when no limit bounds them.
 constexpr int64_t kDaysAround = 365, kYearsAround = 100;
 constexpr double kFontSize = 20;
+// A looping wheel holds its cycle of rows this many times over and, settled, is brought back to
+// the same row of the middle cycle, so it turns on either way without an end.
+constexpr long kCycles = 9;
 
 std::string format(const char* pattern, long a, long b = 0) {
   char text[48];
@@ -52,10 +55,13 @@ int daysInMonth(int year, int month) {
 
 struct DatePicker::Column {
   Part part;
-  double share;  // of the width
-  std::vector<std::string> titles;
-  std::vector<std::shared_ptr<Label>> labels;
-  bool userTurn = false;  // a tap turns the wheel: it settles when the turn ends
+  double share;                                // of the width
+  std::vector<std::string> titles;             // one cycle of rows
+  std::vector<std::shared_ptr<Label>> labels;  // every row of the wheel
+  bool userTurn = false;                       // a tap turns the wheel: it settles when the turn ends
+  bool loops = false;                          // the rows come round again after the last
+  long count() const { return static_cast<long>(titles.size()); }
+  long rows() const { return loops ? count() * kCycles : count(); }
 };
 
 class DatePicker::WheelDelegate : public ScrollViewDelegate {
@@ -231,6 +237,10 @@ void DatePicker::rebuild() {
       columns_.push_back(minutes("%ld 分钟"));
       break;
   }
+  // As on the phone, the hours, minutes, months and days of the month go round; the days of the
+  // date-and-time wheel, the years and a count-down's wheels end.
+  for (auto& c : columns_)
+    c.loops = mode_ != DatePickerMode::CountDownTimer && c.part != Part::Day && c.part != Part::Year;
   double total = 0;
   for (auto& c : columns_) total += c.share;
   for (auto& c : columns_) {
@@ -241,10 +251,10 @@ void DatePicker::rebuild() {
     wheel->setShowsHorizontalScrollIndicator(false);
     wheel->setScrollsToTop(false);
     wheel->setDelegate(wheelDelegate_);
-    for (const auto& title : c.titles) {
+    for (long r = 0; r < c.rows(); ++r) {
       auto label = make<Label>();
       label->initWithFrame({});
-      label->setText(title);
+      label->setText(c.titles[static_cast<size_t>(r % c.count())]);
       label->setFont(Font::system(kFontSize));
       label->setTextAlignment(TextAlignment::Center);
       wheel->addSubview(label);
@@ -255,11 +265,11 @@ void DatePicker::rebuild() {
     tap->initWithTarget(this, [this, raw](GestureRecognizer& g) {
       for (size_t i = 0; i < wheels_.size(); ++i) {
         if (wheels_[i].get() != raw) continue;
-        const long rows = static_cast<long>(columns_[i].titles.size());
+        const long rows = columns_[i].rows();
         const long row = std::clamp(static_cast<long>(std::floor(g.locationInView(raw).y / kRowHeight)), 0L, rows - 1);
-        if (row == rowOf(*raw)) return;
+        if (row == wheelRow(*raw)) return;
         columns_[i].userTurn = true;
-        turn(i, row, true);
+        turnTo(i, row, true);
       }
     });
     wheel->addGestureRecognizer(tap);
@@ -279,7 +289,7 @@ void DatePicker::layoutSubviews() {
     auto& wheel = wheels_[c];
     wheel->setFrame({x, 0, c + 1 == wheels_.size() ? b.width() - x : w, b.height()});
     const double width = wheel->frame().width();
-    wheel->setContentSize({width, columns_[c].titles.size() * kRowHeight});
+    wheel->setContentSize({width, columns_[c].rows() * kRowHeight});
     for (size_t r = 0; r < columns_[c].labels.size(); ++r)
       columns_[c].labels[r]->setFrame({4, r * kRowHeight, width - 8, kRowHeight});
     wheel->setContentInset({inset, 0, inset, 0});
@@ -290,24 +300,53 @@ void DatePicker::layoutSubviews() {
   showValue(false);
 }
 
-long DatePicker::rowOf(const ScrollView& wheel) const {
+long DatePicker::wheelRow(const ScrollView& wheel) const {
   const double rows = std::max(1.0, std::round(wheel.contentSize().height / kRowHeight));
   return static_cast<long>(
       std::clamp(std::round((wheel.contentOffset().y + wheel.contentInset().top) / kRowHeight), 0.0, rows - 1));
 }
 
-void DatePicker::turn(size_t column, long row, bool animated) {
+long DatePicker::rowOf(const ScrollView& wheel) const {
+  const long row = wheelRow(wheel);
+  for (size_t c = 0; c < wheels_.size(); ++c)
+    if (wheels_[c].get() == &wheel && columns_[c].count() > 0) return row % columns_[c].count();
+  return row;
+}
+
+void DatePicker::turnTo(size_t column, long wheelRow, bool animated) {
   auto& wheel = wheels_[column];
-  const Point to{0, row * kRowHeight - wheel->contentInset().top};
+  const Point to{0, wheelRow * kRowHeight - wheel->contentInset().top};
   if (wheel->contentOffset() == to) return;
   wheel->setContentOffset(to, animated);
+}
+
+void DatePicker::turn(size_t column, long row, bool animated) {
+  const Column& c = columns_[column];
+  if (!c.loops) {
+    turnTo(column, row, animated);
+    return;
+  }
+  // Put in place, the row of the middle cycle; turned, the nearest row that stands for it, so
+  // that the wheel turns the short way round (and is brought back to the middle when it settles).
+  const long now = animated ? wheelRow(*wheels_[column]) : c.count() * (kCycles / 2), n = c.count();
+  long to = now - now % n + row;
+  if (to - now > n / 2) to -= n;
+  if (now - to > n / 2) to += n;
+  turnTo(column, std::clamp(to, 0L, c.rows() - 1), animated);
+}
+
+void DatePicker::recentre(size_t column) {
+  const Column& c = columns_[column];
+  const auto& wheel = wheels_[column];
+  if (!c.loops || wheel->isDragging() || wheel->isDecelerating()) return;
+  const long row = wheelRow(*wheel) % c.count() + c.count() * (kCycles / 2);
+  turnTo(column, row, false);
 }
 
 std::string DatePicker::selectedTitleOfWheel(size_t wheel) const {
   if (wheel >= wheels_.size()) return {};
   const long row = rowOf(*wheels_[wheel]);
-  return row < static_cast<long>(columns_[wheel].titles.size()) ? columns_[wheel].titles[static_cast<size_t>(row)]
-                                                                : std::string();
+  return row < columns_[wheel].count() ? columns_[wheel].titles[static_cast<size_t>(row)] : std::string();
 }
 
 void DatePicker::showValue(bool animated) {
@@ -316,7 +355,7 @@ void DatePicker::showValue(bool animated) {
   const long hours = static_cast<long>(countDownDuration_ / 3600);
   const long minutes = static_cast<long>(std::fmod(countDownDuration_, 3600) / 60);
   for (size_t c = 0; c < columns_.size(); ++c) {
-    const long rows = static_cast<long>(columns_[c].titles.size());
+    const long rows = columns_[c].count();
     long row = 0;
     switch (columns_[c].part) {
       case Part::Day:
@@ -386,8 +425,10 @@ double DatePicker::valueOfWheels() const {
   return TimeZone::dateFromLocal(t);
 }
 
-void DatePicker::wheelSettled(const ScrollView&) {
+void DatePicker::wheelSettled(const ScrollView& wheel) {
   auto keep = self<DatePicker>();
+  for (size_t c = 0; c < wheels_.size(); ++c)
+    if (wheels_[c].get() == &wheel) recentre(c);
   if (mode_ == DatePickerMode::CountDownTimer) {
     countDownDuration_ = std::max(60.0, rowOf(*wheels_[0]) * 3600.0 + rowOf(*wheels_[1]) * minuteInterval_ * 60.0);
     showValue(true);
@@ -414,6 +455,7 @@ void DatePicker::wheelScrolled(const ScrollView& wheel) {
       label->setAlpha(std::max(0.15, 1 - 0.28 * away));
       // Rows whose whole span lies outside the limits are grey.
       bool outside = false;
+      const long r0 = r % columns_[c].count();
       if (columns_[c].part == Part::Day) {
         const int64_t day = firstDay_ + r;
         outside = day < minDay || day > maxDay;
@@ -422,9 +464,9 @@ void DatePicker::wheelScrolled(const ScrollView& wheel) {
         std::tm t = TimeZone::localTime(date_);
         const bool hour = columns_[c].part == Part::Hour;
         if (hour)
-          t.tm_hour = static_cast<int>(r), t.tm_min = 0;
+          t.tm_hour = static_cast<int>(r0), t.tm_min = 0;
         else
-          t.tm_min = static_cast<int>(r) * minuteInterval_;
+          t.tm_min = static_cast<int>(r0) * minuteInterval_;
         t.tm_sec = 0;
         const double start = TimeZone::dateFromLocal(t), span = hour ? 3600.0 : 60.0 * minuteInterval_;
         outside = (minimumDate_ && start + span <= *minimumDate_) || (maximumDate_ && start > *maximumDate_);

@@ -21,6 +21,9 @@ enum class DatePickerMode { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer 
 // the chosen rows on the middle line between two hairlines. A date is seconds since 1970, UTC;
 // the wheels read and show it in the device's time zone (kit::TimeZone).
 //
+// The hour, minute, month and day-of-month wheels go round (after 23 comes 00 again, without
+// changing the day); the day wheel of date and time, the years and a count-down's wheels end.
+//
 // A finger drags a wheel's rows; released, the wheel settles on the row nearest where it stops
 // (decelerating first when flicked), and a tap on a row turns it to the middle. When a wheel has
 // settled, the value follows the wheels (keeping its seconds), is kept within the minimum and
@@ -82,8 +85,15 @@ class DatePicker : public Control {
   double valueOfWheels() const;
   void wheelSettled(const ScrollView& wheel);
   void wheelScrolled(const ScrollView& wheel);
+  // The row of the wheel on the middle line, and what it stands for (a row of a looping wheel's
+  // cycle).
+  long wheelRow(const ScrollView& wheel) const;
   long rowOf(const ScrollView& wheel) const;
+  // Turns a wheel to a row of its own, or to the nearest row that stands for `row`.
+  void turnTo(size_t column, long wheelRow, bool animated);
   void turn(size_t column, long row, bool animated);
+  // A looping wheel at rest goes to the same row of its middle cycle.
+  void recentre(size_t column);
 
   DatePickerMode mode_ = DatePickerMode::DateAndTime;
   double date_ = 0;

@@ -2,6 +2,7 @@
 // day and hour wheels, and how both hand back or drop the choice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -128,8 +129,13 @@ TEST_F(TimeSheets, ShopSheetShowsItsWheelsAndHandsBackTheHourTurnedTo) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"今天", "3月2日 周三", "11", "21", "取消", "确定"}));
   // Rows fade away from the middle line.
   auto hours = picker->wheels()[1];
-  EXPECT_GT(hours->subviews().at(10)->alpha(), hours->subviews().at(12)->alpha());
-  EXPECT_GT(hours->subviews().at(12)->alpha(), 0);
+  const auto rowFromMiddle = [&](long rows) {
+    const long middle =
+        std::lround((hours->contentOffset().y + hours->contentInset().top) / kit::DatePicker::kRowHeight);
+    return hours->subviews().at(static_cast<size_t>(middle + rows));
+  };
+  EXPECT_GT(rowFromMiddle(0)->alpha(), rowFromMiddle(2)->alpha());
+  EXPECT_GT(rowFromMiddle(2)->alpha(), 0);
 
   // Two hours later on the wheel (a slow drag that does not fling), then 确定.
   const kit::Rect wheel = hours->convertRect(hours->bounds(), nullptr);

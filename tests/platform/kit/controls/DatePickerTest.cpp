@@ -2,6 +2,7 @@
 // tapped to a row, the limits and the minute interval.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -134,6 +135,42 @@ TEST_F(DatePickerTest, AWheelDraggedFlickedOrTappedSettlesOnARowAndTellsOnce) {
   EXPECT_EQ(changes, 4);
 }
 
+TEST_F(DatePickerTest, HoursMinutesMonthsAndDaysGoRoundWithoutChangingTheOtherWheels) {
+  const double row = kit::DatePicker::kRowHeight;
+  auto p = picker(kit::DatePickerMode::DateAndTime);
+  p->setDate(localDate(2016, 3, 4, 23, 58));
+  drag(*p, 1, -row, false);  // the hour after 23
+  settle();
+  EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月4日 周五", "00", "58"})) << "the day stays";
+  EXPECT_EQ(p->date(), localDate(2016, 3, 4, 0, 58));
+  drag(*p, 2, -3 * row, false);  // 58, 59, 00, 01
+  settle();
+  EXPECT_EQ(p->date(), localDate(2016, 3, 4, 0, 1));
+  drag(*p, 1, 2 * row, false);  // back before 00: 23, then 22
+  settle();
+  EXPECT_EQ(p->date(), localDate(2016, 3, 4, 22, 1));
+  // Turned again and again the same way, a wheel never comes to an end.
+  for (int i = 0; i < 12; ++i) {
+    drag(*p, 1, -6 * row, false);
+    settle();
+  }
+  EXPECT_EQ(shown(*p)[1], "22") << "twelve times six hours on";
+  EXPECT_EQ(changes, 15);
+  p->removeFromSuperview();
+
+  auto d = picker(kit::DatePickerMode::Date);
+  d->setDate(localDate(2016, 12, 31, 9, 0));
+  drag(*d, 1, -row, false);  // the month after December, in the same year
+  settle();
+  EXPECT_EQ(shown(*d), (std::vector<std::string>{"2016年", "1月", "31日"}));
+  drag(*d, 2, -row, false);  // the day after the 31st
+  settle();
+  EXPECT_EQ(shown(*d), (std::vector<std::string>{"2016年", "1月", "1日"}));
+  drag(*d, 0, row, false);  // the years end: no year after the first is skipped round to
+  settle();
+  EXPECT_EQ(shown(*d)[0], "2015年");
+}
+
 TEST_F(DatePickerTest, LimitsTurnTheWheelsBackAndTheIntervalSpacesTheMinutes) {
   auto p = picker(kit::DatePickerMode::DateAndTime);
   p->setMinuteInterval(15);
@@ -141,7 +178,8 @@ TEST_F(DatePickerTest, LimitsTurnTheWheelsBackAndTheIntervalSpacesTheMinutes) {
   p->setMinimumDate(localDate(2016, 3, 4, 10, 15));
   p->setMaximumDate(localDate(2016, 3, 6, 18, 0));
   EXPECT_EQ(p->wheels()[0]->contentSize().height, 3 * kit::DatePicker::kRowHeight) << "the three days of the limits";
-  EXPECT_EQ(p->wheels()[2]->contentSize().height, 4 * kit::DatePicker::kRowHeight) << "00, 15, 30 and 45";
+  EXPECT_EQ(std::fmod(p->wheels()[2]->contentSize().height, 4 * kit::DatePicker::kRowHeight), 0)
+      << "00, 15, 30 and 45, round and round";
   EXPECT_EQ(shown(*p), (std::vector<std::string>{"3月4日 周五", "12", "00"}));
 
   drag(*p, 1, 4 * kit::DatePicker::kRowHeight, false);  // back to eight o'clock, before the minimum
