@@ -270,7 +270,10 @@ void VZSearchOrderVC::getbannerInfo() {
 
 void VZSearchOrderVC::addNailBanner(const std::string& imageId) {
   if (!feedView_) return;
-  const double height = isSystem7OrLater() ? kNavigationBottom + kSegmentBarHeight + kBannerHeight : 0;
+  // The list's top inset already keeps its content below the bars, so the banner's box is the
+  // banner alone: with room for the bars inside it as well, the banner stood a bar's height and
+  // more below the sort bar.
+  const double height = isSystem7OrLater() ? kBannerHeight : 0;
   auto container = kit::make<kit::View>();
   container->initWithFrame({0, 0, view()->bounds().size.width, height});
   container->setBackgroundColor(colorWithHex(0xF2F2F2));

@@ -249,8 +249,15 @@ TEST_F(GoodsListTest, TheBannerShowsOnlyWithAPicture) {
   const auto& grid = list->feedView()->collectionView();
   ASSERT_TRUE(grid->headerView());
   EXPECT_EQ(grid->headerView()->tag(), VZSearchOrderVC::kBannerTag);
-  EXPECT_EQ(grid->headerView()->frame().size.height, 151);
-  EXPECT_EQ(list->doNailBannerImageView()->frame(), (kit::Rect{0, 101, 375, 50}));
+  // Right under the sort bar, the first row right under the banner, once the list has come to rest.
+  lqtest::clock().advance(1);
+  const auto banner = list->doNailBannerImageView();
+  EXPECT_EQ(banner->convertRect(banner->bounds(), nullptr), (kit::Rect{0, 101, 375, 50}));
+  grid->layoutIfNeeded();
+  double firstRow = 1e9;
+  for (const auto& cell : grid->visibleCells())
+    firstRow = std::min(firstRow, cell->convertRect(cell->bounds(), nullptr).minY());
+  EXPECT_NEAR(firstRow, 151, 6);
   nav->popToRootViewControllerAnimated(false);
 
   service.onJson("adj/activity_banner", answer({{"image_id", ""}, {"url", "http://example.invalid/act"}}));
