@@ -264,7 +264,9 @@ void VZApproveNailerVC::showNextButtonAndDeleteButton() {
   const kit::Rect photo = imageOfID_->frame();
   deleteButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   deleteButton_->setFrame({0, 0, 21, 21});
-  deleteButton_->setCenter({photo.maxX() - 11, photo.origin.y + kContentTop - 11});
+  // On the corner itself: 11 points further in and up, as once placed, the cross lay half under
+  // the navigation bar.
+  deleteButton_->setCenter({photo.maxX(), photo.origin.y + kContentTop});
   deleteButton_->setImage(kit::Image::imageNamed("3tagDeleteButton@2x"), kit::ControlStateNormal);
   std::weak_ptr<VZApproveNailerVC> weak = weakSelf<VZApproveNailerVC>();
   deleteButton_->addTarget(

@@ -7,6 +7,8 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/media/PhotoLibrary.h"
+#include "kit/screens/NavigationBar.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "support/ScreenCheck.h"
 
@@ -47,6 +49,14 @@ TEST_F(ApproveNailerTest, APickedPhotoUploadsAndShowsASecondAfterTheAnswer) {
   EXPECT_TRUE(step->successedImage());
   EXPECT_FALSE(step->rightBtn()->isHidden());
   ASSERT_TRUE(step->deleteButton());
+  // The delete cross sits on the photo's top-right corner, whole, below the navigation bar.
+  const kit::Rect cross = step->deleteButton()->convertRect(step->deleteButton()->bounds(), nullptr);
+  const kit::Rect photo = step->imageOfID()->convertRect(step->imageOfID()->bounds(), nullptr);
+  EXPECT_EQ(cross.midX(), photo.maxX());
+  EXPECT_EQ(cross.midY(), photo.minY());
+  EXPECT_GE(cross.minY(), nav->navigationBar()->frame().maxY());
+  EXPECT_LE(cross.maxX(), window->bounds().maxX());
+  EXPECT_EQ(window->hitTest({cross.midX(), cross.minY() + 2}, nullptr), step->deleteButton());
   lqtest::clock().advance(0.5);
   EXPECT_DOUBLE_EQ(step->imageOfID()->alpha(), 1);
   EXPECT_TRUE(lqtest::showsReadably(*window, {"下一步"}));
