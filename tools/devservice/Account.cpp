@@ -384,12 +384,12 @@ void seed(Context& ctx, const json& data) {
     ctx.store.exec(
         "INSERT INTO users (id, user_name, mobile, email, salt, password, user_nick, user_image, cover, signature, "
         "sex, "
-        "user_type, city, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "user_type, verify_status, city, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {u.at("id").get<int64_t>(), u.value("user_name", ""),
          u.contains("mobile") ? Store::Value(u["mobile"].get<std::string>()) : Store::Value(nullptr), nullptr, salt,
          passwordHash(salt, password), u.value("user_nick", ""), u.value("user_image", ""), u.value("cover", ""),
-         u.value("signature", ""), u.value("sex", int64_t{2}), u.value("user_type", int64_t{0}), u.value("city", ""),
-         ctx.epoch - u.value("age", int64_t{0})});
+         u.value("signature", ""), u.value("sex", int64_t{2}), u.value("user_type", int64_t{0}),
+         u.value("verify_status", int64_t{0}), u.value("city", ""), ctx.epoch - u.value("age", int64_t{0})});
   }
 }
 
@@ -414,7 +414,8 @@ const Part& accountPart() {
       "account",
       "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, user_name TEXT, mobile TEXT, email TEXT, "
       "salt TEXT, password TEXT, user_nick TEXT, user_image TEXT, cover TEXT, signature TEXT, sex INTEGER, "
-      "user_type INTEGER, city TEXT, name_changed INTEGER DEFAULT 0, created INTEGER);"
+      "user_type INTEGER, verify_status INTEGER DEFAULT 0, city TEXT, name_changed INTEGER DEFAULT 0, "
+      "created INTEGER);"
       "CREATE TABLE IF NOT EXISTS sessions (id TEXT PRIMARY KEY, user_id INTEGER NOT NULL, created INTEGER, "
       "ended INTEGER);"
       "CREATE TABLE IF NOT EXISTS codes (target TEXT PRIMARY KEY, code TEXT, expires INTEGER, tries INTEGER DEFAULT 0);"
@@ -424,6 +425,7 @@ const Part& accountPart() {
       "PRIMARY KEY (third_type, third_key))",
       seed, [](Context& ctx) {
         ctx.store.addColumn("codes", "tries", "INTEGER DEFAULT 0");  // data files of before
+        ctx.store.addColumn("users", "verify_status", "INTEGER DEFAULT 0");
         ctx.add("mapi/login", Access::Anyone, login);
         ctx.add("mapi/logout", Access::Anyone, logout);
         ctx.add("mapi/register", Access::Anyone, registerUser);

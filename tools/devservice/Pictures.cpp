@@ -326,13 +326,39 @@ void removeUnnamedPictures(Context& ctx) {
   }
 }
 
+// Writes the rectangle `cut` ([x, y, w, h] in the picture's pixels; the whole picture when it is
+// not an array) of the picture in `from`, mirrored left to right when asked, as a JPEG to `to`.
+bool derived(const std::string& from, const json& cut, bool mirror, const std::string& to) {
+  cv::Mat picture = cv::imread(from, cv::IMREAD_COLOR);
+  if (picture.empty()) return false;
+  cv::Rect region(0, 0, picture.cols, picture.rows);
+  if (cut.is_array() && cut.size() == 4) {
+    region = cv::Rect(cut[0].get<int>(), cut[1].get<int>(), cut[2].get<int>(), cut[3].get<int>()) &
+             cv::Rect(0, 0, picture.cols, picture.rows);
+    if (region.empty()) return false;
+  }
+  cv::Mat out = picture(region).clone();
+  if (mirror) cv::flip(out, out, 1);
+  std::vector<uchar> bytes;
+  if (!cv::imencode(".jpg", out, bytes, {cv::IMWRITE_JPEG_QUALITY, 88})) return false;
+  return kit::fs::writeFileAtomic(to, std::string(bytes.begin(), bytes.end()));
+}
+
 void seed(Context& ctx, const json& data) {
   std::string dir = data.value("_dir", "");
   for (const auto& p : data.value("pictures", json::array())) {
     std::string id = p.at("id");
     std::string file = p.at("file");
     std::string name = kit::fs::lastPathComponent(file);
-    kit::fs::copy(kit::fs::join(dir, file), kit::fs::join(ctx.picturesDir, name), true);
+    if (p.contains("cut") || p.value("mirror", false)) {
+      // Another way of showing a picture: a part of it, mirrored or not, in a file of its own.
+      name = id + ".jpg";
+      if (!derived(kit::fs::join(dir, file), p.value("cut", json()), p.value("mirror", false),
+                   kit::fs::join(ctx.picturesDir, name)))
+        throw std::runtime_error("the sample picture " + id + " cannot be made from " + file);
+    } else {
+      kit::fs::copy(kit::fs::join(dir, file), kit::fs::join(ctx.picturesDir, name), true);
+    }
     ctx.store.exec(
         "INSERT OR REPLACE INTO pictures (id, file, width, height, filename, created) VALUES (?, ?, ?, ?, ?, ?)",
         {id, name, p.value("width", int64_t{0}), p.value("height", int64_t{0}), name, ctx.epoch});

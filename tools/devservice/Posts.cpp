@@ -52,7 +52,7 @@ namespace rows {
 
 json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer) {
   json u = ctx.store.row(
-      "SELECT id, user_name, user_nick, user_image, cover, signature, sex, user_type, city FROM users "
+      "SELECT id, user_name, user_nick, user_image, cover, signature, sex, user_type, verify_status, city FROM users "
       "WHERE id = ?",
       {userId});
   if (!u.is_object()) return json::object();
@@ -64,6 +64,7 @@ json userInfo(Context& ctx, int64_t userId, std::optional<int64_t> viewer) {
                {"signature", u["signature"]},
                {"sex", u["sex"]},
                {"user_type", u["user_type"]},
+               {"verify_status", u["verify_status"].is_null() ? json(0) : u["verify_status"]},
                {"city", u["city"]}};
   info["fans_num"] = count(ctx, "SELECT COUNT(*) FROM follows WHERE target_id = ?", userId);
   info["following"] = count(ctx, "SELECT COUNT(*) FROM follows WHERE user_id = ?", userId);

@@ -221,6 +221,77 @@ def salon(path, w, h, design, others, seed, close):
     write_png(path, w, h, pixel)
 
 
+def product(path, kind, colour, size=160):
+    """A product photo on a light table: a bottle of gel lacquer in `colour` ("gel"), a clear
+    bottle of top coat ("top"), a sponge ("sponge") or a fine liner brush ("brush")."""
+    s = float(size)
+    backdrop = nails.mix(colour, (255, 255, 255), 0.9)
+    shapes = []  # (signed distance(px, py), colour(px, py)); the last drawn on top
+
+    def box(cx, cy, hw, hh, r, paint):
+        shapes.append((lambda px, py: box_distance(px, py, cx, cy, hw, hh, r), paint))
+
+    def shade(base, cx, hw, strength=0.3):
+        def paint(px, py):
+            side = min(1.0, abs(px - cx) / hw)
+            c = nails.mix(base, (0, 0, 0), strength * side ** 3)
+            streak = 1 - nails.smoothstep(0.0, 0.18, abs((px - cx) / hw + 0.45))
+            return nails.mix(c, (255, 255, 255), 0.5 * streak)
+        return paint
+
+    cx = s / 2
+    box(cx + 0.03 * s, 0.86 * s, 0.3 * s, 0.025 * s, 0.025 * s, lambda px, py: nails.mix(backdrop, (0, 0, 0), 0.15))
+    if kind in ("gel", "top"):
+        glass = colour if kind == "gel" else nails.mix((236, 240, 244), colour, 0.12)
+        box(cx, 0.67 * s, 0.2 * s, 0.19 * s, 0.06 * s, shade(glass, cx, 0.2 * s, 0.35 if kind == "gel" else 0.15))
+        box(cx, 0.45 * s, 0.07 * s, 0.03 * s, 0.01 * s, lambda px, py: nails.mix(glass, (0, 0, 0), 0.35))
+        cap = (38, 34, 40) if kind == "gel" else (226, 226, 230)
+        box(cx, 0.28 * s, 0.08 * s, 0.15 * s, 0.03 * s, shade(cap, cx, 0.08 * s, 0.2))
+        label = (255, 255, 255) if kind == "gel" else nails.mix(colour, (255, 255, 255), 0.3)
+        box(cx, 0.69 * s, 0.11 * s, 0.05 * s, 0.01 * s, lambda px, py: label)
+    elif kind == "sponge":
+        foam = nails.mix(colour, (255, 255, 255), 0.45)
+
+        def sponge(px, py):
+            c = nails.mix(foam, (0, 0, 0), 0.18 * nails.smoothstep(0.55 * s, 0.85 * s, py))
+            # Pores: small darker dots in a loose grid.
+            gx, gy = (px * 0.09) % 1.0, (py * 0.09 + 0.5 * math.floor(px * 0.09)) % 1.0
+            if math.hypot(gx - 0.5, gy - 0.5) < 0.2:
+                c = nails.mix(c, (0, 0, 0), 0.1)
+            return c
+        box(cx, 0.66 * s, 0.32 * s, 0.17 * s, 0.05 * s, sponge)
+    else:  # a brush lying slanted: handle, ferrule and a fine tip
+        def along(px, py):
+            t = ((px - 0.14 * s) + (py - 0.8 * s) * -1) / (s * 1.0)
+            return t
+        handle = colour
+
+        def brush(px, py):
+            t = along(px, py)
+            return handle if t < 0.62 else (196, 198, 204) if t < 0.74 else (60, 44, 36)
+
+        def stroke(px, py):
+            # Distance to the segment from (0.14, 0.8) to (0.86, 0.2) of the picture, tapering
+            # towards the tip.
+            ax, ay, bx, by = 0.14 * s, 0.8 * s, 0.86 * s, 0.2 * s
+            vx, vy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy)))
+            d = math.hypot(px - ax - t * vx, py - ay - t * vy)
+            r = 0.035 * s if t < 0.74 else 0.035 * s * max(0.15, (1 - t) / 0.26)
+            return d - r
+        shapes.append((stroke, brush))
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        c = nails.mix(backdrop, (255, 255, 255), 0.5 * (1 - py / s))
+        for distance, paint in shapes:
+            a = min(1.0, max(0.0, 0.5 - distance(px, py)))
+            if a > 0:
+                c = nails.mix(c, paint(px, py), a)
+        return tuple(int(round(v)) for v in c) + (255,)
+    write_png(path, size, size, pixel)
+
+
 def avatar(path, design, size=120):
     key, painter = design
 
@@ -231,6 +302,82 @@ def avatar(path, design, size=120):
             c = nails.mix(c, (255, 255, 255), 0.55)
         return c + (255,)
     write_png(path, size, size, pixel)
+
+
+def vary_first_pictures(posts, tutorials, likes, comments, pictures, pools, followed, reach=5):
+    """Chooses each post's first picture (the one its card shows) among its design's pictures, and
+    each tutorial's among all, so that in the lists as the service orders them (hot, newest,
+    popular and the sample account's follow feed) no two entries within `reach` of each other
+    show the same picture, and, as far as the pictures allow, not the same photo in the same
+    framing, nor the same photo at all, either. A post's further pictures follow its first round its design's pictures."""
+    frame = {p["id"]: (p["file"].split("-", 1)[-1], tuple(p.get("cut") or ()), bool(p.get("mirror")))
+             for p in pictures}
+    source = {p["id"]: p["file"] for p in pictures}  # the design on the photo
+    liked, commented = {}, {}
+    for l in likes:
+        liked[l[0]] = liked.get(l[0], 0) + 1
+    for c in comments:
+        commented[c["post"]] = commented.get(c["post"], 0) + 1
+    entries = posts + tutorials
+    every = sorted({pic for pool in pools.values() for pic in pool})
+    orders = [sorted(entries, key=lambda e: (-liked.get(e["id"], 0), e["age"], -e["id"])),
+              sorted(entries, key=lambda e: (e["age"], -e["id"])),
+              sorted(entries, key=lambda e: (-commented.get(e["id"], 0), -e["id"])),
+              sorted([e for e in entries if e["user"] in followed], key=lambda e: (e["age"], -e["id"]))]
+    near = {e["id"]: {} for e in entries}  # entry -> the entries within reach in some list -> how near
+    for order in orders:
+        for i, e in enumerate(order):
+            for j in range(max(0, i - reach + 1), min(len(order), i + reach)):
+                other = order[j]["id"]
+                if other != e["id"]:
+                    near[e["id"]][other] = min(near[e["id"]].get(other, reach), abs(i - j))
+    chosen, used = {}, {}
+    # Chosen in the newest list's order, then chosen again three times with all the others in place.
+    for e in orders[1] * 4:
+        pool = pools.get(e["id"]) or every
+        count = len(e["pictures"])
+        if e["id"] in chosen:
+            for p in e["pictures"]:
+                used[source[p]] -= 1
+            del chosen[e["id"]]
+
+        def cost(pic):
+            around = [(chosen[o], d) for o, d in near[e["id"]].items() if o in chosen]
+            start = pool.index(pic)
+            # And the photos of each design shown about equally often.
+            spread = max(used.get(source[pool[(start + k) % len(pool)]], 0) for k in range(count))
+            return (sum(100 for a, _ in around if a == pic) + sum(50 for a, _ in around if frame[a] == frame[pic]) +
+                    sum(12 for a, d in around if d < 4 and frame[a][0] == frame[pic][0]) +
+                    sum(2 for a, _ in around if source[a] == source[pic]) + 8 * spread, start)
+        pic = min(pool, key=cost)
+        chosen[e["id"]] = pic
+        start = pool.index(pic)
+        e["pictures"] = [pool[(start + k) % len(pool)] for k in range(count)]
+        for p in e["pictures"]:
+            used[source[p]] = used.get(source[p], 0) + 1
+
+
+def photo_variants(entry):
+    """Other ways of showing a photo of a hand: mirrored, and closer (cut round its nails, with a
+    margin, so that every nail stays in the picture, in the photo's own proportions, so that a card
+    or a page keeps its height) as it is and mirrored. Each as (id suffix, cut rectangle or None,
+    mirrored)."""
+    w, h = entry["width"], entry["height"]
+    boxes = (entry.get("annotations") or {}).get("nail_boxes") or []
+    out = [("m", None, True)]
+    if boxes:
+        x0 = min(b[0] for b in boxes) - 0.06 * w
+        y0 = min(b[1] for b in boxes) - 0.06 * h
+        x1 = max(b[0] + b[2] for b in boxes) + 0.06 * w
+        y1 = max(b[1] + b[3] for b in boxes) + 0.06 * h
+        scale = max((x1 - x0) / w, (y1 - y0) / h, 0.7)
+        if scale < 0.92:  # only when it is closer
+            cw, ch = int(round(w * scale)), int(round(h * scale))
+            cx = min(max(0, int(round((x0 + x1 - cw) / 2))), w - cw)
+            cy = min(max(0, int(round((y0 + y1 - ch) / 2))), h - ch)
+            cut = (cx, cy, cw, ch)
+            out += [("c", cut, False), ("cm", cut, True)]
+    return out
 
 
 def painted_nails(result, entry):
@@ -806,7 +953,7 @@ def evaluation_orders_section(deals):
                                        {"item_id": 9032, "consume_secret": 80230032, "item_status": 2}]}]}
 
 
-def tutorials_section(tutorials, pictures):
+def tutorials_section(tutorials, pictures, products):
     """Each tutorial's article, in the blocks the tutorial page reads: a video (its still and its
     "sd.mp4" address among others), texts, pictures (the post's own first), linked goods and a group
     of three goods (an entry of another kind among them), then a closing text."""
@@ -821,7 +968,9 @@ def tutorials_section(tutorials, pictures):
             w, h = sizes.get(pid, (384, 512))
             return {"type": "image", "imageid": pid, "width": w, "height": h}
         def goods(k, title, price):
-            return {"type": "url", "image_id": ids[(n + k) % len(ids)], "width": 120, "height": 120,
+            # Pictured as what they are: the lacquer in the tutorial's colour, then the tools.
+            image = products["gel"][n % len(products["gel"])] if k == 0 else products[["sponge", "brush", "top"][k - 1]]
+            return {"type": "url", "image_id": image, "width": 160, "height": 160,
                     "title": title, "url": "{base}detail.html?id=%d" % (k + 1), "price": price}
         video = "{base}tutorials/video/%d" % t["id"]
         articles.append({
@@ -856,15 +1005,22 @@ def main():
     os.makedirs(PICTURES)
     pictures = []
 
-    def add_picture(pid, file, w, h):
-        pictures.append({"id": pid, "file": "pictures/" + file, "width": w, "height": h})
+    def add_picture(pid, file, w, h, cut=None, mirror=False):
+        picture = {"id": pid, "file": "pictures/" + file, "width": w, "height": h}
+        if cut:  # the service cuts the rectangle (x, y, w, h) out of the file when it seeds
+            picture["cut"] = list(cut)
+            picture["width"], picture["height"] = cut[2], cut[3]
+        if mirror:  # and turns it left to right
+            picture["mirror"] = True
+        pictures.append(picture)
         return pid
 
     # Post pictures: each design on each hand where the try-on paints every nail of the photo (or
     # all but one of five): a post never shows bare nails under a design's name.
     designs = nails.DESIGNS
     manifest = {e["file"]: e for e in json.load(open(os.path.join(args.hands, "manifest.json")))}
-    by_design = []  # per design: the ids of its pictures
+    by_design = []  # per design: the ids of its pictures, each photo in every way of showing it
+    photos_of_design = []  # per design: the ids of its photos as they are
     used_hands = set()
     with tempfile.TemporaryDirectory() as tmp:
         for n, (key, name, _, _, _, _) in enumerate(designs):
@@ -885,9 +1041,17 @@ def main():
                 file = "%s-%s.jpg" % (key, base)
                 shutil.copyfile(r["output"], os.path.join(PICTURES, file))
                 e = manifest[hand]
-                kept.append(add_picture("p%d%d" % (n + 1, i + 1), file, e["width"], e["height"]))
+                pid = "p%d%d" % (n + 1, i + 1)
+                kept.append([add_picture(pid, file, e["width"], e["height"])] +
+                            [add_picture(pid + suffix, file, e["width"], e["height"], cut, mirror)
+                             for suffix, cut, mirror in photo_variants(e)])
                 used_hands.add(hand)
-            by_design.append(kept)
+            # Dealt round photo by photo, each design starting at another way of showing them, so
+            # that neighbouring posts of any design show other photos, or the same one mirrored
+            # or closer.
+            ways = max((len(k) for k in kept), default=0)
+            by_design.append([k[(w + n) % len(k)] for w in range(ways) for k in kept])
+            photos_of_design.append([k[0] for k in kept])
             # A design the try-on cannot draw on a photo (3D only) has no posts.
             print("%s: painted on %d of %d photos" % (name, len(kept), len(HANDS)))
     if not any(by_design):
@@ -964,13 +1128,15 @@ def main():
                        "longitude": lon, "address": address, "province": "上海", "city": "上海", "picture": "s%d" % (i + 1)})
 
     # Posts: 66, with 1 to 6 pictures of one design, named after it, spread over the last 40 days.
-    # Each design's photos are dealt round in turn, so that neighbouring posts show other photos.
+    # Each design's photos are dealt round in turn (the shops' goods take theirs from these); the
+    # pictures the posts show are chosen again below, from every way of showing the photos.
     posts = []
+    design_of_post = {}
     dealt = [0] * len(designs)
     shown = [d for d in range(len(designs)) if by_design[d]]
     for i in range(66):
         d = rnd.choice(shown)
-        own = by_design[d]
+        own = photos_of_design[d]
         n = min(rnd.choice([1, 1, 2, 3, 4, 6]), len(own))
         pics = [own[(dealt[d] + k) % len(own)] for k in range(n)]
         dealt[d] += n
@@ -984,6 +1150,7 @@ def main():
             about = [t + 1 for t, (_, _, k) in enumerate(topic_names) if k == key]
             post["topic"] = about[(i // 4) % len(about)]
         posts.append(post)
+        design_of_post[post["id"]] = d
     posts[-1]["user"] = 2  # the newest post is by someone the sample account follows
 
     # Comments on two levels, likes and follows.
@@ -1038,13 +1205,32 @@ def main():
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
     shops = shops_section(stores, posts, users, add_picture, painters)
+    # The shops' owners are shop keepers (the sample account keeps her own face), verified when
+    # one of their shops is; the technicians are verified.
+    for d in shops["details"]:
+        owner = users[d["owner"] - 1]
+        if owner["id"] != 1:
+            owner["user_type"] = 2
+            owner["verify_status"] = max(owner.get("verify_status", 0), d["verify"])
+    for u in users:
+        if u["user_type"] == 1:
+            u["verify_status"] = 1
     shops["evaluations"].extend(evaluations_section(shops))
 
     people, more_comments = people_section(users, posts, stores, comments)
     comments.extend(more_comments)
+    search = search_section([ids[0] for ids in photos_of_design if ids])
+    vary_first_pictures(posts, search["tutorials"], likes, comments, pictures,
+                        {pid: by_design[d] for pid, d in design_of_post.items()},
+                        {t for u, t, _ in follows if u == 1})
+    # The channels' slides show their posts' first pictures.
+    first = {p["id"]: p["pictures"][0] for p in posts}
+    for b in banners:
+        if b.get("banner_type") == "slide" and b.get("jump_id") in first:
+            b["picture"] = first[b["jump_id"]]
     seed = {"users": users, "pictures": pictures, "posts": posts, "comments": comments, "likes": likes,
             "follows": follows, "topics": topics, "stores": stores, "banners": banners, "channels": channels,
-            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search_section([ids[0] for ids in by_design if ids]),
+            "start_ad": start_ad, "tag_catalogue": catalogue, "shops": shops, "search": search,
             "designs": [{"style_id": str(101 + n), "key": d[0], "style_name": d[1], "category": d[4],
                          "age": (10 - n) * DAY} for n, d in enumerate(designs)]}
     seed.update(people)
@@ -1061,7 +1247,14 @@ def main():
     seed["finance"] = finance_section()
     seed.update(order_section())
     seed.update(awards_section())
-    seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures)
+    products = {"gel": []}
+    for i, (key, painter) in enumerate(painters):
+        product(os.path.join(PICTURES, "product-gel-%d.png" % (i + 1)), "gel", painter(0.3, 0.5, 1))
+        products["gel"].append(add_picture("pg%d" % (i + 1), "product-gel-%d.png" % (i + 1), 160, 160))
+    for kind, colour in (("sponge", (250, 200, 210)), ("brush", (90, 60, 120)), ("top", (200, 210, 230))):
+        product(os.path.join(PICTURES, "product-%s.png" % kind), kind, colour)
+        products[kind] = add_picture("p" + kind, "product-%s.png" % kind, 160, 160)
+    seed["tutorials"] = tutorials_section(seed["search"]["tutorials"], pictures, products)
     seed["evaluations"] = evaluation_orders_section(shops["deals"])
     with open(os.path.join(SEED, "seed.json"), "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False, indent=1)

@@ -2,10 +2,12 @@
 #include <httplib.h>
 #include <set>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "devservice/Signature.h"
 #include "devservice/Store.h"
+#include "kit/stores/FileSystem.h"
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "tools/devservice/DevServiceFixture.h"
@@ -196,6 +198,39 @@ TEST_F(DevServiceCore, PicturesAreServedAtTheSizeAsked) {
     EXPECT_EQ(picture.cols, c.width) << c.address;
     EXPECT_EQ(picture.rows, c.height) << c.address;
   }
+}
+
+TEST_F(DevServiceCore, APhotoShownMirroredOrCloserIsServedAsThatPartOfItTurned) {
+  httplib::Client client("127.0.0.1", server.port());
+  auto fetch = [&](const std::string& address) {
+    auto res = client.Get(("/image/getimage/" + address).c_str());
+    if (!res || res->status != 200) return cv::Mat();
+    return cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_COLOR);
+  };
+  auto differs = [](const cv::Mat& a, const cv::Mat& b) {
+    cv::Mat d;
+    cv::absdiff(a, b, d);
+    return cv::mean(d)[0];
+  };
+  // The sample photo p12 is 384 × 512; its closer framing the part round its nails.
+  const cv::Mat photo = fetch("p12_384_512"), mirrored = fetch("p12m_384_512");
+  ASSERT_FALSE(photo.empty());
+  ASSERT_FALSE(mirrored.empty());
+  cv::Mat turned;
+  cv::flip(photo, turned, 1);
+  EXPECT_LT(differs(mirrored, turned), 6);
+  EXPECT_GT(differs(mirrored, photo), 20) << "not the photo as it is";
+  const json seed = json::parse(
+      kit::fs::readFile(std::string(LACQUER_SOURCE_DIR) + "/tools/devservice/seed/seed.json").value_or("{}"));
+  json cut;
+  for (const auto& p : seed["pictures"])
+    if (p["id"] == "p12c") cut = p;
+  ASSERT_TRUE(cut.is_object());
+  const auto r = cut["cut"];
+  const cv::Mat closer = fetch("p12c_" + std::to_string(r[2].get<int>()) + "_" + std::to_string(r[3].get<int>()));
+  ASSERT_FALSE(closer.empty());
+  EXPECT_EQ(cut["width"], r[2]);
+  EXPECT_LT(differs(closer, photo(cv::Rect(r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()))), 6);
 }
 
 TEST_F(DevServiceCore, QrPicturesAreServedUnderTheImageBase) {

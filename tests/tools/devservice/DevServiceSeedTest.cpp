@@ -1,5 +1,6 @@
 // The sample data as a person reads it: each post shows the design its text names, painted by the
-// try-on on photos spread over the posts, and the painted pictures have no seams between tiles.
+// try-on on photos spread over the posts, no screen of a list shows one picture twice, and the
+// painted pictures have no seams between tiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kit/stores/FileSystem.h"
@@ -58,13 +61,66 @@ TEST(DevServiceSeed, EachPostNamesTheOnePaintableDesignItsPicturesShowOnPhotosDe
       const std::string file = kit::fs::lastPathComponent(files[id]);
       EXPECT_EQ(file.rfind(key + "-", 0), 0u) << "post " << post["id"] << " \"" << content << "\" shows " << file;
       EXPECT_TRUE(own.insert(id).second) << "post " << post["id"] << " shows " << file << " twice";
-      ++shown[key][id];
+      ++shown[key][files[id]];
     }
   }
+  // Counted by photo (a photo shown mirrored or closer is the same photo).
   for (const auto& [key, counts] : shown) {
     auto [least, most] = std::minmax_element(counts.begin(), counts.end(),
                                              [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_LE(most->second - least->second, 1) << key << ": its photos are dealt in turn";
+    EXPECT_LE(most->second, 2 * least->second) << key << ": its photos are spread over its posts";
+  }
+}
+
+// The lists of posts as the service orders them (the hot list by likes, the newest, the popular
+// list by comments and the sample account's follow feed): a screen of cards never shows one
+// picture twice, nor one photo twice in the same framing.
+TEST(DevServiceSeed, NoScreenOfAListShowsAPictureTwice) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<std::string, std::string> framing;  // picture id -> photo, cut and mirroring
+  for (const auto& p : data["pictures"]) {
+    const std::string file = p["file"];
+    framing[p["id"].get<std::string>()] = file.substr(file.find('-') + 1) + " " + p.value("cut", json()).dump() +
+                                          (p.value("mirror", false) ? " mirrored" : "");
+  }
+  std::map<int64_t, int> likes, comments;
+  for (const auto& l : data["likes"]) ++likes[l[0].get<int64_t>()];
+  for (const auto& c : data["comments"]) ++comments[c["post"].get<int64_t>()];
+  std::set<int64_t> followed;
+  for (const auto& f : data["follows"])
+    if (f[0] == 1) followed.insert(f[1].get<int64_t>());
+  std::vector<json> entries;
+  for (const auto& p : data["posts"]) entries.push_back(p);
+  for (const auto& t : data["search"]["tutorials"]) entries.push_back(t);
+  auto id = [](const json& e) { return e["id"].get<int64_t>(); };
+  auto age = [](const json& e) { return e["age"].get<int64_t>(); };
+  auto sorted = [&](auto before) {
+    std::vector<json> list = entries;
+    std::stable_sort(list.begin(), list.end(), before);
+    return list;
+  };
+  std::map<std::string, std::vector<json>> lists = {
+      {"hot", sorted([&](const json& a, const json& b) {
+         return std::tuple(-likes[id(a)], age(a), -id(a)) < std::tuple(-likes[id(b)], age(b), -id(b));
+       })},
+      {"newest",
+       sorted([&](const json& a, const json& b) { return std::pair(age(a), -id(a)) < std::pair(age(b), -id(b)); })},
+      {"popular", sorted([&](const json& a, const json& b) {
+         return std::pair(-comments[id(a)], -id(a)) < std::pair(-comments[id(b)], -id(b));
+       })},
+  };
+  for (const auto& e : lists["newest"])
+    if (followed.count(e["user"].get<int64_t>())) lists["follow"].push_back(e);
+  constexpr size_t kScreen = 5;  // more cards than a screen of the two-column lists shows
+  for (const auto& [name, list] : lists) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      for (size_t j = i + 1; j < std::min(list.size(), i + kScreen); ++j) {
+        const std::string a = list[i]["pictures"][0], b = list[j]["pictures"][0];
+        EXPECT_NE(a, b) << name << ": entries " << id(list[i]) << " and " << id(list[j]);
+        EXPECT_NE(framing[a], framing[b]) << name << ": entries " << id(list[i]) << " and " << id(list[j]);
+      }
+    }
   }
 }
 
