@@ -414,7 +414,9 @@ void VZMeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& path
       page = VZRoutes::myCoupons();
       break;
     case 31:
-      page = VZRoutes::myRedPackets(user);
+      // The red packets as the two-tab page shows them: hers first (the list), the mall's beside
+      // them, and binding a packet by its code.
+      page = VZRoutes::redPacketsAndMall(user);
       break;
     case 40:
       page = VZRoutes::showOrAlbum(user, 0);

@@ -26,7 +26,7 @@
 #include "people/VZUserLikeVC.h"
 #include "people/VZUserMessageListVC.h"
 #include "promo/awards/VZRecommendAwardVC.h"
-#include "promo/redpackets/VZMyRedPackedViewController.h"
+#include "promo/redpackets/VZRedEnvelopeVC.h"
 #include "service/records/VZUserInfoItem.h"
 #include "shop/VZMyShopOfEmptyVC.h"
 #include "shop/VZStoreDetailController.h"
@@ -191,7 +191,7 @@ TEST_F(MePageTest, RowsOpenTheirPagesAfterTheNetworkAndLoginChecks) {
        1,
        {},
        [](const auto& vc) {
-         auto red = std::dynamic_pointer_cast<VZMyRedPackedViewController>(vc);
+         auto red = std::dynamic_pointer_cast<VZRedEnvelopeVC>(vc);
          return red && red->userInfo() && red->userInfo()->user_id == 501;
        }},
       {4,
