@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "booking/VZForOtherPayView.h"
 #include "booking/VZGoodsAndStoreVC.h"
 #include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZSelectCommonAddressVC.h"
@@ -16,6 +17,8 @@
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/Switch.h"
+#include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/lists/ScrollView.h"
@@ -32,6 +35,7 @@
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VZCustomCellView.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;
@@ -40,6 +44,9 @@ namespace {
 constexpr const char* kAddressNotification = "OperationCommonAddressSuccessNotification";
 constexpr double kNavigationBottom = 64;
 constexpr int64_t kRemarksLimit = 50;
+// The block for another person: its switch row, or the row and the two input rows, and its tip line.
+constexpr double kOtherTop = 10, kOtherFolded = 44, kOtherOpen = 132, kOtherTip = 26;
+constexpr double kButtonGap = 25, kButtonHeight = 39, kFooterBottom = 36;
 
 bool hasContact(const std::shared_ptr<VZCommonAddressItem>& item) {
   return item && VZStringUtil::shareInstance()->isNONil(item->contact_name);
@@ -90,8 +97,13 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
   rightOrderBackView_ = kit::make<kit::View>();
   rightOrderBackView_->initWithFrame({0, 0, screen.width, 110});
   rightOrderBackView_->setBackgroundColor(kit::Color::clearColor());
+  // Booking for someone else: her name and number go with the form.
+  forOtherPayView_ = kit::make<VZForOtherPayView>();
+  forOtherPayView_->initWithFrame({0, kOtherTop, screen.width, kOtherFolded + kOtherTip});
+  forOtherPayView_->setDelegate(weakSelf<VZOrderToHomeInfoVC>());
+  rightOrderBackView_->addSubview(forOtherPayView_);
   bottomButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  bottomButton_->setFrame({15, 35, screen.width - 30, 39});
+  bottomButton_->setFrame({15, 35, screen.width - 30, kButtonHeight});
   bottomButton_->setBackgroundColor(colorWithHex(0xFF4770));
   bottomButton_->layer()->setCornerRadius(2);
   bottomButton_->setTitle("马上去选款", kit::ControlStateNormal);
@@ -109,6 +121,7 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
   homeInfoTableView_->setShowsVerticalScrollIndicator(false);
   homeInfoTableView_->setShowsHorizontalScrollIndicator(false);
   homeInfoTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
+  layoutFooter();
   homeInfoTableView_->setTableFooterView(rightOrderBackView_);
   homeInfoTableView_->setScrollEnabled(false);
   homeInfoTableView_->setBackgroundColor(kit::Color::clearColor());
@@ -116,12 +129,7 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
   homeInfoTableView_->setLayoutMargins({0, 0, 0, 0});
   scrollView_->addSubview(homeInfoTableView_);
   homeInfoTableView_->reloadData();
-  homeInfoTableView_->layoutIfNeeded();
-  const double contentHeight = homeInfoTableView_->contentSize().height;
-  kit::Rect frame = homeInfoTableView_->frame();
-  frame.size.height = contentHeight + 100;
-  homeInfoTableView_->setFrame(frame);
-  scrollView_->setContentSize({screen.width, contentHeight + 100});
+  layoutFooter();
 
   getDefaultCommonAddressInfo();
   kit::NotificationCenter::defaultCenter().addObserver(
@@ -163,6 +171,31 @@ void VZOrderToHomeInfoVC::selectAddressWith(const std::shared_ptr<VZCommonAddres
   affirExtinfo_->subscribe_address = item ? item->common_address : std::nullopt;
   reloadAddressRow();
   judgeBottomButtonStatus();
+}
+
+void VZOrderToHomeInfoVC::layoutFooter() {
+  if (!rightOrderBackView_ || !forOtherPayView_ || !bottomButton_ || !homeInfoTableView_) return;
+  const bool open = forOtherPayView_->switchBtn() && forOtherPayView_->switchBtn()->isOn();
+  kit::Rect other = forOtherPayView_->frame();
+  other.size.height = (open ? kOtherOpen : kOtherFolded) + kOtherTip;
+  forOtherPayView_->setFrame(other);
+  kit::Rect button = bottomButton_->frame();
+  button.origin.y = other.maxY() + kButtonGap;
+  bottomButton_->setFrame(button);
+  kit::Rect footer = rightOrderBackView_->frame();
+  footer.size.height = button.maxY() + kFooterBottom;
+  rightOrderBackView_->setFrame(footer);
+  homeInfoTableView_->setTableFooterView(rightOrderBackView_);
+  homeInfoTableView_->layoutIfNeeded();
+  const double contentHeight = homeInfoTableView_->contentSize().height;
+  kit::Rect frame = homeInfoTableView_->frame();
+  frame.size.height = contentHeight + 100;
+  homeInfoTableView_->setFrame(frame);
+  if (scrollView_) scrollView_->setContentSize({frame.width(), contentHeight + 100});
+}
+
+void VZOrderToHomeInfoVC::clickSwitchStates(bool) {
+  layoutFooter();
 }
 
 void VZOrderToHomeInfoVC::reloadAddressRow() {
@@ -232,6 +265,17 @@ void VZOrderToHomeInfoVC::chooseGoodsAction() {
     refusal = "您还没选预约时间呢!~";
   else if (kit::text::length(remarks) > kRemarksLimit)
     refusal = "备注填写最多50个字哦";
+  // For another person: her name, and a mobile number the code can be sent to.
+  const bool forOther = forOtherPayView_ && forOtherPayView_->switchBtn()->isOn();
+  std::string guestName, guestMobile;
+  if (forOther) {
+    guestName = forOtherPayView_->otherNameView()->inputTextField()->text();
+    guestMobile = forOtherPayView_->otherPhoneNumberView()->inputTextField()->text();
+  }
+  if (!refusal && forOther && !VZStringUtil::shareInstance()->isNONil(guestName))
+    refusal = "请输入Ta的姓名";
+  else if (!refusal && forOther && !VZStringUtil::checkIsPhoneNumber(guestMobile))
+    refusal = "请输入Ta的正确手机号";
   if (refusal) {
     showErrorTip(*this, refusal);
     return;
@@ -239,6 +283,8 @@ void VZOrderToHomeInfoVC::chooseGoodsAction() {
   affirExtinfo_->username = selectAddressItem_->contact_name;
   affirExtinfo_->mobile_phone = selectAddressItem_->contact_mobile;
   affirExtinfo_->user_description = remarks;
+  affirExtinfo_->guest_username = forOther ? std::optional<std::string>(guestName) : std::nullopt;
+  affirExtinfo_->guest_mobilephone = forOther ? std::optional<std::string>(guestMobile) : std::nullopt;
   VZOrderTypeInfoObject::defaultOrderObject()->configureOrderTypeInfo(affirExtinfo_, selectAddressItem_);
   auto next = kit::make<VZGoodsAndStoreVC>();
   next->initWithShowBackButton(true);

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "booking/VZForOtherPayViewDelegate.h"
 #include "booking/VZSelectCommonAddressVCDelegate.h"
 #include "booking/VZSelectTimeOfHomeViewDelegate.h"
 #include "kit/lists/TableView.h"
@@ -15,6 +16,7 @@ class ScrollView;
 }  // namespace kit
 class AffirExtinfo;
 class VZCommonAddressItem;
+class VZForOtherPayView;
 class VZUserService;
 
 // The at-home booking page "预约上门": where (a common address), when (the home time sheet) and
@@ -25,7 +27,8 @@ class VZOrderToHomeInfoVC : public VZBaseVC,
                             public kit::TableViewDataSource,
                             public kit::TableViewDelegate,
                             public VZSelectCommonAddressVCDelegate,
-                            public VZSelectTimeOfHomeViewDelegate {
+                            public VZSelectTimeOfHomeViewDelegate,
+                            public VZForOtherPayViewDelegate {
  public:
   ~VZOrderToHomeInfoVC() override;
   void viewDidLoad() override;
@@ -48,11 +51,16 @@ class VZOrderToHomeInfoVC : public VZBaseVC,
 
   void openAddressChooser();
   void openTimeSheet();
+  // Booking for another person switched on or off: the block under the form opens or folds and
+  // the button below it follows.
+  bool answersClickSwitchStates() const override { return true; }
+  void clickSwitchStates(bool isOn) override;
 
   const std::shared_ptr<AffirExtinfo>& affirExtinfo() const { return affirExtinfo_; }
   const std::shared_ptr<VZCommonAddressItem>& addressItem() const { return selectAddressItem_; }
   const std::shared_ptr<kit::TableView>& homeInfoTableView() const { return homeInfoTableView_; }
   const std::shared_ptr<kit::Button>& bottomButton() const { return bottomButton_; }
+  const std::shared_ptr<VZForOtherPayView>& forOtherPayView() const { return forOtherPayView_; }
   const std::shared_ptr<VZUserService>& userService() const { return userService_; }
   // What the form holds of the chosen time.
   std::string subscribeTime() const;
@@ -74,6 +82,8 @@ class VZOrderToHomeInfoVC : public VZBaseVC,
 
  private:
   void reloadAddressRow();
+  // Lays the block for another person and the button out under the form.
+  void layoutFooter();
 
   std::shared_ptr<VZUserService> userService_;
   std::shared_ptr<kit::ScrollView> scrollView_;
@@ -81,5 +91,6 @@ class VZOrderToHomeInfoVC : public VZBaseVC,
   std::shared_ptr<kit::View> rightOrderBackView_;
   std::shared_ptr<AffirExtinfo> affirExtinfo_;
   std::shared_ptr<kit::Button> bottomButton_;
+  std::shared_ptr<VZForOtherPayView> forOtherPayView_;
   std::shared_ptr<VZCommonAddressItem> selectAddressItem_;
 };

@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS booking_forms (order_id TEXT PRIMARY KEY, user_id INTEGER, store_id INTEGER, "
     "goods_id INTEGER, mode TEXT, subscribe_time TEXT, username TEXT, mobile TEXT, description TEXT, address TEXT, "
-    "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT);"
+    "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT, guest_username TEXT, "
+    "guest_mobilephone TEXT);"
     // A shop's booked times, one booking each; the bookings made before it was kept fill it.
     "CREATE TABLE IF NOT EXISTS booked_slots (store_id INTEGER, subscribe_time TEXT, order_id TEXT, "
     "PRIMARY KEY (store_id, subscribe_time));"
@@ -147,7 +148,8 @@ json addDealOrder(Call& call) {
 
 // "api/add_to_order": one goods booked ("goods_list" "subscribe_<goods_id>_1") at its shop with
 // the booker's name, mobile number and time, the mode ("0" pay at the shop, "1" at the shop paying
-// online, "2" at home with "subscribe_address"), the remarks and the red packets ("red_list"). The
+// online, "2" at home with "subscribe_address"), the remarks, the red packets ("red_list") and, for
+// another person, her name and mobile number ("guest_username", "guest_mobilephone"). The
 // price must be the goods' current one; a time the shop already has a booking for is refused with
 // 700001; packets are not taken with paying at the shop. A shop's scanned pay code is ordered by
 // the pay part, a recharge card's order ("giftcard_<id>_1") by the wallet part.
@@ -179,6 +181,7 @@ json addToOrder(Call& call) {
   const double latitude = coordinate(call, "subscribe_point_latitude", 0),
                longitude = coordinate(call, "subscribe_point_longitude", 0);
   const int64_t addressId = call.integerOr("id", 0);
+  const std::string guestName = call.textOr("guest_username", ""), guestMobile = call.textOr("guest_mobilephone", "");
   json created;
   // The slot, the packets and the order in one transaction: one booking of a shop's time, and a
   // packet taken by one order.
@@ -202,10 +205,11 @@ json addToOrder(Call& call) {
                         {orderId, storeId, time});
     call.ctx.store.exec(
         "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time, username, mobile, "
-        "description, address, latitude, longitude, address_id, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?)",
+        "description, address, latitude, longitude, address_id, create_time, guest_username, guest_mobilephone) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {orderId, call.user(), storeId, goodsId, mode, time, username, mobile, call.textOr("user_description", ""),
-         call.textOr("subscribe_address", ""), latitude, longitude, addressId, Context::timeText(call.ctx.now())});
+         call.textOr("subscribe_address", ""), latitude, longitude, addressId, Context::timeText(call.ctx.now()),
+         guestName, guestMobile});
   });
   return ok(created);
 }
@@ -381,6 +385,9 @@ json goodsSnapshot(Call& call) {
 
 const Part& ordersPart() {
   static const Part part{"orders", kSchema, nullptr, [](Context& ctx) {
+                           // Data files of before: bookings for another person.
+                           ctx.store.addColumn("booking_forms", "guest_username", "TEXT");
+                           ctx.store.addColumn("booking_forms", "guest_mobilephone", "TEXT");
                            ctx.add("api/add_to_order", Access::User, addToOrder);
                            ctx.add("api/get_order_list", Access::User, [](Call& call) { return dealOrders(call, 10); });
                            ctx.add("api/show_order_list", Access::User,

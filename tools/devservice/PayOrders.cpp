@@ -339,6 +339,8 @@ void addBookingForm(Context& ctx, const json& o, json& content) {
   content["subscribe_time"] = form["subscribe_time"];
   content["user_description"] = form["description"];
   content["subscribe_address"] = form["address"];
+  content["guest_username"] = form["guest_username"].is_null() ? json("") : form["guest_username"];
+  content["guest_mobilephone"] = form["guest_mobilephone"].is_null() ? json("") : form["guest_mobilephone"];
   // An eight-digit code of the booking, fixed for it.
   if (paid && mode != "0")
     content["consume_secret"] = std::to_string(10000000 + (fenOf(o["subscribe_id"]) * 7919) % 90000000);

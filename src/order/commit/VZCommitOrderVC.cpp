@@ -117,6 +117,8 @@ void VZCommitOrderVC::viewDidLoad() {
       affirExtinfoOfUnenableEdit_->mobile_phone = form->mobile_phone;
       affirExtinfoOfUnenableEdit_->user_description = form->user_description;
       affirExtinfoOfUnenableEdit_->subscribe_time = form->subscribe_time;
+      affirExtinfoOfUnenableEdit_->guest_username = form->guest_username;
+      affirExtinfoOfUnenableEdit_->guest_mobilephone = form->guest_mobilephone;
     }
   }
   if (!store || store->is_subscribe != 2) {
@@ -450,6 +452,9 @@ bool VZCommitOrderVC::checkCanCommitOrder() {
                                            : affirExtinfoOfUnenableEdit_;
   form->subscribe_time = typeForm ? typeForm->subscribe_time : std::nullopt;
   form->user_description = remarks;
+  // A booking at home for another person (chosen on the at-home booking page) names her.
+  form->guest_username = orderType_ != 1 && typeForm ? typeForm->guest_username : std::nullopt;
+  form->guest_mobilephone = orderType_ != 1 && typeForm ? typeForm->guest_mobilephone : std::nullopt;
   return true;
 }
 
@@ -477,6 +482,10 @@ json VZCommitOrderVC::commitParameters() const {
   p["mobile_phone"] = form.mobile_phone.value_or("(null)");
   p["mobilephone"] = form.mobile_phone.value_or("(null)");
   p["subscribe_time"] = form.subscribe_time.value_or("(null)");
+  if (hasText(form.guest_mobilephone)) {
+    p["guest_username"] = form.guest_username.value_or("");
+    p["guest_mobilephone"] = *form.guest_mobilephone;
+  }
   p["order_price"] = vzmoney::yuanText(priceFen());
   p["mode"] = orderType_ == 1 ? (orderPayType_ == 1 ? "0" : "1") : "2";
   if (orderType_ != 1 && form.subscribe_address) {

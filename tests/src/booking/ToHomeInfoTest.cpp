@@ -4,12 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "booking/VZForOtherPayView.h"
 #include "booking/VZGoodsAndStoreVC.h"
 #include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/controls/Switch.h"
+#include "kit/controls/TextField.h"
 #include "kit/core/Locale.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Reachability.h"
@@ -25,6 +28,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/lists/VZCustomCellView.h"
 
 using json = nlohmann::json;
 
@@ -165,6 +169,63 @@ TEST_F(ToHomeInfo, ChecksRunInOrderAndTheHandOverSharesTheOneForm) {
   EXPECT_EQ(form->mobile_phone, "13900001111");
   EXPECT_EQ(form->user_description, std::string(49, 'a') + "美");
   EXPECT_FALSE(form->guest_username);
+}
+
+TEST_F(ToHomeInfo, BookingForAnotherPersonUnfoldsUnderTheFormAndHandsHerOver) {
+  open(address(12, "小美"));
+  ASSERT_TRUE(defaultAddressArrived());
+  chooseTime();
+  auto other = page->forOtherPayView();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"为他人预约", "提示：消费密码将发送到Ta的手机上", "马上去选款"}));
+  const double folded = page->bottomButton()->frame().y();
+  EXPECT_GE(folded, other->frame().maxY()) << "the button under the block";
+
+  other->switchBtn()->setOn(true);
+  other->switchClick();
+  lqtest::clock().advance(0.5);
+  EXPECT_DOUBLE_EQ(page->bottomButton()->frame().y(), folded + 88) << "the two rows opened above it";
+  EXPECT_GE(page->bottomButton()->frame().y(), other->frame().maxY());
+  window->layoutIfNeeded();
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"输入Ta的姓名", "输入Ta的手机号", "马上去选款"}));
+
+  struct Case {
+    const char* name;
+    const char* mobile;
+    const char* tip;
+  } refused[] = {{"", "13911112222", "请输入Ta的姓名"},
+                 {"  ", "13911112222", "请输入Ta的姓名"},
+                 {"小丽", "", "请输入Ta的正确手机号"},
+                 {"小丽", "139-abc", "请输入Ta的正确手机号"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.mobile);
+    other->otherNameView()->inputTextField()->setText(c.name);
+    other->otherPhoneNumberView()->inputTextField()->setText(c.mobile);
+    page->chooseGoodsAction();
+    EXPECT_EQ(tip(), c.tip);
+    EXPECT_EQ(nav->topViewController(), page);
+    clearTip();
+  }
+  other->otherNameView()->inputTextField()->setText("小丽");
+  other->otherPhoneNumberView()->inputTextField()->setText("13911112222");
+  page->chooseGoodsAction();
+  ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }, 2));
+  const auto& form = page->affirExtinfo();
+  EXPECT_EQ(form->username, "小美") << "the booker stays who she is";
+  EXPECT_EQ(form->guest_username, "小丽");
+  EXPECT_EQ(form->guest_mobilephone, "13911112222");
+
+  // Folded away again, the typed texts stay but nobody else is booked for.
+  nav->popViewControllerAnimated(false);
+  other->switchBtn()->setOn(false);
+  other->switchClick();
+  lqtest::clock().advance(0.5);
+  EXPECT_DOUBLE_EQ(page->bottomButton()->frame().y(), folded);
+  EXPECT_EQ(other->otherNameView()->inputTextField()->text(), "小丽");
+  page->chooseGoodsAction();
+  ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }, 2));
+  EXPECT_FALSE(form->guest_username);
+  EXPECT_FALSE(form->guest_mobilephone);
 }
 
 TEST_F(ToHomeInfo, AddressNotificationsClearOrRefreshOnlyTheChosenAddress) {

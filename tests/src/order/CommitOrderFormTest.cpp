@@ -190,6 +190,26 @@ TEST_F(CommitOrderForm, FixedAtHomeTimeIsCheckedAgainstTheDelayDays) {
   EXPECT_TRUE(page->isOrderFailByTime());
 }
 
+TEST_F(CommitOrderForm, AnAtHomeBookingForAnotherPersonSendsHerNameAndNumber) {
+  logIn();
+  auto pending = VZOrderTypeInfoObject::defaultOrderObject();
+  auto home = kit::make<VZCommonAddressItem>();
+  lq::mapInto(*home, address());
+  auto form = kit::make<AffirExtinfo>();
+  form->subscribe_time =
+      VZTimeParser::shareInstance()->parserUserSubscribeTime(ymdDate(kit::Clock::current().date()) + 2 * 86400);
+  form->guest_username = "小丽";
+  form->guest_mobilephone = "13911112222";
+  pending->configureOrderTypeInfo(form, home);
+  open(3, {3, 0, 1});
+  ASSERT_TRUE(loaded());
+  const auto sent = commit();
+  EXPECT_EQ(sent.field("mode"), "2");
+  EXPECT_EQ(sent.field("username"), "小美") << "the booker";
+  EXPECT_EQ(sent.field("guest_username"), "小丽");
+  EXPECT_EQ(sent.field("guest_mobilephone"), "13911112222");
+}
+
 TEST_F(CommitOrderForm, CommitSendsTheFormAndMovesOn) {
   logIn();
   {
@@ -214,6 +234,7 @@ TEST_F(CommitOrderForm, CommitSendsTheFormAndMovesOn) {
     EXPECT_FALSE(sent.hasField("subscribe_address"));
     EXPECT_FALSE(sent.hasField("id"));
     EXPECT_FALSE(sent.hasField("user_insurance_status"));
+    EXPECT_FALSE(sent.hasField("guest_mobilephone")) << "for herself";
     ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }));
     auto pay = std::dynamic_pointer_cast<VZOrderPayMoneyVC>(nav->topViewController());
     ASSERT_TRUE(pay);

@@ -163,6 +163,7 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   EXPECT_EQ(before["username"], "小甲酱");
   EXPECT_EQ(before["subscribe_time"], "2026-12-21 15:00:00+0800");
   EXPECT_EQ(before["user_description"], "请带上色卡");
+  EXPECT_EQ(before["guest_mobilephone"], "") << "for herself";
   EXPECT_FALSE(before.contains("consume_secret")) << "no code before the payment";
   EXPECT_FALSE(before.contains("pay_party_str"));
 
@@ -177,4 +178,17 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   ASSERT_TRUE(after["consume_secret"].is_string());
   EXPECT_EQ(after["consume_secret"].get<std::string>().size(), 8u);
   EXPECT_EQ(after["consume_secret"], detail()["consume_secret"]) << "the code stays the same";
+
+  // Booked for another person: her name and number come back with the booking.
+  form["subscribe_time"] = "2026-12-21 16:00:00+0800";
+  form["guest_username"] = "小丽";
+  form["guest_mobilephone"] = "13911112222";
+  const auto forHer = send("api/add_to_order", form).response["content"];
+  ASSERT_TRUE(forHer.contains("items_list")) << forHer.dump();
+  const json herDetail =
+      send("mapi/get_subscribe_info", {{"subscribe_id", lq::convert::describe(forHer["items_list"][0]["item_id"])}})
+          .response["content"];
+  EXPECT_EQ(herDetail["username"], "小甲酱");
+  EXPECT_EQ(herDetail["guest_username"], "小丽");
+  EXPECT_EQ(herDetail["guest_mobilephone"], "13911112222");
 }
