@@ -339,6 +339,8 @@ VZSearchService::UserList VZSearchService::convertToUserResult(const json& entri
     user->user_name = textOf(member(e, "user_name"));
     user->setUser_nick(textOf(member(e, "user_nick")));
     user->setUser_type(integerOf(member(e, "user_type")));
+    // The verified badge of a shop keeper's row reads it.
+    user->verify_status = integerOf(member(e, "verify_status"));
     users.push_back(user);
   }
   return users;

@@ -211,13 +211,18 @@ TEST_F(SearchService, ConvertersOnSmallAnswers) {
   EXPECT_EQ(r.posts[1]->store_name, "甲店");
   EXPECT_TRUE(r.posts[1]->is_share_order);
 
-  r = search->convertToSearchResult(
-      {{"pool", "user"},
-       {"sqs", json::array({{{"user_id", 5}, {"user_nick", "小美"}, {"fans_num", 12}, {"follow_type", nullptr}}})}});
+  r = search->convertToSearchResult({{"pool", "user"},
+                                     {"sqs", json::array({{{"user_id", 5},
+                                                           {"user_nick", "小美"},
+                                                           {"fans_num", 12},
+                                                           {"follow_type", nullptr},
+                                                           {"user_type", 2},
+                                                           {"verify_status", 1}}})}});
   ASSERT_EQ(r.users.size(), 1u);
   EXPECT_EQ(r.users[0]->user_nick(), "小美");
   EXPECT_EQ(r.users[0]->fans_num, 12);
   EXPECT_FALSE(r.users[0]->follow_type.has_value());
+  EXPECT_EQ(r.users[0]->verify_status, 1) << "the row's verified badge reads it";
 
   r = search->convertToSearchResult({{"pool", "store"},
                                      {"sqs", json::array({{{"store_id", 8},
