@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "kit/core/IndexPath.h"
 #include "kit/core/Error.h"
+#include "kit/core/IndexPath.h"
 
 namespace kit {
 class GestureRecognizer;
