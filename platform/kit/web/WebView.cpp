@@ -314,7 +314,9 @@ void WebView::finishWithPage(std::unique_ptr<WebDocument> page, double laidOutWi
   pageView_->document = document_;
   laidOutWidth_ = laidOutWidth;
   layoutPage();
-  scrollView_->setContentOffset({0, 0});
+  // A new page rests at its top, which lies below the scroll view's top inset (under a bar).
+  const EdgeInsets inset = scrollView_->contentInset();
+  scrollView_->setContentOffset({-inset.left, -inset.top});
   completeLoad(document_->title(), contentHeight_);
   fetchPictures();
 }

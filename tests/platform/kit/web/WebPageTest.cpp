@@ -149,6 +149,24 @@ TEST(WebPage, LongPageScrollsWithContentSizeEqualToTheDocumentHeight) {
   EXPECT_EQ(countNear(scrolled, {0, 0, 375, 570}, kRed, 0), 0);
 }
 
+TEST(WebPage, APageLoadedUnderATopInsetStartsBelowIt) {
+  // A web view as wide as the screen under a bar gives its scroll view the bar's height as its top
+  // inset: the page's first row must show below it, and stay there when another page loads.
+  Page page(375, 600);
+  page.web->scrollView()->setContentInset({64, 0, 0, 0});
+  const std::string html =
+      "<body style='margin:0'><div style='height:40px;background:#ff0000'>收银台</div>"
+      "<div style='height:2000px'></div></body>";
+  for (int load = 0; load < 2; ++load) {
+    page.loadHTML(html);
+    EXPECT_EQ(page.web->scrollView()->contentOffset(), (kit::Point{0, -64})) << "load " << load;
+    cv::Mat shown = page.pixels();
+    EXPECT_EQ(countNear(shown, {0, 0, 375, 64}, kRed, 0), 0) << "nothing of the page under the bar";
+    EXPECT_GT(countNear(shown, {0, 64, 375, 40}, kRed, 0), 375 * 40 * 8 / 10) << "the first row below it";
+    page.web->scrollView()->setContentOffset({0, 500});
+  }
+}
+
 TEST(WebPage, WideTableScrollsSidewaysAndAVeryLongPageDrawsToItsEnd) {
   Page wide;
   wide.loadHTML(R"(<body style="margin:0"><table style="border-spacing:0"><tr>
