@@ -104,7 +104,9 @@ TEST(AddressCell, FormConfigurationsShowArrowAndHintByAddressOrderTypeAndRefusal
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->rightArrowImageView()->image() != nullptr, row.arrow) << row.name;
     EXPECT_EQ(!cell->tipsLabel()->isHidden(), row.hint) << row.name;
-    if (row.hint) EXPECT_EQ(cell->tipsLabel()->text(), "添加常用地址") << row.name;
+    if (row.hint) {
+      EXPECT_EQ(cell->tipsLabel()->text(), "添加常用地址") << row.name;
+    }
     EXPECT_EQ(cell->addressLabel()->text().empty(), !row.chosen) << row.name;
     EXPECT_EQ(cell->backView()->frame().size.height, 100) << row.name;  // the card fills the row
   }
@@ -163,7 +165,9 @@ TEST(AddressCell, InfoRowDressingByRowAndSection) {
     EXPECT_EQ(!cell->rightButton()->isHidden(), row.arrow) << where;
     EXPECT_EQ(!cell->contentLabel()->isHidden(), row.label) << where;
     EXPECT_EQ(cell->leftImageView()->image() == nullptr, row.section != 0 || row.row > 3) << where;
-    if (row.row == 2 && row.section == 0) EXPECT_DOUBLE_EQ(cell->contentTextField()->frame().size.width, 375 - 90);
+    if (row.row == 2 && row.section == 0) {
+      EXPECT_DOUBLE_EQ(cell->contentTextField()->frame().size.width, 375 - 90);
+    }
   }
   auto cell = kit::make<VZToHomeInfoCell>();
   cell->initWithStyle(kit::TableViewCellStyle::Default, "info");

@@ -79,7 +79,9 @@ void expectLook(VZCommitOrderInfoCell& c, const Look& l, const std::string& row)
   EXPECT_EQ(c.isUserInteractionEnabled(), l.touches) << row;
   EXPECT_EQ(!c.rightArrowImageView()->isHidden(), l.arrow) << row;
   EXPECT_TRUE(c.noneRedLabel()->isHidden()) << row;
-  if (l.field) EXPECT_DOUBLE_EQ(375 - c.contentTextField()->frame().maxX(), l.fieldRight) << row;
+  if (l.field) {
+    EXPECT_DOUBLE_EQ(375 - c.contentTextField()->frame().maxX(), l.fieldRight) << row;
+  }
 }
 
 TEST_F(BookingFormCells, EachConfigurationShowsItsRows) {
@@ -265,7 +267,9 @@ TEST_F(BookingFormCells, ServiceTypeShowsTheShopsOfferAndTapsOnlyAskTheDelegate)
     c->configOrderTypeCellWith(o.type, true);
     EXPECT_EQ(c->titleLabel()->text(), "服务方式：") << o.type;
     EXPECT_EQ(c->contentLabel()->isHidden(), std::string(o.text).empty()) << o.type;
-    if (!c->contentLabel()->isHidden()) EXPECT_EQ(c->contentLabel()->text(), o.text) << o.type;
+    if (!c->contentLabel()->isHidden()) {
+      EXPECT_EQ(c->contentLabel()->text(), o.text) << o.type;
+    }
     EXPECT_EQ(!c->orderToHomeButton()->isHidden(), o.buttons) << o.type;
     EXPECT_EQ(!c->orderToStoreButton()->isHidden(), o.buttons) << o.type;
   }

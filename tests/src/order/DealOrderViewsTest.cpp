@@ -2,6 +2,7 @@
 // two modes, the sign-in hint, the deal header and the confirmation page's summary block.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -66,7 +66,9 @@ class VoucherCodes : public lqtest::LoopbackScreenTest {
     page = std::dynamic_pointer_cast<VZMyCouponsViewController>(VZRoutes::myCoupons());
     nav->pushViewController(page, false);
     window->layoutIfNeeded();
-    if (requests) ASSERT_TRUE(waitFor(kPath, requests));
+    if (requests) {
+      ASSERT_TRUE(waitFor(kPath, requests));
+    }
     settle();
     window->layoutIfNeeded();
   }

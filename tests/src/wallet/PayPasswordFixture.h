@@ -39,7 +39,9 @@ inline void typeInto(const std::shared_ptr<kit::TextField>& field, const std::st
 inline void retype(const std::shared_ptr<kit::TextField>& field, const std::string& text) {
   field->becomeFirstResponder();
   while (!field->text().empty()) ASSERT_TRUE(field->deleteBackward());
-  if (!text.empty()) ASSERT_TRUE(field->insertText(text));
+  if (!text.empty()) {
+    ASSERT_TRUE(field->insertText(text));
+  }
 }
 
 class WalletPageTest : public lqtest::LoopbackScreenTest {
