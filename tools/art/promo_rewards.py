@@ -5,8 +5,9 @@ The red-packet card: its left caps (red_platform_head purple, red_store_head pin
 grey), its right ends (red_platform_endnor / red_platform_endhit, red_store_endnor /
 red_store_endhit: a scalloped coupon edge, white-edged when chosen), its dividers (verLine,
 red_verline_nor, red_verline_hit, red_verline_expired: dotted lines) and its stamps (red_expired
-the default, red_expired_platform, red_expired_store, red_used_platform, red_used_store: a round
-seal, crossed for expired, ticked for used, in the kind's colour).
+the default, red_expired_platform, red_expired_store, red_used_platform, red_used_store: the card's
+right end in grey, which the stamp covers, with a round seal on it, crossed for expired, ticked for
+used; a used or expired packet shows no colour of its kind).
 A packet's detail page: its background 3_1RedDetailBack (a red top with a gold arc over a cream card)
 and its state badge 3_1RedDetailState. The reward card: the money bag 3tag_moneybag and the WeChat mark
 3tag_sharegroup. The award records' empty state: warn_icon. The recommendation page:
@@ -30,6 +31,8 @@ PURPLE = (184, 92, 243)
 PINK = (255, 71, 112)
 GREY = (183, 183, 183)
 LIGHT_GREY = (223, 223, 223)
+STAMP_END = (214, 214, 214)
+STAMP_SEAL = (160, 160, 160)
 RED = (234, 41, 56)
 DEEP_RED = (200, 30, 45)
 GOLD = (249, 209, 75)
@@ -102,6 +105,12 @@ def seal(tick):
         return ring or mark
 
     return inside
+
+
+def stamp(tick):
+    """A used or expired packet's stamp, 75 x 83, over the card's right end (the end is the stamp's
+    right 64 points): the end piece in grey under a darker seal."""
+    return layers((STAMP_END, lambda x, y: end_piece(x - 11, y)), (STAMP_SEAL, seal(tick)))
 
 
 def money_bag(x, y):
@@ -214,10 +223,10 @@ def main():
     write_scaled(ROOT, "red_verline_hit", 1, 67, shape(WHITE, dotted), at2)
     write_scaled(ROOT, "red_verline_expired", 1, 67, shape(GREY, dotted, 160), at2)
     write_scaled(ROOT, "red_expired", 75, 83, shape(GREY, seal(False)), at2)
-    write_scaled(ROOT, "red_expired_platform", 75, 83, shape(PURPLE, seal(False), 150), at2)
-    write_scaled(ROOT, "red_expired_store", 75, 83, shape(PINK, seal(False), 150), at2)
-    write_scaled(ROOT, "red_used_platform", 75, 83, shape(PURPLE, seal(True), 150), at2)
-    write_scaled(ROOT, "red_used_store", 75, 83, shape(PINK, seal(True), 150), at2)
+    write_scaled(ROOT, "red_expired_platform", 75, 83, stamp(False), at2)
+    write_scaled(ROOT, "red_expired_store", 75, 83, stamp(False), at2)
+    write_scaled(ROOT, "red_used_platform", 75, 83, stamp(True), at2)
+    write_scaled(ROOT, "red_used_store", 75, 83, stamp(True), at2)
     write_scaled(ROOT, "3_1RedDetailBack", 375, 267, detail_back, at2)
     write_scaled(ROOT, "3_1RedDetailState", 86, 26, shape(SAND, badge))
     write_scaled(ROOT, "3tag_moneybag", 45, 45, layers((GOLD, money_bag), (DEEP_RED, yuan)), at2)

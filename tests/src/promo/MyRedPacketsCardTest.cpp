@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/views/Layer.h"
 #include "promo/redpackets/VZRedCell.h"
 #include "promo/redpackets/VZRedPacketItem.h"
@@ -105,6 +108,41 @@ TEST(MyRedPacketsCard, ReusedCardLosesItsStampAndShowsMissingTextsEmpty) {
   EXPECT_EQ(cell->redStatementL()->text(), "");  // a shop packet without its shop
   EXPECT_EQ(cell->redValidDateL()->text(), "");
   EXPECT_EQ(cell->redValueL()->text(), "5");
+}
+
+// A used or expired packet is grey at its right end too: its stamp covers the coloured end piece
+// of its kind, chosen or not.
+TEST(MyRedPacketsCard, UsedAndExpiredPacketsShowNoColourAtTheirRightEnd) {
+  struct Case {
+    int64_t type;
+    bool chosen;
+    int64_t status;
+  };
+  for (const Case& c : std::vector<Case>{{1, false, 2}, {0, false, 2}, {1, false, 3}, {0, false, 3}, {1, true, 3}}) {
+    SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.chosen) + "/" + std::to_string(c.status));
+    auto cell = card(packet(c.type, c.status), c.chosen);
+    auto picture = kit::Renderer::render(*cell, 2);
+    ASSERT_TRUE(picture);
+    const cv::Mat& pixels = kit::matOf(*picture);
+    // The end piece's solid part: 45 points from the body's right edge inwards, its full height.
+    const double bodyRight = cell->bgView()->frame().maxX();
+    int coloured = 0;
+    for (int y = 2 * 12; y < 2 * 91; ++y) {
+      for (int x = static_cast<int>(2 * (bodyRight - 54)); x < static_cast<int>(2 * (bodyRight - 2)); ++x) {
+        const auto& p = pixels.at<cv::Vec4b>(y, x);
+        const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+        if (high - low > 24) ++coloured;
+      }
+    }
+    EXPECT_EQ(coloured, 0);
+  }
+  // A usable packet keeps the colour of its kind there.
+  auto usable = card(packet(1, 1), false);
+  auto usablePicture = kit::Renderer::render(*usable, 2);
+  ASSERT_TRUE(usablePicture);
+  const auto& p =
+      kit::matOf(*usablePicture).at<cv::Vec4b>(2 * 50, static_cast<int>(2 * (usable->bgView()->frame().maxX() - 20)));
+  EXPECT_GT(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}), 60);
 }
 
 TEST(MyRedPacketsCard, TextsAndLayout) {
