@@ -13,6 +13,7 @@
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/LayerReach.h"
+#include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
 #include "kit/views/ShapeLayer.h"
@@ -322,6 +323,42 @@ void drawGLFrame(const Layer& layer, GraphicsContext& g) {
   cairo_surface_destroy(surface);
 }
 
+// The background of a translucent navigation bar (the bar's first view, up behind the status bar)
+// frosts what lies behind it, as the platform's bar blurs it: content scrolled under the bar shows
+// as a soft wash of its colours through the bar's tint, never as a faint sharp copy of itself.
+bool frostsBehind(const Layer& layer) {
+  View* view = layer.delegateView();
+  if (!view) return false;
+  auto super = view->superview();
+  const auto* bar = dynamic_cast<const NavigationBar*>(super.get());
+  if (!bar || !bar->isTranslucent() || bar->backgroundImage()) return false;
+  const auto& views = super->subviews();
+  return !views.empty() && views.front().get() == view;
+}
+
+constexpr double kFrostRadius = 12;  // points
+
+// Blurs the canvas's pixels under the layer's bounds (within the clip). Only when the layer draws
+// straight onto the canvas: in a group (a bar fading, a screen moving) nothing behind is at hand.
+void frostBehind(const Layer& layer, GraphicsContext& g) {
+  auto& cx = g.impl();
+  if (cairo_get_group_target(cx.cr) != cx.surface || cx.pixels.empty()) return;
+  const Box canvas{0, 0, double(cx.pixels.cols), double(cx.pixels.rows)};
+  const Box d = devicePixels(cx.cr, Box::of(layer.bounds())).meet(deviceClip(cx.cr)).meet(canvas);
+  const int x0 = int(std::floor(d.x0)), y0 = int(std::floor(d.y0));
+  const int x1 = int(std::ceil(d.x1)), y1 = int(std::ceil(d.y1));
+  if (x1 - x0 < 2 || y1 - y0 < 2) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cx.cr, &m);
+  const double scale = std::max(1.0, std::hypot(m.xx, m.yx));
+  const int k = 2 * int(std::lround(kFrostRadius * scale / 2)) + 1;
+  cairo_surface_flush(cx.surface);
+  cv::Mat region = cx.pixels(cv::Rect(x0, y0, x1 - x0, y1 - y0));
+  // Three box passes come close to a gaussian.
+  for (int pass = 0; pass < 3; ++pass) cv::blur(region, region, {k, k}, {-1, -1}, cv::BORDER_REPLICATE);
+  cairo_surface_mark_dirty(cx.surface);
+}
+
 // The layer's own drawing and its sublayers, in its bounds space. Its own drawing is skipped when
 // it lies outside the clip.
 void drawLayerBody(const Layer& layer, GraphicsContext& g) {
@@ -329,6 +366,7 @@ void drawLayerBody(const Layer& layer, GraphicsContext& g) {
   auto own = ownExtent(layer);
   const bool drawsOwn = !own || meetsClip(g.impl().cr, *own);
   if (!drawsOwn && layer.masksToBounds()) return;  // its sublayers are clipped to it: nothing shows
+  if (drawsOwn && frostsBehind(layer)) frostBehind(layer, g);
   if (auto bg = layer.backgroundColor(); drawsOwn && bg && bg->alpha > 0) {
     const BackgroundShows shows = backgroundFilled(layer, g);
     if (shows.kind != BackgroundShows::None) {

@@ -154,3 +154,32 @@ TEST_F(ScreenPictureTest, AlertWindowsDrawAboveTheStatusBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Content scrolled under a translucent bar (and the status bar above it) shows through the bar
+// frosted, as on the phone: a soft wash, not a faint sharp copy of its stripes.
+TEST(TranslucentBarPicture, ContentUnderTheBarShowsFrosted) {
+  auto shown = kittest::ShownNavigation::over("美图");
+  const auto& content = shown.root->view();
+  content->setBackgroundColor(kWhite);
+  for (double y = 0; y < 120; y += 8) {
+    auto stripe = kit::make<kit::View>();
+    stripe->initWithFrame({0, y, 375, 3});
+    stripe->setBackgroundColor(Color::blackColor());
+    content->addSubview(stripe);
+  }
+  lqtest::clock().advance(1);
+  ASSERT_TRUE(shown.nav->navigationBar()->isTranslucent());
+  auto image = kit::Renderer::renderScreen(2);
+  auto shade = [&](double y) { return int(gfx::at(*image, 330, y)[1]); };
+  int lightest = 0, darkest = 255;
+  for (double y = 1; y < 63; y += 0.5) lightest = std::max(lightest, shade(y)), darkest = std::min(darkest, shade(y));
+  EXPECT_LE(lightest - darkest, 3) << "stripes show under the bar";
+  EXPECT_GT(darkest, 200);  // still the bar's light tint
+  // Below the bar the stripes are sharp.
+  EXPECT_LT(shade(65), 60);
+  EXPECT_GT(shade(70), 200);
+}
+
+}  // namespace
