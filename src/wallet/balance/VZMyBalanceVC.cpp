@@ -8,10 +8,13 @@
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
+#include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/TableViewCell.h"
+#include "kit/screens/BarButtonItem.h"
+#include "kit/screens/NavigationItem.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "service/VZAnswer.h"
@@ -19,6 +22,7 @@
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZAccountRoutes.h"
+#include "ui/routes/VZPromoRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZWalletSettings.h"
@@ -62,6 +66,33 @@ void VZMyBalanceVC::viewDidLoad() {
   footer->initWithFrame({});
   table->setTableFooterView(footer);
   setShowTopBtn(false);
+  createTicketButton();
+}
+
+// The wallet is where the user's cards and coupons are found too: "我的卡券" on the navigation bar
+// opens their hub (the group-deal vouchers and the red packets).
+void VZMyBalanceVC::createTicketButton() {
+  ticketButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  ticketButton_->setFrame({0, 0, 70, 44});
+  ticketButton_->setTitle(std::string("我的卡券"), kit::ControlStateNormal);
+  ticketButton_->titleLabel()->setFont(vzfont::appFont(15));
+  ticketButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
+  ticketButton_->setBackgroundColor(kit::Color::clearColor());
+  ticketButton_->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Right);
+  auto weak = weakSelf<VZMyBalanceVC>();
+  ticketButton_->addTarget(
+      this,
+      [weak] {
+        if (auto page = weak.lock()) page->myTickets();
+      },
+      kit::ControlEventTouchUpInside);
+  auto item = kit::make<kit::BarButtonItem>();
+  item->initWithCustomView(ticketButton_);
+  navigationItem()->setRightBarButtonItem(item);
+}
+
+void VZMyBalanceVC::myTickets() {
+  pushVC(VZRoutes::cardsAndCoupons(nullptr));
 }
 
 void VZMyBalanceVC::createModel() {

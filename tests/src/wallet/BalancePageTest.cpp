@@ -10,6 +10,9 @@
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
 #include "lq/views/CountingLabel.h"
+#include "promo/redpackets/VZMyRedPackedViewController.h"
+#include "promo/tickets/VZCustomTicketView.h"
+#include "promo/tickets/VZMyTicketViewController.h"
 #include "support/ScreenCheck.h"
 #include "wallet/balance/VZBalanceDetailsVC.h"
 #include "wallet/balance/VZMyBalanceHeader.h"
@@ -127,6 +130,23 @@ TEST_F(BalancePageTest, RechargeAndPayManagementNeedABoundMobileNumber) {
   auto cards = std::dynamic_pointer_cast<VZRechargeableCardsVC>(nav->topViewController());
   ASSERT_TRUE(cards);
   EXPECT_EQ(cards->rechargeCardsFromType(), 0);
+}
+
+// The wallet leads to the cards and coupons: "我的卡券" on the bar opens their hub, whose red-packet
+// tile opens the user's red packets.
+TEST_F(BalancePageTest, TheTicketButtonOpensTheHubOfCardsAndCoupons) {
+  service.onJson("mapi/get_user_red_packets", answer({{"red_list", json::array()}}));
+  open();
+  ASSERT_TRUE(page->ticketButton());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"我的卡券"}));
+  kit::input::tap(page->ticketButton());
+  settle();
+  auto hub = std::dynamic_pointer_cast<VZMyTicketViewController>(nav->topViewController());
+  ASSERT_TRUE(hub);
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"我的卡券", "我的团购券", "我的红包"}));
+  kit::input::tap(hub->redPacketTile());
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<VZMyRedPackedViewController>(nav->topViewController()));
 }
 
 TEST_F(BalancePageTest, WithdrawalOffersTheHotlineAndNeverAsksTheService) {

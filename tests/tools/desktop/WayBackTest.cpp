@@ -109,6 +109,8 @@ std::vector<Route> routeTable(const std::string& baseUrl) {
       {"myCouponsList", [] { return VZRoutes::myCouponsList(); }},
       {"myCoupons", [] { return VZRoutes::myCoupons(); }},
       {"myRedPackets", [user] { return VZRoutes::myRedPackets(user); }},
+      {"redPacketsAndMall", [user] { return VZRoutes::redPacketsAndMall(user); }},
+      {"cardsAndCoupons", [user] { return VZRoutes::cardsAndCoupons(user); }},
       {"recommendAward", [] { return VZRoutes::recommendAward(1); }},
       {"searchTextPage", [] { return VZRoutes::searchTextPage({}, "法式", 0); }, Shown::Presented},
       {"storeToHomeSearch", [] { return VZRoutes::storeToHomeSearch("", {}); }, Shown::Presented},
