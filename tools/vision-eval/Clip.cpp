@@ -88,11 +88,13 @@ cv::Mat Clip::mask(int i) const {
 
 void ClipScore::add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& mask) {
   ++frames_;
+  last_ = {};
   const cv::Mat painted = paintedPixels(before, after);
   const int count = cv::countNonZero(painted);
   if (count > 0 && lastPainted_ && !lastPainted_->empty()) {
-    changed_ += cv::countNonZero(painted ^ *lastPainted_);
-    either_ += cv::countNonZero(painted | *lastPainted_);
+    last_.changed = cv::countNonZero(painted ^ *lastPainted_);
+    last_.either = cv::countNonZero(painted | *lastPainted_);
+    changed_ += last_.changed, either_ += last_.either;
   }
   lastPainted_ = count > 0 ? std::make_shared<cv::Mat>(painted) : nullptr;
   if (count == 0) return;
@@ -111,8 +113,11 @@ void ClipScore::add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& 
   bool off = false;
   for (int i = 1; i < pieces; ++i) {
     if (paint[i] < kMinDesignPx) continue;
-    ++designs_;
-    if (!mask.empty() && onNails[i] < kOnNailsShare * paint[i]) ++designsOff_, off = true;
+    ++designs_, ++last_.designs;
+    if (!mask.empty() && onNails[i] < kOnNailsShare * paint[i]) {
+      ++designsOff_, off = true;
+      last_.off.push_back({centroids.at<double>(i, 0), centroids.at<double>(i, 1)});
+    }
   }
   if (off) ++framesOff_;
 }

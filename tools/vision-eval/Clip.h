@@ -58,6 +58,15 @@ class ClipScore {
   // the frame's nail mask, or empty.
   void add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& mask);
 
+  // The last frame added: its designs, the centres of those off the nails (frame pixels) and its
+  // painted pixels changing since the frame before, over those painted in either.
+  struct FrameScore {
+    int designs = 0;
+    std::vector<kit::Point> off;
+    double changed = 0, either = 0;
+  };
+  const FrameScore& lastFrame() const { return last_; }
+
   int frames() const { return frames_; }
   int designs() const { return designs_; }
   int designsOff() const { return designsOff_; }
@@ -72,6 +81,7 @@ class ClipScore {
  private:
   int frames_ = 0, designs_ = 0, designsOff_ = 0, framesOff_ = 0;
   double changed_ = 0, either_ = 0;
+  FrameScore last_;
   std::shared_ptr<cv::Mat> lastPainted_;
 };
 

@@ -5,13 +5,16 @@
 // writes them); painted pixels are those the try-on changed.
 //
 //   lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...
-//   lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] <folder or picture>...
+//   lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] [--each-frame]
+//                       <folder or picture>...
 //
 // With --clip, each picture becomes a clip (Clip.h: moved and scaled, or still, with noise in every
 // frame) that runs through the try-on's video path (or with --photos frame by frame through its
 // photo path) with the library's default design; printed per clip: the painted designs, those off
 // the nails moved with the frames (when the picture has a mask) and the frames with any, the share
-// of painted pixels changing from frame to frame, and the frames a second.
+// of painted pixels changing from frame to frame, and the frames a second; with --each-frame, also a
+// line for each frame (its designs, the centres of those off the nails, its changing share and the
+// nails reported, in the picture's pixels).
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
@@ -59,7 +62,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...\n"
                "       lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] "
-               "<folder or picture>...\n");
+               "[--each-frame] <folder or picture>...\n");
   return 2;
 }
 
@@ -129,7 +132,8 @@ std::optional<visioneval::PaintScore> paintScore(const fs::path& path, const cv:
 
 struct ClipOptions {
   visioneval::Clip::Params params;
-  bool photos = false;  // each frame through the photo path
+  bool photos = false;     // each frame through the photo path
+  bool eachFrame = false;  // a line for every frame as well
 };
 
 // Each picture as a clip through the try-on; one JSON line per clip, then the figures over all.
@@ -169,6 +173,19 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
       const auto result = options.photos ? tryOn.tryOnPhoto(*image) : tryOn.tryOnVideoFrame(*image);
       spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       score.add(frame, kit::matOf(*result.picture), clip.mask(i));
+      if (options.eachFrame) {
+        const auto& f = score.lastFrame();
+        json line = {{"file", path.filename().string()}, {"frame", i}, {"designs", f.designs}};
+        json offs = json::array(), nails = json::array();
+        for (const auto& p : f.off) offs.push_back(point(p));
+        for (const auto& n : result.nails)
+          nails.push_back({{"tip", point(n.tip)}, {"centre", point(n.centre)}, {"painted", n.painted}});
+        line["off"] = offs;
+        line["changing"] = f.either > 0 ? json(f.changed / f.either) : json(nullptr);
+        line["changed_px"] = f.changed, line["either_px"] = f.either;
+        line["nails"] = nails;
+        std::cout << line.dump() << "\n";
+      }
     }
     out["frames"] = clip.frames();
     out["designs"] = score.designs();
@@ -220,9 +237,9 @@ int main(int argc, char** argv) {
       } else {
         return usage();
       }
-    } else if (a == "--photos") {
+    } else if (a == "--photos" || a == "--each-frame") {
       if (!clips) clips = ClipOptions{};
-      clips->photos = true;
+      (a == "--photos" ? clips->photos : clips->eachFrame) = true;
     } else if (a == "--truth") {
       if (i + 1 >= argc) return usage();
       truthPath = argv[++i];
