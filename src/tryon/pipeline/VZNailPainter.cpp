@@ -16,7 +16,15 @@ struct VZNailPainter::Memory::Kept {
   int track = 0;
   VZNailPainter::Nail nail;
   cv::Point2d tip, end, axis;  // the finger's tip as given, its end and line as measured
-  bool away = false;           // the finger lay out of the steady band in this frame, at awayTip
+  // The finger's last measures, oldest first: its end from its tip, its line's direction (radians)
+  // and its width (0 where it could not be measured).
+  struct Measure {
+    cv::Point2d offset;
+    double angle = 0, width = 0;
+  };
+  std::vector<Measure> measures;
+  std::vector<cv::Point2d> tips;  // its last tips, oldest first
+  bool away = false;              // the finger lay out of the steady band in this frame, at awayTip
   cv::Point2d awayTip;
   double fingerWidth = 0;
   bool measured = false;  // its width measured on the finger, not the hand's
@@ -194,6 +202,12 @@ FingerEnd measureFinger(const HandSampler& hand, const cv::Mat& frame, double sp
   f.axis = axis;
   f.ok = f.width >= 3;
   return f;
+}
+
+// The middle value of `v` (not empty).
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
 }
 
 // A nail lies at the end of a finger, and a finger ends in the open: ahead of its end, along its
@@ -697,8 +711,42 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       continue;
     }
     FingerEnd f = measured[i];
-    if (!design || f.axis == cv::Point2d(0, 0)) continue;
     const auto kept = keptFor(fingers[i].track);
+    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
+    std::vector<cv::Point2d> tips;
+    if (kept) tips = kept->tips;
+    tips.push_back(tip);
+    if (tips.size() > size_t(kMeasuresKept)) tips.erase(tips.begin());
+    cv::Point2d seen = tip;  // where its last tips put it
+    if (fingers[i].track > 0) {
+      std::vector<double> xs, ys;
+      for (const auto& t : tips) xs.push_back(t.x), ys.push_back(t.y);
+      seen = {median(xs), median(ys)};
+    }
+    // In a video the finger is what its last measures agree on (their middle values): its end from
+    // its tip, its line and its width, each measure alone as noisy as the frame. A frame in which
+    // it cannot be measured at all adds nothing.
+    std::vector<Memory::Kept::Measure> measures;
+    if (kept) measures = kept->measures;
+    if (f.axis != cv::Point2d(0, 0)) {
+      measures.push_back({f.end - tip, std::atan2(f.axis.y, f.axis.x), f.ok ? f.width : 0});
+      if (measures.size() > size_t(kMeasuresKept)) measures.erase(measures.begin());
+    }
+    if (!design || measures.empty()) continue;
+    if (fingers[i].track > 0) {
+      std::vector<double> xs, ys, turns, widths;
+      const double last = measures.back().angle;
+      for (const auto& m : measures) {
+        xs.push_back(m.offset.x), ys.push_back(m.offset.y);
+        turns.push_back(std::remainder(m.angle - last, 2 * CV_PI));
+        if (m.width > 0) widths.push_back(m.width);
+      }
+      const double angle = last + median(turns);
+      f.end = tip + cv::Point2d(median(xs), median(ys));
+      f.axis = {std::cos(angle), std::sin(angle)};
+      f.ok = !widths.empty();
+      if (f.ok) f.width = median(widths);
+    }
     // A finger that cannot be measured in this frame keeps the width it was measured at before;
     // only one never measured takes the hand's.
     if (!f.ok) f.width = kept && kept->measured ? kept->fingerWidth : handWidth;
@@ -707,8 +755,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       continue;
     }
     // A steady finger keeps the nail and plate of the frame before.
-    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
-    const bool within = kept && cv::norm(tip - kept->tip) <= kSteadyShift * kept->fingerWidth &&
+    const bool within = kept && cv::norm(seen - kept->tip) <= kSteadyShift * kept->fingerWidth &&
                         cv::norm(f.end - kept->end) <= kSteadyDrift * kept->fingerWidth &&
                         f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
                         std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
@@ -716,7 +763,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // most of a finger's width between noisy frames of a still hand) and keeps its nail; one out of
     // it in two frames in a row, its tip nearer the last frame's than the nail's, has moved, and is
     // measured again where it is now.
-    const bool moved = kept && !within && kept->away && cv::norm(tip - kept->awayTip) < cv::norm(tip - kept->tip);
+    const bool moved = kept && !within && kept->away && cv::norm(seen - kept->awayTip) < cv::norm(seen - kept->tip);
     const bool steady = kept && !moved;
     Nail& n = nails[i];
     if (steady) {
@@ -737,11 +784,13 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     const cv::Point2d edge = f.end + f.axis * (kFreeEdgeInset * f.width);
     auto keep = std::make_shared<Memory::Kept>();
     keep->track = fingers[i].track;
-    keep->tip = steady ? kept->tip : tip;
+    keep->tip = steady ? kept->tip : seen;
     keep->away = steady && !within;
-    keep->awayTip = tip;
+    keep->awayTip = seen;
+    keep->tips = std::move(tips);
     keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
     keep->measured = f.ok || (kept && kept->measured);
+    keep->measures = std::move(measures);
     cv::Rect box;  // frame pixels
     cv::Mat laid, clip, luma;
     auto t1 = Clock::now(), t2 = t1;

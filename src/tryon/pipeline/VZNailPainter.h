@@ -83,6 +83,8 @@ class VZNailPainter {
     std::vector<std::shared_ptr<Kept>> kept_;
   };
   static constexpr double kSteadyShift = 0.08, kSteadyDrift = 0.25, kSteadyTurn = 12, kSteadyWidth = 0.2;
+  // A video's finger is measured over its last kMeasuresKept frames.
+  static constexpr int kMeasuresKept = 5;
 
   // Paints finger i with picture i % 5 into `frame` (BGRA); a finger whose tip lies outside the
   // frame paints nothing. `handMask` is the detector's hand mask

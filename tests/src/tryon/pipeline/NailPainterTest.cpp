@@ -345,8 +345,9 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
     EXPECT_EQ(nails[2].centre, before[2].centre) << jump;
   }
 
-  // A finger that moved by a third of its width keeps its nail in the first frame there, and is
-  // measured again where it is now in the next.
+  // A finger that moved by a third of its width keeps its nail in its first frames there, until
+  // most of its last tips put it at its new place in two frames in a row, and is then measured again
+  // where it is now.
   const double shift = hand.fingers[2].width / 3;
   const cv::Mat m = (cv::Mat_<double>(2, 3) << 1, 0, shift, 0, 1, 0);
   cv::Mat movedFrame, movedMask;
@@ -356,7 +357,17 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   for (auto& f : movedFingers) f.tip.x += shift, f.base.x += shift;
   cv::Mat once = movedFrame.clone();
   const auto held = painter.paint(once, movedMask, movedFingers, nullptr, &memory);
-  const auto after = painter.paint(movedFrame, movedMask, movedFingers, nullptr, &memory);
+  std::vector<VZNailPainter::Nail> after;
+  int frames = 1;
+  for (; frames <= VZNailPainter::kMeasuresKept; ++frames) {
+    cv::Mat frame = movedFrame.clone();
+    after = painter.paint(frame, movedMask, movedFingers, nullptr, &memory);
+    if (after[2].centre != before[2].centre) break;
+  }
+  EXPECT_LE(frames, VZNailPainter::kMeasuresKept);
+  cv::Mat last = movedFrame.clone();
+  after = painter.paint(last, movedMask, movedFingers, nullptr, &memory);
+  movedFrame = last;
   for (size_t i = 0; i < after.size(); ++i) {
     ASSERT_TRUE(held[i].painted && after[i].painted) << i;
     EXPECT_EQ(held[i].centre, before[i].centre) << i;
@@ -377,6 +388,49 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   // Half of the colour painted there before over what is there now.
   const cv::Vec4b lit = movedFrame.at<cv::Vec4b>(c), painted = faded.at<cv::Vec4b>(c), under = empty.at<cv::Vec4b>(c);
   for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(painted[ch], (lit[ch] + under[ch]) / 2.0, 12) << ch;
+}
+
+TEST(NailPainter, AVideosStillFingerWhoseTipJumpsForTwoFramesOrWhoseLineTurnsKeepsItsNail) {
+  // The detector's tips on a still hand alternate between points of a finger's end: the middle
+  // finger's tip lies 0.4 of its width to one side in two frames in a row, or its base a third of
+  // its length to the side (its measured line turns by about 20 degrees) in two frames, and comes
+  // back; a finger is where most of its last few frames put it, and keeps its nail.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < hand.fingers.size(); ++i) {
+    const auto& f = hand.fingers[i];
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, int(i) + 1});
+  }
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  const auto& f = hand.fingers[2];
+  const cv::Point2d along = (f.base - f.tip) / cv::norm(f.base - f.tip), across(along.y, -along.x);
+  auto jumped = fingers, turned = fingers;
+  jumped[2].tip.x += across.x * 0.4 * f.width, jumped[2].tip.y += across.y * 0.4 * f.width;
+  const double length = cv::norm(f.base - f.tip);
+  turned[2].base.x += across.x * length / 3, turned[2].base.y += across.y * length / 3;
+  for (const auto* noisy : {&jumped, &turned}) {
+    SCOPED_TRACE(noisy == &jumped ? "tip" : "line");
+    VZNailPainter::Memory memory;
+    std::vector<VZNailPainter::Nail> first;
+    uint64_t seed = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+      cv::Mat m = withNoise(hand.frame, seed++);
+      const auto nails = painter.paint(m, hand.mask, fingers, nullptr, &memory);
+      if (frame == 0) first = nails;
+    }
+    ASSERT_TRUE(first[2].painted);
+    const std::vector<const std::vector<VZNailPainter::Finger>*> frames{noisy, noisy, &fingers, &fingers};
+    for (const auto* given : frames) {
+      cv::Mat m = withNoise(hand.frame, seed++);
+      const auto nails = painter.paint(m, hand.mask, *given, nullptr, &memory);
+      ASSERT_TRUE(nails[2].painted);
+      EXPECT_EQ(nails[2].centre, first[2].centre);
+      EXPECT_DOUBLE_EQ(nails[2].angle, first[2].angle);
+      EXPECT_DOUBLE_EQ(nails[2].width, first[2].width);
+    }
+  }
 }
 
 TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMeasuredAt) {
