@@ -332,6 +332,8 @@ bool frostsBehind(const Layer& layer) {
   auto super = view->superview();
   const auto* bar = dynamic_cast<const NavigationBar*>(super.get());
   if (!bar || !bar->isTranslucent() || bar->backgroundImage()) return false;
+  // An opaque tint hides what is behind anyway.
+  if (const auto bg = layer.backgroundColor(); !bg || bg->alpha >= 1) return false;
   const auto& views = super->subviews();
   return !views.empty() && views.front().get() == view;
 }
