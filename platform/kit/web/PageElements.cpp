@@ -19,11 +19,16 @@
 #include <litehtml/el_tr.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <forward_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -57,6 +62,83 @@ const char* inheritedFrom(const litehtml::element& parent, const char* name) {
   return value == kFromChild ? nullptr : value;
 }
 
+std::string lowered(const std::string& s) {
+  std::string out(s);
+  for (auto& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+  return out;
+}
+
+// A style sheet's selectors by what the rightmost compound of each needs: an id, else a class,
+// else an element name, else nothing (universal). An element can match only the selectors filed
+// under its id, its classes, its name and the universal ones; the engine tests it against all of
+// them. Ids and classes are filed lower-cased (the engine compares them without case), names as
+// the engine compares them.
+class SheetIndex {
+ public:
+  explicit SheetIndex(const litehtml::css& sheet) : sheet_(&sheet) {
+    const auto& selectors = sheet.selectors();
+    for (uint32_t i = 0; i < selectors.size(); ++i) {
+      const auto& right = selectors[i]->m_right;
+      const litehtml::css_attribute_selector* id = nullptr;
+      const litehtml::css_attribute_selector* cls = nullptr;
+      for (const auto& attr : right.m_attrs) {
+        if (attr.condition != litehtml::select_equal) continue;
+        if (!id && attr.attribute == "id") id = &attr;
+        if (!cls && attr.attribute == "class" && !attr.class_val.empty()) cls = &attr;
+      }
+      if (id) {
+        ids_[lowered(id->val)].push_back(i);
+      } else if (cls) {
+        classes_[lowered(cls->class_val.front())].push_back(i);
+      } else if (!right.m_tag.empty() && right.m_tag != "*") {
+        tags_[right.m_tag].push_back(i);
+      } else {
+        universal_.push_back(i);
+      }
+    }
+  }
+
+  const litehtml::css* sheet() const { return sheet_; }
+
+  // The declarations of the sheet's selector at `position`, read once for the sheet's pass (the
+  // engine reads them again for each element the selector matches). Read as `el` reads them.
+  const litehtml::style& declarations(uint32_t position, const litehtml::element* el) const {
+    auto& read = declarations_[position];
+    if (!read) {
+      const auto& sel = sheet_->selectors()[position];
+      read = std::make_unique<litehtml::style>();
+      read->add(sel->m_style.c_str(), sel->m_baseurl.c_str(), el);
+    }
+    return *read;
+  }
+
+  // The positions in the sheet of the selectors the element may match, in the sheet's order.
+  void candidates(const std::string& tag, const char* id, const litehtml::string_vector& classes,
+                  std::vector<uint32_t>& out) const {
+    out.clear();
+    auto add = [&](const std::unordered_map<std::string, std::vector<uint32_t>>& from, const std::string& key) {
+      if (auto it = from.find(key); it != from.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    };
+    if (id && *id) add(ids_, lowered(id));
+    for (const auto& cls : classes) add(classes_, lowered(cls));
+    add(tags_, tag);
+    out.insert(out.end(), universal_.begin(), universal_.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+ private:
+  const litehtml::css* sheet_;
+  std::unordered_map<std::string, std::vector<uint32_t>> ids_, classes_, tags_;
+  std::vector<uint32_t> universal_;
+  mutable std::unordered_map<uint32_t, std::unique_ptr<litehtml::style>> declarations_;
+};
+
+// The index of the sheet being applied to the thread's page, from its root down (else none).
+thread_local const SheetIndex* tIndex = nullptr;
+std::atomic<bool> gIndexed{true};
+
 template <class Base>
 class Styled final : public Base {
  public:
@@ -80,6 +162,50 @@ class Styled final : public Base {
     const char* value = ownOrInherited(name);
     found_.emplace_back(key, value);
     return value ? value : def;
+  }
+
+  // As the engine applies a sheet (each selector that matches, in the sheet's order, to the
+  // element or to its ::before or ::after, and kept for restyling), testing only the selectors
+  // the index files under the element's id, classes and name.
+  void apply_stylesheet(const litehtml::css& sheet) override {
+    if (!this->parent() && !tIndex && gIndexed) {
+      const SheetIndex index(sheet);
+      struct Active {
+        explicit Active(const SheetIndex& index) { tIndex = &index; }
+        ~Active() { tIndex = nullptr; }
+      } active(index);
+      return apply_stylesheet(sheet);
+    }
+    if (!tIndex || tIndex->sheet() != &sheet) return Base::apply_stylesheet(sheet);
+    // An anchor with an address is a link, as the engine's own anchor marks it.
+    if constexpr (std::is_same_v<Base, litehtml::el_anchor>)
+      if (this->get_attr("href")) this->m_pseudo_classes.push_back("link");
+    this->remove_before_after();
+    thread_local std::vector<uint32_t> positions;
+    tIndex->candidates(this->m_tag, this->get_attr("id"), this->m_class_values, positions);
+    const auto& selectors = sheet.selectors();
+    for (const uint32_t i : positions) {
+      const auto& sel = selectors[i];
+      const int match = this->select(*sel, false);
+      if (match == litehtml::select_no_match) continue;
+      auto used = std::make_unique<litehtml::used_selector>(sel, false);
+      if (sel->is_media_valid() && (!(match & litehtml::select_match_pseudo_class) || this->select(*sel, true))) {
+        if (match & litehtml::select_match_with_after) {
+          if (auto el = this->get_element_after()) el->add_style(sel->m_style, sel->m_baseurl);
+        } else if (match & litehtml::select_match_with_before) {
+          if (auto el = this->get_element_before()) el->add_style(sel->m_style, sel->m_baseurl);
+        } else {
+          // As reading them into the element's style: each property replaces the one before
+          // unless that one is important and it is not.
+          this->m_style.combine(tIndex->declarations(i, this));
+          used->m_used = true;
+        }
+      }
+      this->m_used_styles.push_back(std::move(used));
+    }
+    // `positions` is the thread's: the children fill it again.
+    for (auto& child : this->m_children)
+      if (child->get_display() != litehtml::display_inline_text) child->apply_stylesheet(sheet);
   }
 
   void parse_styles(bool reparse) override {
@@ -109,6 +235,10 @@ std::shared_ptr<litehtml::element> make(const std::shared_ptr<litehtml::document
 }
 
 }  // namespace
+
+void setIndexedStyleSheets(bool on) {
+  gIndexed = on;
+}
 
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc) {
   using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);

@@ -15,6 +15,13 @@ namespace kit {
 // most of them are set by none, so each element and each word of a page paid for the whole depth
 // of the page, for each of some twenty properties. Returns nullptr for the tags the engine makes
 // its own kind of element for that cannot be made here (<li>, <script>, <style>).
+// The elements also test a style sheet's selectors only against the elements that carry what the
+// rightmost part of each selector names (its id, a class or the element's name), by an index of the
+// sheet made as it is applied, instead of testing each selector against each element.
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc);
+
+// Whether the elements use the index (on by default); off, each element is tested against every
+// selector, as the engine does. For comparing the two.
+void setIndexedStyleSheets(bool on);
 
 }  // namespace kit
