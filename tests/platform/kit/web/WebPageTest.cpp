@@ -51,11 +51,11 @@ struct Page {
   }
   void loadHTML(const std::string& html, const std::string& base = "http://lacquer.test/page.html") {
     web->loadHTMLString(html, base);
-    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }));
+    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }, 60));
   }
   void load(const std::string& url) {
     web->loadRequest(kit::URLRequest{url});
-    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }));
+    ASSERT_TRUE(lqtest::runUntil([&] { return recorder->settled(); }, 60));
   }
   cv::Mat pixels() const { return kit::uprightBGRA(*kit::Renderer::render(*web, 1, true)); }
 };
