@@ -7,8 +7,8 @@
 #include "kit/graphics/Image.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
-#include "photo/gif/GifView.h"
 #include "support/FuzzEnvironment.h"
+#include "ui/photo/GifView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

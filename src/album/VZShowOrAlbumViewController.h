@@ -6,10 +6,10 @@
 
 #include "album/VZCustomAlbumeAlterView.h"
 #include "lq/views/SwipeView.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/lists/VZFeedViewDelegate.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class Button;

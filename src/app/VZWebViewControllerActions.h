@@ -12,9 +12,9 @@
 #include "kit/media/ImagePickerController.h"
 #include "location/VZShopLocationDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class NavigationController;

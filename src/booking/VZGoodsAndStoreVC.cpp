@@ -10,11 +10,11 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "search/bar/VZSearchTextBar.h"
 #include "service/orders/AffirExtinfo.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZGoodsRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZSearchTextBar.h"
 
 namespace {
 constexpr double kSegmentHeight = 30;

@@ -19,11 +19,11 @@
 #include "kit/views/Animation.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "lq/Convert.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/service/VZPostService.h"
 #include "service/VZAnswer.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/session/VZNailerFiles.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 using json = nlohmann::json;
 

@@ -6,8 +6,8 @@
 
 #include "kit/graphics/Image.h"
 #include "kit/media/ImagePickerController.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -11,7 +11,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "ui/controls/customDelegate.h"

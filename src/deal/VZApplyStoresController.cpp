@@ -7,7 +7,7 @@
 #include "kit/location/Location.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopService.h"

@@ -8,14 +8,14 @@
 #include "kit/location/Location.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "location/VZLocationModel.h"
 #include "search/bar/VZSearchBarLook.h"
-#include "search/filters/VZSelectionView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace {
 

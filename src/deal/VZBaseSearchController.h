@@ -8,8 +8,8 @@
 
 #include "kit/controls/SearchBar.h"
 #include "search/bar/VZSearchTextDelegate.h"
-#include "search/filters/SelectionViewDataSource.h"
 #include "ui/base/VZBaseGroupTableVC.h"
+#include "ui/search/SelectionViewDataSource.h"
 
 class VZHotCityItem;
 class VZSelectionView;

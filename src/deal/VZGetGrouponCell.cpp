@@ -15,7 +15,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZShopProfileItem.h"

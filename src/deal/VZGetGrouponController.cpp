@@ -11,9 +11,8 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "location/VZLocationModel.h"
 #include "pay/VZPayService.h"
-#include "search/filters/VZSelectionView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/parsing/VZCityParse.h"
@@ -22,6 +21,7 @@
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/search/VZSelectionView.h"
 #include "umeng/MobClick.h"
 
 namespace {

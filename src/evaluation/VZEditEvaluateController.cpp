@@ -23,12 +23,12 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/service/VZPostService.h"
 #include "shop/VZShopService.h"
 #include "ui/base/VZTPNVController.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "ui/routes/VZTryonRoutes.h"
 

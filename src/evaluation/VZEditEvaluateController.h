@@ -13,9 +13,9 @@
 #include "kit/graphics/Image.h"
 #include "lq/views/StarRatingView.h"
 #include "photo/editing/photoEditingDelegate.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "tryon/camera/takePictureDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "evaluation/EvalutionResultShareViewDelegate.h"
-#include "home/VZPlazaCycleViewDelegate.h"
 #include "kit/graphics/Image.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZPlazaCycleViewDelegate.h"
 
 namespace kit {
 class ImageView;

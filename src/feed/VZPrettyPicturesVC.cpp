@@ -20,11 +20,11 @@
 #include "lq/Convert.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
-#include "search/bar/VZBaseSearchHeaderView.h"
-#include "search/filters/VZPopFilterView.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
+#include "ui/search/VZPopFilterView.h"
 
 using json = nlohmann::json;
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "lq/views/SwipeView.h"
-#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
-#include "search/filters/PopFilterDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
+#include "ui/search/PopFilterDelegate.h"
+#include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "feed/VZTopicListCellDelegate.h"
-#include "home/VZPlazaCycleViewDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
+#include "ui/lists/VZPlazaCycleViewDelegate.h"
 
 namespace kit {
 class Button;

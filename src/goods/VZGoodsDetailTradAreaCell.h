@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/lists/TableViewCell.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 namespace kit {
 class Button;

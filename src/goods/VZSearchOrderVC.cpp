@@ -15,14 +15,13 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "location/VZLocationModel.h"
 #include "lq/Convert.h"
 #include "lq/images/WebImageViews.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "lq/views/WaterfallGridView.h"
 #include "search/VZSearchService.h"
-#include "search/filters/VZPopFilterView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZImageItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -33,6 +32,7 @@
 #include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZFeedRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZPopFilterView.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

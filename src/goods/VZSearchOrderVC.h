@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "search/bar/VZSearchTextDelegate.h"
-#include "search/filters/PopFilterDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
 #include "ui/controls/VZExtendSegmentView.h"
 #include "ui/lists/VZFeedViewDelegate.h"
+#include "ui/search/PopFilterDelegate.h"
 
 namespace kit {
 class Button;

@@ -11,14 +11,14 @@
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "search/VZSearchService.h"
-#include "search/filters/VZFilterView.h"
-#include "search/filters/VZPopFilterView.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/controls/VZExtendItemView.h"
 #include "ui/lists/VZBusinessAreas.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/lists/VZFeedList.h"
+#include "ui/search/VZFilterView.h"
+#include "ui/search/VZPopFilterView.h"
 
 using json = nlohmann::json;
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "home/VZHomeStartAdView.h"
-#include "home/VZPlazaCycleViewDelegate.h"
 #include "kit/controls/AlertView.h"
 #include "kit/lists/CollectionView.h"
-#include "location/VZStoreLeftViewDelegate.h"
 #include "location/selectCityViewDelegate.h"
 #include "lq/views/WaterfallLayout.h"
 #include "rongcloud/RCIMTypes.h"
-#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/lists/VZPlazaCycleViewDelegate.h"
+#include "ui/location/VZStoreLeftViewDelegate.h"
+#include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -8,15 +8,15 @@
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Label.h"
 #include "kit/location/Location.h"
-#include "location/VZLocationModel.h"
-#include "location/VZStoreLeftView.h"
 #include "lq/views/RefreshHeader.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
 #include "service/VZHomeService.h"
+#include "service/location/VZLocationModel.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "ui/location/VZStoreLeftView.h"
 
 using nlohmann::json;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kit/lists/TableView.h"
-#include "location/VZLocationModel.h"
 #include "location/seleectLocationDelegate.h"
+#include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

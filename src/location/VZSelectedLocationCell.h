@@ -5,7 +5,7 @@
 
 #include "kit/lists/TableViewCell.h"
 #include "location/SelectedLocationDelegate.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 namespace kit {
 class ActivityIndicatorView;

@@ -7,9 +7,9 @@
 #include "amap/AMapSearchAPI.h"
 #include "amap/MAMapViewDelegate.h"
 #include "kit/views/GestureRecognizer.h"
-#include "location/VZLocationModel.h"
 #include "location/VZShopLocationDelegate.h"
 #include "location/seleectLocationDelegate.h"
+#include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

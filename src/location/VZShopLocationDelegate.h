@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 // What the shop position picker tells its delegate.
 class VZShopLocationDelegate {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "amap/MAMapViewDelegate.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
 namespace kit {

@@ -25,7 +25,6 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
 #include "people/VZOtherInfoStatusView.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/service/VZPostService.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"
@@ -33,6 +32,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "umeng/MobClick.h"
 

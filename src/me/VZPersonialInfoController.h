@@ -9,10 +9,10 @@
 #include "kit/media/ImagePickerController.h"
 #include "location/seleectLocationDelegate.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 #include "zbar/ZBarReaderDelegate.h"
 
 namespace kit {

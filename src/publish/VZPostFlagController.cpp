@@ -17,9 +17,9 @@
 #include "publish/VZAddFalgView.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
-#include "search/history/VZSearchTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/search/VZSearchTagCell.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/addFlagViewDelegate.h"
 #include "publish/flagButton.h"
-#include "search/filters/searchCellDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/search/searchCellDelegate.h"
 
 namespace kit {
 class Button;

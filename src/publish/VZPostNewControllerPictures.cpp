@@ -12,12 +12,12 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "publish/VZPostNewController.h"
 #include "publish/VZPostNewGrid.h"
 #include "publish/VZPostNewReplies.h"
 #include "ui/base/VZTPNVController.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "ui/routes/VZTryonRoutes.h"
 

@@ -7,10 +7,10 @@
 
 #include "kit/core/Make.h"
 #include "photo/editing/photoEditingDelegate.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
 #include "share/VZResultDelegate.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 class VZPostNewController;
 

@@ -15,7 +15,6 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
-#include "location/VZStoreLeftView.h"
 #include "search/VZSearchService.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
@@ -23,6 +22,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopService.h"
 #include "shop/VZShopTableCell.h"
+#include "ui/location/VZStoreLeftView.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "umeng/MobClick.h"
 

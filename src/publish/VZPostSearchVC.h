@@ -8,11 +8,11 @@
 
 #include "kit/controls/SearchBar.h"
 #include "kit/lists/TableView.h"
-#include "location/VZLocationModel.h"
-#include "location/VZStoreLeftViewDelegate.h"
 #include "location/selectCityViewDelegate.h"
 #include "publish/VZPostSearchDelegate.h"
+#include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/location/VZStoreLeftViewDelegate.h"
 
 class VZSearchService;
 class VZShopProfileItem;

@@ -17,8 +17,8 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
 #include "photo/gif/CreateGifTool.h"
-#include "photo/gif/GifView.h"
 #include "publish/VZPostVC.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

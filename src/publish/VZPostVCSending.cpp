@@ -13,7 +13,6 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/Convert.h"
-#include "photo/gif/GifView.h"
 #include "post/service/VZPostService.h"
 #include "publish/VZPostVC.h"
 #include "publish/VZSaveAndShareVC.h"
@@ -22,6 +21,7 @@
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "ui/controls/VZCameraBasetTextView.h"
+#include "ui/photo/GifView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
-#include "location/VZLocationModel.h"
 #include "lq/Convert.h"
 #include "lq/data/Model.h"
 #include "service/VZAnswer.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/parsing/VZPostResults.h"

@@ -6,7 +6,7 @@
 
 #include "kit/controls/ActionSheet.h"
 #include "kit/views/View.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 namespace kit {
 class Button;

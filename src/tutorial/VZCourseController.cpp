@@ -11,12 +11,12 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
-#include "search/bar/VZBaseSearchHeaderView.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZSearchRoutes.h"
 #include "ui/routes/VZTutorialRoutes.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
 #include "umeng/MobClick.h"
 
 namespace {

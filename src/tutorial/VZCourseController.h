@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kit/lists/TableView.h"
-#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
+#include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
 class VZBaseSearchHeaderView;
 class VZPostDetailItem;

@@ -16,9 +16,9 @@
 #include "photo/filters/ImageFilter.h"
 #include "photo/filters/ImageProcessingBEEPS.h"
 #include "photo/filters/TableViewImageFilter.h"
-#include "photo/gif/GifView.h"
 #include "ui/camera/VZHeaderView.h"
 #include "ui/camera/VZToolView.h"
+#include "ui/photo/GifView.h"
 #include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -17,7 +17,6 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
@@ -26,6 +25,7 @@
 #include "post/service/VZPostService.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -11,10 +11,10 @@
 #include "kit/graphics/Image.h"
 #include "kit/media/ImagePickerController.h"
 #include "photo/editing/photoEditingDelegate.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "post/comments/YcKeyBoardViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 struct Notification;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZPayService;

@@ -14,9 +14,6 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
-#include "search/filters/VZFilterView.h"
-#include "search/filters/VZPopFilterView.h"
-#include "search/filters/VZSelectionView.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZListBaseParts.h"
@@ -25,6 +22,9 @@
 #include "ui/lists/VZPostWaterfall.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZFilterView.h"
+#include "ui/search/VZPopFilterView.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace {
 constexpr const char* kCellIdentifier = vzpostwaterfall::kCellIdentifier;

@@ -9,10 +9,10 @@
 #include "kit/views/GestureRecognizer.h"
 #include "lq/views/WaterfallLayout.h"
 #include "search/bar/VZSearchTextDelegate.h"
-#include "search/filters/PopFilterDelegate.h"
-#include "search/filters/SelectionViewDataSource.h"
 #include "ui/base/VZBaseSearchCtl.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
+#include "ui/search/PopFilterDelegate.h"
+#include "ui/search/SelectionViewDataSource.h"
 
 namespace kit {
 class Button;

@@ -11,12 +11,12 @@
 #include "kit/stores/Bundle.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "photo/gif/GifView.h"
 #include "service/VZNailRecord.h"
 #include "tryon/camera/CameraCloseView.h"
 #include "tryon/camera/VZEditNailView.h"
 #include "ui/camera/VZHeaderView.h"
 #include "ui/camera/VZToolView.h"
+#include "ui/photo/GifView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 

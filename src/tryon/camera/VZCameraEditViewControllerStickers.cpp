@@ -8,10 +8,10 @@
 #include "kit/views/PinchGestureRecognizer.h"
 #include "kit/views/RotationGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "photo/gif/GifView.h"
 #include "tryon/camera/VZCameraEditViewController.h"
 #include "tryon/camera/VZEditNailView.h"
 #include "tryon/pipeline/EAGLView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

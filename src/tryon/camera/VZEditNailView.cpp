@@ -4,7 +4,7 @@
 #include "kit/views/PinchGestureRecognizer.h"
 #include "kit/views/RotationGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "photo/gif/GifView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 constexpr double kStepLimit = 30;

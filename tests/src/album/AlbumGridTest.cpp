@@ -7,12 +7,12 @@
 #include "kit/core/Notification.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/detail/VZContentViewController.h"
 #include "service/records/VZUserInfoItem.h"
 #include "tryon/camera/PWTakePictureViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 namespace albumtest {
 namespace {

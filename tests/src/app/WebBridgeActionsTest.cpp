@@ -16,11 +16,10 @@
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
-#include "location/VZLocationModel.h"
 #include "location/VZShopLocationController.h"
 #include "order/VZOrderGoodsDetailShotVC.h"
 #include "pay/VZOrderPayMoneyVC.h"
-#include "photo/library/VZSelectImageTypeView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
@@ -28,6 +27,7 @@
 #include "support/ServiceEnvironment.h"
 #include "tryon/camera/VZCameraMainViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 namespace {
 

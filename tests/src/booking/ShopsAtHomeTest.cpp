@@ -15,12 +15,12 @@
 #include "kit/controls/SegmentedControl.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
-#include "search/bar/VZSearchTextBar.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/base/VZBaseSearchCtl.h"
+#include "ui/search/VZSearchTextBar.h"
 
 using json = nlohmann::json;
 

@@ -6,7 +6,7 @@
 #include "deal/VZApplyStoresController.h"
 #include "kit/lists/TableView.h"
 #include "kit/location/Location.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 

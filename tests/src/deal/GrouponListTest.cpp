@@ -17,10 +17,9 @@
 #include "kit/core/RunLoop.h"
 #include "kit/location/Location.h"
 #include "kit/system/Reachability.h"
-#include "location/VZLocationModel.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/filters/VZSelectionView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -30,6 +29,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TextMeasuring.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "kit/views/Input.h"
 #include "lq/views/RefreshFooter.h"
 #include "search/VZPrettySearchVC.h"
-#include "search/bar/VZBaseSearchHeaderView.h"
-#include "search/filters/VZPopFilterView.h"
 #include "search/results/VZSearchPostResultController.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/ScreenCheck.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
+#include "ui/search/VZPopFilterView.h"
 
 namespace feedtest {
 namespace {

@@ -4,7 +4,6 @@
 #include "album/VZUserCollectVC.h"
 #include "feed/VZReferResultVC.h"
 #include "feed/VZTopicListVC.h"
-#include "home/VZPlazaCycleView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Notification.h"
 #include "lq/views/RefreshFooter.h"
@@ -19,6 +18,7 @@
 #include "service/records/VZUserInfoItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/lists/VZPlazaCycleView.h"
 
 namespace feedtest {
 namespace {

@@ -12,13 +12,13 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/UserDefaults.h"
 #include "lq/images/WebImageManager.h"
-#include "search/filters/VZPopFilterView.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZFlagItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"
 #include "support/ScreenCheck.h"
 #include "ui/lists/VZCompoundListView.h"
+#include "ui/search/VZPopFilterView.h"
 
 namespace goodstest {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "goods/VZSearchOrderVC.h"
 #include "kit/location/Location.h"
-#include "location/VZLocationModel.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
+#include "service/location/VZLocationModel.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "ui/base/VZBaseVC.h"

@@ -16,10 +16,10 @@
 #include "kit/system/Reachability.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/WaterfallGridView.h"
-#include "search/filters/VZFilterView.h"
-#include "search/filters/VZPopFilterView.h"
 #include "service/orders/AffirExtinfo.h"
 #include "ui/lists/VZCompoundListView.h"
+#include "ui/search/VZFilterView.h"
+#include "ui/search/VZPopFilterView.h"
 
 namespace goodstest {
 namespace {

@@ -9,7 +9,6 @@
 #include "home/VZHomeFiveEntryCell.h"
 #include "home/VZHomeGoodsListTimeCell.h"
 #include "home/VZIndexActiveCell.h"
-#include "home/VZPlazaCycleView.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/stores/UserDefaults.h"
@@ -25,6 +24,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/lists/VZPlazaCycleView.h"
 
 namespace {
 

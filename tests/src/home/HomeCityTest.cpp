@@ -7,10 +7,10 @@
 #include "foundation/values/VZStringUtil.h"
 #include "kit/controls/Alert.h"
 #include "kit/location/Location.h"
-#include "location/VZLocationModel.h"
-#include "location/VZStoreLeftView.h"
+#include "service/location/VZLocationModel.h"
 #include "service/records/VZHotCityItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/location/VZStoreLeftView.h"
 
 namespace {
 

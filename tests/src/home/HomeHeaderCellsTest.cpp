@@ -6,7 +6,6 @@
 #include "CellPictures.h"
 #include "home/VZHomeFiveEntryCell.h"
 #include "home/VZIndexActiveCell.h"
-#include "home/VZPlazaCycleView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/ImageCV.h"
@@ -20,6 +19,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/lists/VZPlazaCycleView.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include "kit/screens/ViewController.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Device.h"
-#include "location/VZLocationModel.h"
-#include "location/VZStoreLeftView.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZActivityItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"
 #include "service/session/VZThemeManager.h"
+#include "ui/location/VZStoreLeftView.h"
 
 namespace {
 

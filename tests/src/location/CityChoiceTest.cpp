@@ -15,13 +15,13 @@
 #include "location/VZOpenCitysCell.h"
 #include "location/VZSelectCityViewController.h"
 #include "location/VZSelectedLocationCell.h"
-#include "location/VZStoreLeftView.h"
 #include "service/VZHomeService.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/NotificationCounter.h"
 #include "support/TestEnvironment.h"
+#include "ui/location/VZStoreLeftView.h"
 #include "ui/routes/VZLocationRoutes.h"
 
 namespace {

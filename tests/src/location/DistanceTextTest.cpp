@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 namespace {
 

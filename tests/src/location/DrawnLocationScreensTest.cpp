@@ -12,10 +12,10 @@
 #include "location/VZSelectLocationController.h"
 #include "location/VZShopLocationController.h"
 #include "location/VZShopMapViewController.h"
-#include "location/VZStoreLeftView.h"
 #include "service/records/VZHotCityItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
+#include "ui/location/VZStoreLeftView.h"
 #include "ui/routes/VZLocationRoutes.h"
 
 namespace {

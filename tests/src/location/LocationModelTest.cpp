@@ -10,7 +10,7 @@
 #include "kit/core/Singleton.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 namespace {
 

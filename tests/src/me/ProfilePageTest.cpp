@@ -10,9 +10,9 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonEditViewController.h"
 #include "me/VZPersonialInfoController.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "service/records/VZUserInfoItem.h"
 #include "support/NotificationCounter.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "PromoFixture.h"
 #include "kit/lists/TableView.h"
 #include "kit/location/Location.h"
-#include "location/VZLocationModel.h"
 #include "promo/redpackets/VZRedPacketDetailTableViewCell.h"
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
 #include "promo/redpackets/VZRedPacketHeaderView.h"
 #include "promo/redpackets/VZRedPacketItem.h"
+#include "service/location/VZLocationModel.h"
 #include "support/ScreenCheck.h"
 
 namespace {

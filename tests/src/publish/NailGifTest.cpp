@@ -9,10 +9,10 @@
 #include "kit/controls/ImageView.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/stores/UserDefaults.h"
-#include "photo/gif/GifView.h"
 #include "src/publish/CameraPostFixture.h"
 #include "support/GifReadBack.h"
 #include "ui/camera/VZHeaderView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

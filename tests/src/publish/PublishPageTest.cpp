@@ -24,7 +24,6 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "photo/editing/VZPhotoEditingController.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
 #include "service/records/VZShopProfileItem.h"
@@ -36,6 +35,7 @@
 #include "tryon/camera/PWTakePictureViewController.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

@@ -18,11 +18,10 @@
 #include "kit/stores/Settings.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "location/VZLocationModel.h"
 #include "location/VZSelectCityViewController.h"
-#include "location/VZStoreLeftView.h"
 #include "publish/VZPostNewController.h"
 #include "publish/VZPostSearchVC.h"
+#include "service/location/VZLocationModel.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -32,6 +31,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/location/VZStoreLeftView.h"
 
 namespace {
 

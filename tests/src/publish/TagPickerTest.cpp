@@ -17,12 +17,12 @@
 #include "publish/VZAddFalgView.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
-#include "search/history/VZSearchTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/search/VZSearchTagCell.h"
 
 namespace publishtest {
 namespace {

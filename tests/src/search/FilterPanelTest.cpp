@@ -13,14 +13,14 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "search/filters/SubscribeModeView.h"
-#include "search/filters/VZFilterView.h"
-#include "search/filters/VZfilterTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "service/records/VZGoodsPromotionItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/search/SubscribeModeView.h"
+#include "ui/search/VZFilterView.h"
+#include "ui/search/VZfilterTagCell.h"
 
 namespace {
 

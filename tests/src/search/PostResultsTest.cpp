@@ -18,14 +18,14 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "search/VZSearchTextController.h"
-#include "search/filters/VZFilterView.h"
-#include "search/filters/VZPopFilterView.h"
-#include "search/filters/VZSelectionView.h"
 #include "search/results/VZSearchPostResultController.h"
 #include "service/records/VZFlagItem.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZFilterView.h"
+#include "ui/search/VZPopFilterView.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace {
 

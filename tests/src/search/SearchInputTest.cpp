@@ -19,7 +19,6 @@
 #include "kit/views/Input.h"
 #include "search/VZSearchTextController.h"
 #include "search/VZSearchTextToHomeVC.h"
-#include "search/bar/VZSearchTextBar.h"
 #include "search/bar/VZSearchTextDelegate.h"
 #include "search/history/DBManager.h"
 #include "search/history/VZSearchTagView.h"
@@ -27,6 +26,7 @@
 #include "support/ScreenCheck.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
+#include "ui/search/VZSearchTextBar.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // how the answers become models.
 #include <nlohmann/json.hpp>
 
-#include "location/VZLocationModel.h"
 #include "search/VZSearchService.h"
+#include "service/location/VZLocationModel.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZGoodsPromotionItem.h"

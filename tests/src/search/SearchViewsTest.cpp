@@ -10,10 +10,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "search/VZSearchService.h"
-#include "search/bar/VZBaseSearchHeaderView.h"
-#include "search/filters/searchCellDelegate.h"
 #include "search/history/DBManager.h"
-#include "search/history/VZSearchTagCell.h"
 #include "search/history/VZSearchTagView.h"
 #include "service/records/VZFlagItem.h"
 #include "support/NotificationCounter.h"
@@ -21,6 +18,9 @@
 #include "support/ServiceFixture.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
+#include "ui/search/VZSearchTagCell.h"
+#include "ui/search/searchCellDelegate.h"
 
 namespace {
 

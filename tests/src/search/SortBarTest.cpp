@@ -16,11 +16,11 @@
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
-#include "search/filters/VZSelectionView.h"
 #include "search/filters/VZTypeView.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace {
 

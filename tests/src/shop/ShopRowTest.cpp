@@ -6,8 +6,8 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "location/VZShopDistance.h"
 #include "lq/data/Model.h"
+#include "service/location/VZShopDistance.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopTableCell.h"
 #include "shop/VZStarStoreSignal.h"

@@ -9,12 +9,12 @@
 #include "kit/stores/Sandbox.h"
 #include "kit/system/SearchableIndex.h"
 #include "lq/views/RefreshHeader.h"
-#include "search/bar/VZBaseSearchHeaderView.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "tutorial/VZCourseController.h"
 #include "ui/lists/VZCourseCell.h"
 #include "ui/routes/VZTutorialRoutes.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
 
 namespace tuttest {
 namespace {

@@ -7,7 +7,6 @@
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "search/filters/VZSelectionView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/couponContentItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -15,6 +14,7 @@
 #include "support/ScreenCheck.h"
 #include "support/TestWindow.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/search/VZSelectionView.h"
 
 namespace devtest {
 namespace {

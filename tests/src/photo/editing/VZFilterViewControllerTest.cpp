@@ -16,7 +16,6 @@
 #include "photo/editing/VZSilderView.h"
 #include "photo/filters/ImageFilter.h"
 #include "photo/gif/CreateGifTool.h"
-#include "photo/gif/GifView.h"
 #include "publish/VZPostVC.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
@@ -24,6 +23,7 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/camera/VZHeaderView.h"
 #include "ui/camera/VZToolView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

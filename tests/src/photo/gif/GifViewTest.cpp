@@ -1,4 +1,4 @@
-#include "photo/gif/GifView.h"
+#include "ui/photo/GifView.h"
 
 #include <gtest/gtest.h>
 

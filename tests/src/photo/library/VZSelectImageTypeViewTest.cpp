@@ -1,4 +1,4 @@
-#include "photo/library/VZSelectImageTypeView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 #include <gtest/gtest.h>
 

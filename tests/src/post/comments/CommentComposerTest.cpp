@@ -20,10 +20,10 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Input.h"
 #include "photo/editing/VZPhotoEditingController.h"
-#include "photo/library/VZSelectImageTypeView.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/YcKeyBoardView.h"
 #include "support/ScreenCheck.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 namespace posttest {
 namespace {

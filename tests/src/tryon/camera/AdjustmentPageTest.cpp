@@ -22,7 +22,6 @@
 #include "kit/views/Input.h"
 #include "photo/editing/VZFilterViewController.h"
 #include "photo/gif/CreateGifTool.h"
-#include "photo/gif/GifView.h"
 #include "publish/VZPostVC.h"
 #include "support/ScreenCheck.h"
 #include "support/SyntheticHand.h"
@@ -40,6 +39,7 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/camera/VZHeaderView.h"
 #include "ui/camera/VZToolView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

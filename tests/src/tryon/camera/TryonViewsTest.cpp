@@ -118,8 +118,8 @@ TEST(VZNailTypeView, StripLayout) {
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "photo/gif/GifView.h"
 #include "tryon/camera/VZEditNailView.h"
+#include "ui/photo/GifView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "home/VZPlazaCycleView.h"
+#include "ui/lists/VZPlazaCycleView.h"
 
 #include "service/records/VZBannerItem.h"
 

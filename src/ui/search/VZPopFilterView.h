@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/views/View.h"
-#include "search/filters/PopFilterDelegate.h"
+#include "ui/search/PopFilterDelegate.h"
 
 namespace kit {
 class GestureRecognizer;

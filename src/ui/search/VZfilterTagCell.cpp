@@ -1,12 +1,12 @@
-#include "search/filters/VZfilterTagCell.h"
+#include "ui/search/VZfilterTagCell.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIView+Tips.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/system/Device.h"
-#include "search/filters/filterCellDelegate.h"
 #include "service/records/VZFlagItem.h"
+#include "ui/search/filterCellDelegate.h"
 
 void VZfilterTagCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);

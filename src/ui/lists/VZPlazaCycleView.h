@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "home/VZPlazaCycleViewDelegate.h"
 #include "kit/views/View.h"
 #include "ui/lists/SGFocusImageFrame.h"
+#include "ui/lists/VZPlazaCycleViewDelegate.h"
 
 class VZBannerItem;
 

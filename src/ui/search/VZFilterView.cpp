@@ -1,4 +1,4 @@
-#include "search/filters/VZFilterView.h"
+#include "ui/search/VZFilterView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "search/filters/SubscribeModeView.h"
-#include "search/filters/VZfilterTagCell.h"
 #include "service/records/VZFlagItem.h"
 #include "service/records/VZGoodsPromotionItem.h"
+#include "ui/search/SubscribeModeView.h"
+#include "ui/search/VZfilterTagCell.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "location/VZStoreLeftView.h"
+#include "ui/location/VZStoreLeftView.h"
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"

@@ -7,7 +7,7 @@
 
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-#include "search/filters/SelectionViewDataSource.h"
+#include "ui/search/SelectionViewDataSource.h"
 
 namespace kit {
 class Button;

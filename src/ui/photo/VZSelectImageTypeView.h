@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "kit/views/View.h"
-#include "photo/library/VZSelectImageTypeViewDelegate.h"
+#include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-#include "photo/gif/GifView.h"
+#include "ui/photo/GifView.h"
 
 #include <limits>
 #include <opencv2/core.hpp>

@@ -9,7 +9,7 @@
 
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-#include "search/filters/filterCellDelegate.h"
+#include "ui/search/filterCellDelegate.h"
 
 namespace kit {
 class Button;

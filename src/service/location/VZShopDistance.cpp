@@ -1,4 +1,4 @@
-#include "location/VZShopDistance.h"
+#include "service/location/VZShopDistance.h"
 
 #include <cstdio>
 

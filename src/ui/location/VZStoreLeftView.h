@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kit/views/View.h"
-#include "location/VZLocationModel.h"
-#include "location/VZStoreLeftViewDelegate.h"
+#include "service/location/VZLocationModel.h"
+#include "ui/location/VZStoreLeftViewDelegate.h"
 
 namespace kit {
 class ImageView;

@@ -1,4 +1,4 @@
-#include "search/filters/SubscribeModeView.h"
+#include "ui/search/SubscribeModeView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/views/View.h"
-#include "search/bar/VZBaseSearchHeaderViewDelegate.h"
+#include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
 namespace kit {
 class Label;

@@ -1,4 +1,4 @@
-#include "search/filters/VZSelectionView.h"
+#include "ui/search/VZSelectionView.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "location/VZLocationModel.h"
+#include "service/location/VZLocationModel.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "search/bar/VZBaseSearchHeaderView.h"
+#include "ui/search/VZBaseSearchHeaderView.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "search/history/VZSearchTagCell.h"
+#include "ui/search/VZSearchTagCell.h"
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -8,8 +8,8 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
-#include "search/filters/searchCellDelegate.h"
 #include "service/records/VZFlagItem.h"
+#include "ui/search/searchCellDelegate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/bar/VZSearchTextBar.h"
+#include "ui/search/VZSearchTextBar.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

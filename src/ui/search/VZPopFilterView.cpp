@@ -1,4 +1,4 @@
-#include "search/filters/VZPopFilterView.h"
+#include "ui/search/VZPopFilterView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -10,8 +10,8 @@
 #include "kit/system/Device.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "search/filters/VZFilterView.h"
 #include "service/records/VZFlagItem.h"
+#include "ui/search/VZFilterView.h"
 
 namespace {
 constexpr double kPointerWidth = 21, kPointerHeight = 12;

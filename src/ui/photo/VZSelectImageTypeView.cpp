@@ -1,4 +1,4 @@
-#include "photo/library/VZSelectImageTypeView.h"
+#include "ui/photo/VZSelectImageTypeView.h"
 
 #include "foundation/views/VZFont.h"
 #include "kit/capture/CaptureDevice.h"
