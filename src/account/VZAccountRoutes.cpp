@@ -1,6 +1,7 @@
 #include "ui/routes/VZAccountRoutes.h"
 
 #include "account/VZActViewController.h"
+#include "account/VZBindingCountVC.h"
 #include "account/VZRegistViewController.h"
 #include "kit/screens/NavigationController.h"
 
@@ -28,4 +29,10 @@ std::shared_ptr<kit::ViewController> VZRoutes::bindPhone() {
   auto nav = kit::make<kit::NavigationController>();
   nav->initWithRootViewController(act);
   return nav;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::accountPage() {
+  auto page = kit::make<VZBindingCountVC>();
+  page->initWithShowBackButton(true);
+  return page;
 }

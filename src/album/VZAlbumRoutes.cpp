@@ -1,6 +1,8 @@
 #include "ui/routes/VZAlbumRoutes.h"
 
 #include "album/VZAlbumMoveVC.h"
+#include "album/VZCollectAlbumVC.h"
+#include "album/VZShowOrAlbumViewController.h"
 #include "album/VZUserCollectVC.h"
 #include "kit/screens/NavigationController.h"
 
@@ -31,4 +33,19 @@ std::shared_ptr<kit::ViewController> VZRoutes::albumMove(const std::shared_ptr<V
   auto holder = kit::make<kit::NavigationController>();
   holder->initWithRootViewController(chooser);
   return holder;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::collectAlbum(const std::shared_ptr<VZUserInfoItem>& user) {
+  auto vc = kit::make<VZCollectAlbumVC>();
+  vc->initWithShowBackButton(true);
+  vc->setUserInfoItem(user);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::showOrAlbum(const std::shared_ptr<VZUserInfoItem>& user, int64_t type) {
+  auto vc = kit::make<VZShowOrAlbumViewController>();
+  vc->initWithShowBackButton(true);
+  vc->setUserInfoItem(user);
+  vc->setType(type);
+  return vc;
 }

@@ -154,10 +154,3 @@ void VZCollectAlbumVC::deleteAlbum() {
         self->showError(error, response);
       });
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::collectAlbum(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto vc = kit::make<VZCollectAlbumVC>();
-  vc->initWithShowBackButton(true);
-  vc->setUserInfoItem(user);
-  return vc;
-}

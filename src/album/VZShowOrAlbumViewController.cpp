@@ -338,11 +338,3 @@ void VZShowOrAlbumViewController::didSelectedItemIndex(long index) {
   pageIndex_ = index;
   swipeView_->scrollToPage(index, 0);
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::showOrAlbum(const std::shared_ptr<VZUserInfoItem>& user, int64_t type) {
-  auto vc = kit::make<VZShowOrAlbumViewController>();
-  vc->initWithShowBackButton(true);
-  vc->setUserInfoItem(user);
-  vc->setType(type);
-  return vc;
-}

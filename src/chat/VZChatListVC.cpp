@@ -83,10 +83,3 @@ void VZChatListVC::didSelectRowAtIndexPath(kit::TableView& tableView, const kit:
   if (!cell || !cell->userInfo() || !cell->item()) return;
   pushVC(VZRoutes::chat(ConversationType_PRIVATE, cell->item()->targetId, cell->userInfo()->user_nick().value_or("")));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::chatList(std::weak_ptr<VZBeginChatViewDelegate> delegate) {
-  auto list = kit::make<VZChatListVC>();
-  list->initWithShowBackButton(false, true, false);
-  list->setDelegate(std::move(delegate));
-  return list;
-}

@@ -2,6 +2,7 @@
 
 #include "kit/screens/NavigationController.h"
 #include "location/VZSelectCityViewController.h"
+#include "location/VZSelectLocationController.h"
 #include "location/VZShopMapViewController.h"
 #include "ui/VZRoutes.h"
 
@@ -23,4 +24,12 @@ std::shared_ptr<kit::ViewController> VZRoutes::shopMap(const std::string& shopNa
   map->initWithTitle(shopName, lontitude, latitude);
   map->setShopAddress(shopAddress);
   return map;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::selectLocation(const std::shared_ptr<kit::ViewController>& callbackView,
+                                                              std::weak_ptr<seleectLocationDelegate> delegate) {
+  auto page = kit::make<VZSelectLocationController>();
+  page->initWithCallbackView(callbackView);
+  page->setDelegate(std::move(delegate));
+  return page;
 }

@@ -196,18 +196,3 @@ void VZPayResultController::goBack() {
     }
   }
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::dealPayResult(const DealPayResult& outcome) {
-  auto vc = kit::make<VZPayResultController>();
-  vc->initWithShowBackButton(true);
-  vc->setResult(outcome.result);
-  vc->setErrcode(outcome.errcode);
-  vc->setOrder_id(outcome.order_id);
-  vc->setOrderName(outcome.orderName);
-  vc->setRePay(outcome.rePay);
-  vc->setOrderNumber(outcome.orderNumber);
-  vc->setMyItem(outcome.myItem);
-  vc->setOrderInfo(outcome.orderInfo);
-  vc->setShareRedId(outcome.shareRedId);
-  return vc;
-}

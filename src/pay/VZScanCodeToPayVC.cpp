@@ -213,9 +213,3 @@ bool VZScanCodeToPayVC::isVisibleScreen() const {
   auto nav = navigationController();
   return nav && dynamic_cast<VZScanCodeToPayVC*>(nav->visibleViewController().get()) != nullptr;
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::scanCodeToPay() {
-  auto vc = kit::make<VZScanCodeToPayVC>();
-  vc->initWithShowBackButton(true);
-  return vc;
-}

@@ -4,6 +4,9 @@
 #include "lq/Convert.h"
 #include "people/VZMyFollowVC.h"
 #include "people/VZOtherNewestViewController.h"
+#include "people/VZUserFollowListVC.h"
+#include "people/VZUserFollowListViewController.h"
+#include "people/VZUserLikeVC.h"
 #include "people/VZUserMessageListVC.h"
 #include "service/records/VZUserInfoItem.h"
 
@@ -31,4 +34,29 @@ std::shared_ptr<kit::ViewController> VZRoutes::myFollow(const std::vector<std::s
   follow->initWithShowBackButton(true, true, true);
   follow->setLocalArray(cached);
   return follow;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::userFans(const std::shared_ptr<VZUserInfoItem>& user, bool isOther) {
+  auto vc = kit::make<VZUserFollowListVC>();
+  vc->initWithShowBackButton(true, true, true);
+  vc->setUserInfo(user);
+  vc->setIsOther(isOther);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::userFollows(const std::shared_ptr<VZUserInfoItem>& user, bool isOther) {
+  auto vc = kit::make<VZUserFollowListViewController>();
+  vc->initWithShowBackButton(true);
+  vc->setUserInfo(user);
+  vc->setIsOther(isOther);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::userLikes(const std::shared_ptr<VZUserInfoItem>& user,
+                                                         bool isOtherUser) {
+  auto vc = kit::make<VZUserLikeVC>();
+  vc->initWithShowBackButton(true);
+  vc->setUserItem(user);
+  vc->setIsOtherUser(isOtherUser);
+  return vc;
 }

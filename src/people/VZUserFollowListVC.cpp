@@ -128,11 +128,3 @@ void VZUserFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::Ind
 void VZUserFollowListVC::onUserFansCellHeaderClick(const std::shared_ptr<VZUserInfoItem>& user) {
   pushVC(VZRoutes::userPage(user));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::userFans(const std::shared_ptr<VZUserInfoItem>& user, bool isOther) {
-  auto vc = kit::make<VZUserFollowListVC>();
-  vc->initWithShowBackButton(true, true, true);
-  vc->setUserInfo(user);
-  vc->setIsOther(isOther);
-  return vc;
-}

@@ -108,11 +108,3 @@ void VZUserFollowListViewController::onUserFollowHeaderClick(const std::shared_p
 void VZUserFollowListViewController::onUserFollowShopProfileClick(const std::shared_ptr<VZShopProfileItem>& shop) {
   pushVC(VZRoutes::store(shop));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::userFollows(const std::shared_ptr<VZUserInfoItem>& user, bool isOther) {
-  auto vc = kit::make<VZUserFollowListViewController>();
-  vc->initWithShowBackButton(true);
-  vc->setUserInfo(user);
-  vc->setIsOther(isOther);
-  return vc;
-}

@@ -111,12 +111,3 @@ void VZUserLikeVC::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, i
 void VZUserLikeVC::onFeedViewBottomClick(const std::shared_ptr<kit::Object>& item) {
   if (auto post = std::dynamic_pointer_cast<VZPostDetailItem>(item)) pushVC(VZRoutes::userPage(post->user));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::userLikes(const std::shared_ptr<VZUserInfoItem>& user,
-                                                         bool isOtherUser) {
-  auto vc = kit::make<VZUserLikeVC>();
-  vc->initWithShowBackButton(true);
-  vc->setUserItem(user);
-  vc->setIsOtherUser(isOtherUser);
-  return vc;
-}

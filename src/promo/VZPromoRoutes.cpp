@@ -3,9 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "promo/awards/VZInviteVC.h"
+#include "promo/awards/VZRecommendAwardVC.h"
+#include "promo/redpackets/VZMyRedPackedViewController.h"
+#include "promo/redpackets/VZRedEnvelopeVC.h"
 #include "promo/redpackets/VZRedEnvelopesController.h"
 #include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/getRed.h"
+#include "promo/tickets/VZMyTicketViewController.h"
 #include "share/VZSnsModel.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {
@@ -61,4 +65,32 @@ std::shared_ptr<kit::View> VZRoutes::rewardCard(const kit::Rect& frame, std::wea
 
 void VZRoutes::shareRedPacket(const std::string& redPacketId) {
   VZSnsModel::shareInstance()->shareRedPackeg(redPacketId);
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::recommendAward(int64_t awardType) {
+  auto vc = kit::make<VZRecommendAwardVC>();
+  vc->initWithShowBackButton(true);
+  vc->setAwardType(awardType);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::myRedPackets(const std::shared_ptr<VZUserInfoItem>& user) {
+  auto vc = kit::make<VZMyRedPackedViewController>();
+  vc->initWithShowBackButton(true, true, true);
+  vc->setUserInfo(user);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::redPacketsAndMall(const std::shared_ptr<VZUserInfoItem>& user) {
+  auto page = kit::make<VZRedEnvelopeVC>();
+  page->initWithShowBackButton(true);
+  page->setUserInfo(user);
+  return page;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::cardsAndCoupons(const std::shared_ptr<VZUserInfoItem>& user) {
+  auto page = kit::make<VZMyTicketViewController>();
+  page->initWithShowBackButton(true);
+  page->setUserInfo(user);
+  return page;
 }

@@ -93,9 +93,3 @@ void VZMyShopOfEmptyVC::showBindingController() {
   auto binding = VZRoutes::bindPhone();
   if (auto nav = navigationController(); nav && binding) nav->presentViewController(binding, true);
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::myShopOfEmpty() {
-  auto vc = kit::make<VZMyShopOfEmptyVC>();
-  vc->initWithShowBackButton(true);
-  return vc;
-}

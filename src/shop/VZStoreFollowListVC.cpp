@@ -132,10 +132,3 @@ void VZStoreFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::In
   }
   pushVC(VZRoutes::userPage(fan->userInfo));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::storeFollowers(const std::shared_ptr<VZShopProfileItem>& shop) {
-  auto list = kit::make<VZStoreFollowListVC>();
-  list->initWithShowBackButton(true, true, true);
-  list->setShopProfileItem(shop);
-  return list;
-}

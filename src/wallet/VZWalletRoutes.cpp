@@ -1,5 +1,6 @@
 #include "ui/routes/VZWalletRoutes.h"
 
+#include "wallet/balance/VZMyBalanceVC.h"
 #include "wallet/balance/VZRechargeableCardsVC.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
 #include "wallet/security/VZSecurityVC.h"
@@ -25,5 +26,11 @@ std::shared_ptr<kit::ViewController> VZRoutes::rechargeableCards(int64_t fromTyp
   auto vc = kit::make<VZRechargeableCardsVC>();
   vc->initWithShowBackButton(true);
   vc->setRechargeCardsFromType(fromType);
+  return vc;
+}
+
+std::shared_ptr<kit::ViewController> VZRoutes::myBalance() {
+  auto vc = kit::make<VZMyBalanceVC>();
+  vc->initWithShowBackButton(true, true, true);
   return vc;
 }

@@ -179,13 +179,3 @@ void VZMyCouponsListVC::goBack() {
     }
   }
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::myCouponsList() {
-  auto vc = kit::make<VZMyCouponsListVC>();
-  vc->initWithShowBackButton(true);
-  return vc;
-}
-
-bool VZRoutes::isMyCouponsList(const kit::ViewController& screen) {
-  return dynamic_cast<const VZMyCouponsListVC*>(&screen) != nullptr;
-}

@@ -228,9 +228,3 @@ std::shared_ptr<kit::View> VZMyCouponsViewController::viewForFooterInSection(kit
   box->setBackgroundColor(kit::Color::clearColor());
   return box;
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::myCoupons() {
-  auto vc = kit::make<VZMyCouponsViewController>();
-  vc->initWithShowBackButton(true, true, false);
-  return vc;
-}

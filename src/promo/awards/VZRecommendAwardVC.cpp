@@ -323,10 +323,3 @@ bool VZRecommendAwardVC::clickSendButtonWith(const std::string& phone) {
       });
   return true;
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::recommendAward(int64_t awardType) {
-  auto vc = kit::make<VZRecommendAwardVC>();
-  vc->initWithShowBackButton(true);
-  vc->setAwardType(awardType);
-  return vc;
-}

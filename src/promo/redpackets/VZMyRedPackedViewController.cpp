@@ -138,10 +138,3 @@ void VZMyRedPackedViewController::didSelectRowAtIndexPath(kit::TableView&, const
   detail->setRedItem(redPacketArray_[row]);
   pushVC(detail);
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::myRedPackets(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto vc = kit::make<VZMyRedPackedViewController>();
-  vc->initWithShowBackButton(true, true, true);
-  vc->setUserInfo(user);
-  return vc;
-}

@@ -151,17 +151,3 @@ void VZRedEnvelopeVC::clickOkButtonOfCustomTextFieldWithText(const std::string& 
           showNetWrokError(error, response);
       }));
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::redPacketsAndMall(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto page = kit::make<VZRedEnvelopeVC>();
-  page->initWithShowBackButton(true);
-  page->setUserInfo(user);
-  return page;
-}
-
-std::shared_ptr<kit::ViewController> VZRoutes::cardsAndCoupons(const std::shared_ptr<VZUserInfoItem>& user) {
-  auto page = kit::make<VZMyTicketViewController>();
-  page->initWithShowBackButton(true);
-  page->setUserInfo(user);
-  return page;
-}

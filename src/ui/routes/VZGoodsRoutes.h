@@ -40,7 +40,7 @@ void searchStylesToHome(kit::ViewController& styles, const std::optional<std::st
 bool isGoodsPage(const kit::ViewController& vc);
 
 // The goods page's head and rows as an order's goods snapshot shows them, read-only
-// (src/goods/VZGoodsShotParts.cpp).
+// (defined in src/goods/VZGoodsRoutes.cpp).
 // The head of the goods: pictures, title, prices and marks, "已下架" over the pictures when the
 // goods is off sale, no touches, as high as its content.
 std::shared_ptr<kit::View> goodsShotTopView(const kit::Rect& frame, const std::shared_ptr<VZSubscribeListItem>& goods);

@@ -234,9 +234,3 @@ bool VZMyBalanceVC::clickGotoSetSecurityVC() {
   presentViewController(VZRoutes::navigationController(security), true);
   return true;
 }
-
-std::shared_ptr<kit::ViewController> VZRoutes::myBalance() {
-  auto vc = kit::make<VZMyBalanceVC>();
-  vc->initWithShowBackButton(true, true, true);
-  return vc;
-}
