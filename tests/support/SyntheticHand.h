@@ -34,9 +34,10 @@ class SyntheticHand {
     double noiseSigma = 0;    // Gaussian noise per channel, in levels (at most 8)
     double blurSigma = 0;     // Gaussian blur, in pixels (at most 2)
     double shading = 0;       // brightness ramps linearly from 1 - shading to 1 + shading (at most 0.2)
-    // Nail plates on the fingers, this much brighter than the skin (0: none, at most 0.3): 0.7 of
-    // the finger's width wide, 0.9 long, their free edge a tenth of a width inside the finger's end.
-    double nailLift = 0;
+    // Nail plates on the fingers, this much brighter than the skin (at most 0.3): 0.7 of the
+    // finger's width wide, 0.9 long, their free edge a tenth of a width inside the finger's end. The
+    // back of a hand shows its nails; 0 draws fingertips without plates, as the palm side's pads.
+    double nailLift = 0.15;
   };
 
   // One finger in the detector's own terms, in frame pixels: the tip is the end of the finger's

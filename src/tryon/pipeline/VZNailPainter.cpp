@@ -244,19 +244,72 @@ bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d en
   return 2 * onHand < int(ahead.size());
 }
 
-// The nail's length as the photograph shows it, in pixels, or 0: the distance between its free
-// edge and its cuticle, the strongest colour steps along the finger's centre line (Lab, averaged
-// over the middle half of the nail across the line). The free edge is the finger's own end, or a
-// step inside it at least half as strong where the fingertip's pad shows beyond the nail; the
-// cuticle lies 0.7 to 1.4 of the predicted `length` further on. Only the distance is taken: a
-// step just inside the end may as well be a white free edge's line as the pad's, so the nail
-// keeps its place from the finger's end.
-double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, double width, double length) {
+// The fingers of one frame measured near their tips (a finger left out, lost or off the frame, has
+// no axis), and the hand's middle finger width, which sizes a finger that could not be measured.
+struct HandMeasure {
+  std::vector<FingerEnd> fingers;
+  double width = 0;
+};
+HandMeasure measureHand(const cv::Mat& frame, const cv::Mat& handMask, const HandSampler& hand,
+                        const std::vector<VZNailPainter::Finger>& fingers) {
+  // No finger is wider than a tenth of the frame's long side is far from the camera.
+  const double reach = 0.1 * std::max(frame.cols, frame.rows);
+  // A side on the hand mask is looked for in the photograph within one and a half mask pixels.
+  const double span = 1.5 * std::max(double(frame.cols) / handMask.cols, 1.0);
+  std::vector<FingerEnd> measured(fingers.size());
+  std::vector<double> widths;
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
+    if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
+    if (fingers[i].opacity < 1) continue;  // a lost finger: its nail fades as it was painted
+    // A tip outside the frame is no finger's: the camera parks the nails it does not draw there.
+    if (!(tip.x >= 0 && tip.y >= 0 && tip.x < frame.cols && tip.y < frame.rows)) continue;
+    measured[i] = measureFinger(hand, frame, span, tip, base, reach);
+  }
+  // Fingers lie side by side: a finger measured wider than the distance from its end to another
+  // finger's was measured across more than one finger (fingers held together leave one outline),
+  // and is sized as one that could not be measured.
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    if (!measured[i].ok) continue;
+    for (size_t j = 0; j < fingers.size(); ++j)
+      if (j != i && measured[j].axis != cv::Point2d(0, 0) &&
+          measured[i].width > cv::norm(measured[j].end - measured[i].end))
+        measured[i].ok = false;
+    if (measured[i].ok) widths.push_back(measured[i].width);
+  }
+  // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes
+  // the hand's middle finger width; on a hand without any, the width the camera draws its nails at.
+  double handWidth = VZNailPainter::kFallbackFingerWidth * std::max(frame.cols, frame.rows);
+  if (!widths.empty()) {
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    handWidth = widths[widths.size() / 2];
+  }
+  // The fingers of one hand differ in width by less than half: a finger measured narrower than half
+  // the hand's middle width was measured across a gap in the hand's outline, or from a corner of
+  // its end, and is sized as one that could not be measured.
+  for (auto& m : measured)
+    if (m.ok && m.width < VZNailPainter::kNarrowestFinger * handWidth) m.ok = false;
+  return {std::move(measured), handWidth};
+}
+
+// The nail's length as the photograph shows it, in pixels, or 0, and how strong the cuticle's step
+// is (-1 where it could not be looked for): the distance between its free edge and its cuticle, the strongest colour
+// steps along the finger's centre line (Lab, averaged over the middle half of the nail across the line). The free edge
+// is the finger's own end, or a step inside it at least half as strong where the fingertip's pad shows beyond the nail;
+// the cuticle lies 0.7 to 1.4 of the predicted `length` further on. Only the distance is taken: a step just inside the
+// end may as well be a white free edge's line as the pad's, so the nail keeps its place from the finger's end. Each
+// pixel read is the mean of the (2r + 1)^2 round it.
+struct NailSeen {
+  double length = 0;        // pixels, or 0
+  double cuticleStep = -1;  // the cuticle's colour step (Lab), -1 where none could be looked for
+};
+NailSeen findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, double width, double length,
+                        int r = 0) {
   const cv::Point2d across(axis.y, -axis.x);
   const double step = std::max(0.5, width / 48);
   const double from = -0.3 * width, to = 0.45 * width + 1.5 * length;
   const int count = int((to - from) / step) + 1;
-  if (count < 16) return 0;
+  if (count < 16) return {};
   // The pixels read, five across the line at each step, converted to Lab together.
   constexpr int kAcross = 5;
   cv::Mat samples(count, kAcross, CV_32FC3, cv::Scalar::all(0));
@@ -266,9 +319,13 @@ double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, d
     for (int j = 0; j < kAcross; ++j) {
       const cv::Point2d c = end + axis * t + across * ((-0.25 + 0.125 * j) * width);
       const int x = cvRound(c.x), y = cvRound(c.y);
-      if (x < 0 || y < 0 || x >= frame.cols || y >= frame.rows) continue;
-      const cv::Vec4b v = frame.at<cv::Vec4b>(y, x);
-      samples.at<cv::Vec3f>(i, j) = cv::Vec3f(v[0], v[1], v[2]) / 255.0f;
+      if (x < r || y < r || x >= frame.cols - r || y >= frame.rows - r) continue;
+      cv::Vec3f sum(0, 0, 0);
+      for (int dy = -r; dy <= r; ++dy) {
+        const cv::Vec4b* row = frame.ptr<cv::Vec4b>(y + dy) + x;
+        for (int dx = -r; dx <= r; ++dx) sum += cv::Vec3f(row[dx][0], row[dx][1], row[dx][2]);
+      }
+      samples.at<cv::Vec3f>(i, j) = sum / float((2 * r + 1) * (2 * r + 1) * 255);
       inside.at<uchar>(i, j) = 1;
     }
   }
@@ -285,17 +342,19 @@ double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, d
   }
   // The step at i: the colour distance between the mean of the stretch before and after it.
   const int h = std::max(2, cvRound(0.08 * width / step));
+  // -1 where the stretches are not both in the frame.
   auto strength = [&](int i) {
-    if (i - h < 0 || i + h >= count) return 0.0;
+    if (i - h < 0 || i + h >= count) return -1.0;
     cv::Vec3f a(0, 0, 0), b(0, 0, 0);
     for (int k = 1; k <= h; ++k) {
-      if (!seen[i - k] || !seen[i + k]) return 0.0;
+      if (!seen[i - k] || !seen[i + k]) return -1.0;
       a += profile[i - k], b += profile[i + k];
     }
     return cv::norm((b - a) / h);
   };
+  // The strongest step between lo and hi, and where it is; -1 where none could be looked at.
   auto strongest = [&](double lo, double hi, double& at) {
-    double best = 0;
+    double best = -1;
     for (int i = std::max(0, int((lo - from) / step)); i < count && from + i * step <= hi; ++i) {
       const double v = strength(i);
       if (v > best) best = v, at = from + i * step;
@@ -306,8 +365,28 @@ double findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis, d
   const double endStep = strongest(-0.15 * width, 0.08 * width, endAt);
   const double innerStep = strongest(0.1 * width, 0.4 * width, innerAt);
   const double edge = innerStep > 0 && innerStep >= 0.5 * endStep ? innerAt : std::max(endAt, 0.0);
-  if (strongest(edge + 0.7 * length, edge + 1.4 * length, cuticle) <= 0) return 0;
-  return cuticle - edge;
+  NailSeen nail;
+  nail.cuticleStep = strongest(edge + 0.7 * length, edge + 1.4 * length, cuticle);
+  if (nail.cuticleStep > 0) nail.length = cuticle - edge;
+  return nail;
+}
+
+// The colour step of the cuticle at a finger's end, for a nail about as long as it is wide
+// (whatever the design), or -1 where the finger lies too near the frame's edge to look. Each pixel is
+// read as the mean of the three by three round it: a camera's noise alone makes steps of a few
+// Lab units between single pixels.
+double cuticleStep(const cv::Mat& frame, const FingerEnd& f) {
+  const double nailWidth = VZNailPainter::kPlateWidthShare * f.width;
+  return findNailLength(frame, f.end, f.axis, nailWidth, nailWidth, 1).cuticleStep;
+}
+
+// A nail belongs where a nail plate is: a finger's end whose cuticle step a person could not see is
+// the skin between fingers, the back of the hand or a fingertip's pad. Only a finger measured on
+// its sides is judged: the line and end of one that could not be are the detector's guess.
+bool endsInAPlate(const cv::Mat& frame, const FingerEnd& f) {
+  if (!f.ok) return true;
+  const double step = cuticleStep(frame, f);
+  return step < 0 || step >= VZNailPainter::kJustNoticeable;
 }
 
 // A nail picture laid on the frame: resized to the nail's width x length, with the middle of its
@@ -604,6 +683,26 @@ VZNailPainter::VZNailPainter(const std::vector<std::string>& designTextures) {
 
 VZNailPainter::~VZNailPainter() = default;
 
+bool VZNailPainter::showsNailPlates(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers) {
+  if (frame.empty() || frame.type() != CV_8UC4 || handMask.empty() || handMask.type() != CV_8UC1) return true;
+  const HandSampler hand(handMask, frame.size());
+  const HandMeasure measure = measureHand(frame, handMask, hand, fingers);
+  std::vector<double> steps;
+  for (const FingerEnd& f : measure.fingers) {
+    if (!f.ok || !endsInTheOpen(frame, hand, f.end, f.axis, f.width)) continue;
+    const double step = cuticleStep(frame, f);
+    if (step >= 0) steps.push_back(step);
+  }
+  if (std::getenv("PAINT_DEBUG")) {
+    fprintf(stderr, "steps:");
+    for (double v : steps) fprintf(stderr, " %.2f", v);
+    fprintf(stderr, "\n");
+  }
+  if (steps.size() < kFingersToJudgeAHand) return true;
+  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+  return steps[steps.size() / 2] >= kJustNoticeable;
+}
+
 std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::Mat& handMask,
                                                       const std::vector<Finger>& fingers, Timing* timing,
                                                       Memory* memory) const {
@@ -639,44 +738,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   };
   const cv::Rect all(0, 0, frame.cols, frame.rows);
   const HandSampler hand(handMask, frame.size());
-  // No finger is wider than a tenth of the frame's long side is far from the camera.
-  const double reach = 0.1 * std::max(frame.cols, frame.rows);
-  // A side on the hand mask is looked for in the photograph within one and a half mask pixels.
-  const double span = 1.5 * std::max(double(frame.cols) / handMask.cols, 1.0);
   const auto t00 = Clock::now();
-  std::vector<FingerEnd> measured(fingers.size());
-  std::vector<double> widths;
-  for (size_t i = 0; i < fingers.size(); ++i) {
-    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y), base(fingers[i].base.x, fingers[i].base.y);
-    if (!std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(base.x) || !std::isfinite(base.y)) continue;
-    if (fingers[i].opacity < 1) continue;  // a lost finger: its nail fades as it was painted
-    // A tip outside the frame is no finger's: the camera parks the nails it does not draw there.
-    if (!(tip.x >= 0 && tip.y >= 0 && tip.x < frame.cols && tip.y < frame.rows)) continue;
-    measured[i] = measureFinger(hand, frame, span, tip, base, reach);
-  }
-  // Fingers lie side by side: a finger measured wider than the distance from its end to another
-  // finger's was measured across more than one finger (fingers held together leave one outline),
-  // and is sized as one that could not be measured.
-  for (size_t i = 0; i < fingers.size(); ++i) {
-    if (!measured[i].ok) continue;
-    for (size_t j = 0; j < fingers.size(); ++j)
-      if (j != i && measured[j].axis != cv::Point2d(0, 0) &&
-          measured[i].width > cv::norm(measured[j].end - measured[i].end))
-        measured[i].ok = false;
-    if (measured[i].ok) widths.push_back(measured[i].width);
-  }
-  // A finger whose sides could not be told apart (touching its neighbour, cut by the outline) takes
-  // the hand's middle finger width; on a hand without any, the width the camera draws its nails at.
-  double handWidth = kFallbackFingerWidth * std::max(frame.cols, frame.rows);
-  if (!widths.empty()) {
-    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-    handWidth = widths[widths.size() / 2];
-  }
-  // The fingers of one hand differ in width by less than half: a finger measured narrower than half
-  // the hand's middle width was measured across a gap in the hand's outline, or from a corner of
-  // its end, and is sized as one that could not be measured.
-  for (auto& m : measured)
-    if (m.ok && m.width < kNarrowestFinger * handWidth) m.ok = false;
+  const HandMeasure handMeasure = measureHand(frame, handMask, hand, fingers);
+  const std::vector<FingerEnd>& measured = handMeasure.fingers;
+  const double handWidth = handMeasure.width;
   t.drawMs += ms(t00, Clock::now());
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();
@@ -750,7 +815,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // A finger that cannot be measured in this frame keeps the width it was measured at before;
     // only one never measured takes the hand's.
     if (!f.ok) f.width = kept && kept->measured ? kept->fingerWidth : handWidth;
-    if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width)) {
+    // A finger whose nail the frame before kept was judged then: a noisy frame does not take it away.
+    if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width) || (!kept && !endsInAPlate(frame, f))) {
       nails[i].refused = true;
       continue;
     }
@@ -777,7 +843,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       n.width = kPlateWidthShare * f.width;
       n.length = design->aspect * n.width;
       if (f.ok) {
-        const double seen = findNailLength(frame, f.end, f.axis, n.width, n.length);
+        const double seen = findNailLength(frame, f.end, f.axis, n.width, n.length).length;
         if (seen > 0) n.length = std::clamp(seen, kMinAspect * n.width, kMaxAspect * n.width);
       }
     }

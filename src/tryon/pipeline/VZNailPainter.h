@@ -86,6 +86,17 @@ class VZNailPainter {
   // A video's finger is measured over its last kMeasuresKept frames.
   static constexpr int kMeasuresKept = 5;
 
+  // Whether the fingers' ends show nail plates, as on the back of a hand: the cuticle, the edge
+  // where the plate meets the skin across the finger, is a colour step a person can see (at least
+  // kJustNoticeable) at the middle one of the ends that lie in the open, of the fingers measured on
+  // their sides. The palm side shows the fingertips' pads, which have no such edge. True when fewer
+  // than kFingersToJudgeAHand ends can be judged: one or two fingers may be anything. paint()
+  // refuses a single measured finger's end without a plate.
+  static bool showsNailPlates(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers);
+  // The least colour difference (CIE76 Lab) a person notices side by side.
+  static constexpr double kJustNoticeable = 2.3;
+  static constexpr size_t kFingersToJudgeAHand = 3;
+
   // Paints finger i with picture i % 5 into `frame` (BGRA); a finger whose tip lies outside the
   // frame paints nothing. `handMask` is the detector's hand mask
   // (8-bit, non-zero on the hand, any size: it is stretched over the frame). With `memory`, the

@@ -11,6 +11,26 @@
 #include "vision/KM2DNailBridge.h"
 #include "vision/LQInterface.h"
 
+namespace {
+
+cv::Mat pixelsOf(const BGRAVideoFrame& frame) {
+  return cv::Mat(static_cast<int>(frame.height), static_cast<int>(frame.width), CV_8UC4,
+                 const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
+}
+
+// Whether the fingers a detection found end in nail plates (VZNailPainter::showsNailPlates).
+bool showsNailPlates(const BGRAVideoFrame& frame, const VZTryOnPipeline::Detected& d) {
+  const auto& tips = d.detection.tips;
+  const auto& bottoms = d.detection.bottoms;
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < std::min(tips.size(), d.detection.angles.size()); ++i)
+    fingers.push_back({tips[i], i < bottoms.size() ? bottoms[i] : tips[i]});
+  if (!frame.data || frame.width == 0 || frame.height == 0 || fingers.empty()) return true;
+  return VZNailPainter::showsNailPlates(pixelsOf(frame), VZTryOnPipeline::handMaskOf(d.handMask), fingers);
+}
+
+}  // namespace
+
 VZTryOnPipeline::VZTryOnPipeline() {
   smoother_ = kit::make<KM2DNailBridge>();
   smoother_->init();
@@ -59,6 +79,8 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
     if (auto p = facade->getNailsPosition_test()) d.detection.tips = *p;
     if (auto a = facade->getNailsAngles_test()) d.detection.angles = *a;
     if (auto b = facade->getNailsBottom_test()) d.detection.bottoms = *b;
+    // The palm side of a hand has the shape of its back: only its fingertips tell them apart.
+    if (!showsNailPlates(frame, d)) d.detection = {false, d.detection.condition, {}, {}, {}};
   }
   return d;
 }

@@ -17,6 +17,8 @@
 #include "support/TestEnvironment.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
 #include "tryon/pipeline/VZNailPainter.h"
+#include "tryon/pipeline/VZTryOnPipeline.h"
+#include "vision/BGRAVideoFrame.h"
 
 namespace {
 
@@ -235,6 +237,39 @@ TEST(NailPainter, OnlyATipAtAFingersEndInTheOpenGetsADesign) {
     EXPECT_EQ(nails[0].refused, !c.painted) << "the camera draws no design there at its fixed size either";
     if (!c.painted) {
       EXPECT_EQ(cv::norm(frame, hand.frame, cv::NORM_INF), 0);
+    }
+  }
+}
+
+TEST(NailPainter, AFingertipWithoutANailPlateGetsNoDesign) {
+  // The palm side of a hand has the outline of its back; its fingertips are pads, skin to their
+  // ends without a plate's edge across them. One such end gets no design, and a hand of them is
+  // found with no nails at all, so that the camera's hint may say it is a palm.
+  struct Case {
+    const char* name;
+    double nailLift;
+    bool plates;
+  } cases[] = {{"the back of a hand", 0.15, true}, {"fingertips as pads", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = c.nailLift;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    std::vector<VZNailPainter::Finger> fingers;
+    for (const auto& f : hand.fingers) fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}});
+    EXPECT_EQ(VZNailPainter::showsNailPlates(hand.frame, hand.mask, fingers), c.plates);
+    cv::Mat frame = hand.frame.clone();
+    const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, hand.mask, fingers);
+    ASSERT_EQ(nails.size(), fingers.size());
+    for (size_t i = 0; i < nails.size(); ++i) {
+      EXPECT_EQ(nails[i].painted, c.plates) << i;
+      EXPECT_EQ(nails[i].refused, !c.plates) << i;
+    }
+    const BGRAVideoFrame f{size_t(hand.frame.cols), size_t(hand.frame.rows), size_t(hand.frame.step), hand.frame.data};
+    const auto detected = VZTryOnPipeline::detect(f);
+    EXPECT_EQ(detected.detection.ok, c.plates);
+    if (!c.plates) {
+      EXPECT_TRUE(detected.detection.tips.empty());
     }
   }
 }
@@ -478,22 +513,24 @@ TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMea
 }
 
 TEST(NailPainter, TheDesignsLuminanceFollowsTheNailsUnderIt) {
-  // Half of every plate (one side of its finger's line) is darkened: the paint over it darkens too.
+  // Half of every fingertip (one side of its finger's line), plate and skin, lies in shadow: the
+  // paint over the plate's shaded half darkens too.
   lqtest::SyntheticHand::Params p;
   p.nailLift = 0.2;
   auto hand = lqtest::SyntheticHand::generate(p);
-  cv::Mat dark = cv::Mat::zeros(hand.frame.size(), CV_8UC1);
-  for (int y = 0; y < dark.rows; ++y)
-    for (int x = 0; x < dark.cols; ++x) {
-      if (!hand.nailMask.at<uchar>(y, x)) continue;
+  cv::Mat shade = cv::Mat::zeros(hand.frame.size(), CV_8UC1);
+  for (int y = 0; y < shade.rows; ++y)
+    for (int x = 0; x < shade.cols; ++x) {
       for (const auto& f : hand.fingers) {
         const cv::Point2d d = f.tip - f.base, q = cv::Point2d(x, y) - f.base;
-        if (std::hypot(x - f.tip.x, y - f.tip.y) < f.width && d.x * q.y - d.y * q.x > 0) dark.at<uchar>(y, x) = 255;
+        if (std::hypot(x - f.tip.x, y - f.tip.y) < 1.5 * f.width && d.x * q.y - d.y * q.x > 0)
+          shade.at<uchar>(y, x) = 255;
       }
     }
   cv::Mat darker;
   cv::multiply(hand.frame, cv::Scalar(0.75, 0.75, 0.75, 1), darker);
-  darker.copyTo(hand.frame, dark);
+  darker.copyTo(hand.frame, shade & hand.mask);
+  const cv::Mat dark = shade & hand.nailMask;
   const cv::Mat bright = hand.nailMask & ~dark;
   // Away from the edges, where the paint is whole.
   cv::Mat darkCore, brightCore;
