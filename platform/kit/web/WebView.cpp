@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "kit/core/Queue.h"
 #include "kit/core/RunLoop.h"
@@ -17,21 +18,43 @@
 namespace kit {
 
 // The page's content inside the scroll view: draws the part of the document the canvas shows.
+// While the page is laid out again in the background, it draws the picture of the part it showed
+// before instead (`shown`, at `shownRect`), and the page is not touched.
 class WebPageView : public View {
  public:
   std::weak_ptr<WebDocument> document;
+  ImagePtr shown;
+  Rect shownRect;
   bool drawsContent() const override { return true; }
   void drawRect(const Rect& rect) override {
     auto doc = document.lock();
     auto* g = GraphicsContext::current();
-    if (!doc || !g) return;
+    if (!g || (!doc && !shown)) return;
     Rect clip = rect.intersection(g->clipBoundingBox());
     if (clip.width() <= 0 || clip.height() <= 0) return;
     // A page without a background of its own is drawn on white, as a browser draws it. Only the
     // part shown is filled: a path round the whole of a very long page would pass cairo's range.
     g->setFillColor(Color::whiteColor());
     g->fillRect(clip);
-    doc->draw(*g, clip);
+    if (doc)
+      doc->draw(*g, clip);
+    else
+      g->drawImage(*shown, shownRect);
+  }
+
+  // Keeps a picture of the part of the page inside `visible` (page coordinates) to draw while
+  // the page is away.
+  void keepPictureOf(const WebDocument& doc, const Rect& visible) {
+    shown.reset();
+    const Rect r = visible.intersection({0, 0, bounds().width(), bounds().height()});
+    if (r.width() < 1 || r.height() < 1) return;
+    GraphicsContext canvas(r.size, true, Screen::main().scale());
+    canvas.setFillColor(Color::whiteColor());
+    canvas.fillRect({0, 0, r.width(), r.height()});
+    canvas.translate(-r.x(), -r.y());
+    doc.draw(canvas, r);
+    shown = canvas.makeImage();
+    shownRect = r;
   }
 };
 
@@ -74,7 +97,7 @@ void WebView::initWithFrame(const Rect& frame) {
 }
 
 bool WebView::tapPage(Point p) {
-  if (!document_) return false;
+  if (!document_ || relayingOut_) return false;
   auto link = document_->linkAt(p);
   if (!link) return false;
   // A link to a place in the same page moves nothing here: there is no script and no anchor scroll.
@@ -84,18 +107,24 @@ bool WebView::tapPage(Point p) {
 }
 
 std::optional<Rect> WebView::rectOfText(const std::string& text) const {
-  if (!document_) return std::nullopt;
+  if (!document_ || relayingOut_) return std::nullopt;
   auto r = document_->rectOfText(text);
   if (!r) return std::nullopt;
   return pageView_->convertRect(*r, this);
 }
 
+// The pages' queue: pages are parsed and laid out there, one at a time.
+static const std::shared_ptr<Queue>& pagesQueue() {
+  static const std::shared_ptr<Queue> queue = Queue::serial("web pages");
+  return queue;
+}
+
 void WebView::layoutPage() {
-  if (!document_ || !pageView_) return;
-  double width = bounds().width();
+  if (!document_ || !pageView_ || relayingOut_) return;
+  const double width = bounds().width();
   if (width != laidOutWidth_) {
-    document_->layout(width);
-    laidOutWidth_ = width;
+    relayout(width);
+    return;
   }
   contentHeight_ = document_->height();
   // A page wider than the view (a wide table, a long line of code) scrolls sideways.
@@ -104,6 +133,50 @@ void WebView::layoutPage() {
   pageView_->setFrame({0, 0, pageWidth, std::max(contentHeight_, bounds().height())});
   pageView_->setNeedsDisplay();
   scrollView_->setContentSize({pageWidth, contentHeight_});
+}
+
+// Lays the shown page out at the width on the pages' queue; until it is back, the view draws the
+// picture of what it showed and the page is not touched (taps and pictures wait). Then the page
+// is shown at the width the view has by then.
+void WebView::relayout(double width) {
+  relayingOut_ = true;
+  const uint64_t id = ++relayoutId_;
+  const auto visible = scrollView_->convertRect(scrollView_->bounds(), pageView_.get());
+  pageView_->keepPictureOf(*document_, visible);
+  pageView_->document.reset();
+  pageView_->setNeedsDisplay();
+  std::weak_ptr<WebView> weak = self<WebView>();
+  std::shared_ptr<WebDocument> page = document_;
+  ++pagesInPreparation_;
+  pagesQueue()->async([weak, page, width, id] {
+    page->moveToThisThread();
+    page->layout(width);
+    RunLoop::main().post([weak, page, width, id] {
+      page->moveToThisThread();
+      auto self = weak.lock();
+      // A page shown since, or none, ended the wait.
+      if (!self || self->relayoutId_ != id || self->document_ != page) return;
+      self->relayingOut_ = false;
+      self->pageView_->document = page;
+      self->pageView_->shown.reset();
+      self->laidOutWidth_ = width;
+      // Pictures that arrived meanwhile, then the page at the view's width.
+      bool pictures = false;
+      for (const auto& p : std::exchange(self->waitingPictures_, {}))
+        pictures = page->setImageData(p.url, p.bytes, p.mimeType) || pictures;
+      if (pictures) self->laidOutWidth_ = -1;
+      self->layoutPage();
+    });
+    --pagesInPreparation_;
+  });
+}
+
+// The page laid out in the background is not waited for (another takes its place).
+void WebView::endRelayout() {
+  relayingOut_ = false;
+  ++relayoutId_;
+  waitingPictures_.clear();
+  if (pageView_) pageView_->shown.reset();
 }
 
 Size WebView::sizeThatFits(Size) const {
@@ -234,12 +307,11 @@ void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std
     std::unique_ptr<WebDocument> page;
     Error error;
   };
-  static const std::shared_ptr<Queue> queue = Queue::serial("web pages");
   std::weak_ptr<WebView> weak = self<WebView>();
   const uint64_t id = loadId_;
   const double width = bounds().width();
   ++pagesInPreparation_;
-  queue->async([weak, id, body, url, textEncodingName, sheets, round, width] {
+  pagesQueue()->async([weak, id, body, url, textEncodingName, sheets, round, width] {
     auto parsed = std::make_shared<Parsed>();
     parsed->page = WebDocument::parse(*body, url, &parsed->error, textEncodingName, sheets.get());
     if (parsed->page && parsed->page->missingStyleSheets().empty()) parsed->page->layout(width);
@@ -308,8 +380,30 @@ void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, 
   }
 }
 
-void WebView::finishWithPage(std::unique_ptr<WebDocument> page, double laidOutWidth) {
+void WebView::finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWidth) {
   auto keep = self<WebView>();
+  if (laidOutWidth != bounds().width()) {
+    // The view's width changed while the page was prepared (or the page was not laid out): it is
+    // laid out at the new one on the pages' queue first.
+    std::weak_ptr<WebView> weak = keep;
+    const uint64_t id = loadId_;
+    const double width = bounds().width();
+    std::shared_ptr<WebDocument> prepared = std::move(page);
+    ++pagesInPreparation_;
+    pagesQueue()->async([weak, id, prepared, width] {
+      prepared->moveToThisThread();
+      prepared->layout(width);
+      RunLoop::main().post([weak, id, prepared, width] {
+        prepared->moveToThisThread();
+        auto self = weak.lock();
+        if (!self || !self->provisional_ || self->loadId_ != id) return;
+        self->finishWithPage(prepared, width);
+      });
+      --pagesInPreparation_;
+    });
+    return;
+  }
+  endRelayout();
   document_ = std::move(page);
   pageView_->document = document_;
   laidOutWidth_ = laidOutWidth;
@@ -333,9 +427,14 @@ void WebView::fetchPictures() {
     loader->fetch(fetch, [weakView, weakPage, url](const WebFetchResult& result) {
       auto self = weakView.lock();
       auto page = weakPage.lock();
-      if (!self || !page || self->document_ != page) return;
+      if (!self || !page || self->document_ != page || result.error) return;
+      // Given once the page is back from its layout.
+      if (self->relayingOut_) {
+        self->waitingPictures_.push_back({url, result.body, result.mimeType});
+        return;
+      }
       // A picture that failed, or bytes that are not one within the size limit, leave the box empty.
-      if (result.error || !page->setImageData(url, result.body, result.mimeType)) return;
+      if (!page->setImageData(url, result.body, result.mimeType)) return;
       self->laidOutWidth_ = -1;
       self->layoutPage();
     });
@@ -344,6 +443,7 @@ void WebView::fetchPictures() {
 
 bool WebView::finishLoadForTests(const std::string& title, std::optional<double> contentHeight) {
   if (!provisional_) return false;
+  endRelayout();
   document_.reset();
   pageView_->document.reset();
   pageView_->setFrame({0, 0, bounds().width(), 0});

@@ -115,6 +115,9 @@ class WebView : public View {
   void layoutSubviews() override;
 
   // The page shown (nullptr before the first page an engine drew, or after a scripted finish).
+  // When the view's width changes, the page is laid out again on the pages' queue and shown at the
+  // new width when ready (counted by `pagesInPreparation`); meanwhile the view draws what it
+  // showed, and taps and `rectOfText` find nothing.
   const WebDocument* document() const { return document_.get(); }
   // A tap at a point of the page (page coordinates): follows the link there, if any, as a
   // LinkClicked request. Returns whether a link was there.
@@ -133,10 +136,12 @@ class WebView : public View {
   void pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
                   const std::string& url, const std::string& textEncodingName,
                   std::shared_ptr<std::map<std::string, std::string>> sheets, int round, double laidOutWidth);
-  void finishWithPage(std::unique_ptr<WebDocument> page, double laidOutWidth = -1);
+  void finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWidth = -1);
   void completeLoad(const std::string& title, std::optional<double> contentHeight);
   void fetchPictures();
   void layoutPage();
+  void relayout(double width);
+  void endRelayout();
 
   static std::atomic<int> pagesInPreparation_;
   std::weak_ptr<WebViewDelegate> delegate_;
@@ -159,6 +164,12 @@ class WebView : public View {
   std::shared_ptr<WebDocument> document_;
   std::shared_ptr<WebPageView> pageView_;
   double laidOutWidth_ = -1;
+  bool relayingOut_ = false;  // the page is being laid out on the pages' queue
+  uint64_t relayoutId_ = 0;
+  struct Picture {
+    std::string url, bytes, mimeType;
+  };
+  std::vector<Picture> waitingPictures_;  // arrived while the page was away
   bool scalesPageToFit_ = false, inlineMedia_ = false, mediaNeedsAction_ = true;
   unsigned dataDetectorTypes_ = 0;
 };

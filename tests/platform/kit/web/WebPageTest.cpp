@@ -149,6 +149,30 @@ TEST(WebPage, LongPageScrollsWithContentSizeEqualToTheDocumentHeight) {
   EXPECT_EQ(countNear(scrolled, {0, 0, 375, 570}, kRed, 0), 0);
 }
 
+TEST(WebPage, AWidthChangeLaysThePageOutInTheBackgroundAndShowsItWhenReady) {
+  Page page(375, 600);
+  std::string html =
+      "<body style='margin:0;font-size:20px;line-height:20px'>"
+      "<div style='background:#ff0000;height:40px'></div>";
+  for (int i = 0; i < 300; ++i) html += "<p style='margin:0'>甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥</p>";
+  page.loadHTML(html + "<p style='margin:0'>末行</p></body>");
+  auto last = page.web->rectOfText("末行");
+  ASSERT_TRUE(last);
+  const double height = page.web->scrollView()->contentSize().height;
+
+  page.web->setFrame({0, 0, 200, 600});
+  cv::Mat meanwhile = page.pixels();
+  EXPECT_EQ(countNear(meanwhile, {0, 0, 200, 40}, kRed, 0), 200 * 40) << "what the view showed stays drawn";
+  EXPECT_FALSE(page.web->rectOfText("末行")) << "the page is away, laid out on the pages' queue";
+  EXPECT_EQ(page.web->scrollView()->contentSize().height, height);
+
+  ASSERT_TRUE(lqtest::runUntil([&] { return page.web->rectOfText("末行").has_value(); }, 60));
+  EXPECT_GT(page.web->rectOfText("末行")->y(), last->y() + 1000) << "each line of 24 characters wraps at 200";
+  EXPECT_GT(page.web->scrollView()->contentSize().height, height + 1000);
+  EXPECT_EQ(page.web->scrollView()->contentSize().width, 200);
+  EXPECT_EQ(countNear(page.pixels(), {0, 0, 200, 40}, kRed, 0), 200 * 40);
+}
+
 TEST(WebPage, APageLoadedUnderATopInsetStartsBelowIt) {
   // A web view as wide as the screen under a bar gives its scroll view the bar's height as its top
   // inset: the page's first row must show below it, and stay there when another page loads.
