@@ -24,6 +24,7 @@ struct VZNailPainter::Memory::Kept {
   };
   std::vector<Measure> measures;
   std::vector<cv::Point2d> tips;  // its last tips, oldest first
+  bool closedOnce = false;        // the kept nail's end looked closed (no fingertip) in this frame
   bool away = false;              // the finger lay out of the steady band in this frame, at awayTip
   cv::Point2d awayTip;
   double fingerWidth = 0;
@@ -742,6 +743,53 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   const HandMeasure handMeasure = measureHand(frame, handMask, hand, fingers);
   const std::vector<FingerEnd>& measured = handMeasure.fingers;
   const double handWidth = handMeasure.width;
+  // A finger on a new track whose end lies within half a finger's width of where a finger not
+  // found in this frame left its nail is that finger, found again under another track (the
+  // detector's tip jumped further than the tracker follows): it takes that nail over, and the
+  // lost one's paint is no longer drawn.
+  std::vector<std::shared_ptr<Memory::Kept>> taken(fingers.size());
+  if (memory) {
+    auto live = [&](int track) {
+      for (const auto& f : fingers)
+        if (f.track == track && f.opacity >= 1) return true;
+      return false;
+    };
+    for (size_t i = 0; i < fingers.size(); ++i) {
+      if (fingers[i].track <= 0 || !(fingers[i].opacity >= 1) || keptFor(fingers[i].track) ||
+          measured[i].axis == cv::Point2d(0, 0))
+        continue;
+      double nearest = 0;
+      for (const auto& k : before) {
+        if (live(k->track) || std::find(taken.begin(), taken.end(), k) != taken.end()) continue;
+        const double d = cv::norm(measured[i].end - k->end);
+        if (d <= kFoundAgainReach * k->fingerWidth && (!taken[i] || d < nearest)) taken[i] = k, nearest = d;
+      }
+    }
+  }
+  // Where each finger's last tips put it (their middle values), and how far that lies from where
+  // its nail was sized. The fingers of a hand move together: the hand has moved when the middle of
+  // its fingers' shifts (at least three of them) has; a finger's own shift that the others do not
+  // share is the detector's noise.
+  std::vector<std::vector<cv::Point2d>> recent(fingers.size());
+  std::vector<cv::Point2d> seens(fingers.size());
+  std::vector<double> shiftXs, shiftYs;
+  for (size_t i = 0; i < fingers.size(); ++i) {
+    const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
+    seens[i] = tip;
+    if (!(fingers[i].opacity >= 1) || fingers[i].track <= 0) continue;
+    const auto kept = taken[i] ? taken[i] : keptFor(fingers[i].track);
+    if (kept) recent[i] = kept->tips;
+    recent[i].push_back(tip);
+    if (recent[i].size() > size_t(kMeasuresKept)) recent[i].erase(recent[i].begin());
+    std::vector<double> xs, ys;
+    for (const auto& t : recent[i]) xs.push_back(t.x), ys.push_back(t.y);
+    seens[i] = {median(xs), median(ys)};
+    if (kept && kept->fingerWidth > 0)
+      shiftXs.push_back((seens[i].x - kept->tip.x) / kept->fingerWidth),
+          shiftYs.push_back((seens[i].y - kept->tip.y) / kept->fingerWidth);
+  }
+  const bool handKnown = shiftXs.size() >= 3;
+  const double handShift = handKnown ? std::hypot(median(shiftXs), median(shiftYs)) : 0;
   t.drawMs += ms(t00, Clock::now());
   for (size_t i = 0; i < fingers.size(); ++i) {
     const auto t0 = Clock::now();
@@ -750,6 +798,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       const auto kept = keptFor(fingers[i].track);
       // A lost finger: its paint as it was, fainter.
       if (!kept || !(fingers[i].opacity > 0)) continue;
+      if (std::find(taken.begin(), taken.end(), kept) != taken.end()) continue;
       const cv::Rect box = kept->box & all;
       if (box.empty()) continue;
       const double fade = std::min(1.0, fingers[i].opacity);
@@ -776,18 +825,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       continue;
     }
     FingerEnd f = measured[i];
-    const auto kept = keptFor(fingers[i].track);
+    const auto kept = taken[i] ? taken[i] : keptFor(fingers[i].track);
     const cv::Point2d tip(fingers[i].tip.x, fingers[i].tip.y);
-    std::vector<cv::Point2d> tips;
-    if (kept) tips = kept->tips;
-    tips.push_back(tip);
-    if (tips.size() > size_t(kMeasuresKept)) tips.erase(tips.begin());
-    cv::Point2d seen = tip;  // where its last tips put it
-    if (fingers[i].track > 0) {
-      std::vector<double> xs, ys;
-      for (const auto& t : tips) xs.push_back(t.x), ys.push_back(t.y);
-      seen = {median(xs), median(ys)};
-    }
+    std::vector<cv::Point2d> tips = std::move(recent[i]);
+    const cv::Point2d seen = seens[i];
     // In a video the finger is what its last measures agree on (their middle values): its end from
     // its tip, its line and its width, each measure alone as noisy as the frame. A frame in which
     // it cannot be measured at all adds nothing.
@@ -798,6 +839,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       if (measures.size() > size_t(kMeasuresKept)) measures.erase(measures.begin());
     }
     if (!design || measures.empty()) continue;
+    cv::Point2d endSeen = f.end;
     if (fingers[i].track > 0) {
       std::vector<double> xs, ys, turns, widths;
       const double last = measures.back().angle;
@@ -808,6 +850,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       }
       const double angle = last + median(turns);
       f.end = tip + cv::Point2d(median(xs), median(ys));
+      endSeen = seen + cv::Point2d(median(xs), median(ys));
       f.axis = {std::cos(angle), std::sin(angle)};
       f.ok = !widths.empty();
       if (f.ok) f.width = median(widths);
@@ -815,22 +858,26 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // A finger that cannot be measured in this frame keeps the width it was measured at before;
     // only one never measured takes the hand's.
     if (!f.ok) f.width = kept && kept->measured ? kept->fingerWidth : handWidth;
-    // A finger whose nail the frame before kept was judged then: a noisy frame does not take it away.
-    if (!endsInTheOpen(frame, hand, f.end, f.axis, f.width) || (!kept && !endsInAPlate(frame, f))) {
-      nails[i].refused = true;
-      continue;
-    }
     // A steady finger keeps the nail and plate of the frame before.
-    const bool within = kept && cv::norm(seen - kept->tip) <= kSteadyShift * kept->fingerWidth &&
-                        cv::norm(f.end - kept->end) <= kSteadyDrift * kept->fingerWidth &&
-                        f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
-                        std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
+    const bool within =
+        kept &&
+        (handKnown ? handShift <= kSteadyShift : cv::norm(seen - kept->tip) <= kSteadyShift * kept->fingerWidth) &&
+        cv::norm(endSeen - kept->end) <= kSteadyDrift * kept->fingerWidth &&
+        f.axis.dot(kept->axis) >= std::cos(kSteadyTurn * CV_PI / 180) &&
+        std::abs(f.width / kept->fingerWidth - 1) <= kSteadyWidth;
     // A finger out of that band in one frame alone is the detector's noise (its tips jump by up to
     // most of a finger's width between noisy frames of a still hand) and keeps its nail; one out of
     // it in two frames in a row, its tip nearer the last frame's than the nail's, has moved, and is
     // measured again where it is now.
     const bool moved = kept && !within && kept->away && cv::norm(seen - kept->awayTip) < cv::norm(seen - kept->tip);
     const bool steady = kept && !moved;
+    // A nail is laid only at a finger's end in the open, on a nail plate; one kept from the frame
+    // before was judged then, and goes once its end has looked closed in two frames in a row.
+    const bool open = endsInTheOpen(frame, hand, f.end, f.axis, f.width);
+    if ((!open && (!steady || kept->closedOnce)) || (!kept && !endsInAPlate(frame, f))) {
+      nails[i].refused = true;
+      continue;
+    }
     Nail& n = nails[i];
     if (steady) {
       f.end = kept->end, f.axis = kept->axis, f.width = kept->fingerWidth;
@@ -857,6 +904,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     keep->end = f.end, keep->axis = f.axis, keep->fingerWidth = f.width;
     keep->measured = f.ok || (kept && kept->measured);
     keep->measures = std::move(measures);
+    keep->closedOnce = !open;
     cv::Rect box;  // frame pixels
     cv::Mat laid, clip, luma;
     auto t1 = Clock::now(), t2 = t1;

@@ -62,15 +62,19 @@ class VZNailPainter {
   explicit VZNailPainter(const std::vector<std::string>& designTextures);
   ~VZNailPainter();
 
-  // What a video's frames keep of the nails painted in the frame before, by track: a steady finger
-  // (its tip within kSteadyShift of its width of where it was when its nail was sized, and what is
-  // measured of it now within the measures' own scatter of the nail as sized: its end within
-  // kSteadyDrift widths, its line within kSteadyTurn degrees, its width within kSteadyWidth) keeps
-  // its nail and plate, so that its outline does not boil with the noise of the frames, and so does
-  // one out of that band in one frame alone: it follows once it is out of it in two frames in a
-  // row, its tip nearer the one of the frame before than its nail's; a finger
-  // that cannot be measured in a frame keeps the width it was last measured at; a lost finger's
-  // paint fades where it was.
+  // What a video's frames keep of the nails painted in the frame before, by track. A finger is
+  // where most of its last kMeasuresKept frames put it (the middle values of its tips, of its end
+  // from its tip, of its line and of its width). A steady finger (the hand's shift since its nail
+  // was sized, the middle of its fingers' when three or more are followed, else its own, within
+  // kSteadyShift of its width, and what is measured of it now within the measures' own scatter of
+  // the nail as sized: its end within kSteadyDrift widths, its line within kSteadyTurn degrees, its
+  // width within kSteadyWidth) keeps its nail and plate, so that its outline does not boil with the
+  // noise of the frames, and so does one out of that band in one frame alone: it follows once it is
+  // out of it in two frames in a row, its tip nearer the one of the frame before than its nail's. A
+  // kept nail goes when its end looks closed (no fingertip) in two frames in a row; a finger that
+  // cannot be measured in a frame keeps the width it was last measured at; a finger on a new track
+  // ending within kFoundAgainReach of a lost finger's width of that finger's nail takes it over;
+  // a lost finger's paint fades where it was.
   class Memory {
    public:
     Memory();
@@ -85,6 +89,9 @@ class VZNailPainter {
   static constexpr double kSteadyShift = 0.08, kSteadyDrift = 0.25, kSteadyTurn = 12, kSteadyWidth = 0.2;
   // A video's finger is measured over its last kMeasuresKept frames.
   static constexpr int kMeasuresKept = 5;
+  // A finger on a new track ending within this share of a lost finger's width of where that finger
+  // left its nail is that finger found again.
+  static constexpr double kFoundAgainReach = 0.5;
 
   // Whether the fingers' ends show nail plates, as on the back of a hand: the cuticle, the edge
   // where the plate meets the skin across the finger, is a colour step a person can see (at least

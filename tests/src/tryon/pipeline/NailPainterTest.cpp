@@ -468,6 +468,86 @@ TEST(NailPainter, AVideosStillFingerWhoseTipJumpsForTwoFramesOrWhoseLineTurnsKee
   }
 }
 
+TEST(NailPainter, AVideosKeptNailGoesOnlyWhenItsEndLooksClosedTwiceAndIsTakenOverWhereItsFingerIsFoundAgain) {
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<VZNailPainter::Finger> fingers;
+  for (size_t i = 0; i < hand.fingers.size(); ++i) {
+    const auto& f = hand.fingers[i];
+    fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, int(i) + 1});
+  }
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+  // A frame in which skin runs on from the middle finger's end to the frame's edge (no fingertip).
+  cv::Mat closedFrame = hand.frame.clone(), closedMask = hand.mask.clone();
+  const cv::Point2d far = m.tip - along * double(hand.frame.cols + hand.frame.rows);
+  const std::vector<cv::Point> ahead{m.tip + across * (0.6 * m.width), m.tip - across * (0.6 * m.width),
+                                     far - across * (0.6 * m.width), far + across * (0.6 * m.width)};
+  const cv::Vec3b skin = hand.skinBgr;
+  cv::fillConvexPoly(closedFrame, ahead, cv::Scalar(skin[0], skin[1], skin[2], 255));
+  cv::fillConvexPoly(closedMask, ahead, cv::Scalar(255));
+  {
+    SCOPED_TRACE("closed");
+    VZNailPainter::Memory memory;
+    std::vector<VZNailPainter::Nail> first;
+    uint64_t seed = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+      cv::Mat f = withNoise(hand.frame, seed++);
+      const auto nails = painter.paint(f, hand.mask, fingers, nullptr, &memory);
+      if (frame == 0) first = nails;
+    }
+    ASSERT_TRUE(first[2].painted);
+    // Closed in one frame: the nail stays; in two frames in a row: it goes.
+    for (const bool closed : {true, false, true, true}) {
+      cv::Mat f = withNoise(closed ? closedFrame : hand.frame, seed++);
+      painter.paint(f, closed ? closedMask : hand.mask, fingers, nullptr, &memory);
+    }
+    cv::Mat f = withNoise(closedFrame, seed++);
+    EXPECT_TRUE(painter.paint(f, closedMask, fingers, nullptr, &memory)[2].refused);
+    VZNailPainter::Memory fresh;
+    cv::Mat g = withNoise(closedFrame, seed++);
+    EXPECT_TRUE(painter.paint(g, closedMask, fingers, nullptr, &fresh)[2].refused) << "no nail is laid there";
+    VZNailPainter::Memory once;
+    std::vector<VZNailPainter::Nail> laid;
+    for (int frame = 0; frame < 3; ++frame) {
+      cv::Mat h = withNoise(hand.frame, seed++);
+      const auto nails = painter.paint(h, hand.mask, fingers, nullptr, &once);
+      if (frame == 0) laid = nails;
+    }
+    cv::Mat h = withNoise(closedFrame, seed++);
+    const auto kept = painter.paint(h, closedMask, fingers, nullptr, &once);
+    ASSERT_TRUE(laid[2].painted && kept[2].painted);
+    EXPECT_EQ(kept[2].centre, laid[2].centre);
+  }
+  {
+    // The middle finger comes on a new track (the tracker lost it: its tip jumped), its old track
+    // fading: the new track takes the nail over where it was, and the faded paint is not drawn.
+    SCOPED_TRACE("found again");
+    VZNailPainter::Memory memory;
+    std::vector<VZNailPainter::Nail> first;
+    uint64_t seed = 20;
+    for (int frame = 0; frame < 3; ++frame) {
+      cv::Mat f = withNoise(hand.frame, seed++);
+      const auto nails = painter.paint(f, hand.mask, fingers, nullptr, &memory);
+      if (frame == 0) first = nails;
+    }
+    auto again = fingers;
+    again[2].track = 9;
+    again[2].tip.x += across.x * 0.3 * m.width, again[2].tip.y += across.y * 0.3 * m.width;
+    auto lost = fingers[2];
+    lost.opacity = 0.8;
+    again.push_back(lost);
+    cv::Mat f = withNoise(hand.frame, seed++);
+    const auto nails = painter.paint(f, hand.mask, again, nullptr, &memory);
+    ASSERT_EQ(nails.size(), 6u);
+    ASSERT_TRUE(nails[2].painted);
+    EXPECT_EQ(nails[2].centre, first[2].centre);
+    EXPECT_FALSE(nails[5].painted);
+  }
+}
+
 TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMeasuredAt) {
   // The middle finger measured in one frame; in the next the hand's skin runs on far to both its
   // sides up to its end (its sides cannot be found) and it has moved a little, so its nail is laid
