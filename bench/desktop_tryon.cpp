@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -40,6 +41,13 @@ std::vector<std::string> design() {
     paths.push_back(path);
   }
   return paths;
+}
+
+// The processor time of all the program's threads so far, in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Runs the photo try-on on `frame` for every iteration and reports the stages' times.
@@ -147,9 +155,13 @@ BENCHMARK_CAPTURE(BM_TryOnVideo, hand_008, "resources/samples/hand-008.jpg")
 // composed screen: the frame pushed by the camera source, its work on the frame queue (detection,
 // the loop, the nails sized on their fingers and painted), the drawing it posts run on the main
 // queue (GL draws the painted nails and its frame is read back) and the whole screen composed as
-// the window shows it (the kept frame, only what changed drawn again). The synthetic hand is in
-// view and the loop locked, so every frame paints its nails. One thread works at a time (the
-// camera's, the main one, the GL one), each on one core.
+// the window shows it (the kept frame, only what changed drawn again). The camera films the
+// synthetic hand moving: a clip of 100 frames made from it (moved and scaled about the middle,
+// with fresh noise in every frame, as the moving clips of the vision evaluation), played in a loop,
+// so that no frame finds the hand where the one before left it and nothing kept from frame to frame
+// for a steady hand flatters the figure. The loop is locked, so every frame paints its nails. One
+// thread works at a time (the camera's, the main one, the GL one), each on one core; making the
+// clip's frames is not timed.
 void BM_LiveFrameToScreen(benchmark::State& state) {
   ::setenv("LACQUER_HOME", "/tmp/lacquer-bench/home", 0);
   ::setenv("LP_NUM_THREADS", "1", 0);  // Mesa's software rasteriser on one core too
@@ -177,10 +189,19 @@ void BM_LiveFrameToScreen(benchmark::State& state) {
   p.width = static_cast<int>(size.width);
   p.height = static_cast<int>(size.height);
   p.seed = 2;
-  const auto frame = kit::imageFromMat(lqtest::SyntheticHand::generate(p).frame.clone());
+  cv::Mat hand;
+  cv::cvtColor(lqtest::SyntheticHand::generate(p).frame, hand, cv::COLOR_BGRA2BGR);
+  const visioneval::Clip clip(hand, {}, {});
+  int next = 0;
   kit::ScreenFrames frames;
-  double queue = 0, gl = 0, composed = 0;
-  auto deliver = [&] {
+  double queue = 0, gl = 0, composed = 0, cpu = 0;
+  int64_t painted = 0;
+  auto deliver = [&](bool timed) {
+    if (timed) state.PauseTiming();
+    const auto frame = kit::imageFromMat(clip.frame(next));
+    next = (next + 1) % clip.frames();
+    if (timed) state.ResumeTiming();
+    const double c0 = processCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     source->push(*frame);
     screen->cameraController()->frameQueue()->waitIdle();
@@ -189,22 +210,31 @@ void BM_LiveFrameToScreen(benchmark::State& state) {
     const auto t2 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(frames.draw());
     const auto t3 = std::chrono::steady_clock::now();
+    cpu += processCpuMs() - c0;
     queue += std::chrono::duration<double, std::milli>(t1 - t0).count();
     gl += std::chrono::duration<double, std::milli>(t2 - t1).count();
     composed += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    if (timed) {
+      state.PauseTiming();
+      for (const auto& n : screen->lastNails()) painted += n.painted ? 1 : 0;
+      state.ResumeTiming();
+    }
   };
-  for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 2; ++i) deliver();
-  queue = gl = composed = 0;
-  for (auto _ : state) deliver();
+  for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 2; ++i) deliver(false);
+  queue = gl = composed = cpu = 0;
+  painted = 0;
+  for (auto _ : state) deliver(true);
   const double n = static_cast<double>(state.iterations());
   // The frame queue's work (delivery, detection, the loop, painting), the drawing on the main
   // queue (GL and its read-back) and composing the screen.
   state.counters["queue_ms"] = queue / n;
   state.counters["gl_ms"] = gl / n;
   state.counters["screen_ms"] = composed / n;
-  size_t painted = 0;
-  for (const auto& n : screen->lastNails()) painted += n.painted;
-  state.counters["painted_nails"] = static_cast<double>(painted);
+  // The processor time all the program's threads spent on it (one works at a time): what the
+  // frame costs on a core of its own, whatever else the machine runs.
+  state.counters["cpu_ms"] = cpu / n;
+  // The nails painted in a frame, on average.
+  state.counters["painted_nails"] = static_cast<double>(painted) / n;
   state.counters["locked"] = screen->frameLoop()->frameLock();
   screen->cameraController()->stop();
   window->setHidden(true);
