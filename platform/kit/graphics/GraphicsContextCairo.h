@@ -58,6 +58,11 @@ struct GraphicsContext::Impl {
   // `scaledHereOnly`, only where the copy is scaled by our own filters rather than cairo's.
   bool drawScaledPicture(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter, const Rect& rect,
                          bool scaledHereOnly = false);
+  // drawScaledPicture's own path for a turned opaque picture (a camera frame) under a clip of one
+  // rectangle: scaled straight into the canvas, no copy kept; false when it does not, and nothing
+  // is drawn. (ix, iy, w, h): the copy's box on the canvas.
+  bool drawTurnedInPlace(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter, const Rect& rect,
+                         const cairo_matrix_t& ctm, int ix, int iy, int w, int h);
 };
 
 // A premultiplied cairo surface holding a copy of BGRA pixels (straight alpha). The caller

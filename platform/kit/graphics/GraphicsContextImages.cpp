@@ -378,6 +378,8 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
   const int w = int(std::ceil(x1 - ix)), h = int(std::ceil(y1 - iy));
   if (w <= 0 || h <= 0 || double(w) * h > 4e6) return false;
 
+  if (scaledHereOnly && drawTurnedInPlace(image, toUser, filter, rect, ctm, int(ix), int(iy), w, h)) return true;
+
   // The same picture at the same size and the same place within a pixel draws the same pixels.
   PictureCache::Key key{image.storage().get(), int(filter) + 1, int(cairo_get_antialias(cr))};
   const double place[10] = {toDevice.xx,      toDevice.yx, toDevice.xy, toDevice.yy, toDevice.x0 - ix,
@@ -452,6 +454,75 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
       },
       bound);
   cairo_surface_destroy(drawn);
+  return true;
+}
+
+bool GraphicsContext::Impl::drawTurnedInPlace(const Image& image, const cairo_matrix_t& toUser, cairo_filter_t filter,
+                                              const Rect& rect, const cairo_matrix_t& ctm, int ix, int iy, int w,
+                                              int h) {
+  const State& s = state();
+  if (filter != CAIRO_FILTER_GOOD || s.alpha < 1 || (s.shadow && s.shadowColor.alpha > 0) || w <= 2 || h <= 2 ||
+      pixels.empty() || !isOpaque(image))
+    return false;
+  // The copy's inner pixels, all covered by the rectangle: those within the clip are scaled
+  // straight into the canvas, where the copy, opaque, would have replaced them. That needs a clip
+  // of one rectangle (on whole pixels, as the screen's boxes are).
+  // (Within the canvas: cairo lists no rectangles for a canvas not clipped at all.)
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, pixels.cols, pixels.rows);
+  cairo_clip(cr);
+  cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  const bool oneClip = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles == 1;
+  cairo_rectangle_t clip = oneClip ? clips->rectangles[0] : cairo_rectangle_t{};
+  cairo_rectangle_list_destroy(clips);
+  if (!oneClip || clip.x != std::floor(clip.x) || clip.y != std::floor(clip.y) ||
+      clip.width != std::floor(clip.width) || clip.height != std::floor(clip.height))
+    return false;
+  const cv::Rect inner = cv::Rect(ix + 1, iy + 1, w - 2, h - 2) &
+                         cv::Rect(int(clip.x), int(clip.y), int(clip.width), int(clip.height)) &
+                         cv::Rect(0, 0, pixels.cols, pixels.rows);
+  if (inner.empty()) return false;
+  cairo_surface_t* picture = premultiplied(image);
+  cairo_surface_flush(surface);
+  cairo_surface_t* into = cairo_image_surface_create_for_data(
+      pixels.ptr(inner.y) + size_t(inner.x) * 4, CAIRO_FORMAT_ARGB32, inner.width, inner.height, int(pixels.step));
+  cairo_matrix_t shifted = ctm, toPicture;
+  shifted.x0 -= ix, shifted.y0 -= iy;
+  cairo_matrix_multiply(&toPicture, &toUser, &shifted);
+  const CanvasPart part{w, h, inner.x - ix, inner.y - iy};
+  const bool scaled = cairo_matrix_invert(&toPicture) == CAIRO_STATUS_SUCCESS &&
+                      cairo_surface_status(into) == CAIRO_STATUS_SUCCESS &&
+                      scalePictureDown(picture, toPicture, into, &part);
+  cairo_surface_destroy(into);
+  if (!scaled) {
+    cairo_surface_destroy(picture);
+    return false;
+  }
+  cairo_surface_mark_dirty_rectangle(surface, inner.x, inner.y, inner.width, inner.height);
+  // The rest of the rectangle (the ring of the copy's edge pixels, which it covers in part) as
+  // cairo draws it there.
+  cairo_pattern_t* pat = surfacePattern(picture, toUser, filter, CAIRO_EXTEND_PAD);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+  cairo_identity_matrix(cr);
+  double x0, y0, x1, y1;
+  cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_new_path(cr);
+  const double ix1 = inner.x, iy1 = inner.y, ix2 = inner.x + inner.width, iy2 = inner.y + inner.height;
+  cairo_rectangle(cr, x0, y0, x1 - x0, std::min(iy1, y1) - y0);
+  cairo_rectangle(cr, x0, iy2, x1 - x0, y1 - iy2);
+  cairo_rectangle(cr, x0, iy1, std::min(ix1, x1) - x0, iy2 - iy1);
+  cairo_rectangle(cr, ix2, iy1, x1 - ix2, iy2 - iy1);
+  cairo_set_matrix(cr, &ctm);
+  cairo_set_source(cr, pat);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(pat);
+  cairo_surface_destroy(picture);
   return true;
 }
 

@@ -106,7 +106,8 @@ struct Planes {
 
 }  // namespace
 
-bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out) {
+bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out,
+                      const CanvasPart* part) {
   // A picture turned a quarter is read as the upright picture its turn shows, through the mapping to
   // that one: turn 1, the upright pixel (r, c) is the stored (rows - 1 - c, r) (the canvas's x runs
   // against the stored rows); turn -1, it is the stored (c, cols - 1 - r).
@@ -122,7 +123,11 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
   }
   const Planes planes(pixels, out);
   if (!planes) return false;
-  const auto [src, dst, storedW, storedH, w, h, srcStride, dstStride] = planes;
+  const auto [src, dst, storedW, storedH, outW, outH, srcStride, dstStride] = planes;
+  // The canvas filled, and the part of it that `out` holds.
+  const int w = part ? part->width : outW, h = part ? part->height : outH;
+  const int px = part ? part->x : 0, py = part ? part->y : 0;
+  if (px < 0 || py < 0 || px + outW > w || py + outH > h) return false;
   cairo_matrix_t m = toPicture;
   if (turn == 1) {
     m = {-toPicture.yx, 0, 0, toPicture.xy, storedH - toPicture.y0, toPicture.x0};
@@ -143,7 +148,7 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
   constexpr int kBand = 64;
   std::vector<size_t> bandColumns(turn ? columns.size() : 0);
   int usedLo = sw, usedHi = -1;
-  for (int x = 0; x < w; ++x)
+  for (int x = px; x < px + outW; ++x)
     for (int t = 0; t < across.taps; ++t) {
       const int c = std::clamp(across.first[size_t(x)] + t, 0, sw - 1);
       const size_t i = size_t(x) * across.taps + t;
@@ -215,7 +220,7 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
       const uint8_t* base = banded ? band.data() + size_t(r0 - b0) * 4 : src;
       const size_t at = banded ? 0 : size_t(turn == 1 ? r0 : storedW - 4 - r0) * 4;
       const std::vector<size_t>& starts = banded ? bandColumns : columns;
-      for (int x = 0; x < w; ++x) {
+      for (int x = px; x < px + outW; ++x) {
         const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
         const size_t* col = &starts[size_t(x) * across.taps];
         __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
@@ -239,11 +244,11 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
     held[size_t(row % ring)] = row;
     const uint8_t* line = turn ? nullptr : src + size_t(row) * srcStride;
     auto pixelAt = [&](size_t column) { return turn ? turnedPixel(row, column) : line + column; };
-    int x = 0;
+    int x = px;
 #if defined(__SSE2__)
     // A pixel's four channels at a time, in floats: every product and partial sum is a whole
     // number below 2^24 (255 times weights summing to 16.16's one), so the sums are the integers'.
-    for (; x < w; ++x) {
+    for (; x < px + outW; ++x) {
       const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
       const size_t* col = &columns[size_t(x) * across.taps];
       __m128 acc = _mm_setzero_ps();
@@ -256,7 +261,7 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
       _mm_storeu_ps(out + size_t(x) * 4, acc);
     }
 #endif
-    for (; x < w; ++x) {
+    for (; x < px + outW; ++x) {
       const int32_t* wt = across.weightsAt(x);
       const size_t* col = &columns[size_t(x) * across.taps];
       int32_t acc[4] = {0, 0, 0, 0};
@@ -271,19 +276,20 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
     return out;
   };
 
-  std::vector<float> sum(size_t(w) * 4);
+  // The sums of the part's columns: the canvas's from column px on.
+  std::vector<float> sum(size_t(outW) * 4);
   const size_t n = sum.size();
   constexpr float kToByte = 1.0f / 4294967296.0f;  // two 16.16 weights
-  for (int y = 0; y < h; ++y) {
+  for (int y = py; y < py + outH; ++y) {
     std::fill(sum.begin(), sum.end(), 0.0f);
     const int32_t* wt = down.weightsAt(y);
     for (int t = 0; t < down.taps; ++t) {
       if (wt[t] == 0) continue;
       const float f = float(wt[t]);
-      const float* row = rowAcross(std::clamp(down.first[size_t(y)] + t, 0, sh - 1));
+      const float* row = rowAcross(std::clamp(down.first[size_t(y)] + t, 0, sh - 1)) + size_t(px) * 4;
       for (size_t i = 0; i < n; ++i) sum[i] += f * row[i];
     }
-    uint8_t* line = dst + size_t(y) * dstStride;
+    uint8_t* line = dst + size_t(y - py) * dstStride;
     size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen channels at a time, rounded and cut as below (the sums are not negative).

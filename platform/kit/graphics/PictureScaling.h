@@ -15,7 +15,13 @@ namespace kit {
 // the upright picture it shows. False, with nothing written, where cairo would not use that filter
 // (the picture scaled by more than three quarters both ways), where it is turned otherwise, or
 // where a surface is not ARGB32.
-bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out);
+// With `part`, `out` holds only part of the canvas filled: its pixels from (x, y) on of a canvas of
+// width x height pixels, sampled as filling the whole canvas samples them there.
+struct CanvasPart {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out,
+                      const CanvasPart* part = nullptr);
 
 // Samples `pixels` (premultiplied ARGB32) at each pixel of `out` (ARGB32) with the bilinear filter,
 // exactly as cairo and pixman do where they fill `out` through a pattern of the picture with

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <cairo.h>
 
@@ -32,18 +33,21 @@ cv::Mat detailed(int w, int h, int seed, bool opaque = false) {
   return px;
 }
 
-cv::Mat drawn(const kit::Image& picture, Rect rect, double scale, double alpha) {
+// `clips`: rectangles the drawing is clipped to in turn (none: the whole canvas).
+cv::Mat drawn(const kit::Image& picture, Rect rect, double scale, double alpha, const std::vector<Rect>& clips = {}) {
   kit::GraphicsContext g({100, 80}, false, scale);
   g.setFillColor(kit::Color::rgb(0.9, 0.8, 0.7));
   g.fillRect({0, 0, 100, 80});
+  for (const Rect& c : clips) g.clipToRect(c);
   g.setAlpha(alpha);
   g.drawImage(picture, rect);
   return kit::matOf(*g.makeImage()).clone();
 }
 
-cv::Mat drawnOnAnotherThread(const kit::Image& picture, Rect rect, double scale, double alpha) {
+cv::Mat drawnOnAnotherThread(const kit::Image& picture, Rect rect, double scale, double alpha,
+                             const std::vector<Rect>& clips = {}) {
   cv::Mat out;
-  std::thread([&] { out = drawn(picture, rect, scale, alpha); }).join();
+  std::thread([&] { out = drawn(picture, rect, scale, alpha, clips); }).join();
   return out;
 }
 
@@ -251,6 +255,7 @@ void drawsLikeDirectDrawing(bool opaque) {
     const kit::Image& picture;
     Rect rect;
     double scale, alpha;
+    std::vector<Rect> clips = {};
   };
   const Case cases[] = {
       {"scaled down within a pixel", *picture, {10.25, 7.5, 21, 13}, 2, 1},
@@ -267,13 +272,26 @@ void drawsLikeDirectDrawing(bool opaque) {
       {"turned and scaled down", *largeTurned, {10.25, 3.5, 60, 95}, 1, 1},
       {"turned the other way and scaled down within a pixel", *largeTurnedBack, {4.75, 2.25, 41, 70.5}, 2, 1},
       {"turned and scaled down, half transparent", *largeTurned, {10.25, 3.5, 60, 95}, 1, 0.5},
+      {"turned and scaled down, clipped within it", *largeTurned, {10.25, 3.5, 60, 95}, 1, 1, {{20, 10, 30, 40}}},
+      {"turned and scaled down within a pixel, clipped across its edge",
+       *largeTurnedBack,
+       {4.75, 2.25, 41, 70.5},
+       2,
+       1,
+       {{0, 20, 30.5, 60}}},
+      {"turned and scaled down, clipped twice, to a corner of it",
+       *largeTurned,
+       {10.25, 3.5, 60, 95},
+       1,
+       1,
+       {{0, 0, 40, 60}, {30, 0, 70, 30}}},
       {"resizable", *resizable, {2.5, 3, 90, 20}, 2, 1},
   };
   for (const auto& c : cases) {
-    cv::Mat first = drawn(c.picture, c.rect, c.scale, c.alpha);
-    cv::Mat again = drawn(c.picture, c.rect, c.scale, c.alpha);
+    cv::Mat first = drawn(c.picture, c.rect, c.scale, c.alpha, c.clips);
+    cv::Mat again = drawn(c.picture, c.rect, c.scale, c.alpha, c.clips);
     EXPECT_EQ(differs(first, again), 0) << c.name;
-    EXPECT_LE(differs(first, drawnOnAnotherThread(c.picture, c.rect, c.scale, c.alpha)), 2) << c.name;
+    EXPECT_LE(differs(first, drawnOnAnotherThread(c.picture, c.rect, c.scale, c.alpha, c.clips)), 2) << c.name;
   }
   // On a bitmap canvas, whose y grows upward.
   auto onBitmap = [&picture] {
