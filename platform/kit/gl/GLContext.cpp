@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include "kit/core/Expects.h"
 #include "kit/gl/GLES.h"
@@ -124,10 +123,17 @@ bool GLContext::presentRenderbuffer(unsigned target) {
     rgba.create(h, w, CV_8UC4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data);
-    // GL rows run bottom-up; images run top-down. Swap R and B on the way.
-    cv::cvtColor(rgba, rgba, cv::COLOR_RGBA2BGRA);
-    cv::Mat bgra;
-    cv::flip(rgba, bgra, 0);
+    // GL rows run bottom-up; images run top-down. Swap R and B on the way, in one pass into
+    // pixels that a frame let go of.
+    cv::Mat bgra = reusablePixels(h, w, CV_8UC4);
+    for (int y = 0; y < h; ++y) {
+      const auto* from = rgba.ptr<uint32_t>(h - 1 - y);
+      auto* to = bgra.ptr<uint32_t>(y);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = from[x];  // bytes R, G, B, A
+        to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
+    }
     layer->deliverFrame(imageFromMat(bgra));
   });
   return ok;
