@@ -5,8 +5,14 @@
 #include "vision/Processing/hand/Hand.h"
 
 std::pair<cv::Point, double> getPalmCenter(Hand& /*hand*/, const cv::Mat& mask) {
+  // The distances are found within the box round the hand and a pixel more, where the box does not
+  // reach the mask's edge: beyond it the mask is empty, so every path to the nearest empty pixel
+  // from inside it meets that ring first, and the distances are the whole mask's.
+  cv::Rect box = mask.type() == CV_8UC1 ? cv::boundingRect(mask) : cv::Rect(0, 0, mask.cols, mask.rows);
+  if (box.empty()) box = cv::Rect(0, 0, mask.cols, mask.rows);
+  box = cv::Rect(box.x - 1, box.y - 1, box.width + 2, box.height + 2) & cv::Rect(0, 0, mask.cols, mask.rows);
   cv::Mat distance;
-  cv::distanceTransform(mask, distance, cv::DIST_L2, cv::DIST_MASK_3);
+  cv::distanceTransform(mask(box), distance, cv::DIST_L2, cv::DIST_MASK_3);
   double max = 0;
   cv::minMaxLoc(distance, nullptr, &max);
   cv::Mat scaled;
@@ -15,7 +21,7 @@ std::pair<cv::Point, double> getPalmCenter(Hand& /*hand*/, const cv::Mat& mask) 
   for (int y = 0; y < scaled.rows; ++y) {
     const uchar* row = scaled.ptr<uchar>(y);
     for (int x = 0; x < scaled.cols; ++x) {
-      if (row[x] == 255) sx += static_cast<float>(x), sy += static_cast<float>(y), count += 1;
+      if (row[x] == 255) sx += static_cast<float>(x + box.x), sy += static_cast<float>(y + box.y), count += 1;
     }
   }
   if (count > 1) sx /= count, sy /= count;
