@@ -486,6 +486,60 @@ struct SmallRegion {
   }
 };
 
+// A mask of 0 and 255 dilated by the disc of cv::getStructuringElement(MORPH_ELLIPSE) 2 round(r) + 1
+// pixels across, as cv::dilate gives it (nothing set beyond the mask), in time that follows the
+// disc's height rather than its area: each row of the disc is a run centred on its middle, and the
+// run of half-width a round a pixel holds a set pixel just where the row's nearest set pixel lies
+// within a of it.
+cv::Mat dilateDisc(const cv::Mat& mask, double r) {
+  const int d = std::max(1, 2 * cvRound(r) + 1), c = d / 2;
+  const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
+  std::vector<int> half(size_t(d), -1);
+  for (int i = 0; i < d; ++i) {
+    const uchar* row = disc.ptr<uchar>(i);
+    int first = -1, last = -1, count = 0;
+    for (int j = 0; j < d; ++j)
+      if (row[j]) last = j, first = first < 0 ? j : first, ++count;
+    if (first < 0) continue;
+    if (first + last != 2 * c || count != last - first + 1) {  // not such a run: as OpenCV does it
+      cv::Mat out;
+      cv::dilate(mask, out, disc);
+      return out;
+    }
+    half[size_t(i)] = c - first;
+  }
+  const int rows = mask.rows, cols = mask.cols, none = cols + d + 1;
+  // Along each row, how far each pixel lies from the row's nearest set pixel (`none`: no set pixel
+  // within reach).
+  cv::Mat nearest(rows, cols, CV_32S);
+  for (int y = 0; y < rows; ++y) {
+    const uchar* m = mask.ptr<uchar>(y);
+    int* n = nearest.ptr<int>(y);
+    int run = none;
+    for (int x = 0; x < cols; ++x) n[x] = run = m[x] ? 0 : std::min(run + 1, none);
+    run = none;
+    for (int x = cols - 1; x >= 0; --x) n[x] = std::min(n[x], run = n[x] == 0 ? 0 : std::min(run + 1, none));
+  }
+  cv::Mat out(rows, cols, CV_8UC1, cv::Scalar(0));
+  for (int y = 0; y < rows; ++y) {
+    uchar* o = out.ptr<uchar>(y);
+    for (int i = 0; i < d; ++i) {
+      const int from = y + i - c;
+      if (half[size_t(i)] < 0 || from < 0 || from >= rows) continue;
+      const int* n = nearest.ptr<int>(from);
+      const int a = half[size_t(i)];
+      for (int x = 0; x < cols; ++x) o[x] |= n[x] <= a ? 255 : 0;
+    }
+  }
+  return out;
+}
+
+// The same mask eroded by that disc, as cv::erode gives it (everything set beyond the mask): what
+// is not set, dilated, is what the erosion clears.
+cv::Mat erodeDisc(const cv::Mat& mask, double r) {
+  return ~dilateDisc(~mask, r);
+}
+
 // A small plate (8-bit) at the size of the region: stretched, then cut at half.
 cv::Mat atRegionSize(const cv::Mat& small, cv::Size size) {
   cv::Mat full;
@@ -501,13 +555,7 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
   const cv::Mat &img = r.bgr, &hand = r.hand, &seed = r.seed;
   const cv::Size small = img.size();
   const double w = nailWidth * r.scale;
-  auto disc = [](double r) {
-    const int d = std::max(1, 2 * cvRound(r) + 1);
-    return cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
-  };
-  cv::Mat near, core;
-  cv::dilate(seed, near, disc(0.5 * w));
-  cv::erode(seed, core, disc(0.25 * w));
+  const cv::Mat near = dilateDisc(seed, 0.5 * w), core = erodeDisc(seed, 0.25 * w);
   cv::Mat mask(small, CV_8UC1, cv::Scalar(cv::GC_BGD));
   mask.setTo(cv::GC_PR_BGD, near & hand);
   mask.setTo(cv::GC_PR_FGD, seed);
@@ -528,7 +576,7 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
   }
   rng.state = saved;
   cv::Mat plate = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
-  cv::morphologyEx(plate, plate, cv::MORPH_OPEN, disc(0.08 * w));
+  plate = dilateDisc(erodeDisc(plate, 0.08 * w), 0.08 * w);  // opened
   // The piece that holds the core.
   cv::Mat labels;
   const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
@@ -551,19 +599,12 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
 // nail's core, one for the hand's skin round the predicted nail; each pixel near the predicted nail
 // goes to the likelier one. Empty when the result is not to be trusted.
 cv::Mat classifyPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& predicted, double nailWidth) {
-  auto disc = [](double r) {
-    const int d = std::max(1, 2 * cvRound(r) + 1);
-    return cv::getStructuringElement(cv::MORPH_ELLIPSE, {d, d});
-  };
   cv::Mat f, lab;
   bgr.convertTo(f, CV_32F, 1 / 255.0);
   cv::cvtColor(f, lab, cv::COLOR_BGR2Lab);
   cv::GaussianBlur(lab, lab, {0, 0}, std::max(0.5, nailWidth / 40));
-  cv::Mat core, near, skin;
-  cv::erode(predicted, core, disc(0.2 * nailWidth));
-  cv::dilate(predicted, near, disc(0.3 * nailWidth));
-  cv::dilate(predicted, skin, disc(0.15 * nailWidth));
-  skin = onHand & ~skin;
+  const cv::Mat core = erodeDisc(predicted, 0.2 * nailWidth), near = dilateDisc(predicted, 0.3 * nailWidth);
+  const cv::Mat skin = onHand & ~dilateDisc(predicted, 0.15 * nailWidth);
   if (cv::countNonZero(core) < 6 || cv::countNonZero(skin) < 12) return {};
   // Each model's cost is -2 log of its likelihood: the squared Mahalanobis distance plus the log
   // of the covariance's determinant. A variance of one Lab unit is added, the colour's own noise.
@@ -606,8 +647,8 @@ cv::Mat classifyPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& 
         if (nail.cost(v) < hand.cost(v) + (predicted.at<uchar>(y, x) ? bias : -bias)) plate.at<uchar>(y, x) = 255;
       }
   plate |= core;
-  cv::morphologyEx(plate, plate, cv::MORPH_OPEN, disc(0.08 * nailWidth));
-  cv::morphologyEx(plate, plate, cv::MORPH_CLOSE, disc(0.08 * nailWidth));
+  plate = dilateDisc(erodeDisc(plate, 0.08 * nailWidth), 0.08 * nailWidth);  // opened
+  plate = erodeDisc(dilateDisc(plate, 0.08 * nailWidth), 0.08 * nailWidth);  // closed
   cv::Mat labels;
   const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
   std::vector<int> onCore(count);
