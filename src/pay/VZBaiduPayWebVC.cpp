@@ -25,6 +25,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/web/VZWebBridge.h"
+#include "ui/web/VZWebLoader.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -105,21 +106,11 @@ void VZBaiduPayWebVC::viewDidLoad() {
   const auto signStore = VZInterface::sharedInstance()->getAPIWithKey("onLineSignStore");
   noCloseButton_ = url_ && signStore && *url_ == *signStore;
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({80, 12, width - 160, 20});
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(17.5));
-  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setBackgroundColor(kit::Color::clearColor());
+  titleLabel_ = vzweb::barTitleLabel({80, 12, width - 160, 20}, colorWithHex(0x333333));
   if (auto bar = navigationBar()) bar->addSubview(titleLabel_);
 
-  placeLabel_ = kit::make<kit::Label>();
-  placeLabel_->initWithFrame({0, (systemAtLeast(7) ? 64.0 : 44.0) + 15, width, 20});
-  placeLabel_->setFont(vzfont::appFont(10));
-  placeLabel_->setTextColor(colorWithHex(0x666666));
-  placeLabel_->setTextAlignment(kit::TextAlignment::Center);
-  placeLabel_->setBackgroundColor(kit::Color::clearColor());
-  placeLabel_->setText("网页由 " + setting(kSiteHostSetting) + " 提供");
+  placeLabel_ =
+      vzweb::siteLabel(width, (systemAtLeast(7) ? 64.0 : 44.0) + 15, setting(kSiteHostSetting), colorWithHex(0x666666));
   view()->addSubview(placeLabel_);
 
   loadWebView();
@@ -128,12 +119,7 @@ void VZBaiduPayWebVC::viewDidLoad() {
 
 void VZBaiduPayWebVC::loadWebView() {
   auto webView = h5WebView();
-  if (url_) {
-    kit::URLRequest request{*url_};
-    request.cachePolicy = kit::URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData;
-    request.timeoutInterval = 60;
-    webView->loadRequest(request);
-  }
+  vzweb::loadAddress(*webView, url_);
   // The load above may have replaced the view (a rebuild from inside a delegate call).
   if (h5WebView_ && h5WebView_->superview() != view()) view()->addSubview(h5WebView_);
 }
@@ -170,15 +156,7 @@ void VZBaiduPayWebVC::viewWillDisappear(bool animated) {
 }
 
 void VZBaiduPayWebVC::createUserAgent() {
-  const std::string application = VZStringUtil::fetchUserAgent();
-  userAgent_ = application;
-  auto probe = kit::make<kit::WebView>();
-  probe->initWithFrame(kit::Rect{});
-  const std::string system = probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-  const bool registered = system.size() >= application.size() &&
-                          system.compare(system.size() - application.size(), application.size(), application) == 0;
-  if (registered) return;
-  kit::UserDefaults::standard().registerDefaults(nlohmann::json{{"UserAgent", system + "/" + application}});
+  userAgent_ = vzweb::registerUserAgent();
 }
 
 // ---- Loading ----

@@ -29,7 +29,6 @@
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
 #include "wallet/password/VZBalancePayPasswordView.h"
-#include "wechat/WXApi.h"
 
 using json = nlohmann::json;
 
@@ -282,27 +281,14 @@ void VZOrderPayMoneyVC::pay() {
     payToService("free");
     return;
   }
-  switch (payMent_) {
-    case 0:
-      if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi()) {
-        payToService("weixin");
-      } else {
-        showErrorTip(*this, "请您先安装微信");
-      }
-      break;
-    case 1:
-      payToService("alipay");
-      break;
-    case 5:
-      payToService("baiduweb");
-      break;
-    case kBalancePayType:
-      payWithBalance();
-      break;
-    default:
-      // Apple Pay (7) is offered by no row: no road is built for it.
-      showErrorTip(*this, "请选择支付方式");
-      break;
+  // Apple Pay (7) is offered by no row: no road is built for it.
+  const auto choice = VZPayModel::channelOfPayType(payMent_);
+  if (choice.tip) {
+    showErrorTip(*this, *choice.tip);
+  } else if (choice.party == "balance") {
+    payWithBalance();
+  } else {
+    payToService(choice.party);
   }
 }
 

@@ -126,6 +126,30 @@ std::optional<int64_t> VZPayModel::channelCodeOfPayParty(const json& payParty) {
   return std::nullopt;
 }
 
+std::optional<std::string> VZPayModel::payPartyOfPayType(int64_t payType) {
+  switch (payType) {
+    case kWeChatPay:
+      return "weixin";
+    case kAlipay:
+      return "alipay";
+    case 3:
+      return "aliweb";
+    case 5:
+      return "baiduweb";
+    case kBalance:
+      return "balance";
+    default:
+      return std::nullopt;
+  }
+}
+
+VZPayModel::ChannelChoice VZPayModel::channelOfPayType(int64_t payType) {
+  auto party = payPartyOfPayType(payType);
+  if (!party) return {"", "请选择支付方式"};
+  if (*party == "weixin" && !(WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())) return {"", "请您先安装微信"};
+  return {std::move(*party), std::nullopt};
+}
+
 void VZPayModel::reportAlipayResult(const json& resultDic) {
   // A result that is no dictionary or lacks its status is a failure, never a success.
   const json& status = member(resultDic, "resultStatus");

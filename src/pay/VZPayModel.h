@@ -48,6 +48,18 @@ class VZPayModel : public kit::Object {
   // uses it to accept only the result of its own hand-off.
   static std::optional<int64_t> channelCodeOfPayParty(const nlohmann::json& payParty);
 
+  // The channel a pay screen asks the service for ("third_party") when its chosen pay-type row has
+  // the code payType: 0 "weixin", 1 "alipay", 3 "aliweb", 5 "baiduweb", 6 "balance" (paid on the
+  // screen's own road); nothing for another code.
+  static std::optional<std::string> payPartyOfPayType(int64_t payType);
+  // The same channel, or, where no payment can start, a tip in its place: WeChat Pay without
+  // WeChat installed and able to pay "请您先安装微信", a code of no channel "请选择支付方式".
+  struct ChannelChoice {
+    std::string party;
+    std::optional<std::string> tip;
+  };
+  static ChannelChoice channelOfPayType(int64_t payType);
+
   // The results coming back from the channels, reported to the current delegate: an Alipay result
   // dictionary ("9000" success; any other "resultStatus", none, or a result that is no dictionary
   // "支付失败"), from the SDK's

@@ -41,7 +41,6 @@
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
 #include "wallet/password/VZBalancePayPasswordView.h"
-#include "wechat/WXApi.h"
 
 using nlohmann::json;
 using vzanswer::member;
@@ -431,29 +430,13 @@ void VZOrderConfirmController::pay() {
     payToService("free");
     return;
   }
-  switch (payMent_) {
-    case 0:
-      if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi()) {
-        payToService("weixin");
-      } else {
-        showErrorTip(*this, "请您先安装微信");
-      }
-      break;
-    case 1:
-      payToService("alipay");
-      break;
-    case 3:
-      payToService("aliweb");
-      break;
-    case 5:
-      payToService("baiduweb");
-      break;
-    case 6:
-      payByBalance();
-      break;
-    default:
-      showErrorTip(*this, "请选择支付方式");
-      break;
+  const auto choice = VZPayModel::channelOfPayType(payMent_);
+  if (choice.tip) {
+    showErrorTip(*this, *choice.tip);
+  } else if (choice.party == "balance") {
+    payByBalance();
+  } else {
+    payToService(choice.party);
   }
 }
 

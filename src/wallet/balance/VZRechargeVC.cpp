@@ -21,7 +21,6 @@
 #include "umeng/MobClick.h"
 #include "wallet/balance/VZRechargeHeader.h"
 #include "wallet/balance/VZRechargeSucVC.h"
-#include "wechat/WXApi.h"
 
 using json = nlohmann::json;
 using vzanswer::member;
@@ -32,22 +31,11 @@ constexpr double kTop = 64, kRowHeight = 65, kHeaderHeight = 200;
 // The pay-type index of each row.
 constexpr int64_t kRowPayTypes[] = {1, 0, 5};
 
-const char* channelOf(int64_t payMent) {
-  switch (payMent) {
-    case 0:
-      return "weixin";
-    case 5:
-      return "baiduweb";
-    default:
-      return "alipay";
-  }
-}
-
 }  // namespace
 
 void VZRechargeVC::setPayMent(int64_t index) {
   payMent_ = index;
-  third_party_ = channelOf(index);
+  third_party_ = VZPayModel::payPartyOfPayType(index).value_or("alipay");
 }
 
 void VZRechargeVC::viewDidLoad() {
@@ -195,10 +183,11 @@ void VZRechargeVC::getOrderInfo() {
 
 void VZRechargeVC::payOrder() {
   if (!order_id_) return;
-  if (third_party_ == "weixin" && !(WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())) {
+  const auto choice = VZPayModel::channelOfPayType(payMent_);
+  if (choice.tip) {
     endPayment();
     hidLoadingView(*this);
-    showErrorTip(*this, "请您先安装微信");
+    showErrorTip(*this, *choice.tip);
     return;
   }
   auto keep = self<VZRechargeVC>();

@@ -221,6 +221,27 @@ TEST_F(PayModel, ResultsGoToTheCurrentDelegateAndAreDroppedWhenItIsGone) {
   EXPECT_FALSE(VZPayModel::shareInstance()->delegate());
 }
 
+TEST_F(PayModel, APayTypeRowsCodeChoosesItsChannelOrATip) {
+  struct Row {
+    int64_t payType;
+    bool weChatInstalled;
+    const char* party;
+    const char* tip;
+  } rows[] = {
+      {0, true, "weixin", nullptr},    {0, false, "", "请您先安装微信"}, {1, false, "alipay", nullptr},
+      {3, true, "aliweb", nullptr},    {5, true, "baiduweb", nullptr},   {6, true, "balance", nullptr},
+      {7, true, "", "请选择支付方式"}, {-1, true, "", "请选择支付方式"},
+  };
+  for (const auto& row : rows) {
+    WXApi::setInstalledForTests(row.weChatInstalled);
+    WXApi::setSupportsApiForTests(true);
+    const auto choice = VZPayModel::channelOfPayType(row.payType);
+    EXPECT_EQ(choice.party, row.party) << row.payType;
+    EXPECT_EQ(choice.tip, row.tip ? std::optional<std::string>(row.tip) : std::nullopt) << row.payType;
+    EXPECT_EQ(VZPayModel::payPartyOfPayType(row.payType).has_value(), row.tip == nullptr || row.payType == 0);
+  }
+}
+
 TEST(PayModelCodes, ChannelCodesOfTheServicesNames) {
   EXPECT_EQ(VZPayModel::channelCodeOfPayParty("weixin"), 0);
   EXPECT_EQ(VZPayModel::channelCodeOfPayParty("alipay"), 1);
