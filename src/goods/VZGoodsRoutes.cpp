@@ -4,9 +4,12 @@
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
+#include "goods/VZGoodsDetailShopInfoCellDelegate.h"
 #include "goods/VZGoodsDetailStoreAddressCell.h"
+#include "goods/VZGoodsDetailStoreAddressCellDelegate.h"
 #include "goods/VZGoodsDetailTopView.h"
 #include "goods/VZGoodsDetailTradAreaCell.h"
+#include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "goods/VZGoodsTagCell.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "goods/VZSearchOrderVC.h"
@@ -105,6 +108,37 @@ void VZRoutes::goodsShotTopViewAddRedPackets(kit::View& top,
   fitHeight(*goodsTop);
 }
 
+int64_t VZRoutes::goodsShotRowCount(int64_t section, int64_t isSubscribe, bool hasEvaluation) {
+  switch (section) {
+    case 0:
+      return 2;
+    case 1:
+      return hasEvaluation ? 2 : 1;
+    case 2:
+      return isSubscribe == 3 ? 3 : isSubscribe == 1 || isSubscribe == 2 ? 2 : 1;
+    default:
+      return 0;
+  }
+}
+
+std::optional<int64_t> VZRoutes::goodsShotTradAreaRow(int64_t isSubscribe) {
+  switch (isSubscribe) {
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+VZRoutes::GoodsShotRow VZRoutes::goodsShotRowAt(int64_t section, int64_t row, int64_t isSubscribe) {
+  if (section == 0) return row == 0 ? GoodsShotRow::Description : GoodsShotRow::Tags;
+  if (section == 1) return row == 0 ? GoodsShotRow::EvaluationsHead : GoodsShotRow::Evaluation;
+  if (row == 0) return GoodsShotRow::Shop;
+  return goodsShotTradAreaRow(isSubscribe) == row ? GoodsShotRow::TradAreas : GoodsShotRow::Address;
+}
+
 std::shared_ptr<kit::TableViewCell> VZRoutes::goodsShotCell(kit::TableView& table, const std::string& identifier,
                                                             GoodsShotRow row, const GoodsShotRowData& data) {
   bool made = false;
@@ -131,11 +165,13 @@ std::shared_ptr<kit::TableViewCell> VZRoutes::goodsShotCell(kit::TableView& tabl
     }
     case GoodsShotRow::Shop: {
       auto cell = dequeue<VZGoodsDetailShopInfoCell>(table, identifier, made);
+      cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailShopInfoCellDelegate>(data.cellDelegate));
       cell->assigmentShopInfoCell(data.goods, data.evaluation);
       return cell;
     }
     case GoodsShotRow::Address: {
       auto cell = dequeue<VZGoodsDetailStoreAddressCell>(table, identifier, made);
+      cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailStoreAddressCellDelegate>(data.cellDelegate));
       cell->assigmentAddressCell(data.goods);
       return cell;
     }
@@ -143,6 +179,7 @@ std::shared_ptr<kit::TableViewCell> VZRoutes::goodsShotCell(kit::TableView& tabl
       auto cell = dequeue<VZGoodsDetailTradAreaCell>(table, identifier, made);
       if (made && data.onMoreArea)
         cell->moreButton()->addTarget(cell.get(), data.onMoreArea, kit::ControlEventTouchUpInside);
+      cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTradAreaCellDelegate>(data.cellDelegate));
       cell->assigmentTradAreaCell(data.goods, data.isShowMore);
       return cell;
     }

@@ -2,20 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/VZEvalutionCell.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "goods/VZGoodsDetailBottomView.h"
-#include "goods/VZGoodsDetailEvaHeaderCell.h"
-#include "goods/VZGoodsDetailGoodsInfoCell.h"
 #include "goods/VZGoodsDetailLayout.h"
-#include "goods/VZGoodsDetailShopInfoCell.h"
-#include "goods/VZGoodsDetailStoreAddressCell.h"
 #include "goods/VZGoodsDetailTopView.h"
-#include "goods/VZGoodsDetailTradAreaCell.h"
-#include "goods/VZGoodsTagCell.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -57,19 +50,6 @@ std::shared_ptr<kit::View> blankView(double height) {
   v->initWithFrame({0, 0, vzgoodsdetail::screenWidth(), height});
   v->setBackgroundColor(kit::Color::clearColor());
   return v;
-}
-
-template <class Cell>
-std::shared_ptr<Cell> dequeue(kit::TableView& table, const kit::IndexPath& ip) {
-  const std::string id = cellIdentifier(ip);
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(id));
-  if (!cell) {
-    cell = kit::make<Cell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, id);
-  }
-  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(kit::Color::whiteColor());
-  return cell;
 }
 
 // The scroll view a list view shows its items in: the view itself or its first scrolling
@@ -360,14 +340,7 @@ int64_t VZOrderGoodsDetailVC::isSubscribe() const {
 }
 
 std::optional<int64_t> VZOrderGoodsDetailVC::tradAreaRow() const {
-  switch (isSubscribe()) {
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    default:
-      return std::nullopt;
-  }
+  return VZRoutes::goodsShotTradAreaRow(isSubscribe());
 }
 
 int64_t VZOrderGoodsDetailVC::numberOfSectionsInTableView(kit::TableView&) {
@@ -375,68 +348,33 @@ int64_t VZOrderGoodsDetailVC::numberOfSectionsInTableView(kit::TableView&) {
 }
 
 int64_t VZOrderGoodsDetailVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
-  switch (section) {
-    case 0:
-      return 2;
-    case 1:
-      return evaluOfGoodsInfoItem_ ? 2 : 1;
-    case 2: {
-      const int64_t kind = isSubscribe();
-      return kind == 3 ? 3 : kind == 1 || kind == 2 ? 2 : 1;
-    }
-    default:
-      return 0;
-  }
+  return VZRoutes::goodsShotRowCount(section, isSubscribe(), evaluOfGoodsInfoItem_ != nullptr);
 }
 
 std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                 const kit::IndexPath& ip) {
-  const auto me = self<VZOrderGoodsDetailVC>();
-  if (ip.section == 0 && ip.row == 0) {
-    auto cell = dequeue<VZGoodsDetailGoodsInfoCell>(table, ip);
-    cell->assigmentGoodsInfoCellWith(goodsItem_);
-    return cell;
-  }
-  if (ip.section == 0) {
-    auto cell = dequeue<VZGoodsTagCell>(table, ip);
-    cell->assigmentGoodsTagCellWith(goodsItem_);
-    return cell;
-  }
-  if (ip.section == 1 && ip.row == 0) {
-    auto cell = dequeue<VZGoodsDetailEvaHeaderCell>(table, ip);
-    cell->assigmentEvaHeaderCell(evaluOfGoodsCountItem_);
-    return cell;
-  }
-  if (ip.section == 1) {
-    auto cell = dequeue<VZEvalutionCell>(table, ip);
-    cell->fillEvalutionListCellData(evaluOfGoodsInfoItem_);
-    return cell;
-  }
-  if (ip.row == 0) {
-    auto cell = dequeue<VZGoodsDetailShopInfoCell>(table, ip);
-    cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailShopInfoCellDelegate>(me));
-    cell->assigmentShopInfoCell(goodsItem_, evaluOfShopItem_);
-    return cell;
-  }
-  if (tradAreaRow() == ip.row) {
-    auto cell = dequeue<VZGoodsDetailTradAreaCell>(table, ip);
-    cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTradAreaCellDelegate>(me));
-    cell->assigmentTradAreaCell(goodsItem_, isShowMoreArea_);
-    return cell;
-  }
-  auto cell = dequeue<VZGoodsDetailStoreAddressCell>(table, ip);
-  cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailStoreAddressCellDelegate>(me));
-  cell->assigmentAddressCell(goodsItem_);
+  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
+  auto cell = VZRoutes::goodsShotCell(table, cellIdentifier(ip), row, rowData(row));
+  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(kit::Color::whiteColor());
   return cell;
 }
 
 std::optional<double> VZOrderGoodsDetailVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.section == 0) return ip.row == 0 ? VZGoodsDetailGoodsInfoCell::heightFor(goodsItem_) : 47;
-  if (ip.section == 1) return ip.row == 0 ? 42 : VZEvalutionCell::heightForEvalutionListCell(evaluOfGoodsInfoItem_);
-  if (ip.row == 0) return 105;
   // Each row takes the height of the cell it shows.
-  if (tradAreaRow() == ip.row) return VZGoodsDetailTradAreaCell::getTradAreaHeightWith(goodsItem_, isShowMoreArea_);
-  return VZGoodsDetailStoreAddressCell::heightFor(goodsItem_);
+  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
+  return VZRoutes::goodsShotRowHeight(row, rowData(row));
+}
+
+VZRoutes::GoodsShotRowData VZOrderGoodsDetailVC::rowData(VZRoutes::GoodsShotRow row) {
+  VZRoutes::GoodsShotRowData data;
+  data.goods = goodsItem_;
+  data.evaluation = row == VZRoutes::GoodsShotRow::EvaluationsHead ? evaluOfGoodsCountItem_
+                    : row == VZRoutes::GoodsShotRow::Evaluation    ? evaluOfGoodsInfoItem_
+                                                                   : evaluOfShopItem_;
+  data.isShowMore = isShowMoreArea_;
+  data.cellDelegate = self<VZOrderGoodsDetailVC>();
+  return data;
 }
 
 std::optional<double> VZOrderGoodsDetailVC::heightForHeaderInSection(kit::TableView&, int64_t) {

@@ -17,6 +17,7 @@
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
+#include "ui/routes/VZGoodsRoutes.h"
 
 namespace lq {
 class RefreshFooter;
@@ -145,6 +146,8 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   void showRedPacketTaken(const nlohmann::json& response);
   // The row of section 2 that holds the business districts, if any.
   std::optional<int64_t> tradAreaRow() const;
+  // What the row's cell and height are made from.
+  VZRoutes::GoodsShotRowData rowData(VZRoutes::GoodsShotRow row);
   int64_t isSubscribe() const;
   bool isAtHomeFormFixed() const;
   std::shared_ptr<kit::View> moreGoodsHint();

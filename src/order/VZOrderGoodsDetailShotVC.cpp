@@ -305,14 +305,7 @@ int64_t VZOrderGoodsDetailShotVC::isSubscribe() const {
 }
 
 std::optional<int64_t> VZOrderGoodsDetailShotVC::tradAreaRow() const {
-  switch (isSubscribe()) {
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    default:
-      return std::nullopt;
-  }
+  return VZRoutes::goodsShotTradAreaRow(isSubscribe());
 }
 
 int64_t VZOrderGoodsDetailShotVC::numberOfSectionsInTableView(kit::TableView&) {
@@ -320,35 +313,12 @@ int64_t VZOrderGoodsDetailShotVC::numberOfSectionsInTableView(kit::TableView&) {
 }
 
 int64_t VZOrderGoodsDetailShotVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
-  switch (section) {
-    case 0:
-      return 2;
-    case 1:
-      return evaluOfGoodsInfoItem_ ? 2 : 1;
-    case 2: {
-      const int64_t kind = isSubscribe();
-      return kind == 3 ? 3 : kind == 1 || kind == 2 ? 2 : 1;
-    }
-    default:
-      return 0;
-  }
+  return VZRoutes::goodsShotRowCount(section, isSubscribe(), evaluOfGoodsInfoItem_ != nullptr);
 }
-
-namespace {
-
-VZRoutes::GoodsShotRow rowAt(const kit::IndexPath& ip, std::optional<int64_t> tradAreaRow) {
-  using Row = VZRoutes::GoodsShotRow;
-  if (ip.section == 0) return ip.row == 0 ? Row::Description : Row::Tags;
-  if (ip.section == 1) return ip.row == 0 ? Row::EvaluationsHead : Row::Evaluation;
-  if (ip.row == 0) return Row::Shop;
-  return tradAreaRow == ip.row ? Row::TradAreas : Row::Address;
-}
-
-}  // namespace
 
 std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailShotVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                     const kit::IndexPath& ip) {
-  const auto row = rowAt(ip, tradAreaRow());
+  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
   VZRoutes::GoodsShotRowData data;
   data.goods = goodsItem_;
   data.evaluation = row == VZRoutes::GoodsShotRow::EvaluationsHead ? evaluOfGoodsCountItem_
@@ -369,7 +339,7 @@ std::optional<double> VZOrderGoodsDetailShotVC::heightForRowAtIndexPath(kit::Tab
   data.goods = goodsItem_;
   data.evaluation = evaluOfGoodsInfoItem_;
   data.isShowMore = isShowMoreArea_;
-  return VZRoutes::goodsShotRowHeight(rowAt(ip, tradAreaRow()), data);
+  return VZRoutes::goodsShotRowHeight(VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe()), data);
 }
 
 std::optional<double> VZOrderGoodsDetailShotVC::heightForHeaderInSection(kit::TableView&, int64_t) {
