@@ -9,12 +9,12 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "share/ButtonView.h"
-#include "share/VZShareGrid.h"
+#include "share/VZShareSheetParts.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 
 namespace {
-constexpr double kTitleHeight = 52, kRowHeight = 82, kCancelHeight = 50, kDuration = 0.3;
+constexpr double kTitleHeight = 52, kRowHeight = 82, kCancelHeight = 50;
 }  // namespace
 
 void VZActivityView::initWithTitle(const std::string& title, std::shared_ptr<kit::View> referView) {
@@ -65,36 +65,19 @@ void VZActivityView::setupSubviewWithTitle(const std::string& title) {
   contentView_->setBackgroundColor(bgColor_.value_or(colorWithHex(0xF5F5F5)));
   addSubview(contentView_);
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame(kit::Rect{0, 0, width, kTitleHeight});
-  titleLabel_->setText(title);
-  titleLabel_->setFont(vzfont::appFont(16));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
+  titleLabel_ = vzsharesheet::titleLabel(width, kTitleHeight, title);
   contentView_->addSubview(titleLabel_);
 
   iconView_ = kit::make<kit::View>();
   iconView_->initWithFrame(kit::Rect{0, kTitleHeight, width, 0});
   contentView_->addSubview(iconView_);
 
-  cancelButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancelButton_->setBackgroundColor(kit::Color::whiteColor());
-  for (unsigned state : {unsigned(kit::ControlStateNormal), unsigned(kit::ControlStateHighlighted)}) {
-    cancelButton_->setTitle("取消", state);
-    cancelButton_->setTitleColor(kit::Color::redColor(), state);
-  }
-  cancelButton_->titleLabel()->setFont(vzfont::appFont(16));
   std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
-  cancelButton_->addTarget(
-      this,
-      [weak] {
-        if (auto sheet = weak.lock()) sheet->hideWithAnimation(true);
-      },
-      kit::ControlEventTouchUpInside);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(kit::Rect{0, 0, width, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  cancelButton_->addSubview(line);
+  cancelButton_ = vzsharesheet::cancelButton(kit::Rect{0, 0, width, 0}, 0.5, this, [weak] {
+    if (auto sheet = weak.lock()) sheet->hideWithAnimation(true);
+  });
+  cancelButton_->setBackgroundColor(kit::Color::whiteColor());
+  cancelButton_->setTitleColor(kit::Color::redColor(), kit::ControlStateHighlighted);
   contentView_->addSubview(cancelButton_);
 }
 
@@ -105,11 +88,7 @@ void VZActivityView::setupIconsView() {
   cancelButton_->setFrame(kit::Rect{0, kTitleHeight + gridHeight, width, kCancelHeight});
   auto referView = referView_.lock();
   const double referWidth = referView ? referView->frame().size.width : width;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    entries_[i]->removeFromSuperview();
-    entries_[i]->setFrame(vzsharegrid::targetFrame(i, perLine_, referWidth, kRowHeight));
-    iconView_->addSubview(entries_[i]);
-  }
+  vzsharesheet::placeTargets(entries_, *iconView_, perLine_, referWidth, kRowHeight);
 }
 
 void VZActivityView::showWithAnimation(bool animated) {
@@ -122,43 +101,20 @@ void VZActivityView::showWithAnimation(bool animated) {
   if (contentView_) contentView_->removeFromSuperview();
   setupSubviewWithTitle(title_);
   setupIconsView();
-  auto panel = contentView_;
-  const double height = bounds().size.height;
-  auto slideIn = [this, panel, height] {
-    setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-    auto frame = panel->frame();
-    frame.origin.y = height - frame.size.height;
-    panel->setFrame(frame);
-  };
-  if (animated) {
-    kit::View::animateWithDuration(kDuration, slideIn);
-  } else {
-    slideIn();
-  }
+  const auto& panel = contentView_;
+  vzsharesheet::slidePanel(panel, bounds().size.height - panel->frame().size.height, animated,
+                           [this] { setBackgroundColor(kit::Color::blackColor().withAlpha(0.6)); });
   showing_ = true;
 }
 
 void VZActivityView::hideWithAnimation(bool animated) {
   showing_ = false;
-  auto panel = contentView_;
-  const double height = bounds().size.height;
-  auto slideOut = [this, panel, height] {
-    setBackgroundColor(kit::Color::clearColor());
-    if (!panel) return;
-    auto frame = panel->frame();
-    frame.origin.y = height;
-    panel->setFrame(frame);
-  };
   std::weak_ptr<VZActivityView> weak = self<VZActivityView>();
-  auto remove = [weak](bool) {
-    if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
-  };
-  if (animated) {
-    kit::View::animateWithDuration(kDuration, slideOut, remove);
-  } else {
-    slideOut();
-    remove(true);
-  }
+  vzsharesheet::slidePanel(
+      contentView_, bounds().size.height, animated, [this] { setBackgroundColor(kit::Color::clearColor()); },
+      [weak](bool) {
+        if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
+      });
 }
 
 void VZActivityView::swipeHandler() {

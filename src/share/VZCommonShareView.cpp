@@ -7,10 +7,10 @@
 #include "kit/core/Expects.h"
 #include "share/ButtonView.h"
 #include "share/ShareItemView.h"
-#include "share/VZShareGrid.h"
+#include "share/VZShareSheetParts.h"
 
 namespace {
-constexpr double kTitleHeight = 50, kRowHeight = 80, kCancelHeight = 50, kDuration = 0.3;
+constexpr double kTitleHeight = 50, kRowHeight = 80, kCancelHeight = 50;
 }
 
 void VZCommonShareView::initWithTitle(const std::string& title, std::shared_ptr<kit::View> referView) {
@@ -41,46 +41,25 @@ void VZCommonShareView::setup() {
   contentView_->setBackgroundColor(colorWithHex(0xF5F5F5));
   addSubview(contentView_);
 
-  titleLbl_ = kit::make<kit::Label>();
-  titleLbl_->initWithFrame(kit::Rect{0, 0, width, kTitleHeight});
-  titleLbl_->setText(title_);
-  titleLbl_->setFont(vzfont::appFont(16));
-  titleLbl_->setTextColor(colorWithHex(0x333333));
-  titleLbl_->setTextAlignment(kit::TextAlignment::Center);
+  titleLbl_ = vzsharesheet::titleLabel(width, kTitleHeight, title_);
   contentView_->addSubview(titleLbl_);
 
   iconView_ = kit::make<kit::View>();
   iconView_->initWithFrame(kit::Rect{0, kTitleHeight, width, gridHeight});
   contentView_->addSubview(iconView_);
 
-  cancelBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  cancelBtn_->setFrame(kit::Rect{0, kTitleHeight + gridHeight, width, kCancelHeight});
-  cancelBtn_->setTitle("取消", kit::ControlStateNormal);
-  cancelBtn_->setTitle("取消", kit::ControlStateHighlighted);
-  cancelBtn_->setTitleColor(kit::Color::redColor(), kit::ControlStateNormal);
-  cancelBtn_->titleLabel()->setFont(vzfont::appFont(16));
   std::weak_ptr<VZCommonShareView> weak = self<VZCommonShareView>();
-  cancelBtn_->addTarget(
-      this,
-      [weak] {
+  cancelBtn_ =
+      vzsharesheet::cancelButton(kit::Rect{0, kTitleHeight + gridHeight, width, kCancelHeight}, 1, this, [weak] {
         if (auto panel = weak.lock()) panel->hideWithAnimation(true);
-      },
-      kit::ControlEventTouchUpInside);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(kit::Rect{0, 0, width, 1});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  cancelBtn_->addSubview(line);
+      });
   contentView_->addSubview(cancelBtn_);
 }
 
 void VZCommonShareView::setupIconsView() {
   auto referView = referView_.lock();
   const double width = referView ? referView->frame().size.width : bounds().size.width;
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    targets_[i]->removeFromSuperview();
-    targets_[i]->setFrame(vzsharegrid::targetFrame(i, static_cast<size_t>(perLine_), width, kRowHeight));
-    iconView_->addSubview(targets_[i]);
-  }
+  vzsharesheet::placeTargets(targets_, *iconView_, static_cast<size_t>(perLine_), width, kRowHeight);
 }
 
 void VZCommonShareView::showWithAnimation(bool animated) {
@@ -94,39 +73,15 @@ void VZCommonShareView::showWithAnimation(bool animated) {
   if (contentView_) contentView_->removeFromSuperview();
   setup();
   setupIconsView();
-  auto panel = contentView_;
-  const double height = bounds().size.height;
-  auto slideIn = [panel, height] {
-    auto frame = panel->frame();
-    frame.origin.y = height - frame.size.height;
-    panel->setFrame(frame);
-  };
-  if (animated) {
-    kit::View::animateWithDuration(kDuration, slideIn);
-  } else {
-    slideIn();
-  }
+  const auto& panel = contentView_;
+  vzsharesheet::slidePanel(panel, bounds().size.height - panel->frame().size.height, animated, nullptr);
   showing_ = true;
 }
 
 void VZCommonShareView::hideWithAnimation(bool animated) {
   showing_ = false;
-  auto panel = contentView_;
-  const double height = bounds().size.height;
-  auto slideOut = [panel, height] {
-    if (!panel) return;
-    auto frame = panel->frame();
-    frame.origin.y = height;
-    panel->setFrame(frame);
-  };
   std::weak_ptr<VZCommonShareView> weak = self<VZCommonShareView>();
-  auto remove = [weak](bool) {
+  vzsharesheet::slidePanel(contentView_, bounds().size.height, animated, nullptr, [weak](bool) {
     if (auto view = weak.lock(); view && !view->showing_) view->removeFromSuperview();
-  };
-  if (animated) {
-    kit::View::animateWithDuration(kDuration, slideOut, remove);
-  } else {
-    slideOut();
-    remove(true);
-  }
+  });
 }

@@ -1,0 +1,53 @@
+#include "share/VZShareSheetParts.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/Button.h"
+#include "kit/controls/Label.h"
+
+namespace vzsharesheet {
+
+std::shared_ptr<kit::Label> titleLabel(double width, double height, const std::string& text) {
+  auto label = kit::make<kit::Label>();
+  label->initWithFrame(kit::Rect{0, 0, width, height});
+  label->setText(text);
+  label->setFont(vzfont::appFont(16));
+  label->setTextColor(colorWithHex(0x333333));
+  label->setTextAlignment(kit::TextAlignment::Center);
+  return label;
+}
+
+std::shared_ptr<kit::Button> cancelButton(const kit::Rect& frame, double ruleHeight, const void* target,
+                                          std::function<void()> onCancel) {
+  auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  button->setFrame(frame);
+  button->setTitle("取消", kit::ControlStateNormal);
+  button->setTitle("取消", kit::ControlStateHighlighted);
+  button->setTitleColor(kit::Color::redColor(), kit::ControlStateNormal);
+  button->titleLabel()->setFont(vzfont::appFont(16));
+  button->addTarget(target, std::move(onCancel), kit::ControlEventTouchUpInside);
+  auto rule = kit::make<kit::View>();
+  rule->initWithFrame(kit::Rect{0, 0, frame.size.width, ruleHeight});
+  rule->setBackgroundColor(colorWithHex(0xDFDFDF));
+  button->addSubview(rule);
+  return button;
+}
+
+void slidePanel(const std::shared_ptr<kit::View>& panel, double y, bool animated, std::function<void()> alongside,
+                std::function<void(bool)> done) {
+  auto slide = [panel, y, alongside = std::move(alongside)] {
+    if (alongside) alongside();
+    if (!panel) return;
+    auto frame = panel->frame();
+    frame.origin.y = y;
+    panel->setFrame(frame);
+  };
+  if (animated) {
+    kit::View::animateWithDuration(kSlideDuration, slide, done);
+  } else {
+    slide();
+    if (done) done(true);
+  }
+}
+
+}  // namespace vzsharesheet
