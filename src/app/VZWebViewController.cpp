@@ -31,6 +31,7 @@
 #include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "ui/web/VZWebBridge.h"
+#include "ui/web/VZWebLoader.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 
@@ -85,23 +86,12 @@ void VZWebViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   const double width = view()->bounds().size.width;
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame(kit::Rect{90, 12, width - 160, 20});
-  titleLabel_->setBackgroundColor(kit::Color{0, 0, 0, 0});
-  titleLabel_->setTextColor(kit::Color::hex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(17.5));
-  titleLabel_->setTextAlignment(kit::TextAlignment::Center);
+  titleLabel_ = vzweb::barTitleLabel({90, 12, width - 160, 20}, kit::Color::hex(0x333333));
   if (auto bar = navigationBar()) bar->addSubview(titleLabel_);
 
   actions()->preparePostService();
 
-  placeLabel_ = kit::make<kit::Label>();
-  placeLabel_->initWithFrame(kit::Rect{0, systemAtLeast(7) ? 79.0 : 59.0, width, 20});
-  placeLabel_->setFont(vzfont::appFont(10));
-  placeLabel_->setTextColor(kit::Color::hex(0x666666));
-  placeLabel_->setTextAlignment(kit::TextAlignment::Center);
-  placeLabel_->setBackgroundColor(kit::Color{0, 0, 0, 0});
-  placeLabel_->setText("网页由 " + mobileSiteHost() + " 提供");
+  placeLabel_ = vzweb::siteLabel(width, systemAtLeast(7) ? 79.0 : 59.0, mobileSiteHost(), kit::Color::hex(0x666666));
   view()->addSubview(placeLabel_);
 
   if (showShare_) {
@@ -117,12 +107,7 @@ void VZWebViewController::viewDidLoad() {
 
 void VZWebViewController::loadURL() {
   auto webView = h5WebView();
-  if (url_) {
-    kit::URLRequest request{*url_};
-    request.cachePolicy = kit::URLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData;
-    request.timeoutInterval = 60;
-    webView->loadRequest(request);
-  }
+  vzweb::loadAddress(*webView, url_);
   // The load above may have replaced the view (a refresh from inside a delegate call).
   if (h5WebView_ && h5WebView_->superview() != view()) view()->addSubview(h5WebView_);
 }
@@ -159,14 +144,7 @@ void VZWebViewController::hideBarItems() {
 }
 
 void VZWebViewController::createUserAgent() {
-  const std::string application = VZStringUtil::fetchUserAgent();
-  auto probe = kit::make<kit::WebView>();
-  probe->initWithFrame(kit::Rect{});
-  const std::string system = probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-  const bool registered = system.size() >= application.size() &&
-                          system.compare(system.size() - application.size(), application.size(), application) == 0;
-  if (registered) return;
-  kit::UserDefaults::standard().registerDefaults(nlohmann::json{{"UserAgent", system + "/" + application}});
+  vzweb::registerUserAgent();
 }
 
 void VZWebViewController::showShareButton() {
