@@ -91,9 +91,12 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
           painter = painter_;
         }
         std::vector<VZNailPainter::Nail> nails;
+        // A steady finger keeps its plate from frame to frame, while the design stays the same.
+        if (painter != liveNailsPainter_) liveNails_.clear(), liveNailsPainter_ = painter;
         if (painter && frame)
           nails = VZTryOnPipeline::paintNails(*painter, *frame, result.handMask, step.points, step.angles,
-                                              step.bases.empty() ? pipeline_->frameLoop()->bottomData() : step.bases);
+                                              step.bases.empty() ? pipeline_->frameLoop()->bottomData() : step.bases,
+                                              step.ids, step.opacities, &liveNails_);
         auto pictures = VZTryOnPipeline::picturesOf(nails);
         // The shot's hand-over reads the nails in the order of the detected tips: once locked the
         // nails are drawn in the order of the fingers' filters, each beside the tip it follows.

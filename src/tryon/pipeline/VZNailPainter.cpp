@@ -850,7 +850,8 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
         const float* a = kept->alpha.ptr<float>(y + box.y - kept->box.y) + (box.x - kept->box.x);
         cv::Vec4b* p = pictures ? own.ptr<cv::Vec4b>(y) : region.ptr<cv::Vec4b>(y);
         for (int x = 0; x < box.width; ++x) {
-          const double k = fade * a[x];
+          // A picture carries the paint as it was: its drawer lays it at the finger's opacity.
+          const double k = pictures ? a[x] : fade * a[x];
           if (k <= 1.0 / 512) continue;
           for (int ch = 0; ch < 3; ++ch)
             p[x][ch] = pictures ? c[x][ch] : cv::saturate_cast<uchar>(c[x][ch] * k + p[x][ch] * (1 - k));

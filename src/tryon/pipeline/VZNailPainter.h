@@ -111,7 +111,9 @@ class VZNailPainter {
   std::vector<Nail> paint(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
                           Timing* timing = nullptr, Memory* memory = nullptr) const;
   // The same nails, sized, placed and clipped alike, each painted as a picture of its own (its
-  // `picture`) and the frame left as it is: what the camera's GL view lays over the live picture.
+  // `picture`) and the frame left as it is: what the camera's GL view lays over the live picture. A
+  // lost finger's picture is its paint as it was, at full strength: the GL view draws it at the
+  // finger's opacity.
   std::vector<Nail> paintPictures(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
                                   Timing* timing = nullptr, Memory* memory = nullptr) const;
 

@@ -95,18 +95,23 @@ cv::Mat VZTryOnPipeline::handMaskOf(const kit::ImagePtr& image) {
   return one;
 }
 
-std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const VZNailPainter& painter, const BGRAVideoFrame& frame,
-                                                             const kit::ImagePtr& handMask,
-                                                             const std::vector<kit::Point>& points,
-                                                             const std::vector<float>& angles,
-                                                             const std::vector<kit::Point>& bottoms) {
+std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(
+    const VZNailPainter& painter, const BGRAVideoFrame& frame, const kit::ImagePtr& handMask,
+    const std::vector<kit::Point>& points, const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
+    const std::vector<int>& tracks, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
   const size_t count = std::min(points.size(), angles.size());
   if (!frame.data || frame.width == 0 || frame.height == 0 || count == 0) return {};
+  const bool tracked = memory && tracks.size() >= count && opacities.size() >= count;
+  if (memory && !tracked) memory->clear();  // frames before the lock: nothing to follow
   std::vector<VZNailPainter::Finger> fingers;
-  for (size_t i = 0; i < count; ++i) fingers.push_back({points[i], i < bottoms.size() ? bottoms[i] : points[i]});
+  for (size_t i = 0; i < count; ++i) {
+    VZNailPainter::Finger f{points[i], i < bottoms.size() ? bottoms[i] : points[i]};
+    if (tracked) f.track = tracks[i], f.opacity = opacities[i];
+    fingers.push_back(f);
+  }
   const cv::Mat pixels(static_cast<int>(frame.height), static_cast<int>(frame.width), CV_8UC4,
                        const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
-  return painter.paintPictures(pixels, handMaskOf(handMask), fingers);
+  return painter.paintPictures(pixels, handMaskOf(handMask), fingers, nullptr, tracked ? memory : nullptr);
 }
 
 std::vector<VZNailPicture> VZTryOnPipeline::picturesOf(const std::vector<VZNailPainter::Nail>& nails) {

@@ -548,6 +548,57 @@ TEST(NailPainter, AVideosKeptNailGoesOnlyWhenItsEndLooksClosedTwiceAndIsTakenOve
   }
 }
 
+TEST(NailPainter, TheLiveCamerasSteadyFingersKeepTheirPlatesAndALostFingersPictureIsItsPaintAsItWas) {
+  // The camera paints each frame's nails as pictures for its GL view: once locked (tracks and
+  // opacities given), a still hand's nails keep their plates through fresh noise, and a lost
+  // finger's picture is its last paint, which the GL view draws at the finger's opacity.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  std::vector<kit::Point> points, bases;
+  std::vector<float> angles;
+  std::vector<int> tracks;
+  for (size_t i = 0; i < hand.fingers.size(); ++i) {
+    const auto& f = hand.fingers[i];
+    points.push_back({f.tip.x, f.tip.y}), bases.push_back({f.base.x, f.base.y});
+    angles.push_back(0), tracks.push_back(int(i) + 1);
+  }
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  cv::Mat maskBgra;
+  cv::cvtColor(hand.mask, maskBgra, cv::COLOR_GRAY2BGRA);
+  const auto mask = kit::imageFromMat(maskBgra);
+  auto paintFrame = [&](uint64_t seed, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
+    const cv::Mat m = withNoise(hand.frame, seed);
+    const BGRAVideoFrame f{size_t(m.cols), size_t(m.rows), size_t(m.step), m.data};
+    return VZTryOnPipeline::paintNails(painter, f, mask, points, angles, bases, tracks, opacities, memory);
+  };
+  auto coverage = [](const VZNailPainter::Nail& n) {
+    cv::Mat alpha;
+    cv::extractChannel(kit::matOf(*n.picture.picture), alpha, 3);
+    return alpha;
+  };
+  const std::vector<float> opaque(points.size(), 1.0f);
+  VZNailPainter::Memory memory;
+  const auto first = paintFrame(1, opaque, &memory);
+  const auto second = paintFrame(2, opaque, &memory);
+  ASSERT_EQ(second.size(), first.size());
+  double keptChange = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    ASSERT_TRUE(first[i].painted && second[i].painted) << i;
+    ASSERT_EQ(second[i].picture.rect, first[i].picture.rect) << i;
+    EXPECT_EQ(second[i].centre, first[i].centre) << i;
+    keptChange += cv::norm(coverage(first[i]) >= 128, coverage(second[i]) >= 128, cv::NORM_L1) / 255;
+  }
+  EXPECT_EQ(keptChange, 0) << "the plates' outlines do not boil";
+
+  auto lost = opaque;
+  lost[2] = 0.5f;
+  const auto fading = paintFrame(3, lost, &memory);
+  ASSERT_TRUE(fading[2].painted);
+  ASSERT_EQ(fading[2].picture.rect, second[2].picture.rect);
+  EXPECT_EQ(cv::norm(coverage(fading[2]), coverage(second[2]), cv::NORM_INF), 0) << "full strength: GL fades it";
+}
+
 TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMeasuredAt) {
   // The middle finger measured in one frame; in the next the hand's skin runs on far to both its
   // sides up to its end (its sides cannot be found) and it has moved a little, so its nail is laid
