@@ -735,14 +735,8 @@ bool VZNailPainter::showsNailPlates(const cv::Mat& frame, const cv::Mat& handMas
     const double step = cuticleStep(frame, f);
     if (step >= 0) steps.push_back(step);
   }
-  if (std::getenv("PAINT_DEBUG")) {
-    fprintf(stderr, "steps:");
-    for (double v : steps) fprintf(stderr, " %.2f", v);
-    fprintf(stderr, "\n");
-  }
   if (steps.size() < kFingersToJudgeAHand) return true;
-  std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-  return steps[steps.size() / 2] >= kJustNoticeable;
+  return *std::max_element(steps.begin(), steps.end()) >= kClearPlate;
 }
 
 std::vector<VZNailPainter::Nail> VZNailPainter::paint(cv::Mat& frame, const cv::Mat& handMask,

@@ -94,14 +94,17 @@ class VZNailPainter {
   static constexpr double kFoundAgainReach = 0.5;
 
   // Whether the fingers' ends show nail plates, as on the back of a hand: the cuticle, the edge
-  // where the plate meets the skin across the finger, is a colour step a person can see (at least
-  // kJustNoticeable) at the middle one of the ends that lie in the open, of the fingers measured on
-  // their sides. The palm side shows the fingertips' pads, which have no such edge. True when fewer
-  // than kFingersToJudgeAHand ends can be judged: one or two fingers may be anything. paint()
-  // refuses a single measured finger's end without a plate.
+  // where the plate meets the skin across the finger, is a colour step. The palm side shows the
+  // fingertips' pads, which have no such edge: a hand none of whose measured fingers' ends in the
+  // open shows a step of kClearPlate is the palm side. True when fewer than kFingersToJudgeAHand
+  // ends can be judged: one or two fingers may be anything. paint() refuses a single measured
+  // finger's end whose step a person could not see (below kJustNoticeable).
   static bool showsNailPlates(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers);
   // The least colour difference (CIE76 Lab) a person notices side by side.
   static constexpr double kJustNoticeable = 2.3;
+  // A hand's clearest plate, half as much again: the largest of a few fingertips' steps rises with
+  // the frame's noise and with tips that land beside the nail, so a hand is judged with a margin.
+  static constexpr double kClearPlate = 1.5 * kJustNoticeable;
   static constexpr size_t kFingersToJudgeAHand = 3;
 
   // Paints finger i with picture i % 5 into `frame` (BGRA); a finger whose tip lies outside the
