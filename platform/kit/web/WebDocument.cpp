@@ -176,7 +176,8 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
                       : 0;
   int deepest = 0;
   for (size_t i = 0, n = el->get_children_count(); i < n && own + deepest <= limit; ++i)
-    if (auto child = el->get_child(int(i))) deepest = std::max(deepest, fittedDepth(child, limit - own));
+    if (auto child = el->get_child(int(i)); child && child->get_display() != litehtml::display_inline_text)
+      deepest = std::max(deepest, fittedDepth(child, limit - own));
   return own + deepest;
 }
 
@@ -225,15 +226,18 @@ int pullFirstChildUp(const litehtml::element::ptr& el, bool block) {
 int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   if (depth > limits::kPageDepth + 8) return 0;
   int shift = 0;
-  litehtml::element::ptr previous;  // the block before, when nothing but blanks came since
-  for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
-    auto child = el->get_child(int(i));
+  litehtml::element* previous = nullptr;  // the block before, when nothing but blanks came since
+  // Only the engine's tags hold children.
+  static const litehtml::elements_vector kNone;
+  auto* tag = dynamic_cast<litehtml::html_tag*>(el.get());
+  for (const auto& child : tag ? tag->children() : kNone) {
     if (!child || child->get_display() == litehtml::display_none) continue;
     const auto position = child->get_element_position();
     if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
-    const int shrunk = joinSiblingMargins(child, depth + 1);
-    child->get_position().y -= shift;
     const auto display = child->get_display();
+    // Words and blanks hold no boxes: they only move with the boxes before them.
+    const int shrunk = display == litehtml::display_inline_text ? 0 : joinSiblingMargins(child, depth + 1);
+    child->get_position().y -= shift;
     const bool block = child->get_float() == litehtml::float_none &&
                        (display == litehtml::display_block || display == litehtml::display_list_item ||
                         display == litehtml::display_table);
@@ -249,7 +253,7 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
           shift += join;
         }
       }
-      previous = child;
+      previous = child.get();
       shift += shrunk;
     } else if (!child->is_white_space() && !child->is_comment()) {
       previous = nullptr;
