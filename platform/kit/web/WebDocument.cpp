@@ -271,6 +271,52 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   return shorter;
 }
 
+// Whether an element draws nothing and takes no room on a line: blanks, comments, hidden
+// elements, and inline elements without a margin, padding or border that hold nothing else.
+bool showsNothing(const litehtml::element::ptr& el, int depth) {
+  if (el->is_white_space() || el->is_comment() || el->get_display() == litehtml::display_none) return true;
+  if (depth > limits::kPageDepth + 8 || el->get_display() != litehtml::display_inline || el->is_replaced() ||
+      el->is_break() || el->get_element_position() != litehtml::element_position_static)
+    return false;
+  if (el->margin_left() || el->margin_right() || el->padding_left() || el->padding_right() || el->border_left() ||
+      el->border_right())
+    return false;
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
+    if (auto child = el->get_child(int(i)); child && !showsNothing(child, depth + 1)) return false;
+  return true;
+}
+
+// Inline elements that show nothing before a box's first block ("<div><a id="…"></a><h2>") make
+// the engine open a line there, which a browser leaves out (a line of only blanks and empty
+// inline elements has no height and holds no margins apart), so that the block's top margin no
+// longer joins its box's: the elements are taken out of the tree, in every box.
+void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth) {
+  if (depth > limits::kPageDepth + 8) return;
+  const size_t n = el->get_children_count();
+  size_t first = 0;
+  while (first < n) {
+    auto child = el->get_child(int(first));
+    if (child && !showsNothing(child, 0)) break;
+    ++first;
+  }
+  if (first < n && first > 0) {
+    auto block = el->get_child(int(first));
+    const auto display = block->get_display();
+    const bool isBlock = display == litehtml::display_block || display == litehtml::display_list_item ||
+                         display == litehtml::display_table;
+    if (isBlock && block->get_float() == litehtml::float_none &&
+        block->get_element_position() == litehtml::element_position_static) {
+      std::vector<litehtml::element::ptr> empty;
+      for (size_t i = 0; i < first; ++i)
+        if (auto child = el->get_child(int(i)); child && !child->is_white_space()) empty.push_back(child);
+      for (const auto& child : empty) el->removeChild(child);
+    }
+  }
+  for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
+    if (auto child = el->get_child(int(i)); child && child->get_children_count() > 0)
+      dropEmptyLinesBeforeBlocks(child, depth + 1);
+}
+
 // The text with runs of blanks made one space and the ends trimmed.
 std::string collapsed(const std::string& text) {
   std::string t;
@@ -775,6 +821,7 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
                 "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
     return nullptr;
   }
+  if (d.document->root()) dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   d.title = collapsed(d.container.title);
   return doc;
 }

@@ -85,6 +85,35 @@ TEST(WebBoxes, VerticalMarginsOfBlocksThatFollowEachOtherJoin) {
   EXPECT_DOUBLE_EQ(second->y() - first->y(), 10 + 18);
 }
 
+TEST(WebBoxes, InlineElementsThatShowNothingBeforeABlockKeepNoMarginsApart) {
+  // A line of nothing but blanks and empty inline elements has no height, and the heading's top
+  // margin joins those of the boxes round it and the paragraph's bottom margin before them. An
+  // inline element with a padding of its own opens a line.
+  struct Case {
+    const char* outer;  // before the outer box's first block
+    const char* inner;  // before the inner box's first block, the heading
+    int gap;            // from 甲's bottom to 乙's top
+  };
+  const Case cases[] = {
+      {R"(<a id="x"></a>)", R"(<a id="y"></a>)", 30},
+      {R"(<a id="x"> </a> )", R"( <a id="y"> </a>)", 30},
+      {"<span> <b></b> <i> </i></span>", "<em></em>", 30},
+      {R"(<span style="padding-left:4px"></span>)", "", 20 + 10 + 30},
+  };
+  for (const auto& c : cases) {
+    auto doc = laidOut(
+        std::string(
+            R"(<body style="margin:0;line-height:10px;font-size:10px"><p style="margin:0 0 20px">甲</p><div>)") +
+        c.outer + "<div>" + c.inner +
+        R"(<h2 style="margin:30px 0 0;font-size:10px">乙</h2></div></div><div>丙</div></body>)");
+    ASSERT_NE(doc, nullptr);
+    auto first = doc->rectOfText("甲"), second = doc->rectOfText("乙"), third = doc->rectOfText("丙");
+    ASSERT_TRUE(first && second && third) << c.outer;
+    EXPECT_DOUBLE_EQ(second->y() - first->y(), 10 + c.gap) << c.outer;
+    EXPECT_DOUBLE_EQ(third->y() - second->y(), 10) << c.outer;
+  }
+}
+
 TEST(WebBoxes, InheritedPropertiesComeFromTheNearestAncestorThatSetsThem) {
   // Line heights set at three levels, read through the engine's own list items, through "inherit",
   // and by a second page styled on the same thread: each pair of lines is a line height apart.
