@@ -74,20 +74,39 @@ input, button, select, textarea, option, optgroup { display: none !important }
 // The faces a CSS family list is drawn with: the first generic family of the list, or the first
 // installed family it names, as pango families. Each Latin face is followed by the CJK face of its
 // kind, which draws what the Latin face lacks: Latin letters and punctuation ("’", "·") keep the
-// Latin face, Chinese takes the CJK one. The faces are pinned, as the application's own are.
+// Latin face, Chinese takes the CJK one. On a Chinese page the generic sans-serif and serif
+// families are the CJK faces, Latin letters included, as a browser takes them for the page's
+// language; Latin punctuation keeps the Latin face there too (`latinPunctuation`). The faces are
+// pinned, as the application's own are.
 constexpr const char* kSansFaces = "DejaVu Sans,Noto Sans CJK SC";
 constexpr const char* kSerifFaces = "DejaVu Serif,Noto Serif CJK SC";
+constexpr const char* kChineseSansFaces = "Noto Sans CJK SC,DejaVu Sans";
+constexpr const char* kChineseSerifFaces = "Noto Serif CJK SC,DejaVu Serif";
 constexpr const char* kMonospaceFaces = "DejaVu Sans Mono,Noto Sans Mono CJK SC";
 
-const std::set<std::string>& installedFamilies(PangoContext* pango) {
-  thread_local std::set<std::string> names = [pango] {
-    std::set<std::string> found;
+// The Latin face that draws Latin punctuation in text of a CJK face, or nullptr.
+const char* latinFaceFor(const std::string& faces) {
+  if (faces == kChineseSansFaces) return "DejaVu Sans";
+  if (faces == kChineseSerifFaces) return "DejaVu Serif";
+  return nullptr;
+}
+
+// Whether a character is punctuation a CJK face draws full-width and a Latin face narrow: the
+// middle dot and the general punctuation block (dashes, quotes, bullets, the ellipsis).
+bool latinPunctuation(gunichar c) {
+  return c == 0x00B7 || (c >= 0x2010 && c <= 0x2027);
+}
+
+// The installed families by their lower-cased names, each with whether it is monospace.
+const std::map<std::string, bool>& installedFamilies(PangoContext* pango) {
+  thread_local std::map<std::string, bool> names = [pango] {
+    std::map<std::string, bool> found;
     PangoFontFamily** families = nullptr;
     int n = 0;
     pango_font_map_list_families(pango_context_get_font_map(pango), &families, &n);
     for (int i = 0; i < n; ++i) {
       gchar* name = g_ascii_strdown(pango_font_family_get_name(families[i]), -1);
-      found.insert(name);
+      found.emplace(name, pango_font_family_is_monospace(families[i]) != FALSE);
       g_free(name);
     }
     g_free(families);
@@ -96,7 +115,9 @@ const std::set<std::string>& installedFamilies(PangoContext* pango) {
   return names;
 }
 
-std::string pageFamilies(const char* cssFamilies, PangoContext* pango) {
+std::string pageFamilies(const char* cssFamilies, PangoContext* pango, bool chinesePage) {
+  const char* sans = chinesePage ? kChineseSansFaces : kSansFaces;
+  const char* serif = chinesePage ? kChineseSerifFaces : kSerifFaces;
   std::string_view list = cssFamilies ? cssFamilies : "";
   while (!list.empty()) {
     size_t comma = list.find(',');
@@ -107,11 +128,21 @@ std::string pageFamilies(const char* cssFamilies, PangoContext* pango) {
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name == "monospace" || name == "ui-monospace") return kMonospaceFaces;
-    if (name == "serif" || name == "ui-serif") return kSerifFaces;
-    if (name == "sans-serif" || name == "system-ui" || name == "ui-sans-serif") return kSansFaces;
+    if (name == "serif" || name == "ui-serif") return serif;
+    if (name == "sans-serif" || name == "system-ui" || name == "ui-sans-serif") return sans;
     if (!name.empty() && installedFamilies(pango).count(name)) return name + ",Noto Sans CJK SC";
   }
-  return kSansFaces;
+  return sans;
+}
+
+// Whether the faces `pageFamilies` chose are led by a monospace face.
+bool monospaceFaces(const std::string& faces, PangoContext* pango) {
+  if (faces == kMonospaceFaces) return true;
+  std::string first = faces.substr(0, faces.find(','));
+  std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto& installed = installedFamilies(pango);
+  auto it = installed.find(first);
+  return it != installed.end() && it->second;
 }
 
 // Font metrics of a description for a language's text, measured once per thread (measuring lays
@@ -159,6 +190,7 @@ bool breaksAtSpaceOnly(std::string_view text) {
 
 struct PageFont {
   PangoFontDescription* description = nullptr;
+  const char* latinFace = nullptr;  // draws Latin punctuation, when the description leads with a CJK face
   std::unordered_map<std::string, int>* widths = nullptr;  // measured words of the face and size
   unsigned decoration = 0;
   int ascent = 0;
@@ -387,8 +419,10 @@ class PageContainer : public litehtml::document_container {
   std::optional<std::string> clicked;
   int clientWidth = 375;
   PangoContext* pango = nullptr;
-  // The language whose text sets the lines' normal height: Chinese on a page with CJK text.
+  // The language whose text sets the lines' normal height, and whose faces the generic families
+  // are: Chinese on a page with CJK text.
   PangoLanguage* metricsLanguage = pango_language_from_string("en");
+  bool chinesePage = false;
   std::vector<litehtml::position> clips;
 
   PageContainer() : pango(threadPangoContext()) {}
@@ -405,6 +439,21 @@ class PageContainer : public litehtml::document_container {
     PangoLayout* l = pango_layout_new(pango);
     pango_layout_set_font_description(l, f.description);
     pango_layout_set_text(l, text, -1);
+    if (f.latinFace && g_utf8_validate(text, -1, nullptr)) {
+      PangoAttrList* attrs = nullptr;
+      for (const char* p = text; *p; p = g_utf8_next_char(p)) {
+        if (!latinPunctuation(g_utf8_get_char(p))) continue;
+        if (!attrs) attrs = pango_attr_list_new();
+        PangoAttribute* face = pango_attr_family_new(f.latinFace);
+        face->start_index = guint(p - text);
+        face->end_index = guint(g_utf8_next_char(p) - text);
+        pango_attr_list_insert(attrs, face);
+      }
+      if (attrs) {
+        pango_layout_set_attributes(l, attrs);
+        pango_attr_list_unref(attrs);
+      }
+    }
     return l;
   }
 
@@ -412,14 +461,20 @@ class PageContainer : public litehtml::document_container {
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
     auto* f = new PageFont;
     f->description = pango_font_description_new();
-    pango_font_description_set_family(f->description, pageFamilies(faceName, pango).c_str());
+    const std::string faces = pageFamilies(faceName, pango, chinesePage);
+    pango_font_description_set_family(f->description, faces.c_str());
+    f->latinFace = latinFaceFor(faces);
     pango_font_description_set_weight(f->description, weight >= 600 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(f->description,
                                      italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(f->description, std::clamp(size, 1, 2000) * double(PANGO_SCALE));
     f->decoration = decoration;
     f->widths = &measuredWords(f->description);
-    auto [ascent, descent] = ascentAndDescent(pango, f->description, metricsLanguage);
+    // A browser sets a line's normal height by the first face of the family: on a Chinese page the
+    // generic sans-serif and serif faces are CJK faces, the monospace one stays a Latin face, as does
+    // a monospace family the page names (code is mostly Latin).
+    auto [ascent, descent] = ascentAndDescent(
+        pango, f->description, monospaceFaces(faces, pango) ? pango_language_from_string("en") : metricsLanguage);
     f->ascent = ascent;
     f->height = ascent + descent;
     if (fm) {
@@ -804,7 +859,10 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   PageMarkup markup = pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes);
   for (size_t i = 0; i < markup.svgs.size(); ++i)
     d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = SVGPicture::fromData(markup.svgs[i]);
-  if (hasCJKText(markup.html)) d.container.metricsLanguage = pango_language_from_string("zh-cn");
+  if (hasCJKText(markup.html)) {
+    d.container.metricsLanguage = pango_language_from_string("zh-cn");
+    d.container.chinesePage = true;
+  }
   d.context = defaultContext(markup.names);
   d.container.names = &markup.names;
   d.document = litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, d.context.get());

@@ -42,6 +42,34 @@ TEST(WebText, GenericFamiliesTakeTheirKindOfFace) {
   EXPECT_GT(widthOf("font-family:monospace", "代码"), 0) << "Chinese in a Latin face's list still draws";
 }
 
+TEST(WebText, AChinesePagesGenericFamiliesAreItsCJKFaces) {
+  // As a browser takes the generic families for the page's language: on a page with Chinese, Latin
+  // words in sans-serif and serif are drawn with the CJK face's Latin letters; monospace and the
+  // families a page names stay as they are.
+  struct Case {
+    const char* family;
+    const char* onChinesePage;
+    const char* onLatinPage;
+  };
+  auto width = [](const std::string& page, const std::string& family) {
+    auto doc = laidOut(page + "<span style=\"display:inline-block;font-size:20px;font-family:" + family +
+                       "\">Hamburgefonstiv</span>");
+    auto r = doc ? doc->rectOfText("Hamburgefonstiv") : std::nullopt;
+    return r ? r->width() : -1;
+  };
+  for (const Case& c : {Case{"sans-serif", "'Noto Sans CJK SC'", "'DejaVu Sans'"},
+                        Case{"serif", "'Noto Serif CJK SC'", "'DejaVu Serif'"},
+                        Case{"monospace", "'DejaVu Sans Mono'", "'DejaVu Sans Mono'"},
+                        Case{"'DejaVu Serif', serif", "'DejaVu Serif'", "'DejaVu Serif'"}}) {
+    const double chinese = width("<p>美甲</p>", c.family), latin = width("<p>Nail art</p>", c.family);
+    ASSERT_GT(chinese, 0) << c.family;
+    EXPECT_DOUBLE_EQ(chinese, width("<p>美甲</p>", c.onChinesePage)) << c.family;
+    EXPECT_DOUBLE_EQ(latin, width("<p>Nail art</p>", c.onLatinPage)) << c.family;
+  }
+  EXPECT_LT(width("<p>美甲</p>", "sans-serif"), width("<p>Nail art</p>", "sans-serif"))
+      << "the CJK face's Latin letters are narrower";
+}
+
 TEST(WebText, LatinPunctuationInChineseTextTakesTheLatinFace) {
   struct Case {
     const char* mark;
@@ -95,16 +123,25 @@ TEST(WebText, ClosingMarksNeverStartALineAndOpeningMarksNeverEndOne) {
 }
 
 TEST(WebText, NormalLinesAreAsHighAsTheTextsFaceNeeds) {
-  // Latin pages take the Latin face's height (about 1.16 em); pages with Chinese the CJK face's.
+  // Latin pages take the Latin face's height (about 1.16 em); pages with Chinese the CJK face's,
+  // except in monospace, whose first face is a Latin one there too. The height of the last line
+  // (from its word "art" down).
   struct Case {
     const char* text;
+    const char* family;
     double low, high;
   };
-  for (const Case& c : {Case{"Nail art", 1.1, 1.25}, Case{"美甲 Nail art", 1.35, 1.55}}) {
-    auto doc = laidOut(std::string("<div style=\"font-size:20px\">") + c.text + "</div>");
+  const char* chineseAbove = "<span style=\"font-family:sans-serif\">美甲</span><br>Nail art";
+  for (const Case& c : {Case{"Nail art", "sans-serif", 1.1, 1.25}, Case{"美甲 Nail art", "sans-serif", 1.35, 1.55},
+                        Case{"美甲 Nail art", "serif", 1.35, 1.55}, Case{"Nail art", "monospace", 1.1, 1.25},
+                        Case{chineseAbove, "monospace", 1.1, 1.25}, Case{chineseAbove, "'DejaVu Sans Mono'", 1.1, 1.25},
+                        Case{chineseAbove, "sans-serif", 1.35, 1.55}}) {
+    auto doc = laidOut(std::string("<div style=\"font-size:20px;font-family:") + c.family + "\">" + c.text + "</div>");
     ASSERT_NE(doc, nullptr);
-    EXPECT_GE(doc->height(), 20 * c.low) << c.text;
-    EXPECT_LE(doc->height(), 20 * c.high) << c.text;
+    auto last = doc->rectOfText("art");
+    ASSERT_TRUE(last) << c.text;
+    EXPECT_GE(doc->height() - last->y(), 20 * c.low) << c.text << " in " << c.family;
+    EXPECT_LE(doc->height() - last->y(), 20 * c.high) << c.text << " in " << c.family;
   }
 }
 
