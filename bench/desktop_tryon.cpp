@@ -156,12 +156,17 @@ BENCHMARK_CAPTURE(BM_TryOnVideo, hand_008, "resources/samples/hand-008.jpg")
 // the loop, the nails sized on their fingers and painted), the drawing it posts run on the main
 // queue (GL draws the painted nails and its frame is read back) and the whole screen composed as
 // the window shows it (the kept frame, only what changed drawn again). The camera films the
-// synthetic hand moving: a clip of 100 frames made from it (moved and scaled about the middle,
-// with fresh noise in every frame, as the moving clips of the vision evaluation), played in a loop,
-// so that no frame finds the hand where the one before left it and nothing kept from frame to frame
-// for a steady hand flatters the figure. The loop is locked, so every frame paints its nails. One
-// thread works at a time (the camera's, the main one, the GL one), each on one core; making the
-// clip's frames is not timed.
+// synthetic hand moving: a clip made from it (moved and scaled about the middle, with fresh noise
+// in every frame, as the moving clips of the vision evaluation), played in a loop, so that no frame
+// finds the hand where the one before left it. Arg 3 is the clip's length: 100 frames move it as
+// the vision evaluation's clips do (a few pixels a frame, so a finger often keeps its nail and
+// plate from the frame before, as a steady hand's does: about two of the five plates are found
+// again in a frame); 25 frames move it four times as fast, out of the steady band in nearly every
+// frame, so that nearly every nail painted is sized and its plate found afresh and what is kept
+// from frame to frame does not flatter the figure (fast enough for the tracker to lose a finger
+// now and then: `painted_nails` gives the nails painted per frame). The loop is locked, so every
+// frame paints its nails. One thread works at a time (the camera's, the main one, the GL one), each
+// on one core; making the clip's frames is not timed.
 void BM_LiveFrameToScreen(benchmark::State& state) {
   ::setenv("LACQUER_HOME", "/tmp/lacquer-bench/home", 0);
   ::setenv("LP_NUM_THREADS", "1", 0);  // Mesa's software rasteriser on one core too
@@ -191,7 +196,9 @@ void BM_LiveFrameToScreen(benchmark::State& state) {
   p.seed = 2;
   cv::Mat hand;
   cv::cvtColor(lqtest::SyntheticHand::generate(p).frame, hand, cv::COLOR_BGRA2BGR);
-  const visioneval::Clip clip(hand, {}, {});
+  visioneval::Clip::Params moving;
+  moving.frames = static_cast<int>(state.range(2));
+  const visioneval::Clip clip(hand, {}, moving);
   int next = 0;
   kit::ScreenFrames frames;
   double queue = 0, gl = 0, composed = 0, cpu = 0;
@@ -239,6 +246,10 @@ void BM_LiveFrameToScreen(benchmark::State& state) {
   screen->cameraController()->stop();
   window->setHidden(true);
 }
-BENCHMARK(BM_LiveFrameToScreen)->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveFrameToScreen)
+    ->Args({1920, 1080, 100})
+    ->Args({1920, 1080, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
