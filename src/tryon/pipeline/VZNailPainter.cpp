@@ -245,6 +245,74 @@ bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d en
   return 2 * onHand < int(ahead.size());
 }
 
+// The colour (Lab) of the frame round a point, averaged over a box `r` pixels either side of it;
+// false where the box leaves the frame.
+bool labAround(const cv::Mat& frame, cv::Point2d p, int r, cv::Vec3f& lab) {
+  const cv::Rect box(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
+  if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
+  const cv::Scalar m = cv::mean(frame(box));
+  cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
+  cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
+  lab = out.at<cv::Vec3f>(0, 0);
+  return true;
+}
+
+// A nail of another colour than the skin (painted, dark) is left out of the skin mask, which then
+// ends at the cuticle: the finger ends where the photograph's finger ends. Past the mask's end,
+// along the finger's line, lies a nail when what follows is unlike both the finger's skin just
+// behind the end and the background beside the finger (each further than kSameColour), goes on
+// unlike the background (or on the hand again, the pad beyond the nail) and ends in it within
+// kNailBeyond finger widths, no wider than the finger (half a width and more out from its line
+// lies the background or the hand). Elsewhere the mask's end stays.
+constexpr double kNailBeyond = 1.3;
+cv::Point2d endPastTheMask(const cv::Mat& frame, const HandSampler& hand, cv::Point2d end, cv::Point2d axis,
+                           double width) {
+  const cv::Point2d across(axis.y, -axis.x);
+  const int r = std::max(1, cvRound(0.04 * width));
+  cv::Vec3f c;
+  std::vector<cv::Vec3f> background, skin;
+  for (double side : {-1.0, 1.0})
+    for (double a : {-0.6, -0.3, 0.0}) {
+      const cv::Point2d p = end - axis * (a * width) + across * (side * width);
+      if (!hand.inside(p) && labAround(frame, p, r, c)) background.push_back(c);
+    }
+  for (double side : {-0.25, 0.0, 0.25})
+    if (labAround(frame, end + axis * (0.25 * width) + across * (side * width), r, c)) skin.push_back(c);
+  if (background.size() < 2 || skin.empty()) return end;
+  auto unlike = [&](const cv::Vec3f& v, const std::vector<cv::Vec3f>& of) {
+    for (const auto& o : of)
+      if (cv::norm(v - o) < kSameColour) return false;
+    return true;
+  };
+  auto open = [&](cv::Point2d p) { return !hand.inside(p) && labAround(frame, p, r, c) && !unlike(c, background); };
+  // The first stretch ahead: a nail's colour.
+  int nail = 0;
+  for (double side : {-0.2, 0.0, 0.2}) {
+    const cv::Point2d p = end - axis * (0.12 * width) + across * (side * width);
+    if (!hand.inside(p) && labAround(frame, p, r, c) && unlike(c, background) && unlike(c, skin)) ++nail;
+  }
+  if (nail < 2) return end;
+  const double step = std::max(0.5, width / 24);
+  double last = 0;
+  bool closed = false;
+  for (double a = step; a <= kNailBeyond * width; a += step) {
+    int inOpen = 0;
+    for (double side : {-0.2, 0.0, 0.2}) inOpen += open(end - axis * a + across * (side * width)) ? 1 : 0;
+    if (inOpen >= 2) {
+      closed = true;
+      break;
+    }
+    last = a;
+  }
+  if (!closed || last <= 0) return end;
+  const cv::Point2d middle = end - axis * (last / 2);
+  for (double side : {-0.65, 0.65}) {
+    const cv::Point2d p = middle + across * (side * width);
+    if (!hand.inside(p) && !open(p)) return end;  // wider than the finger
+  }
+  return end - axis * last;
+}
+
 // The fingers of one frame measured near their tips (a finger left out, lost or off the frame, has
 // no axis), and the hand's middle finger width, which sizes a finger that could not be measured.
 struct HandMeasure {
@@ -894,6 +962,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // A finger that cannot be measured in this frame keeps the width it was measured at before;
     // only one never measured takes the hand's.
     if (!f.ok) f.width = kept && kept->measured ? kept->fingerWidth : handWidth;
+    {
+      const cv::Point2d past = endPastTheMask(frame, hand, f.end, f.axis, f.width) - f.end;
+      f.end += past, endSeen += past;
+    }
     // A steady finger keeps the nail and plate of the frame before.
     const bool within =
         kept &&

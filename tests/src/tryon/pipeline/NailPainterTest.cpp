@@ -274,6 +274,31 @@ TEST(NailPainter, AFingertipWithoutANailPlateGetsNoDesign) {
   }
 }
 
+TEST(NailPainter, AFingerWhoseDarkNailTheSkinMaskLeavesOutEndsWhereItsNailEnds) {
+  // A painted nail is not skin-coloured: the skin mask stops at its cuticle, and the detector's tip
+  // lies there. The finger ends where the photograph's finger ends, past the nail.
+  lqtest::SyntheticHand::Params p;
+  auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+  cv::Mat nail = cv::Mat::zeros(hand.nailMask.size(), CV_8UC1);
+  cv::circle(nail, cv::Point(m.tip + along * (0.5 * m.width)), int(0.6 * m.width), cv::Scalar(255), -1);
+  nail &= hand.nailMask;
+  hand.frame.setTo(cv::Scalar(70, 30, 150, 255), nail);
+  const cv::Point2d cuticle = m.tip + along * m.width, far = cuticle - along * (1.5 * m.width);
+  const std::vector<cv::Point> ahead{cuticle + across * m.width, cuticle - across * m.width, far - across * m.width,
+                                     far + across * m.width};
+  cv::fillConvexPoly(hand.mask, ahead, cv::Scalar(0));
+  cv::Mat frame = hand.frame.clone();
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255}))
+                         .paint(frame, hand.mask, {{{cuticle.x, cuticle.y}, {m.base.x, m.base.y}}});
+  ASSERT_EQ(nails.size(), 1u);
+  ASSERT_TRUE(nails[0].painted);
+  const cv::Point2d end(nails[0].end.x, nails[0].end.y);
+  EXPECT_LT(cv::norm(end - m.tip), 0.15 * m.width) << "the finger's end, not the cuticle";
+  EXPECT_GE(paintOf(hand.frame, frame, nail).medianCoverage(), 0.7) << "the dark nail is painted";
+}
+
 TEST(NailPainter, ATipOutsideTheFramePaintsNothingEvenWhereItsLineCrossesTheHand) {
   // The camera parks the nails it does not draw past the frame's right edge; the line from there
   // to a finger's base runs over the hand.
