@@ -16,6 +16,7 @@
 #include "kit/views/Window.h"
 #include "post/comments/VZCommentChildrenItem.h"
 #include "post/comments/VZCommentFirstLevelCell.h"
+#include "post/comments/VZCommentFloors.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/comments/VZNewDetailCommentCell.h"
@@ -33,9 +34,13 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr size_t kShownFloors = 10;
-constexpr double kEmptyRowHeight = 30;
-constexpr double kMoreRowHeight = 44;
+using vzcommentfloors::kShownFloors;
+constexpr vzcommentfloors::Look kFloorsLook{VZDetailImageTextViewController::kEmptyCommentIdentifier,
+                                            VZDetailImageTextViewController::kFloorIdentifier,
+                                            VZDetailImageTextViewController::kMoreIdentifier,
+                                            30,
+                                            "3tagbaseLine@2x",
+                                            12};
 
 std::string nickOf(const std::shared_ptr<VZUserInfoItem>& user) {
   return user ? user->user_nick().value_or("") : "";
@@ -45,19 +50,12 @@ std::string nickOf(const std::shared_ptr<VZUserInfoItem>& user) {
 
 double VZDetailImageTextViewController::commentRowHeight(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments,
                                                          size_t row, double width) {
-  if (comments.empty()) return kEmptyRowHeight;
-  if (row >= kShownFloors) return kMoreRowHeight;
-  if (row >= comments.size()) return 0;
-  return VZCommentFirstLevelCell::rowHeight(comments[row], width);
+  return vzcommentfloors::rowHeight(comments, row, width, kFloorsLook);
 }
 
 double VZDetailImageTextViewController::commentTableHeight(
     const std::vector<std::shared_ptr<VZNewCommentItem>>& comments, double width) {
-  if (comments.empty()) return kEmptyRowHeight;
-  double h = 0;
-  for (size_t i = 0; i < std::min(comments.size(), kShownFloors); ++i) h += commentRowHeight(comments, i, width);
-  if (comments.size() > kShownFloors) h += kMoreRowHeight;
-  return h;
+  return vzcommentfloors::blockHeight(comments, width, kFloorsLook);
 }
 
 void VZDetailImageTextViewController::getComment() {
@@ -98,8 +96,7 @@ void VZDetailImageTextViewController::setUserComment() {
 }
 
 int64_t VZDetailImageTextViewController::numberOfRowsInSection(kit::TableView&, int64_t) {
-  if (commentArray_.empty()) return 1;
-  return static_cast<int64_t>(std::min(commentArray_.size(), kShownFloors + 1));
+  return vzcommentfloors::rowCount(commentArray_);
 }
 
 std::optional<double> VZDetailImageTextViewController::heightForRowAtIndexPath(kit::TableView&,
@@ -110,44 +107,8 @@ std::optional<double> VZDetailImageTextViewController::heightForRowAtIndexPath(k
 
 std::shared_ptr<kit::TableViewCell> VZDetailImageTextViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                            const kit::IndexPath& ip) {
-  const double w = view()->bounds().size.width;
-  if (commentArray_.empty()) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kEmptyCommentIdentifier);
-    if (!cell) {
-      cell = kit::make<kit::TableViewCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, kEmptyCommentIdentifier);
-      auto line = vzfeed::child<kit::ImageView>(cell->contentView(), {15, 0, w - 15, 1});
-      line->setImage(resourceImage("3tagbaseLine@2x", "png"));
-      auto text = vzfeed::child<kit::Label>(cell->contentView(), {0, 0, w, kEmptyRowHeight});
-      text->setText("还没有人评论哦,快来评论吧!~");
-      text->setTextAlignment(kit::TextAlignment::Center);
-      text->setFont(vzfont::appFont(12));
-      text->setTextColor(colorWithHex(0xACACAC));
-    }
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    return cell;
-  }
-  if (ip.row >= static_cast<int64_t>(kShownFloors)) {
-    auto cell =
-        std::dynamic_pointer_cast<VZNewDetailCommentCell>(table.dequeueReusableCellWithIdentifier(kMoreIdentifier));
-    if (!cell) {
-      cell = kit::make<VZNewDetailCommentCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, kMoreIdentifier);
-    }
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    return cell;
-  }
-  auto cell =
-      std::dynamic_pointer_cast<VZCommentFirstLevelCell>(table.dequeueReusableCellWithIdentifier(kFloorIdentifier));
-  if (!cell) {
-    cell = kit::make<VZCommentFirstLevelCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kFloorIdentifier);
-  }
-  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  cell->setDelegate(weakSelf<VZDetailImageTextViewController>());
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(commentArray_.size()))
-    cell->fillCellWith(commentArray_[static_cast<size_t>(ip.row)]);
-  return cell;
+  return vzcommentfloors::cell(table, ip.row, commentArray_, view()->bounds().size.width, kFloorsLook,
+                               weakSelf<VZDetailImageTextViewController>());
 }
 
 bool VZDetailImageTextViewController::checkLogin(const char* loggedOutTip) {

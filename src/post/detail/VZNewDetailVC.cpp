@@ -14,6 +14,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
 #include "post/comments/VZCommentFirstLevelCell.h"
+#include "post/comments/VZCommentFloors.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/comments/VZNewDetailCommentCell.h"
@@ -37,7 +38,12 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr size_t kShownComments = 10;
+constexpr vzcommentfloors::Look kFloorsLook{VZNewDetailVC::kNoCommentIdentifier,
+                                            VZNewDetailVC::kFloorIdentifier,
+                                            VZNewDetailVC::kMoreIdentifier,
+                                            50,
+                                            "3tagbaseLine",
+                                            14};
 
 bool modernLayout() {
   return kit::Device::current().systemVersionNumber() >= 7;
@@ -276,12 +282,7 @@ void VZNewDetailVC::setUserComment() {
 }
 
 double VZNewDetailVC::commentBlockHeight(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments, double width) {
-  if (comments.empty()) return 50;
-  double total = 0;
-  for (size_t i = 0; i < std::min(comments.size(), kShownComments); ++i)
-    total += VZCommentFirstLevelCell::rowHeight(comments[i], width);
-  if (comments.size() > kShownComments) total += 44;
-  return total;
+  return vzcommentfloors::blockHeight(comments, width, kFloorsLook);
 }
 
 void VZNewDetailVC::setUserCommentContent() {
@@ -372,65 +373,26 @@ void VZNewDetailVC::reportOfCommentFirstLevelWithCommentItem(const std::shared_p
 // The comment table.
 
 int64_t VZNewDetailVC::numberOfRowsInSection(kit::TableView&, int64_t) {
-  if (postCommentArray_.empty()) return 1;
-  return static_cast<int64_t>(std::min(postCommentArray_.size(), kShownComments + 1));
+  return vzcommentfloors::rowCount(postCommentArray_);
 }
 
 std::shared_ptr<kit::TableViewCell> VZNewDetailVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                          const kit::IndexPath& ip) {
-  const double w = view()->bounds().size.width;
-  if (postCommentArray_.empty()) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kNoCommentIdentifier);
-    if (!cell) {
-      cell = kit::make<kit::TableViewCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, kNoCommentIdentifier);
-      auto line = vzfeed::child<kit::ImageView>(cell->contentView(), {15, 0, w - 15, 1});
-      line->setImage(resourceImage("3tagbaseLine", "png"));
-      auto label = vzfeed::child<kit::Label>(cell->contentView(), {0, 0, w, 50});
-      label->setText("还没有人评论哦,快来评论吧!~");
-      label->setTextAlignment(kit::TextAlignment::Center);
-      label->setFont(vzfont::appFont(14));
-      label->setTextColor(colorWithHex(0xACACAC));
-    }
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    return cell;
-  }
-  if (ip.row >= static_cast<int64_t>(kShownComments)) {
-    auto cell =
-        std::dynamic_pointer_cast<VZNewDetailCommentCell>(table.dequeueReusableCellWithIdentifier(kMoreIdentifier));
-    if (!cell) {
-      cell = kit::make<VZNewDetailCommentCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, kMoreIdentifier);
-    }
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    return cell;
-  }
-  auto cell =
-      std::dynamic_pointer_cast<VZCommentFirstLevelCell>(table.dequeueReusableCellWithIdentifier(kFloorIdentifier));
-  if (!cell) {
-    cell = kit::make<VZCommentFirstLevelCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kFloorIdentifier);
-  }
-  cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  cell->setDelegate(weakSelf<VZNewDetailVC>());
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(postCommentArray_.size()))
-    cell->fillCellWith(postCommentArray_[static_cast<size_t>(ip.row)]);
-  return cell;
+  return vzcommentfloors::cell(table, ip.row, postCommentArray_, view()->bounds().size.width, kFloorsLook,
+                               weakSelf<VZNewDetailVC>());
 }
 
 std::optional<double> VZNewDetailVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (postCommentArray_.empty()) return 50.0;
-  if (ip.row >= static_cast<int64_t>(kShownComments)) return 44.0;
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(postCommentArray_.size())) return 0.0;
-  return VZCommentFirstLevelCell::rowHeight(postCommentArray_[static_cast<size_t>(ip.row)],
-                                            view()->bounds().size.width);
+  if (ip.row < 0) return postCommentArray_.empty() ? kFloorsLook.emptyHeight : 0.0;
+  return vzcommentfloors::rowHeight(postCommentArray_, static_cast<size_t>(ip.row), view()->bounds().size.width,
+                                    kFloorsLook);
 }
 
 void VZNewDetailVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   if (postCommentArray_.empty()) return;
   auto d = delegate();
   if (!d) return;
-  if (ip.row >= static_cast<int64_t>(kShownComments)) {
+  if (ip.row >= static_cast<int64_t>(vzcommentfloors::kShownFloors)) {
     d->onDetailViewControllerMoreCommentClick();
     return;
   }
