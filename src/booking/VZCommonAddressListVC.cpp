@@ -101,17 +101,8 @@ void VZCommonAddressListVC::request(bool loadMore) {
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZUserService::CommonAddressPage& result) {
                    const auto page = result.array.value_or(std::vector<std::shared_ptr<VZCommonAddressItem>>{});
-                   if (!loadMore) addressDataArray_.clear();
-                   loadDataFinishWithHeader(!loadMore, page);
-                   addressDataArray_.insert(addressDataArray_.end(), page.begin(), page.end());
-                   tableView()->reloadData();
-                   if (loadMore) return;
-                   if (addressDataArray_.empty()) {
-                     showEmptyView("您还没有添加过地址哦！", true);
-                   } else {
-                     showEmptyView(std::nullopt, false);
-                   }
-                   didLoadFirstPage(result.count);
+                   pageLoaded(addressDataArray_, page, !loadMore, "您还没有添加过地址哦！");
+                   if (!loadMore) didLoadFirstPage(result.count);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
         // A failed page keeps the rows and can be asked for again.

@@ -88,16 +88,7 @@ void VZStoreToHomeVC::request(bool loadMore) {
       getParames(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
-                   if (!loadMore) storeListArray_.clear();
-                   storeListArray_.insert(storeListArray_.end(), shops.begin(), shops.end());
-                   if (!loadMore) {
-                     if (storeListArray_.empty())
-                       showEmptyView(std::string(kEmptyText), true);
-                     else
-                       showEmptyView(std::nullopt, false);
-                   }
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, shops);
+                   pageLoaded(storeListArray_, shops, !loadMore, std::string(kEmptyText));
                    // The top of the list, below the sort bar.
                    if (!loadMore) tableView()->setContentOffset({0, -tableView()->contentInset().top}, true);
                  }),

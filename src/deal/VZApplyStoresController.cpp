@@ -76,10 +76,7 @@ void VZApplyStoresController::request(bool loadMore) {
       storeParmas(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
-                   if (!loadMore) storeArray_.clear();
-                   storeArray_.insert(storeArray_.end(), shops.begin(), shops.end());
-                   loadDataFinishWithHeader(!loadMore, shops);
-                   tableView()->reloadData();
+                   pageLoaded(storeArray_, shops, !loadMore);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
         loadDataFailWithHeader(!loadMore);

@@ -118,15 +118,7 @@ void VZEvalutionListVC::request(bool loadMore) {
       getDisParames(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZShopService::EvaluationList& rows) {
-                   if (!loadMore) dataArray_.clear();
-                   dataArray_.insert(dataArray_.end(), rows.begin(), rows.end());
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, rows);
-                   if (loadMore) return;
-                   if (dataArray_.empty())
-                     showEmptyView(emptyText(listType_), true);
-                   else
-                     showEmptyView(std::nullopt, false);
+                   pageLoaded(dataArray_, rows, !loadMore, emptyText(listType_));
                  }),
       // A failed page keeps the rows and the counter; the footer can ask for it again.
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {

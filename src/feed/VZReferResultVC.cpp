@@ -70,10 +70,7 @@ void VZReferResultVC::request(bool loadMore) {
       parameters, loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZHomeService::BannerList& page) {
-                   if (!loadMore) dataArray_.clear();
-                   dataArray_.insert(dataArray_.end(), page.begin(), page.end());
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, page);
+                   pageLoaded(dataArray_, page, !loadMore);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
         // A failed page keeps the rows and leaves the footer ready to ask again.

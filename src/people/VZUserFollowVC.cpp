@@ -106,18 +106,8 @@ void VZUserFollowVC::request(bool loadMore) {
       parameters, loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZUserService::ObjectList& rows) {
-                   if (!loadMore) userDataArray_.clear();
-                   userDataArray_.insert(userDataArray_.end(), rows.begin(), rows.end());
-                   if (!loadMore) {
-                     if (rows.empty()) {
-                       emptyView();
-                       showEmptyView("TA还没关注任何内容哦!~", true);
-                     } else {
-                       showEmptyView(std::nullopt, false);
-                     }
-                   }
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, rows);
+                   if (!loadMore && rows.empty()) emptyView();
+                   pageLoaded(userDataArray_, rows, !loadMore, "TA还没关注任何内容哦!~");
                  }),
       // A failed page keeps the rows; a failed next page can be asked for again.
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {

@@ -275,16 +275,7 @@ void VZShopController::request(bool loadMore) {
       getParames(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZShopService::ShopList& shops) {
-                   if (!loadMore) storeDataArray_.clear();
-                   storeDataArray_.insert(storeDataArray_.end(), shops.begin(), shops.end());
-                   if (!loadMore) {
-                     if (storeDataArray_.empty())
-                       showEmptyView(std::string(kEmptyText), true);
-                     else
-                       showEmptyView(std::nullopt, false);
-                   }
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, shops);
+                   pageLoaded(storeDataArray_, shops, !loadMore, std::string(kEmptyText));
                    if (!loadMore) tableView()->setContentOffset({0, -tableView()->contentInset().top}, true);
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {

@@ -63,16 +63,7 @@ void VZStoreFollowListVC::request(bool loadMore) {
                    std::vector<std::shared_ptr<VZFansItem>> page;
                    for (const auto& row : rows)
                      if (auto fan = std::dynamic_pointer_cast<VZFansItem>(row)) page.push_back(fan);
-                   if (!loadMore) dataArray_.clear();
-                   dataArray_.insert(dataArray_.end(), page.begin(), page.end());
-                   loadDataFinishWithHeader(!loadMore, page);
-                   tableView()->reloadData();
-                   if (!loadMore) {
-                     if (dataArray_.empty())
-                       showEmptyView(std::string(kEmptyText), true);
-                     else
-                       showEmptyView(std::nullopt, false);
-                   }
+                   pageLoaded(dataArray_, page, !loadMore, std::string(kEmptyText));
                  }),
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const json& response) {
         loadDataFailWithHeader(!loadMore);

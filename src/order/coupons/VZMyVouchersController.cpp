@@ -314,16 +314,7 @@ void VZMyVouchersController::request(bool loadMore) {
       getServiceParames(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZPayService::CouponsList& rows) {
-                   if (!loadMore) voucherArray_.clear();
-                   voucherArray_.insert(voucherArray_.end(), rows.begin(), rows.end());
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, rows);
-                   if (!loadMore) {
-                     if (voucherArray_.empty())
-                       showEmptyView(emptyText(cellState_), true);
-                     else
-                       showEmptyView(std::nullopt, false);
-                   }
+                   pageLoaded(voucherArray_, rows, !loadMore, emptyText(cellState_));
                    hidLoadingView(*this);
                  }),
       // A failed page keeps the rows and the page counter; the footer can ask for it again.

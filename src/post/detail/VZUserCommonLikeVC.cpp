@@ -47,10 +47,7 @@ void VZUserCommonLikeVC::request(bool loadMore) {
       parameters, loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZPostService::FansList& page) {
-                   if (!loadMore) dataSource_.clear();
-                   dataSource_.insert(dataSource_.end(), page.begin(), page.end());
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, page);
+                   pageLoaded(dataSource_, page, !loadMore);
                  }),
       // A failed page keeps the rows and leaves the load-more footer ready to ask again.
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>&, const json&) {

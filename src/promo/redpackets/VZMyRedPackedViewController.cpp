@@ -93,15 +93,7 @@ void VZMyRedPackedViewController::request(bool loadMore) {
       loadMore ? nlohmann::json::object() : nlohmann::json(), loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const std::vector<std::shared_ptr<VZRedPacketItem>>& reds) {
-                   if (!loadMore) redPacketArray_.clear();
-                   redPacketArray_.insert(redPacketArray_.end(), reds.begin(), reds.end());
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, reds);
-                   if (loadMore) return;
-                   if (redPacketArray_.empty())
-                     showEmptyView(std::string(kEmptyText), true);
-                   else
-                     showEmptyView(std::nullopt, false);
+                   pageLoaded(redPacketArray_, reds, !loadMore, std::string(kEmptyText));
                  }),
       // A failed page keeps the rows and the counter; the footer can ask for it again.
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {

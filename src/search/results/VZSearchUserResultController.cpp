@@ -116,15 +116,7 @@ void VZSearchUserResultController::load(bool loadMore) {
       VZSearchService::UsersSuccess{
           kit::guard(weak,
                      [this, loadMore](const std::string&, const VZSearchService::UserList& users) {
-                       if (!loadMore) dataArray_.clear();
-                       dataArray_.insert(dataArray_.end(), users.begin(), users.end());
-                       loadDataFinishWithHeader(!loadMore, users);
-                       tableView()->reloadData();
-                       if (loadMore) return;
-                       if (dataArray_.empty())
-                         showEmptyView("没有搜到关于" + searchText_.value_or("") + "的用户", true);
-                       else
-                         showEmptyView(std::string(), false);
+                       pageLoaded(dataArray_, users, !loadMore, "没有搜到关于" + searchText_.value_or("") + "的用户");
                      })},
       kit::guard(weak, [this, loadMore](const std::optional<kit::Error>& error, const nlohmann::json& response) {
         loadDataFailWithHeader(!loadMore);

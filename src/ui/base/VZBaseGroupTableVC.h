@@ -35,6 +35,9 @@ class VZBaseGroupTableVC : public VZListBaseVC, public kit::TableViewDataSource,
   void viewDidRelease() override;
   ListStyle listStyle() const override;
   kit::ScrollView* list() const override { return tableView_.get(); }
+  void reloadListData() override {
+    if (tableView_) tableView_->reloadData();
+  }
   void endRefreshAfterPage(bool isHeader) override;
   float& lastTopOffset() override { return lastTopOffsetOf<VZBaseGroupTableVC>(); }
 

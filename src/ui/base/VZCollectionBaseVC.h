@@ -38,6 +38,9 @@ class VZCollectionBaseVC : public VZListBaseVC,
   void viewDidRelease() override;
   ListStyle listStyle() const override;
   kit::ScrollView* list() const override { return collectionView_.get(); }
+  void reloadListData() override {
+    if (collectionView_) collectionView_->reloadData();
+  }
   void endRefreshAfterPage(bool isHeader) override;
   float& lastTopOffset() override { return lastTopOffsetOf<VZCollectionBaseVC>(); }
 

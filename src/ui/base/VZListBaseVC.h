@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kit/core/Singleton.h"
 #include "ui/base/VZBaseVC.h"
@@ -43,6 +45,19 @@ class VZListBaseVC : public VZBaseVC {
   requires requires(const Container& c) { c.size(); }
   void loadDataFinishWithHeader(bool isHeader, const Container& data) {
     loadDataFinishWithHeader(isHeader, static_cast<std::size_t>(data.size()));
+  }
+  // A page of items arrived: a first page (`isFirst`) replaces `list`, a next page adds to it;
+  // the list shows them and the refresh controls end (loadDataFinishWithHeader). After a first
+  // page, given an `emptyText`, the empty view shows it when the list is empty and hides
+  // otherwise.
+  template <class List, class Page>
+  void pageLoaded(List& list, const Page& page, bool isFirst,
+                  const std::optional<std::string>& emptyText = std::nullopt) {
+    if (isFirst) list.clear();
+    list.insert(list.end(), page.begin(), page.end());
+    reloadListData();
+    loadDataFinishWithHeader(isFirst, static_cast<std::size_t>(page.size()));
+    if (isFirst && emptyText) showEmptyView(list.empty() ? emptyText : std::nullopt, list.empty());
   }
   // Ends the refresh controls after a failed load without touching the footer's no-more-data
   // state: a failed next page can be asked for again.
@@ -87,8 +102,9 @@ class VZListBaseVC : public VZBaseVC {
     bool failedNextPageEndsHeader = true;
   };
   virtual ListStyle listStyle() const = 0;
-  // The member's list (null before its view loads).
+  // The member's list (null before its view loads), and reloading its data.
   virtual kit::ScrollView* list() const = 0;
+  virtual void reloadListData() = 0;
   // The ends of the refresh controls after a page arrived; the pager has moved already.
   virtual void endRefreshAfterPage(bool isHeader) = 0;
   // The offset at which the back-to-top button last changed, one for each member's class.

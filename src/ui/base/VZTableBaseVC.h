@@ -34,6 +34,9 @@ class VZTableBaseVC : public VZListBaseVC, public kit::TableViewDataSource, publ
   void viewDidRelease() override;
   ListStyle listStyle() const override { return {}; }
   kit::ScrollView* list() const override { return tableView_.get(); }
+  void reloadListData() override {
+    if (tableView_) tableView_->reloadData();
+  }
   void endRefreshAfterPage(bool isHeader) override;
   float& lastTopOffset() override { return lastTopOffsetOf<VZTableBaseVC>(); }
 
