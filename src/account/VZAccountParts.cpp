@@ -25,6 +25,25 @@
 
 namespace vzaccount {
 
+std::optional<std::string> phoneTip(const std::string& phone, const char* emptyTip, const char* wrongTip) {
+  if (phone.empty()) return emptyTip;
+  if (!VZStringUtil::checkIsPhoneNumber(phone)) return wrongTip;
+  return std::nullopt;
+}
+
+std::optional<std::string> codeAndPasswordTip(const std::string& code, const std::string& password) {
+  if (!VZStringUtil::shareInstance()->isNONil(code)) return "验证码错误";
+  if (password.empty()) return "密码不能为空";
+  const int64_t length = kit::text::length(password);
+  if (length < 6 || length > 20) return "密码长度不符";
+  return std::nullopt;
+}
+
+bool passes(kit::ViewController& screen, const std::optional<std::string>& tip) {
+  if (tip) showErrorTip(screen, *tip);
+  return !tip;
+}
+
 double screenWidth() {
   return kit::Screen::main().bounds().size.width;
 }

@@ -37,6 +37,15 @@ inline constexpr uint32_t kActionOn = 0xFF4770;
 inline constexpr uint32_t kActionOff = 0xFBAEBF;
 inline constexpr uint32_t kHairline = 0xDFDFDF;
 
+// What the account forms check in what was typed: the tip a page shows, or nothing when it
+// passes. A phone number: `emptyTip` when nothing was typed, `wrongTip` when it is no phone
+// number. A verification code and a password, in that order: "验证码错误" for a code without
+// content, "密码不能为空" for an empty password, "密码长度不符" outside 6 to 20 characters.
+std::optional<std::string> phoneTip(const std::string& phone, const char* emptyTip, const char* wrongTip);
+std::optional<std::string> codeAndPasswordTip(const std::string& code, const std::string& password);
+// Shows the tip on the screen, if there is one; true when there is none.
+bool passes(kit::ViewController& screen, const std::optional<std::string>& tip);
+
 double screenWidth();
 double screenHeight();
 // A usable action button is 0xFF4770 and takes touches; otherwise 0xFBAEBF and none.

@@ -62,42 +62,15 @@ void VZFindPasswordVC::timerAction() {
 }
 
 bool VZFindPasswordVC::verifyUserName() {
-  const std::string phone = vzaccount::textOf(setView_->NumberField());
-  if (phone.empty()) {
-    showErrorTip(*this, "请输入手机号");
-    return false;
-  }
-  if (!VZStringUtil::checkIsPhoneNumber(phone)) {
-    showErrorTip(*this, "请输入正确的手机号");
-    return false;
-  }
-  return true;
-}
-
-bool VZFindPasswordVC::verifyCode() {
-  if (!VZStringUtil::shareInstance()->isNONil(vzaccount::textOf(setView_->codeNumField()))) {
-    showErrorTip(*this, "验证码错误");
-    return false;
-  }
-  return true;
-}
-
-bool VZFindPasswordVC::verifyPsd() {
-  const std::string password = vzaccount::textOf(setView_->PasswordField());
-  if (password.empty()) {
-    showErrorTip(*this, "密码不能为空");
-    return false;
-  }
-  const int64_t length = kit::text::length(password);
-  if (length < 6 || length > 20) {
-    showErrorTip(*this, "密码长度不符");
-    return false;
-  }
-  return true;
+  return vzaccount::passes(
+      *this, vzaccount::phoneTip(vzaccount::textOf(setView_->NumberField()), "请输入手机号", "请输入正确的手机号"));
 }
 
 void VZFindPasswordVC::registRightNow() {
-  if (!verifyUserName() || !verifyCode() || !verifyPsd()) return;
+  if (!verifyUserName() ||
+      !vzaccount::passes(*this, vzaccount::codeAndPasswordTip(vzaccount::textOf(setView_->codeNumField()),
+                                                              vzaccount::textOf(setView_->PasswordField()))))
+    return;
   const nlohmann::json parameters = {{"user_name", vzaccount::textOf(setView_->NumberField())},
                                      {"password", vzaccount::textOf(setView_->PasswordField())},
                                      {"vcode", vzaccount::textOf(setView_->codeNumField())}};

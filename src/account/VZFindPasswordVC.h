@@ -25,8 +25,6 @@ class VZFindPasswordVC : public VZBaseVC, public registViewDelegate {
   void getAuthCodeWithCodeStr(const std::optional<std::string>& imageCode);
   void timerAction();
   bool verifyUserName();
-  bool verifyCode();
-  bool verifyPsd();
   void setPasswordSuccessWithPhoneNumber(const std::string& phone, const std::string& password);
 
   const std::shared_ptr<VZSetPasswordView>& setView() const { return setView_; }

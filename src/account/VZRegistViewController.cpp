@@ -86,38 +86,8 @@ void VZRegistViewController::cancelKeyboard() {
 }
 
 bool VZRegistViewController::verifyPhoneNumber() {
-  const std::string phone = setView_->NumberField()->text();
-  if (phone.empty()) {
-    showErrorTip(*this, "手机号不能为空");
-    return false;
-  }
-  if (!VZStringUtil::checkIsPhoneNumber(phone)) {
-    showErrorTip(*this, "没有这个手机号");
-    return false;
-  }
-  return true;
-}
-
-bool VZRegistViewController::verifyCode() {
-  if (!VZStringUtil::shareInstance()->isNONil(setView_->codeNumField()->text())) {
-    showErrorTip(*this, "验证码错误");
-    return false;
-  }
-  return true;
-}
-
-bool VZRegistViewController::verifyPsd() {
-  const std::string password = setView_->PasswordField()->text();
-  if (password.empty()) {
-    showErrorTip(*this, "密码不能为空");
-    return false;
-  }
-  const int64_t length = kit::text::length(password);
-  if (length < 6 || length > 20) {
-    showErrorTip(*this, "密码长度不符");
-    return false;
-  }
-  return true;
+  return vzaccount::passes(*this,
+                           vzaccount::phoneTip(setView_->NumberField()->text(), "手机号不能为空", "没有这个手机号"));
 }
 
 void VZRegistViewController::getCodeButtonClickWith(int64_t kind) {
@@ -125,7 +95,10 @@ void VZRegistViewController::getCodeButtonClickWith(int64_t kind) {
 }
 
 void VZRegistViewController::registRightNow() {
-  if (!verifyPhoneNumber() || !verifyCode() || !verifyPsd()) return;
+  if (!verifyPhoneNumber() ||
+      !vzaccount::passes(
+          *this, vzaccount::codeAndPasswordTip(setView_->codeNumField()->text(), setView_->PasswordField()->text())))
+    return;
   const std::string phone = setView_->NumberField()->text();
   // The registration keeps the page alive until its automatic login has answered.
   auto self = this->self<VZRegistViewController>();

@@ -44,8 +44,6 @@ class VZRegistViewController : public VZLoginBaseController, public registViewDe
   bool clickProtocol() override;
 
   bool verifyPhoneNumber();
-  bool verifyCode();
-  bool verifyPsd();
   void cancelKeyboard();
   void onLoginSuccess();
   void onUserFirstSuccess();
