@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/VZSelectTimeOfHomeViewDelegate.h"
+#include "booking/VZTimeSheetSlide.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -189,28 +190,11 @@ bool VZSelectTimeOfHomeView::isFree(size_t dayRow, int64_t hour) const {
 
 void VZSelectTimeOfHomeView::show() {
   auto window = VZRoutes::mainWindow();
-  if (!window) return;
-  window->addSubview(self<kit::View>());
-  const kit::Rect screen = bounds();
-  kit::View::animateWithDuration(kAnimation, [this, screen] {
-    backView_->setFrame({0, screen.size.height - kPanelHeight, screen.size.width, kPanelHeight});
-    blackView_->setAlpha(1);
-  });
+  if (window) vztimesheet::show(*window, self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
 }
 
 void VZSelectTimeOfHomeView::hide() {
-  const kit::Rect screen = bounds();
-  // The window holds the sheet until it is removed; the completion does not.
-  std::weak_ptr<kit::View> weak = self<kit::View>();
-  kit::View::animateWithDuration(
-      kAnimation,
-      [this, screen] {
-        backView_->setFrame({0, screen.size.height, screen.size.width, kPanelHeight});
-        blackView_->setAlpha(0);
-      },
-      [weak](bool) {
-        if (auto sheet = weak.lock()) sheet->removeFromSuperview();
-      });
+  vztimesheet::hide(self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
 }
 
 void VZSelectTimeOfHomeView::cancleAction() {
