@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "ScreenFixture.h"
 #include "kit/controls/Button.h"
@@ -168,6 +169,24 @@ TEST_F(ListBases, PagesMoveTheFooterBetweenHiddenIdleAndNoMoreData) {
   s->header()->beginRefreshing();
   waitForAnswers(s, 6);
   EXPECT_EQ(s->footer()->state(), lq::RefreshState::Idle);
+}
+
+TEST_F(ListBases, APageThatArrivedReplacesOrExtendsTheListAndShowsTheEmptyText) {
+  auto s = kit::make<VZTableBaseVC>();
+  s->initWithShowBackButton(true, true, true);
+  s->loadViewIfNeeded();
+  std::vector<int> list{9};
+  s->pageLoaded(list, std::vector<int>{1, 2}, true, "还没有内容");
+  EXPECT_EQ(list, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(s->emptyLabel()->isHidden());
+  s->pageLoaded(list, std::vector<int>{3}, false, "还没有内容");
+  EXPECT_EQ(list, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s->pager().page(), 2);
+  s->pageLoaded(list, std::vector<int>{}, true, "还没有内容");
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(s->emptyLabel()->isHidden());
+  EXPECT_EQ(s->emptyLabel()->text(), "还没有内容");
+  EXPECT_TRUE(s->footer()->isHidden()) << "an empty first page has no next page";
 }
 
 TEST_F(ListBases, OfflineLoadMoreEndsAtOnceWithoutARequest) {
