@@ -33,7 +33,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
 aside, main, figure, figcaption, details, summary { display: block }
 head, script, style, title, meta, link, noscript, template, [hidden] { display: none }
-body { margin: 8px; color: #000000; font-size: 16px; line-height: normal }
+body { margin: 8px; color: #000000; line-height: normal }
 p, dl, blockquote, figure { margin: 1em 0 }
 h1 { font-size: 2em; margin: .67em 0; font-weight: bold }
 h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold }
@@ -347,6 +347,50 @@ void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth) {
   for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
     if (auto child = el->get_child(int(i)); child && child->get_children_count() > 0)
       dropEmptyLinesBeforeBlocks(child, depth + 1);
+}
+
+// Whether a declared font size keeps the size the page's default font size gives: none (or
+// inherited) keeps the parent's kind, a keyword ("medium", "small", "larger") gives the default's,
+// a size relative to the parent's (em, %, ex) keeps the parent's kind, a length of its own does not.
+bool defaultSized(const char* declared, bool parent) {
+  if (!declared || !*declared || std::string_view(declared) == "inherit") return parent;
+  const std::string_view v(declared);
+  if (std::isalpha(static_cast<unsigned char>(v.front()))) return true;  // a keyword
+  const bool relative =
+      v.size() >= 2 && (v.back() == '%' || v.substr(v.size() - 2) == "em" || v.substr(v.size() - 2) == "ex");
+  return relative && v.find("rem") == std::string_view::npos ? parent : false;
+}
+
+bool monospaceOnly(const litehtml::element::ptr& el) {
+  const char* family = el->get_style_property("font-family", true, nullptr);
+  std::string f = family ? family : "";
+  f.erase(std::remove_if(f.begin(), f.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+          f.end());
+  std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return std::tolower(c); });
+  return f == "monospace";
+}
+
+// A browser sets text whose family is the monospace one alone at 13 pixels where the default size
+// of other text is 16, as long as no element above it set a size of its own in pixels or other
+// lengths (`pre`, `code` and `tt` on most pages): such elements get 13/16 of their size, and
+// what they hold is styled again from it; an element inside them that leaves the monospace family
+// gets the size back.
+void sizeMonospaceText(const litehtml::element::ptr& el, bool parentDefault, bool parentMonospace, bool restyle,
+                       int depth) {
+  if (depth > limits::kPageDepth + 8 || el->is_comment()) return;
+  if (restyle) el->parse_styles(true);
+  const char* tag = el->get_tagName();
+  if (!tag || !*tag || el->is_white_space()) return;  // a word or a blank
+  const bool isDefault = defaultSized(el->get_style_property("font-size", false, nullptr), parentDefault);
+  const bool monospace = monospaceOnly(el);
+  if (isDefault && monospace != parentMonospace && el->get_font_size() > 0) {
+    const double factor = monospace ? 13.0 / 16.0 : 16.0 / 13.0;
+    el->add_style("font-size: " + std::to_string(std::max(1L, std::lround(el->get_font_size() * factor))) + "px", "");
+    el->parse_styles(true);
+    restyle = true;
+  }
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
+    if (auto child = el->get_child(int(i))) sizeMonospaceText(child, isDefault, monospace, restyle, depth + 1);
 }
 
 // The text with runs of blanks made one space and the ends trimmed.
@@ -879,7 +923,10 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
                 "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
     return nullptr;
   }
-  if (d.document->root()) dropEmptyLinesBeforeBlocks(d.document->root(), 0);
+  if (d.document->root()) {
+    sizeMonospaceText(d.document->root(), true, false, false, 0);
+    dropEmptyLinesBeforeBlocks(d.document->root(), 0);
+  }
   d.title = collapsed(d.container.title);
   return doc;
 }

@@ -70,6 +70,40 @@ TEST(WebText, AChinesePagesGenericFamiliesAreItsCJKFaces) {
       << "the CJK face's Latin letters are narrower";
 }
 
+TEST(WebText, TextOfTheMonospaceFamilyAloneTakesThirteenPixelsForSixteen) {
+  // As in a browser: code at the default size is 13 pixels; a size set in pixels above it, or a
+  // family list of its own, keeps the size; leaving the family inside gives the size back.
+  struct Case {
+    const char* body;
+    const char* as;  // the style that draws "mmmm" as wide
+  };
+  const Case cases[] = {
+      {"<code>mmmm</code>", "font-family:'DejaVu Sans Mono';font-size:13px"},
+      {"<pre><code>mmmm</code></pre>", "font-family:'DejaVu Sans Mono';font-size:13px"},
+      {"<p style=\"font-size:2em\"><tt>mmmm</tt></p>", "font-family:'DejaVu Sans Mono';font-size:26px"},
+      {"<div style=\"font-size:20px\"><code>mmmm</code></div>", "font-family:'DejaVu Sans Mono';font-size:20px"},
+      {"<code style=\"font-family:Menlo, monospace\">mmmm</code>", "font-family:'DejaVu Sans Mono';font-size:16px"},
+      {"<pre><span style=\"font-family:sans-serif\">mmmm</span></pre>", "font-family:sans-serif;font-size:16px"},
+  };
+  // Its blanks too: "a b" is three letters wide.
+  auto spaced = laidOut("<pre>a b</pre>");
+  auto b = spaced ? spaced->rectOfText("b") : std::nullopt;
+  ASSERT_TRUE(b);
+  EXPECT_NEAR(b->x(), 2 * widthOf("font-family:'DejaVu Sans Mono';font-size:13px", "m"), 1);
+  for (const auto& c : cases) {
+    auto doc = laidOut(c.body);
+    auto r = doc ? doc->rectOfText("mmmm") : std::nullopt;
+    ASSERT_TRUE(r) << c.body;
+    EXPECT_NEAR(r->width(), widthOf(c.as, "mmmm"), 1) << c.body;
+  }
+  // Its lines and margins follow its size.
+  auto doc = laidOut("<pre style=\"line-height:1.5\">a\nb</pre><p style=\"margin:0\">after</p>");
+  ASSERT_NE(doc, nullptr);
+  auto after = doc->rectOfText("after");
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->y(), 13 + 2 * 19.5 + 13, 2);
+}
+
 TEST(WebText, LatinPunctuationInChineseTextTakesTheLatinFace) {
   struct Case {
     const char* mark;
