@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/VZSelectTimeOfHomeViewDelegate.h"
-#include "booking/VZTimeSheetSlide.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -90,38 +89,26 @@ void VZSelectTimeOfHomeView::getDate(const nlohmann::json* busyWeekArray) {
 }
 
 void VZSelectTimeOfHomeView::setUpViews(const kit::Rect& frame) {
-  const double width = frame.size.width, height = frame.size.height;
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame({0, 0, width, height});
-  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
-  blackView_->setAlpha(0);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, [this](kit::GestureRecognizer&) { tapRemoveOfSelf(); });
-  blackView_->addGestureRecognizer(tap);
-  addSubview(blackView_);
-
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, height, width, kPanelHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
-  addSubview(backView_);
+  const double width = frame.size.width;
+  buildBackdropAndPanel(frame);
 
   cancleButton_ = sheetButton("取消", 0x333333);
   cancleButton_->setFrame({0, 5, 80, 40});
   cancleButton_->addTarget(
       this, [this] { cancleAction(); }, kit::ControlEventTouchUpInside);
-  backView_->addSubview(cancleButton_);
+  backView()->addSubview(cancleButton_);
   okButton_ = sheetButton("确定", 0xFF4770);
   okButton_->setFrame({width - 80, 5, 80, 40});
   okButton_->addTarget(
       this, [this] { okAction(); }, kit::ControlEventTouchUpInside);
-  backView_->addSubview(okButton_);
+  backView()->addSubview(okButton_);
 
   selectPickerView_ = kit::make<kit::PickerView>();
   selectPickerView_->initWithFrame({0, kPanelHeight - kPickerHeight - 20, width, kPickerHeight});
   selectPickerView_->setShowsSelectionIndicator(true);
   selectPickerView_->setDataSource(weakSelf<VZSelectTimeOfHomeView>());
   selectPickerView_->setDelegate(weakSelf<VZSelectTimeOfHomeView>());
-  backView_->addSubview(selectPickerView_);
+  backView()->addSubview(selectPickerView_);
 
   selectPickerView_->selectRow(0, 1, true);
   selectHourRow(0);
@@ -188,21 +175,8 @@ bool VZSelectTimeOfHomeView::isFree(size_t dayRow, int64_t hour) const {
   return std::find(labels.begin(), labels.end(), std::to_string(hour) + ":00") != labels.end();
 }
 
-void VZSelectTimeOfHomeView::show() {
-  auto window = VZRoutes::mainWindow();
-  if (window) vztimesheet::show(*window, self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
-}
-
-void VZSelectTimeOfHomeView::hide() {
-  vztimesheet::hide(self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
-}
-
-void VZSelectTimeOfHomeView::cancleAction() {
-  hide();
-}
-
-void VZSelectTimeOfHomeView::tapRemoveOfSelf() {
-  hide();
+std::shared_ptr<kit::Window> VZSelectTimeOfHomeView::sheetWindow() const {
+  return VZRoutes::mainWindow();
 }
 
 void VZSelectTimeOfHomeView::okAction() {

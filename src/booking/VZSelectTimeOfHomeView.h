@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "booking/VZTimeSheet.h"
 #include "kit/controls/PickerView.h"
-#include "kit/views/View.h"
 
 namespace kit {
 class Button;
@@ -18,7 +18,7 @@ class VZSelectTimeOfHomeViewDelegate;
 // after today, and the whole service hours of the chosen day. Hours too close to now are left
 // out, booked ones read "已约" and cannot be confirmed. "确定" reports the moment, the day
 // ("2016-3-5") and the hour ("9:00") to the delegate; "取消" and the dimmed area report nothing.
-class VZSelectTimeOfHomeView : public kit::View, public kit::PickerViewDataSource, public kit::PickerViewDelegate {
+class VZSelectTimeOfHomeView : public VZTimeSheet, public kit::PickerViewDataSource, public kit::PickerViewDelegate {
  public:
   static constexpr double kPanelHeight = 212;
   static constexpr double kAnimation = 0.4;
@@ -32,12 +32,6 @@ class VZSelectTimeOfHomeView : public kit::View, public kit::PickerViewDataSourc
   std::shared_ptr<VZSelectTimeOfHomeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSelectTimeOfHomeViewDelegate> d) { delegate_ = std::move(d); }
 
-  // Puts the sheet on the main window and slides the panel up.
-  void show();
-  // Slides the panel down; the sheet leaves its window when that ends.
-  void hide();
-  void cancleAction();
-  void tapRemoveOfSelf();
   void okAction();
 
   long numberOfComponentsInPickerView(kit::PickerView&) override { return 2; }
@@ -61,10 +55,13 @@ class VZSelectTimeOfHomeView : public kit::View, public kit::PickerViewDataSourc
   // True when the hour is offered on the day row and not booked.
   bool isFree(size_t dayRow, int64_t hour) const;
   const std::shared_ptr<kit::PickerView>& selectPickerView() const { return selectPickerView_; }
-  const std::shared_ptr<kit::View>& blackView() const { return blackView_; }
-  const std::shared_ptr<kit::View>& backView() const { return backView_; }
   const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }
   const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }
+
+ protected:
+  std::shared_ptr<kit::Window> sheetWindow() const override;
+  double panelHeight() const override { return kPanelHeight; }
+  double slideDuration() const override { return kAnimation; }
 
  private:
   void getDate(const nlohmann::json* busyWeekArray);
@@ -76,8 +73,6 @@ class VZSelectTimeOfHomeView : public kit::View, public kit::PickerViewDataSourc
   std::vector<std::string> dateArray_;
   int64_t businessBeginHour_ = 8, businessEndHour_ = 20, delayDays_ = 0, indexOfSecondData_ = 0;
   std::shared_ptr<kit::PickerView> selectPickerView_;
-  std::shared_ptr<kit::View> blackView_;
-  std::shared_ptr<kit::View> backView_;
   std::shared_ptr<kit::Button> okButton_;
   std::shared_ptr<kit::Button> cancleButton_;
 };

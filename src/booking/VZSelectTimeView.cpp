@@ -4,7 +4,6 @@
 
 #include "booking/VZSelectTimeViewDelegate.h"
 #include "booking/VZTimeChoice.h"
-#include "booking/VZTimeSheetSlide.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -89,65 +88,40 @@ void VZSelectTimeView::setUpViewWithFrame(const kit::Rect& frame, const std::opt
 }
 
 void VZSelectTimeView::buildViews(const kit::Rect& frame) {
-  const double width = frame.size.width, height = frame.size.height;
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame({0, 0, width, height});
-  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
-  blackView_->setAlpha(0);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, [this](kit::GestureRecognizer&) { tapRemoveOfSelf(); });
-  blackView_->addGestureRecognizer(tap);
-  addSubview(blackView_);
-
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, height, width, kPanelHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
-  addSubview(backView_);
+  const double width = frame.size.width;
+  buildBackdropAndPanel(frame);
 
   datePicker_ = kit::make<kit::DatePicker>();
   datePicker_->initWithFrame({0, 0, width, kPickerHeight});
   datePicker_->addTarget(
       this, [this] { dateChanged(); }, kit::ControlEventValueChanged);
-  backView_->addSubview(datePicker_);
+  backView()->addSubview(datePicker_);
 
   auto line = kit::make<kit::View>();
   line->initWithFrame({0, kPickerHeight, width, 0.5});
   line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  backView_->addSubview(line);
+  backView()->addSubview(line);
 
   const double top = kPickerHeight + 0.5;
   cancleButton_ = sheetButton("取消");
   cancleButton_->setFrame({0, top, width / 2, kButtonHeight});
   cancleButton_->addTarget(
       this, [this] { cancleAction(); }, kit::ControlEventTouchUpInside);
-  backView_->addSubview(cancleButton_);
+  backView()->addSubview(cancleButton_);
   okButton_ = sheetButton("确定");
   okButton_->setFrame({width / 2, top, width / 2, kButtonHeight});
   okButton_->addTarget(
       this, [this] { okAction(); }, kit::ControlEventTouchUpInside);
-  backView_->addSubview(okButton_);
+  backView()->addSubview(okButton_);
 
   auto divider = kit::make<kit::View>();
   divider->initWithFrame({width / 2, top + 10, 0.5, kButtonHeight - 20});
   divider->setBackgroundColor(colorWithHex(0xDFDFDF));
-  backView_->addSubview(divider);
+  backView()->addSubview(divider);
 }
 
-void VZSelectTimeView::show() {
-  auto window = kit::Window::keyWindow();
-  if (window) vztimesheet::show(*window, self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
-}
-
-void VZSelectTimeView::hide() {
-  vztimesheet::hide(self<kit::View>(), backView_, blackView_, kPanelHeight, kAnimation);
-}
-
-void VZSelectTimeView::cancleAction() {
-  hide();
-}
-
-void VZSelectTimeView::tapRemoveOfSelf() {
-  hide();
+std::shared_ptr<kit::Window> VZSelectTimeView::sheetWindow() const {
+  return kit::Window::keyWindow();
 }
 
 void VZSelectTimeView::okAction() {

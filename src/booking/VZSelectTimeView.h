@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/views/View.h"
+#include "booking/VZTimeSheet.h"
 
 namespace kit {
 class Button;
@@ -16,7 +16,7 @@ class VZSelectTimeViewDelegate;
 // The at-shop time sheet: a date-and-time wheel over the next seven days, kept inside the shop's
 // opening hours, on a white panel that slides up over a dimmed window. "确定" reports the chosen
 // moment to the delegate; "取消" and a tap on the dimmed area close it without a result.
-class VZSelectTimeView : public kit::View {
+class VZSelectTimeView : public VZTimeSheet {
  public:
   static constexpr double kPanelHeight = 260;
   static constexpr double kAnimation = 0.3;
@@ -32,12 +32,6 @@ class VZSelectTimeView : public kit::View {
   std::shared_ptr<VZSelectTimeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSelectTimeViewDelegate> d) { delegate_ = std::move(d); }
 
-  // Puts the sheet on the key window and slides the panel up.
-  void show();
-  // Slides the panel down; the sheet leaves its window when that ends.
-  void hide();
-  void cancleAction();
-  void tapRemoveOfSelf();
   void okAction();
   void dateChanged();
   // Keeps the picked hour and minute inside the opening hours.
@@ -54,10 +48,13 @@ class VZSelectTimeView : public kit::View {
   int64_t endMin() const { return endMin_; }
   int64_t currentHour() const { return currentHour_; }
   const std::shared_ptr<kit::DatePicker>& datePicker() const { return datePicker_; }
-  const std::shared_ptr<kit::View>& blackView() const { return blackView_; }
-  const std::shared_ptr<kit::View>& backView() const { return backView_; }
   const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }
   const std::shared_ptr<kit::Button>& cancleButton() const { return cancleButton_; }
+
+ protected:
+  std::shared_ptr<kit::Window> sheetWindow() const override;
+  double panelHeight() const override { return kPanelHeight; }
+  double slideDuration() const override { return kAnimation; }
 
  private:
   void buildViews(const kit::Rect& frame);
@@ -67,8 +64,6 @@ class VZSelectTimeView : public kit::View {
   bool isHasBusinessTime_ = false;
   int64_t startHour_ = 0, starMin_ = 0, endHour_ = 24, endMin_ = 0, currentHour_ = 0;
   std::shared_ptr<kit::DatePicker> datePicker_;
-  std::shared_ptr<kit::View> blackView_;
-  std::shared_ptr<kit::View> backView_;
   std::shared_ptr<kit::Button> okButton_;
   std::shared_ptr<kit::Button> cancleButton_;
 };
