@@ -361,12 +361,14 @@ bool defaultSized(const char* declared, bool parent) {
   return relative && v.find("rem") == std::string_view::npos ? parent : false;
 }
 
-bool monospaceOnly(const litehtml::element::ptr& el) {
-  const char* family = el->get_style_property("font-family", true, nullptr);
-  std::string f = family ? family : "";
+// Whether an element's family is the monospace one alone, from the family it declares (none, or
+// "inherit": its parent's).
+bool monospaceOnly(const char* declared, bool parent) {
+  std::string f = declared ? declared : "";
   f.erase(std::remove_if(f.begin(), f.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
           f.end());
   std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (f.empty() || f == "inherit") return parent;
   return f == "monospace";
 }
 
@@ -382,7 +384,7 @@ void sizeMonospaceText(const litehtml::element::ptr& el, bool parentDefault, boo
   const char* tag = el->get_tagName();
   if (!tag || !*tag || el->is_white_space()) return;  // a word or a blank
   const bool isDefault = defaultSized(el->get_style_property("font-size", false, nullptr), parentDefault);
-  const bool monospace = monospaceOnly(el);
+  const bool monospace = monospaceOnly(el->get_style_property("font-family", false, nullptr), parentMonospace);
   if (isDefault && monospace != parentMonospace && el->get_font_size() > 0) {
     const double factor = monospace ? 13.0 / 16.0 : 16.0 / 13.0;
     el->add_style("font-size: " + std::to_string(std::max(1L, std::lround(el->get_font_size() * factor))) + "px", "");
