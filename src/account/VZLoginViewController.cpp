@@ -171,15 +171,8 @@ std::shared_ptr<kit::Button> VZLoginViewController::linkButton(const kit::Rect& 
   return button;
 }
 
-void VZLoginViewController::viewWillAppear(bool animated) {
-  VZLoginBaseController::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入登录页面");
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZLoginViewController::viewWillDisappear(bool animated) {
-  VZLoginBaseController::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开登录页面");
+VZBaseVC::PageAppearance VZLoginViewController::pageAppearance() const {
+  return {"进入登录页面", "离开登录页面", TabBarOnAppear::Hidden};
 }
 
 void VZLoginViewController::viewDidDisappear(bool animated) {

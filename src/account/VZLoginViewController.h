@@ -19,8 +19,7 @@ class VZLoginViewController : public VZLoginBaseController, public kit::TextFiel
  public:
   ~VZLoginViewController() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidDisappear(bool animated) override;
   void goBack() override;
 

@@ -110,14 +110,8 @@ void VZEditCommonAddressVC::viewDidLoad() {
   view()->addSubview(addressTableView_);
 }
 
-void VZEditCommonAddressVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(isAdding() ? "进入增加地址页面" : "进入编辑地址页面");
-}
-
-void VZEditCommonAddressVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView(isAdding() ? "离开增加地址页面" : "离开编辑地址页面");
+VZBaseVC::PageAppearance VZEditCommonAddressVC::pageAppearance() const {
+  return {isAdding() ? "进入增加地址页面" : "进入编辑地址页面", isAdding() ? "离开增加地址页面" : "离开编辑地址页面"};
 }
 
 std::shared_ptr<VZCommitOrderInfoCell> VZEditCommonAddressVC::rowCell(int64_t row) {

@@ -32,8 +32,7 @@ class VZEditCommonAddressVC : public VZBaseVC,
   static constexpr const char* kCellIdentifier = "EditAddressCellIdentifier";
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   int64_t manageType() const { return manageType_; }

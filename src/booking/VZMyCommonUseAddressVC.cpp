@@ -11,14 +11,8 @@ namespace {
 constexpr int64_t kMaxAddresses = 100;
 }  // namespace
 
-void VZMyCommonUseAddressVC::viewWillAppear(bool animated) {
-  VZCommonAddressListVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入常用地址页面");
-}
-
-void VZMyCommonUseAddressVC::viewWillDisappear(bool animated) {
-  VZCommonAddressListVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开常用地址页面");
+VZBaseVC::PageAppearance VZMyCommonUseAddressVC::pageAppearance() const {
+  return {"进入常用地址页面", "离开常用地址页面"};
 }
 
 void VZMyCommonUseAddressVC::isShowRightAddButtonWith(const std::string& count) {

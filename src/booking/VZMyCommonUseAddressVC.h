@@ -16,8 +16,7 @@ class VZMyCommonUseAddressVC : public VZCommonAddressListVC, public VZMyCommonUs
  public:
   static constexpr const char* kCellIdentifier = "myCommonUseAddressCellIdentifier";
 
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   // Hides "新增" at a count of 100 or more and shows it below; an empty count changes nothing.
   void isShowRightAddButtonWith(const std::string& count);
   void rightButtonAction() override;

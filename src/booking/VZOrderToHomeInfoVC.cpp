@@ -138,15 +138,8 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
       }));
 }
 
-void VZOrderToHomeInfoVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入上门款式页面");
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZOrderToHomeInfoVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开上门款式页面");
+VZBaseVC::PageAppearance VZOrderToHomeInfoVC::pageAppearance() const {
+  return {"进入上门款式页面", "离开上门款式页面", TabBarOnAppear::Hidden};
 }
 
 void VZOrderToHomeInfoVC::getDefaultCommonAddressInfo() {

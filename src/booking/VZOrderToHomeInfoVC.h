@@ -32,8 +32,7 @@ class VZOrderToHomeInfoVC : public VZBaseVC,
  public:
   ~VZOrderToHomeInfoVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   void createModels();
   // Asks for the user's default common address (nothing without a network).

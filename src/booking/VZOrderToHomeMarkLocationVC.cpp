@@ -156,9 +156,8 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
       kit::guard(weak, [this](const kit::Notification&) { keyBoardWillHide(); }));
 }
 
-void VZOrderToHomeMarkLocationVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入添加店铺地址地图页面");
+VZBaseVC::PageAppearance VZOrderToHomeMarkLocationVC::pageAppearance() const {
+  return {"进入添加店铺地址地图页面"};
 }
 
 void VZOrderToHomeMarkLocationVC::viewWillDisappear(bool animated) {

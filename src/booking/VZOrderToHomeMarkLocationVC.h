@@ -38,7 +38,7 @@ class VZOrderToHomeMarkLocationVC : public VZBaseVC,
 
   ~VZOrderToHomeMarkLocationVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewWillDisappear(bool animated) override;
 
   // Inputs, set before the page loads.

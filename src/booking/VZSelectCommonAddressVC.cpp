@@ -22,14 +22,8 @@ void VZSelectCommonAddressVC::createModel() {
   }
 }
 
-void VZSelectCommonAddressVC::viewWillAppear(bool animated) {
-  VZCommonAddressListVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入选择常用地址页面");
-}
-
-void VZSelectCommonAddressVC::viewWillDisappear(bool animated) {
-  VZCommonAddressListVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开选择常用地址页面");
+VZBaseVC::PageAppearance VZSelectCommonAddressVC::pageAppearance() const {
+  return {"进入选择常用地址页面", "离开选择常用地址页面"};
 }
 
 void VZSelectCommonAddressVC::didLoadFirstPage(const std::string&) {

@@ -16,8 +16,7 @@ class VZSelectCommonAddressVC : public VZCommonAddressListVC {
  public:
   static constexpr const char* kCellIdentifier = "selectCommonUseAddressCellIdentifier";
 
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void rightButtonAction() override;
 

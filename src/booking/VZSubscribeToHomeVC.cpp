@@ -47,9 +47,8 @@ void VZSubscribeToHomeVC::viewWillAppear(bool animated) {
   VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
 }
 
-void VZSubscribeToHomeVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开预约上门页面");
+VZBaseVC::PageAppearance VZSubscribeToHomeVC::pageAppearance() const {
+  return {"", "离开预约上门页面"};
 }
 
 void VZSubscribeToHomeVC::createModel() {

@@ -22,7 +22,7 @@ class VZSubscribeToHomeVC : public VZBaseVC, public VZFeedViewDelegate {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   void createModel();
   // The goods handed over by the opener; filled before the page is pushed.

@@ -75,9 +75,8 @@ void VZGetGrouponController::viewWillAppear(bool animated) {
   kit::Application::sharedApplication().setStatusBarHidden(false);
 }
 
-void VZGetGrouponController::viewWillDisappear(bool animated) {
-  VZBaseSearchController::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开抢团购页面");
+VZBaseVC::PageAppearance VZGetGrouponController::pageAppearance() const {
+  return {"", "离开抢团购页面"};
 }
 
 nlohmann::json VZGetGrouponController::getParames() const {

@@ -22,7 +22,7 @@ class VZGetGrouponController : public VZBaseSearchController, public GroupHeader
   void createModel() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createTableViewHeader();
   void loadData() override;
   void loadMoreData() override;

@@ -79,9 +79,8 @@ void VZEvaluteResultController::viewDidLoad() {
   setUp();
 }
 
-void VZEvaluteResultController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, true);
+VZBaseVC::PageAppearance VZEvaluteResultController::pageAppearance() const {
+  return {"", "", TabBarOnAppear::Hidden};
 }
 
 void VZEvaluteResultController::viewWillDisappear(bool animated) {

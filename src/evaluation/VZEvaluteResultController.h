@@ -46,7 +46,7 @@ class VZEvaluteResultController : public VZBaseVC,
   std::shared_ptr<VZShareData> shareData() const;
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewWillDisappear(bool animated) override;
   void goBack() override;
 

@@ -129,9 +129,8 @@ void VZFindVC::viewDidAppear(bool animated) {
   VZRoutes::hidesTabBar(false, true);
 }
 
-void VZFindVC::viewWillDisappear(bool animated) {
-  VZCollectionBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开发现页面");
+VZBaseVC::PageAppearance VZFindVC::pageAppearance() const {
+  return {"", "离开发现页面"};
 }
 
 bool VZFindVC::isVisibleScreen() {

@@ -88,9 +88,8 @@ void VZPrettyPictureCollectionView::createModel() {
   }
 }
 
-void VZPrettyPictureCollectionView::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(textsFor(type_).enter);
+VZBaseVC::PageAppearance VZPrettyPictureCollectionView::pageAppearance() const {
+  return {textsFor(type_).enter};
 }
 
 void VZPrettyPictureCollectionView::viewWillDisappear(bool animated) {

@@ -31,7 +31,7 @@ class VZPrettyPictureCollectionView : public VZBaseVC,
 
   virtual void initWithPrettyCollectionViewType(long type);
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewWillDisappear(bool animated) override;
   void createModel() override;
   void loadData() override;

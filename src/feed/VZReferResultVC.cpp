@@ -44,15 +44,8 @@ void VZReferResultVC::startRefresh() {
   if (header()) header()->beginRefreshing();
 }
 
-void VZReferResultVC::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(title());
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZReferResultVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView(title());
+VZBaseVC::PageAppearance VZReferResultVC::pageAppearance() const {
+  return {title(), title(), TabBarOnAppear::Hidden};
 }
 
 bool VZReferResultVC::isVisibleScreen() {

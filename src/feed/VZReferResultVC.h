@@ -15,8 +15,7 @@ class VZReferResultVC : public VZTableBaseVC {
   static constexpr const char* kCellIdentifier = "resultCell";
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void startRefresh() override;
   void loadData() override;

@@ -45,14 +45,8 @@ void VZTagViewController::setupFeedView() {
   feedView_->loadData();
 }
 
-void VZTagViewController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入标签列表页面");
-}
-
-void VZTagViewController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开标签列表页面");
+VZBaseVC::PageAppearance VZTagViewController::pageAppearance() const {
+  return {"进入标签列表页面", "离开标签列表页面"};
 }
 
 bool VZTagViewController::isVisibleScreen() {

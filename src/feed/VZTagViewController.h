@@ -15,8 +15,7 @@ class VZSearchService;
 class VZTagViewController : public VZBaseVC, public VZFeedViewDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void setupFeedView();
 

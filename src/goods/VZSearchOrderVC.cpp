@@ -141,9 +141,8 @@ void VZSearchOrderVC::viewWillAppear(bool animated) {
   }
 }
 
-void VZSearchOrderVC::viewWillDisappear(bool animated) {
-  VZBaseSearchCtl::viewWillDisappear(animated);
-  MobClick::endLogPageView(pageName(filtertype_, false));
+VZBaseVC::PageAppearance VZSearchOrderVC::pageAppearance() const {
+  return {"", pageName(filtertype_, false)};
 }
 
 void VZSearchOrderVC::setupFeedView() {

@@ -52,7 +52,7 @@ class VZSearchOrderVC : public VZBaseSearchCtl,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   // The list.

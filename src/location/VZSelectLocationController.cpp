@@ -49,14 +49,8 @@ void VZSelectLocationController::viewDidLoad() {
   startStandLocation();
 }
 
-void VZSelectLocationController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入选择城市页面");
-}
-
-void VZSelectLocationController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开选择城市页面");
+VZBaseVC::PageAppearance VZSelectLocationController::pageAppearance() const {
+  return {"进入选择城市页面", "离开选择城市页面"};
 }
 
 void VZSelectLocationController::startStandLocation() {

@@ -28,8 +28,7 @@ class VZSelectLocationController : public VZBaseVC,
   // The opening screen, which the district step answers and returns to.
   void initWithCallbackView(const std::shared_ptr<kit::ViewController>& callbackView);
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   std::shared_ptr<seleectLocationDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<seleectLocationDelegate> d) { delegate_ = std::move(d); }

@@ -74,14 +74,8 @@ void VZAboutUsVC::viewDidLoad() {
       greyLabel({0, company->frame().maxY() + 4, size.width, 12}, vzme::setting("about_web_address"), small));
 }
 
-void VZAboutUsVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入关于页面");
-}
-
-void VZAboutUsVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开关于页面");
+VZBaseVC::PageAppearance VZAboutUsVC::pageAppearance() const {
+  return {"进入关于页面", "离开关于页面"};
 }
 
 int64_t VZAboutUsVC::numberOfRowsInSection(kit::TableView&, int64_t) {

@@ -19,8 +19,7 @@ class VZAboutUsVC : public VZBaseVC,
                     public kit::MailComposeViewControllerDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   // The hidden web view that dials; made on the first dial and kept.
   const std::shared_ptr<kit::WebView>& webView() const { return webView_; }

@@ -124,15 +124,8 @@ void VZPersonialInfoController::viewDidLoad() {
       }));
 }
 
-void VZPersonialInfoController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入资料完善页面");
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZPersonialInfoController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开资料完善页面");
+VZBaseVC::PageAppearance VZPersonialInfoController::pageAppearance() const {
+  return {"进入资料完善页面", "离开资料完善页面", TabBarOnAppear::Hidden};
 }
 
 // ---- Layout ----

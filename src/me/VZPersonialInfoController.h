@@ -47,8 +47,7 @@ class VZPersonialInfoController : public VZBaseVC,
   ~VZPersonialInfoController() override;
   void init() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void goBack() override;
 

@@ -83,14 +83,8 @@ void VZRecommendVC::viewDidLoad() {
   view()->addSubview(submit);
 }
 
-void VZRecommendVC::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入意见反馈页面");
-}
-
-void VZRecommendVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开意见反馈页面");
+VZBaseVC::PageAppearance VZRecommendVC::pageAppearance() const {
+  return {"进入意见反馈页面", "离开意见反馈页面"};
 }
 
 void VZRecommendVC::setFeedbackClient() {

@@ -21,8 +21,7 @@ class VZRecommendVC : public VZTableBaseVC,
  public:
   ~VZRecommendVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<kit::TextField>& phoneTextField() const { return phoneTextField_; }
   const std::shared_ptr<VZBasetTextView>& inputTextView() const { return inputTextView_; }

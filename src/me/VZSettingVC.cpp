@@ -115,9 +115,8 @@ void VZSettingVC::viewWillAppear(bool animated) {
   VZRoutes::hidesTabBar(true, true);
 }
 
-void VZSettingVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开关于页面");
+VZBaseVC::PageAppearance VZSettingVC::pageAppearance() const {
+  return {"", "离开关于页面"};
 }
 
 // ---- Rows ----

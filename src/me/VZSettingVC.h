@@ -30,7 +30,7 @@ class VZSettingVC : public VZBaseVC,
   void initWithShowBackButton(bool isShowBackButton) override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<kit::ScrollView>& contentView() const { return contentView_; }
   const std::shared_ptr<kit::TableView>& settingTableView() const { return settingTableView_; }

@@ -53,9 +53,8 @@ void VZPayResultController::viewWillAppear(bool animated) {
   }
 }
 
-void VZPayResultController::viewWillDisappear(bool animated) {
-  VZBaseIndicatorVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开支付结果页面");
+VZBaseVC::PageAppearance VZPayResultController::pageAppearance() const {
+  return {"", "离开支付结果页面"};
 }
 
 bool VZPayResultController::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

@@ -37,7 +37,7 @@ class VZPayResultController : public VZBaseIndicatorVC,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void goBack() override;
 
   // What the opener sets.

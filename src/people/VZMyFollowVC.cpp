@@ -78,9 +78,8 @@ void VZMyFollowVC::viewWillAppear(bool animated) {
   kit::Application::sharedApplication().setStatusBarHidden(false);
 }
 
-void VZMyFollowVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开关注页面");
+VZBaseVC::PageAppearance VZMyFollowVC::pageAppearance() const {
+  return {"", "离开关注页面"};
 }
 
 void VZMyFollowVC::createModel() {

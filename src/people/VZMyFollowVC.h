@@ -21,7 +21,7 @@ class VZMyFollowVC : public VZTableBaseVC, public VZMyFollowCellDelegate {
   ~VZMyFollowVC() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void startRefresh() override;
   void loadData() override;

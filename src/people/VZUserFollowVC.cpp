@@ -64,15 +64,8 @@ void VZUserFollowVC::viewDidLoad() {
   startRefresh();
 }
 
-void VZUserFollowVC::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入关注页面");
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZUserFollowVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开关注页面");
+VZBaseVC::PageAppearance VZUserFollowVC::pageAppearance() const {
+  return {"进入关注页面", "离开关注页面", TabBarOnAppear::Hidden};
 }
 
 void VZUserFollowVC::createModel() {

@@ -35,8 +35,7 @@ class VZUserFollowVC : public VZTableBaseVC, public VZUserFansCellDelegate {
   ~VZUserFollowVC() override;
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void startRefresh() override;
   void loadData() override;

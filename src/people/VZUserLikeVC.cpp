@@ -40,14 +40,8 @@ void VZUserLikeVC::viewDidLoad() {
   }
 }
 
-void VZUserLikeVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入喜欢页面");
-}
-
-void VZUserLikeVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开喜欢页面");
+VZBaseVC::PageAppearance VZUserLikeVC::pageAppearance() const {
+  return {"进入喜欢页面", "离开喜欢页面"};
 }
 
 void VZUserLikeVC::createModel() {

@@ -14,8 +14,7 @@ class VZUserService;
 class VZUserLikeVC : public VZBaseVC, public VZFeedViewDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   void onFeedViewLoadData() override;

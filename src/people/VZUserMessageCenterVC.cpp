@@ -82,9 +82,8 @@ void VZUserMessageCenterVC::viewWillAppear(bool animated) {
   MobClick::beginLogPageView("进入消息中心页面");
 }
 
-void VZUserMessageCenterVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开小心中心页面");
+VZBaseVC::PageAppearance VZUserMessageCenterVC::pageAppearance() const {
+  return {"", "离开小心中心页面"};
 }
 
 void VZUserMessageCenterVC::createModel() {

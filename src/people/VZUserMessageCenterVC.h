@@ -43,7 +43,7 @@ class VZUserMessageCenterVC : public VZTableBaseVC,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void startRefresh() override;
   void loadData() override;

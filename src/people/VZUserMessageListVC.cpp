@@ -48,9 +48,8 @@ void VZUserMessageListVC::viewDidLoad() {
   checkUserMessage();
 }
 
-void VZUserMessageListVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, false);
+VZBaseVC::PageAppearance VZUserMessageListVC::pageAppearance() const {
+  return {"", "", TabBarOnAppear::HiddenAtOnce};
 }
 
 void VZUserMessageListVC::viewDidAppear(bool animated) {

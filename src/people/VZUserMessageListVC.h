@@ -30,7 +30,7 @@ class VZUserMessageListVC : public VZBaseVC,
 
   ~VZUserMessageListVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
   void createModel() override;

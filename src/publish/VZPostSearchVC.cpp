@@ -127,9 +127,8 @@ void VZPostSearchVC::viewWillAppear(bool animated) {
   if (tableView_) tableView_->reloadData();
 }
 
-void VZPostSearchVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开发帖选择店铺页面");
+VZBaseVC::PageAppearance VZPostSearchVC::pageAppearance() const {
+  return {"", "离开发帖选择店铺页面"};
 }
 
 void VZPostSearchVC::viewDidDisappear(bool animated) {

@@ -37,7 +37,7 @@ class VZPostSearchVC : public VZBaseVC,
   void createModel() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidDisappear(bool animated) override;
 
   std::shared_ptr<VZPostSearchDelegate> delegate() const { return delegate_.lock(); }

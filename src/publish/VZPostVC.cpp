@@ -79,9 +79,8 @@ void VZPostVC::viewWillAppear(bool animated) {
   MobClick::beginLogPageView("进入分享内容编辑页");
 }
 
-void VZPostVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开分享内容编辑页");
+VZBaseVC::PageAppearance VZPostVC::pageAppearance() const {
+  return {"", "离开分享内容编辑页"};
 }
 
 void VZPostVC::goBack() {

@@ -52,7 +52,7 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   void initWithShowBackButton(bool isShowBackButton) override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   bool prefersStatusBarHidden() const override { return true; }
   void goBack() override;
 

@@ -88,14 +88,8 @@ std::shared_ptr<kit::Button> VZSaveAndShareVC::getShareBtnWithFrame(const kit::R
   return button;
 }
 
-void VZSaveAndShareVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入保存与分享页");
-}
-
-void VZSaveAndShareVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开保存与分享页");
+VZBaseVC::PageAppearance VZSaveAndShareVC::pageAppearance() const {
+  return {"进入保存与分享页", "离开保存与分享页"};
 }
 
 void VZSaveAndShareVC::goBack() {

@@ -32,8 +32,7 @@ class VZSaveAndShareVC : public VZBaseVC {
   const std::shared_ptr<kit::Button>& backToHomeButton() const { return backToHomeButton_; }
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   bool prefersStatusBarHidden() const override { return true; }
 
   void goBack() override;

@@ -106,14 +106,8 @@ std::shared_ptr<kit::View> VZSyncSettingVC::createLineView(double y) {
   return line;
 }
 
-void VZSyncSettingVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入同步设置页面");
-}
-
-void VZSyncSettingVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开同步设置页面");
+VZBaseVC::PageAppearance VZSyncSettingVC::pageAppearance() const {
+  return {"进入同步设置页面", "离开同步设置页面"};
 }
 
 void VZSyncSettingVC::sinaSwitchClick() {

@@ -18,8 +18,7 @@ class VZSnsModel;
 class VZSyncSettingVC : public VZBaseVC, public VZResultDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   void sinaSwitchClick();
   void qqBtnClick();

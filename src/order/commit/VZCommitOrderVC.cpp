@@ -191,9 +191,8 @@ void VZCommitOrderVC::viewDidLoad() {
   checkIfShowsuranceSwitch();
 }
 
-void VZCommitOrderVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, false);
+VZBaseVC::PageAppearance VZCommitOrderVC::pageAppearance() const {
+  return {"", "", TabBarOnAppear::HiddenAtOnce};
 }
 
 void VZCommitOrderVC::viewDidAppear(bool animated) {

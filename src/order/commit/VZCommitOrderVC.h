@@ -48,7 +48,7 @@ class VZCommitOrderVC : public VZBaseVC,
   ~VZCommitOrderVC() override;
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidAppear(bool animated) override;
 
   // Loading and its requests.

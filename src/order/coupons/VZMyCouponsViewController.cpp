@@ -131,9 +131,8 @@ void VZMyCouponsViewController::viewDidLoad() {
   startRefresh();
 }
 
-void VZMyCouponsViewController::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  VZRoutes::hidesTabBar(true, true);
+VZBaseVC::PageAppearance VZMyCouponsViewController::pageAppearance() const {
+  return {"", "", TabBarOnAppear::Hidden};
 }
 
 void VZMyCouponsViewController::startRefresh() {

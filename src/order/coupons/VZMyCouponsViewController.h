@@ -45,7 +45,7 @@ class VZMyCouponsViewController : public VZTableBaseVC {
 
   void createModel() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void loadData() override;
   void startRefresh() override;
 

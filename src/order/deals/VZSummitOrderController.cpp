@@ -146,15 +146,8 @@ void VZSummitOrderController::viewDidLoad() {
       kit::guard(weakSelf<VZSummitOrderController>(), [this](const kit::Notification&) { onLoginSucced(); }));
 }
 
-void VZSummitOrderController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(kEnterPage);
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZSummitOrderController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView(kLeavePage);
+VZBaseVC::PageAppearance VZSummitOrderController::pageAppearance() const {
+  return {kEnterPage, kLeavePage, TabBarOnAppear::Hidden};
 }
 
 void VZSummitOrderController::setMaxCount() {

@@ -40,8 +40,7 @@ class VZSummitOrderController : public VZBaseVC, public VZResultDelegate, public
   ~VZSummitOrderController() override;
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   // The session query: the binding status of the signed-in account sets the phone block and the

@@ -183,15 +183,8 @@ void VZDrawbackController::viewDidLoad() {
   topView_->orderCount()->setInputAccessoryView(toolView_);
 }
 
-void VZDrawbackController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(kEnterPage);
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZDrawbackController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView(kLeavePage);
+VZBaseVC::PageAppearance VZDrawbackController::pageAppearance() const {
+  return {kEnterPage, kLeavePage, TabBarOnAppear::Hidden};
 }
 
 bool VZDrawbackController::selectDrawBackReason(const std::string& reason, bool selected) {

@@ -29,8 +29,7 @@ class VZDrawbackController : public VZBaseVC, public customDelegate {
 
   void createModel() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<myCouponsItem>& item() const { return item_; }
   void setItem(std::shared_ptr<myCouponsItem> item) { item_ = std::move(item); }

@@ -74,14 +74,8 @@ void VZMyRefundDetailVC::viewDidLoad() {
   getMyOrderDetail();
 }
 
-void VZMyRefundDetailVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入预约退款详情页面");
-}
-
-void VZMyRefundDetailVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开预约退款详情页面");
+VZBaseVC::PageAppearance VZMyRefundDetailVC::pageAppearance() const {
+  return {"进入预约退款详情页面", "离开预约退款详情页面"};
 }
 
 void VZMyRefundDetailVC::getMyOrderDetail() {

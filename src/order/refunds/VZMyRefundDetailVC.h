@@ -23,8 +23,7 @@ class VZSubscribeOrderInfo;
 class VZMyRefundDetailVC : public VZBaseVC, public VZShopInfoViewDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<VZSubscribeOrderInfo>& userOrderItem() const { return userOrderItem_; }
   void setUserOrderItem(std::shared_ptr<VZSubscribeOrderInfo> item) { userOrderItem_ = std::move(item); }

@@ -52,9 +52,8 @@ void VZAddOrderSuccessVC::viewWillAppear(bool animated) {
   MobClick::beginLogPageView("进入加项订单成功页面");
 }
 
-void VZAddOrderSuccessVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开加项订单成功页面");
+VZBaseVC::PageAppearance VZAddOrderSuccessVC::pageAppearance() const {
+  return {"", "离开加项订单成功页面"};
 }
 
 bool VZAddOrderSuccessVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

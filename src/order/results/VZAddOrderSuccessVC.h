@@ -29,7 +29,7 @@ class VZAddOrderSuccessVC : public VZBaseVC,
  public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModels();
 
   const std::optional<std::string>& subscribe_id() const { return subscribe_id_; }

@@ -74,9 +74,8 @@ void VZNewOrderResultVC::viewWillAppear(bool animated) {
   MobClick::beginLogPageView("进入预约支付成功页面");
 }
 
-void VZNewOrderResultVC::viewWillDisappear(bool animated) {
-  VZBaseIndicatorVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开预约支付成功页面");
+VZBaseVC::PageAppearance VZNewOrderResultVC::pageAppearance() const {
+  return {"", "离开预约支付成功页面"};
 }
 
 bool VZNewOrderResultVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

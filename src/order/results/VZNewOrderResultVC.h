@@ -39,7 +39,7 @@ class VZNewOrderResultVC : public VZBaseIndicatorVC,
  public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   const std::optional<std::string>& subscribe_id() const { return subscribe_id_; }

@@ -160,9 +160,8 @@ void VZFilterViewController::viewWillAppear(bool animated) {
   createShowAnimation();
 }
 
-void VZFilterViewController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开美化照片页");
+VZBaseVC::PageAppearance VZFilterViewController::pageAppearance() const {
+  return {"", "离开美化照片页"};
 }
 
 void VZFilterViewController::setBarButtonsInteractive(bool interactive) {

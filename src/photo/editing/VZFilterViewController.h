@@ -50,7 +50,7 @@ class VZFilterViewController : public VZBaseVC,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   bool prefersStatusBarHidden() const override { return true; }
 
   // Bar, look view and preview renderer.

@@ -51,14 +51,8 @@ void VZCameraTagViewController::viewDidLoad() {
   createAddCustomTagBtn();
 }
 
-void VZCameraTagViewController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入添加标签页");
-}
-
-void VZCameraTagViewController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开添加标签页");
+VZBaseVC::PageAppearance VZCameraTagViewController::pageAppearance() const {
+  return {"进入添加标签页", "离开添加标签页"};
 }
 
 void VZCameraTagViewController::readJsion() {

@@ -31,8 +31,7 @@ class VZCameraTagViewController : public VZBaseVC,
   static constexpr int64_t kMinTagLength = 2, kMaxTagLength = 16;
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   bool prefersStatusBarHidden() const override { return true; }
 
   // The first catalogue place of the name (section by section, in order); item −1 in section −1

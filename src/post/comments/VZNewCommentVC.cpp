@@ -35,14 +35,8 @@ void VZNewCommentVC::viewDidLoad() {
   startRefresh();
 }
 
-void VZNewCommentVC::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入评论列表页面");
-}
-
-void VZNewCommentVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开评论列表页面");
+VZBaseVC::PageAppearance VZNewCommentVC::pageAppearance() const {
+  return {"进入评论列表页面", "离开评论列表页面"};
 }
 
 void VZNewCommentVC::createModel() {

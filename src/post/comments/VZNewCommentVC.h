@@ -21,8 +21,7 @@ class VZNewCommentVC : public VZTableBaseVC, public VZCommentFirstLevelCellDeleg
   static constexpr const char* kCellIdentifier = "NewCOmmentVCfirstCellReuse";
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   void startRefresh() override;
   void loadData() override;

@@ -128,9 +128,8 @@ void VZContentViewController::viewWillAppear(bool animated) {
   MobClick::event("inpost");
 }
 
-void VZContentViewController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开详情页");
+VZBaseVC::PageAppearance VZContentViewController::pageAppearance() const {
+  return {"", "离开详情页"};
 }
 
 std::shared_ptr<VZNewDetailVC> VZContentViewController::controllerAtIndex(int64_t index) {

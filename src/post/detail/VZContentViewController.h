@@ -44,7 +44,7 @@ class VZContentViewController : public VZBaseVC,
   ~VZContentViewController() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   // The back button: lets go of the pages and closes the pager.
   void goBack() override;

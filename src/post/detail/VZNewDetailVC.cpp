@@ -80,15 +80,8 @@ void VZNewDetailVC::viewDidLoad() {
   initCustomPostView();
 }
 
-void VZNewDetailVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入详情页面");
-  VZRoutes::hidesTabBar(true, true);
-}
-
-void VZNewDetailVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开详情页面");
+VZBaseVC::PageAppearance VZNewDetailVC::pageAppearance() const {
+  return {"进入详情页面", "离开详情页面", TabBarOnAppear::Hidden};
 }
 
 void VZNewDetailVC::schedule(void (VZNewDetailVC::*step)()) {

@@ -47,8 +47,7 @@ class VZNewDetailVC : public VZBaseVC,
 
   ~VZNewDetailVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   // The chain.

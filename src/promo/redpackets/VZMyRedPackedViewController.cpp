@@ -50,9 +50,8 @@ void VZMyRedPackedViewController::viewWillAppear(bool animated) {
   lq::KeyboardManager::sharedManager()->setEnableAutoToolbar(false);
 }
 
-void VZMyRedPackedViewController::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开红包页面");
+VZBaseVC::PageAppearance VZMyRedPackedViewController::pageAppearance() const {
+  return {"", "离开红包页面"};
 }
 
 void VZMyRedPackedViewController::viewDidDisappear(bool animated) {

@@ -19,7 +19,7 @@ class VZMyRedPackedViewController : public VZTableBaseVC {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidDisappear(bool animated) override;
   void createModel() override;
   void startRefresh() override;

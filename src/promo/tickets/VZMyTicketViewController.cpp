@@ -18,14 +18,8 @@ void VZMyTicketViewController::viewDidLoad() {
   addTicketView();
 }
 
-void VZMyTicketViewController::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入我的卡券页面");
-}
-
-void VZMyTicketViewController::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开我的卡券页面");
+VZBaseVC::PageAppearance VZMyTicketViewController::pageAppearance() const {
+  return {"进入我的卡券页面", "离开我的卡券页面"};
 }
 
 void VZMyTicketViewController::addTicketView() {

@@ -12,8 +12,7 @@ class VZUserInfoItem;
 class VZMyTicketViewController : public VZBaseVC {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void addTicketView();
   void enterMyTicketView();
   void enterRedPacketView();

@@ -25,6 +25,7 @@
 #include "ui/base/VZBaseVC+Links.h"
 #include "ui/routes/VZAccountRoutes.h"
 #include "ui/routes/VZPostRoutes.h"
+#include "umeng/MobClick.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ void VZBaseVC::viewDidLoad() {
 void VZBaseVC::viewWillAppear(bool animated) {
   BaseVC::viewWillAppear(animated);
   setTransitionTapsEnabled(false);
+  const PageAppearance page = pageAppearance();
+  if (page.tabBar != TabBarOnAppear::Kept) VZRoutes::hidesTabBar(true, page.tabBar == TabBarOnAppear::Hidden);
+  if (!page.enteredPage.empty()) MobClick::beginLogPageView(page.enteredPage);
 }
 
 void VZBaseVC::viewDidAppear(bool animated) {
@@ -93,6 +97,8 @@ void VZBaseVC::viewDidAppear(bool animated) {
 
 void VZBaseVC::viewWillDisappear(bool animated) {
   BaseVC::viewWillDisappear(animated);
+  const PageAppearance page = pageAppearance();
+  if (!page.leftPage.empty()) MobClick::endLogPageView(page.leftPage);
 }
 
 void VZBaseVC::viewDidDisappear(bool animated) {

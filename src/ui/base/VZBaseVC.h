@@ -50,6 +50,20 @@ class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControll
   kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::LightContent; }
   bool prefersStatusBarHidden() const override { return false; }
 
+  // What the base's viewWillAppear does with the tab bar, after its own part.
+  enum class TabBarOnAppear { Kept, Hidden, HiddenAtOnce };
+  // A screen's page log and tab bar: the page's name logged when the screen will appear
+  // (MobClick::beginLogPageView) and when it will disappear (endLogPageView), none when empty,
+  // and whether the tab bar is hidden, animated or at once, when it will appear.
+  struct PageAppearance {
+    std::string enteredPage;
+    std::string leftPage;
+    TabBarOnAppear tabBar = TabBarOnAppear::Kept;
+  };
+  // Asked each time by the base's viewWillAppear and viewWillDisappear, which do what it says
+  // after their own part; a screen whose appearing does no more overrides only this.
+  virtual PageAppearance pageAppearance() const { return {}; }
+
   // Hook in which a screen creates its services and models; called once at the end of the
   // view's set-up (again when a released view is loaded anew).
   virtual void createModel() {}

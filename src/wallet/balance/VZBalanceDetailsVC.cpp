@@ -40,14 +40,8 @@ void VZBalanceDetailsVC::viewDidLoad() {
   header_->beginRefreshing();
 }
 
-void VZBalanceDetailsVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入余额明细页面");
-}
-
-void VZBalanceDetailsVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开余额明细页面");
+VZBaseVC::PageAppearance VZBalanceDetailsVC::pageAppearance() const {
+  return {"进入余额明细页面", "离开余额明细页面"};
 }
 
 void VZBalanceDetailsVC::createModels() {

@@ -23,8 +23,7 @@ class VZBalanceDetailsVC : public VZBaseVC, public kit::TableViewDataSource, pub
   static constexpr const char* kEmptyText = "您还没有交易记录哦！";
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModels();
 
   // false: the first page (pull-to-refresh); true: the next one.

@@ -47,14 +47,8 @@ void VZExchangeVC::createModel() {
   }
 }
 
-void VZExchangeVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入兑换页面");
-}
-
-void VZExchangeVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开兑换页面");
+VZBaseVC::PageAppearance VZExchangeVC::pageAppearance() const {
+  return {"进入兑换页面", "离开兑换页面"};
 }
 
 const std::shared_ptr<kit::TextField>& VZExchangeVC::codeField() {

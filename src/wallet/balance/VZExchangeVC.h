@@ -28,8 +28,7 @@ class VZExchangeVC : public VZBaseVC, public kit::TextFieldDelegate {
 
   void viewDidLoad() override;
   void createModel() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   // The redeem request's parameters for the field's text, computed anew: "secret_code", "ts",
   // "user_id", "lq_sign".

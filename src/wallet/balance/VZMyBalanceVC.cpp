@@ -115,19 +115,13 @@ const std::shared_ptr<VZMyBalanceHeader>& VZMyBalanceVC::bHeader() {
   return bHeader_;
 }
 
-void VZMyBalanceVC::viewWillAppear(bool animated) {
-  VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入我的余额页面");
+VZBaseVC::PageAppearance VZMyBalanceVC::pageAppearance() const {
+  return {"进入我的余额页面", "离开我的余额页面"};
 }
 
 void VZMyBalanceVC::viewDidAppear(bool animated) {
   VZTableBaseVC::viewDidAppear(animated);
   loadData();
-}
-
-void VZMyBalanceVC::viewWillDisappear(bool animated) {
-  VZTableBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开我的余额页面");
 }
 
 void VZMyBalanceVC::loadData() {

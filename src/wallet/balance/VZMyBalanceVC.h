@@ -21,9 +21,8 @@ class VZMyBalanceVC : public VZTableBaseVC, public VZSetPayPasswordVCDelegate {
 
   void viewDidLoad() override;
   void createModel() override;
-  void viewWillAppear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void viewDidAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void loadData() override;
 
   int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return 2; }

@@ -33,14 +33,8 @@ void VZChangePayPasswordVC::setUpForm(VZFindPayPasswordView& form) {
   observeField(form.fourthView()->contentTextField().get());
 }
 
-void VZChangePayPasswordVC::viewWillAppear(bool animated) {
-  VZPayPasswordCodeVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入修改支付密码页面");
-}
-
-void VZChangePayPasswordVC::viewWillDisappear(bool animated) {
-  VZPayPasswordCodeVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开修改支付密码页面");
+VZBaseVC::PageAppearance VZChangePayPasswordVC::pageAppearance() const {
+  return {"进入修改支付密码页面", "离开修改支付密码页面"};
 }
 
 void VZChangePayPasswordVC::addRightItem() {

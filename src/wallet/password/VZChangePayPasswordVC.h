@@ -8,8 +8,7 @@
 class VZChangePayPasswordVC : public VZPayPasswordCodeVC {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void addRightItem();
   void findPasswordAction();
   // "确 定" once the code and the current password hold a character and the new one six digits.

@@ -23,14 +23,8 @@ void VZFindPayPasswordByCodeVC::viewDidLoad() {
 
 void VZFindPayPasswordByCodeVC::setUpForm(VZFindPayPasswordView&) {}
 
-void VZFindPayPasswordByCodeVC::viewWillAppear(bool animated) {
-  VZPayPasswordCodeVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入验证码找回支付密码页面");
-}
-
-void VZFindPayPasswordByCodeVC::viewWillDisappear(bool animated) {
-  VZPayPasswordCodeVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开验证码找回支付密码页面");
+VZBaseVC::PageAppearance VZFindPayPasswordByCodeVC::pageAppearance() const {
+  return {"进入验证码找回支付密码页面", "离开验证码找回支付密码页面"};
 }
 
 bool VZFindPayPasswordByCodeVC::checkBeforeAsking() {

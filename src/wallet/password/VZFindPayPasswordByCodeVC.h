@@ -7,8 +7,7 @@
 class VZFindPayPasswordByCodeVC : public VZPayPasswordCodeVC {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   // "确 定" once the code holds a character and the new password six digits.
   void textFieldEditChanged() override;
   void clickOkButton() override;

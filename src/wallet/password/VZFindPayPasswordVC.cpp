@@ -21,14 +21,8 @@ void VZFindPayPasswordVC::viewDidLoad() {
   view()->addSubview(findPasswordTypeTableview_);
 }
 
-void VZFindPayPasswordVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入找回密码页面");
-}
-
-void VZFindPayPasswordVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开找回密码页面");
+VZBaseVC::PageAppearance VZFindPayPasswordVC::pageAppearance() const {
+  return {"进入找回密码页面", "离开找回密码页面"};
 }
 
 bool VZFindPayPasswordVC::hasSecurityQuestion() const {

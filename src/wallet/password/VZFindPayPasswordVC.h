@@ -12,8 +12,7 @@ class VZFindPayPasswordVC : public VZBaseVC, public kit::TableViewDataSource, pu
   static constexpr const char* kCellIdentifier = "FindPasswordTypeCellReuse";
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<kit::TableView>& findPasswordTypeTableview() const { return findPasswordTypeTableview_; }
 

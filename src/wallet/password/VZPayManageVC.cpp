@@ -26,9 +26,8 @@ void VZPayManageVC::viewWillAppear(bool animated) {
   payManageTableView_->reloadData();
 }
 
-void VZPayManageVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开支付管理页面");
+VZBaseVC::PageAppearance VZPayManageVC::pageAppearance() const {
+  return {"", "离开支付管理页面"};
 }
 
 int64_t VZPayManageVC::numberOfSectionsInTableView(kit::TableView&) {

@@ -14,7 +14,7 @@ class VZPayManageVC : public VZBaseVC, public kit::TableViewDataSource, public k
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
 
   const std::shared_ptr<kit::TableView>& payManageTableView() const { return payManageTableView_; }
 

@@ -45,14 +45,8 @@ void VZSetPayPasswordVC::viewDidLoad() {
   }
 }
 
-void VZSetPayPasswordVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入设置支付密码页面");
-}
-
-void VZSetPayPasswordVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开设置支付密码页面");
+VZBaseVC::PageAppearance VZSetPayPasswordVC::pageAppearance() const {
+  return {"进入设置支付密码页面", "离开设置支付密码页面"};
 }
 
 void VZSetPayPasswordVC::textFieldTextDidChanged() {

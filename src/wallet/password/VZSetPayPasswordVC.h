@@ -19,8 +19,7 @@ class VZSetPayPasswordView;
 class VZSetPayPasswordVC : public VZBaseVC, public VZSetPayPasswordViewDelegate {
  public:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
   ~VZSetPayPasswordVC() override;
 

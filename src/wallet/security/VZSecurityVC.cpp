@@ -72,14 +72,9 @@ void VZSecurityVC::observeAnswer(const void* field) {
       field);
 }
 
-void VZSecurityVC::viewWillAppear(bool animated) {
-  VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView(securityType_ != 0 ? "进入设置密保页面" : "进入验证密保页面");
-}
-
-void VZSecurityVC::viewWillDisappear(bool animated) {
-  VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView(securityType_ != 0 ? "离开设置密保页面" : "离开验证密保页面");
+VZBaseVC::PageAppearance VZSecurityVC::pageAppearance() const {
+  return {securityType_ != 0 ? "进入设置密保页面" : "进入验证密保页面",
+          securityType_ != 0 ? "离开设置密保页面" : "离开验证密保页面"};
 }
 
 void VZSecurityVC::getUserSecurityIssue() {

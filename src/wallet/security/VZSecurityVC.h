@@ -32,8 +32,7 @@ class VZSecurityVC : public VZBaseVC,
 
   ~VZSecurityVC() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
+  PageAppearance pageAppearance() const override;
   void createModel() override;
 
   // 1: set a security question; 0: verify one; another value builds an empty page.
