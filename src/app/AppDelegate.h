@@ -10,7 +10,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/system/Application.h"
 #include "kit/views/Responder.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 #include "wechat/WXApi.h"
 
 namespace kit {

@@ -23,10 +23,10 @@
 #include "service/location/VZLocationModel.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZEvaluationRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "ui/web/VZWebBridge.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "location/VZShopLocationDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class NavigationController;

@@ -9,8 +9,8 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopService.h"
-#include "shop/VZShopTableCell.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopTableCell.h"
 
 using json = nlohmann::json;
 

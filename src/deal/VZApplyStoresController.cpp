@@ -11,8 +11,8 @@
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopService.h"
-#include "shop/VZShopTableCell.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopTableCell.h"
 
 namespace {
 

@@ -31,10 +31,10 @@
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZShopInfoView.h"
 #include "shop/VZShopService.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/shop/VZShopInfoView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

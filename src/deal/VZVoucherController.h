@@ -9,12 +9,12 @@
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
-#include "shop/VZShopInfoViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/customDelegate.h"
 #include "ui/lists/ASScroll.h"
+#include "ui/shop/VZShopInfoViewDelegate.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -27,14 +27,14 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZEvaluationRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/share/VZActivityView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 using nlohmann::json;
 

@@ -19,12 +19,12 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Layer.h"
 #include "pay/VZPayService.h"
-#include "pay/payView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"
 #include "service/orders/myCouponsItem.h"
-#include "shop/VZShopInfoView.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/pay/payView.h"
+#include "ui/shop/VZShopInfoView.h"
 
 using nlohmann::json;
 

@@ -22,9 +22,9 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "service/records/VZPostDetailItem.h"
-#include "shop/VZStoreNailFeedCell.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/lists/VZFeedScroll.h"
+#include "ui/shop/VZStoreNailFeedCell.h"
 
 namespace {
 

@@ -32,8 +32,6 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopService.h"
 #include "ui/VZRoutes.h"
@@ -41,6 +39,8 @@
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 

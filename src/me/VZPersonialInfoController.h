@@ -10,9 +10,9 @@
 #include "location/seleectLocationDelegate.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 #include "zbar/ZBarReaderDelegate.h"
 
 namespace kit {

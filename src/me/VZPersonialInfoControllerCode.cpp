@@ -23,7 +23,7 @@
 #include "me/VZPersonialInfoController.h"
 #include "service/VZInterface.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZShopQRCodeView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "zbar/ZBarImageScanner.h"
 #include "zbar/ZBarReaderView.h"
 #include "zbar/ZBarReaderViewController.h"

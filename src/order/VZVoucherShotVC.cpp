@@ -26,12 +26,12 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopInfoView.h"
 #include "shop/VZShopService.h"
 #include "ui/lists/ASScroll.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopInfoView.h"
 
 using nlohmann::json;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shop/VZShopInfoViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/shop/VZShopInfoViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -17,18 +17,18 @@
 #include "pay/VZOrderPayMoneyCell.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
-#include "pay/VZPayTypeCell.h"
-#include "pay/payView.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
+#include "ui/pay/VZPayTypeCell.h"
+#include "ui/pay/payView.h"
 #include "ui/routes/VZGoodsRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 
 using json = nlohmann::json;
 

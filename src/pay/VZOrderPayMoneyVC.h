@@ -11,8 +11,8 @@
 #include "pay/VZBaiduPayWebVCDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "ui/base/VZBaseVC.h"
-#include "wallet/password/VZBalancePayPasswordViewDelegate.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZBalancePayPasswordViewDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
 namespace kit {
 class ScrollView;

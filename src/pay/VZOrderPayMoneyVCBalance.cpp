@@ -8,8 +8,8 @@
 #include "pay/VZPayService.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "ui/routes/VZWalletRoutes.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 
 using json = nlohmann::json;
 

@@ -21,8 +21,8 @@
 #include "people/VZOtherPersonInfoCellView.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZShopQRCodeView.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class ImageView;

@@ -14,9 +14,9 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
-#include "shop/VZShopTableCell.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZUserFansCell.h"
+#include "ui/shop/VZShopTableCell.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

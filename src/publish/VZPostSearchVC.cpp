@@ -21,9 +21,9 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopService.h"
-#include "shop/VZShopTableCell.h"
 #include "ui/location/VZStoreLeftView.h"
 #include "ui/routes/VZLocationRoutes.h"
+#include "ui/shop/VZShopTableCell.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

@@ -5,9 +5,9 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Expects.h"
-#include "share/ButtonView.h"
 #include "share/ShareItemView.h"
-#include "share/VZShareSheetParts.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZShareSheetParts.h"
 
 namespace {
 constexpr double kTitleHeight = 50, kRowHeight = 80, kCancelHeight = 50;

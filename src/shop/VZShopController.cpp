@@ -22,12 +22,12 @@
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZFilterStoreView.h"
 #include "shop/VZShopService.h"
-#include "shop/VZShopTableCell.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZBusinessAreas.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/routes/VZSearchRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopTableCell.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

@@ -9,11 +9,11 @@
 
 #include "kit/controls/ActionSheet.h"
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "shop/storeHeaderDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/lists/VZFeedViewDelegate.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class Button;

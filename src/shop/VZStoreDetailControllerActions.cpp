@@ -21,16 +21,16 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopEnvironmentView.h"
-#include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/popups/VZpopView.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/share/VZActivityView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "service/records/VZImageItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopImages.h"
-#include "shop/VZStarStoreSignal.h"
 #include "ui/controls/scoreView.h"
+#include "ui/shop/VZStarStoreSignal.h"
 
 namespace {
 

@@ -23,8 +23,6 @@
 #include "order/deals/confirmTop.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
-#include "pay/VZPayTypeCell.h"
-#include "pay/payView.h"
 #include "promo/redpackets/VZRedPacketItem.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZCouponsItem.h"
@@ -33,6 +31,9 @@
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
+#include "ui/pay/VZPayTypeCell.h"
+#include "ui/pay/payView.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
@@ -40,7 +41,6 @@
 #include "ui/routes/VZShopRoutes.h"
 #include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 
 using nlohmann::json;
 using vzanswer::member;

@@ -13,8 +13,8 @@
 #include "pay/VZBaiduPayWebVCDelegate.h"
 #include "promo/redpackets/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
-#include "wallet/password/VZBalancePayPasswordViewDelegate.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZBalancePayPasswordViewDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
 namespace kit {
 class Button;

@@ -17,7 +17,6 @@
 #include "order/deals/summitOrderView.h"
 #include "order/deals/verifyPhoneNumber.h"
 #include "pay/VZPayService.h"
-#include "pay/payView.h"
 #include "rongcloud/RCIM.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZCouponsItem.h"
@@ -28,6 +27,7 @@
 #include "ui/VZRoutes.h"
 #include "ui/controls/countDownButton.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/pay/payView.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -19,11 +19,11 @@
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/records/VZImageItem.h"
-#include "shop/VZShopInfoView.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VZCustomCellView.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopInfoView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

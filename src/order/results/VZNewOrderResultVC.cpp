@@ -28,12 +28,12 @@
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "shop/VZShopService.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

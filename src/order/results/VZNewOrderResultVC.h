@@ -11,8 +11,8 @@
 #include "order/results/VZOrderResultHeaderViewDelegate.h"
 #include "order/results/VZOrderResultSectionHeaderViewDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
 #include "ui/base/VZBaseIndicatorVC.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 class VZBannerItem;
 class VZHomeService;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ui/base/VZTableBaseVC.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
 class VZMyBalanceHeader;
 namespace kit {

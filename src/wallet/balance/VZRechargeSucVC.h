@@ -5,7 +5,7 @@
 
 #include "kit/views/GestureRecognizer.h"
 #include "ui/base/VZBaseVC.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
 namespace kit {
 class Button;

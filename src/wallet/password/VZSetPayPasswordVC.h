@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/base/VZBaseVC.h"
-#include "wallet/password/VZSetPayPasswordVCDelegate.h"
+#include "ui/pay/VZSetPayPasswordVCDelegate.h"
 #include "wallet/password/VZSetPayPasswordViewDelegate.h"
 
 class VZSetPayPasswordView;

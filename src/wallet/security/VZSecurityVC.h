@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/base/VZBaseVC.h"
-#include "wallet/password/VZBalancePayPasswordViewDelegate.h"
+#include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 #include "wallet/security/VZSecurityViewDelegates.h"
 
 class VZBalancePayPasswordView;

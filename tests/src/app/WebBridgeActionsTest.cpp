@@ -21,13 +21,13 @@
 #include "pay/VZOrderPayMoneyVC.h"
 #include "service/location/VZLocationModel.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "tryon/camera/VZCameraMainViewController.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/photo/VZSelectImageTypeView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

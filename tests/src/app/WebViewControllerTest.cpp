@@ -17,10 +17,10 @@
 #include "lq/views/RefreshHeader.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "support/TestWindow.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "wechat/WXApi.h"
 
 namespace {

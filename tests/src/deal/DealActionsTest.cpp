@@ -15,11 +15,11 @@
 #include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/NotificationCounter.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "wechat/WXApi.h"
 
 namespace dealtest {

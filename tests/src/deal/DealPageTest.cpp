@@ -13,10 +13,10 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/web/WebView.h"
-#include "pay/payView.h"
-#include "shop/VZShopInfoView.h"
 #include "support/TextMeasuring.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/pay/payView.h"
+#include "ui/shop/VZShopInfoView.h"
 
 namespace dealtest {
 namespace {

@@ -32,12 +32,12 @@
 #include "promo/redpackets/VZGoodsDetailStoreRedView.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "support/LoopbackScreen.h"
 #include "support/TextMeasuring.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZFeedList.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "wechat/WXApi.h"
 
 namespace goodstest {

@@ -13,8 +13,8 @@
 #include "me/VZMePersonInfoCellView.h"
 #include "me/VZPersonialInfoController.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/CodePictures.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "zbar/ZBarReaderViewController.h"
 
 namespace {

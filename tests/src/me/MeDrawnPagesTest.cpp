@@ -11,8 +11,8 @@
 #include "me/VZRecommendVC.h"
 #include "me/VZSettingVC.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/ScreenCheck.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

@@ -29,12 +29,12 @@
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZBannerItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/routes/VZChatRoutes.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace ordertest {
 namespace {

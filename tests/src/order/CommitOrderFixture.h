@@ -22,7 +22,6 @@
 #include "order/commit/VZCommitOrderVC.h"
 #include "order/commit/VZOrderTypeInfoObject.h"
 #include "order/commit/VZOrderUserRemarksCell.h"
-#include "pay/payView.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
@@ -30,6 +29,7 @@
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/pay/payView.h"
 
 namespace ordertest {
 

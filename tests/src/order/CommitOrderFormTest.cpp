@@ -9,9 +9,9 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Input.h"
 #include "pay/VZOrderPayMoneyVC.h"
-#include "pay/payView.h"
 #include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "ui/pay/payView.h"
 
 namespace ordertest {
 namespace {

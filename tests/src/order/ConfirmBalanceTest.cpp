@@ -9,8 +9,8 @@
 #include "kit/core/Log.h"
 #include "kit/core/Notification.h"
 #include "kit/views/Input.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "wallet/balance/VZRechargeableCardsVC.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
 
 namespace ordertest {

@@ -4,7 +4,7 @@
 #include "kit/controls/Button.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 
 namespace ordertest {
 namespace {

@@ -13,7 +13,6 @@
 #include "kit/system/Reachability.h"
 #include "lq/data/Model.h"
 #include "order/deals/VZOrderConfirmController.h"
-#include "pay/VZPayTypeCell.h"
 #include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
@@ -21,6 +20,7 @@
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"
+#include "ui/pay/VZPayTypeCell.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace ordertest {

@@ -9,7 +9,7 @@
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/confirmTop.h"
 #include "pay/VZPayResultController.h"
-#include "pay/payView.h"
+#include "ui/pay/payView.h"
 #include "wechat/WXApi.h"
 
 namespace ordertest {

@@ -5,9 +5,9 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "order/deals/confirmTop.h"
-#include "pay/payView.h"
 #include "promo/redpackets/VZRedEnvelopesController.h"
 #include "support/ScreenCheck.h"
+#include "ui/pay/payView.h"
 
 namespace ordertest {
 namespace {

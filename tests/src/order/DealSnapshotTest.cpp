@@ -22,7 +22,6 @@
 #include "order/VZVoucherShotVC.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopInfoView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
@@ -30,6 +29,7 @@
 #include "ui/lists/ASScroll.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
+#include "ui/shop/VZShopInfoView.h"
 
 namespace ordertest {
 namespace {

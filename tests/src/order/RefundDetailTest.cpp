@@ -20,13 +20,13 @@
 #include "order/refunds/VZNailInfoView.h"
 #include "order/refunds/drawbackType.h"
 #include "service/orders/VZSubscribeOrderInfo.h"
-#include "shop/VZShopInfoView.h"
 #include "shop/VZStoreDetailController.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/lists/VZCustomCellView.h"
+#include "ui/shop/VZShopInfoView.h"
 
 namespace ordertest {
 namespace {

@@ -10,10 +10,10 @@
 #include "kit/views/Input.h"
 #include "order/deals/VZOrderConfirmController.h"
 #include "order/deals/loginView.h"
-#include "pay/payView.h"
 #include "service/orders/myCouponsItem.h"
 #include "support/NotificationCounter.h"
 #include "ui/controls/countDownButton.h"
+#include "ui/pay/payView.h"
 
 namespace ordertest {
 namespace {

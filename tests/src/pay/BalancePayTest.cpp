@@ -4,8 +4,8 @@
 #include "kit/controls/TextField.h"
 #include "pay/VZCountTimeView.h"
 #include "ui/VZRoutes.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "wallet/balance/VZRechargeableCardsVC.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
 
 namespace paytest {

@@ -13,14 +13,14 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "pay/VZOrderPayMoneyVC.h"
-#include "pay/VZPayTypeCell.h"
-#include "pay/payView.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/TestEnvironment.h"
+#include "ui/pay/VZPayTypeCell.h"
+#include "ui/pay/payView.h"
 #include "wechat/WXApi.h"
 
 namespace paytest {

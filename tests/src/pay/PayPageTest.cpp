@@ -17,8 +17,8 @@
 #include "pay/VZBaiduPayWebVC.h"
 #include "pay/VZCountTimeView.h"
 #include "pay/VZPayModel.h"
-#include "pay/payView.h"
 #include "service/orders/VZSubscribeDetailItem.h"
+#include "ui/pay/payView.h"
 
 namespace paytest {
 namespace {

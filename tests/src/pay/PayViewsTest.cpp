@@ -12,12 +12,12 @@
 #include "kit/views/Layer.h"
 #include "kit/views/Window.h"
 #include "pay/VZCountTimeView.h"
-#include "pay/VZPayTypeCell.h"
-#include "pay/payView.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "wallet/password/VZBalancePayPasswordCell.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
+#include "ui/pay/VZBalancePayPasswordCell.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
+#include "ui/pay/VZPayTypeCell.h"
+#include "ui/pay/payView.h"
 
 namespace {
 

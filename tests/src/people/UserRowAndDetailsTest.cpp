@@ -16,12 +16,12 @@
 #include "people/VZOtherUserInfoVC.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/lists/VZUserFansCell.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

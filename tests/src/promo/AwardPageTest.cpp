@@ -14,10 +14,10 @@
 #include "promo/awards/VZRecommendAlterView.h"
 #include "promo/awards/VZRecommendAwardVC.h"
 #include "promo/redpackets/VZShareRedPacketStatusItem.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "support/ScreenCheck.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

@@ -26,12 +26,12 @@
 #include "service/records/VZHotCityItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
-#include "shop/VZShopTableCell.h"
 #include "support/ScreenCheck.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/location/VZStoreLeftView.h"
+#include "ui/shop/VZShopTableCell.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "kit/views/Input.h"
-#include "share/ButtonView.h"
 #include "share/ShareItemView.h"
-#include "share/VZActivityView.h"
 #include "share/VZCommonShareView.h"
 #include "share/VZSyncSettingVC.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/records/VZMantleStoreItem.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZShopInfoView.h"
-#include "shop/VZShopInfoViewDelegate.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/shop/VZShopInfoView.h"
+#include "ui/shop/VZShopInfoViewDelegate.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "lq/views/WaterfallGridView.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "shop/VZStarStoreSignal.h"
 #include "shop/VZStoreHeader.h"
-#include "shop/VZStoreNailFeedCell.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
+#include "ui/shop/VZStarStoreSignal.h"
+#include "ui/shop/VZStoreNailFeedCell.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "shop/VZFilterStoreView.h"
 #include "shop/VZShopController.h"
 #include "shop/VZShopService.h"
-#include "shop/VZShopTableCell.h"
 #include "shop/VZStoreDetailController.h"
 #include "ui/controls/VZExtendItemView.h"
 #include "ui/lists/VZBusinessAreas.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopTableCell.h"
 
 namespace shoptest {
 namespace {

@@ -17,11 +17,11 @@
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZFilterStoreView.h"
 #include "shop/VZShopController.h"
-#include "shop/VZShopInfoView.h"
 #include "shop/VZShopService.h"
 #include "shop/VZStoreFollowListVC.h"
 #include "support/ScreenCheck.h"
 #include "ui/routes/VZShopRoutes.h"
+#include "ui/shop/VZShopInfoView.h"
 
 namespace shoptest {
 namespace {

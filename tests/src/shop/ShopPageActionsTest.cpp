@@ -13,13 +13,13 @@
 #include "kit/views/Window.h"
 #include "lq/views/WaterfallGridView.h"
 #include "service/records/VZImageItem.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZSnsModel.h"
 #include "shop/VZShopEnvironmentView.h"
-#include "shop/VZShopQRCodeView.h"
 #include "shop/VZStoreHeader.h"
 #include "support/NotificationCounter.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 #include "wechat/WXApi.h"
 
 namespace shoptest {

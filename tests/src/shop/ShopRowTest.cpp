@@ -9,12 +9,12 @@
 #include "lq/data/Model.h"
 #include "service/location/VZShopDistance.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZShopTableCell.h"
-#include "shop/VZStarStoreSignal.h"
-#include "shop/identificationView.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
+#include "ui/shop/VZShopTableCell.h"
+#include "ui/shop/VZStarStoreSignal.h"
+#include "ui/shop/identificationView.h"
 
 namespace {
 

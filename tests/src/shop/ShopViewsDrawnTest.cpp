@@ -16,7 +16,6 @@
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZDropCell.h"
 #include "shop/VZShopEnvironmentView.h"
-#include "shop/VZShopQRCodeView.h"
 #include "shop/VZShopService.h"
 #include "support/CodePictures.h"
 #include "support/LoopbackService.h"
@@ -24,6 +23,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "service/records/VZImageItem.h"
 #include "shop/VZDropCell.h"
 #include "shop/VZShopEnvironmentView.h"
-#include "shop/VZShopQRCodeView.h"
 #include "support/LoopbackService.h"
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "service/records/VZImageTextItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "support/NotificationCounter.h"
 #include "tencent/QQApiInterface.h"
 #include "tutorial/VZMoviePlayerViewController.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "wechat/WXApi.h"
 
 namespace tuttest {

@@ -4,7 +4,7 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Renderer.h"
 #include "support/ScreenCheck.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "wallet/password/VZChangePayPasswordVC.h"
 #include "wallet/password/VZFindPayPasswordByCodeVC.h"
 #include "wallet/password/VZFindPayPasswordVC.h"

@@ -10,8 +10,8 @@
 #include "lq/views/KeyboardManager.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
-#include "wallet/password/VZBalancePayPasswordCell.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
+#include "ui/pay/VZBalancePayPasswordCell.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "wallet/password/VZCustomPayPasswordView.h"
 
 namespace {

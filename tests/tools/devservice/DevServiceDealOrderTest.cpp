@@ -16,10 +16,10 @@
 #include "order/deals/summitOrderView.h"
 #include "order/deals/verifyPhoneNumber.h"
 #include "pay/VZPayService.h"
-#include "pay/payView.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "support/TestWindow.h"
+#include "ui/pay/payView.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
 

@@ -21,9 +21,9 @@
 #include "service/orders/consumeItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZShopInfoView.h"
 #include "support/TestWindow.h"
 #include "ui/routes/VZDealRoutes.h"
+#include "ui/shop/VZShopInfoView.h"
 
 namespace {
 

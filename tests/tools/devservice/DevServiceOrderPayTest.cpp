@@ -18,8 +18,8 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
 #include "support/TestWindow.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 #include "ui/routes/VZOrderRoutes.h"
-#include "wallet/password/VZBalancePayPasswordView.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
-#include "share/ButtonView.h"
-#include "share/VZActivityView.h"
 #include "share/VZShareData.h"
 #include "tencent/QQApiInterface.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZActivityView.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 

@@ -7,7 +7,7 @@
 
 #include "kit/lists/CollectionView.h"
 #include "kit/views/View.h"
-#include "wallet/password/VZBalancePayPasswordViewDelegate.h"
+#include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-#include "shop/VZStarStoreSignal.h"
+#include "ui/shop/VZStarStoreSignal.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -1,4 +1,4 @@
-#include "shop/VZStoreNailFeedCell.h"
+#include "ui/shop/VZStoreNailFeedCell.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "pay/VZPayTypeCell.h"
+#include "ui/pay/VZPayTypeCell.h"
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZMoney.h"

@@ -1,4 +1,4 @@
-#include "share/VZShareSheetParts.h"
+#include "ui/share/VZShareSheetParts.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

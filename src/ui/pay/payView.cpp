@@ -1,4 +1,4 @@
-#include "pay/payView.h"
+#include "ui/pay/payView.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "share/ButtonView.h"
+#include "ui/share/ButtonView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -6,7 +6,7 @@
 #include "kit/controls/Label.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Touch.h"
-#include "share/VZShareHiding.h"
+#include "ui/share/VZShareHiding.h"
 
 void ButtonView::initWithText(const std::string& text, kit::ImagePtr image, Handler handler) {
   initWithFrame(kit::Rect{0, 0, 70, 70});

@@ -6,7 +6,7 @@
 
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
-#include "shop/VZShopQRCodeViewDelegate.h"
+#include "ui/shop/VZShopQRCodeViewDelegate.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-#include "shop/VZShopInfoView.h"
+#include "ui/shop/VZShopInfoView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +21,8 @@
 #include "service/orders/VZSubscribeOrderInfo.h"
 #include "service/records/VZMantleStoreItem.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZShopInfoViewDelegate.h"
 #include "ui/VZRoutes.h"
+#include "ui/shop/VZShopInfoViewDelegate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "share/VZActivityView.h"
+#include "ui/share/VZActivityView.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -8,8 +8,8 @@
 #include "kit/views/SwipeGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
-#include "share/ButtonView.h"
-#include "share/VZShareSheetParts.h"
+#include "ui/share/ButtonView.h"
+#include "ui/share/VZShareSheetParts.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 

@@ -1,4 +1,4 @@
-#include "wallet/password/VZBalancePayPasswordView.h"
+#include "ui/pay/VZBalancePayPasswordView.h"
 
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -15,7 +15,7 @@
 #include "kit/views/Window.h"
 #include "lq/views/KeyboardManager.h"
 #include "ui/VZRoutes.h"
-#include "wallet/password/VZBalancePayPasswordCell.h"
+#include "ui/pay/VZBalancePayPasswordCell.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "kit/core/Geometry.h"
 #include "kit/views/View.h"
-#include "share/VZShareGrid.h"
+#include "ui/share/VZShareGrid.h"
 
 namespace kit {
 class Button;

@@ -8,7 +8,7 @@
 
 #include "kit/graphics/Color.h"
 #include "kit/views/View.h"
-#include "share/VZShareHiding.h"
+#include "ui/share/VZShareHiding.h"
 
 namespace kit {
 class Button;

@@ -1,4 +1,4 @@
-#include "shop/VZShopTableCell.h"
+#include "ui/shop/VZShopTableCell.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -16,8 +16,8 @@
 #include "service/location/VZLocationModel.h"
 #include "service/location/VZShopDistance.h"
 #include "service/records/VZShopProfileItem.h"
-#include "shop/VZStarStoreSignal.h"
-#include "shop/identificationView.h"
+#include "ui/shop/VZStarStoreSignal.h"
+#include "ui/shop/identificationView.h"
 
 namespace {
 

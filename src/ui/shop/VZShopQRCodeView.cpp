@@ -1,4 +1,4 @@
-#include "shop/VZShopQRCodeView.h"
+#include "ui/shop/VZShopQRCodeView.h"
 
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"

@@ -1,4 +1,4 @@
-#include "wallet/password/VZBalancePayPasswordCell.h"
+#include "ui/pay/VZBalancePayPasswordCell.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/core/IndexPath.h"

@@ -1,4 +1,4 @@
-#include "shop/identificationView.h"
+#include "ui/shop/identificationView.h"
 
 #include "foundation/images/UIImage+Extend.h"
 #include "kit/controls/ImageView.h"
