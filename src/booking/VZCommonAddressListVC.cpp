@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -17,6 +16,7 @@
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 
 namespace {
 constexpr const char* kAddressNotification = "OperationCommonAddressSuccessNotification";

@@ -20,10 +20,10 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
-#include "order/commit/VZCommitOrderInfoCell.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
 #include "umeng/MobClick.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "booking/VZMyCommonUseAddressVC.h"
 
 #include "booking/VZEditCommonAddressVC.h"
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "lq/Convert.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 #include "umeng/MobClick.h"
 
 namespace {

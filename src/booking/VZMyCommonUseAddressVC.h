@@ -4,7 +4,7 @@
 #include <string>
 
 #include "booking/VZCommonAddressListVC.h"
-#include "booking/VZMyCommonUseAddressCellDelegate.h"
+#include "ui/booking/VZMyCommonUseAddressCellDelegate.h"
 
 class VZCommonAddressItem;
 

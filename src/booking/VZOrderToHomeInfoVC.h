@@ -6,9 +6,9 @@
 
 #include "booking/VZForOtherPayViewDelegate.h"
 #include "booking/VZSelectCommonAddressVCDelegate.h"
-#include "booking/VZSelectTimeOfHomeViewDelegate.h"
 #include "kit/lists/TableView.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
 
 namespace kit {
 class Button;

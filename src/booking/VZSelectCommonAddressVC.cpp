@@ -1,11 +1,11 @@
 #include "booking/VZSelectCommonAddressVC.h"
 
 #include "booking/VZEditCommonAddressVC.h"
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZMyCommonUseAddressVC.h"
 #include "booking/VZSelectCommonAddressVCDelegate.h"
 #include "kit/controls/Button.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 #include "umeng/MobClick.h"
 
 void VZSelectCommonAddressVC::setSelectAddressItem(const std::shared_ptr<VZCommonAddressItem>& item) {

@@ -4,10 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "deal/VZOtherVoucher.h"
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZTopBuyView.h"
-#include "deal/VZVoucherDetail.h"
-#include "deal/VZVoucherTopNameView.h"
 #include "deal/evaluateView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -33,6 +29,10 @@
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopService.h"
 #include "ui/VZRoutes.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZTopBuyView.h"
+#include "ui/deal/VZVoucherDetail.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 #include "ui/lists/VScrollView.h"
 #include "ui/shop/VZShopInfoView.h"
 #include "umeng/MobClick.h"

@@ -3,10 +3,6 @@
 #include <cfloat>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZTopBuyView.h"
-#include "deal/VZVoucherDetail.h"
-#include "deal/VZVoucherTopNameView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -27,6 +23,10 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopService.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZTopBuyView.h"
+#include "ui/deal/VZVoucherDetail.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 #include "ui/lists/ASScroll.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZDealRoutes.h"

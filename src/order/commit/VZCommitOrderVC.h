@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "booking/VZSelectCommonAddressVCDelegate.h"
-#include "booking/VZSelectTimeOfHomeViewDelegate.h"
-#include "booking/VZSelectTimeViewDelegate.h"
 #include "kit/lists/TableView.h"
 #include "order/commit/VZCommitOrderTypeCellDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "promo/redpackets/redEnvelopesDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
+#include "ui/booking/VZSelectTimeViewDelegate.h"
 
 namespace kit {
 class ScrollView;

@@ -21,12 +21,12 @@
 #include "kit/views/Layer.h"
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/summitOrderView.h"
-#include "order/refunds/drawbackReason.h"
 #include "pay/VZPayService.h"
 #include "service/orders/consumeItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/order/drawbackReason.h"
 #include "umeng/MobClick.h"
 
 using nlohmann::json;

@@ -10,13 +10,13 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
-#include "order/refunds/drawbackReason.h"
 #include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/order/drawbackReason.h"
 
 using json = nlohmann::json;
 

@@ -1,8 +1,6 @@
 // The service-address card in its four configurations, its height rule and the info row.
 #include <gtest/gtest.h>
 
-#include "booking/VZMyCommonUseAddressCell.h"
-#include "booking/VZMyCommonUseAddressCellDelegate.h"
 #include "booking/VZToHomeInfoCell.h"
 #include "booking/VZToHomeInfoCellDelegate.h"
 #include "foundation/values/VZStringUtil.h"
@@ -14,6 +12,8 @@
 #include "kit/system/Device.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "support/TextMeasuring.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
+#include "ui/booking/VZMyCommonUseAddressCellDelegate.h"
 
 namespace {
 

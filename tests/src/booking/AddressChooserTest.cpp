@@ -6,7 +6,6 @@
 
 #include "account/VZLoginViewController.h"
 #include "booking/VZEditCommonAddressVC.h"
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZMyCommonUseAddressVC.h"
 #include "booking/VZSelectCommonAddressVC.h"
 #include "booking/VZSelectCommonAddressVCDelegate.h"
@@ -23,6 +22,7 @@
 #include "src/ui/ScreenFixture.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 
 using json = nlohmann::json;
 

@@ -4,7 +4,6 @@
 
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSelectCommonAddressVC.h"
-#include "booking/VZSelectTimeOfHomeView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/RunLoop.h"
@@ -12,6 +11,7 @@
 #include "service/orders/AffirExtinfo.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "support/LoopbackScreen.h"
+#include "ui/booking/VZSelectTimeOfHomeView.h"
 
 namespace {
 

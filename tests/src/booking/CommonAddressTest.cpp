@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/VZEditCommonAddressVC.h"
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZMyCommonUseAddressVC.h"
 #include "booking/VZOrderToHomeMarkLocationVC.h"
 #include "kit/controls/Button.h"
@@ -13,12 +12,13 @@
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
-#include "order/commit/VZCommitOrderInfoCell.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
 
 using json = nlohmann::json;
 

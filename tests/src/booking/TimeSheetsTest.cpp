@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "booking/VZSelectTimeOfHomeView.h"
-#include "booking/VZSelectTimeOfHomeViewDelegate.h"
-#include "booking/VZSelectTimeView.h"
-#include "booking/VZSelectTimeViewDelegate.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/DatePicker.h"
 #include "kit/core/Locale.h"
@@ -23,6 +19,10 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/booking/VZSelectTimeOfHomeView.h"
+#include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
+#include "ui/booking/VZSelectTimeView.h"
+#include "ui/booking/VZSelectTimeViewDelegate.h"
 
 using json = nlohmann::json;
 

@@ -6,7 +6,6 @@
 
 #include "booking/VZForOtherPayView.h"
 #include "booking/VZGoodsAndStoreVC.h"
-#include "booking/VZMyCommonUseAddressCell.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
@@ -17,18 +16,19 @@
 #include "kit/core/Notification.h"
 #include "kit/system/Reachability.h"
 #include "lq/data/Model.h"
-#include "order/commit/VZCommitOrderInfoCell.h"
-#include "order/commit/VZOrderTypeInfoObject.h"
-#include "order/commit/VZOrderUserRemarksCell.h"
 #include "service/orders/AffirExtinfo.h"
+#include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/HUDText.h"
 #include "support/LocalDate.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/lists/VZCustomCellView.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
+#include "ui/order/VZOrderUserRemarksCell.h"
 
 using json = nlohmann::json;
 

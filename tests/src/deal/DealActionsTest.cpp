@@ -4,7 +4,6 @@
 
 #include "DealPageFixture.h"
 #include "chat/VZChatViewController.h"
-#include "deal/VZTopBuyView.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/ImageCV.h"
@@ -17,6 +16,7 @@
 #include "service/records/VZUserInfoItem.h"
 #include "share/VZSnsModel.h"
 #include "support/NotificationCounter.h"
+#include "ui/deal/VZTopBuyView.h"
 #include "ui/share/ButtonView.h"
 #include "ui/share/VZActivityView.h"
 #include "ui/shop/VZShopQRCodeView.h"

@@ -7,9 +7,6 @@
 
 #include "deal/VZApplyShop.h"
 #include "deal/VZOtherVoucher.h"
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZTopBuyView.h"
-#include "deal/VZVoucherTopNameView.h"
 #include "deal/evaluateView.h"
 #include "deal/otherCell.h"
 #include "foundation/values/VZStringUtil.h"
@@ -28,6 +25,9 @@
 #include "ui/controls/UICustomLineLabel.h"
 #include "ui/controls/customDelegate.h"
 #include "ui/controls/topAlignLabel.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZTopBuyView.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 
 namespace {
 

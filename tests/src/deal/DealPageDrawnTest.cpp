@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "deal/VZApplyStoresController.h"
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZVoucherDetail.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
 #include "kit/web/WebView.h"
 #include "support/ScreenCheck.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZVoucherDetail.h"
 
 namespace dealtest {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "deal/VZMyVoucheTop.h"
-#include "deal/VZVoucherDetail.h"
 #include "deal/codeView.h"
 #include "deal/myCouponsView.h"
 #include "deal/refundDetail.h"
@@ -25,6 +24,7 @@
 #include "service/orders/consumeItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/customDelegate.h"
+#include "ui/deal/VZVoucherDetail.h"
 
 namespace {
 

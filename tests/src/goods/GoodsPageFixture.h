@@ -14,7 +14,7 @@
 #include "kit/lists/TableView.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
-#include "order/commit/VZOrderTypeInfoObject.h"
+#include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"

@@ -14,7 +14,6 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/Input.h"
-#include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZCommitOrderTypeCell.h"
 #include "order/commit/VZCommitOrderTypeCellDelegate.h"
 #include "service/orders/AffirExtinfo.h"
@@ -22,6 +21,7 @@
 #include "service/records/VZCommonAddressItem.h"
 #include "service/records/VZMantleStoreItem.h"
 #include "support/TestWindow.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
 
 namespace ordertest {
 namespace {

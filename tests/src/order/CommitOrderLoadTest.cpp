@@ -4,9 +4,9 @@
 #include <set>
 
 #include "CommitOrderFixture.h"
-#include "booking/VZSelectTimeOfHomeView.h"
 #include "kit/core/Notification.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "ui/booking/VZSelectTimeOfHomeView.h"
 
 namespace ordertest {
 namespace {

@@ -5,11 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZTopBuyView.h"
 #include "deal/VZVoucherController.h"
-#include "deal/VZVoucherDetail.h"
-#include "deal/VZVoucherTopNameView.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
@@ -26,6 +22,10 @@
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZTopBuyView.h"
+#include "ui/deal/VZVoucherDetail.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 #include "ui/lists/ASScroll.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"

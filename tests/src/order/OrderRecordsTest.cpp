@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "order/commit/VZOrderTypeInfoObject.h"
 #include "order/coupons/VZMyCouponsViewController.h"
 #include "pay/VZPayService.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZCouponsItem.h"
+#include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/orders/consumeItem.h"
 #include "service/orders/listOrderItem.h"
 #include "service/orders/myCouponsItem.h"

@@ -22,7 +22,6 @@
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/summitOrderView.h"
 #include "order/refunds/VZDrawbackController.h"
-#include "order/refunds/drawbackReason.h"
 #include "service/orders/consumeItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -31,6 +30,7 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/customDelegate.h"
+#include "ui/order/drawbackReason.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include "SummitOrderFixture.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
-#include "order/commit/VZCommitOrderInfoCell.h"
 #include "order/commit/VZCommitOrderTypeCell.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
 
 namespace ordertest {
 namespace {

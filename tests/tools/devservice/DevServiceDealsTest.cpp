@@ -5,10 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
-#include "deal/VZPurchaseNotes.h"
-#include "deal/VZTopBuyView.h"
 #include "deal/VZVoucherController.h"
-#include "deal/VZVoucherTopNameView.h"
 #include "deal/myCouponsView.h"
 #include "foundation/values/VZMoney.h"
 #include "kit/controls/Alert.h"
@@ -22,6 +19,9 @@
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "support/TestWindow.h"
+#include "ui/deal/VZPurchaseNotes.h"
+#include "ui/deal/VZTopBuyView.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 #include "ui/routes/VZDealRoutes.h"
 #include "ui/shop/VZShopInfoView.h"
 

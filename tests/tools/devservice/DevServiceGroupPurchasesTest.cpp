@@ -19,7 +19,6 @@
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/coupons/VZMyVouchersController.h"
 #include "order/refunds/VZDrawbackController.h"
-#include "order/refunds/drawbackReason.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/consumeItem.h"
@@ -28,6 +27,7 @@
 #include "support/HUDText.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/order/drawbackReason.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace {

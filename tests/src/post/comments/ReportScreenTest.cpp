@@ -8,12 +8,12 @@
 #include "kit/controls/TextField.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
-#include "order/refunds/drawbackReason.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/comments/YcKeyBoardView.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/order/drawbackReason.h"
 
 namespace posttest {
 namespace {

@@ -1,9 +1,8 @@
-#include "booking/VZMyCommonUseAddressCell.h"
+#include "ui/booking/VZMyCommonUseAddressCell.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "booking/VZMyCommonUseAddressCellDelegate.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -13,6 +12,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "ui/booking/VZMyCommonUseAddressCellDelegate.h"
 
 namespace {
 

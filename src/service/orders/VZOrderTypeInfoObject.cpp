@@ -1,4 +1,4 @@
-#include "order/commit/VZOrderTypeInfoObject.h"
+#include "service/orders/VZOrderTypeInfoObject.h"
 
 #include "kit/core/Singleton.h"
 #include "service/orders/AffirExtinfo.h"

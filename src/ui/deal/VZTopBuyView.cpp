@@ -1,4 +1,4 @@
-#include "deal/VZTopBuyView.h"
+#include "ui/deal/VZTopBuyView.h"
 
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"

@@ -1,12 +1,12 @@
-#include "order/commit/VZOrderUserRemarksCell.h"
+#include "ui/order/VZOrderUserRemarksCell.h"
 
 #include <algorithm>
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
-#include "order/commit/VZOrderTypeInfoObject.h"
 #include "service/orders/AffirExtinfo.h"
+#include "service/orders/VZOrderTypeInfoObject.h"
 #include "ui/controls/VZBasetTextView.h"
 
 namespace {

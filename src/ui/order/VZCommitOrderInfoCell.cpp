@@ -1,4 +1,4 @@
-#include "order/commit/VZCommitOrderInfoCell.h"
+#include "ui/order/VZCommitOrderInfoCell.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "booking/VZTimeSheet.h"
+#include "ui/booking/VZTimeSheet.h"
 
 namespace kit {
 class Button;

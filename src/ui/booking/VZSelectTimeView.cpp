@@ -1,9 +1,7 @@
-#include "booking/VZSelectTimeView.h"
+#include "ui/booking/VZSelectTimeView.h"
 
 #include <ctime>
 
-#include "booking/VZSelectTimeViewDelegate.h"
-#include "booking/VZTimeChoice.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -15,6 +13,8 @@
 #include "kit/core/Locale.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "service/orders/VZTimeChoice.h"
+#include "ui/booking/VZSelectTimeViewDelegate.h"
 
 namespace {
 

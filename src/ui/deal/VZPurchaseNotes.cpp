@@ -1,4 +1,4 @@
-#include "deal/VZPurchaseNotes.h"
+#include "ui/deal/VZPurchaseNotes.h"
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/CreateWidget.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "booking/VZTimeSheet.h"
 #include "kit/controls/PickerView.h"
+#include "ui/booking/VZTimeSheet.h"
 
 namespace kit {
 class Button;

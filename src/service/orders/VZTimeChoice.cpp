@@ -1,4 +1,4 @@
-#include "booking/VZTimeChoice.h"
+#include "service/orders/VZTimeChoice.h"
 
 #include "foundation/values/NSDate+Extend.h"
 #include "kit/core/DateFormatter.h"

@@ -1,4 +1,4 @@
-#include "booking/VZTimeSheet.h"
+#include "ui/booking/VZTimeSheet.h"
 
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"

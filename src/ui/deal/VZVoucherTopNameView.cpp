@@ -1,4 +1,4 @@
-#include "deal/VZVoucherTopNameView.h"
+#include "ui/deal/VZVoucherTopNameView.h"
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/CreateWidget.h"

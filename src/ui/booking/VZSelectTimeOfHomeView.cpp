@@ -1,9 +1,8 @@
-#include "booking/VZSelectTimeOfHomeView.h"
+#include "ui/booking/VZSelectTimeOfHomeView.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "booking/VZSelectTimeOfHomeViewDelegate.h"
 #include "foundation/values/NSDate+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -16,6 +15,7 @@
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "ui/VZRoutes.h"
+#include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
 
 namespace {
 

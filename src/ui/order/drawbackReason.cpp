@@ -1,4 +1,4 @@
-#include "order/refunds/drawbackReason.h"
+#include "ui/order/drawbackReason.h"
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"

@@ -1,4 +1,4 @@
-#include "deal/VZVoucherDetail.h"
+#include "ui/deal/VZVoucherDetail.h"
 
 #include "foundation/views/CreateWidget.h"
 #include "kit/controls/Label.h"
