@@ -5,10 +5,8 @@
 #include <tuple>
 
 #include "album/VZSingleAlbumItem.h"
-#include "album/VZSingleCollectItem.h"
 #include "album/VZUserFollowAlbumItem.h"
 #include "chat/VZServiceItem.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/VZShareRedListItem.h"
 #include "promo/redpackets/VZShareRedPacketStatusItem.h"
 #include "service/orders/VZBalanceDetailsItem.h"
@@ -33,7 +31,9 @@
 #include "service/records/VZImageItem.h"
 #include "service/records/VZImageTextItem.h"
 #include "service/records/VZMantleStoreItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "shop/VZManicuristsItem.h"
 #include "wallet/security/VZSecurityIssueItem.h"

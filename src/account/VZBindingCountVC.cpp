@@ -15,10 +15,10 @@
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
 #include "lq/Convert.h"
-#include "me/VZSettingTableViewCell.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/me/VZSettingTableViewCell.h"
 
 namespace {
 constexpr const char* kCellIdentifier = "cellIdentifier";

@@ -1,7 +1,7 @@
 // The key maps of the album records: the keys of the service's album object.
 #include "album/VZSingleAlbumItem.h"
-#include "album/VZSingleCollectItem.h"
 #include "album/VZUserFollowAlbumItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 
 const lq::ModelSchema* VZSingleCollectItem::schema() const {

@@ -4,12 +4,12 @@
 
 #include "album/VZAlbumService.h"
 #include "album/VZCustomAlbumeAlterView.h"
-#include "album/VZSingleCollectItem.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
 #include "kit/text/Text.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "ui/base/VZBaseVC.h"
 
 using json = nlohmann::json;

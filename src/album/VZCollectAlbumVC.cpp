@@ -4,7 +4,6 @@
 
 #include "album/VZAlbumScreens.h"
 #include "album/VZAlbumService.h"
-#include "album/VZSingleCollectItem.h"
 #include "album/VZUserCollectVC.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -16,6 +15,7 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/WaterfallGridView.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
 #include "ui/lists/VZFeedList.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <random>
 
-#include "album/VZAlbumFeedCell.h"
-#include "album/VZSingleCollectItem.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
+#include "service/records/VZSingleCollectItem.h"
+#include "ui/album/VZAlbumFeedCell.h"
 
 namespace {
 

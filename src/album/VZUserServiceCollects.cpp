@@ -1,9 +1,9 @@
 // The album list of the user service.
 #include <nlohmann/json.hpp>
 
-#include "album/VZSingleCollectItem.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/users/VZUserService.h"
 
 using json = nlohmann::json;

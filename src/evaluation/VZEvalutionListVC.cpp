@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/VZEvalutionCell.h"
 #include "evaluation/VZEvalutionListVCDelegate.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -13,6 +12,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "service/records/VZEvalutionItem.h"
 #include "shop/VZShopService.h"
+#include "ui/evaluation/VZEvalutionCell.h"
 
 using json = nlohmann::json;
 

@@ -1,8 +1,8 @@
 #include "ui/routes/VZFeedRoutes.h"
 
-#include "feed/VZFeedView.h"
 #include "feed/VZReferResultVC.h"
 #include "feed/VZTagViewController.h"
+#include "ui/feed/VZFeedView.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::tagPage(const std::string& tag) {
   auto page = kit::make<VZTagViewController>();

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -11,6 +10,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
 #include "service/records/VZPostDetailItem.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "ui/routes/VZTutorialRoutes.h"
 #include "umeng/MobClick.h"

@@ -15,12 +15,12 @@
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "post/comments/VZCommentSelecedImageCell.h"
 #include "service/VZInterface.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/post/VZCommentSelecedImageCell.h"
 
 namespace {
 

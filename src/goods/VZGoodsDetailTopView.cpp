@@ -19,11 +19,11 @@
 #include "lq/Convert.h"
 #include "lq/images/WebImageViews.h"
 #include "lq/views/PhotoBrowser.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZMantleStoreItem.h"
+#include "service/records/VZRedPacketItem.h"
 
 using namespace vzgoodsdetail;
 

@@ -1,6 +1,5 @@
 #include "ui/routes/VZGoodsRoutes.h"
 
-#include "evaluation/VZEvalutionCell.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
@@ -16,6 +15,7 @@
 #include "kit/controls/Button.h"
 #include "kit/lists/TableView.h"
 #include "service/orders/AffirExtinfo.h"
+#include "ui/evaluation/VZEvalutionCell.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::goods(const std::optional<std::string>& goodsID,
                                                      const std::optional<std::string>& storeID) {

@@ -13,10 +13,10 @@
 #include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/TableView.h"
-#include "promo/redpackets/VZGoodsDetailStoreRedViewDelegate.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
+#include "ui/promo/VZGoodsDetailStoreRedViewDelegate.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
 namespace lq {

@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include "chat/VZHomeServiceView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
@@ -23,6 +22,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/chat/VZHomeServiceView.h"
 #include "ui/location/VZStoreLeftView.h"
 #include "ui/routes/VZAccountRoutes.h"
 #include "ui/routes/VZChatRoutes.h"

@@ -12,7 +12,7 @@
 #include "kit/web/URLRequest.h"
 #include "kit/web/WebView.h"
 #include "me/VZMeParts.h"
-#include "me/VZSettingTableViewCell.h"
+#include "ui/me/VZSettingTableViewCell.h"
 
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"

@@ -4,8 +4,6 @@
 
 #include <cfloat>
 
-#include "album/VZSingleCollectItem.h"
-#include "feed/VZFeedView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -26,10 +24,12 @@
 #include "people/VZPostOpening.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"

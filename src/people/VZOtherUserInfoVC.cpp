@@ -17,11 +17,11 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
-#include "people/VZOtherInfoStatusView.h"
 #include "people/VZOtherPersonInfoCellView.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/people/VZOtherInfoStatusView.h"
 #include "ui/shop/VZShopQRCodeView.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feed/VZFeedView.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Color.h"
 #include "kit/screens/NavigationController.h"
@@ -12,6 +11,7 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
 

@@ -6,10 +6,10 @@
 #include "kit/core/RunLoop.h"
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/VZShareRedListItem.h"
 #include "promo/redpackets/VZShareRedPacketStatusItem.h"
 #include "service/VZAnswer.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 
 using nlohmann::json;

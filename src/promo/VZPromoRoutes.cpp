@@ -7,9 +7,9 @@
 #include "promo/redpackets/VZMyRedPackedViewController.h"
 #include "promo/redpackets/VZRedEnvelopeVC.h"
 #include "promo/redpackets/VZRedEnvelopesController.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/getRed.h"
 #include "promo/tickets/VZMyTicketViewController.h"
+#include "service/records/VZRedPacketItem.h"
 #include "share/VZSnsModel.h"
 
 std::shared_ptr<kit::ViewController> VZRoutes::invite() {

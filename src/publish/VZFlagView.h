@@ -1,6 +1,6 @@
 #pragma once
 
-#include "photo/tags/VZCameraFlagView.h"
+#include "ui/camera/VZCameraFlagView.h"
 
 // The white rounded box for a grid of tag views, four to a line of 77 points: the same box the
 // camera's tag grid uses.

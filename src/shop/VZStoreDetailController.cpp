@@ -24,9 +24,8 @@
 #include "lq/views/StarRatingView.h"
 #include "lq/views/WaterfallGridView.h"
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
-#include "promo/redpackets/redPacketView.h"
 #include "service/records/VZEvalutionItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -37,6 +36,7 @@
 #include "ui/VZRoutes.h"
 #include "ui/controls/scoreView.h"
 #include "ui/lists/VZFeedList.h"
+#include "ui/promo/redPacketView.h"
 #include "ui/routes/VZFeedRoutes.h"
 #include "umeng/MobClick.h"
 

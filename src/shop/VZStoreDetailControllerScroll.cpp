@@ -8,13 +8,13 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/text/Text.h"
 #include "lq/views/WaterfallGridView.h"
-#include "promo/redpackets/redPacketView.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopImages.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/lists/VZFeedList.h"
+#include "ui/promo/redPacketView.h"
 
 namespace {
 constexpr double kBarHeight = 44;

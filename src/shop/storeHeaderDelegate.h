@@ -1,6 +1,6 @@
 #pragma once
 
-#include "promo/redpackets/redPacketViewDelegate.h"
+#include "ui/promo/redPacketViewDelegate.h"
 
 namespace kit {
 class Button;

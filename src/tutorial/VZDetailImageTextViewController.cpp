@@ -12,14 +12,14 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "post/detail/VZContentLikeView.h"
-#include "post/detail/VZContentTabBar.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
 #include "service/records/VZImageTextItem.h"
 #include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/post/VZContentLikeView.h"
+#include "ui/post/VZContentTabBar.h"
 #include "umeng/MobClick.h"
 
 using json = nlohmann::json;

@@ -9,14 +9,14 @@
 
 #include "album/VZAlbumMoveDelegate.h"
 #include "kit/lists/TableView.h"
-#include "post/comments/VZCommentFirstLevelCellDelegate.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "post/comments/VZDetailCommentDelegate.h"
-#include "post/detail/VZContenTagViewDelegate.h"
-#include "post/detail/VZContentLikeViewDelegate.h"
-#include "post/detail/VZContentTabBarDelegate.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/post/VZCommentFirstLevelCellDelegate.h"
+#include "ui/post/VZContenTagViewDelegate.h"
+#include "ui/post/VZContentLikeViewDelegate.h"
+#include "ui/post/VZContentTabBarDelegate.h"
 
 namespace kit {
 class ActivityIndicatorView;

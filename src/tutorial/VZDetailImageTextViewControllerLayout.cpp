@@ -21,9 +21,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/AttributedString.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "post/detail/VZContentLikeView.h"
-#include "post/detail/VZContentTabBar.h"
-#include "post/detail/VZContentTagView.h"
 #include "service/VZInterface.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZImageTextItem.h"
@@ -33,6 +30,9 @@
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/controls/VZTapGestureRecognizer.h"
+#include "ui/post/VZContentLikeView.h"
+#include "ui/post/VZContentTabBar.h"
+#include "ui/post/VZContentTagView.h"
 #include "ui/routes/VZPeopleRoutes.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
-#include "post/comments/VZCommentFirstLevelCell.h"
-#include "post/comments/VZNewDetailCommentCell.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/post/VZCommentFirstLevelCell.h"
+#include "ui/post/VZNewDetailCommentCell.h"
 
 namespace vzcommentfloors {
 

@@ -15,8 +15,8 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "post/comments/VZCommentInfoItem.h"
-#include "post/comments/VZNewCommentItem.h"
+#include "service/records/VZCommentInfoItem.h"
+#include "service/records/VZNewCommentItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZFeedViews.h"
 

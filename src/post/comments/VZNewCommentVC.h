@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "post/comments/VZCommentFirstLevelCellDelegate.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
+#include "ui/post/VZCommentFirstLevelCellDelegate.h"
 
 class VZNewCommentItem;
 class VZPostService;

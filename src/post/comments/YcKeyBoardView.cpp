@@ -6,8 +6,8 @@
 #include "kit/core/Guard.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/system/Device.h"
-#include "post/comments/VZCommentSelecedImageCell.h"
 #include "ui/controls/VZFeedViews.h"
+#include "ui/post/VZCommentSelecedImageCell.h"
 
 void YcKeyBoardView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);

@@ -9,11 +9,11 @@
 
 #include "album/VZAlbumMoveDelegate.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
-#include "post/detail/VZContentTabBarDelegate.h"
 #include "post/detail/VZNewDetailViewControllerDelegate.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZLazyScrollView.h"
+#include "ui/post/VZContentTabBarDelegate.h"
 
 namespace lq {
 class PhotoBrowser;

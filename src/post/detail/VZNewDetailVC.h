@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "kit/lists/TableView.h"
-#include "post/comments/VZCommentFirstLevelCellDelegate.h"
-#include "post/detail/VZContenTagViewDelegate.h"
-#include "post/detail/VZContentLikeViewDelegate.h"
 #include "post/detail/VZContentPostViewDelegate.h"
 #include "post/detail/VZContentUserInfoViewDelegate.h"
 #include "post/detail/VZNewDetailViewControllerDelegate.h"
 #include "ui/base/VZBaseVC.h"
+#include "ui/post/VZCommentFirstLevelCellDelegate.h"
+#include "ui/post/VZContenTagViewDelegate.h"
+#include "ui/post/VZContentLikeViewDelegate.h"
 
 namespace kit {
 class ScrollView;

@@ -14,7 +14,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pay/VZPayService.h"
 #include "promo/redpackets/VZRedCell.h"
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 #include "umeng/MobClick.h"

@@ -13,7 +13,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 
 namespace {

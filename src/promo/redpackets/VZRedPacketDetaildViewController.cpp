@@ -16,7 +16,7 @@
 #include "pay/VZPayService.h"
 #include "promo/redpackets/VZRedPacketDetailTableViewCell.h"
 #include "promo/redpackets/VZRedPacketHeaderView.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "ui/routes/VZShopRoutes.h"
 

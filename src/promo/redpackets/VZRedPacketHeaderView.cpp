@@ -11,7 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/core/DateFormatter.h"
 #include "kit/text/Text.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Switch.h"
 #include "kit/lists/TableView.h"
-#include "me/VZSettingTableViewCell.h"
+#include "ui/me/VZSettingTableViewCell.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "album/VZSingleCollectItem.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 
@@ -111,8 +111,8 @@ class AlbumScreenTest : public lqtest::LoopbackScreenTest {
 }  // namespace albumtest
 
 #include "album/VZCustomAlbumeAlterView.h"
-#include "feed/VZFeedView.h"
 #include "lq/views/WaterfallGridView.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace albumtest {
 

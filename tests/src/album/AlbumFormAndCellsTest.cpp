@@ -1,7 +1,5 @@
 // The album form's two modes and the album cards' covers and name bars.
 #include "AlbumFixture.h"
-#include "album/VZAlbumFeedCell.h"
-#include "album/VZFollowAlbumCell.h"
 #include "album/VZMoveAlbumFeedCell.h"
 #include "album/VZShopHeaderView.h"
 #include "kit/system/Device.h"
@@ -9,6 +7,8 @@
 #include "lq/images/ImageCache.h"
 #include "lq/views/SpringAnimation.h"
 #include "service/VZInterface.h"
+#include "ui/album/VZAlbumFeedCell.h"
+#include "ui/album/VZFollowAlbumCell.h"
 #include "ui/controls/VZBasetTextView.h"
 
 namespace albumtest {

@@ -9,7 +9,6 @@
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "booking/VZSubscribeToHomeVC.h"
-#include "feed/VZFeedView.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -28,6 +27,7 @@
 #include "support/HUDText.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/lists/VZFeedList.h"
 
 using json = nlohmann::json;

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "chat/VZHomeServiceView.h"
-#include "chat/VZServiceCell.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -15,6 +13,8 @@
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/chat/VZHomeServiceView.h"
+#include "ui/chat/VZServiceCell.h"
 
 namespace {
 

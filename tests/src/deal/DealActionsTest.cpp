@@ -11,7 +11,7 @@
 #include "kit/system/Application.h"
 #include "order/deals/VZOrderConfirmController.h"
 #include "order/deals/VZSummitOrderController.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "share/VZSnsModel.h"

@@ -7,7 +7,6 @@
 
 #include "deal/VZGetGrouponController.h"
 #include "deal/VZVoucherController.h"
-#include "feed/VZFeedView.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/system/Reachability.h"
 #include "lq/views/WaterfallGridView.h"
@@ -16,6 +15,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "deal/VZStoreGroupCell.h"
-#include "deal/VZStoreGroupFeedView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "lq/data/Model.h"
@@ -15,6 +13,8 @@
 #include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
+#include "ui/deal/VZStoreGroupCell.h"
+#include "ui/deal/VZStoreGroupFeedView.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "EvaluationFixture.h"
-#include "evaluation/VZEvalutionCell.h"
 #include "evaluation/VZEvalutionListCell.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
@@ -20,6 +19,7 @@
 #include "support/TextMeasuring.h"
 #include "ui/controls/VZContentEvatuationView.h"
 #include "ui/controls/scoreView.h"
+#include "ui/evaluation/VZEvalutionCell.h"
 
 namespace evaltest {
 namespace {

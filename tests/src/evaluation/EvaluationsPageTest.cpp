@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "EvaluationFixture.h"
-#include "evaluation/VZEvalutionCell.h"
 #include "evaluation/VZEvalutionListVC.h"
 #include "evaluation/VZEvalutionScoreView.h"
 #include "evaluation/VZEvalutionVC.h"
@@ -15,6 +14,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "lq/views/StarRatingView.h"
 #include "support/HUDText.h"
+#include "ui/evaluation/VZEvalutionCell.h"
 
 namespace evaltest {
 namespace {

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedScreenFixture.h"
-#include "feed/VZFeedView.h"
 #include "feed/VZFindVC.h"
 #include "feed/VZPrettyPictureCollectionView.h"
 #include "feed/VZPrettyPicturesVC.h"
@@ -16,6 +15,7 @@
 #include "service/records/VZTopicEntranceItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/ScreenCheck.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace feedtest {
 namespace {

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedTestSupport.h"
-#include "feed/VZFeedCell.h"
 #include "feed/VZShowFeedCell.h"
 #include "foundation/images/VZCustomImageView.h"
 #include "kit/controls/ImageView.h"
@@ -13,6 +12,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
+#include "ui/feed/VZFeedCell.h"
 
 namespace {
 

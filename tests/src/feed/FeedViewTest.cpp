@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedTestSupport.h"
-#include "feed/VZFeedCell.h"
-#include "feed/VZFeedView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Settings.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "support/TestEnvironment.h"
+#include "ui/feed/VZFeedCell.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace {
 

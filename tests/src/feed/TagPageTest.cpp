@@ -2,7 +2,6 @@
 
 #include "FeedScreenFixture.h"
 #include "FeedTestSupport.h"
-#include "feed/VZFeedView.h"
 #include "feed/VZTagViewController.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
@@ -13,6 +12,7 @@
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace feedtest {
 namespace {

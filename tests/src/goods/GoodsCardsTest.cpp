@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "feed/VZFeedView.h"
 #include "foundation/images/VZCustomImageView.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
-#include "goods/UpdateTimeView.h"
-#include "goods/VZNewStoreGoodsCell.h"
-#include "goods/VZStoreGoodsCell.h"
-#include "goods/VZToStoreOrHomeGoodsCell.h"
-#include "home/VZHomeGoodsListTimeCell.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
@@ -33,6 +27,12 @@
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/feed/VZFeedView.h"
+#include "ui/goods/UpdateTimeView.h"
+#include "ui/goods/VZHomeGoodsListTimeCell.h"
+#include "ui/goods/VZNewStoreGoodsCell.h"
+#include "ui/goods/VZStoreGoodsCell.h"
+#include "ui/goods/VZToStoreOrHomeGoodsCell.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
 #include "lq/views/StarRatingView.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZEvalutionItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/TextMeasuring.h"
 
 namespace goodstest {

@@ -5,8 +5,6 @@
 #include <opencv2/core.hpp>
 
 #include "GoodsListFixture.h"
-#include "feed/VZFeedView.h"
-#include "home/VZHomeGoodsListTimeCell.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/stores/FileSystem.h"
@@ -17,6 +15,8 @@
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/feed/VZFeedView.h"
+#include "ui/goods/VZHomeGoodsListTimeCell.h"
 #include "ui/lists/VZCompoundListView.h"
 #include "ui/search/VZPopFilterView.h"
 

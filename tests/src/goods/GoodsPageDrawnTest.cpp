@@ -4,9 +4,9 @@
 #include "GoodsPageFixture.h"
 #include "goods/VZGoodsDetailTopView.h"
 #include "kit/graphics/Renderer.h"
-#include "promo/redpackets/VZGoodsDetailStoreRedView.h"
 #include "support/ScreenCheck.h"
 #include "ui/VZRoutes.h"
+#include "ui/promo/VZGoodsDetailStoreRedView.h"
 
 namespace goodstest {
 namespace {

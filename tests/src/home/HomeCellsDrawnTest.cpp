@@ -7,7 +7,6 @@
 #include "CellPictures.h"
 #include "home/VZGoodsListCell.h"
 #include "home/VZHomeFiveEntryCell.h"
-#include "home/VZHomeGoodsListTimeCell.h"
 #include "home/VZIndexActiveCell.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/graphics/Renderer.h"
@@ -24,6 +23,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/goods/VZHomeGoodsListTimeCell.h"
 #include "ui/lists/VZPlazaCycleView.h"
 
 namespace {

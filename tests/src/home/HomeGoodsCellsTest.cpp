@@ -6,7 +6,6 @@
 #include "CellPictures.h"
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZGoodsListCell.h"
-#include "home/VZHomeGoodsListTimeCell.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/ImageCV.h"
@@ -21,6 +20,7 @@
 #include "support/ServiceEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/goods/VZHomeGoodsListTimeCell.h"
 
 namespace {
 

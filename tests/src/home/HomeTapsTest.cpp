@@ -11,7 +11,6 @@
 #include "app/VZWebViewController.h"
 #include "booking/VZOrderToHomeInfoVC.h"
 #include "booking/VZSubscribeToHomeVC.h"
-#include "chat/VZHomeServiceView.h"
 #include "chat/VZRequestVC.h"
 #include "chat/VZServiceVC.h"
 #include "chat/VZTicketVC.h"
@@ -25,6 +24,7 @@
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZBannerItem.h"
 #include "shop/VZShopController.h"
+#include "ui/chat/VZHomeServiceView.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
 #include "kit/lists/TableView.h"
-#include "me/VZSettingTableViewCell.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/TestEnvironment.h"
+#include "ui/me/VZSettingTableViewCell.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "me/VZMeParts.h"
-#include "me/VZSettingTableViewCell.h"
 #include "me/VZSettingVC.h"
 #include "share/VZSnsModel.h"
 #include "support/NotificationCounter.h"
+#include "ui/me/VZSettingTableViewCell.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/views/Input.h"
 #include "pay/VZOrderPayMoneyVC.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "ui/pay/payView.h"
 
 namespace ordertest {

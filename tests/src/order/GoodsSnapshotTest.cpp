@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/VZEvalutionCell.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
@@ -26,6 +25,7 @@
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
 #include "ui/VZOrderDetailCustomNavView.h"
+#include "ui/evaluation/VZEvalutionCell.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 namespace ordertest {

@@ -4,7 +4,6 @@
 #include "app/CustomNavigationCtlViewController.h"
 #include "app/TesselTabBarController.h"
 #include "common/SDKCallLog.h"
-#include "feed/VZFeedView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/graphics/Image.h"
@@ -23,6 +22,7 @@
 #include "shop/VZStoreDetailController.h"
 #include "support/ScreenCheck.h"
 #include "tutorial/VZDetailImageTextViewController.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZPeopleRoutes.h"
 
 namespace peopletest {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/SDKCallLog.h"
-#include "feed/VZFeedView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -19,6 +18,7 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/LoopbackScreen.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace peopletest {
 

@@ -1,7 +1,6 @@
 // Another user's page: the header filled from the profile, the two tabs, the taps on the list and
 // the floating bar.
 #include "OtherUserFixture.h"
-#include "album/VZSingleCollectItem.h"
 #include "album/VZUserCollectVC.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -11,6 +10,7 @@
 #include "people/VZNewOtherHeaderView.h"
 #include "post/detail/VZContentViewController.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/users/VZUserService.h"
 #include "support/TextMeasuring.h"
 #include "tutorial/VZDetailImageTextViewController.h"

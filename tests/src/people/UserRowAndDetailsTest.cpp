@@ -11,7 +11,6 @@
 #include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "people/VZOtherInfoStatusView.h"
 #include "people/VZOtherPersonInfoCellView.h"
 #include "people/VZOtherUserInfoVC.h"
 #include "service/records/VZFansItem.h"
@@ -21,6 +20,7 @@
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/lists/VZUserFansCell.h"
+#include "ui/people/VZOtherInfoStatusView.h"
 #include "ui/shop/VZShopQRCodeView.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/core/Make.h"
-#include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
+#include "service/records/VZNewCommentItem.h"
 
 namespace posttest {
 

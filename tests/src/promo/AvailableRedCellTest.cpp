@@ -10,7 +10,7 @@
 #include "kit/graphics/ImageCV.h"
 #include "kit/views/Layer.h"
 #include "promo/redpackets/VZAvailableRedCell.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 

@@ -12,10 +12,10 @@
 #include "promo/redpackets/VZRedCell.h"
 #include "promo/redpackets/VZRedEnvelopesController.h"
 #include "promo/redpackets/VZRedListFooter.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/redEnvelopesDelegate.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 #include "ui/popups/VZCustomTextFieldAlterView.h"
 

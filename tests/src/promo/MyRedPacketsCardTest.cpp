@@ -12,7 +12,7 @@
 #include "kit/graphics/Renderer.h"
 #include "kit/views/Layer.h"
 #include "promo/redpackets/VZRedCell.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "support/TestEnvironment.h"
 

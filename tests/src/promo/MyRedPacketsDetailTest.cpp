@@ -6,8 +6,8 @@
 #include "promo/redpackets/VZRedPacketDetailTableViewCell.h"
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
 #include "promo/redpackets/VZRedPacketHeaderView.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/location/VZLocationModel.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

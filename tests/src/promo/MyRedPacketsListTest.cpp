@@ -7,7 +7,7 @@
 #include "promo/redpackets/VZMyRedPackedViewController.h"
 #include "promo/redpackets/VZRedCell.h"
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 
 namespace {

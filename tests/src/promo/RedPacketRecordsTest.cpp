@@ -7,9 +7,9 @@
 
 #include "kit/core/Make.h"
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/VZShareRedListItem.h"
 #include "promo/redpackets/VZShareRedPacketStatusItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "promo/redpackets/VZShareRedListItem.h"
 #include "promo/redpackets/VZShareRedPacketStatusItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "support/ServiceFixture.h"
 

@@ -11,16 +11,16 @@
 #include "kit/graphics/Image.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/Input.h"
-#include "promo/redpackets/VZGoodsDetailGetRedCell.h"
-#include "promo/redpackets/VZGoodsDetailStoreRedView.h"
-#include "promo/redpackets/VZGoodsDetailStoreRedViewDelegate.h"
-#include "promo/redpackets/VZRedPacketItem.h"
-#include "promo/redpackets/redCard.h"
-#include "promo/redpackets/redPacketView.h"
+#include "service/records/VZRedPacketItem.h"
 #include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/promo/VZGoodsDetailGetRedCell.h"
+#include "ui/promo/VZGoodsDetailStoreRedView.h"
+#include "ui/promo/VZGoodsDetailStoreRedViewDelegate.h"
+#include "ui/promo/redCard.h"
+#include "ui/promo/redPacketView.h"
 
 namespace {
 

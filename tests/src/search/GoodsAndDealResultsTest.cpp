@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "deal/VZVoucherController.h"
-#include "feed/VZFeedView.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/SearchBar.h"
 #include "kit/core/RunLoop.h"
@@ -23,6 +22,7 @@
 #include "search/history/DBManager.h"
 #include "support/LoopbackScreen.h"
 #include "support/ScreenCheck.h"
+#include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZSearchRoutes.h"
 
 namespace {

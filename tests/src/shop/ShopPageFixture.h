@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/SDKCallLog.h"
-#include "feed/VZFeedView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
@@ -20,6 +19,7 @@
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
 #include "support/LoopbackScreen.h"
+#include "ui/feed/VZFeedView.h"
 
 namespace shoptest {
 

@@ -9,10 +9,10 @@
 #include "kit/screens/NavigationController.h"
 #include "lq/views/StarRatingView.h"
 #include "lq/views/WaterfallGridView.h"
-#include "promo/redpackets/redCard.h"
-#include "promo/redpackets/redPacketView.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/controls/scoreView.h"
+#include "ui/promo/redCard.h"
+#include "ui/promo/redPacketView.h"
 
 namespace shoptest {
 namespace {

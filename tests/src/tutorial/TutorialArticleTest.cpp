@@ -4,9 +4,9 @@
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/screens/NavigationController.h"
-#include "post/detail/VZContentLikeView.h"
 #include "support/TextMeasuring.h"
 #include "tutorial/VZDetaiImageTextBuyView.h"
+#include "ui/post/VZContentLikeView.h"
 
 namespace tuttest {
 namespace {

@@ -2,14 +2,14 @@
 #include "TutorialTestSupport.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/views/Window.h"
-#include "post/comments/VZCommentFirstLevelCell.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
-#include "post/comments/VZNewCommentItem.h"
 #include "post/comments/VZNewCommentVC.h"
 #include "post/comments/VZReportViewController.h"
-#include "post/detail/VZContentLikeView.h"
 #include "post/service/VZPostService.h"
+#include "service/records/VZNewCommentItem.h"
 #include "support/TextMeasuring.h"
+#include "ui/post/VZCommentFirstLevelCell.h"
+#include "ui/post/VZContentLikeView.h"
 
 namespace tuttest {
 namespace {

@@ -5,8 +5,8 @@
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationController.h"
-#include "post/detail/VZContentLikeView.h"
 #include "service/records/VZImageTextItem.h"
+#include "ui/post/VZContentLikeView.h"
 
 namespace tuttest {
 namespace {

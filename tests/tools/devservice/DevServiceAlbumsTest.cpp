@@ -8,8 +8,8 @@
 #include "DevServiceFixture.h"
 #include "album/VZAlbumService.h"
 #include "album/VZSingleAlbumItem.h"
-#include "album/VZSingleCollectItem.h"
 #include "service/records/VZPostDetailItem.h"
+#include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
 

@@ -8,9 +8,9 @@
 #include "DevServiceFixture.h"
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/records/VZCommonAddressItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/users/VZUserService.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "DevServiceFixture.h"
 #include "pay/VZPayService.h"
-#include "promo/redpackets/VZRedPacketItem.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
-#include "feed/VZFeedView.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -13,12 +12,13 @@
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
 #include "lq/views/RefreshHeader.h"
-#include "promo/redpackets/VZRedPacketItem.h"
-#include "promo/redpackets/redPacketView.h"
+#include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
 #include "support/TestWindow.h"
+#include "ui/feed/VZFeedView.h"
+#include "ui/promo/redPacketView.h"
 
 namespace {
 

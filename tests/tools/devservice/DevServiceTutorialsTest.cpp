@@ -9,11 +9,11 @@
 #include "DevServiceFixture.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
-#include "post/comments/VZCommentInfoItem.h"
-#include "post/comments/VZNewCommentItem.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
+#include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZImageTextItem.h"
+#include "service/records/VZNewCommentItem.h"
 #include "service/records/VZUserInfoItem.h"
 
 namespace devtest {

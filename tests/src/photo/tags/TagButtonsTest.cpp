@@ -3,10 +3,10 @@
 #include "kit/controls/Control.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "photo/tags/CameraFlagButtonView.h"
-#include "photo/tags/CameraflagButton.h"
-#include "photo/tags/VZCameraFlagView.h"
 #include "support/TestEnvironment.h"
+#include "ui/camera/CameraFlagButtonView.h"
+#include "ui/camera/CameraflagButton.h"
+#include "ui/camera/VZCameraFlagView.h"
 
 TEST(TagButtons, ContainerSizesItselfForRowsOfFour) {
   struct Row {

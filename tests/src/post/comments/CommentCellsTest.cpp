@@ -11,16 +11,16 @@
 #include "kit/lists/TableView.h"
 #include "kit/text/AttributedString.h"
 #include "lq/views/PhotoBrowser.h"
-#include "post/comments/VZCommentChildrenItem.h"
-#include "post/comments/VZCommentFirstLevelCell.h"
-#include "post/comments/VZCommentInfoItem.h"
-#include "post/comments/VZCommentSecondLevelCell.h"
-#include "post/comments/VZCommentSelecedImageCell.h"
 #include "post/comments/VZDetailCommentCell.h"
 #include "service/VZInterface.h"
+#include "service/records/VZCommentChildrenItem.h"
+#include "service/records/VZCommentInfoItem.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
+#include "ui/post/VZCommentFirstLevelCell.h"
+#include "ui/post/VZCommentSecondLevelCell.h"
+#include "ui/post/VZCommentSelecedImageCell.h"
 
 namespace posttest {
 namespace {

@@ -11,14 +11,14 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "people/VZOtherNewestViewController.h"
-#include "post/comments/VZCommentFirstLevelCell.h"
-#include "post/comments/VZCommentInfoItem.h"
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/VZNewCommentVC.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/comments/YcKeyBoardView.h"
+#include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/post/VZCommentFirstLevelCell.h"
 
 namespace posttest {
 namespace {

@@ -7,15 +7,15 @@
 #include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/lists/TableView.h"
-#include "post/comments/VZNewCommentItem.h"
-#include "post/detail/VZContentLikeView.h"
 #include "post/detail/VZContentPostView.h"
-#include "post/detail/VZContentTagView.h"
 #include "post/detail/VZContentUserInfoView.h"
 #include "post/detail/VZDetailContentView.h"
 #include "post/detail/VZNewDetailVC.h"
+#include "service/records/VZNewCommentItem.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "service/records/VZPostDetailItem.h"
+#include "ui/post/VZContentLikeView.h"
+#include "ui/post/VZContentTagView.h"
 
 namespace posttest {
 namespace {

@@ -15,10 +15,7 @@
 #include "kit/core/RunLoop.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/ScrollView.h"
-#include "post/detail/VZContentLikeView.h"
 #include "post/detail/VZContentPostView.h"
-#include "post/detail/VZContentTabBar.h"
-#include "post/detail/VZContentTagView.h"
 #include "post/detail/VZContentUserInfoView.h"
 #include "post/detail/VZDetailContentView.h"
 #include "post/detail/VZPostLikeView.h"
@@ -33,6 +30,9 @@
 #include "ui/controls/VZContentEvatuationView.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
+#include "ui/post/VZContentLikeView.h"
+#include "ui/post/VZContentTabBar.h"
+#include "ui/post/VZContentTagView.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Renderer.h"
 #include "kit/lists/TableView.h"
-#include "post/detail/VZContentLikeView.h"
-#include "post/detail/VZContentTabBar.h"
-#include "post/detail/VZContentTagView.h"
 #include "post/detail/VZContentViewController.h"
 #include "post/detail/VZNewDetailVC.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "service/records/VZPostDetailItem.h"
 #include "support/ScreenCheck.h"
+#include "ui/post/VZContentLikeView.h"
+#include "ui/post/VZContentTabBar.h"
+#include "ui/post/VZContentTagView.h"
 
 namespace posttest {
 namespace {

@@ -8,15 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "post/comments/VZCommentChildrenItem.h"
-#include "post/comments/VZCommentInfoItem.h"
-#include "post/comments/VZNewCommentItem.h"
-#include "post/comments/VZPostCommentItem.h"
 #include "post/service/VZPostService.h"
+#include "service/records/VZCommentChildrenItem.h"
+#include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZImageItem.h"
+#include "service/records/VZNewCommentItem.h"
 #include "service/records/VZNewPostDetail1Item.h"
+#include "service/records/VZPostCommentItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZTopicEntranceItem.h"

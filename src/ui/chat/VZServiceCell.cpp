@@ -1,0 +1,48 @@
+#include "ui/chat/VZServiceCell.h"
+
+#include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZFont.h"
+#include "kit/controls/ImageView.h"
+#include "kit/controls/Label.h"
+#include "kit/system/Device.h"
+
+void VZServiceCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
+  kit::TableViewCell::initWithStyle(style, reuseIdentifier);
+  const double width = kit::Screen::main().bounds().size.width;
+  setBackgroundColor(colorWithHex(0xF2F2F2));
+  contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
+
+  backView_ = kit::make<kit::View>();
+  backView_->initWithFrame({11, 0, width - 22, 46.5});
+  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_->layer()->setBorderWidth(0.5);
+  backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  contentView()->addSubview(backView_);
+
+  titleLabel_ = kit::make<kit::Label>();
+  titleLabel_->initWithFrame({15, 5, 150, 36});
+  titleLabel_->setBackgroundColor(kit::Color::clearColor());
+  titleLabel_->setFont(vzfont::appFont(14));
+  titleLabel_->setTextColor(colorWithHex(0x333333));
+  backView_->addSubview(titleLabel_);
+
+  arrow_ = kit::make<kit::ImageView>();
+  arrow_->initWithFrame({backView_->frame().size.width - 17, 16.5, 7, 13});
+  arrow_->setImage(kit::Image::imageNamed("3tag_into"));
+  backView_->addSubview(arrow_);
+}
+
+void VZServiceCell::touchesBegan(const kit::TouchList& touches, const kit::Event* event) {
+  backView_->setBackgroundColor(colorWithHex(0xDFDFDF));
+  kit::TableViewCell::touchesBegan(touches, event);
+}
+
+void VZServiceCell::touchesEnded(const kit::TouchList& touches, const kit::Event* event) {
+  backView_->setBackgroundColor(kit::Color::whiteColor());
+  kit::TableViewCell::touchesEnded(touches, event);
+}
+
+void VZServiceCell::touchesCancelled(const kit::TouchList& touches, const kit::Event* event) {
+  backView_->setBackgroundColor(kit::Color::whiteColor());
+  kit::TableViewCell::touchesCancelled(touches, event);
+}

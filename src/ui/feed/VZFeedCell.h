@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lq/views/WaterfallGridView.h"
+#include "ui/feed/VZFeedCellDelegate.h"
+
+namespace kit {
+class ImageView;
+class Label;
+class View;
+}  // namespace kit
+class VZCustomImageView;
+class VZImageItem;
+class VZPostDetailItem;
+
+// The post card of the waterfall feed: picture with the share-order badge, the text, likes and
+// time, a hairline and the author bar; in selection mode a check mark over the picture. Its
+// layout follows the post's height stack (VZPostDetailItem), so the card fills the row reserved
+// for it.
+class VZFeedCell : public lq::WaterfallGridCell {
+ public:
+  void initWithFrame(const kit::Rect& frame) override;
+  // Builds the subviews; once per cell.
+  virtual void setUp();
+  void fillCellWithObject(lq::WaterfallGridView& grid, const std::shared_ptr<kit::Object>& object,
+                          int64_t index) override;
+  virtual void fillBottomView(const std::shared_ptr<kit::Object>& object);
+  void prepareForReuse() override;
+  void layoutSubviews() override;
+
+  static double rowHeightForObject(const std::shared_ptr<kit::Object>& object, double columnWidth);
+  static double heightForImage(const VZImageItem* image, double columnWidth);
+  static double heightForTitle(const std::optional<std::string>& text, double columnWidth);
+
+  bool isSelected() const { return isSelected_; }
+  void setIsSelected(bool selected);
+  bool isUnSelected() const { return isUnSelected_; }
+  void setIsUnSelected(bool chosen);
+  // The author bar's tap.
+  void onBottomTapped();
+
+  std::shared_ptr<VZFeedCellDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<VZFeedCellDelegate> d) { delegate_ = std::move(d); }
+  const std::shared_ptr<VZPostDetailItem>& postDetailItem() const { return postDetailItem_; }
+  const std::shared_ptr<kit::Object>& itemObject() const { return itemObject_; }
+  const std::shared_ptr<VZCustomImageView>& postImageView() const { return postImageView_; }
+  const std::shared_ptr<kit::ImageView>& baskImageView() const { return baskImageView_; }
+  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
+  const std::shared_ptr<kit::ImageView>& likeImageView() const { return likeImageView_; }
+  const std::shared_ptr<kit::Label>& lblLikeNum() const { return lblLikeNum_; }
+  const std::shared_ptr<kit::Label>& lblCreateTime() const { return lblCreateTime_; }
+  const std::shared_ptr<kit::ImageView>& selectView() const { return selectView_; }
+  const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
+  const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
+  const std::shared_ptr<kit::ImageView>& headImageView() const { return headImageView_; }
+  const std::shared_ptr<kit::Label>& lblUserName() const { return lblUserName_; }
+
+ private:
+  std::shared_ptr<VZPostDetailItem> postDetailItem_;
+  std::shared_ptr<kit::Object> itemObject_;
+  std::shared_ptr<VZCustomImageView> postImageView_;
+  std::shared_ptr<kit::ImageView> baskImageView_, likeImageView_, selectView_, headImageView_;
+  std::shared_ptr<kit::Label> lblContent_, lblLikeNum_, lblCreateTime_, lblUserName_;
+  std::shared_ptr<kit::View> lineView_, bottomView_;
+  bool isSelected_ = false, isUnSelected_ = false;
+  std::weak_ptr<VZFeedCellDelegate> delegate_;
+};
