@@ -22,6 +22,18 @@ CLEAN = {
 }
 
 
+# Views: a kit cell, a cell of our own, a view derived from a base view of ours, a header whose
+# second class is a view.
+VIEWS = {
+    "platform/kit/TableViewCell.h": "namespace kit {\nclass View : public Responder {\n};\n"
+                                    "class TableViewCell : public View {\n};\n}\n",
+    "src/ui/VZCustomView.h": "class VZCustomView : public kit::View {};\n",
+    "src/shop/VZShopCell.h": '#include "kit/TableViewCell.h"\nclass VZShopCell final : public kit::TableViewCell {\n};\n',
+    "src/shop/VZShopBanner.h": "template <typename T>\nclass VZShopBanner : public VZCustomView, public Other<T> {};\n",
+    "src/shop/VZShopBlocks.h": "struct VZShopBlock {\n};\nclass VZShopBlockView : public VZCustomView {};\n",
+}
+
+
 def flat(folder, count):
     """count empty headers in one folder."""
     return {f"{folder}/VZPart{i}.h": "" for i in range(count)}
@@ -65,6 +77,12 @@ class CheckLayersTest(unittest.TestCase):
              {"src/post/VZA.cpp": '#include "shop/VZStoreVC.h"\n#include "shop/VZMapCtl.h"\n'
                                   '#include "shop/VZMapViewController.h"\n'},
              ["src/post/VZA.cpp:1:", "src/post/VZA.cpp:2:", "src/post/VZA.cpp:3:"]),
+            ("an area includes another area's view: a class derived from kit::View, directly or through others",
+             {**VIEWS,
+              "src/post/VZPostDetail.cpp": '#include "shop/VZShopCell.h"\n#include "shop/VZShopBanner.h"\n'
+                                           '#include "shop/VZShopBlocks.h"\n'},
+             ['src/post/VZPostDetail.cpp:1: src/post may not include the view "shop/VZShopCell.h" of src/shop',
+              "src/post/VZPostDetail.cpp:2:", "src/post/VZPostDetail.cpp:3:", "0 of other areas' screens, 3 of other areas' views"]),
             ("a folder holds more than 60 sources of its own",
              {**flat("src/order", 61), **flat("src/order/refunds", 40)},
              ["src/order: 61 sources beside its subfolders, past 60"]),
@@ -90,7 +108,17 @@ class CheckLayersTest(unittest.TestCase):
               "src/post/VZPay.cpp": '#include "shop/VZStoreDetailControllerDelegate.h"\n',
               "src/shop/VZStoreDetailControllerDelegate.h": ""}),
             ("one-way includes between areas",
-             {"src/post/VZPostCell.cpp": '#include "shop/VZShopCell.h"\n', "src/shop/VZShopCell.h": ""}),
+             {"src/post/VZPostCell.cpp": '#include "shop/VZShopItem.h"\n', "src/shop/VZShopItem.h": ""}),
+            ("another area's service, records and delegates; an area's own views; the shell includes any view",
+             {**VIEWS,
+              "src/post/VZPostDetail.cpp": '#include "shop/VZShopService.h"\n#include "shop/VZShopCellDelegate.h"\n',
+              "src/shop/VZShopService.h": "class VZShopService : public VZBaseNetService {};\n",
+              "src/shop/VZShopCellDelegate.h": "class VZShopCellDelegate {\n public:\n  virtual ~VZShopCellDelegate();\n};\n",
+              "src/shop/VZShopList.cpp": '#include "shop/VZShopCell.h"\n',
+              "src/app/AppDelegate.cpp": '#include "shop/VZShopBanner.h"\n'}),
+            ("a view in src/ui is shown by every area",
+             {**VIEWS, "src/ui/shop/VZShopRow.h": '#include "kit/TableViewCell.h"\nclass VZShopRow : public kit::TableViewCell {};\n',
+              "src/post/VZPostDetail.cpp": '#include "ui/shop/VZShopRow.h"\n', "src/shop/VZShopList.cpp": '#include "ui/shop/VZShopRow.h"\n'}),
             ("60 sources in a folder, more in its subfolders; sdk and tests are not counted",
              {**flat("src/order", 58), **flat("src/order/refunds", 60), **flat("sdk/wechat", 70)}),
             ("the conventions name paths from the root, an include root, or as a pattern",
@@ -101,6 +129,18 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(what):
                 code, out = run(files)
                 self.assertEqual(code, 0, out)
+
+    def test_a_tower_past_twelve_floors_fails_naming_its_chain(self):
+        def chain(count):  # area1 → area2 → … → ui: count floors
+            files = {f"src/area{i}/VZA.h": f'#include "area{i + 1}/VZA.h"\n' for i in range(1, count - 1)}
+            files[f"src/area{count - 1}/VZA.h"] = '#include "ui/VZBaseViewController.h"\n'
+            return files
+        code, out = run(chain(12))
+        self.assertEqual(code, 0, out)
+        code, out = run(chain(13))
+        self.assertEqual(code, 1, out)
+        self.assertIn("stands 13 floors high, past 12: src/area1 → src/area2 → ", out)
+        self.assertIn("src/area12 → src/ui;", out)
 
     def test_counts_give_the_floors_of_the_include_graph(self):
         # post → shop → ui: three floors; app → shop, app → post add none.
