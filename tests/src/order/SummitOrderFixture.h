@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/views/UIViewController+HUD.h"
@@ -107,6 +108,16 @@ class SummitOrderTest : public lqtest::LoopbackScreenTest {
         path = "bind " + (r.hasField("mobilephone") ? r.field("mobilephone") : "-");
       out.push_back(path);
     }
+    return out;
+  }
+  // The requests once `count` have arrived. After a sign-in the page asks for the session again and
+  // then orders, in one turn: the two can reach the service in either order, so they are put back in
+  // the order the page sent them.
+  std::vector<std::string> roadsAsSent(size_t count) const {
+    lqtest::runUntil([&] { return roads().size() >= count; }, 10);
+    auto out = roads();
+    if (out.size() >= 2 && out.back() == "bind -" && out[out.size() - 2] == "api/add_to_order")
+      std::swap(out.back(), out[out.size() - 2]);
     return out;
   }
   std::string tipText() const { return lqtest::hudText(*window, kTipViewTag); }

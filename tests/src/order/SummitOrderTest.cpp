@@ -92,8 +92,8 @@ TEST_F(SummitOrder, SignedOutTheCodeSignsInAndTheOrderIsMadeForTheTypedNumber) {
   typeNumberAndCode("13900001111");
   kit::input::tap(page->payView()->payButton());
   ASSERT_TRUE(waitFor("api/add_to_order", 1));
-  EXPECT_EQ(roads(), (std::vector<std::string>{"bind -", "bind 13900001111", "mapi/login_from_gate", "bind -",
-                                               "api/add_to_order"}));
+  EXPECT_EQ(roadsAsSent(5), (std::vector<std::string>{"bind -", "bind 13900001111", "mapi/login_from_gate", "bind -",
+                                                      "api/add_to_order"}));
   const auto login = requestsTo("mapi/login_from_gate")[0];
   EXPECT_EQ(login.field("username"), "13900001111");
   EXPECT_EQ(login.field("password"), "246810");
@@ -171,8 +171,9 @@ TEST_F(SummitOrder, ANumberOfAnotherAccountSwitchesTheAccountAndOrdersAfterTheAl
   alert->clickButtonAtIndex(0);
   ASSERT_TRUE(waitFor("api/add_to_order", 1));
   EXPECT_EQ(requestsTo("api/add_to_order")[0].field("mobilephone"), "13900002222");
-  EXPECT_EQ(roads(), (std::vector<std::string>{"bind -", "bind 13900002222", "mapi/check_user_mobile", "mapi/logout",
-                                               "mapi/login_from_gate", "bind -", "api/add_to_order"}));
+  EXPECT_EQ(roadsAsSent(7),
+            (std::vector<std::string>{"bind -", "bind 13900002222", "mapi/check_user_mobile", "mapi/logout",
+                                      "mapi/login_from_gate", "bind -", "api/add_to_order"}));
   EXPECT_EQ(gdm->userId(), "88");
 }
 
