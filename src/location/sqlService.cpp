@@ -4,6 +4,7 @@
 
 #include "kit/core/Log.h"
 #include "kit/stores/Bundle.h"
+#include "lq/data/SQLiteStatement.h"
 
 sqlService::~sqlService() {
   closeDB();
@@ -35,59 +36,45 @@ std::optional<std::vector<sqlService::Row>> sqlService::getCityListByProvinceCod
   std::vector<Row> rows;
   rows.reserve(10);
   if (!openDB()) return rows;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(_database, "SELECT sCode, sName FROM tCity  WHERE sBelongCode = ?", -1, &statement, nullptr) !=
-      SQLITE_OK) {
-    kit::logWarning("Error: failed to prepare statement with message:search testValue.");
+  lq::SQLiteStatement statement(_database, "SELECT sCode, sName FROM tCity  WHERE sBelongCode = ?");
+  if (!statement.ok()) {
+    kit::logWarning("Error: failed to search the places of a province: " + statement.error()->localizedDescription);
+    statement.finalize();
     closeDB();
     return std::nullopt;
   }
-  sqlite3_bind_text(statement, 1, provinceCode.c_str(), static_cast<int>(provinceCode.size()), SQLITE_TRANSIENT);
-  auto text = [&](int column) {
-    const unsigned char* value = sqlite3_column_text(statement, column);
-    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-  };
-  while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back({{"sCode", text(0)}, {"sName", text(1)}});
-  sqlite3_finalize(statement);
+  statement.bind(1, provinceCode);
+  while (statement.step()) {
+    rows.push_back({{"sCode", statement.text(0).value_or("")}, {"sName", statement.text(1).value_or("")}});
+  }
+  // A query that fails on the way keeps the places it read.
+  if (auto error = statement.finalize()) {
+    kit::logWarning("Error: failed to search the places of a province: " + error->localizedDescription);
+  }
   closeDB();
   return rows;
 }
 
 bool sqlService::createTestList(sqlite3*) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(_database,
-                         "create table if not exists testTable(ID INTEGER PRIMARY KEY AUTOINCREMENT, testID "
-                         "int,testValue text)",
-                         -1, &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    kit::logWarning("Error: failed to prepare statement:create test table");
+  lq::SQLiteStatement statement(_database,
+                                "create table if not exists testTable(ID INTEGER PRIMARY KEY AUTOINCREMENT, testID "
+                                "int,testValue text)");
+  if (auto error = statement.run()) {
+    kit::logWarning("Error: failed to create the test table: " + error->localizedDescription);
     return false;
   }
-  const int result = sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  if (result == SQLITE_DONE) {
-    kit::logInfo("Create table 'testTable' successed.");
-    return true;
-  }
-  kit::logWarning("Error: failed to dehydrate:create table test");
-  return false;
+  kit::logInfo("Create table 'testTable' successed.");
+  return true;
 }
 
 bool sqlService::insertTestList(const sqlTestList& row) {
   if (!openDB()) return false;
-  sqlite3_stmt* statement = nullptr;
-  bool done = false;
-  if (sqlite3_prepare_v2(_database, "INSERT INTO testTable(testID, testValue) VALUES(?, ?)", -1, &statement, nullptr) !=
-      SQLITE_OK) {
-    kit::logWarning("Error: failed to insert:testTable");
-  } else {
-    sqlite3_bind_int(statement, 1, row.sqlID);
-    sqlite3_bind_text(statement, 2, row.sqlText.c_str(), static_cast<int>(row.sqlText.size()), SQLITE_TRANSIENT);
-    // Only a completed step is a written row; a read-only or busy database is a failure too.
-    done = sqlite3_step(statement) == SQLITE_DONE;
-    if (!done) kit::logWarning("Error: failed to insert into the database with message.");
-  }
-  sqlite3_finalize(statement);
+  lq::SQLiteStatement statement(_database, "INSERT INTO testTable(testID, testValue) VALUES(?, ?)");
+  statement.bind(1, static_cast<int64_t>(row.sqlID)).bind(2, row.sqlText);
+  // Only a completed step is a written row; a read-only or busy database is a failure too.
+  auto error = statement.run();
+  statement.finalize();
+  if (error) kit::logWarning("Error: failed to insert into testTable: " + error->localizedDescription);
   closeDB();
-  return done;
+  return !error;
 }

@@ -10,6 +10,7 @@
 #include "kit/core/Log.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
+#include "lq/data/SQLiteStatement.h"
 
 namespace lq {
 
@@ -24,33 +25,6 @@ const char* typeOf(const DBValue& v) {
   if (std::holds_alternative<double>(v)) return " REAL";
   if (std::holds_alternative<std::string>(v)) return " TEXT";
   return "";
-}
-
-void bind(sqlite3_stmt* st, int index, const DBValue& v) {
-  if (auto i = std::get_if<int64_t>(&v)) {
-    sqlite3_bind_int64(st, index, *i);
-  } else if (auto d = std::get_if<double>(&v)) {
-    sqlite3_bind_double(st, index, *d);
-  } else if (auto s = std::get_if<std::string>(&v)) {
-    sqlite3_bind_text(st, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-  } else {
-    sqlite3_bind_null(st, index);
-  }
-}
-
-DBValue columnValue(sqlite3_stmt* st, int i) {
-  switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-      return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(st, i);
-    case SQLITE_NULL:
-      return std::monostate{};
-    default: {
-      auto p = reinterpret_cast<const char*>(sqlite3_column_blob(st, i));
-      return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-    }
-  }
 }
 
 // "a" = ? AND "b" IS ? ... (IS matches NULL as well)
@@ -94,28 +68,23 @@ struct SQLiteMapper::Impl {
     return true;
   }
 
-  // Runs a statement with bound values; the rows go to onRow. Returns the changes, or -1.
+  // Runs a statement with bound values; the rows go to rows. Returns the changes, or -1 after
+  // logging the failed step.
   int64_t run(const std::string& sql, const std::vector<DBValue>& values, std::vector<DBRow>* rows = nullptr) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      kit::logWarning(std::string("database: ") + sqlite3_errmsg(db));
-      return -1;
-    }
-    for (size_t i = 0; i < values.size(); ++i) bind(st, static_cast<int>(i + 1), values[i]);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    SQLiteStatement st(db, sql);
+    for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 1), values[i]);
+    while (st.step()) {
       if (rows) {
         DBRow row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) row[sqlite3_column_name(st, c)] = columnValue(st, c);
+        for (int c = 0; c < st.columnCount(); ++c) row[st.columnName(c)] = st.value(c);
         rows->push_back(std::move(row));
       }
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-      kit::logWarning(std::string("database: ") + sqlite3_errmsg(db));
+    if (auto error = st.finalize()) {
+      kit::logWarning("database: " + error->localizedDescription);
       return -1;
     }
-    return sqlite3_changes(db);
+    return st.changes();
   }
 
   bool ensureTable(const std::string& table, const std::vector<DBColumn>& cols) {

@@ -8,10 +8,9 @@
 #include <variant>
 #include <vector>
 
-namespace lq {
+#include "lq/data/SQLiteStatement.h"
 
-// A value of a column: NULL, integer, real or text (blobs are texts of bytes).
-using DBValue = std::variant<std::monostate, int64_t, double, std::string>;
+namespace lq {
 
 struct DBColumn {
   std::string name;

@@ -13,6 +13,7 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/HTTPClient.h"
+#include "lq/data/SQLiteStatement.h"
 
 namespace {
 
@@ -20,34 +21,13 @@ using json = nlohmann::json;
 
 constexpr const char* kDataBaseName = "nailsDateBase.sqlite";
 
-// A prepared statement, finalized when it goes.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) {
-    rc_ = db ? sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) : SQLITE_MISUSE;
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool ok() const { return rc_ == SQLITE_OK && stmt_; }
-  int rc() const { return rc_; }
-  sqlite3_stmt* get() const { return stmt_; }
-  bool row() { return sqlite3_step(stmt_) == SQLITE_ROW; }
-  std::optional<std::string> text(int column) const {
-    auto p = sqlite3_column_text(stmt_, column);
-    if (!p) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
-  }
-  int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-  void bind(int index, const std::string& text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-  void bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+using Statement = lq::SQLiteStatement;
 
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_ERROR;
-};
+// Tells the console which step of which statement failed; true when one did.
+bool logged(const std::optional<kit::Error>& error) {
+  if (error) kit::logWarning("nails database: " + error->localizedDescription);
+  return error.has_value();
+}
 
 // A list of file names is stored as a JSON array of texts, which keeps any character in a name.
 // Lists written before are names joined by ",", and read that way.
@@ -150,12 +130,12 @@ std::optional<VZNailsDataBaseManager::Items> VZNailsDataBaseManager::getAllNails
   Items items;
   {
     Statement st(nailsDB, sql);
-    kit::logInfo("--" + std::to_string(st.rc()));
-    if (!st.ok()) {
+    kit::logInfo("--" + std::to_string(st.error() ? st.error()->code : 0));
+    if (logged(st.error())) {
       closeDB();
       return std::nullopt;
     }
-    while (st.row()) {
+    while (st.step()) {
       auto item = std::make_shared<VZNailItem>();
       item->name = st.text(0);
       item->sourceType = static_cast<int32_t>(st.integer(1));
@@ -180,6 +160,7 @@ std::optional<VZNailsDataBaseManager::Items> VZNailsDataBaseManager::getAllNails
       }
       items.push_back(std::move(item));
     }
+    logged(st.finalize());
   }
   closeDB();
   return items;
@@ -191,11 +172,11 @@ json VZNailsDataBaseManager::getAllInfo() {
   json rows = json::array();
   {
     Statement st(nailsDB, "select * from nails");
-    if (!st.ok()) {
+    if (logged(st.error())) {
       closeDB();
       return nullptr;
     }
-    while (st.row()) {
+    while (st.step()) {
       rows.push_back({{"ID", st.integer(0)},
                       {"Service_ID", st.text(1).value_or("")},
                       {"NailName", st.text(2).value_or("")},
@@ -209,6 +190,7 @@ json VZNailsDataBaseManager::getAllInfo() {
                       {"thumb", st.text(10).value_or("")},
                       {"AllExit", st.integer(11)}});
     }
+    logged(st.finalize());
   }
   closeDB();
   return rows;
@@ -220,11 +202,12 @@ std::optional<std::vector<std::string>> VZNailsDataBaseManager::getAllServiceID(
   std::vector<std::string> ids;
   {
     Statement st(nailsDB, "select Service_ID from nails");
-    if (!st.ok()) {
+    if (logged(st.error())) {
       closeDB();
       return std::nullopt;
     }
-    while (st.row()) ids.push_back(st.text(0).value_or(""));
+    while (st.step()) ids.push_back(st.text(0).value_or(""));
+    logged(st.finalize());
   }
   closeDB();
   return ids;
@@ -233,37 +216,31 @@ std::optional<std::vector<std::string>> VZNailsDataBaseManager::getAllServiceID(
 bool VZNailsDataBaseManager::insertItem(const VZNailItem& item) {
   const std::string serviceID = item.serviceID.value_or("未知的服务器标识");
   // One transaction: the old row of a reinstalled design goes only when the new one is in.
-  if (sqlite3_exec(nailsDB, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool ok = true;
+  if (logged(Statement::exec(nailsDB, "begin immediate"))) return false;
+  std::optional<kit::Error> error;
   if (item.serviceID) {
     Statement del(nailsDB, "delete from nails where Service_ID = ?");
-    ok = del.ok();
-    if (ok) {
-      del.bind(1, serviceID);
-      ok = sqlite3_step(del.get()) == SQLITE_DONE;
-    }
+    error = del.bind(1, serviceID).run();
   }
-  if (ok) {
+  if (!error) {
     Statement st(nailsDB,
                  "insert into nails (Service_ID,NailName,StoreID,Category,Tags,NailType,SourceType,FileNameStr_2D,"
                  "FileNameStr_3D,ThumbStr,AllExit) values (?,?,?,?,?,?,?,?,?,?,?)");
-    ok = st.ok();
-    if (ok) {
-      st.bind(1, serviceID);
-      st.bind(2, item.name.value_or("未命名的甲型"));
-      st.bind(3, item.storeID.value_or("来自未知的美甲店"));
-      st.bind(4, item.category.value_or("默认分类"));
-      st.bind(5, item.tags.value_or("1"));
-      st.bind(6, static_cast<int64_t>(static_cast<int32_t>(item.nailType)));
-      st.bind(7, static_cast<int64_t>(item.sourceType != 0 ? 1 : 0));
-      st.bind(8, joined(item.pathArray_2D));
-      st.bind(9, joined(item.pathArray_3D));
-      st.bind(10, item.thumb.value_or(""));
-      st.bind(11, static_cast<int64_t>(1));
-      ok = sqlite3_step(st.get()) == SQLITE_DONE;
-    }
+    st.bind(1, serviceID)
+        .bind(2, item.name.value_or("未命名的甲型"))
+        .bind(3, item.storeID.value_or("来自未知的美甲店"))
+        .bind(4, item.category.value_or("默认分类"))
+        .bind(5, item.tags.value_or("1"))
+        .bind(6, static_cast<int64_t>(static_cast<int32_t>(item.nailType)))
+        .bind(7, static_cast<int64_t>(item.sourceType != 0 ? 1 : 0))
+        .bind(8, joined(item.pathArray_2D))
+        .bind(9, joined(item.pathArray_3D))
+        .bind(10, item.thumb.value_or(""))
+        .bind(11, static_cast<int64_t>(1));
+    error = st.run();
   }
-  sqlite3_exec(nailsDB, ok ? "commit" : "rollback", nullptr, nullptr, nullptr);
+  const bool ok = !logged(error);
+  logged(Statement::exec(nailsDB, ok ? "commit" : "rollback"));
   return ok;
 }
 
@@ -291,19 +268,16 @@ bool VZNailsDataBaseManager::deleteWithLineName(const std::string& lineName, con
   std::set<std::string> columns;
   {
     Statement info(nailsDB, "pragma table_info(nails)");
-    if (info.ok())
-      while (info.row())
-        if (auto name = info.text(1)) columns.insert(*name);
+    while (info.step())
+      if (auto name = info.text(1)) columns.insert(*name);
+    logged(info.finalize());
   }
   bool ok = false;
   if (columns.count(lineName)) {
     // The name is one of the table's own columns; the value is bound.
     std::string sql = "delete from nails where \"" + lineName + "\" = ?";
-    Statement st(nailsDB, sql.c_str());
-    if (st.ok()) {
-      st.bind(1, value);
-      ok = sqlite3_step(st.get()) == SQLITE_DONE;
-    }
+    Statement st(nailsDB, sql);
+    ok = !logged(st.bind(1, value).run());
   }
   closeDB();
   return ok;
@@ -312,7 +286,7 @@ bool VZNailsDataBaseManager::deleteWithLineName(const std::string& lineName, con
 bool VZNailsDataBaseManager::execSqlString(const std::string& sql) {
   std::lock_guard lock(lock_);
   if (!openDB()) return false;
-  bool ok = sqlite3_exec(nailsDB, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool ok = !logged(Statement::exec(nailsDB, sql));
   closeDB();
   return ok;
 }
