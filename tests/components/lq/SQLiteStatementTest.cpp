@@ -15,8 +15,9 @@ class SQLiteStatementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    ASSERT_FALSE(SQLiteStatement::exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
-                                           "score REAL, data BLOB)"));
+    ASSERT_FALSE(SQLiteStatement::exec(db,
+                                       "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
+                                       "score REAL, data BLOB)"));
   }
   void TearDown() override { sqlite3_close(db); }
   int64_t rows() {
@@ -65,22 +66,25 @@ TEST_F(SQLiteStatementTest, AFailureNamesItsStepAndKeepsTheValuesOut) {
     const char* message;
     const char* head;
   } cases[] = {
-      {"bad SQL", [](sqlite3* db) { return SQLiteStatement(db, "SELEC name FROM t").error(); }, "prepare:",
-       SQLITE_ERROR, "syntax error", "[SELEC name FROM"},
+      {"bad SQL", [](sqlite3* db) { return SQLiteStatement(db, "SELEC name FROM t").error(); },
+       "prepare:", SQLITE_ERROR, "syntax error", "[SELEC name FROM"},
       {"no such table",
        [](sqlite3* db) { return SQLiteStatement(db, "SELECT * FROM nope WHERE name = 'spliced'").error(); },
        "prepare:", SQLITE_ERROR, "no such table: nope", "[SELECT * FROM …]"},
-      {"no database", [](sqlite3*) { return SQLiteStatement(nullptr, "SELECT 1").run(); }, "prepare:",
-       SQLITE_MISUSE, "no open database", "[SELECT 1]"},
+      {"no database", [](sqlite3*) { return SQLiteStatement(nullptr, "SELECT 1").run(); }, "prepare:", SQLITE_MISUSE,
+       "no open database", "[SELECT 1]"},
       {"unique name twice",
        [&](sqlite3* db) { return SQLiteStatement(db, "INSERT INTO t(name) VALUES(?)").bind(1, secret).run(); },
        "step:", SQLITE_CONSTRAINT, "UNIQUE constraint failed: t.name", "[INSERT INTO t(name) …]"},
       {"required name missing",
-       [](sqlite3* db) { return SQLiteStatement(db, "INSERT INTO t(score) VALUES(?)").bind(1, 1.0).run(); }, "step:",
-       SQLITE_CONSTRAINT, "NOT NULL constraint failed: t.name", "[INSERT INTO t(score) …]"},
+       [](sqlite3* db) { return SQLiteStatement(db, "INSERT INTO t(score) VALUES(?)").bind(1, 1.0).run(); },
+       "step:", SQLITE_CONSTRAINT, "NOT NULL constraint failed: t.name", "[INSERT INTO t(score) …]"},
       {"bind index past the parameters",
        [&](sqlite3* db) {
-         return SQLiteStatement(db, "INSERT INTO t(name, score) VALUES(?, ?)").bind(3, secret).bind(1, std::string("x")).run();
+         return SQLiteStatement(db, "INSERT INTO t(name, score) VALUES(?, ?)")
+             .bind(3, secret)
+             .bind(1, std::string("x"))
+             .run();
        },
        "bind:", SQLITE_RANGE, "column index out of range", "[INSERT INTO t(name, …]"},
       {"bind index 0",
