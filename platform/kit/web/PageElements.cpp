@@ -20,6 +20,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -45,8 +46,7 @@ const char kFromChild[] = "";
 thread_local uint64_t tPass = 0;
 std::atomic<uint64_t> gPasses{0};
 
-// One pointer for each property name, so that the caches compare pointers.
-const char* interned(const char* name) {
+const char* internedByName(const char* name) {
   thread_local std::unordered_set<std::string_view> names;
   thread_local std::forward_list<std::string> storage;
   const std::string_view key(name);
@@ -55,6 +55,17 @@ const char* interned(const char* name) {
   storage.emplace_front(key);
   names.insert(storage.front());
   return storage.front().c_str();
+}
+
+// One pointer for each property name, so that the caches compare pointers. The engine names the
+// properties by its literals, so a name is first looked for by its address (and checked).
+const char* interned(const char* name) {
+  thread_local std::array<std::pair<const char*, const char*>, 256> byAddress{};
+  auto& slot = byAddress[(reinterpret_cast<uintptr_t>(name) >> 3) % byAddress.size()];
+  if (slot.first == name && std::strcmp(slot.second, name) == 0) return slot.second;
+  const char* key = internedByName(name);
+  if (key) slot = {name, key};
+  return key;
 }
 
 const char* inheritedFrom(const litehtml::element& parent, const char* name) {
@@ -137,20 +148,40 @@ class SheetIndex {
 
 // The index of the sheet being applied to the thread's page, from its root down (else none).
 thread_local const SheetIndex* tIndex = nullptr;
+thread_local uint32_t tSheets = 0;  // sheets applied on the thread, numbering each in the elements' sources
 std::atomic<bool> gIndexed{true};
+std::atomic<bool> gShared{true};
+
+// What the elements of ours have in common, whatever the engine's kind they are made as.
+struct StyleSource {
+  // The element's styles as the pass works them out from its sources: elements of one class have
+  // the same sources and parents of one class (or the same parent), so the same styles (0: none).
+  uint32_t styleClass = 0;
+  uint64_t classPass = 0;
+};
+
+// The classes of the thread's pass under way: the key of a class (`classKey`) → the class and its
+// first element.
+thread_local std::unordered_map<std::string, std::pair<uint32_t, const void*>> tClasses;
+
+// Attributes that set no style property of any element kind (the kinds' own attributes, such as
+// align, width, bgcolor or face, write into the element's style as the page is read).
+bool styleFreeAttribute(const std::string& name) {
+  static const std::unordered_set<std::string> kNames = {"id",       "class",  "href", "name",      "title",    "lang",
+                                                         "xml:lang", "target", "rel",  "accesskey", "tabindex", "role"};
+  return kNames.count(name) || name.rfind("data-", 0) == 0 || name.rfind("aria-", 0) == 0;
+}
 
 template <class Base>
-class Styled final : public Base {
+class Styled final : public Base, public StyleSource {
  public:
   explicit Styled(const std::shared_ptr<litehtml::document>& doc) : Base(doc) {}
 
   const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
                                               const litehtml::tchar_t* def) const override {
     if (!inherited || !name || tPass == 0) return Base::get_style_property(name, inherited, def);
-    if (def != kFromChild) {
-      const char* value = ownOrInherited(name);
-      return value ? value : def;
-    }
+    // An element of a class answers as the class's first element: their styles are the same.
+    if (first_ && classPass == tPass) return first_->get_style_property(name, inherited, def);
     const char* key = interned(name);
     if (!key) return Base::get_style_property(name, inherited, def);
     if (pass_ != tPass) {
@@ -169,6 +200,7 @@ class Styled final : public Base {
   // the index files under the element's id, classes and name.
   void apply_stylesheet(const litehtml::css& sheet) override {
     if (!this->parent() && !tIndex && gIndexed) {
+      ++tSheets;
       const SheetIndex index(sheet);
       struct Active {
         explicit Active(const SheetIndex& index) { tIndex = &index; }
@@ -176,7 +208,12 @@ class Styled final : public Base {
       } active(index);
       return apply_stylesheet(sheet);
     }
-    if (!tIndex || tIndex->sheet() != &sheet) return Base::apply_stylesheet(sheet);
+    if (!tIndex || tIndex->sheet() != &sheet) {
+      sourcesKnown_ = false;
+      return Base::apply_stylesheet(sheet);
+    }
+    sources_ += 'S';
+    sources_.append(reinterpret_cast<const char*>(&tSheets), sizeof tSheets);
     // An anchor with an address is a link, as the engine's own anchor marks it.
     if constexpr (std::is_same_v<Base, litehtml::el_anchor>)
       if (this->get_attr("href")) this->m_pseudo_classes.push_back("link");
@@ -199,6 +236,7 @@ class Styled final : public Base {
           // unless that one is important and it is not.
           this->m_style.combine(tIndex->declarations(i, this));
           used->m_used = true;
+          sources_.append(reinterpret_cast<const char*>(&i), sizeof i);
         }
       }
       this->m_used_styles.push_back(std::move(used));
@@ -209,14 +247,141 @@ class Styled final : public Base {
   }
 
   void parse_styles(bool reparse) override {
-    // The root's pass styles the whole page.
-    if (this->parent() || tPass != 0) return Base::parse_styles(reparse);
-    tPass = ++gPasses;
-    Base::parse_styles(reparse);
-    tPass = 0;
+    first_ = nullptr;
+    styleClass = 0;
+    if (tPass == 0 && !this->parent()) {
+      // The root's pass styles the whole page.
+      tPass = ++gPasses;
+      styleClass = newClass();
+      classPass = tPass;
+      Base::parse_styles(reparse);
+      tPass = 0;
+      tClasses.clear();
+      return;
+    }
+    if (tPass == 0 || reparse || !gShared || !shareable()) return Base::parse_styles(reparse);
+    std::string key = classKey();
+    if (key.empty()) return Base::parse_styles(reparse);
+    classPass = tPass;
+    auto [it, added] = tClasses.try_emplace(std::move(key), 0, this);
+    if (added) {
+      it->second.first = styleClass = newClass();
+      Base::parse_styles(reparse);
+      return;
+    }
+    styleClass = it->second.first;
+    const auto* first = static_cast<const Styled*>(it->second.second);
+    // The engine files a table's parts for the page as it styles them: each styles itself.
+    if (!sharedDisplay(first->m_display)) return Base::parse_styles(reparse);
+    first_ = first;
+    takeStyles(*first);
+    for (auto& child : this->m_children) child->parse_styles(false);
+  }
+
+  // The engine works out the style again from the selectors kept, or adds to it: the sources
+  // recorded no longer tell it.
+  void refresh_styles() override {
+    sourcesKnown_ = false;
+    Base::refresh_styles();
+  }
+  void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
+    sourcesKnown_ = false;
+    Base::add_style(style, baseurl);
   }
 
  private:
+  // The kinds whose styles the engine works out by the plain element's code alone.
+  static constexpr bool kPlainStyles =
+      !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;
+
+  static uint32_t newClass() {
+    thread_local uint32_t classes = 0;
+    return ++classes == 0 ? ++classes : classes;
+  }
+
+  static bool sharedDisplay(litehtml::style_display d) {
+    return d == litehtml::display_none || d == litehtml::display_block || d == litehtml::display_inline ||
+           d == litehtml::display_inline_block;
+  }
+
+  // Whether the element's style is its sheets' declarations alone (recorded in `sources_`):
+  // no style attribute, no attribute the element's kind reads into its style.
+  bool shareable() const {
+    if (!kPlainStyles || !sourcesKnown_) return false;
+    for (const auto& [name, value] : this->m_attrs)
+      if (!styleFreeAttribute(name)) return false;
+    return true;
+  }
+
+  // The class key: the element's kind and name, its parent's class (or the parent itself), its
+  // sources. Empty when the parent has no class and is not one of ours.
+  std::string classKey() const {
+    const auto parent = this->parent();
+    if (!parent) return {};
+    std::string key;
+    const auto* ours = dynamic_cast<const StyleSource*>(parent.get());
+    if (ours && ours->styleClass != 0 && ours->classPass == tPass) {
+      key += 'c';
+      key.append(reinterpret_cast<const char*>(&ours->styleClass), sizeof ours->styleClass);
+    } else {
+      const void* address = parent.get();
+      key += 'p';
+      key.append(reinterpret_cast<const char*>(&address), sizeof address);
+    }
+    const void* kind = &kKind;
+    key.append(reinterpret_cast<const char*>(&kind), sizeof kind);
+    key += this->m_tag;
+    key += '\0';
+    key += sources_;
+    return key;
+  }
+
+  // The styles the engine works out for an element, from those it worked out for one of the class.
+  void takeStyles(const Styled& f) {
+    this->m_el_position = f.m_el_position;
+    this->m_text_align = f.m_text_align;
+    this->m_overflow = f.m_overflow;
+    this->m_white_space = f.m_white_space;
+    this->m_display = f.m_display;
+    this->m_visibility = f.m_visibility;
+    this->m_box_sizing = f.m_box_sizing;
+    this->m_z_index = f.m_z_index;
+    this->m_vertical_align = f.m_vertical_align;
+    this->m_float = f.m_float;
+    this->m_clear = f.m_clear;
+    this->m_css_text_indent = f.m_css_text_indent;
+    this->m_css_width = f.m_css_width;
+    this->m_css_height = f.m_css_height;
+    this->m_css_min_width = f.m_css_min_width;
+    this->m_css_min_height = f.m_css_min_height;
+    this->m_css_max_width = f.m_css_max_width;
+    this->m_css_max_height = f.m_css_max_height;
+    this->m_css_offsets = f.m_css_offsets;
+    this->m_css_margins = f.m_css_margins;
+    this->m_css_padding = f.m_css_padding;
+    this->m_css_borders = f.m_css_borders;
+    this->m_margins = f.m_margins;
+    this->m_padding = f.m_padding;
+    this->m_borders = f.m_borders;
+    this->m_line_height = f.m_line_height;
+    this->m_lh_predefined = f.m_lh_predefined;
+    this->m_list_style_type = f.m_list_style_type;
+    this->m_list_style_position = f.m_list_style_position;
+    this->m_bg = f.m_bg;
+    this->m_font = f.m_font;
+    this->m_font_size = f.m_font_size;
+    this->m_font_metrics = f.m_font_metrics;
+    this->m_css_border_spacing_x = f.m_css_border_spacing_x;
+    this->m_css_border_spacing_y = f.m_css_border_spacing_y;
+    this->m_border_spacing_x = f.m_border_spacing_x;
+    this->m_border_spacing_y = f.m_border_spacing_y;
+    this->m_border_collapse = f.m_border_collapse;
+  }
+
+  static inline const char kKind = 0;
+  std::string sources_;  // the sheets applied and the selectors of each whose declarations make the style
+  bool sourcesKnown_ = true;
+  const Styled* first_ = nullptr;  // the first element of the class, during the pass
   // As the engine finds it: the element's own value unless it says "inherit", else the parent's.
   const char* ownOrInherited(const char* name) const {
     const char* own = this->m_style.get_property(name);
@@ -238,6 +403,10 @@ std::shared_ptr<litehtml::element> make(const std::shared_ptr<litehtml::document
 
 void setIndexedStyleSheets(bool on) {
   gIndexed = on;
+}
+
+void setSharedStyles(bool on) {
+  gShared = on;
 }
 
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc) {

@@ -24,4 +24,10 @@ std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::share
 // selector, as the engine does. For comparing the two.
 void setIndexedStyleSheets(bool on);
 
+// Elements whose styles come from the same declarations, under parents of the same styles (or the
+// same parent), have the same styles: the page's pass works them out for the first such element
+// and gives them to the others (on by default). Off, each element works out its own. For
+// comparing the two.
+void setSharedStyles(bool on);
+
 }  // namespace kit

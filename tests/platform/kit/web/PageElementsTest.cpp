@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/ImageCV.h"
@@ -58,15 +62,28 @@ p { color: #222 }
 <p class="wide">宽屏才有</p><p class="narrow" style="margin-left: 20px; color: #006600">窄屏</p></div>
 </body></html>)html";
 
-cv::Mat drawn(const std::string& html, bool indexed, double* height) {
+cv::Mat drawnAt(const kit::WebDocument& doc, double height) {
+  kit::GraphicsContext canvas({375, height}, true, 1);
+  doc.draw(canvas, {0, 0, 375, height});
+  return kit::uprightBGRA(*canvas.makeImage());
+}
+
+cv::Mat drawn(const std::string& html, bool indexed, double* height, bool shared = true) {
   kit::setIndexedStyleSheets(indexed);
+  kit::setSharedStyles(shared);
   auto doc = kit::WebDocument::parse(html, "http://t.test/ch01.html", nullptr);
   kit::setIndexedStyleSheets(true);
+  kit::setSharedStyles(true);
   if (!doc) return {};
   *height = doc->layout(375);
-  kit::GraphicsContext canvas({375, *height}, true, 1);
-  doc->draw(canvas, {0, 0, 375, *height});
-  return kit::uprightBGRA(*canvas.makeImage());
+  return drawnAt(*doc, *height);
+}
+
+int differingPixels(const cv::Mat& a, const cv::Mat& b) {
+  if (a.size() != b.size()) return -1;
+  cv::Mat differs;
+  cv::compare(a, b, differs, cv::CMP_NE);
+  return cv::countNonZero(differs.reshape(1));
 }
 
 TEST(PageElements, TestingOnlyTheIndexedSelectorsStylesPagesAsTestingEveryOne) {
@@ -87,6 +104,111 @@ TEST(PageElements, TestingOnlyTheIndexedSelectorsStylesPagesAsTestingEveryOne) {
     cv::Mat differs;
     cv::compare(indexed, every, differs, cv::CMP_NE);
     EXPECT_EQ(cv::countNonZero(differs.reshape(1)), 0) << "the pages are drawn alike";
+  }
+}
+
+// Elements that look alike to the sharing of styles and are styled apart: each case is a sheet
+// and the elements it styles, on one page. Elements share only the styles worked out from the same
+// declarations under parents of the same styles (or under the same parent).
+struct CascadeCase {
+  const char* name;
+  const char* css;
+  const char* body;
+};
+const CascadeCase kCascadeCases[] = {
+    {"specificity under parents of other ids", "p.n { color: #c00 } #g p.n { color: #0a0 } .b p.n { color: #00c }",
+     "<div id=\"g\"><p class=\"n\">绿 green</p></div><div class=\"b\"><p class=\"n\">蓝 blue</p></div>"
+     "<div><p class=\"n\">红 red</p></div>"},
+    {"later rule against !important", ".i { color: #0a0 !important } p.i { color: #c00 } p { color: #00c }",
+     "<p class=\"i\">important</p><p>plain</p><p class=\"i\" style=\"color: #c00\">style attribute</p>"},
+    {"the style attribute on one of twins", ".t { margin-left: 10px; color: #333 }",
+     "<p class=\"t\">one</p><p class=\"t\" style=\"margin-left: 60px; border: 2px solid #c00\">two</p>"
+     "<p class=\"t\">three</p>"},
+    {"inherit from parents of other styles",
+     ".r { color: #c00; font-size: 22px; line-height: 1.8; text-align: right } .k { color: #00c; font-size: 12px }"
+     " span { color: inherit; border: 1px solid; border-color: inherit; font-size: inherit; margin-left: 2em }"
+     " p { font-size: inherit; margin: 0 0 0 2em }",
+     "<div class=\"r\">r <span>大 inherit</span><p>大字 inherit</p></div>"
+     "<div class=\"k\">k <span>小 inherit</span><p>小字 inherit</p></div>"},
+    {"relative lengths under other font sizes", ".big { font-size: 26px } em { padding: 0 1em; background: #ffd }",
+     "<p class=\"big\">x <em>大 em</em></p><p>x <em>小 em</em></p>"},
+    {"structural pseudo-classes and combinators",
+     "p { margin: 2px } p:first-child { color: #c00 } p + p { text-indent: 3em } p:nth-child(3n) { color: #0a0 }",
+     "<div><p>1</p><p>2</p><p>3</p><p>4</p><p>5</p><p>6</p></div>"},
+    {"attributes the element kinds read as style", "div, p, td { background: #eef }",
+     "<div align=\"center\">center</div><div>left</div><p align=\"right\">right</p><p>left</p>"
+     "<font color=\"#c00\" size=\"5\">font</font> <font>font</font>"
+     "<table><tr><td width=\"200\" bgcolor=\"#fcc\">wide</td><td>narrow</td></tr></table>"},
+    {"children of the engine's own list items",
+     "li.a { color: #c00; font-size: 20px } li.b { color: #0a0 } b { border-bottom: 2px solid }",
+     "<ul><li class=\"a\"><b>甲 bold</b></li><li class=\"b\"><b>乙 bold</b></li><li><b>丙</b></li></ul>"},
+    {"cells and what they hold", "td { padding: 4px } .h td { font-size: 20px } span { color: #00c }",
+     "<table><tr class=\"h\"><td><span>head</span></td><td><span>head</span></td></tr>"
+     "<tr><td><span>cell</span></td><td><span>cell</span></td></tr></table>"},
+    {"floats, positions and displays",
+     ".f { float: right; width: 60px } .p { position: absolute; left: 200px } .h { display: none } "
+     ".ib { display: inline-block; width: 90px; border: 1px solid }",
+     "<p><span class=\"f\">float</span><span class=\"f\">float</span>text <span class=\"ib\">box</span>"
+     "<span class=\"ib\">box</span><span class=\"h\">hidden</span></p><p><span class=\"p\">abs</span>x</p>"},
+};
+
+std::string cascadePage(const CascadeCase& c) {
+  return std::string("<!DOCTYPE html><html><head><style>") + c.css + "</style></head><body>" + c.body +
+         "</body></html>";
+}
+
+TEST(PageElements, SharedStylesDrawPagesAsEachElementStyledAlone) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (const auto& c : kCascadeCases) pages.emplace_back(c.name, cascadePage(c));
+  pages.emplace_back("the manual", kManual);
+  for (const auto& [name, page] : pages) {
+    double sharedHeight = 0, aloneHeight = 0;
+    const cv::Mat shared = drawn(page, true, &sharedHeight, true), alone = drawn(page, true, &aloneHeight, false);
+    ASSERT_FALSE(shared.empty()) << name;
+    EXPECT_EQ(sharedHeight, aloneHeight) << name;
+    EXPECT_EQ(differingPixels(shared, alone), 0) << name << ": the page is drawn alike";
+  }
+}
+
+TEST(PageElements, SharedStylesKeepWhatTheParentsGiveApart) {
+  const auto inherit = std::find_if(std::begin(kCascadeCases), std::end(kCascadeCases), [](const CascadeCase& c) {
+    return std::string(c.name) == "inherit from parents of other styles";
+  });
+  ASSERT_NE(inherit, std::end(kCascadeCases));
+  const std::string page = cascadePage(*inherit);
+  auto doc = kit::WebDocument::parse(page, "http://t.test/", nullptr);
+  ASSERT_TRUE(doc);
+  doc->layout(375);
+  const auto big = doc->rectOfText("大字 inherit"), small = doc->rectOfText("小字 inherit");
+  ASSERT_TRUE(big && small);
+  EXPECT_GT(big->height(), small->height() + 6);
+  EXPECT_GE(big->x(), small->x() + 20) << "2em of the larger text";
+}
+
+// Laid out past the sheet's @media and back, the page's styles are worked out again from the
+// selectors each element kept.
+TEST(PageElements, SharedStylesFollowTheMediaAcrossLayouts) {
+  const std::string page =
+      std::string(kManual).replace(std::string(kManual).find("</style>"), 0,
+                                   "@media (min-width: 600px) { .section p { color: #c00; margin-top: 30px } }");
+  std::vector<std::vector<cv::Mat>> pictures(2);
+  std::vector<std::vector<double>> heights(2);
+  for (const bool shared : {true, false}) {
+    kit::setSharedStyles(shared);
+    auto doc = kit::WebDocument::parse(page, "http://t.test/ch01.html", nullptr);
+    kit::setSharedStyles(true);
+    ASSERT_TRUE(doc);
+    for (const double width : {375.0, 700.0, 375.0}) {
+      heights[shared].push_back(doc->layout(width));
+      pictures[shared].push_back(drawnAt(*doc, heights[shared].back()));
+    }
+  }
+  auto plain = kit::WebDocument::parse(kManual, "http://t.test/ch01.html", nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_GT(heights[1][1], plain->layout(700) + 100) << "the media's rules apply past 600 points";
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(heights[0][i], heights[1][i]) << i;
+    EXPECT_EQ(differingPixels(pictures[0][i], pictures[1][i]), 0) << i;
   }
 }
 
