@@ -259,7 +259,7 @@ class Styled final : public Base, public StyleSource {
       tClasses.clear();
       return;
     }
-    if (tPass == 0 || reparse || !gShared || !shareable()) return Base::parse_styles(reparse);
+    if (tPass == 0 || reparse || !gShared || !sourcesKnown_) return Base::parse_styles(reparse);
     std::string key = classKey();
     if (key.empty()) return Base::parse_styles(reparse);
     classPass = tPass;
@@ -271,8 +271,9 @@ class Styled final : public Base, public StyleSource {
     }
     styleClass = it->second.first;
     const auto* first = static_cast<const Styled*>(it->second.second);
-    // The engine files a table's parts for the page as it styles them: each styles itself.
-    if (!sharedDisplay(first->m_display)) return Base::parse_styles(reparse);
+    // The engine files a table's parts for the page as it styles them: each styles itself, as
+    // do the kinds that work out more than the plain element's styles.
+    if (!kPlainStyles || !sharedDisplay(first->m_display)) return Base::parse_styles(reparse);
     first_ = first;
     takeStyles(*first);
     for (auto& child : this->m_children) child->parse_styles(false);
@@ -286,6 +287,7 @@ class Styled final : public Base, public StyleSource {
   }
   void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
     sourcesKnown_ = false;
+    pass_ = 0;  // the properties looked up before are looked up again
     Base::add_style(style, baseurl);
   }
 
@@ -304,17 +306,9 @@ class Styled final : public Base, public StyleSource {
            d == litehtml::display_inline_block;
   }
 
-  // Whether the element's style is its sheets' declarations alone (recorded in `sources_`):
-  // no style attribute, no attribute the element's kind reads into its style.
-  bool shareable() const {
-    if (!kPlainStyles || !sourcesKnown_) return false;
-    for (const auto& [name, value] : this->m_attrs)
-      if (!styleFreeAttribute(name)) return false;
-    return true;
-  }
-
   // The class key: the element's kind and name, its parent's class (or the parent itself), its
-  // sources. Empty when the parent has no class and is not one of ours.
+  // attributes that may set styles (the kinds read some into the style as the page is read, and
+  // the style attribute as the element is styled), its sources. Empty for the root.
   std::string classKey() const {
     const auto parent = this->parent();
     if (!parent) return {};
@@ -332,6 +326,20 @@ class Styled final : public Base, public StyleSource {
     key.append(reinterpret_cast<const char*>(&kind), sizeof kind);
     key += this->m_tag;
     key += '\0';
+    std::string attributes;
+    auto counted = [&attributes](const std::string& text) {
+      const auto size = uint32_t(text.size());
+      attributes.append(reinterpret_cast<const char*>(&size), sizeof size);
+      attributes += text;
+    };
+    for (const auto& [name, value] : this->m_attrs) {
+      if (styleFreeAttribute(name)) continue;
+      counted(name);
+      counted(value);
+    }
+    const auto size = uint32_t(attributes.size());
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key += attributes;
     key += sources_;
     return key;
   }
@@ -407,6 +415,14 @@ void setIndexedStyleSheets(bool on) {
 
 void setSharedStyles(bool on) {
   gShared = on;
+}
+
+RestylePass::RestylePass() : own_(tPass == 0) {
+  if (own_) tPass = ++gPasses;
+}
+
+RestylePass::~RestylePass() {
+  if (own_) tPass = 0;
 }
 
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc) {

@@ -30,4 +30,18 @@ void setIndexedStyleSheets(bool on);
 // comparing the two.
 void setSharedStyles(bool on);
 
+// While one lives, the elements of the thread's pages keep the inherited properties they look up,
+// as they do in a page's own styling pass: for styling elements of a page again in the page's
+// order, where an element's style changes (by add_style) before its descendants are styled again.
+class RestylePass {
+ public:
+  RestylePass();
+  ~RestylePass();
+  RestylePass(const RestylePass&) = delete;
+  RestylePass& operator=(const RestylePass&) = delete;
+
+ private:
+  bool own_;
+};
+
 }  // namespace kit

@@ -926,7 +926,10 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
     return nullptr;
   }
   if (d.document->root()) {
-    sizeMonospaceText(d.document->root(), true, false, false, 0);
+    {
+      const RestylePass pass;
+      sizeMonospaceText(d.document->root(), true, false, false, 0);
+    }
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   }
   d.title = collapsed(d.container.title);
