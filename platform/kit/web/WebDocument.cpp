@@ -903,8 +903,13 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   // The engine reads the parser's tree written back: nested no deeper than the limit, cut at the
   // element budget, and without the repairs the parser made (which it would make again at a cost).
   PageMarkup markup = pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes);
-  for (size_t i = 0; i < markup.svgs.size(); ++i)
-    d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = SVGPicture::fromData(markup.svgs[i]);
+  // Pages repeat their inline pictures (a manual's diagrams): each different one is read once.
+  std::unordered_map<std::string_view, std::shared_ptr<SVGPicture>> read;
+  for (size_t i = 0; i < markup.svgs.size(); ++i) {
+    auto [picture, added] = read.try_emplace(markup.svgs[i]);
+    if (added) picture->second = SVGPicture::fromData(markup.svgs[i]);
+    d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = picture->second;
+  }
   if (hasCJKText(markup.html)) {
     d.container.metricsLanguage = pango_language_from_string("zh-cn");
     d.container.chinesePage = true;

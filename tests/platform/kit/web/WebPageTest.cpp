@@ -462,6 +462,20 @@ TEST_F(ServedPage, GIFAndSVGPicturesAreDrawnAndInlineSVGToo) {
   EXPECT_FALSE(p.web->rectOfText("不是文字"));
 }
 
+TEST(WebPage, AnInlineSVGRepeatedOnThePageIsDrawnAtEachPlace) {
+  const std::string green =
+      R"(<svg width="40" height="20" style="display:block"><rect width="40" height="20" fill="#00ff00"/></svg>)";
+  const std::string blue =
+      R"(<svg width="60" height="20" style="display:block"><rect width="60" height="20" fill="#0000ff"/></svg>)";
+  Page page;
+  page.loadHTML("<body style=\"margin:0\">" + green + blue + green + "</body>");
+  const cv::Mat m = page.pixels();
+  EXPECT_EQ(countNear(m, {0, 0, 40, 20}, kGreen, 5), 40 * 20);
+  EXPECT_EQ(countNear(m, {0, 20, 60, 20}, kBlue, 5), 60 * 20);
+  EXPECT_EQ(countNear(m, {0, 40, 40, 20}, kGreen, 5), 40 * 20) << "the repeated picture, again";
+  EXPECT_EQ(countNear(m, {60, 0, 315, 60}, kWhite, 0), 315 * 60);
+}
+
 TEST(URLResolve, ResolvesReferencesAgainstThePageAddress) {
   struct Case {
     const char* base;
