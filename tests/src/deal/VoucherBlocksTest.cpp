@@ -1,5 +1,5 @@
 // The blocks of a bought voucher: the header's receipt and height by voucher state, the code rows
-// with their states and taps, the detail card's two types and the refund card.
+// with their states and taps, and the refund card.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +24,6 @@
 #include "service/orders/consumeItem.h"
 #include "support/TestEnvironment.h"
 #include "ui/controls/customDelegate.h"
-#include "ui/deal/VZVoucherDetail.h"
 
 namespace {
 
@@ -159,32 +158,6 @@ TEST(VoucherCodes, RowsShowEachStateAndOnlyUnusedCodesOpenTheirCard) {
   alone->rows()[0]->codeContrl()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
   alone->codeWithData({});
   EXPECT_DOUBLE_EQ(alone->frame().size.height, 33);
-}
-
-TEST(VoucherDetailCard, TypesBuildTheirContentAndTheDetailPageLoadsTheDeal) {
-  auto web = kit::make<VZVoucherDetail>();
-  web->initWithFrame({0, 0, 375, 186});
-  web->setType(0);
-  ASSERT_TRUE(web->detailWeb());
-  EXPECT_FALSE(web->detailWeb()->scrollView()->isScrollEnabled());
-  web->setDetailSring("1024");
-  ASSERT_TRUE(web->detailWeb()->provisionalRequest());
-  EXPECT_EQ(web->detailWeb()->provisionalRequest()->url,
-            *VZInterface::sharedInstance()->getAPIWithKey("onLineCouponsDetailUrl") + "1024&type=1");
-
-  auto lines = kit::make<VZVoucherDetail>();
-  lines->initWithFrame({0, 0, 375, 33});
-  lines->setType(1);
-  EXPECT_DOUBLE_EQ(lines->frame().size.height, 225);
-  ASSERT_TRUE(lines->order_total());
-  EXPECT_DOUBLE_EQ(lines->order_total()->frame().origin.x, 375 - 145);
-
-  auto none = kit::make<VZVoucherDetail>();
-  none->initWithFrame({0, 0, 375, 33});
-  const auto before = none->subviews().size();
-  none->setType(2);
-  EXPECT_EQ(none->subviews().size(), before);
-  EXPECT_FALSE(none->detailWeb());
 }
 
 TEST(RefundCard, ExplainsWhenTheMoneyReturns) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FeedTestSupport.h"
 #include "feed/VZFeedItem.h"
 #include "feed/VZFindCollectionCell.h"
 #include "feed/VZFindFirstSectionCell.h"
@@ -17,6 +16,7 @@
 #include "service/records/VZTopicEntranceItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "src/ui/feed/FeedTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
 

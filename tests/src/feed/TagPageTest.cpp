@@ -1,7 +1,6 @@
 #include <nlohmann/json.hpp>
 
 #include "FeedScreenFixture.h"
-#include "FeedTestSupport.h"
 #include "feed/VZTagViewController.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Reachability.h"
@@ -11,6 +10,7 @@
 #include "post/detail/VZContentViewController.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
+#include "src/ui/feed/FeedTestSupport.h"
 #include "tutorial/VZDetailImageTextViewController.h"
 #include "ui/feed/VZFeedView.h"
 

@@ -3,12 +3,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "FeedTestSupport.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Settings.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
+#include "src/ui/feed/FeedTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "ui/feed/VZFeedCell.h"
 #include "ui/feed/VZFeedView.h"
