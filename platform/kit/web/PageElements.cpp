@@ -80,6 +80,38 @@ std::string lowered(const std::string& s) {
   return out;
 }
 
+// A set of the names, ids and classes of an element's ancestors, as bits: a name the set lacks is
+// surely on no ancestor (a name it has may be on none). Ids and classes are lower-cased.
+struct Ancestry {
+  std::array<uint64_t, 4> bits{};
+
+  void add(char kind, std::string_view name) {
+    uint64_t h = 1469598103934665603ull ^ uint8_t(kind);
+    for (char c : name) h = (h ^ uint8_t(kind == 't' || c < 'A' || c > 'Z' ? c : c - 'A' + 'a')) * 1099511628211ull;
+    h ^= h >> 29;
+    bits[(h >> 6) & 3] |= uint64_t(1) << (h & 63);
+  }
+  void add(const Ancestry& other) {
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] |= other.bits[i];
+  }
+  bool holds(const Ancestry& needed) const {
+    for (size_t i = 0; i < bits.size(); ++i)
+      if (needed.bits[i] & ~bits[i]) return false;
+    return true;
+  }
+};
+
+// What a compound of a selector needs an element to carry: its name, id and classes.
+void addNeeds(const litehtml::css_element_selector& compound, Ancestry& needs) {
+  if (!compound.m_tag.empty() && compound.m_tag != "*") needs.add('t', compound.m_tag);
+  for (const auto& attr : compound.m_attrs) {
+    if (attr.condition != litehtml::select_equal) continue;
+    if (attr.attribute == "id") needs.add('#', attr.val);
+    if (attr.attribute == "class")
+      for (const auto& cls : attr.class_val) needs.add('.', cls);
+  }
+}
+
 // A style sheet's selectors by what the rightmost compound of each needs: an id, else a class,
 // else an element name, else nothing (universal). An element can match only the selectors filed
 // under its id, its classes, its name and the universal ones; the engine tests it against all of
@@ -89,7 +121,13 @@ class SheetIndex {
  public:
   explicit SheetIndex(const litehtml::css& sheet) : sheet_(&sheet) {
     const auto& selectors = sheet.selectors();
+    needs_.resize(selectors.size());
     for (uint32_t i = 0; i < selectors.size(); ++i) {
+      // The compounds left of a descendant or child combinator are matched by ancestors (of the
+      // element, or of a sibling of it or of an ancestor: ancestors of the element too).
+      for (const litehtml::css_selector* sel = selectors[i].get(); sel->m_left; sel = sel->m_left.get())
+        if (sel->m_combinator == litehtml::combinator_descendant || sel->m_combinator == litehtml::combinator_child)
+          addNeeds(sel->m_left->m_right, needs_[i]);
       const auto& right = selectors[i]->m_right;
       const litehtml::css_attribute_selector* id = nullptr;
       const litehtml::css_attribute_selector* cls = nullptr;
@@ -111,6 +149,9 @@ class SheetIndex {
   }
 
   const litehtml::css* sheet() const { return sheet_; }
+
+  // What the ancestors of an element the selector at `position` matches carry.
+  const Ancestry& ancestorsNeeded(uint32_t position) const { return needs_[position]; }
 
   // The declarations of the sheet's selector at `position`, read once for the sheet's pass (the
   // engine reads them again for each element the selector matches). Read as `el` reads them.
@@ -143,6 +184,7 @@ class SheetIndex {
   const litehtml::css* sheet_;
   std::unordered_map<std::string, std::vector<uint32_t>> ids_, classes_, tags_;
   std::vector<uint32_t> universal_;
+  std::vector<Ancestry> needs_;
   mutable std::unordered_map<uint32_t, std::unique_ptr<litehtml::style>> declarations_;
 };
 
@@ -154,6 +196,8 @@ std::atomic<bool> gShared{true};
 
 // What the elements of ours have in common, whatever the engine's kind they are made as.
 struct StyleSource {
+  // The names, ids and classes of the element and its ancestors, while a sheet is applied.
+  Ancestry lineage;
   // The element's styles as the pass works them out from its sources: elements of one class have
   // the same sources and parents of one class (or the same parent), so the same styles (0: none).
   uint32_t styleClass = 0;
@@ -219,9 +263,16 @@ class Styled final : public Base, public StyleSource {
       if (this->get_attr("href")) this->m_pseudo_classes.push_back("link");
     this->remove_before_after();
     thread_local std::vector<uint32_t> positions;
-    tIndex->candidates(this->m_tag, this->get_attr("id"), this->m_class_values, positions);
+    const char* id = this->get_attr("id");
+    tIndex->candidates(this->m_tag, id, this->m_class_values, positions);
+    const Ancestry ancestors = ancestryAbove();
+    lineage = ancestors;
+    lineage.add('t', this->m_tag);
+    if (id) lineage.add('#', id);
+    for (const auto& cls : this->m_class_values) lineage.add('.', cls);
     const auto& selectors = sheet.selectors();
     for (const uint32_t i : positions) {
+      if (!ancestors.holds(tIndex->ancestorsNeeded(i))) continue;  // no match: no ancestor carries what it needs
       const auto& sel = selectors[i];
       const int match = this->select(*sel, false);
       if (match == litehtml::select_no_match) continue;
@@ -295,6 +346,32 @@ class Styled final : public Base, public StyleSource {
   // The kinds whose styles the engine works out by the plain element's code alone.
   static constexpr bool kPlainStyles =
       !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;
+
+  // The names, ids and classes of the element's ancestors: those of its nearest ancestor of ours
+  // (worked out as the sheet reached it), and of the engine's own elements between.
+  Ancestry ancestryAbove() const {
+    Ancestry found;
+    for (auto el = this->parent(); el; el = el->parent()) {
+      if (const auto* ours = dynamic_cast<const StyleSource*>(el.get())) {
+        found.add(ours->lineage);
+        break;
+      }
+      if (const char* tag = el->get_tagName()) found.add('t', tag);
+      if (const char* id = el->get_attr("id")) found.add('#', id);
+      if (const char* cls = el->get_attr("class")) {
+        std::string_view list(cls);
+        while (!list.empty()) {
+          const size_t start = list.find_first_not_of(" \t\r\n\f");
+          if (start == std::string_view::npos) break;
+          list.remove_prefix(start);
+          const size_t end = std::min(list.find_first_of(" \t\r\n\f"), list.size());
+          found.add('.', list.substr(0, end));
+          list.remove_prefix(end);
+        }
+      }
+    }
+    return found;
+  }
 
   static uint32_t newClass() {
     thread_local uint32_t classes = 0;

@@ -17,7 +17,8 @@ namespace kit {
 // its own kind of element for that cannot be made here (<li>, <script>, <style>).
 // The elements also test a style sheet's selectors only against the elements that carry what the
 // rightmost part of each selector names (its id, a class or the element's name), by an index of the
-// sheet made as it is applied, instead of testing each selector against each element.
+// sheet made as it is applied, instead of testing each selector against each element; nor those
+// whose parts left of a descendant or child combinator name what no ancestor of the element carries.
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc);
 
 // Whether the elements use the index (on by default); off, each element is tested against every
