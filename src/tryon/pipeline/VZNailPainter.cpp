@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "kit/graphics/ImageCV.h"
+#include "tryon/pipeline/VZPlateCut.h"
 
 // One nail picture: its painted box only (the part with any coverage), premultiplied.
 // A nail as painted in one frame: its finger, its size, and its paint (lit colour and coverage)
@@ -630,19 +631,19 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
   mask.setTo(cv::GC_FGD, core);
   const int coreCount = cv::countNonZero(core), seedCount = cv::countNonZero(seed);
   if (coreCount < 4 || cv::countNonZero(mask == cv::GC_BGD) < 20) return {};
-  cv::Mat bgdModel, fgdModel;
   // GrabCut starts its colour models from k-means seeded by the thread's random generator: from a
   // state of its own, the same picture gets the same plates whatever ran on the thread before.
   cv::RNG& rng = cv::theRNG();
   const uint64_t saved = rng.state;
   rng.state = kPlateSeed;
+  bool cut = false;
   try {
-    cv::grabCut(img, mask, cv::Rect(), bgdModel, fgdModel, 1, cv::GC_INIT_WITH_MASK);
+    cut = VZPlateCut::cutOnce(img, mask);
   } catch (const cv::Exception&) {
-    rng.state = saved;
-    return {};
+    cut = false;
   }
   rng.state = saved;
+  if (!cut) return {};
   cv::Mat plate = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
   plate = dilateDisc(erodeDisc(plate, 0.08 * w), 0.08 * w);  // opened
   // The piece that holds the core.
