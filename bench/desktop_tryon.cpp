@@ -205,7 +205,8 @@ void BM_LiveFrameToScreen(benchmark::State& state) {
   int64_t painted = 0;
   auto deliver = [&](bool timed) {
     if (timed) state.PauseTiming();
-    const auto frame = kit::imageFromMat(clip.frame(next));
+    // Made from a colour photograph, the clip's frames are opaque, as a camera's decoded frames are.
+    const auto frame = kit::imageFromOpaqueMat(clip.frame(next));
     next = (next + 1) % clip.frames();
     if (timed) state.ResumeTiming();
     const double c0 = processCpuMs();

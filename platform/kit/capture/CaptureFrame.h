@@ -9,7 +9,8 @@
 namespace kit {
 
 struct CaptureFrame {
-  cv::Mat rows;  // BGRA, the frame's size, over the session's padded pooled rows
+  cv::Mat rows;         // BGRA, the frame's size, over the session's padded pooled rows
+  bool opaque = false;  // every pixel opaque by the way the source made it (its alpha need not be read)
   uint64_t run = 0;
   std::shared_ptr<const std::atomic<uint64_t>> currentRun;
   // Whether the session still runs the run that produced this frame (not stopped since).

@@ -48,6 +48,7 @@ struct CaptureSession::Impl {
     frame.run = runId;
     frame.currentRun = run;
     if (!source.readFrame(frame.rows.data, frame.rows.step[0])) return false;
+    frame.opaque = source.lastFrameOpaque();
     if (CaptureDevice::authorizationStatusForMediaType(kMediaTypeVideo) != AuthorizationStatus::Authorized) {
       return true;  // no frames before access is allowed
     }

@@ -88,6 +88,7 @@ class WebcamSource : public CaptureSource {
     writeFrame(frame_, rows, stride, size_);
     return true;
   }
+  bool lastFrameOpaque() const override { return frame_.channels() != 4; }
 
  private:
   cv::VideoCapture cap_;
@@ -128,6 +129,7 @@ class VideoFileSource : public CaptureSource {
     writeFrame(frame_, rows, stride, size_);
     return true;
   }
+  bool lastFrameOpaque() const override { return frame_.channels() != 4; }
 
  private:
   cv::VideoCapture cap_;
@@ -180,6 +182,7 @@ class PictureFolderSource : public CaptureSource {
     writeFrame(current_, rows, stride, size_);
     return true;
   }
+  bool lastFrameOpaque() const override { return current_.channels() != 4; }  // read as colour
 
  private:
   std::string path_;
@@ -212,6 +215,7 @@ bool TestCaptureSource::push(const Image& picture) {
   const cv::Size s = sensorSizeOf(uprightBGRA(picture).size());
   if (!handler_ || s.width != int(size_.width) || s.height != int(size_.height)) return false;
   pending_ = &picture;
+  pendingOpaque_ = knownOpaque(picture);
   handler_();
   pending_ = nullptr;
   return true;

@@ -37,6 +37,9 @@ class CaptureSource {
   // Writes the next frame as BGRA into `rows` (frameSize, `stride` bytes a row). False when the
   // source has no more frames (a video that breaks off).
   virtual bool readFrame(uint8_t* rows, size_t stride) = 0;
+  // Whether every pixel of the frame last read is opaque by the way it was made (decoded from
+  // colour without alpha), so that nothing needs to read its alpha to know. False when unknown.
+  virtual bool lastFrameOpaque() const { return false; }
 };
 
 // A source whose frames a test pushes one at a time through the same path as the others.
@@ -53,6 +56,8 @@ class TestCaptureSource : public CaptureSource {
   Size frameSize() const override { return size_; }
   double frameRate() const override { return 0; }
   bool readFrame(uint8_t* rows, size_t stride) override;
+  // Whether the picture pushed is known opaque (made from pixels without alpha, or found so).
+  bool lastFrameOpaque() const override { return pendingOpaque_; }
 
   // Set by the session while it runs: called once for every pushed frame.
   void setPushHandler(std::function<void()> handler);
@@ -62,6 +67,7 @@ class TestCaptureSource : public CaptureSource {
   std::mutex mu_;
   std::function<void()> handler_;
   const Image* pending_ = nullptr;
+  bool pendingOpaque_ = false;
 };
 
 }  // namespace kit

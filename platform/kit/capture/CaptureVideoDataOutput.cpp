@@ -78,7 +78,7 @@ void CaptureVideoDataOutput::frameArrived(const CaptureFrame& frame) {
       pixels.height = size_t(frame.rows.rows);
       pixels.bytesPerRow = frame.rows.step[0];
       pixels.baseAddress = frame.rows.data;
-      pixels.image = imageFromMat(frame.rows);
+      pixels.image = frame.opaque ? imageFromOpaqueMat(frame.rows) : imageFromMat(frame.rows);
       auto buffer = CaptureSampleBuffer::withPixels(std::move(pixels));
       delegate->captureOutputDidOutputSampleBuffer(*output, *buffer, *output->connection_);
       noteFrameTaken();

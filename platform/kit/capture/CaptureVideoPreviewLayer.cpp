@@ -19,6 +19,7 @@ class CaptureVideoPreviewLayer::Tap : public CaptureOutput {
   std::weak_ptr<CaptureVideoPreviewLayer> layer;
   std::mutex mu;
   cv::Mat newest;
+  bool newestOpaque = false;
   std::atomic<bool> posted{false};
   const std::shared_ptr<CaptureConnection>& connection() const { return connection_; }
 
@@ -28,6 +29,7 @@ class CaptureVideoPreviewLayer::Tap : public CaptureOutput {
     {
       std::lock_guard lock(mu);
       newest = frame.rows;
+      newestOpaque = frame.opaque;
     }
     if (posted.exchange(true)) return;
     RunLoop::main().post([weak = layer] {
@@ -114,13 +116,16 @@ std::shared_ptr<CaptureConnection> CaptureVideoPreviewLayer::connection() const 
 
 void CaptureVideoPreviewLayer::showNewest() {
   cv::Mat rows;
+  bool opaque = false;
   {
     std::lock_guard lock(tap_->mu);
     rows = tap_->newest;
+    opaque = tap_->newestOpaque;
     tap_->posted = false;
   }
   if (rows.empty() || !tap_->connection()->isEnabled()) return;
-  setContents(imageFromMat(rows, 1, imageOrientationForVideoOrientation(int(tap_->connection()->videoOrientation()))));
+  const auto o = imageOrientationForVideoOrientation(int(tap_->connection()->videoOrientation()));
+  setContents(opaque ? imageFromOpaqueMat(rows, 1, o) : imageFromMat(rows, 1, o));
 }
 
 Rect CaptureVideoPreviewLayer::pictureRect(int* orientation) const {

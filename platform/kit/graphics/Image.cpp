@@ -100,6 +100,11 @@ ImagePtr imageFromMat(const cv::Mat& bgra, double scale, ImageOrientation orient
   return imageOver(bgra, scale, orientation, -1);
 }
 
+ImagePtr imageFromOpaqueMat(const cv::Mat& bgra, double scale, ImageOrientation orientation) {
+  LQ_EXPECTS(bgra.empty() || bgra.type() == CV_8UC4);
+  return imageOver(bgra, scale, orientation, 1);
+}
+
 ImagePtr imageFromAnyMat(const cv::Mat& m, double scale, ImageOrientation orientation) {
   if (m.empty()) return nullptr;
   cv::Mat bgra;
@@ -132,6 +137,10 @@ bool isOpaque(const Image& image) {
     stored.opaque.store(known, std::memory_order_relaxed);
   }
   return known == 1;
+}
+
+bool knownOpaque(const Image& image) {
+  return image.storage()->opaque.load(std::memory_order_relaxed) == 1;
 }
 
 const cv::Mat& matOf(const Image& image) {

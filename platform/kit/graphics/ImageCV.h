@@ -17,9 +17,15 @@ struct Image::Storage {
 
 // Whether every pixel of the picture is opaque (counted once per picture).
 bool isOpaque(const Image& image);
+// Whether the picture is known opaque without reading its pixels: made from pixels without alpha,
+// said to be opaque when made, or counted so before.
+bool knownOpaque(const Image& image);
 
 // An image over a BGRA matrix (shared, not copied).
 ImagePtr imageFromMat(const cv::Mat& bgra, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
+// The same over pixels whose alpha is 255 everywhere by the way they were made (a camera frame
+// decoded from colour): taken as opaque without being read.
+ImagePtr imageFromOpaqueMat(const cv::Mat& bgra, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
 // An image over a grey (CV_8UC1), BGR (CV_8UC3) or BGRA (CV_8UC4) matrix: a BGRA matrix is shared,
 // the others are converted (opaque). nullptr for an empty matrix or another type.
 ImagePtr imageFromAnyMat(const cv::Mat& m, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);

@@ -100,6 +100,32 @@ TEST_F(CapturePreviewTest, ShowsTheNewestFrameAndKeepsItWhileItsConnectionIsDisa
   ASSERT_TRUE(lqtest::runUntil([&] { return l->contents() != first; }));
 }
 
+// A frame made from a picture without alpha is shown as known opaque, so the screen never reads its
+// alpha; a frame of a picture with alpha is shown as it is, counted (never taken) as opaque.
+TEST_F(CapturePreviewTest, FramesOfAPictureWithoutAlphaAreShownKnownOpaque) {
+  auto l = layer(kit::kLayerVideoGravityResizeAspect, {300, 400});
+  session->startRunning();
+  auto pushed = [&](const kit::ImagePtr& picture) {
+    const auto before = l->contents();
+    EXPECT_TRUE(source->push(*picture));
+    EXPECT_TRUE(lqtest::runUntil([&] { return l->contents() != before; }));
+    return l->contents();
+  };
+  const auto colour = pushed(kit::imageFromAnyMat(cv::Mat(720, 1280, CV_8UC3, cv::Scalar(10, 20, 30))));
+  ASSERT_TRUE(colour);
+  EXPECT_TRUE(kit::knownOpaque(*colour));
+  cv::Mat withHole(720, 1280, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+  withHole.at<cv::Vec4b>(700, 1000) = cv::Vec4b(0, 0, 0, 0);
+  const auto holed = pushed(kit::imageFromMat(withHole));
+  ASSERT_TRUE(holed);
+  EXPECT_FALSE(kit::knownOpaque(*holed));
+  EXPECT_FALSE(kit::isOpaque(*holed));
+  const auto unknown = pushed(flatPicture(1280, 720, {40, 0, 0}));
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(kit::knownOpaque(*unknown));
+  EXPECT_TRUE(kit::isOpaque(*unknown));
+}
+
 TEST_F(CapturePreviewTest, RenderedPreviewShowsTheFramesMarkedCornerWhereTheGravityPutsIt) {
   auto l = layer(kit::kLayerVideoGravityResizeAspect, {300, 600});
   session->startRunning();

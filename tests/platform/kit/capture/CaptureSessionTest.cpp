@@ -165,6 +165,11 @@ TEST(CaptureFileSources, PictureFolderDeliversInNameOrderFittedAndLooping) {
     ASSERT_TRUE(folder->readFrame(rows.data, rows.step[0]));
     centres.push_back(rows.at<cv::Vec4b>(30, 40));
     corners.push_back(rows.at<cv::Vec4b>(0, 0));
+    // Decoded from colour, bars and all: opaque, and said to be, so nothing reads its alpha.
+    EXPECT_TRUE(folder->lastFrameOpaque());
+    cv::Mat alpha;
+    cv::extractChannel(rows, alpha, 3);
+    EXPECT_EQ(cv::countNonZero(alpha != 255), 0) << "frame " << i;
   }
   EXPECT_EQ(centres[0][0], 40);
   EXPECT_EQ(centres[1][0], 120);
