@@ -139,10 +139,21 @@ int main(int argc, char** argv) {
     doc->layout(width);
     layout.push_back(msSince(start));
   }
+  // Each picture as the web view gives it: its bytes (SVG drawn as vectors), or a failure when
+  // its file cannot be read, whose box then shows the picture's alternative text.
   int pictures = 0;
-  for (const auto& url : doc->imageURLs())
-    if (auto image = kit::Image::imageWithContentsOfFile(pathOf(url)); image && doc->setImage(url, image)) ++pictures;
-  if (pictures > 0) doc->layout(width);
+  for (const auto& url : doc->imageURLs()) {
+    std::ifstream file(pathOf(url), std::ios::binary);
+    std::stringstream data;
+    if (file && (data << file.rdbuf())) {
+      const std::string path = pathOf(url);
+      const bool svg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+      if (doc->setImageData(url, data.str(), svg ? "image/svg+xml" : "")) ++pictures;
+    } else {
+      doc->setImage(url, nullptr);
+    }
+  }
+  doc->layout(width);
 
   const double shown = std::min(doc->height(), maxHeight);
   kit::GraphicsContext canvas({width, std::max(1.0, shown)}, true, scale);

@@ -1,6 +1,8 @@
 // Elements whose inherited style properties are looked up once while the page is styled.
 #include "kit/web/PageElements.h"
 
+#include "kit/web/PageBoxes.h"
+
 // litehtml's element headers are not complete alone: its main header comes first.
 #include <litehtml/litehtml.h>
 
@@ -345,7 +347,7 @@ class Styled final : public Base, public StyleSource {
  private:
   // The kinds whose styles the engine works out by the plain element's code alone.
   static constexpr bool kPlainStyles =
-      !std::is_same_v<Base, litehtml::el_table> && !std::is_same_v<Base, litehtml::el_image>;
+      !std::is_same_v<Base, litehtml::el_table> && !std::is_base_of_v<litehtml::el_image, Base>;
 
   // The names, ids and classes of the element's ancestors: those of its nearest ancestor of ours
   // (worked out as the sheet reached it), and of the engine's own elements between.
@@ -506,11 +508,20 @@ std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::share
   using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);
   // The kinds the engine makes for these tags; any other tag is a plain one.
   static const std::pair<const char*, Make> kKinds[] = {
-      {"a", make<litehtml::el_anchor>},    {"base", make<litehtml::el_base>}, {"body", make<litehtml::el_body>},
-      {"br", make<litehtml::el_break>},    {"div", make<litehtml::el_div>},   {"font", make<litehtml::el_font>},
-      {"img", make<litehtml::el_image>},   {"link", make<litehtml::el_link>}, {"p", make<litehtml::el_para>},
-      {"table", make<litehtml::el_table>}, {"td", make<litehtml::el_td>},     {"th", make<litehtml::el_td>},
-      {"title", make<litehtml::el_title>}, {"tr", make<litehtml::el_tr>},
+      {"a", make<litehtml::el_anchor>},
+      {"base", make<litehtml::el_base>},
+      {"body", make<litehtml::el_body>},
+      {"br", make<litehtml::el_break>},
+      {"div", make<litehtml::el_div>},
+      {"font", make<litehtml::el_font>},
+      {"img", make<PageImage>},
+      {"link", make<litehtml::el_link>},
+      {"p", make<litehtml::el_para>},
+      {"table", make<litehtml::el_table>},
+      {"td", make<PageCell>},
+      {"th", make<PageCell>},
+      {"title", make<litehtml::el_title>},
+      {"tr", make<litehtml::el_tr>},
   };
   for (const char* own : {"li", "script", "style"})
     if (!tag || std::strcmp(tag, own) == 0) return nullptr;

@@ -15,6 +15,7 @@
 #include "kit/core/Limits.h"
 #include "kit/graphics/GraphicsContextCairo.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/web/PageBoxes.h"
 #include "kit/web/PageElements.h"
 #include "kit/web/PageMarkup.h"
 #include "kit/web/PageStyles.h"
@@ -27,7 +28,8 @@ namespace {
 // The styles every page starts from: block and inline elements, headings, lists, tables, links
 // and the hidden elements, as a phone's browser shows them. A table's header and footer rows are
 // plain row groups, in the page's order: the engine lays header and footer groups over the body's
-// rows. Form fields are not shown and take no space.
+// rows. A table with a border attribute draws its cells' borders too, as the HTML standard's
+// rendering has it. Form fields are not shown and take no space.
 constexpr const char* kDefaultStyles = R"css(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
@@ -64,6 +66,13 @@ table { display: table; border-collapse: separate; border-spacing: 2px }
 thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
 tr { display: table-row; vertical-align: inherit }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px }
+table[border] { border: 1px outset }
+table[border] > tr > td, table[border] > tr > th, table[border] > thead > tr > td, table[border] > thead > tr > th,
+table[border] > tbody > tr > td, table[border] > tbody > tr > th, table[border] > tfoot > tr > td,
+table[border] > tfoot > tr > th { border: 1px inset }
+table[border="0"], table[border="0"] > tr > td, table[border="0"] > tr > th, table[border="0"] > thead > tr > td,
+table[border="0"] > thead > tr > th, table[border="0"] > tbody > tr > td, table[border="0"] > tbody > tr > th,
+table[border="0"] > tfoot > tr > td, table[border="0"] > tfoot > tr > th { border-style: none }
 th { text-align: center }
 caption { display: table-caption; text-align: center }
 a:link { color: #0000ee; text-decoration: underline; cursor: pointer }
@@ -349,16 +358,41 @@ void dropEmptyLinesBeforeBlocks(const litehtml::element::ptr& el, int depth) {
       dropEmptyLinesBeforeBlocks(child, depth + 1);
 }
 
-// Whether a declared font size keeps the size the page's default font size gives: none (or
-// inherited) keeps the parent's kind, a keyword ("medium", "small", "larger") gives the default's,
-// a size relative to the parent's (em, %, ex) keeps the parent's kind, a length of its own does not.
-bool defaultSized(const char* declared, bool parent) {
+// Adds declarations to the element's own style attribute: the engine reads that again each time
+// it styles the element, after the style sheets, so that they hold where a declaration added to
+// its style alone would give way to the page's own. Its style says so at once too.
+void addOwnStyle(litehtml::element& el, const std::string& declarations) {
+  const char* own = el.get_attr("style");
+  el.set_attr("style", ((own ? std::string(own) + ";" : std::string()) + declarations).c_str());
+  el.add_style(declarations, "");
+}
+
+// How a font size follows the page's default size: an absolute-size keyword ("medium", "large"),
+// inherited as such, is looked up again for the family of each element that takes it; a size
+// relative to the parent's (em, %, ex, "larger") keeps the parent's kind; a length of its own
+// (px, rem, pt) does not follow the default.
+struct DefaultSize {
+  int keyword = -1;      // index in kSizeKeywords, or -1
+  bool follows = false;  // whether the size derives from the default size
+};
+
+// The absolute-size keywords, smallest first, with the sizes a browser gives them where the
+// default size is 16 pixels, and in text of the monospace family alone (whose default is 13).
+constexpr std::string_view kSizeKeywords[] = {"xx-small", "x-small", "small",    "medium",
+                                              "large",    "x-large", "xx-large", "xxx-large"};
+constexpr int kKeywordSizes[] = {9, 10, 13, 16, 18, 24, 32, 48};
+constexpr int kMonospaceKeywordSizes[] = {9, 10, 12, 13, 16, 20, 26, 39};
+constexpr DefaultSize kRootSize{3, true};  // "medium", as the page's root starts
+
+DefaultSize declaredSize(const char* declared, DefaultSize parent) {
   if (!declared || !*declared || std::string_view(declared) == "inherit") return parent;
-  const std::string_view v(declared);
-  if (std::isalpha(static_cast<unsigned char>(v.front()))) return true;  // a keyword
-  const bool relative =
-      v.size() >= 2 && (v.back() == '%' || v.substr(v.size() - 2) == "em" || v.substr(v.size() - 2) == "ex");
-  return relative && v.find("rem") == std::string_view::npos ? parent : false;
+  std::string v(declared);
+  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (size_t i = 0; i < std::size(kSizeKeywords); ++i)
+    if (v == kSizeKeywords[i]) return {int(i), true};
+  if (v == "larger" || v == "smaller") return {-1, parent.follows};
+  const bool relative = v.size() >= 2 && (v.back() == '%' || v.ends_with("em") || v.ends_with("ex"));
+  return {-1, relative && !v.ends_with("rem") && parent.follows};
 }
 
 // Whether an element's family is the monospace one alone, from the family it declares (none, or
@@ -373,26 +407,107 @@ bool monospaceOnly(const char* declared, bool parent) {
 }
 
 // A browser sets text whose family is the monospace one alone at 13 pixels where the default size
-// of other text is 16, as long as no element above it set a size of its own in pixels or other
-// lengths (`pre`, `code` and `tt` on most pages): such elements get 13/16 of their size, and
-// what they hold is styled again from it; an element inside them that leaves the monospace family
-// gets the size back.
-void sizeMonospaceText(const litehtml::element::ptr& el, bool parentDefault, bool parentMonospace, bool restyle,
+// of other text is 16 (`pre`, `code` and `tt` on most pages), and takes a size keyword there from
+// a table of its own ("large" is 16 pixels in such text, 18 in other text), as long as no element
+// above it set a size of its own in pixels or other lengths: such elements get the size the
+// keyword they take gives in their family, or else 13/16 of their size, and what they hold is
+// styled again from it; an element inside them that leaves the monospace family gets its size back.
+void sizeMonospaceText(const litehtml::element::ptr& el, DefaultSize parentSize, bool parentMonospace, bool restyle,
                        int depth) {
   if (depth > limits::kPageDepth + 8 || el->is_comment()) return;
   if (restyle) el->parse_styles(true);
   const char* tag = el->get_tagName();
   if (!tag || !*tag || el->is_white_space()) return;  // a word or a blank
-  const bool isDefault = defaultSized(el->get_style_property("font-size", false, nullptr), parentDefault);
+  const DefaultSize size = declaredSize(el->get_style_property("font-size", false, nullptr), parentSize);
   const bool monospace = monospaceOnly(el->get_style_property("font-family", false, nullptr), parentMonospace);
-  if (isDefault && monospace != parentMonospace && el->get_font_size() > 0) {
-    const double factor = monospace ? 13.0 / 16.0 : 16.0 / 13.0;
-    el->add_style("font-size: " + std::to_string(std::max(1L, std::lround(el->get_font_size() * factor))) + "px", "");
+  int wanted = 0;
+  if (size.keyword >= 0)
+    wanted = (monospace ? kMonospaceKeywordSizes : kKeywordSizes)[size.keyword];
+  else if (size.follows && monospace != parentMonospace && el->get_font_size() > 0)
+    wanted = std::max(1, int(std::lround(el->get_font_size() * (monospace ? 13.0 / 16.0 : 16.0 / 13.0))));
+  if (wanted > 0 && wanted != el->get_font_size()) {
+    addOwnStyle(*el, "font-size: " + std::to_string(wanted) + "px");
     el->parse_styles(true);
     restyle = true;
   }
   for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
-    if (auto child = el->get_child(int(i))) sizeMonospaceText(child, isDefault, monospace, restyle, depth + 1);
+    if (auto child = el->get_child(int(i))) sizeMonospaceText(child, size, monospace, restyle, depth + 1);
+}
+
+// Sets how an element of the engine's is displayed and aligned on its line, as if its own style
+// said so (which it is made to say, for a later styling of the page), without styling it again.
+struct BoxAccess : litehtml::html_tag {
+  static void set(litehtml::element& el, litehtml::style_display display, const char* declaration,
+                  std::optional<litehtml::vertical_align> align = std::nullopt) {
+    auto* tag = dynamic_cast<litehtml::html_tag*>(&el);
+    if (!tag) return;
+    tag->*(&BoxAccess::m_display) = display;
+    if (align) tag->*(&BoxAccess::m_vertical_align) = *align;
+    if (declaration) addOwnStyle(el, declaration);
+  }
+};
+
+bool declares(const litehtml::element& el, const char* property, std::initializer_list<std::string_view> values) {
+  const char* v = el.get_style_property(property, false, nullptr);
+  if (!v) return false;
+  std::string value(v);
+  std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The engine has no flexible boxes and takes "display: flex" for an inline element, so that a
+// page's navigation bar of links and pictures in a flex row, or its whole layout in a flex box,
+// came apart. The plain case is laid out as a browser shows it: a flex container is a block (an
+// inline-flex one an inline block); the items of a row stand side by side as inline blocks on
+// its line, aligned as align-items asks, without the blanks between them; the items of a column
+// are blocks. Growing, shrinking, wrapping and justify-content are not done. Items become inline
+// blocks only as deep as tables and inline blocks may nest (`fitted` counts those round `el`).
+void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth) {
+  if (depth > limits::kPageDepth + 8 || el->is_comment() || el->is_white_space()) return;
+  const char* tag = el->get_tagName();
+  if (!tag || !*tag) return;  // a word
+  const bool flex = declares(*el, "display", {"flex", "inline-flex"});
+  if (flex) {
+    const bool inlineFlex = declares(*el, "display", {"inline-flex"});
+    BoxAccess::set(*el, inlineFlex ? litehtml::display_inline_block : litehtml::display_block,
+                   inlineFlex ? "display: inline-block" : "display: block");
+    // The blanks between items take no room.
+    std::vector<litehtml::element::ptr> blanks;
+    for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
+      if (auto child = el->get_child(int(i)); child && child->is_white_space()) blanks.push_back(child);
+    for (const auto& blank : blanks) el->removeChild(blank);
+  }
+  const auto display = el->get_display();
+  const int own = display == litehtml::display_table || display == litehtml::display_inline_table ||
+                          display == litehtml::display_inline_block
+                      ? 1
+                      : 0;
+  const bool column = flex && declares(*el, "flex-direction", {"column", "column-reverse"});
+  const bool row = flex && !column && fitted + own + 1 <= limits::kPageFittedDepth;
+  auto align = litehtml::va_top;
+  const char* aligned = "vertical-align: top";
+  if (declares(*el, "align-items", {"center"})) align = litehtml::va_middle, aligned = "vertical-align: middle";
+  if (declares(*el, "align-items", {"flex-end", "end"}))
+    align = litehtml::va_bottom, aligned = "vertical-align: bottom";
+  if (declares(*el, "align-items", {"baseline"})) align = litehtml::va_baseline, aligned = "vertical-align: baseline";
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+    auto child = el->get_child(int(i));
+    if (!child) continue;
+    const char* childTag = child->get_tagName();
+    const auto position = child->get_element_position();
+    const bool item = flex && childTag && *childTag && child->get_display() != litehtml::display_none &&
+                      child->get_display() != litehtml::display_table &&
+                      position != litehtml::element_position_absolute && position != litehtml::element_position_fixed;
+    if (item && row) {
+      // An item that is a flex box itself is laid out as an inline one below.
+      if (declares(*child, "display", {"flex", "inline-flex"})) addOwnStyle(*child, "display: inline-flex");
+      BoxAccess::set(*child, litehtml::display_inline_block, aligned, align);
+      if (!declares(*child, "display", {"inline-flex"})) addOwnStyle(*child, "display: inline-block");
+    } else if (item && column && !declares(*child, "display", {"flex", "inline-flex"})) {
+      BoxAccess::set(*child, litehtml::display_block, "display: block");
+    }
+    layOutFlexBoxes(child, fitted + own, depth + 1);
+  }
 }
 
 // The text with runs of blanks made one space and the ends trimmed.
@@ -405,6 +520,27 @@ std::string collapsed(const std::string& text) {
   }
   while (!t.empty() && t.back() == ' ') t.pop_back();
   return t;
+}
+
+// The colour a side of a border is drawn in: inset and outset borders (as a table with a border
+// attribute draws) are darker on the sides facing away from the light and lighter on the others,
+// as a browser draws them: an inset border darker above and left, an outset one below and right;
+// black draws as dark and light grey.
+litehtml::web_color shadedBorderColor(const litehtml::border& side, bool topOrLeft) {
+  const bool inset = side.style == litehtml::border_style_inset, outset = side.style == litehtml::border_style_outset;
+  litehtml::web_color shade = side.color;
+  if (!inset && !outset) return shade;
+  const bool dark = topOrLeft == inset;
+  const double most = std::max({shade.red, shade.green, shade.blue}) / 255.0;
+  if (most == 0) {
+    shade.red = shade.green = shade.blue = dark ? 0x54 : 0xA8;
+    return shade;
+  }
+  const double factor = dark ? std::max(0.0, (most - 0.33) / most) : std::min(1.0, most + 0.33) / most;
+  shade.red = litehtml::byte(std::clamp(shade.red * factor, 0.0, 255.0));
+  shade.green = litehtml::byte(std::clamp(shade.green * factor, 0.0, 255.0));
+  shade.blue = litehtml::byte(std::clamp(shade.blue * factor, 0.0, 255.0));
+  return shade;
 }
 
 void setColor(cairo_t* c, const litehtml::web_color& color) {
@@ -452,12 +588,13 @@ litehtml::position nearClip(cairo_t* c, const litehtml::position& p) {
 }  // namespace
 
 // The document container: fonts, text, pictures and boxes through pango and cairo.
-class PageContainer : public litehtml::document_container {
+class PageContainer : public litehtml::document_container, public PagePictures {
  public:
   std::string baseURL;
   std::string title;
   std::map<std::string, ImagePtr> images;  // resolved address → picture (nullptr: not given / failed)
   std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
+  std::set<std::string> failedImages;                       // resolved addresses given as failed
   std::vector<std::string> imageOrder;
   const WebDocument::StyleSheets* sheets = nullptr;  // during the parse only
   const PageNames* names = nullptr;                  // during the parse only
@@ -479,6 +616,41 @@ class PageContainer : public litehtml::document_container {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
     return urlResolve(b, s);
+  }
+
+  bool pictureFailed(const char* src) const override { return failedImages.count(resolve(src, nullptr)) > 0; }
+
+  // The sign is a grey frame with a torn corner, as browsers mark a picture that did not load.
+  void drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::position& box, const std::string& text,
+                          litehtml::uint_ptr font, const litehtml::web_color& color, int baseline) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c) return;
+    const double side = PageImage::kSignSize;
+    const double x = box.x, y = box.y + std::max(0.0, (box.height - side) / 2);
+    cairo_save(c);
+    cairo_rectangle(c, box.x, box.y, box.width, box.height);
+    cairo_clip(c);
+    cairo_set_line_width(c, 1);
+    cairo_set_source_rgb(c, 0.55, 0.55, 0.55);
+    cairo_move_to(c, x + 2.5, y + 2.5);
+    cairo_line_to(c, x + side - 2.5, y + 2.5);
+    cairo_line_to(c, x + side - 2.5, y + side * 0.55);
+    cairo_line_to(c, x + side * 0.55, y + side - 2.5);
+    cairo_line_to(c, x + 2.5, y + side - 2.5);
+    cairo_close_path(c);
+    cairo_stroke(c);
+    cairo_set_source_rgb(c, 0.35, 0.65, 0.35);
+    cairo_move_to(c, x + 3, y + side - 3);
+    cairo_line_to(c, x + 6.5, y + side * 0.5);
+    cairo_line_to(c, x + side * 0.55, y + side - 3);
+    cairo_close_path(c);
+    cairo_fill(c);
+    cairo_restore(c);
+    auto* f = reinterpret_cast<PageFont*>(font);
+    if (text.empty() || !f) return;
+    const litehtml::position line(box.x + int(side), box.bottom() - baseline - f->ascent, box.width - int(side),
+                                  f->height);
+    draw_text(hdc, text.c_str(), font, color, line);
   }
 
   PangoLayout* layoutFor(const char* text, const PageFont& f) const {
@@ -565,8 +737,12 @@ class PageContainer : public litehtml::document_container {
       const char s[2] = {c, 0};
       on_space(s);
     };
+    // A line may also break after a hyphen between a word and a letter ("well-|known").
+    auto breaksAfterHyphen = [&](size_t i) {
+      return all[i] == '-' && i > 0 && std::isalnum(static_cast<unsigned char>(all[i - 1])) && i + 1 < all.size() &&
+             std::isalpha(static_cast<unsigned char>(all[i + 1]));
+    };
     if (breaksAtSpaceOnly(all) || !g_utf8_validate(text, gssize(all.size()), nullptr)) {
-      auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
       for (size_t i = 0; i < all.size(); ++i) {
         const char c = all[i];
         if (blank(c)) {
@@ -575,10 +751,7 @@ class PageContainer : public litehtml::document_container {
         }
         endGap();
         word += c;
-        // A line may also break after a hyphen between a word and a letter ("well-|known").
-        if (c == '-' && i > 0 && std::isalnum(static_cast<unsigned char>(all[i - 1])) && i + 1 < all.size() &&
-            letter(all[i + 1]))
-          endWord();
+        if (breaksAfterHyphen(i)) endWord();
       }
     } else {
       const glong count = g_utf8_strlen(text, gssize(all.size()));
@@ -592,7 +765,12 @@ class PageContainer : public litehtml::document_container {
           space(*p);
         } else {
           endGap();
-          if (attrs[size_t(i)].is_line_break) endWord();
+          // Between two Latin characters the line breaks as in Latin text, as a browser breaks
+          // them: not after the slashes of "Tandy/Herc/CGA" or an address, which pango allows.
+          const size_t at = size_t(p - text);
+          const bool latinPair = at > 0 && static_cast<unsigned char>(all[at - 1]) < 0x80 &&
+                                 static_cast<unsigned char>(*p) < 0x80 && !blank(all[at - 1]);
+          if (attrs[size_t(i)].is_line_break && (!latinPair || breaksAfterHyphen(at - 1))) endWord();
           word.append(p, next);
         }
         p = next;
@@ -773,10 +951,10 @@ class PageContainer : public litehtml::document_container {
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p, bool) override {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c) return;
-    auto side = [&](const litehtml::border& s, double x0, double y0, double x1, double y1) {
+    auto side = [&](const litehtml::border& s, bool topOrLeft, double x0, double y0, double x1, double y1) {
       if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
       cairo_save(c);
-      setColor(c, s.color);
+      setColor(c, shadedBorderColor(s, topOrLeft));
       cairo_set_line_width(c, s.width);
       if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
         double dash = s.style == litehtml::border_style_dotted ? s.width : 3.0 * s.width;
@@ -791,10 +969,10 @@ class PageContainer : public litehtml::document_container {
     const auto near = nearClip(c, p);
     double l = near.left(), t = near.top(), r = near.right(), bt = near.bottom();
     if (near.width <= 0 || near.height <= 0) return;
-    if (t == p.top()) side(b.top, l, t + b.top.width / 2.0, r, t + b.top.width / 2.0);
-    if (bt == p.bottom()) side(b.bottom, l, bt - b.bottom.width / 2.0, r, bt - b.bottom.width / 2.0);
-    if (l == p.left()) side(b.left, l + b.left.width / 2.0, t, l + b.left.width / 2.0, bt);
-    if (r == p.right()) side(b.right, r - b.right.width / 2.0, t, r - b.right.width / 2.0, bt);
+    if (t == p.top()) side(b.top, true, l, t + b.top.width / 2.0, r, t + b.top.width / 2.0);
+    if (bt == p.bottom()) side(b.bottom, false, l, bt - b.bottom.width / 2.0, r, bt - b.bottom.width / 2.0);
+    if (l == p.left()) side(b.left, true, l + b.left.width / 2.0, t, l + b.left.width / 2.0, bt);
+    if (r == p.right()) side(b.right, false, r - b.right.width / 2.0, t, r - b.right.width / 2.0, bt);
   }
 
   void set_caption(const litehtml::tchar_t* caption) override { title = caption ? caption : ""; }
@@ -933,8 +1111,9 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   if (d.document->root()) {
     {
       const RestylePass pass;
-      sizeMonospaceText(d.document->root(), true, false, false, 0);
+      sizeMonospaceText(d.document->root(), kRootSize, false, false, 0);
     }
+    layOutFlexBoxes(d.document->root(), 0, 0);
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   }
   d.title = collapsed(d.container.title);
@@ -963,6 +1142,10 @@ std::vector<std::string> WebDocument::imageURLs() const {
 bool WebDocument::setImage(const std::string& url, ImagePtr image) {
   auto it = impl_->container.images.find(url);
   if (it == impl_->container.images.end()) return false;
+  if (image)
+    impl_->container.failedImages.erase(url);
+  else
+    impl_->container.failedImages.insert(url);
   it->second = std::move(image);
   return true;
 }
@@ -974,11 +1157,16 @@ bool WebDocument::setImageData(const std::string& url, const std::string& bytes,
   if (mimeType == "image/svg+xml" || SVGPicture::looksLikeSVG(bytes)) {
     if (auto svg = SVGPicture::fromData(bytes)) {
       c.images.erase(it);
+      c.failedImages.erase(url);
       c.svgs[url] = std::move(svg);
       return true;
     }
   }
   it->second = Image::imageWithData(bytes);
+  if (it->second)
+    c.failedImages.erase(url);
+  else
+    c.failedImages.insert(url);
   return true;
 }
 

@@ -51,12 +51,13 @@ class WebDocument {
   const std::vector<std::string>& missingStyleSheets() const;
   // The addresses of the page's pictures (<img> and CSS backgrounds), resolved, each once.
   std::vector<std::string> imageURLs() const;
-  // Gives a picture (nullptr: it failed and its box stays empty). Returns whether the page
-  // uses it; lay the page out again afterwards.
+  // Gives a picture (nullptr: it failed, and its box shows the picture's alternative text after a
+  // broken-picture sign, as a browser shows it). Returns whether the page uses it; lay the page
+  // out again afterwards.
   bool setImage(const std::string& url, ImagePtr image);
   // Gives a picture as its fetched bytes: SVG (by its media type or its markup) is drawn as
   // vectors, any other picture decoded as Image::imageWithData decodes it (bytes that are not one
-  // leave the box empty). Returns whether the page uses it; lay the page out again afterwards.
+  // count as a failed picture). Returns whether the page uses it; lay the page out again afterwards.
   bool setImageData(const std::string& url, const std::string& bytes, const std::string& mimeType);
 
   // Lays the page out at the width (in points); returns the document's height.

@@ -427,14 +427,16 @@ void WebView::fetchPictures() {
     loader->fetch(fetch, [weakView, weakPage, url](const WebFetchResult& result) {
       auto self = weakView.lock();
       auto page = weakPage.lock();
-      if (!self || !page || self->document_ != page || result.error) return;
+      if (!self || !page || self->document_ != page) return;
+      // A picture that failed to load is given as no bytes: its box shows its alternative text, as
+      // bytes that are not a picture within the size limit do.
+      const std::string bytes = result.error ? std::string() : result.body;
       // Given once the page is back from its layout.
       if (self->relayingOut_) {
-        self->waitingPictures_.push_back({url, result.body, result.mimeType});
+        self->waitingPictures_.push_back({url, bytes, result.mimeType});
         return;
       }
-      // A picture that failed, or bytes that are not one within the size limit, leave the box empty.
-      if (!page->setImageData(url, result.body, result.mimeType)) return;
+      if (!page->setImageData(url, bytes, result.mimeType)) return;
       self->laidOutWidth_ = -1;
       self->layoutPage();
     });

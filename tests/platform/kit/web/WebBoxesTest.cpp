@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <opencv2/core.hpp>
 #include <string>
 
+#include "kit/graphics/Color.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/web/WebDocument.h"
 
 namespace {
@@ -175,6 +180,155 @@ TEST(WebBoxes, HeaderAndFooterRowsTakeTheirOwnPlaceInTheTable) {
   EXPECT_LE(body->maxY(), foot->y()) << "the footer row below it";
   EXPECT_NEAR(head2->x(), body2->x(), 1) << "in the same columns";
   EXPECT_GT(head2->x(), head->maxX() - 1);
+}
+
+// The page drawn at one pixel a point on white.
+cv::Mat drawn(const kit::WebDocument& doc, double width, double height) {
+  kit::GraphicsContext canvas({width, height}, true, 1);
+  canvas.setFillColor(kit::Color::whiteColor());
+  canvas.fillRect({0, 0, width, height});
+  doc.draw(canvas, {0, 0, width, height});
+  return kit::uprightBGRA(*canvas.makeImage());
+}
+
+cv::Vec4b pixel(const cv::Mat& m, int x, int y) {
+  return m.at<cv::Vec4b>(y, x);
+}
+
+TEST(WebBoxes, TableCellsTakeThePaddingAndBordersTheTableAndItsStyleSheetsAsk) {
+  // Two cells of one character (10 points) each; where each character lands. The default padding
+  // is 1 point and the spacing 2; cellpadding pads the cells unless a style sheet does; a border
+  // attribute borders the table (its width) and each of its own cells (1 point), not those of a
+  // table inside.
+  struct Case {
+    const char* table;
+    const char* style;
+    double first, second;  // the characters' left edges
+  };
+  const Case cases[] = {
+      {"<table>", "", 3, 17},
+      {"<table style=\"border-spacing:0\">", "td { padding: 4px 8px }", 8, 34},
+      {"<table cellpadding=\"6\" style=\"border-spacing:0\">", "", 6, 28},
+      {"<table cellpadding=\"6\" style=\"border-spacing:0\">", "td { padding: 0 }", 0, 10},
+      {"<table border=\"1\">", "", 5, 21},
+      {"<table border=\"3\">", "", 7, 23},
+      {"<table border=\"0\">", "", 3, 17},
+      {"<table border=\"1\"><tr><td><table>", "", 8, 22},
+      {"<table border=\"1\">", "td { border: none }", 4, 18},
+  };
+  for (const auto& c : cases) {
+    const bool nested = std::string(c.table).find("<td>") != std::string::npos;
+    auto doc =
+        laidOut(std::string("<html><head><style>") + c.style +
+                "</style></head><body style=\"margin:0;font-size:10px;line-height:10px\">" + c.table +
+                "<tr><td>甲</td><td>乙</td></tr></table>" + (nested ? "</td></tr></table>" : "") + "</body></html>");
+    ASSERT_NE(doc, nullptr);
+    auto first = doc->rectOfText("甲"), second = doc->rectOfText("乙");
+    ASSERT_TRUE(first && second) << c.table << c.style;
+    EXPECT_DOUBLE_EQ(first->x(), c.first) << c.table << c.style;
+    EXPECT_DOUBLE_EQ(second->x(), c.second) << c.table << c.style;
+  }
+  // The borders are inset for the cells and outset for the table: darker above and left of a
+  // cell, lighter right of it and left of the table.
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><table border="1">
+<tr><td>甲</td></tr></table></body>)");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_DOUBLE_EQ(doc->height(), 20) << "1 + 2 + 1 + 1 + 10 + 1 + 1 + 2 + 1";
+  cv::Mat m = drawn(*doc, 40, 20);
+  auto grey = [](cv::Vec4b p) { return p[0] == p[1] && p[1] == p[2] ? int(p[0]) : -1; };
+  EXPECT_EQ(grey(pixel(m, 0, 10)), 0xA8) << "the table's left side";
+  EXPECT_EQ(grey(pixel(m, 10, 19)), 0x54) << "the table's bottom";
+  EXPECT_EQ(grey(pixel(m, 3, 10)), 0x54) << "the cell's left side";
+  EXPECT_EQ(grey(pixel(m, 16, 10)), 0xA8) << "the cell's right side";
+}
+
+TEST(WebBoxes, AFailedPictureShowsItsAlternativeTextAfterABrokenPictureSign) {
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px">
+<p style="margin:0">甲<img src="a.png" alt="[Tip]">乙</p><p style="margin:0">丙<img src="b.png">丁</p>
+<p style="margin:0">戊<img src="c.png" alt="">己</p><p style="margin:0">庚<img src="d.png" alt="Tip" width="100"
+height="40">辛</p><p style="margin:0"><span>[Tip]</span> <span>Tip</span></p></body>)");
+  ASSERT_NE(doc, nullptr);
+  auto x = [&](const char* text) {
+    auto r = doc->rectOfText(text);
+    return r ? r->x() : -1;
+  };
+  // Before the pictures arrive, their boxes keep the size the page declares.
+  EXPECT_DOUBLE_EQ(x("乙"), 10);
+  EXPECT_DOUBLE_EQ(x("辛"), 110);
+  cv::Mat before = drawn(*doc, 375, 40);
+  for (const char* url : {"http://t.test/a.png", "http://t.test/b.png", "http://t.test/c.png", "http://t.test/d.png"})
+    EXPECT_TRUE(doc->setImage(url, nullptr)) << url;
+  doc->layout(375);
+  auto tip = doc->rectOfText("[Tip]"), shortTip = doc->rectOfText("Tip");
+  ASSERT_TRUE(tip && shortTip);
+  // Failed, each shows the sign (16 points) and its text as text of the line, whatever size
+  // the page declares; without text the sign alone; with an empty text nothing.
+  EXPECT_DOUBLE_EQ(x("乙"), 10 + 16 + tip->width());
+  EXPECT_DOUBLE_EQ(x("丁"), 10 + 16);
+  EXPECT_DOUBLE_EQ(x("己"), 10);
+  EXPECT_DOUBLE_EQ(x("辛"), 10 + 16 + shortTip->width());
+  auto first = doc->rectOfText("甲"), second = doc->rectOfText("丙");
+  ASSERT_TRUE(first && second);
+  EXPECT_LT(second->y() - first->y(), 20) << "the line keeps about the height of its text";
+  // The text is drawn where it takes its room, and the sign before it.
+  cv::Mat after = drawn(*doc, 375, 40);
+  auto ink = [](const cv::Mat& m, cv::Rect r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x) n += pixel(m, x, y)[0] < 160;
+    return n;
+  };
+  const cv::Rect text(26, int(first->y()), int(tip->width()), 10), sign(10, int(first->y()), 16, 10);
+  EXPECT_EQ(ink(before, text), 0);
+  EXPECT_GT(ink(after, text), 10) << "the alternative text";
+  EXPECT_GT(ink(after, sign), 5) << "the sign";
+}
+
+TEST(WebBoxes, ATableWiderThanThePageKeepsItsLeastWidthAndTheRestOverflows) {
+  // The second column can be no narrower than its longest word: the table takes the least width
+  // of its columns and the page grows as wide, instead of breaking the word to fit the page.
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><table style="border-spacing:0">
+<tr><td style="padding:0">说明</td><td style="padding:0">显卡 <span>Tandy/Herc/CGA/EGA/VGA/SVGA</span> 声音</td></tr>
+</table></body>)",
+                     100);
+  ASSERT_NE(doc, nullptr);
+  auto word = doc->rectOfText("Tandy/Herc/CGA/EGA/VGA/SVGA"), first = doc->rectOfText("说明");
+  ASSERT_TRUE(word && first);
+  EXPECT_GT(word->width(), 100);
+  EXPECT_DOUBLE_EQ(word->x(), 10) << "after the first column, one character wide";
+  EXPECT_DOUBLE_EQ(doc->width(), 10 + word->width());
+  EXPECT_LT(doc->height(), 40) << "the second cell's three lines";
+}
+
+TEST(WebBoxes, TheItemsOfAFlexRowStandSideBySideAndThoseOfAColumnBelowEachOther) {
+  // A navigation bar: a link, a block and a flex box of two words in a flex row stand on one line
+  // without the blanks between them; what follows the row starts below it; a column's items stand
+  // one below the other; the items of a row aligned to the centre share its middle.
+  auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><nav style="display:flex">
+<a href="/x">甲</a>
+<div>乙</div>
+<div style="display:flex"><span>丙</span> <span>丁</span></div>
+</nav><div>戊</div><div style="display:flex;flex-direction:column"><span>己</span> <span>庚</span></div>
+<div style="display:flex;align-items:center"><div style="width:10px;height:30px"></div><span>辛</span></div></body>)");
+  ASSERT_NE(doc, nullptr);
+  struct Place {
+    const char* text;
+    double x, y;
+  };
+  auto first = doc->rectOfText("甲");
+  ASSERT_TRUE(first);
+  const double top = first->y();  // the text's own box stands a little above its line
+  for (const Place& p : {Place{"乙", 10, 0}, Place{"丙", 20, 0}, Place{"丁", 30, 0}, Place{"戊", 0, 10},
+                         Place{"己", 0, 20}, Place{"庚", 0, 30}}) {
+    auto r = doc->rectOfText(p.text);
+    ASSERT_TRUE(r) << p.text;
+    EXPECT_DOUBLE_EQ(r->x(), p.x) << p.text;
+    EXPECT_DOUBLE_EQ(r->y() - top, p.y) << p.text;
+  }
+  auto centred = doc->rectOfText("辛");
+  ASSERT_TRUE(centred);
+  EXPECT_DOUBLE_EQ(centred->x(), 10);
+  EXPECT_NEAR(centred->y() - top, 40 + 10, 2) << "in the middle of the 30 points high row";
 }
 
 }  // namespace

@@ -281,7 +281,9 @@ TEST_F(ServedPage, LoadsWithUserAgentAndCookieAndDrawsItsPictureAtItsSize) {
   })) << "the picture arrives and is drawn";
   cv::Mat m = p.pixels();
   EXPECT_EQ(countNear(m, {40, 0, 335, 30}, kMagenta, 5), 0) << "at its own size";
-  EXPECT_EQ(countNear(m, {0, 30, 50, 20}, kWhite, 0), 50 * 20) << "the failed picture leaves its box empty";
+  const int blank = countNear(m, {0, 30, 50, 20}, kWhite, 0);
+  EXPECT_LT(blank, 50 * 20) << "the failed picture shows the broken-picture sign";
+  EXPECT_GT(blank, 50 * 20 / 2) << "in a box of its declared size";
   EXPECT_EQ(countNear(m, {0, 50, 375, 10}, kBlue, 5), 375 * 10) << "and the page below it is drawn";
   EXPECT_DOUBLE_EQ(p.web->scrollView()->contentSize().height, 60);
 }

@@ -72,7 +72,8 @@ TEST(WebText, AChinesePagesGenericFamiliesAreItsCJKFaces) {
 
 TEST(WebText, TextOfTheMonospaceFamilyAloneTakesThirteenPixelsForSixteen) {
   // As in a browser: code at the default size is 13 pixels; a size set in pixels above it, or a
-  // family list of its own, keeps the size; leaving the family inside gives the size back.
+  // family list of its own, keeps the size; leaving the family inside gives the size back. A size
+  // keyword, set there or above, takes the monospace family's own size for it ("large" is 16).
   struct Case {
     const char* body;
     const char* as;  // the style that draws "mmmm" as wide
@@ -84,6 +85,13 @@ TEST(WebText, TextOfTheMonospaceFamilyAloneTakesThirteenPixelsForSixteen) {
       {"<div style=\"font-size:20px\"><code>mmmm</code></div>", "font-family:'DejaVu Sans Mono';font-size:20px"},
       {"<code style=\"font-family:Menlo, monospace\">mmmm</code>", "font-family:'DejaVu Sans Mono';font-size:16px"},
       {"<pre><span style=\"font-family:sans-serif\">mmmm</span></pre>", "font-family:sans-serif;font-size:16px"},
+      {"<pre><span style=\"font-size:large\">mmmm</span></pre>", "font-family:'DejaVu Sans Mono';font-size:16px"},
+      {"<pre style=\"font-size:x-large\">mmmm</pre>", "font-family:'DejaVu Sans Mono';font-size:20px"},
+      {"<pre><span style=\"font-size:small\">mmmm</span></pre>", "font-family:'DejaVu Sans Mono';font-size:12px"},
+      {"<div style=\"font-size:large\"><code>mmmm</code></div>", "font-family:'DejaVu Sans Mono';font-size:16px"},
+      {"<div style=\"font-size:large\"><code><b "
+       "style=\"font-family:sans-serif;font-weight:normal\">mmmm</b></code></div>",
+       "font-family:sans-serif;font-size:18px"},
   };
   // Its blanks too: "a b" is three letters wide.
   auto spaced = laidOut("<pre>a b</pre>");
@@ -153,6 +161,30 @@ TEST(WebText, ClosingMarksNeverStartALineAndOpeningMarksNeverEndOne) {
     ASSERT_TRUE(second) << c.text;
     EXPECT_GT(second->y(), 0) << c.text;
     EXPECT_DOUBLE_EQ(second->x(), 0) << c.text;
+  }
+}
+
+TEST(WebText, LatinWordsInChineseTextBreakAsLatinTextDoes) {
+  // A run of Latin letters in Chinese text breaks only where Latin text would: not after the
+  // slashes of a list or an address, which stay one word wider than their box (three lines of
+  // 20 points with the Chinese before and after them); after a hyphen between letters it may.
+  struct Case {
+    const char* word;
+    bool whole;  // whether the word stays on one line
+  };
+  for (const Case& c : {Case{"Tandy/Herc/CGA/EGA", true}, Case{"http://t.test/a/b", true}, Case{"x86/amd64", true},
+                        Case{"well-known-nail", false}}) {
+    auto doc = laidOut(std::string("<div style=\"width:60px;font-size:20px;line-height:20px\">显卡<span>") + c.word +
+                       "</span>声音</div>");
+    ASSERT_NE(doc, nullptr);
+    if (c.whole) {
+      auto word = doc->rectOfText(c.word);
+      ASSERT_TRUE(word) << c.word << " is one word";
+      EXPECT_GT(word->width(), 60) << c.word;
+      EXPECT_LT(doc->height(), 4 * 20) << c.word;
+    } else {
+      EXPECT_GE(doc->height(), 4 * 20) << c.word << " breaks";
+    }
   }
 }
 
