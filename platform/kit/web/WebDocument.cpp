@@ -838,6 +838,9 @@ class PageContainer : public litehtml::document_container, public PagePictures {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c || marker.marker_type == litehtml::list_style_type_none) return;
     cairo_save(c);
+    // The path is not part of the saved state: without a new one the arc would start with a line
+    // from where the text drawn before it ended.
+    cairo_new_path(c);
     setColor(c, marker.color);
     const auto& p = marker.pos;
     double cx = p.x + p.width / 2.0, cy = p.y + p.height / 2.0, r = std::max(1.0, p.width / 2.0 - 1);

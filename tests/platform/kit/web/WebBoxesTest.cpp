@@ -331,4 +331,23 @@ TEST(WebBoxes, TheItemsOfAFlexRowStandSideBySideAndThoseOfAColumnBelowEachOther)
   EXPECT_NEAR(centred->y() - top, 40 + 10, 2) << "in the middle of the 30 points high row";
 }
 
+TEST(WebBoxes, AListMarkerIsDrawnAloneWhereverTheTextBeforeItEnded) {
+  // The circle of a list inside a numbered item, far to the right of the item's number: nothing
+  // is drawn between them.
+  auto doc = laidOut(R"(<body style="margin:0;font-size:20px;line-height:40px"><ol style="margin:0;padding-left:40px">
+<li>甲<ul style="margin:0;padding-left:120px;list-style-type:circle"><li>乙</li></ul></li></ol></body>)");
+  ASSERT_NE(doc, nullptr);
+  auto inner = doc->rectOfText("乙");
+  ASSERT_TRUE(inner);
+  cv::Mat m = drawn(*doc, 375, 80);
+  auto ink = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pixel(m, x, y)[0] < 200;
+    return n;
+  };
+  EXPECT_EQ(ink(65, int(inner->x()) - 20, 0, 80), 0);
+  EXPECT_GT(ink(int(inner->x()) - 20, int(inner->x()), 40, 80), 0) << "the circle itself";
+}
+
 }  // namespace
