@@ -618,7 +618,9 @@ class PageContainer : public litehtml::document_container, public PagePictures {
     return urlResolve(b, s);
   }
 
-  bool pictureFailed(const char* src) const override { return failedImages.count(resolve(src, nullptr)) > 0; }
+  bool pictureFailed(const char* src) const override {
+    return !failedImages.empty() && failedImages.count(resolve(src, nullptr)) > 0;
+  }
 
   // The sign is a grey frame with a torn corner, as browsers mark a picture that did not load.
   void drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::position& box, const std::string& text,
