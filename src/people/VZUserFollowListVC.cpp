@@ -59,11 +59,11 @@ void VZUserFollowListVC::request(bool loadMore) {
       parameters, loadMore,
       kit::guard(weak,
                  [this, loadMore](const std::string&, const VZUserService::ObjectList& rows) {
-                   if (!loadMore) dataArray_.clear();
+                   std::vector<std::shared_ptr<VZFansItem>> fans;
                    for (const auto& row : rows)
-                     if (auto fan = std::dynamic_pointer_cast<VZFansItem>(row)) dataArray_.push_back(fan);
-                   tableView()->reloadData();
-                   loadDataFinishWithHeader(!loadMore, rows);
+                     if (auto fan = std::dynamic_pointer_cast<VZFansItem>(row)) fans.push_back(fan);
+                   // The rows that arrived, fans or not, decide whether more can come.
+                   pageLoaded(dataArray_, fans, !loadMore, rows.size());
                    if (!loadMore) checkIsEmpty(rows.size());
                  }),
       // A failed page keeps the rows; a failed next page can be asked for again.

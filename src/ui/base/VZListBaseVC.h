@@ -53,10 +53,17 @@ class VZListBaseVC : public VZBaseVC {
   template <class List, class Page>
   void pageLoaded(List& list, const Page& page, bool isFirst,
                   const std::optional<std::string>& emptyText = std::nullopt) {
+    pageLoaded(list, page, isFirst, static_cast<std::size_t>(page.size()), emptyText);
+  }
+  // The same for a page of `arrived` items of which the list keeps only `page`: the page counter
+  // and the footer's "no more data" go by what arrived.
+  template <class List, class Page>
+  void pageLoaded(List& list, const Page& page, bool isFirst, std::size_t arrived,
+                  const std::optional<std::string>& emptyText = std::nullopt) {
     if (isFirst) list.clear();
     list.insert(list.end(), page.begin(), page.end());
     reloadListData();
-    loadDataFinishWithHeader(isFirst, static_cast<std::size_t>(page.size()));
+    loadDataFinishWithHeader(isFirst, arrived);
     if (isFirst && emptyText) showEmptyView(list.empty() ? emptyText : std::nullopt, list.empty());
   }
   // Ends the refresh controls after a failed load without touching the footer's no-more-data
