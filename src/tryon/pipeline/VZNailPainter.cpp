@@ -39,6 +39,7 @@ VZNailPainter::Memory::Memory() = default;
 VZNailPainter::Memory::~Memory() = default;
 void VZNailPainter::Memory::clear() {
   kept_.clear();
+  plateSeenOnce_.clear();
 }
 
 struct VZNailPainter::Design {
@@ -452,11 +453,10 @@ double cuticleStep(const cv::Mat& frame, const FingerEnd& f) {
 
 // A nail belongs where a nail plate is: a finger's end whose cuticle step a person could not see is
 // the skin between fingers, the back of the hand or a fingertip's pad. Only a finger measured on
-// its sides is judged: the line and end of one that could not be are the detector's guess.
-bool endsInAPlate(const cv::Mat& frame, const FingerEnd& f) {
-  if (!f.ok) return true;
-  const double step = cuticleStep(frame, f);
-  return step < 0 || step >= VZNailPainter::kJustNoticeable;
+// its sides is judged: the line and end of one that could not be are the detector's guess. The
+// step of its cuticle, or -1 where the finger is not judged.
+double plateStep(const cv::Mat& frame, const FingerEnd& f) {
+  return f.ok ? cuticleStep(frame, f) : -1;
 }
 
 // A nail picture laid on the frame: resized to the nail's width x length, with the middle of its
@@ -835,6 +835,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   // What the frame before kept, by track; what this frame keeps replaces it.
   std::vector<std::shared_ptr<Memory::Kept>> before, after;
   if (memory) before.swap(memory->kept_);
+  std::vector<int> plateSeenOnce;  // the tracks whose plate this frame showed for the first time
   auto keptFor = [&](int track) -> std::shared_ptr<Memory::Kept> {
     if (track <= 0) return nullptr;
     for (const auto& k : before)
@@ -983,7 +984,18 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // A nail is laid only at a finger's end in the open, on a nail plate; one kept from the frame
     // before was judged then, and goes once its end has looked closed in two frames in a row.
     const bool open = endsInTheOpen(frame, hand, f.end, f.axis, f.width);
-    if ((!open && (!steady || kept->closedOnce)) || (!kept && !endsInAPlate(frame, f))) {
+    const double step = kept ? -1 : plateStep(frame, f);
+    // In a video a finger without a nail is judged again in every frame, and sooner or later one
+    // frame's noise lifts the step of the skin where its tip lies over what a person notices: a
+    // new finger whose plate is short of clear gets its nail once it has shown the plate in two
+    // frames in a row.
+    bool unconfirmed = false;
+    if (memory && fingers[i].track > 0 && step >= kJustNoticeable && step < kClearPlate) {
+      const auto& once = memory->plateSeenOnce_;
+      unconfirmed = std::find(once.begin(), once.end(), fingers[i].track) == once.end();
+      if (unconfirmed) plateSeenOnce.push_back(fingers[i].track);
+    }
+    if ((!open && (!steady || kept->closedOnce)) || (step >= 0 && step < kJustNoticeable) || unconfirmed) {
       nails[i].refused = true;
       continue;
     }
@@ -1125,7 +1137,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     t.drawMs += ms(t0, t3) - ms(t1, t2);
     t.plateMs += ms(t1, t2);
   }
-  if (memory) memory->kept_ = std::move(after);
+  if (memory) memory->kept_ = std::move(after), memory->plateSeenOnce_ = std::move(plateSeenOnce);
   if (timing) *timing = t;
   return nails;
 }

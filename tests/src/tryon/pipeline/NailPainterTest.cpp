@@ -274,6 +274,42 @@ TEST(NailPainter, AFingertipWithoutANailPlateGetsNoDesign) {
   }
 }
 
+TEST(NailPainter, AVideosNewFingerWithAFaintPlateGetsItsNailOnceItShowsItInTwoFramesInARow) {
+  // In a video a finger refused for want of a plate is judged again in every frame, and one noisy
+  // frame may lift the skin's step over the threshold: a plate seen but short of clear is taken
+  // for one on the second frame in a row, a clear one at once. A photograph is judged once.
+  struct Case {
+    const char* name;
+    double nailLift;
+    bool video;
+    std::vector<bool> painted;  // frame by frame
+  } cases[] = {{"a clear plate in a video", 0.15, true, {true, true}},
+               {"a faint plate in a video", 0.085, true, {false, true, true}},
+               {"a faint plate in a photograph", 0.085, false, {true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = c.nailLift;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    std::vector<VZNailPainter::Finger> fingers;
+    for (size_t i = 0; i < hand.fingers.size(); ++i) {
+      const auto& f = hand.fingers[i];
+      fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, c.video ? int(i) + 1 : 0});
+    }
+    const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+    VZNailPainter::Memory memory;
+    for (size_t k = 0; k < c.painted.size(); ++k) {
+      cv::Mat frame = hand.frame.clone();
+      const auto nails = painter.paint(frame, hand.mask, fingers, nullptr, c.video ? &memory : nullptr);
+      ASSERT_EQ(nails.size(), fingers.size());
+      for (size_t i = 0; i < nails.size(); ++i) {
+        EXPECT_EQ(nails[i].painted, c.painted[k]) << "frame " << k << ", finger " << i;
+        EXPECT_EQ(nails[i].refused, !c.painted[k]) << "frame " << k << ", finger " << i;
+      }
+    }
+  }
+}
+
 TEST(NailPainter, AFingerWhoseDarkNailTheSkinMaskLeavesOutEndsWhereItsNailEnds) {
   // A painted nail is not skin-coloured: the skin mask stops at its cuticle, and the detector's tip
   // lies there. The finger ends where the photograph's finger ends, past the nail.
