@@ -324,11 +324,14 @@ class Styled final : public Base, public StyleSource {
     }
     styleClass = it->second.first;
     const auto* first = static_cast<const Styled*>(it->second.second);
-    // The engine files a table's parts for the page as it styles them: each styles itself, as
-    // do the kinds that work out more than the plain element's styles.
-    if (!kPlainStyles || !sharedDisplay(first->m_display)) return Base::parse_styles(reparse);
+    // The kinds that work out more than the plain element's styles style themselves, as do list
+    // items (whose marker picture the engine asks for as it styles them).
+    if (!kPlainStyles || first->m_display == litehtml::display_list_item) return Base::parse_styles(reparse);
     first_ = first;
     takeStyles(*first);
+    // The engine files a table's parts for the page as it styles them (to put in the boxes a
+    // table lacks afterwards).
+    if (tablePart(this->m_display)) this->get_document()->add_tabular(this->shared_from_this());
     for (auto& child : this->m_children) child->parse_styles(false);
   }
 
@@ -380,9 +383,12 @@ class Styled final : public Base, public StyleSource {
     return ++classes == 0 ? ++classes : classes;
   }
 
-  static bool sharedDisplay(litehtml::style_display d) {
-    return d == litehtml::display_none || d == litehtml::display_block || d == litehtml::display_inline ||
-           d == litehtml::display_inline_block;
+  static bool tablePart(litehtml::style_display d) {
+    return d == litehtml::display_table || d == litehtml::display_inline_table ||
+           d == litehtml::display_table_caption || d == litehtml::display_table_cell ||
+           d == litehtml::display_table_column || d == litehtml::display_table_column_group ||
+           d == litehtml::display_table_footer_group || d == litehtml::display_table_header_group ||
+           d == litehtml::display_table_row || d == litehtml::display_table_row_group;
   }
 
   // The class key: the element's kind and name, its parent's class (or the parent itself), its

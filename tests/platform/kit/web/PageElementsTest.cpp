@@ -145,6 +145,11 @@ const CascadeCase kCascadeCases[] = {
     {"cells and what they hold", "td { padding: 4px } .h td { font-size: 20px } span { color: #00c }",
      "<table><tr class=\"h\"><td><span>head</span></td><td><span>head</span></td></tr>"
      "<tr><td><span>cell</span></td><td><span>cell</span></td></tr></table>"},
+    // The engine puts in the rows and tables such cells lack, for each of them.
+    {"cells of the sheet without rows or tables",
+     ".c { display: table-cell; padding: 6px 30px; border: 1px solid #00c } .r { display: table-row }",
+     "<div><b class=\"c\">一</b><u>间</u><b class=\"c\">二</b></div><div><i class=\"r\"><b class=\"c\">三</b></i>"
+     "<u>间</u><i class=\"r\"><b class=\"c\">四</b></i></div>"},
     {"floats, positions and displays",
      ".f { float: right; width: 60px } .p { position: absolute; left: 200px } .h { display: none } "
      ".ib { display: inline-block; width: 90px; border: 1px solid }",
