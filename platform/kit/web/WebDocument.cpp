@@ -4,9 +4,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -462,7 +465,8 @@ bool declares(const litehtml::element& el, const char* property, std::initialize
 // its line, aligned as align-items asks, without the blanks between them; the items of a column
 // are blocks. Growing, shrinking, wrapping and justify-content are not done. Items become inline
 // blocks only as deep as tables and inline blocks may nest (`fitted` counts those round `el`).
-void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth) {
+void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
+                     std::vector<std::weak_ptr<litehtml::element>>& centred) {
   if (depth > limits::kPageDepth + 8 || el->is_comment() || el->is_white_space()) return;
   const char* tag = el->get_tagName();
   if (!tag || !*tag) return;  // a word
@@ -506,7 +510,37 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth) {
     } else if (item && column && !declares(*child, "display", {"flex", "inline-flex"})) {
       BoxAccess::set(*child, litehtml::display_block, "display: block");
     }
-    layOutFlexBoxes(child, fitted + own, depth + 1);
+    layOutFlexBoxes(child, fitted + own, depth + 1, centred);
+  }
+  if (row && align == litehtml::va_middle && !el->get_css_height().is_predefined()) centred.push_back(el);
+}
+
+// A flex row of a height of its own whose items are centred (a navigation bar of 40 points) holds
+// them in its middle: moves its items down by half the room they leave.
+void centreFlexRows(const std::vector<std::weak_ptr<litehtml::element>>& rows) {
+  for (const auto& weak : rows) {
+    auto el = weak.lock();
+    if (!el) continue;
+    int top = INT_MAX, bottom = INT_MIN;
+    for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+      auto child = el->get_child(int(i));
+      if (!child || child->get_display() == litehtml::display_none || child->is_white_space()) continue;
+      const auto position = child->get_element_position();
+      if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
+      const auto& p = child->get_position();
+      top = std::min(top, p.y - child->content_margins_top());
+      bottom = std::max(bottom, p.y + p.height + child->content_margins_bottom());
+    }
+    if (top > bottom) continue;
+    const int shift = (el->get_position().height - (bottom - top)) / 2 - top;
+    if (shift <= 0) continue;
+    for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+      auto child = el->get_child(int(i));
+      if (!child) continue;
+      const auto position = child->get_element_position();
+      if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
+      child->get_position().y += shift;
+    }
   }
 }
 
@@ -1064,7 +1098,8 @@ std::shared_ptr<litehtml::context> defaultContext(const PageNames& names) {
 
 struct WebDocument::Impl {
   PageContainer container;
-  std::shared_ptr<litehtml::context> context;  // outlives the document
+  std::vector<std::weak_ptr<litehtml::element>> centredRows;  // flex rows of a height whose items are centred
+  std::shared_ptr<litehtml::context> context;                 // outlives the document
   litehtml::document::ptr document;
   std::string title;
   double width = 0;
@@ -1118,7 +1153,7 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
       const RestylePass pass;
       sizeMonospaceText(d.document->root(), kRootSize, false, false, 0);
     }
-    layOutFlexBoxes(d.document->root(), 0, 0);
+    layOutFlexBoxes(d.document->root(), 0, 0, d.centredRows);
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   }
   d.title = collapsed(d.container.title);
@@ -1181,6 +1216,7 @@ double WebDocument::layout(double width) {
   d.container.clientWidth = w;
   d.document->media_changed();
   d.document->render(w);
+  centreFlexRows(d.centredRows);
   d.width = std::max(0, d.document->width());
   d.height = std::max(0, d.document->height());
   if (auto root = d.document->root()) d.height = std::max(0.0, d.height - joinSiblingMargins(root, 0));

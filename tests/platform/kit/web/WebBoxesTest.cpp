@@ -303,13 +303,15 @@ TEST(WebBoxes, ATableWiderThanThePageKeepsItsLeastWidthAndTheRestOverflows) {
 TEST(WebBoxes, TheItemsOfAFlexRowStandSideBySideAndThoseOfAColumnBelowEachOther) {
   // A navigation bar: a link, a block and a flex box of two words in a flex row stand on one line
   // without the blanks between them; what follows the row starts below it; a column's items stand
-  // one below the other; the items of a row aligned to the centre share its middle.
+  // one below the other; the items of a row aligned to the centre share its middle, and stand in
+  // the middle of a row of a height of its own.
   auto doc = laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><nav style="display:flex">
 <a href="/x">甲</a>
 <div>乙</div>
 <div style="display:flex"><span>丙</span> <span>丁</span></div>
 </nav><div>戊</div><div style="display:flex;flex-direction:column"><span>己</span> <span>庚</span></div>
-<div style="display:flex;align-items:center"><div style="width:10px;height:30px"></div><span>辛</span></div></body>)");
+<div style="display:flex;align-items:center"><div style="width:10px;height:30px"></div><span>辛</span></div>
+<div style="display:flex;align-items:center;height:40px"><span>壬</span><span>癸</span></div></body>)");
   ASSERT_NE(doc, nullptr);
   struct Place {
     const char* text;
@@ -329,6 +331,11 @@ TEST(WebBoxes, TheItemsOfAFlexRowStandSideBySideAndThoseOfAColumnBelowEachOther)
   ASSERT_TRUE(centred);
   EXPECT_DOUBLE_EQ(centred->x(), 10);
   EXPECT_NEAR(centred->y() - top, 40 + 10, 2) << "in the middle of the 30 points high row";
+  for (const char* text : {"壬", "癸"}) {
+    auto r = doc->rectOfText(text);
+    ASSERT_TRUE(r) << text;
+    EXPECT_NEAR(r->y() - top, 70 + 15, 1) << text << " in the middle of a row 40 points high";
+  }
 }
 
 TEST(WebBoxes, AListMarkerIsDrawnAloneWhereverTheTextBeforeItEnded) {
