@@ -15,8 +15,10 @@
 #include <litehtml/el_image.h>
 #include <litehtml/el_link.h>
 #include <litehtml/el_para.h>
+#include <litehtml/el_space.h>
 #include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
+#include <litehtml/el_text.h>
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
 #include <strings.h>
@@ -31,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,6 +50,11 @@ const char kFromChild[] = "";
 // within one pass: the styles change between passes (new style sheets, hovering, the media).
 thread_local uint64_t tPass = 0;
 std::atomic<uint64_t> gPasses{0};
+
+// The layout the thread is working out (0: none). What holds for a whole layout (the tree and the
+// elements' styles) is kept within one.
+thread_local uint64_t tLayout = 0;
+std::atomic<uint64_t> gLayouts{0};
 
 const char* internedByName(const char* name) {
   thread_local std::unordered_set<std::string_view> names;
@@ -218,6 +226,70 @@ bool styleFreeAttribute(const std::string& name) {
   return kNames.count(name) || name.rfind("data-", 0) == 0 || name.rfind("aria-", 0) == 0;
 }
 
+// A word or a blank of the page (the engine's kinds), which keeps what it finds through its
+// parent while the page's styles stay as they are (until it is styled again): its white-space
+// handling, its position (static, or relative through an inline element round it), its parent.
+// The engine asks each word for them several times as it places it on a line, at each layout.
+template <class Base>
+class Word final : public Base {
+ public:
+  Word(const char* text, const std::shared_ptr<litehtml::document>& doc) : Base(text, doc) {}
+
+  void parse_styles(bool reparse) override {
+    Base::parse_styles(reparse);
+    known_ = 0;
+  }
+  litehtml::white_space get_white_space() const override {
+    if (tLayout == 0) return Base::get_white_space();
+    if (!(known_ & kWhiteSpace)) {
+      whiteSpace_ = Base::get_white_space();
+      known_ |= kWhiteSpace;
+    }
+    return whiteSpace_;
+  }
+  litehtml::element_position get_element_position(litehtml::css_offsets* offsets) const override {
+    if (tLayout == 0 || offsets) return Base::get_element_position(offsets);
+    if (!(known_ & kPosition)) {
+      position_ = Base::get_element_position(nullptr);
+      known_ |= kPosition;
+    }
+    return position_;
+  }
+  litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
+    if (tLayout == 0) return Base::get_font(fm);
+    auto* p = parentKept();
+    return p ? p->get_font(fm) : 0;
+  }
+  int line_height() const override {
+    if (tLayout == 0) return Base::line_height();
+    auto* p = parentKept();
+    return p ? p->line_height() : 0;
+  }
+
+ private:
+  enum : unsigned { kWhiteSpace = 1, kPosition = 2, kParent = 4 };
+  litehtml::element* parentKept() const {
+    if (!(known_ & kParent)) {
+      parent_ = this->parent().get();  // the page's tree holds it
+      known_ |= kParent;
+    }
+    return parent_;
+  }
+
+  mutable unsigned known_ = 0;
+  mutable litehtml::element* parent_ = nullptr;
+  mutable litehtml::white_space whiteSpace_ = litehtml::white_space_normal;
+  mutable litehtml::element_position position_ = litehtml::element_position_static;
+};
+
+// The same word or blank as one of ours.
+template <class Kind>
+litehtml::element::ptr ownWord(litehtml::element& word, const std::shared_ptr<litehtml::document>& doc) {
+  litehtml::tstring text;
+  word.get_text(text);
+  return std::make_shared<Word<Kind>>(text.c_str(), doc);
+}
+
 template <class Base>
 class Styled final : public Base, public StyleSource {
  public:
@@ -297,6 +369,68 @@ class Styled final : public Base, public StyleSource {
     // `positions` is the thread's: the children fill it again.
     for (auto& child : this->m_children)
       if (child->get_display() != litehtml::display_inline_text) child->apply_stylesheet(sheet);
+  }
+
+  // The engine's words and blanks are taken as ours.
+  bool appendChild(const litehtml::element::ptr& el) override {
+    if (!el) return Base::appendChild(el);
+    const litehtml::element& child = *el;
+    if (typeid(child) == typeid(litehtml::el_text))
+      return Base::appendChild(ownWord<litehtml::el_text>(*el, this->get_document()));
+    if (typeid(child) == typeid(litehtml::el_space))
+      return Base::appendChild(ownWord<litehtml::el_space>(*el, this->get_document()));
+    return Base::appendChild(el);
+  }
+
+  // As the engine finds the room a line has at `y` (in the element's coordinates): the box that
+  // holds the floats answers, each box between it and the element takes its own offset off. The
+  // engine asks this for every word it places, of every box up to the one holding the floats;
+  // within a layout the element keeps its parent and whether it holds the floats, instead of
+  // finding them again at each word.
+  void get_line_left_right(int y, int def_right, int& ln_left, int& ln_right) override {
+    if (tLayout == 0) return Base::get_line_left_right(y, def_right, ln_left, ln_right);
+    if (layout_ != tLayout) {
+      layout_ = tLayout;
+      floatsHolder_ = this->is_floats_holder();
+      parent_ = this->parent().get();  // the page's tree holds it for the layout
+    }
+    if (floatsHolder_) {
+      ln_left = this->get_line_left(y);
+      ln_right = this->get_line_right(y, def_right);
+      return;
+    }
+    const auto& pos = this->m_pos;
+    if (parent_) parent_->get_line_left_right(y + pos.y, def_right + pos.x, ln_left, ln_right);
+    ln_right -= pos.x;
+    if (ln_left > 0) ln_left -= pos.x;
+    if (ln_left < 0) ln_left = 0;
+  }
+
+  // As the engine gathers the positioned elements after a layout (each element that is not
+  // static, filed with the box that places it; true when one is absolute or fixed). A word is
+  // placed relatively when an inline element round it, up to its block, is: that is found once
+  // for all the element's words instead of once a word.
+  bool fetch_positioned() override {
+    if (tLayout == 0) return Base::fetch_positioned();
+    this->m_positioned.clear();
+    bool found = false;
+    int words = -1;  // the position of the element's words, once asked
+    for (const auto& el : this->m_children) {
+      litehtml::element_position position;
+      if (el->get_display() == litehtml::display_inline_text) {
+        if (words < 0) words = wordsPosition();
+        position = litehtml::element_position(words);
+      } else {
+        position = el->get_element_position();
+      }
+      if (position != litehtml::element_position_static) {
+        this->add_positioned(el);
+        if (!found)
+          found = position == litehtml::element_position_absolute || position == litehtml::element_position_fixed;
+      }
+      if (el->fetch_positioned()) found = true;
+    }
+    return found;
   }
 
   void parse_styles(bool reparse) override {
@@ -483,8 +617,23 @@ class Styled final : public Base, public StyleSource {
     return parent ? inheritedFrom(*parent, name) : own;
   }
 
+  // As the engine finds a word's position: relative when an inline element from the word's parent
+  // up is relative, else static.
+  int wordsPosition() const {
+    litehtml::element::ptr p = std::const_pointer_cast<litehtml::element>(this->shared_from_this());
+    while (p && p->get_display() == litehtml::display_inline) {
+      if (p->get_element_position() == litehtml::element_position_relative) return litehtml::element_position_relative;
+      p = p->parent();
+    }
+    return litehtml::element_position_static;
+  }
+
   mutable std::vector<std::pair<const char*, const char*>> found_;  // name → value for the children
   mutable uint64_t pass_ = 0;
+  // Kept for the layout `layout_`.
+  uint64_t layout_ = 0;
+  litehtml::element* parent_ = nullptr;
+  bool floatsHolder_ = false;
 };
 
 template <class T>
@@ -493,6 +642,14 @@ std::shared_ptr<litehtml::element> make(const std::shared_ptr<litehtml::document
 }
 
 }  // namespace
+
+PageLayout::PageLayout() : outer_(tLayout) {
+  tLayout = ++gLayouts;
+}
+
+PageLayout::~PageLayout() {
+  tLayout = outer_;
+}
 
 void setIndexedStyleSheets(bool on) {
   gIndexed = on;

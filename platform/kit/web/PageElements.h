@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace litehtml {
@@ -43,6 +44,19 @@ class RestylePass {
 
  private:
   bool own_;
+};
+
+// While one lives, the thread lays a page out: the page's tree and styles stay as they are, and
+// the elements keep what they find for the whole layout instead of finding it again for each word.
+class PageLayout {
+ public:
+  PageLayout();
+  ~PageLayout();
+  PageLayout(const PageLayout&) = delete;
+  PageLayout& operator=(const PageLayout&) = delete;
+
+ private:
+  uint64_t outer_;
 };
 
 }  // namespace kit

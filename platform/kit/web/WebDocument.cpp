@@ -275,12 +275,19 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   static const litehtml::elements_vector kNone;
   auto* tag = dynamic_cast<litehtml::html_tag*>(el.get());
   for (const auto& child : tag ? tag->children() : kNone) {
-    if (!child || child->get_display() == litehtml::display_none) continue;
+    if (!child) continue;
+    const auto display = child->get_display();
+    // Words and blanks hold no boxes and are never floats nor placed absolutely: they only move
+    // with the boxes before them, and a word (not a blank) parts the blocks round it.
+    if (display == litehtml::display_inline_text) {
+      child->get_position().y -= shift;
+      if (previous && !child->is_white_space()) previous = nullptr;
+      continue;
+    }
+    if (display == litehtml::display_none) continue;
     const auto position = child->get_element_position();
     if (position == litehtml::element_position_absolute || position == litehtml::element_position_fixed) continue;
-    const auto display = child->get_display();
-    // Words and blanks hold no boxes: they only move with the boxes before them.
-    const int shrunk = display == litehtml::display_inline_text ? 0 : joinSiblingMargins(child, depth + 1);
+    const int shrunk = joinSiblingMargins(child, depth + 1);
     child->get_position().y -= shift;
     const bool block = child->get_float() == litehtml::float_none &&
                        (display == litehtml::display_block || display == litehtml::display_list_item ||
@@ -1215,6 +1222,7 @@ double WebDocument::layout(double width) {
   int w = std::max(1, int(std::lround(width)));
   d.container.clientWidth = w;
   d.document->media_changed();
+  PageLayout layout;
   d.document->render(w);
   centreFlexRows(d.centredRows);
   d.width = std::max(0, d.document->width());

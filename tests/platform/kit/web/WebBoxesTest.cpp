@@ -357,4 +357,107 @@ TEST(WebBoxes, AListMarkerIsDrawnAloneWhereverTheTextBeforeItEnded) {
   EXPECT_GT(ink(int(inner->x()) - 20, int(inner->x()), 40, 80), 0) << "the circle itself";
 }
 
+TEST(WebBoxes, LinesBesideAFloatStartWhereItEndsInBoxesAtAnyDepthAndWidth) {
+  // A float 100 points wide and 30 high; lines of 10 points in boxes inside boxes, each moved
+  // right by a padding or margin of its own: the first three lines start beside the float,
+  // the fourth below it at the boxes' own left. An inline block stands on a line beside the float
+  // and holds floats of its own: its lines all start at its own left.
+  struct Case {
+    const char* open;
+    const char* close;
+    double beside;  // where the first line starts (page coordinates)
+    double below;   // where the fourth starts
+  };
+  const Case cases[] = {
+      {"<div>", "</div>", 100, 0},
+      {R"(<div style="padding-left:10px"><div style="margin-left:5px"><section><p style="margin:0">)",
+       "</p></section></div></div>", 100, 15},
+      {R"(<div style="padding-left:120px"><div style="margin-left:5px">)", "</div></div>", 125, 125},
+      {R"(<div style="margin-left:30px;display:inline-block"><div style="padding-left:4px">)", "</div></div>", 134,
+       134},
+  };
+  for (const auto& c : cases) {
+    const std::string html =
+        std::string(R"(<body style="margin:0;font-size:10px;line-height:10px"><div style="float:left;width:100px;)"
+                    R"(height:30px"></div>)") +
+        c.open + "甲<br>乙<br>丙<br>丁" + c.close + "</body>";
+    auto doc = kit::WebDocument::parse(html, "http://t.test/", nullptr);
+    ASSERT_NE(doc, nullptr);
+    // Laid out at another width first, and again at the same width: the lines stand as on a page
+    // laid out once.
+    for (double width : {375.0, 200.0, 375.0, 375.0}) {
+      doc->layout(width);
+      auto first = doc->rectOfText("甲"), third = doc->rectOfText("丙"), fourth = doc->rectOfText("丁");
+      ASSERT_TRUE(first && third && fourth) << c.open;
+      EXPECT_DOUBLE_EQ(first->x(), c.beside) << c.open << " at " << width;
+      EXPECT_DOUBLE_EQ(third->x(), c.beside) << c.open << " at " << width;
+      EXPECT_DOUBLE_EQ(fourth->x(), c.below) << c.open << " at " << width;
+      EXPECT_DOUBLE_EQ(fourth->y() - first->y(), 30) << c.open << " at " << width;
+    }
+  }
+}
+
+TEST(WebBoxes, WordsOfARelativelyPlacedInlineElementAreDrawnWhereItMovesThem) {
+  // Red words inside an inline element moved 60 points right and 20 down, through an inline
+  // element round it that is not moved, and another that is (its move adds to the inner one's).
+  struct Case {
+    const char* html;
+    double x, y;  // where the red words' box starts
+  };
+  const Case cases[] = {
+      {R"(<span style="position:relative;left:60px;top:20px;color:#ff0000">甲乙</span>)", 60, 20},
+      {R"(<b><span style="position:relative;left:60px;top:20px;color:#ff0000">甲乙</span></b>)", 60, 20},
+      {R"(<i style="position:relative;left:10px"><span style="position:relative;left:60px;top:20px;)"
+       R"(color:#ff0000">甲乙</span></i>)",
+       70, 20},
+  };
+  for (const auto& c : cases) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:20px;line-height:20px">)") + c.html + "</body>");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 200, 60);
+    auto redIn = [&](int x, int y, int w, int h) {
+      int n = 0;
+      for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) {
+          const auto px = pixel(m, col, row);
+          if (px[2] > 200 && px[1] < 80 && px[0] < 80) ++n;
+        }
+      return n;
+    };
+    EXPECT_GT(redIn(int(c.x), int(c.y), 40, 20), 20) << c.html;
+    EXPECT_EQ(redIn(0, 0, 200, 20), 0) << c.html << ": nothing where the words would stand unmoved";
+  }
+}
+
+TEST(WebBoxes, AWordLongerThanTheLineWidensThePageButNotAScrollingBlocksText) {
+  // An address has no place to break (a browser breaks it neither at its slashes nor at its
+  // dots): it stands alone on its line, past the screen's edge, and the page is as wide as it, to
+  // be scrolled sideways; the words round it wrap within the screen. A preformatted line wider
+  // than the screen widens the page, unless its block scrolls on its own.
+  const std::string address = "https://groups.example.com/forum/#!forum/comp.lang.python.announce";
+  auto doc = laidOut(R"(<body style="margin:8px;font-size:16px;line-height:20px"><p>Post a question to the group
+(at <a href="x">)" + address +
+                     R"(</a>) and you should receive help before too long.</p></body>)");
+  ASSERT_NE(doc, nullptr);
+  auto link = doc->rectOfText(address);
+  ASSERT_TRUE(link);
+  EXPECT_GT(link->width(), 375);
+  EXPECT_DOUBLE_EQ(link->x(), 8) << "on a line of its own";
+  EXPECT_DOUBLE_EQ(doc->width(), 8 + link->width()) << "to its end";
+  // The paragraph's margin (16) joins the page's (8).
+  EXPECT_DOUBLE_EQ(doc->height(), 16 + 4 * 20 + 16) << "two lines before it, its own, and one after it";
+
+  const std::string line(120, 'x');
+  for (const char* overflow : {"visible", "auto", "hidden"}) {
+    doc = laidOut(std::string("<body style=\"margin:0;font-size:13px\"><pre style=\"overflow:") + overflow + "\">" +
+                  line + "</pre><p>short</p></body>");
+    ASSERT_NE(doc, nullptr);
+    if (std::string(overflow) == "visible") {
+      EXPECT_GT(doc->width(), 375) << overflow;
+    } else {
+      EXPECT_DOUBLE_EQ(doc->width(), 375) << overflow;
+    }
+  }
+}
+
 }  // namespace
