@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -207,6 +209,77 @@ bool drawScaled(cairo_surface_t* pixels, const cairo_matrix_t& toUser, const cai
 
 const cairo_user_data_key_t kSharedPixels = {};
 
+// The boxes of a drawn copy (ARGB32, premultiplied) that hold any pixel not transparent black, on a
+// grid of kTile pixels: runs of such tiles along each band of tiles, a run joined to the one below
+// it where they match. Compositing a copy over the canvas leaves it as it was wherever the copy is
+// transparent, so it is composited over these boxes alone: a frame round a picture's middle is
+// mostly transparent, and drawn over every new camera frame.
+constexpr int kTile = 32;
+const cairo_user_data_key_t kCoveredBoxes = {};
+
+std::vector<cv::Rect>* coveredBoxes(cairo_surface_t* drawn) {
+  const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
+  const int stride = cairo_image_surface_get_stride(drawn);
+  const uint8_t* data = cairo_image_surface_get_data(drawn);
+  const int columns = (w + kTile - 1) / kTile;
+  auto boxes = std::make_unique<std::vector<cv::Rect>>();
+  std::vector<cv::Rect> open;  // the runs of the band above, still growing downwards
+  std::vector<uint8_t> covered(static_cast<size_t>(columns));
+  for (int top = 0; top < h; top += kTile) {
+    const int rows = std::min(kTile, h - top);
+    std::fill(covered.begin(), covered.end(), 0);
+    for (int y = top; y < top + rows; ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      for (int c = 0; c < columns; ++c) {
+        if (covered[size_t(c)]) continue;
+        uint32_t any = 0;
+        for (int x = c * kTile, end = std::min(w, x + kTile); x < end; ++x) any |= line[x];
+        covered[size_t(c)] = any != 0;
+      }
+    }
+    std::vector<cv::Rect> runs;
+    for (int c = 0; c < columns;) {
+      if (!covered[size_t(c)]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < columns && covered[size_t(end)]) ++end;
+      const int x = c * kTile;
+      runs.emplace_back(x, top, std::min(w, end * kTile) - x, rows);
+      c = end;
+    }
+    std::vector<cv::Rect> next;
+    for (cv::Rect r : runs) {
+      auto above = std::find_if(open.begin(), open.end(), [&](const cv::Rect& o) {
+        return o.x == r.x && o.width == r.width && o.y + o.height == r.y;
+      });
+      if (above != open.end()) {
+        r = cv::Rect(r.x, above->y, r.width, above->height + r.height);
+        open.erase(above);
+      }
+      next.push_back(r);
+    }
+    boxes->insert(boxes->end(), open.begin(), open.end());
+    open = std::move(next);
+  }
+  boxes->insert(boxes->end(), open.begin(), open.end());
+  return boxes.release();
+}
+
+// The covered boxes kept with a drawn copy (found when it is first composited again); nullptr when
+// they cannot be kept.
+const std::vector<cv::Rect>* boxesOf(cairo_surface_t* drawn) {
+  if (auto* kept = static_cast<std::vector<cv::Rect>*>(cairo_surface_get_user_data(drawn, &kCoveredBoxes))) return kept;
+  std::vector<cv::Rect>* boxes = coveredBoxes(drawn);
+  auto destroy = [](void* b) { delete static_cast<std::vector<cv::Rect>*>(b); };
+  if (cairo_surface_set_user_data(drawn, &kCoveredBoxes, boxes, destroy) != CAIRO_STATUS_SUCCESS) {
+    delete boxes;
+    return nullptr;
+  }
+  return boxes;
+}
+
 // The stored pixels of a picture as a cairo surface. Opaque pixels are premultiplied already:
 // the surface reads the picture's own pixels (and holds them while it lives); others are copied
 // premultiplied. The caller destroys it.
@@ -387,6 +460,9 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
   std::copy(std::begin(place), std::end(place), key.m);
   auto& cache = PictureCache::shared();
   cairo_surface_t* drawn = cache.find(image, key);
+  // A copy drawn again (a picture that stays while the camera frames under it change) is
+  // composited over its covered boxes; one drawn once (a camera frame) is not looked through first.
+  const bool again = drawn != nullptr && !isOpaque(image);
   if (!drawn) {
     drawn = uninitializedSurface(w, h);
     if (cairo_surface_status(drawn) != CAIRO_STATUS_SUCCESS) {
@@ -443,12 +519,15 @@ bool GraphicsContext::Impl::drawScaledPicture(const Image& image, const cairo_ma
     cache.keep(image, key, drawn);
   }
   auto bound = [&rect](cairo_t* c) { cairo_rectangle(c, rect.x(), rect.y(), rect.width(), rect.height()); };
+  const std::vector<cv::Rect> whole{cv::Rect(0, 0, w, h)};
+  const std::vector<cv::Rect>* covered = again ? boxesOf(drawn) : nullptr;
+  if (!covered) covered = &whole;
   composite(
       [&](cairo_t* c) {
         cairo_save(c);
         cairo_identity_matrix(c);
         cairo_set_source_surface(c, drawn, ix, iy);
-        cairo_rectangle(c, ix, iy, w, h);
+        for (const cv::Rect& b : *covered) cairo_rectangle(c, ix + b.x, iy + b.y, b.width, b.height);
         cairo_fill(c);
         cairo_restore(c);
       },

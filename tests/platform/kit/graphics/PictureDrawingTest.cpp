@@ -250,6 +250,10 @@ void drawsLikeDirectDrawing(bool opaque) {
   auto tall = kit::imageFromMat(detailed(40, 300, 5, opaque), 1);
   auto largeTurned = kit::Image::imageWithImage(*large, 1, kit::ImageOrientation::Right);
   auto largeTurnedBack = kit::Image::imageWithImage(*large, 1, kit::ImageOrientation::Left);
+  // A frame round a transparent middle (drawn again, it is composited over its covered tiles only).
+  cv::Mat border = detailed(150, 200, 7, opaque);
+  border(cv::Rect(12, 16, 126, 168)).setTo(cv::Scalar::all(0));
+  auto frame = kit::imageFromMat(border, 1);
   struct Case {
     const char* name;
     const kit::Image& picture;
@@ -286,6 +290,8 @@ void drawsLikeDirectDrawing(bool opaque) {
        1,
        {{0, 0, 40, 60}, {30, 0, 70, 30}}},
       {"resizable", *resizable, {2.5, 3, 90, 20}, 2, 1},
+      {"a frame round a transparent middle, scaled up", *frame, {2.25, 1.5, 95, 76}, 2, 1},
+      {"a frame round a transparent middle, half transparent", *frame, {2.25, 1.5, 95, 76}, 2, 0.5},
   };
   for (const auto& c : cases) {
     cv::Mat first = drawn(c.picture, c.rect, c.scale, c.alpha, c.clips);
