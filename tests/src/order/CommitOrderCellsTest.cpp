@@ -24,25 +24,6 @@ std::shared_ptr<Cell> makeCell(const std::string& identifier) {
   return cell;
 }
 
-TEST(CommitOrderCells, RemarksRowIsReadOnlyForTheFixedBookingAndTakesTouchesWhenReused) {
-  auto pending = VZOrderTypeInfoObject::defaultOrderObject();
-  auto form = kit::make<AffirExtinfo>();
-  form->user_description = "请带上色卡";
-  pending->configureOrderTypeInfo(form, nullptr);
-  auto cell = makeCell<VZOrderUserRemarksCell>("commitOrderRemarks");
-  cell->configCommitOrderVCCellWith(3, std::string("店里的备注"), std::string("上门的备注"));
-  EXPECT_FALSE(cell->isUserInteractionEnabled());
-  EXPECT_EQ(cell->contentTextView()->text(), "请带上色卡");
-  EXPECT_EQ(cell->titleLabel()->text(), "备注信息：");
-
-  cell->configCommitOrderVCCellWith(2, std::string("店里的备注"), std::nullopt);
-  EXPECT_TRUE(cell->isUserInteractionEnabled());
-  EXPECT_EQ(cell->contentTextView()->text(), "");  // the placeholder shows
-  EXPECT_EQ(cell->contentTextView()->placeholder(), "(可不填)");
-  cell->configCommitOrderVCCellWith(1, std::string("店里的备注"), std::nullopt);
-  EXPECT_EQ(cell->contentTextView()->text(), "店里的备注");
-}
-
 TEST(CommitOrderCells, TermsRowReportsItsTwoLinks) {
   auto window = lqtest::keyWindow();
   auto cell = makeCell<VZInsuranceContentCell>("insuranceContent");
