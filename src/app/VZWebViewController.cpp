@@ -24,7 +24,6 @@
 #include "kit/stores/UserDefaults.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
-#include "kit/views/Window.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"
 #include "share/VZSnsModel.h"
@@ -356,10 +355,7 @@ void VZWebViewController::share() {
   }
   snsModel_ = VZSnsModel::shareInstance();
   if (!activityView_) {
-    activityView_ = kit::make<VZActivityView>();
-    activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
-    activityView_->setBgColor(kit::Color{1, 1, 1, 1});
-    activityView_->setNumberOfButtonPerLine(3);
+    activityView_ = VZActivityView::shareSheet();
     const std::string scaleSuffix = vzscreenscale::suffix();
     std::weak_ptr<VZWebViewController> weak = self<VZWebViewController>();
     auto entry = [&](const char* text, const std::string& image, bool moments) {

@@ -18,6 +18,7 @@
 #include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/routes/VZChatRoutes.h"
@@ -239,10 +240,7 @@ void VZWebViewControllerActions::initWithScreen(const std::shared_ptr<VZWebViewC
 }
 
 void VZWebViewControllerActions::preparePostService() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 std::shared_ptr<kit::WebView> VZWebViewControllerActions::webView() const {

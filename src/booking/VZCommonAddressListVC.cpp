@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -13,6 +14,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshHeader.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -27,10 +29,7 @@ VZCommonAddressListVC::~VZCommonAddressListVC() {
 }
 
 void VZCommonAddressListVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZCommonAddressListVC::viewDidLoad() {
@@ -117,12 +116,9 @@ int64_t VZCommonAddressListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<VZMyCommonUseAddressCell> VZCommonAddressListVC::dequeueAddressCell(kit::TableView& table,
                                                                                     const char* identifier) {
-  auto cell = std::dynamic_pointer_cast<VZMyCommonUseAddressCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZMyCommonUseAddressCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZMyCommonUseAddressCell>(
+      table, identifier, kit::TableViewCellStyle::Default,
+      [&](VZMyCommonUseAddressCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   return cell;
 }
 

@@ -20,6 +20,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -51,10 +52,7 @@ void VZEditCommonAddressVC::setCurrentAddressItem(const std::shared_ptr<VZCommon
 }
 
 void VZEditCommonAddressVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
   if (isAdding()) {
     if (!currentAddressItem_) currentAddressItem_ = kit::make<VZCommonAddressItem>();
   } else {

@@ -24,6 +24,7 @@
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
 #include "lq/data/Model.h"
+#include "service/VZServices.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/records/VZCommonAddressItem.h"
@@ -73,10 +74,7 @@ VZOrderToHomeInfoVC::~VZOrderToHomeInfoVC() {
 }
 
 void VZOrderToHomeInfoVC::createModels() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
   if (!affirExtinfo_) affirExtinfo_ = kit::make<AffirExtinfo>();
 }
 

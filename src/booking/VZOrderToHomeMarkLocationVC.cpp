@@ -157,12 +157,11 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
 }
 
 VZBaseVC::PageAppearance VZOrderToHomeMarkLocationVC::pageAppearance() const {
-  return {"进入添加店铺地址地图页面"};
+  return {"进入添加店铺地址地图页面", "离开添加店铺地址地图页面"};
 }
 
 void VZOrderToHomeMarkLocationVC::viewWillDisappear(bool animated) {
   VZBaseVC::viewWillDisappear(animated);
-  MobClick::endLogPageView("离开添加店铺地址地图页面");
   if (mapView_) mapView_->setShowsUserLocation(false);
   if (emptyTipsImgView_) emptyTipsImgView_->removeFromSuperview();
 }

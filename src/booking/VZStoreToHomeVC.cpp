@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "lq/views/RefreshHeader.h"
+#include "service/VZServices.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -21,10 +22,7 @@ const char* const kTitles[] = {"推荐", "销量"};
 }  // namespace
 
 const std::shared_ptr<VZShopService>& VZStoreToHomeVC::shopService() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  vzservices::madeOnce(shopService_);
   return shopService_;
 }
 

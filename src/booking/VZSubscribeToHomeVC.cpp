@@ -43,12 +43,11 @@ void VZSubscribeToHomeVC::viewDidLoad() {
 
 void VZSubscribeToHomeVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入预约上门页面");
   VZOrderTypeInfoObject::defaultOrderObject()->reSetInfo();
 }
 
 VZBaseVC::PageAppearance VZSubscribeToHomeVC::pageAppearance() const {
-  return {"", "离开预约上门页面"};
+  return {"进入预约上门页面", "离开预约上门页面"};
 }
 
 void VZSubscribeToHomeVC::createModel() {

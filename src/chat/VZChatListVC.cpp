@@ -1,9 +1,11 @@
 #include "chat/VZChatListVC.h"
 
 #include "chat/VZChatCell.h"
+#include "foundation/views/VZCells.h"
 #include "kit/lists/TableView.h"
 #include "lq/views/RefreshHeader.h"
 #include "rongcloud/RCIMClient.h"
+#include "service/VZServices.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -15,10 +17,7 @@ const char* const kCellIdentifier = "chatListCell";
 
 void VZChatListVC::createModel() {
   VZTableBaseVC::createModel();
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZChatListVC::viewDidLoad() {
@@ -62,11 +61,7 @@ int64_t VZChatListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZChatListVC::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                         const kit::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<VZChatCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZChatCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZChatCell>(tableView, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->fillChatData(dataList_.at(static_cast<size_t>(indexPath.row)));
   return cell;

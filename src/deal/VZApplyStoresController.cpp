@@ -7,6 +7,7 @@
 #include "kit/location/Location.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
+#include "service/VZServices.h"
 #include "service/location/VZLocationModel.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -39,10 +40,7 @@ void VZApplyStoresController::viewDidLoad() {
 }
 
 void VZApplyStoresController::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  vzservices::madeOnce(shopService_);
   if (!storeParmas_) {
     auto parameters = std::make_shared<nlohmann::json>(nlohmann::json::object());
     if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {

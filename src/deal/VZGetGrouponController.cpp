@@ -7,6 +7,7 @@
 #include "deal/VZGetGrouponCell.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Application.h"
@@ -232,12 +233,9 @@ std::shared_ptr<kit::View> VZGetGrouponController::viewForFooterInSection(kit::T
 
 std::shared_ptr<kit::TableViewCell> VZGetGrouponController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                   const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZGetGrouponCell>(table.dequeueReusableCellWithIdentifier("cell"));
-  if (!cell) {
-    cell = kit::make<VZGetGrouponCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, "cell");
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZGetGrouponCell>(
+      table, "cell", kit::TableViewCellStyle::Default,
+      [&](VZGetGrouponCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   const auto deal = dealAt(ip);
   if (content_type_ == kFlat) {
     cell->setIsShowName(true);

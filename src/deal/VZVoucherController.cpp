@@ -23,6 +23,7 @@
 #include "lq/views/StarRatingView.h"
 #include "pay/VZPayService.h"
 #include "service/VZInterface.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZEvalutionItem.h"
@@ -86,14 +87,8 @@ void VZVoucherController::viewDidLoad() {
 }
 
 void VZVoucherController::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(shopService_);
+  vzservices::madeOnce(payService_);
 }
 
 void VZVoucherController::viewWillAppear(bool animated) {

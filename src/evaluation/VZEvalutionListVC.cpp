@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/VZEvalutionListVCDelegate.h"
+#include "foundation/views/VZCells.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -168,11 +169,7 @@ int64_t VZEvalutionListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZEvalutionListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                              const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZEvalutionCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZEvalutionCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZEvalutionCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))
     cell->fillEvalutionListCellData(dataArray_[static_cast<size_t>(ip.row)]);

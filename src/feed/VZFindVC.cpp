@@ -121,7 +121,6 @@ void VZFindVC::viewWillAppear(bool animated) {
   VZCollectionBaseVC::viewWillAppear(animated);
   VZRoutes::hidesTabBar(false, true);
   VZRoutes::setTabBarTransparent(true);
-  MobClick::beginLogPageView("进入发现页面");
 }
 
 void VZFindVC::viewDidAppear(bool animated) {
@@ -130,7 +129,7 @@ void VZFindVC::viewDidAppear(bool animated) {
 }
 
 VZBaseVC::PageAppearance VZFindVC::pageAppearance() const {
-  return {"", "离开发现页面"};
+  return {"进入发现页面", "离开发现页面"};
 }
 
 bool VZFindVC::isVisibleScreen() {

@@ -20,6 +20,7 @@
 #include "lq/Convert.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZSearchRoutes.h"
@@ -59,10 +60,7 @@ void VZPrettyPicturesVC::viewDidLoad() {
 }
 
 void VZPrettyPicturesVC::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
 }
 
 void VZPrettyPicturesVC::viewWillAppear(bool animated) {

@@ -4,12 +4,14 @@
 
 #include "feed/VZFindInfoCell.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "service/VZHomeService.h"
+#include "service/VZServices.h"
 #include "service/records/VZBannerItem.h"
 #include "ui/VZRoutes.h"
 #include "umeng/MobClick.h"
@@ -34,10 +36,7 @@ void VZReferResultVC::viewDidLoad() {
 }
 
 void VZReferResultVC::createModel() {
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
+  vzservices::madeOnce(homeService_);
 }
 
 void VZReferResultVC::startRefresh() {
@@ -100,11 +99,7 @@ int64_t VZReferResultVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZReferResultVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                            const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZFindInfoCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZFindInfoCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZFindInfoCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   if (ip.row < static_cast<int64_t>(dataArray_.size()))
     cell->fillCoureCell(dataArray_[static_cast<std::size_t>(ip.row)]);

@@ -9,6 +9,7 @@
 #include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/feed/VZFeedView.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -25,10 +26,7 @@ void VZTagViewController::viewDidLoad() {
 }
 
 void VZTagViewController::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
 }
 
 void VZTagViewController::setupFeedView() {

@@ -4,6 +4,7 @@
 
 #include "feed/VZTopicListCell.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
@@ -15,6 +16,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
+#include "service/VZServices.h"
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZTopicEntranceItem.h"
@@ -62,14 +64,8 @@ void VZTopicListVC::viewDidLoad() {
 }
 
 void VZTopicListVC::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
+  vzservices::madeOnce(postService_);
+  vzservices::madeOnce(homeService_);
 }
 
 void VZTopicListVC::startRefresh() {
@@ -170,11 +166,7 @@ int64_t VZTopicListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZTopicListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                          const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZTopicListCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZTopicListCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZTopicListCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(weakSelf<VZTopicListVC>());
   if (ip.row < static_cast<int64_t>(sourceArray_.size()))

@@ -93,19 +93,19 @@ void VZOrderGoodsDetailVC::viewWillDisappear(bool animated) {
 }
 
 void VZOrderGoodsDetailVC::createModels() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  sections_->createServices();
   if (!userService()) {
     auto users = kit::make<VZUserService>();
     users->init();
     setUserService(users);
   }
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  auto weak = weakSelf<VZOrderGoodsDetailVC>();
+  sections_->setFailureHandler([weak](const std::optional<kit::Error>& error, const json& response) {
+    if (auto self = weak.lock()) self->reportFailure(error, response);
+  });
+  sections_->setRedPacketsHandler([weak] {
+    if (auto self = weak.lock()) self->setStoreHasRedPacket();
+  });
 }
 
 void VZOrderGoodsDetailVC::createNavBar() {
@@ -139,19 +139,20 @@ void VZOrderGoodsDetailVC::getGoodsInfoWithGoodsId() {
   }
   showLoadingView(*this, std::string("正在加载数据"));
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->getStoreSpecialGoods(
+  sections_->shopService()->getStoreSpecialGoods(
       json{{"store_id", *storeID_}, {"goods_id", *goodsID_}},
       [weak](const std::string&, const std::shared_ptr<VZSubscribeListItem>& goods) {
         kit::RunLoop::main().performAfter(0.5, kit::guard(weak, [weak, goods] {
                                             auto self = weak.lock();
                                             hidLoadingView(*self);
-                                            self->goodsItem_ = goods;
+                                            const auto& sections = self->sections_;
+                                            sections->setGoodsItem(goods);
                                             self->setUpGoodsDetailViews();
                                             self->customNavView_->setAlpha(1);
                                             self->view()->bringSubviewToFront(self->customNavView_);
-                                            self->getStoreScore();
-                                            self->getOneGoodsEvaluation();
-                                            self->getEvalutionCountOfGoods();
+                                            sections->getStoreScore();
+                                            sections->getOneGoodsEvaluation();
+                                            sections->getEvalutionCountOfGoods();
                                             self->checkStoreHasRed();
                                           }));
       },
@@ -170,7 +171,7 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   const auto me = self<VZOrderGoodsDetailVC>();
 
   goodsDetailTopView_ = kit::make<VZGoodsDetailTopView>();
-  goodsDetailTopView_->initWithFrame({0, 0, w, w + 105}, goodsItem_);
+  goodsDetailTopView_->initWithFrame({0, 0, w, w + 105}, goodsItem());
   goodsDetailTopView_->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTopViewDelegate>(me));
   auto top = goodsDetailTopView_->frame();
   top.size.height = goodsDetailTopView_->getSelfHeight();
@@ -185,6 +186,7 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   contentTableView_->setSeparatorColor(colorWithHex(0xE5E5E5));
   contentTableView_->setTableHeaderView(goodsDetailTopView_);
   view()->addSubview(contentTableView_);
+  sections_->setTable(contentTableView_);
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
   contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
     if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
@@ -202,70 +204,22 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   contentOffsetChanged(0);
 }
 
-void VZOrderGoodsDetailVC::getStoreScore() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
-  if (!shop || !shop->store_id) return;
-  shopService_->setEvalutionType(0);
-  auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->getEvaluationInfo(
-      json{{"store_id", *shop->store_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->evaluOfShopItem_ = item;
-        self->contentTableView_->reloadSections({2});
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
-}
-
-void VZOrderGoodsDetailVC::getOneGoodsEvaluation() {
-  if (!goodsItem_ || !goodsItem_->goods_id) return;
-  auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->getOneGoodsEvaluation(
-      json{{"goods_id", *goodsItem_->goods_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self || !item) return;
-        self->evaluOfGoodsInfoItem_ = item;
-        self->contentTableView_->reloadData();
-      },
-      [](const std::optional<kit::Error>&, const json&) {});
-}
-
-void VZOrderGoodsDetailVC::getEvalutionCountOfGoods() {
-  if (!goodsItem_ || !goodsItem_->goods_id) return;
-  shopService_->setEvalutionType(1);
-  auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->getEvaluationInfo(
-      json{{"goods_id", *goodsItem_->goods_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->evaluOfGoodsCountItem_ = item;
-        self->contentTableView_->reloadSections({1});
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
-}
-
 // More goods of the shop.
 
 void VZOrderGoodsDetailVC::getMoreGoodsStyle() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  const auto& goods = goodsItem();
+  const auto& shop = goods ? goods->store_info : nullptr;
   if (!shop || !shop->store_id) {
     if (moreGoodsFooter_) moreGoodsFooter_->endRefreshing();
     return;
   }
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->getGoodsDetailMoreGoods(
+  shopService()->getGoodsDetailMoreGoods(
       json{{"store_id", *shop->store_id}, {"page_size", 6}},
       [weak](const std::string&, const VZShopService::GoodsList& goods) {
         auto self = weak.lock();
         if (!self) return;
-        const auto current = self->goodsItem_->goods_id;
+        const auto current = self->goodsItem()->goods_id;
         for (const auto& g : goods) {
           if (g && g->goods_id != current) self->feedArray_.push_back(g);
         }
@@ -335,46 +289,27 @@ void VZOrderGoodsDetailVC::clickBackButton() {
 
 // The table.
 
-int64_t VZOrderGoodsDetailVC::isSubscribe() const {
-  return goodsItem_ && goodsItem_->store_info ? goodsItem_->store_info->is_subscribe : 0;
-}
-
-std::optional<int64_t> VZOrderGoodsDetailVC::tradAreaRow() const {
-  return VZRoutes::goodsShotTradAreaRow(isSubscribe());
-}
-
 int64_t VZOrderGoodsDetailVC::numberOfSectionsInTableView(kit::TableView&) {
   return 3;
 }
 
 int64_t VZOrderGoodsDetailVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
-  return VZRoutes::goodsShotRowCount(section, isSubscribe(), evaluOfGoodsInfoItem_ != nullptr);
+  return sections_->numberOfRowsInSection(section);
 }
 
 std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                 const kit::IndexPath& ip) {
-  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
-  auto cell = VZRoutes::goodsShotCell(table, cellIdentifier(ip), row, rowData(row));
+  const auto row = sections_->rowAt(ip);
+  auto data = sections_->rowData(row);
+  data.cellDelegate = self<VZOrderGoodsDetailVC>();
+  auto cell = VZRoutes::goodsShotCell(table, cellIdentifier(ip), row, data);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setBackgroundColor(kit::Color::whiteColor());
   return cell;
 }
 
 std::optional<double> VZOrderGoodsDetailVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  // Each row takes the height of the cell it shows.
-  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
-  return VZRoutes::goodsShotRowHeight(row, rowData(row));
-}
-
-VZRoutes::GoodsShotRowData VZOrderGoodsDetailVC::rowData(VZRoutes::GoodsShotRow row) {
-  VZRoutes::GoodsShotRowData data;
-  data.goods = goodsItem_;
-  data.evaluation = row == VZRoutes::GoodsShotRow::EvaluationsHead ? evaluOfGoodsCountItem_
-                    : row == VZRoutes::GoodsShotRow::Evaluation    ? evaluOfGoodsInfoItem_
-                                                                   : evaluOfShopItem_;
-  data.isShowMore = isShowMoreArea_;
-  data.cellDelegate = self<VZOrderGoodsDetailVC>();
-  return data;
+  return sections_->heightForRow(ip);
 }
 
 std::optional<double> VZOrderGoodsDetailVC::heightForHeaderInSection(kit::TableView&, int64_t) {
@@ -415,21 +350,23 @@ void VZOrderGoodsDetailVC::didSelectRowAtIndexPath(kit::TableView&, const kit::I
       showNoNetTip();
       return;
     }
-    const auto& counts = evaluOfGoodsCountItem_ ? evaluOfGoodsCountItem_->evaluation_count : nullptr;
-    if (!counts || counts->all_count.value_or(0) <= 0 || !goodsItem_ || !goodsItem_->goods_id) return;
-    pushVC(VZRoutes::evaluationList(1, std::to_string(*goodsItem_->goods_id)));
+    const auto& countItem = evaluOfGoodsCountItem();
+    const auto& counts = countItem ? countItem->evaluation_count : nullptr;
+    const auto& goods = goodsItem();
+    if (!counts || counts->all_count.value_or(0) <= 0 || !goods || !goods->goods_id) return;
+    pushVC(VZRoutes::evaluationList(1, std::to_string(*goods->goods_id)));
     return;
   }
-  if (ip.section == 2 && ip.row == 1 && (isSubscribe() == 1 || isSubscribe() == 3)) toNavAddress();
+  const auto subscribe = sections_->isSubscribe();
+  if (ip.section == 2 && ip.row == 1 && (subscribe == 1 || subscribe == 3)) toNavAddress();
 }
 
 void VZOrderGoodsDetailVC::clickShop() {
-  if (!goodsItem_ || !goodsItem_->store_info || !goodsItem_->store_info->store_id) return;
-  pushVC(VZRoutes::store(std::to_string(*goodsItem_->store_info->store_id)));
+  const auto& goods = goodsItem();
+  if (!goods || !goods->store_info || !goods->store_info->store_id) return;
+  pushVC(VZRoutes::store(std::to_string(*goods->store_info->store_id)));
 }
 
 void VZOrderGoodsDetailVC::clickMoreArea() {
-  isShowMoreArea_ = !isShowMoreArea_;
-  if (auto row = tradAreaRow())
-    contentTableView_->reloadRowsAtIndexPaths({kit::IndexPath{2, *row}}, kit::TableViewRowAnimation::Fade);
+  sections_->toggleMoreArea();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "goods/VZGoodsDetailBottomViewDelegate.h"
+#include "goods/VZGoodsDetailSections.h"
 #include "goods/VZGoodsDetailShopInfoCellDelegate.h"
 #include "goods/VZGoodsDetailStoreAddressCellDelegate.h"
 #include "goods/VZGoodsDetailTopViewDelegate.h"
@@ -29,7 +30,6 @@ class VZFeedList;
 class VZGoodsDetailBottomView;
 class VZGoodsDetailTopView;
 class VZPayService;
-class VZRedPacketItem;
 class VZShopService;
 class VZSnsModel;
 class VZSubscribeListItem;
@@ -51,7 +51,7 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
                              public VZGoodsDetailStoreRedViewDelegate,
                              public VZFeedViewDelegate {
  public:
-  using RedPackets = std::vector<std::shared_ptr<VZRedPacketItem>>;
+  using RedPackets = VZGoodsDetailSections::RedPackets;
   using GoodsList = std::vector<std::shared_ptr<VZSubscribeListItem>>;
 
   ~VZOrderGoodsDetailVC() override;
@@ -75,11 +75,7 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   void createNavBar();
   void getGoodsInfoWithGoodsId();
   void setUpGoodsDetailViews();
-  void getStoreScore();
-  void getOneGoodsEvaluation();
-  void getEvalutionCountOfGoods();
   void checkStoreHasRed();
-  void getStoreRedPackets();
   void setStoreHasRedPacket();
   void getMoreGoodsStyle();
   void setUpContentTableViewFooter();
@@ -120,13 +116,15 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& table, int64_t section) override;
   void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
 
-  const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
-  const std::shared_ptr<VZPayService>& payService() const { return payService_; }
-  const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return goodsItem_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfShopItem() const { return evaluOfShopItem_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsCountItem() const { return evaluOfGoodsCountItem_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsInfoItem() const { return evaluOfGoodsInfoItem_; }
-  const RedPackets& storeRedArray() const { return storeRedArray_; }
+  // The goods, its evaluations, the shop's grades and red packets, and the services.
+  const VZGoodsDetailSections& sections() const { return *sections_; }
+  const std::shared_ptr<VZShopService>& shopService() const { return sections_->shopService(); }
+  const std::shared_ptr<VZPayService>& payService() const { return sections_->payService(); }
+  const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return sections_->goodsItem(); }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfShopItem() const { return sections_->evaluOfShopItem(); }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsCountItem() const { return sections_->evaluOfGoodsCountItem(); }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsInfoItem() const { return sections_->evaluOfGoodsInfoItem(); }
+  const RedPackets& storeRedArray() const { return sections_->storeRedArray(); }
   const GoodsList& feedArray() const { return feedArray_; }
   const std::shared_ptr<kit::TableView>& contentTableView() const { return contentTableView_; }
   const std::shared_ptr<VZGoodsDetailTopView>& goodsDetailTopView() const { return goodsDetailTopView_; }
@@ -134,7 +132,7 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   const std::shared_ptr<VZFeedList>& feedViewOfTableViewFooter() const { return feedViewOfTableViewFooter_; }
   const std::shared_ptr<VZGoodsDetailBottomView>& bottomView() const { return bottomView_; }
   const std::shared_ptr<lq::RefreshFooter>& moreGoodsFooter() const { return moreGoodsFooter_; }
-  bool isShowMoreArea() const { return isShowMoreArea_; }
+  bool isShowMoreArea() const { return sections_->isShowMoreArea(); }
   bool isLogin() const { return isLogin_; }
   const std::optional<std::string>& phoneNum1() const { return phoneNum1_; }
   const std::optional<std::string>& phoneNum2() const { return phoneNum2_; }
@@ -144,22 +142,13 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   bool isGoodsPageVisible() const;
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
   void showRedPacketTaken(const nlohmann::json& response);
-  // The row of section 2 that holds the business districts, if any.
-  std::optional<int64_t> tradAreaRow() const;
-  // What the row's cell and height are made from.
-  VZRoutes::GoodsShotRowData rowData(VZRoutes::GoodsShotRow row);
-  int64_t isSubscribe() const;
   bool isAtHomeFormFixed() const;
   std::shared_ptr<kit::View> moreGoodsHint();
 
   std::optional<std::string> goodsID_, storeID_;
   int64_t orderType_ = 0;
   std::shared_ptr<AffirExtinfo> affirExtinfo_;
-  std::shared_ptr<VZShopService> shopService_;
-  std::shared_ptr<VZPayService> payService_;
-  std::shared_ptr<VZSubscribeListItem> goodsItem_;
-  std::shared_ptr<VZEvalutionItem> evaluOfShopItem_, evaluOfGoodsCountItem_, evaluOfGoodsInfoItem_;
-  RedPackets storeRedArray_;
+  std::shared_ptr<VZGoodsDetailSections> sections_ = std::make_shared<VZGoodsDetailSections>();
   GoodsList feedArray_;
   std::shared_ptr<kit::TableView> contentTableView_;
   std::shared_ptr<VZGoodsDetailTopView> goodsDetailTopView_;
@@ -167,7 +156,6 @@ class VZOrderGoodsDetailVC : public VZBaseVC,
   std::shared_ptr<VZFeedList> feedViewOfTableViewFooter_;
   std::shared_ptr<VZGoodsDetailBottomView> bottomView_;
   std::shared_ptr<lq::RefreshFooter> moreGoodsFooter_;
-  bool isShowMoreArea_ = false;
   bool isLogin_ = false;
   std::optional<std::string> phoneNum1_, phoneNum2_;
   std::shared_ptr<VZSnsModel> snsModel_;

@@ -19,7 +19,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/AttributedString.h"
 #include "kit/text/Text.h"
-#include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "lq/HTTPRequest.h"
 #include "pay/VZPayService.h"
@@ -39,10 +38,8 @@
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
-#include "ui/share/ButtonView.h"
 #include "ui/share/VZActivityView.h"
 #include "umeng/MobClick.h"
-#include "wechat/WXApi.h"
 
 using nlohmann::json;
 
@@ -64,8 +61,8 @@ bool VZOrderGoodsDetailVC::isAtHomeFormFixed() const {
 }
 
 void VZOrderGoodsDetailVC::clickGoOrder() {
-  if (!goodsItem_) return;
-  if (!goodsItem_->status) {
+  if (!goodsItem()) return;
+  if (!goodsItem()->status) {
     showErrorTip(*this, "该款式已下架");
     return;
   }
@@ -99,7 +96,7 @@ void VZOrderGoodsDetailVC::clickGoOrder() {
 }
 
 void VZOrderGoodsDetailVC::selectShopOrHome() {
-  switch (isSubscribe()) {
+  switch (sections_->isSubscribe()) {
     case 1:
       selectOrderGotoShop();
       break;
@@ -119,48 +116,32 @@ void VZOrderGoodsDetailVC::selectShopOrHome() {
 }
 
 void VZOrderGoodsDetailVC::selectOrderGotoShop() {
-  pushVC(VZRoutes::commitOrder(goodsItem_, 1));
+  pushVC(VZRoutes::commitOrder(goodsItem(), 1));
 }
 
 void VZOrderGoodsDetailVC::selectOrderComeHome() {
-  pushVC(VZRoutes::commitOrder(goodsItem_, isAtHomeFormFixed() ? 3 : 2));
+  pushVC(VZRoutes::commitOrder(goodsItem(), isAtHomeFormFixed() ? 3 : 2));
 }
 
 // Red packets.
 
 void VZOrderGoodsDetailVC::checkStoreHasRed() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   if (!shop || !shop->store_id) return;
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  shopService_->checkStoreRedPackets(
+  shopService()->checkStoreRedPackets(
       json{{"store_id", *shop->store_id}},
       [weak](const std::string&, const json& response) {
         auto self = weak.lock();
-        if (self && lq::convert::integerOf(vzanswer::member(response, "content")) == 1) self->getStoreRedPackets();
+        if (self && lq::convert::integerOf(vzanswer::member(response, "content")) == 1)
+          self->sections_->getStoreRedPackets();
       },
       [](const std::optional<kit::Error>&, const json&) {});
 }
 
-void VZOrderGoodsDetailVC::getStoreRedPackets() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
-  if (!shop || !shop->store_id) return;
-  auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  payService_->getStoreRedPacketsList(
-      json{{"red_status", 0}, {"red_type", 0}, {"store_id", *shop->store_id}}, false,
-      [weak](const std::string&, const RedPackets& reds) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->storeRedArray_ = reds;
-        self->setStoreHasRedPacket();
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
-}
-
 void VZOrderGoodsDetailVC::setStoreHasRedPacket() {
   if (!goodsDetailTopView_) return;
-  goodsDetailTopView_->setHasStoreRedPacketsWith(storeRedArray_);
+  goodsDetailTopView_->setHasStoreRedPacketsWith(storeRedArray());
   auto frame = goodsDetailTopView_->frame();
   frame.size.height = goodsDetailTopView_->getSelfHeight();
   goodsDetailTopView_->setFrame(frame);
@@ -173,19 +154,19 @@ void VZOrderGoodsDetailVC::clickStoreRed() {
   const auto screen = kit::Screen::main().bounds();
   auto panel = kit::make<VZGoodsDetailStoreRedView>();
   panel->initWithFrame(screen);
-  panel->assigmentStoreRedViewWith(storeRedArray_);
+  panel->assigmentStoreRedViewWith(storeRedArray());
   panel->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailStoreRedViewDelegate>(self<VZOrderGoodsDetailVC>()));
   panel->showStoreRedView();
 }
 
 void VZOrderGoodsDetailVC::clickGetRedWith(long index) {
-  if (index < 0 || index >= static_cast<long>(storeRedArray_.size()) || !storeRedArray_[index]) return;
+  if (index < 0 || index >= static_cast<long>(storeRedArray().size()) || !storeRedArray()[index]) return;
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
   // A packet without an id (read as "(null)") sends nothing; the request fails at once.
   json parameters = json::object();
-  if (const auto& id = storeRedArray_[index]->red_id; VZStringUtil::shareInstance()->isNONil(id))
+  if (const auto& id = storeRedArray()[index]->red_id; VZStringUtil::shareInstance()->isNONil(id))
     parameters["root_id"] = *id;
-  payService_->getARedPacket(
+  payService()->getARedPacket(
       parameters,
       [weak](const std::string&, const json& response) {
         if (auto self = weak.lock()) self->showRedPacketTaken(response);
@@ -222,29 +203,18 @@ void VZOrderGoodsDetailVC::showRedPacketTaken(const json& response) {
 
 const std::shared_ptr<VZActivityView>& VZOrderGoodsDetailVC::activityView() {
   if (activityView_) return activityView_;
-  activityView_ = kit::make<VZActivityView>();
-  activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
-  activityView_->setBgColor(kit::Color::whiteColor());
-  activityView_->setNumberOfButtonPerLine(3);
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  auto share = [weak](bool moments) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!WXApi::isWXAppInstalled()) {
-      showErrorTip(*self, "您当前没有安装微信!~");
-      return;
-    }
-    MobClick::event(moments ? "friend share" : "weixin share");
-    const auto& goods = self->goodsItem_;
-    const std::string id = goods && goods->goods_id ? std::to_string(*goods->goods_id) : "";
-    if (self->snsModel_) self->snsModel_->shareDetailWith(id, 0, moments, goods);
-  };
-  auto moments = kit::make<ButtonView>();
-  moments->initWithText("微信朋友圈", kit::Image::imageNamed("wxMomentsIcon"), [share](ButtonView&) { share(true); });
-  activityView_->addButtonView(moments);
-  auto friends = kit::make<ButtonView>();
-  friends->initWithText("微信好友", kit::Image::imageNamed("wxIcon"), [share](ButtonView&) { share(false); });
-  activityView_->addButtonView(friends);
+  activityView_ = VZActivityView::weChatSheet(
+      [weak] {
+        if (auto self = weak.lock()) showErrorTip(*self, "您当前没有安装微信!~");
+      },
+      [weak](bool moments) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto& goods = self->goodsItem();
+        const std::string id = goods && goods->goods_id ? std::to_string(*goods->goods_id) : "";
+        if (self->snsModel_) self->snsModel_->shareDetailWith(id, 0, moments, goods);
+      });
   return activityView_;
 }
 
@@ -268,7 +238,7 @@ void VZOrderGoodsDetailVC::clickContactService() {
     showLoginVC(false);
     return;
   }
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   const auto& owner = shop ? shop->store_owner_info : nullptr;
   // Without the owner's id there is nobody to talk to.
   if (!owner || !owner->user_id) return;
@@ -280,7 +250,7 @@ void VZOrderGoodsDetailVC::clickPhone() {
 }
 
 void VZOrderGoodsDetailVC::phoneAction() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   if (!shop) return;
   const auto* strings = VZStringUtil::shareInstance().get();
   phoneNum1_ = strings->isNONil(shop->store_phone_first) ? shop->store_phone_first : std::nullopt;
@@ -303,7 +273,7 @@ void VZOrderGoodsDetailVC::clickedButtonAtIndex(kit::ActionSheet& sheet, long in
 }
 
 void VZOrderGoodsDetailVC::toNavAddress() {
-  const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
+  const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   if (!shop || !shop->store_longitude || !shop->store_latitude) {
     showErrorTip(*this, "地址不合法");
     return;

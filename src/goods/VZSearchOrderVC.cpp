@@ -131,7 +131,6 @@ void VZSearchOrderVC::reloadJsonData() {
 
 void VZSearchOrderVC::viewWillAppear(bool animated) {
   VZBaseSearchCtl::viewWillAppear(animated);
-  MobClick::beginLogPageView(pageName(filtertype_, true));
   if (isAtHome()) {
     if (topView()) topView()->setHidden(true);
     if (searchBar()) searchBar()->setHidden(true);
@@ -142,7 +141,7 @@ void VZSearchOrderVC::viewWillAppear(bool animated) {
 }
 
 VZBaseVC::PageAppearance VZSearchOrderVC::pageAppearance() const {
-  return {"", pageName(filtertype_, false)};
+  return {pageName(filtertype_, true), pageName(filtertype_, false)};
 }
 
 void VZSearchOrderVC::setupFeedView() {

@@ -21,6 +21,7 @@
 #include "search/VZSearchService.h"
 #include "service/VZAnswer.h"
 #include "service/VZHomeService.h"
+#include "service/VZServices.h"
 #include "service/location/VZLocationModel.h"
 #include "service/orders/VZOrderTypeInfoObject.h"
 #include "service/orders/VZSubscribeListItem.h"
@@ -77,14 +78,8 @@ void VZHomeVC::addNotifiction() {
 }
 
 void VZHomeVC::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
+  vzservices::madeOnce(searchService_);
+  vzservices::madeOnce(homeService_);
   if (!userService()) {
     auto service = kit::make<VZUserService>();
     service->init();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -243,11 +244,7 @@ std::shared_ptr<kit::TableViewCell> VZSelectCityViewController::cellForRowAtInde
                               [this](const std::shared_ptr<VZHotCityItem>& item) { chooseOpenCity(item); }));
     return row;
   }
-  auto cell = std::dynamic_pointer_cast<VZSelectedHotCityCell>(table.dequeueReusableCellWithIdentifier("cell"));
-  if (!cell) {
-    cell = kit::make<VZSelectedHotCityCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, "cell");
-  }
+  auto cell = vzcells::reusable<VZSelectedHotCityCell>(table, "cell");
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   std::string name;
   if (ip.section < static_cast<int64_t>(nameData_.size())) {

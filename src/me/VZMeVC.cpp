@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
@@ -24,7 +25,6 @@
 #include "lq/ImageBlur.h"
 #include "lq/images/WebImageManager.h"
 #include "me/VZMeVCCell.h"
-#include "me/VZMeViews.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"
 #include "service/records/VZImageItem.h"
@@ -32,6 +32,7 @@
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZAlbumRoutes.h"
 #include "ui/routes/VZMeRoutes.h"
 #include "ui/routes/VZOrderRoutes.h"
@@ -351,12 +352,9 @@ int64_t VZMeVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
 }
 
 std::shared_ptr<kit::TableViewCell> VZMeVC::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) {
-  auto cell = std::dynamic_pointer_cast<VZMeVCCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZMeVCCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZMeVCCell>(
+      table, kCellIdentifier, kit::TableViewCellStyle::Default,
+      [&](VZMeVCCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   cell->assigmentMeCellWith(userInfo_, path, myBalance_);
   if (path.section == 1 && path.row == 0) {
     const int64_t total = numberOfMessage_ + GlobalDataModel::sharedInstance()->unReadChatCount();

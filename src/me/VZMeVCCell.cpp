@@ -10,8 +10,8 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
-#include "me/VZMeViews.h"
 #include "service/records/VZUserInfoItem.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 
@@ -38,27 +38,27 @@ void VZMeVCCell::initWithStyle(kit::TableViewCellStyle style, const std::string&
 
 void VZMeVCCell::setUpMeCell() {
   const auto& content = contentView();
-  leftIcon_ = vzme::child<kit::ImageView>(content);
+  leftIcon_ = vzfeed::child<kit::ImageView>(content);
   leftIcon_->setContentMode(kit::ContentMode::ScaleToFill);
-  titleLabel_ = vzme::child<kit::Label>(content);
+  titleLabel_ = vzfeed::child<kit::Label>(content);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
   titleLabel_->setTextColor(colorWithHex(0x333333));
   titleLabel_->setFont(vzfont::appFont(14));
-  contentLabel_ = vzme::child<kit::Label>(content);
+  contentLabel_ = vzfeed::child<kit::Label>(content);
   contentLabel_->setFont(vzfont::appFont(13));
   contentLabel_->setTextColor(colorWithHex(0x666666));
-  rightLabel_ = vzme::child<kit::Label>(content);
+  rightLabel_ = vzfeed::child<kit::Label>(content);
   rightLabel_->setTextColor(colorWithHex(0x999999));
   rightLabel_->setFont(vzfont::appFont(12));
   rightLabel_->setTextAlignment(kit::TextAlignment::Right);
-  alterNumberLabel_ = vzme::child<kit::Label>(content);
+  alterNumberLabel_ = vzfeed::child<kit::Label>(content);
   alterNumberLabel_->setTextColor(kit::Color::whiteColor());
   alterNumberLabel_->setFont(kit::Font::system(11));
   alterNumberLabel_->setBackgroundColor(colorWithHex(0xE50202));
   alterNumberLabel_->layer()->setCornerRadius(8);
   alterNumberLabel_->setClipsToBounds(true);
   alterNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
-  rightArrowImageView_ = vzme::child<kit::ImageView>(content);
+  rightArrowImageView_ = vzfeed::child<kit::ImageView>(content);
   rightArrowImageView_->setImage(vzscreenscale::scaledResource("3tagMeRightArrow"));
 }
 

@@ -27,6 +27,7 @@
 #include "post/service/VZPostService.h"
 #include "service/VZAnswer.h"
 #include "service/VZInterface.h"
+#include "service/VZServices.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -90,10 +91,7 @@ void VZPersonialInfoController::createModel() {
     setUserService(kit::make<VZUserService>());
     userService()->init();
   }
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 void VZPersonialInfoController::viewDidLoad() {

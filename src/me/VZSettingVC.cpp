@@ -110,13 +110,11 @@ void VZSettingVC::viewDidLoad() {
 
 void VZSettingVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入关于页面");
   MobClick::event("entersettingpage");
-  VZRoutes::hidesTabBar(true, true);
 }
 
 VZBaseVC::PageAppearance VZSettingVC::pageAppearance() const {
-  return {"", "离开关于页面"};
+  return {"进入关于页面", "离开关于页面", TabBarOnAppear::Hidden};
 }
 
 // ---- Rows ----

@@ -52,20 +52,24 @@ VZOrderGoodsDetailShotVC::~VZOrderGoodsDetailShotVC() {
 
 void VZOrderGoodsDetailShotVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
-  storeRedArray_.clear();
+  sections_->createServices();
+  sections_->clearStoreRedArray();
+  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
+  sections_->setFailureHandler([weak](const std::optional<kit::Error>& error, const json& response) {
+    if (auto self = weak.lock()) self->reportFailure(error, response);
+  });
+  sections_->setRedPacketsHandler([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    VZRoutes::goodsShotTopViewAddRedPackets(*self->goodsDetailTopView_, self->storeRedArray());
+    self->contentTableView_->beginUpdates();
+    self->contentTableView_->setTableHeaderView(self->goodsDetailTopView_);
+    self->contentTableView_->endUpdates();
+  });
   if (!VZStringUtil::shareInstance()->isNONil(orderID_)) return;
 
   showLoadingView(*this, std::string("正在加载数据"));
-  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  shopService_->getGoodsSnapshot(
+  shopService()->getGoodsSnapshot(
       json{{"order_id", *orderID_}},
       [weak](const std::string&, const VZShopService::Snapshot& snapshot) {
         auto self = weak.lock();
@@ -73,12 +77,13 @@ void VZOrderGoodsDetailShotVC::viewDidLoad() {
         hidLoadingView(*self);
         if (auto nav = self->navigationController()) nav->navigationBar()->setAlpha(0);
         const auto* goods = std::get_if<std::shared_ptr<VZSubscribeListItem>>(&snapshot);
-        self->goodsItem_ = goods && *goods ? *goods : kit::make<VZSubscribeListItem>();
+        const auto& sections = self->sections_;
+        sections->setGoodsItem(goods && *goods ? *goods : kit::make<VZSubscribeListItem>());
         self->setUpGoodsDetailViews();
-        self->getEvalutionCountOfGoods();
-        self->getOneGoodsEvaluation();
+        sections->getEvalutionCountOfGoods();
+        sections->getOneGoodsEvaluation();
         self->checkStoreHasRed();
-        self->getStoreScore();
+        sections->getStoreScore();
       },
       [weak](const std::optional<kit::Error>& error, const json& response) {
         auto self = weak.lock();
@@ -110,7 +115,7 @@ void VZOrderGoodsDetailShotVC::setUpGoodsDetailViews() {
   const double w = screen.width, h = screen.height;
   const auto me = self<VZOrderGoodsDetailShotVC>();
 
-  goodsDetailTopView_ = VZRoutes::goodsShotTopView({0, 0, w, w + 120}, goodsItem_);
+  goodsDetailTopView_ = VZRoutes::goodsShotTopView({0, 0, w, w + 120}, goodsItem());
 
   contentTableView_ = kit::make<kit::TableView>();
   contentTableView_->initWithFrame({0, 0, w, h - kBottomBarHeight}, kit::TableViewStyle::Grouped);
@@ -121,6 +126,7 @@ void VZOrderGoodsDetailShotVC::setUpGoodsDetailViews() {
   contentTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
   contentTableView_->setTableHeaderView(goodsDetailTopView_);
   view()->addSubview(contentTableView_);
+  sections_->setTable(contentTableView_);
   auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
   contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
     if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
@@ -155,7 +161,7 @@ void VZOrderGoodsDetailShotVC::addBottomBar(double w, double h) {
   tipLabel_->setText(tip);
   bottomView_->addSubview(tipLabel_);
 
-  const bool onSale = goodsItem_ && goodsItem_->status;
+  const bool onSale = goodsItem() && goodsItem()->status;
   const std::string title = onSale ? "点击查看最新详情" : "该产品已下架";
   detailButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   detailButton_->setFrame({tipLabel_->frame().maxX(), 6, barTextWidth(title), 40});
@@ -175,13 +181,15 @@ void VZOrderGoodsDetailShotVC::addBottomBar(double w, double h) {
 // The requests that follow the snapshot.
 
 std::optional<std::string> VZOrderGoodsDetailShotVC::goodsIdText() const {
-  if (!goodsItem_ || !goodsItem_->goods_id) return std::nullopt;
-  return std::to_string(*goodsItem_->goods_id);
+  const auto& goods = goodsItem();
+  if (!goods || !goods->goods_id) return std::nullopt;
+  return std::to_string(*goods->goods_id);
 }
 
 std::optional<std::string> VZOrderGoodsDetailShotVC::storeIdText() const {
-  if (!goodsItem_ || !goodsItem_->store_info || !goodsItem_->store_info->store_id) return std::nullopt;
-  return std::to_string(*goodsItem_->store_info->store_id);
+  const auto& goods = goodsItem();
+  if (!goods || !goods->store_info || !goods->store_info->store_id) return std::nullopt;
+  return std::to_string(*goods->store_info->store_id);
 }
 
 bool VZOrderGoodsDetailShotVC::isShotPageVisible() const {
@@ -193,86 +201,18 @@ void VZOrderGoodsDetailShotVC::reportFailure(const std::optional<kit::Error>& er
   if (isShotPageVisible()) showNetWrokError(error, response);
 }
 
-void VZOrderGoodsDetailShotVC::getEvalutionCountOfGoods() {
-  const auto goodsId = goodsIdText();
-  if (!goodsId) return;
-  shopService_->setEvalutionType(1);
-  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  shopService_->getEvaluationInfo(
-      json{{"goods_id", *goodsItem_->goods_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->evaluOfGoodsCountItem_ = item;
-        self->contentTableView_->reloadSections({1});
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
-}
-
-void VZOrderGoodsDetailShotVC::getOneGoodsEvaluation() {
-  if (!goodsIdText()) return;
-  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  shopService_->getOneGoodsEvaluation(
-      json{{"goods_id", *goodsItem_->goods_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self || !item) return;
-        self->evaluOfGoodsInfoItem_ = item;
-        self->contentTableView_->reloadData();
-      },
-      [](const std::optional<kit::Error>&, const json&) {});
-}
-
 void VZOrderGoodsDetailShotVC::checkStoreHasRed() {
   if (!storeIdText()) return;
   auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  shopService_->checkStoreRedPackets(
-      json{{"store_id", *goodsItem_->store_info->store_id}},
+  shopService()->checkStoreRedPackets(
+      json{{"store_id", *goodsItem()->store_info->store_id}},
       [weak](const std::string&, const json& response) {
         auto self = weak.lock();
         if (!self) return;
         const auto has = lq::convert::integerFromText(lq::convert::describe(response.value("content", json())));
-        if (has == 1) self->getStoreRedPackets();
+        if (has == 1) self->sections_->getStoreRedPackets();
       },
       [](const std::optional<kit::Error>&, const json&) {});
-}
-
-void VZOrderGoodsDetailShotVC::getStoreRedPackets() {
-  if (!storeIdText()) return;
-  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  payService_->getStoreRedPacketsList(
-      json{{"red_status", 0}, {"red_type", 0}, {"store_id", *goodsItem_->store_info->store_id}}, false,
-      [weak](const std::string&, const VZPayService::RedPacketList& reds) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->storeRedArray_.assign(reds.begin(), reds.end());
-        VZRoutes::goodsShotTopViewAddRedPackets(*self->goodsDetailTopView_, self->storeRedArray_);
-        self->contentTableView_->beginUpdates();
-        self->contentTableView_->setTableHeaderView(self->goodsDetailTopView_);
-        self->contentTableView_->endUpdates();
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
-}
-
-void VZOrderGoodsDetailShotVC::getStoreScore() {
-  if (!storeIdText()) return;
-  shopService_->setEvalutionType(0);
-  auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  shopService_->getEvaluationInfo(
-      json{{"store_id", *goodsItem_->store_info->store_id}},
-      [weak](const std::string&, const std::shared_ptr<VZEvalutionItem>& item) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->evaluOfShopItem_ = item;
-        self->contentTableView_->reloadSections({2});
-      },
-      [weak](const std::optional<kit::Error>& error, const json& response) {
-        if (auto self = weak.lock()) self->reportFailure(error, response);
-      });
 }
 
 // Taps and scrolling.
@@ -284,9 +224,7 @@ void VZOrderGoodsDetailShotVC::clickBackButton() {
 void VZOrderGoodsDetailShotVC::clickShareButton() {}
 
 void VZOrderGoodsDetailShotVC::clickMoreArea() {
-  isShowMoreArea_ = !isShowMoreArea_;
-  if (auto row = tradAreaRow())
-    contentTableView_->reloadRowsAtIndexPaths({kit::IndexPath{2, *row}}, kit::TableViewRowAnimation::Fade);
+  sections_->toggleMoreArea();
 }
 
 void VZOrderGoodsDetailShotVC::enterNewGoodsDetail() {
@@ -300,31 +238,18 @@ void VZOrderGoodsDetailShotVC::contentOffsetChanged(double y) {
 
 // The table.
 
-int64_t VZOrderGoodsDetailShotVC::isSubscribe() const {
-  return goodsItem_ && goodsItem_->store_info ? goodsItem_->store_info->is_subscribe : 0;
-}
-
-std::optional<int64_t> VZOrderGoodsDetailShotVC::tradAreaRow() const {
-  return VZRoutes::goodsShotTradAreaRow(isSubscribe());
-}
-
 int64_t VZOrderGoodsDetailShotVC::numberOfSectionsInTableView(kit::TableView&) {
   return 3;
 }
 
 int64_t VZOrderGoodsDetailShotVC::numberOfRowsInSection(kit::TableView&, int64_t section) {
-  return VZRoutes::goodsShotRowCount(section, isSubscribe(), evaluOfGoodsInfoItem_ != nullptr);
+  return sections_->numberOfRowsInSection(section);
 }
 
 std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailShotVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                     const kit::IndexPath& ip) {
-  const auto row = VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe());
-  VZRoutes::GoodsShotRowData data;
-  data.goods = goodsItem_;
-  data.evaluation = row == VZRoutes::GoodsShotRow::EvaluationsHead ? evaluOfGoodsCountItem_
-                    : row == VZRoutes::GoodsShotRow::Evaluation    ? evaluOfGoodsInfoItem_
-                                                                   : evaluOfShopItem_;
-  data.isShowMore = isShowMoreArea_;
+  const auto row = sections_->rowAt(ip);
+  auto data = sections_->rowData(row);
   auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
   data.onMoreArea = [weak] {
     if (auto self = weak.lock()) self->clickMoreArea();
@@ -335,11 +260,7 @@ std::shared_ptr<kit::TableViewCell> VZOrderGoodsDetailShotVC::cellForRowAtIndexP
 }
 
 std::optional<double> VZOrderGoodsDetailShotVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  VZRoutes::GoodsShotRowData data;
-  data.goods = goodsItem_;
-  data.evaluation = evaluOfGoodsInfoItem_;
-  data.isShowMore = isShowMoreArea_;
-  return VZRoutes::goodsShotRowHeight(VZRoutes::goodsShotRowAt(ip.section, ip.row, isSubscribe()), data);
+  return sections_->heightForRow(ip);
 }
 
 std::optional<double> VZOrderGoodsDetailShotVC::heightForHeaderInSection(kit::TableView&, int64_t) {

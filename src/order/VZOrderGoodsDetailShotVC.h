@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "goods/VZGoodsDetailSections.h"
 #include "kit/lists/TableView.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
@@ -15,7 +16,6 @@ class Label;
 }  // namespace kit
 class VZEvalutionItem;
 class VZPayService;
-class VZRedPacketItem;
 class VZShopService;
 class VZSubscribeListItem;
 
@@ -27,7 +27,7 @@ class VZOrderGoodsDetailShotVC : public VZBaseVC,
                                  public kit::TableViewDelegate,
                                  public VZOrderDetailCustomNavViewDelegate {
  public:
-  using RedPackets = std::vector<std::shared_ptr<VZRedPacketItem>>;
+  using RedPackets = VZGoodsDetailSections::RedPackets;
 
   ~VZOrderGoodsDetailShotVC() override;
 
@@ -40,12 +40,8 @@ class VZOrderGoodsDetailShotVC : public VZBaseVC,
 
   // Built once, when the snapshot arrived.
   void setUpGoodsDetailViews();
-  // The four requests that follow the snapshot; each fills its own part when it returns.
-  void getEvalutionCountOfGoods();
-  void getOneGoodsEvaluation();
+  // Asks whether the shop has red packets, then for them.
   void checkStoreHasRed();
-  void getStoreRedPackets();
-  void getStoreScore();
 
   void clickBackButton() override;
   void clickShareButton() override;
@@ -65,17 +61,19 @@ class VZOrderGoodsDetailShotVC : public VZBaseVC,
   std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView& table, int64_t section) override;
   std::shared_ptr<kit::View> viewForFooterInSection(kit::TableView& table, int64_t section) override;
 
-  const std::shared_ptr<VZShopService>& shopService() const { return shopService_; }
-  const std::shared_ptr<VZPayService>& payService() const { return payService_; }
-  const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return goodsItem_; }
+  // The goods, its evaluations, the shop's grades and red packets, and the services.
+  const VZGoodsDetailSections& sections() const { return *sections_; }
+  const std::shared_ptr<VZShopService>& shopService() const { return sections_->shopService(); }
+  const std::shared_ptr<VZPayService>& payService() const { return sections_->payService(); }
+  const std::shared_ptr<VZSubscribeListItem>& goodsItem() const { return sections_->goodsItem(); }
   const std::shared_ptr<kit::TableView>& contentTableView() const { return contentTableView_; }
   const std::shared_ptr<kit::View>& goodsDetailTopView() const { return goodsDetailTopView_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsCountItem() const { return evaluOfGoodsCountItem_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsInfoItem() const { return evaluOfGoodsInfoItem_; }
-  const std::shared_ptr<VZEvalutionItem>& evaluOfShopItem() const { return evaluOfShopItem_; }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsCountItem() const { return sections_->evaluOfGoodsCountItem(); }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfGoodsInfoItem() const { return sections_->evaluOfGoodsInfoItem(); }
+  const std::shared_ptr<VZEvalutionItem>& evaluOfShopItem() const { return sections_->evaluOfShopItem(); }
   const std::shared_ptr<VZOrderDetailCustomNavView>& customNavView() const { return customNavView_; }
-  const RedPackets& storeRedArray() const { return storeRedArray_; }
-  bool isShowMoreArea() const { return isShowMoreArea_; }
+  const RedPackets& storeRedArray() const { return sections_->storeRedArray(); }
+  bool isShowMoreArea() const { return sections_->isShowMoreArea(); }
   const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
   const std::shared_ptr<kit::Label>& tipLabel() const { return tipLabel_; }
   const std::shared_ptr<kit::Button>& detailButton() const { return detailButton_; }
@@ -83,23 +81,15 @@ class VZOrderGoodsDetailShotVC : public VZBaseVC,
  private:
   bool isShotPageVisible() const;
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response);
-  int64_t isSubscribe() const;
-  // The row of section 2 that holds the business districts, if any.
-  std::optional<int64_t> tradAreaRow() const;
   std::optional<std::string> goodsIdText() const;
   std::optional<std::string> storeIdText() const;
   void addBottomBar(double width, double height);
 
   std::optional<std::string> orderID_;
-  std::shared_ptr<VZShopService> shopService_;
-  std::shared_ptr<VZPayService> payService_;
-  std::shared_ptr<VZSubscribeListItem> goodsItem_;
+  std::shared_ptr<VZGoodsDetailSections> sections_ = std::make_shared<VZGoodsDetailSections>();
   std::shared_ptr<kit::TableView> contentTableView_;
   std::shared_ptr<kit::View> goodsDetailTopView_;
-  std::shared_ptr<VZEvalutionItem> evaluOfGoodsCountItem_, evaluOfGoodsInfoItem_, evaluOfShopItem_;
   std::shared_ptr<VZOrderDetailCustomNavView> customNavView_;
-  RedPackets storeRedArray_;
-  bool isShowMoreArea_ = false;
   std::shared_ptr<kit::View> bottomView_;
   std::shared_ptr<kit::Label> tipLabel_;
   std::shared_ptr<kit::Button> detailButton_;

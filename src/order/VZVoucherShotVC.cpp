@@ -17,6 +17,7 @@
 #include "lq/Convert.h"
 #include "lq/views/StarRatingView.h"
 #include "service/VZInterface.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -49,10 +50,7 @@ double barTextWidth(const std::string& text) {
 }  // namespace
 
 void VZVoucherShotVC::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  vzservices::madeOnce(shopService_);
 }
 
 void VZVoucherShotVC::viewDidLoad() {

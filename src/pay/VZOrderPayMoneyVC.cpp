@@ -15,6 +15,7 @@
 #include "lq/Convert.h"
 #include "pay/VZCountTimeView.h"
 #include "pay/VZOrderPayMoneyCell.h"
+#include "pay/VZPayButton.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
@@ -269,27 +270,9 @@ void VZOrderPayMoneyVC::didSelectRowAtIndexPath(kit::TableView&, const kit::Inde
 // ---- Paying ----
 
 void VZOrderPayMoneyVC::pay() {
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (!VZStringUtil::shareInstance()->isNONil(order_id_)) {
-    showErrorTip(*this, "未获取支付信息");
-    return;
-  }
-  if (isFreePay_) {
-    payToService("free");
-    return;
-  }
   // Apple Pay (7) is offered by no row: no road is built for it.
-  const auto choice = VZPayModel::channelOfPayType(payMent_);
-  if (choice.tip) {
-    showErrorTip(*this, *choice.tip);
-  } else if (choice.party == "balance") {
-    payWithBalance();
-  } else {
-    payToService(choice.party);
-  }
+  vzpaybutton::pay(*this, VZStringUtil::shareInstance()->isNONil(order_id_), isFreePay_, payMent_,
+                   {[this](const std::string& party) { payToService(party); }, [this] { payWithBalance(); }});
 }
 
 void VZOrderPayMoneyVC::payToService(const std::string& channel) {

@@ -45,8 +45,6 @@ void VZPayResultController::viewDidLoad() {
 
 void VZPayResultController::viewWillAppear(bool animated) {
   VZBaseIndicatorVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入付款结果页面");
-  VZRoutes::hidesTabBar(true, true);
   if (auto nav = navigationController()) {
     if (const auto& gesture = nav->interactivePopGestureRecognizer())
       gesture->setDelegate(weakSelf<VZPayResultController>());
@@ -54,7 +52,7 @@ void VZPayResultController::viewWillAppear(bool animated) {
 }
 
 VZBaseVC::PageAppearance VZPayResultController::pageAppearance() const {
-  return {"", "离开支付结果页面"};
+  return {"进入付款结果页面", "离开支付结果页面", TabBarOnAppear::Hidden};
 }
 
 bool VZPayResultController::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

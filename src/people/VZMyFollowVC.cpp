@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZFeedItem.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
@@ -12,6 +13,7 @@
 #include "lq/Convert.h"
 #include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZNewPostDetail1Item.h"
 #include "service/records/VZPostDetailItem.h"
@@ -83,10 +85,7 @@ VZBaseVC::PageAppearance VZMyFollowVC::pageAppearance() const {
 }
 
 void VZMyFollowVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZMyFollowVC::startRefresh() {
@@ -168,11 +167,7 @@ std::optional<double> VZMyFollowVC::heightForRowAtIndexPath(kit::TableView&, con
 
 std::shared_ptr<kit::TableViewCell> VZMyFollowVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                         const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZMyFollowCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZMyFollowCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZMyFollowCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(weakSelf<VZMyFollowVC>());
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))

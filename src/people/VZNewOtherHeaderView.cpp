@@ -1,9 +1,5 @@
 #include "people/VZNewOtherHeaderView.h"
 
-#include <algorithm>
-#include <cfloat>
-
-#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -23,11 +19,6 @@ constexpr double kCoverHeight = 213;
 constexpr double kAvatarTop = 36;
 constexpr double kAvatarSide = 66;
 constexpr double kNameTop = kAvatarTop + kAvatarSide + 11;  // 113
-constexpr double kBadgeTop = 114.5;
-constexpr double kBadgeGap = 2;
-constexpr double kNailerWidth = 33;
-constexpr double kShopKeeperWidth = 25;
-constexpr double kBadgeHeight = 17;
 
 double screenWidth() {
   return kit::Screen::main().bounds().size.width;
@@ -147,47 +138,14 @@ void VZNewOtherHeaderView::setUpViewWithFrame(const kit::Rect&) {
   });
   headerClearView_->addGestureRecognizer(tap);
 
-  auto badge = [&](const char* name) {
-    auto image = kit::Image::imageNamed(name);
-    auto view = vzfeed::child<kit::ImageView>(self);
-    view->setImage(image);
-    if (image) view->setFrame({0, 0, image->size().width, image->size().height});
-    view->setHidden(true);
-    return view;
-  };
-  nailerImageView_ = badge("3tagNailer");
-  shopKeeperImageView_ = badge("3tagShopKeeper");
+  badges_.addTo(self, "3tagNailer", "3tagShopKeeper");
 }
 
 void VZNewOtherHeaderView::addPersonIdentityViewWithInfo(const std::shared_ptr<VZUserInfoItem>& user) {
   if (!user) return;
-  const double w = screenWidth();
-  const double wn = std::min(
-      VZStringUtil::getSizeWith(user->user_nick().value_or(""), vzfont::appFont(18), {FLT_MAX, 20}).width, w - 110);
   const int64_t type = user->user_type().value_or(0);
   if (type != 0 && type != 1 && type != 2) return;
-  const bool approved = type == 1 && user->verify_status.value_or(0) == 1;
-  double line = wn;
-  if (type == 1) line += kBadgeGap + kNailerWidth + (approved ? kBadgeGap + kNailerWidth : 0);
-  if (type == 2) line += kBadgeGap + kShopKeeperWidth;
-  nameLabel_->setFrame({(w - line) / 2, kNameTop, wn, 20});
-  const double after = nameLabel_->frame().maxX() + kBadgeGap;
-  nailerImageView_->setHidden(type != 1);
-  shopKeeperImageView_->setHidden(type != 2);
-  if (approveIamgeView_) approveIamgeView_->setHidden(!approved);
-  if (type == 1) {
-    nailerImageView_->setFrame({after, kBadgeTop, kNailerWidth, kBadgeHeight});
-    if (approved) {
-      if (!approveIamgeView_) {
-        approveIamgeView_ = vzfeed::child<kit::ImageView>(self<kit::View>());
-        approveIamgeView_->setImage(kit::Image::imageNamed("nail_approve.png"));
-      }
-      approveIamgeView_->setFrame(
-          {nailerImageView_->frame().maxX() + kBadgeGap, kBadgeTop, kNailerWidth, kBadgeHeight});
-    }
-  } else if (type == 2) {
-    shopKeeperImageView_->setFrame({after, kBadgeTop, kShopKeeperWidth, kBadgeHeight});
-  }
+  badges_.place(*nameLabel_, *user, vzfont::appFont(18), screenWidth(), kNameTop);
 }
 
 void VZNewOtherHeaderView::addSHopView() {

@@ -2,13 +2,8 @@
 
 #include <memory>
 
-#include "kit/views/View.h"
+#include "ui/people/VZUserHeaderView.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZUserInfoItem;
 
 // What another user's page hears of its header's taps.
@@ -28,7 +23,7 @@ class VZNewOtherHeaderViewDelegate {
 // badges centred as one line, the account number "甲ID", the message and follow buttons (hidden
 // until the page shows them) and the three counts "喜欢", "粉丝" and "关注". `addSHopView` adds
 // the user's shop block 10 points below the panel. The page fills the elements.
-class VZNewOtherHeaderView : public kit::View {
+class VZNewOtherHeaderView : public VZUserHeaderView {
  public:
   void initWithFrame(const kit::Rect& frame) override;
   // Places the nick (at most W − 110 wide) and the badges of the user's role as one centred
@@ -42,20 +37,6 @@ class VZNewOtherHeaderView : public kit::View {
 
   const std::shared_ptr<kit::View>& headerBackView() const { return headerBackView_; }
   const std::shared_ptr<kit::ImageView>& backImageView() const { return backImageView_; }
-  const std::shared_ptr<kit::ImageView>& headerImageView() const { return headerImageView_; }
-  const std::shared_ptr<kit::View>& headerClearView() const { return headerClearView_; }
-  const std::shared_ptr<kit::Label>& nameLabel() const { return nameLabel_; }
-  const std::shared_ptr<kit::Label>& lqNumberLabel() const { return lqNumberLabel_; }
-  const std::shared_ptr<kit::ImageView>& nailerImageView() const { return nailerImageView_; }
-  const std::shared_ptr<kit::ImageView>& shopKeeperImageView() const { return shopKeeperImageView_; }
-  // Made for the first approved technician shown.
-  const std::shared_ptr<kit::ImageView>& approveIamgeView() const { return approveIamgeView_; }
-  const std::shared_ptr<kit::Button>& likedButton() const { return likedButton_; }
-  const std::shared_ptr<kit::Button>& fansButton() const { return fansButton_; }
-  const std::shared_ptr<kit::Button>& fellowButton() const { return fellowButton_; }
-  const std::shared_ptr<kit::Label>& likNumberLabel() const { return likNumberLabel_; }
-  const std::shared_ptr<kit::Label>& fansNumberLabel() const { return fansNumberLabel_; }
-  const std::shared_ptr<kit::Label>& fellowNumberLabel() const { return fellowNumberLabel_; }
   const std::shared_ptr<kit::Button>& postMessageButton() const { return postMessageButton_; }
   const std::shared_ptr<kit::Button>& fellowOtherButton() const { return fellowOtherButton_; }
   // Null until `addSHopView`.
@@ -68,10 +49,8 @@ class VZNewOtherHeaderView : public kit::View {
   void setUpViewWithFrame(const kit::Rect& frame);
 
   std::weak_ptr<VZNewOtherHeaderViewDelegate> delegate_;
-  std::shared_ptr<kit::View> headerBackView_, headerClearView_, shopBackView_;
-  std::shared_ptr<kit::ImageView> backImageView_, headerImageView_, nailerImageView_, shopKeeperImageView_,
-      approveIamgeView_, shopImageView_;
-  std::shared_ptr<kit::Label> nameLabel_, lqNumberLabel_, likNumberLabel_, fansNumberLabel_, fellowNumberLabel_,
-      shopNameLabel_, shopAddressLabel_;
-  std::shared_ptr<kit::Button> likedButton_, fansButton_, fellowButton_, postMessageButton_, fellowOtherButton_;
+  std::shared_ptr<kit::View> headerBackView_, shopBackView_;
+  std::shared_ptr<kit::ImageView> backImageView_, shopImageView_;
+  std::shared_ptr<kit::Label> shopNameLabel_, shopAddressLabel_;
+  std::shared_ptr<kit::Button> postMessageButton_, fellowOtherButton_;
 };

@@ -15,6 +15,7 @@
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "kit/views/Layer.h"
+#include "service/VZServices.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -112,10 +113,7 @@ void VZSendMessageVC::viewWillDisappear(bool animated) {
 }
 
 void VZSendMessageVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZSendMessageVC::setSendEnabled(bool enabled) {

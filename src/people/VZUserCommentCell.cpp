@@ -12,32 +12,17 @@
 
 void VZUserCommentCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  const auto& content = contentView();
-  content->setBackgroundColor(kit::Color::whiteColor());
-  auto weak = weakSelf<VZUserCommentCell>();
-  userHeader_ = vzfeed::child<kit::ImageView>(content);
-  messagerows::makeRound(*userHeader_, 32);
-  auto headerTap = kit::make<kit::TapGestureRecognizer>();
-  headerTap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { onUserHeaderClick(); }));
-  userHeader_->addGestureRecognizer(headerTap);
-  lblNick_ = messagerows::label(content, 15, 0xFF4770);
-  lblTime_ = messagerows::label(content, 11, 0x999999);
-  lblContent_ = messagerows::label(content, 14, 0x666666);
-  lblContent_->setNumberOfLines(0);
-  postImage_ = vzfeed::child<kit::ImageView>(content);
+  addSenderAndText(
+      32, [this] { onUserHeaderClick(); }, 15, 11, 0);
+  postImage_ = vzfeed::child<kit::ImageView>(contentView());
   postImage_->setContentMode(kit::ContentMode::ScaleAspectFill);
   postImage_->setClipsToBounds(true);
   postImage_->setUserInteractionEnabled(true);
   auto postTap = kit::make<kit::TapGestureRecognizer>();
-  postTap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { onPostClcik(); }));
+  postTap->initWithTarget(
+      this, kit::guard(weakSelf<VZUserCommentCell>(), [this](kit::GestureRecognizer&) { onPostClcik(); }));
   postImage_->addGestureRecognizer(postTap);
-  line_ = messagerows::separator(content);
-}
-
-void VZUserCommentCell::prepareForReuse() {
-  kit::TableViewCell::prepareForReuse();
-  userHeader_->setImage(nullptr);
-  for (const auto& l : {lblNick_, lblTime_, lblContent_}) l->setText("");
+  addSeparator();
 }
 
 void VZUserCommentCell::fillUserCommentItem(const std::shared_ptr<VZUserCommentItem>& item) {

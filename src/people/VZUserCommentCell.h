@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/lists/TableViewCell.h"
+#include "people/VZUserMessageCell.h"
 
 namespace kit {
 class ImageView;
@@ -23,10 +23,9 @@ class VZUserCommentCellDelegate {
 
 // A comment on one of the user's posts: the commenter's avatar and nick, how long ago, the
 // comment, and the post's thumbnail on the right. Its height grows with the comment.
-class VZUserCommentCell : public kit::TableViewCell {
+class VZUserCommentCell : public VZUserMessageCell {
  public:
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
-  void prepareForReuse() override;
   void fillUserCommentItem(const std::shared_ptr<VZUserCommentItem>& item);
   void layoutSubviews() override;
   void onUserHeaderClick();
@@ -36,15 +35,10 @@ class VZUserCommentCell : public kit::TableViewCell {
   std::shared_ptr<VZUserCommentCellDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZUserCommentCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZUserCommentItem>& postCommentItem() const { return postCommentItem_; }
-  const std::shared_ptr<kit::ImageView>& userHeader() const { return userHeader_; }
-  const std::shared_ptr<kit::Label>& lblNick() const { return lblNick_; }
-  const std::shared_ptr<kit::Label>& lblTime() const { return lblTime_; }
-  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
   const std::shared_ptr<kit::ImageView>& postImage() const { return postImage_; }
 
  private:
   std::weak_ptr<VZUserCommentCellDelegate> delegate_;
   std::shared_ptr<VZUserCommentItem> postCommentItem_;
-  std::shared_ptr<kit::ImageView> userHeader_, postImage_, line_;
-  std::shared_ptr<kit::Label> lblNick_, lblTime_, lblContent_;
+  std::shared_ptr<kit::ImageView> postImage_;
 };

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
+#include "service/VZServices.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
@@ -40,10 +42,7 @@ void VZUserFollowListVC::viewDidLoad() {
 }
 
 void VZUserFollowListVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZUserFollowListVC::startRefresh() {
@@ -108,11 +107,7 @@ int64_t VZUserFollowListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserFollowListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZUserFansCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZUserFansCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZUserFansCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(weakSelf<VZUserFollowListVC>());
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))

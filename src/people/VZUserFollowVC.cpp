@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
@@ -10,6 +11,7 @@
 #include "lq/views/RefreshHeader.h"
 #include "people/PeopleLists.h"
 #include "people/VZUserFollowListViewController.h"
+#include "service/VZServices.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
@@ -69,10 +71,7 @@ VZBaseVC::PageAppearance VZUserFollowVC::pageAppearance() const {
 }
 
 void VZUserFollowVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZUserFollowVC::startRefresh() {
@@ -130,21 +129,13 @@ std::shared_ptr<kit::TableViewCell> VZUserFollowVC::cellForRowAtIndexPath(kit::T
   const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(userDataArray_.size());
   const auto row = inRange ? userDataArray_[static_cast<size_t>(ip.row)] : nullptr;
   if (type_ == 0) {
-    auto cell = std::dynamic_pointer_cast<VZUserFansCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) {
-      cell = kit::make<VZUserFansCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    }
+    auto cell = vzcells::reusable<VZUserFansCell>(table, kCellIdentifier);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     cell->setDelegate(weakSelf<VZUserFollowVC>());
     if (auto fan = std::dynamic_pointer_cast<VZFansItem>(row)) cell->setFansItem(fan);
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier(kStoreIdentifier));
-  if (!cell) {
-    cell = kit::make<VZShopTableCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kStoreIdentifier);
-  }
+  auto cell = vzcells::reusable<VZShopTableCell>(table, kStoreIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setIsRecommend(true);
   if (auto shop = std::dynamic_pointer_cast<VZShopProfileItem>(row)) cell->setCellData(shop);

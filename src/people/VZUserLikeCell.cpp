@@ -3,8 +3,6 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "kit/core/Guard.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "people/MessageRows.h"
 #include "people/VZUserCommentItem.h"
 #include "service/records/VZUserInfoItem.h"
@@ -12,29 +10,17 @@
 
 void VZUserLikeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  const auto& content = contentView();
-  content->setBackgroundColor(kit::Color::whiteColor());
-  userHeader_ = vzfeed::child<kit::ImageView>(content);
-  messagerows::makeRound(*userHeader_, 30);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this,
-                      kit::guard(weakSelf<VZUserLikeCell>(), [this](kit::GestureRecognizer&) { userHeaderTap(); }));
-  userHeader_->addGestureRecognizer(tap);
-  lblNick_ = messagerows::label(content, 14, 0xFF4770);
-  lblTime_ = messagerows::label(content, 12, 0x999999);
-  lblContent_ = messagerows::label(content, 14, 0x666666);
-  lblContent_->setNumberOfLines(1);
-  postImage_ = vzfeed::child<kit::ImageView>(content);
+  addSenderAndText(
+      30, [this] { userHeaderTap(); }, 14, 12, 1);
+  postImage_ = vzfeed::child<kit::ImageView>(contentView());
   postImage_->setContentMode(kit::ContentMode::ScaleAspectFill);
   postImage_->setClipsToBounds(true);
-  line_ = messagerows::separator(content);
+  addSeparator();
 }
 
 void VZUserLikeCell::prepareForReuse() {
-  kit::TableViewCell::prepareForReuse();
-  userHeader_->setImage(nullptr);
+  VZUserMessageCell::prepareForReuse();
   postImage_->setImage(nullptr);
-  for (const auto& l : {lblNick_, lblTime_, lblContent_}) l->setText("");
 }
 
 void VZUserLikeCell::setCellItem(const std::shared_ptr<VZUserCommentItem>& item) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/lists/TableViewCell.h"
+#include "people/VZUserMessageCell.h"
 
 namespace kit {
 class ImageView;
@@ -21,7 +21,7 @@ class VZUserLikeDelegate {
 
 // A like of one of the user's posts, 85 points high: the liker's avatar and nick, how long ago,
 // "喜欢了你的照片" and the post's thumbnail.
-class VZUserLikeCell : public kit::TableViewCell {
+class VZUserLikeCell : public VZUserMessageCell {
  public:
   static constexpr double kHeight = 85;
 
@@ -36,15 +36,11 @@ class VZUserLikeCell : public kit::TableViewCell {
   void setDelegate(std::weak_ptr<VZUserLikeDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZUserCommentItem>& commentItem() const { return commentItem_; }
   const std::shared_ptr<VZUserInfoItem>& userItem() const { return userItem_; }
-  const std::shared_ptr<kit::Label>& lblNick() const { return lblNick_; }
-  const std::shared_ptr<kit::Label>& lblTime() const { return lblTime_; }
-  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
   const std::shared_ptr<kit::ImageView>& postImage() const { return postImage_; }
 
  private:
   std::weak_ptr<VZUserLikeDelegate> delegate_;
   std::shared_ptr<VZUserCommentItem> commentItem_;
   std::shared_ptr<VZUserInfoItem> userItem_;
-  std::shared_ptr<kit::ImageView> userHeader_, postImage_, line_;
-  std::shared_ptr<kit::Label> lblNick_, lblTime_, lblContent_;
+  std::shared_ptr<kit::ImageView> postImage_;
 };

@@ -7,6 +7,7 @@
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "people/VZPostOpening.h"
+#include "service/VZServices.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -45,10 +46,7 @@ VZBaseVC::PageAppearance VZUserLikeVC::pageAppearance() const {
 }
 
 void VZUserLikeVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZUserLikeVC::request(bool loadMore) {

@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshHeader.h"
 #include "people/VZUserCommentItem.h"
+#include "service/VZServices.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -22,11 +24,7 @@ constexpr const char* kIdentifiers[] = {"cellIdentifier", "likeIdentifier", "mes
 
 template <class Cell>
 std::shared_ptr<Cell> dequeue(kit::TableView& table, const char* identifier) {
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<Cell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-  }
+  auto cell = vzcells::reusable<Cell>(table, identifier);
   return cell;
 }
 }  // namespace
@@ -87,10 +85,7 @@ VZBaseVC::PageAppearance VZUserMessageCenterVC::pageAppearance() const {
 }
 
 void VZUserMessageCenterVC::createModel() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
 }
 
 void VZUserMessageCenterVC::startRefresh() {

@@ -4,12 +4,9 @@
 
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "kit/core/Guard.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "people/MessageRows.h"
 #include "people/VZUserCommentItem.h"
 #include "service/records/VZUserInfoItem.h"
-#include "ui/controls/VZFeedViews.h"
 
 namespace {
 // The message is measured without its blanks.
@@ -21,25 +18,9 @@ std::string withoutBlanks(std::string text) {
 
 void VZUserPrivateCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  const auto& content = contentView();
-  content->setBackgroundColor(kit::Color::whiteColor());
-  userHeader_ = vzfeed::child<kit::ImageView>(content);
-  messagerows::makeRound(*userHeader_, 32);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(
-      this, kit::guard(weakSelf<VZUserPrivateCell>(), [this](kit::GestureRecognizer&) { onUserHeaderClick(); }));
-  userHeader_->addGestureRecognizer(tap);
-  lblNick_ = messagerows::label(content, 15, 0xFF4770);
-  lblTime_ = messagerows::label(content, 14, 0x999999);
-  lblContent_ = messagerows::label(content, 14, 0x666666);
-  lblContent_->setNumberOfLines(0);
-  line_ = messagerows::separator(content);
-}
-
-void VZUserPrivateCell::prepareForReuse() {
-  kit::TableViewCell::prepareForReuse();
-  userHeader_->setImage(nullptr);
-  for (const auto& l : {lblNick_, lblTime_, lblContent_}) l->setText("");
+  addSenderAndText(
+      32, [this] { onUserHeaderClick(); }, 15, 14, 0);
+  addSeparator();
 }
 
 void VZUserPrivateCell::setCellItem(const std::shared_ptr<VZUserCommentItem>& item) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/lists/TableViewCell.h"
+#include "people/VZUserMessageCell.h"
 
 namespace kit {
 class ImageView;
@@ -21,10 +21,9 @@ class VZUserPrivateCellDelegate {
 
 // A private message: the writer's avatar and nick, how long ago, and the message, as high as
 // the message needs.
-class VZUserPrivateCell : public kit::TableViewCell {
+class VZUserPrivateCell : public VZUserMessageCell {
  public:
   void initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) override;
-  void prepareForReuse() override;
   // Nothing does nothing.
   void setCellItem(const std::shared_ptr<VZUserCommentItem>& item);
   void layoutSubviews() override;
@@ -35,14 +34,9 @@ class VZUserPrivateCell : public kit::TableViewCell {
   void setDelegate(std::weak_ptr<VZUserPrivateCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZUserCommentItem>& postCommentItem() const { return postCommentItem_; }
   const std::shared_ptr<VZUserInfoItem>& userItem() const { return userItem_; }
-  const std::shared_ptr<kit::Label>& lblNick() const { return lblNick_; }
-  const std::shared_ptr<kit::Label>& lblTime() const { return lblTime_; }
-  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
 
  private:
   std::weak_ptr<VZUserPrivateCellDelegate> delegate_;
   std::shared_ptr<VZUserCommentItem> postCommentItem_;
   std::shared_ptr<VZUserInfoItem> userItem_;
-  std::shared_ptr<kit::ImageView> userHeader_, line_;
-  std::shared_ptr<kit::Label> lblNick_, lblTime_, lblContent_;
 };

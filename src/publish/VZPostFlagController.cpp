@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -17,6 +18,7 @@
 #include "publish/VZAddFalgView.h"
 #include "publish/VZTagModel.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/records/VZFlagItem.h"
 #include "ui/controls/VZBasetTextView.h"
 #include "ui/search/VZSearchTagCell.h"
@@ -64,10 +66,7 @@ void VZPostFlagController::setSelectedflags(const std::vector<std::shared_ptr<ki
 }
 
 void VZPostFlagController::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
   auto weak = weakSelf<VZPostFlagController>();
   VZTagModel::refresh(*searchService_, [weak](bool) {
     if (auto page = weak.lock()) page->parseJsonData();
@@ -169,14 +168,12 @@ int64_t VZPostFlagController::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZPostFlagController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                 const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZSearchTagCell>(table.dequeueReusableCellWithIdentifier("cell"));
-  if (!cell) {
-    cell = kit::make<VZSearchTagCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, "cell");
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setSingleChoice(false);
-    cell->setDelegate(weakSelf<VZPostFlagController>());
-  }
+  auto cell =
+      vzcells::reusable<VZSearchTagCell>(table, "cell", kit::TableViewCellStyle::Default, [&](VZSearchTagCell& made) {
+        made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        made.setSingleChoice(false);
+        made.setDelegate(weakSelf<VZPostFlagController>());
+      });
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(flags_.size())) cell->fillTagsWithObject(flags_[ip.row], ip.row);
   return cell;
 }

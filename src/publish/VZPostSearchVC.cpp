@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -16,6 +17,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Device.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZHotCityItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -52,10 +54,7 @@ void VZPostSearchVC::initWithNibName(const std::string& nibName, const std::stri
 }
 
 void VZPostSearchVC::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  vzservices::madeOnce(shopService_);
   if (!searchService_) {
     searchService_ = kit::make<VZSearchService>();
     searchService_->init();
@@ -113,7 +112,6 @@ const std::shared_ptr<kit::SearchBar>& VZPostSearchVC::searchBar() {
 
 void VZPostSearchVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入发帖选择店铺页面");
   unpicked_ = false;
   if (dataArray_.empty()) {
     auto model = VZLocationModel::shareIntance();
@@ -128,7 +126,7 @@ void VZPostSearchVC::viewWillAppear(bool animated) {
 }
 
 VZBaseVC::PageAppearance VZPostSearchVC::pageAppearance() const {
-  return {"", "离开发帖选择店铺页面"};
+  return {"进入发帖选择店铺页面", "离开发帖选择店铺页面"};
 }
 
 void VZPostSearchVC::viewDidDisappear(bool animated) {
@@ -339,11 +337,7 @@ int64_t VZPostSearchVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZPostSearchVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                           const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier("cells"));
-  if (!cell) {
-    cell = kit::make<VZShopTableCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Subtitle, "cells");
-  }
+  auto cell = vzcells::reusable<VZShopTableCell>(table, "cells", kit::TableViewCellStyle::Subtitle);
   cell->setIsRecommend(true);
   if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size()) || !dataArray_[ip.row]) return cell;
   const auto& shop = dataArray_[ip.row];

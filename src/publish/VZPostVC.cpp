@@ -76,11 +76,10 @@ void VZPostVC::viewDidLoad() {
 void VZPostVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
-  MobClick::beginLogPageView("进入分享内容编辑页");
 }
 
 VZBaseVC::PageAppearance VZPostVC::pageAppearance() const {
-  return {"", "离开分享内容编辑页"};
+  return {"进入分享内容编辑页", "离开分享内容编辑页"};
 }
 
 void VZPostVC::goBack() {

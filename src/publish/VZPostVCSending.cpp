@@ -17,6 +17,7 @@
 #include "publish/VZPostVC.h"
 #include "publish/VZSaveAndShareVC.h"
 #include "service/VZAnswer.h"
+#include "service/VZServices.h"
 #include "service/session/GlobalDataModel.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
@@ -40,10 +41,7 @@ std::string messageOf(const json& response, const char* key) {
 }  // namespace
 
 const std::shared_ptr<VZPostService>& VZPostVC::postService() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
   return postService_;
 }
 

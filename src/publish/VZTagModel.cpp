@@ -6,6 +6,7 @@
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/records/VZFlagItem.h"
 #include "service/session/GlobalDataModel.h"
 
@@ -33,10 +34,7 @@ std::shared_ptr<VZTagModel> VZTagModel::sharedInstance() {
 }
 
 void VZTagModel::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
   gdm_ = GlobalDataModel::sharedInstance();
 }
 

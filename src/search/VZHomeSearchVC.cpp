@@ -12,6 +12,7 @@
 #include "search/VZSearchService.h"
 #include "search/bar/VZSearchBarLook.h"
 #include "search/history/DBManager.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/orders/couponContentItem.h"
@@ -50,14 +51,8 @@ const std::shared_ptr<kit::SearchBar>& VZHomeSearchVC::searchBar() {
 }
 
 void VZHomeSearchVC::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(searchService_);
+  vzservices::madeOnce(payService_);
 }
 
 void VZHomeSearchVC::setupFeedView() {

@@ -4,6 +4,7 @@
 #include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "pay/VZPayModel.h"
+#include "service/VZServices.h"
 #include "service/session/CHKeychain.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZWXLoginService.h"
@@ -61,10 +62,7 @@ std::string webSite() {
 }  // namespace
 
 std::shared_ptr<VZWXLoginService> VZSnsModel::wxLoginService() {
-  if (!wxLoginService_) {
-    wxLoginService_ = kit::make<VZWXLoginService>();
-    wxLoginService_->init();
-  }
+  vzservices::madeOnce(wxLoginService_);
   return wxLoginService_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -141,11 +142,7 @@ int64_t VZFilterStoreView::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZFilterStoreView::cellForRowAtIndexPath(kit::TableView& table,
                                                                              const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZDropCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZDropCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZDropCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   const auto row = static_cast<size_t>(ip.row);
   if (row >= titleArray_.size()) return cell;

@@ -17,6 +17,7 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/location/VZLocationModel.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -69,14 +70,8 @@ void VZShopController::viewDidLoad() {
 }
 
 void VZShopController::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(shopService_);
+  vzservices::madeOnce(searchService_);
 }
 
 void VZShopController::initConfiguration() {

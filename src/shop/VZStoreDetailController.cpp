@@ -24,6 +24,7 @@
 #include "lq/views/StarRatingView.h"
 #include "lq/views/WaterfallGridView.h"
 #include "pay/VZPayService.h"
+#include "service/VZServices.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -69,14 +70,8 @@ VZStoreDetailController::~VZStoreDetailController() {
 }
 
 void VZStoreDetailController::createModel() {
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(shopService_);
+  vzservices::madeOnce(payService_);
   if (!userService()) {
     auto users = kit::make<VZUserService>();
     users->init();

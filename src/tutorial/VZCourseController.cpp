@@ -11,6 +11,7 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "search/VZSearchService.h"
+#include "service/VZServices.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"
@@ -35,10 +36,7 @@ VZCourseController::~VZCourseController() {
 
 void VZCourseController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
   dataArray_.clear();
   createSearchView();
   const auto& table = tableView();

@@ -14,6 +14,7 @@
 #include "kit/system/Device.h"
 #include "post/service/VZPostService.h"
 #include "service/VZHomeService.h"
+#include "service/VZServices.h"
 #include "service/records/VZImageTextItem.h"
 #include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
@@ -46,14 +47,8 @@ void VZDetailImageTextViewController::initWithNibName(const std::string& nibName
 }
 
 void VZDetailImageTextViewController::createModel() {
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(homeService_);
+  vzservices::madeOnce(postService_);
 }
 
 void VZDetailImageTextViewController::viewDidLoad() {

@@ -9,7 +9,6 @@
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "kit/views/Window.h"
 #include "lq/views/PhotoBrowser.h"
 #include "post/detail/VZLikeHeart.h"
 #include "post/service/VZPostService.h"
@@ -166,10 +165,7 @@ std::shared_ptr<VZShareData> VZDetailImageTextViewController::shareRecord() cons
 
 void VZDetailImageTextViewController::onContentShareClick() {
   if (!gate("您当前没有网络,请检查您的网络!~", nullptr)) return;
-  auto sheet = kit::make<VZActivityView>();
-  sheet->initWithTitle("选择分享方式", kit::Window::keyWindow());
-  sheet->setBgColor(kit::Color::whiteColor());
-  sheet->setNumberOfButtonPerLine(3);
+  auto sheet = VZActivityView::shareSheet();
   activityView_ = sheet;
   const auto record = shareRecord();
   auto weak = weakSelf<VZDetailImageTextViewController>();

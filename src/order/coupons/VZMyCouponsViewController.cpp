@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -183,11 +184,7 @@ int64_t VZMyCouponsViewController::numberOfRowsInSection(kit::TableView&, int64_
 
 std::shared_ptr<kit::TableViewCell> VZMyCouponsViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                      const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZMyCouponsTableViewCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-  if (!cell) {
-    cell = kit::make<VZMyCouponsTableViewCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);
-  }
+  auto cell = vzcells::reusable<VZMyCouponsTableViewCell>(table, kReuse);
   std::shared_ptr<consumeItem> code;
   if (ip.section >= 0 && size_t(ip.section) < dataArray_.size() && dataArray_[size_t(ip.section)]) {
     const auto& codes = dataArray_[size_t(ip.section)]->coupons_list;

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -336,13 +337,11 @@ int64_t VZMyVouchersController::numberOfRowsInSection(kit::TableView&, int64_t) 
 
 std::shared_ptr<kit::TableViewCell> VZMyVouchersController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                   const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZMyVoucherCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-  if (!cell) {
-    cell = kit::make<VZMyVoucherCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setDelegate(weakSelf<VZMyVouchersController>());
-  }
+  auto cell =
+      vzcells::reusable<VZMyVoucherCell>(table, kReuse, kit::TableViewCellStyle::Default, [&](VZMyVoucherCell& made) {
+        made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        made.setDelegate(weakSelf<VZMyVouchersController>());
+      });
   if (ip.row >= 0 && size_t(ip.row) < voucherArray_.size())
     cell->dataWithObject(voucherArray_[size_t(ip.row)], cellState_);
   return cell;

@@ -7,6 +7,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -21,9 +22,11 @@
 #include "lq/Convert.h"
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/confirmTop.h"
+#include "pay/VZPayButton.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZRedPacketItem.h"
@@ -66,10 +69,7 @@ VZOrderConfirmController::~VZOrderConfirmController() {
 }
 
 void VZOrderConfirmController::createModel() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
   if (!userService()) {
     auto service = kit::make<VZUserService>();
     service->init();
@@ -366,11 +366,7 @@ int64_t VZOrderConfirmController::numberOfRowsInSection(kit::TableView&, int64_t
 
 std::shared_ptr<kit::TableViewCell> VZOrderConfirmController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                     const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.dequeueReusableCellWithIdentifier("cell"));
-  if (!cell) {
-    cell = kit::make<VZPayTypeCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, "cell");
-  }
+  auto cell = vzcells::reusable<VZPayTypeCell>(table, "cell");
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   const int64_t row = ip.row;
   if (row < 0 || row >= 4) return cell;
@@ -418,26 +414,8 @@ void VZOrderConfirmController::getUserBalance() {
 
 void VZOrderConfirmController::pay() {
   if (paying_) return;  // a payment is under way: a second tap sends nothing
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (orderID_.empty()) {
-    showErrorTip(*this, "未获取支付信息");
-    return;
-  }
-  if (isFreePay_) {
-    payToService("free");
-    return;
-  }
-  const auto choice = VZPayModel::channelOfPayType(payMent_);
-  if (choice.tip) {
-    showErrorTip(*this, *choice.tip);
-  } else if (choice.party == "balance") {
-    payByBalance();
-  } else {
-    payToService(choice.party);
-  }
+  vzpaybutton::pay(*this, !orderID_.empty(), isFreePay_, payMent_,
+                   {[this](const std::string& party) { payToService(party); }, [this] { payByBalance(); }});
 }
 
 void VZOrderConfirmController::payToService(const std::string& thirdParty) {

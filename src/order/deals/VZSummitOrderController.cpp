@@ -19,6 +19,7 @@
 #include "pay/VZPayService.h"
 #include "rongcloud/RCIM.h"
 #include "service/VZAnswer.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
@@ -67,10 +68,7 @@ VZSummitOrderController::~VZSummitOrderController() {
 }
 
 void VZSummitOrderController::createModel() {
-  if (!sendService_) {
-    sendService_ = kit::make<VZPayService>();
-    sendService_->init();
-  }
+  vzservices::madeOnce(sendService_);
   if (!userService()) {
     auto service = kit::make<VZUserService>();
     service->init();

@@ -17,6 +17,7 @@
 #include "order/results/VZOrderResultPage.h"
 #include "order/results/VZOrderResultSectionHeaderView.h"
 #include "pay/VZPayService.h"
+#include "service/VZServices.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/records/VZUserInfoItem.h"
@@ -40,20 +41,16 @@ void VZAddOrderSuccessVC::viewDidLoad() {
 
 void VZAddOrderSuccessVC::createModels() {
   if (!payService_) payService_ = kit::make<VZPayService>();
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
+  vzservices::madeOnce(shopService_);
 }
 
 void VZAddOrderSuccessVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   vzresult::takeSwipeBack(*this, weakSelf<VZAddOrderSuccessVC>());
-  MobClick::beginLogPageView("进入加项订单成功页面");
 }
 
 VZBaseVC::PageAppearance VZAddOrderSuccessVC::pageAppearance() const {
-  return {"", "离开加项订单成功页面"};
+  return {"进入加项订单成功页面", "离开加项订单成功页面"};
 }
 
 bool VZAddOrderSuccessVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

@@ -22,6 +22,7 @@
 #include "pay/VZPayService.h"
 #include "service/VZHomeService.h"
 #include "service/VZInterface.h"
+#include "service/VZServices.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZBannerItem.h"
@@ -29,7 +30,6 @@
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "shop/VZShopService.h"
-#include "ui/VZRoutes.h"
 #include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZChatRoutes.h"
 #include "ui/routes/VZShopRoutes.h"
@@ -58,24 +58,17 @@ void VZNewOrderResultVC::viewDidLoad() {
 
 void VZNewOrderResultVC::createModel() {
   if (!payService_) payService_ = kit::make<VZPayService>();
-  if (!shopService_) {
-    shopService_ = kit::make<VZShopService>();
-    shopService_->init();
-  }
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
+  vzservices::madeOnce(shopService_);
+  vzservices::madeOnce(homeService_);
 }
 
 void VZNewOrderResultVC::viewWillAppear(bool animated) {
   VZBaseIndicatorVC::viewWillAppear(animated);
   vzresult::takeSwipeBack(*this, weakSelf<VZNewOrderResultVC>());
-  MobClick::beginLogPageView("进入预约支付成功页面");
 }
 
 VZBaseVC::PageAppearance VZNewOrderResultVC::pageAppearance() const {
-  return {"", "离开预约支付成功页面"};
+  return {"进入预约支付成功页面", "离开预约支付成功页面"};
 }
 
 bool VZNewOrderResultVC::gestureRecognizerShouldBegin(kit::GestureRecognizer& gesture) {

@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
@@ -93,12 +94,9 @@ std::shared_ptr<kit::TableView> addResultTable(VZBaseVC& page, std::weak_ptr<kit
 std::shared_ptr<VZOrderResultCell> resultCell(kit::TableView& table, const std::string& prefix,
                                               const kit::IndexPath& ip) {
   const std::string identifier = prefix + std::to_string(ip.section) + std::to_string(ip.row);
-  auto cell = std::dynamic_pointer_cast<VZOrderResultCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZOrderResultCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZOrderResultCell>(
+      table, identifier, kit::TableViewCellStyle::Default,
+      [&](VZOrderResultCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   return cell;
 }
 

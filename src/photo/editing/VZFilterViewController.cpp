@@ -155,13 +155,12 @@ void VZFilterViewController::initializeImageFilterEngine() {
 
 void VZFilterViewController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入美化照片页");
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
   createShowAnimation();
 }
 
 VZBaseVC::PageAppearance VZFilterViewController::pageAppearance() const {
-  return {"", "离开美化照片页"};
+  return {"进入美化照片页", "离开美化照片页"};
 }
 
 void VZFilterViewController::setBarButtonsInteractive(bool interactive) {

@@ -17,22 +17,8 @@ ImageFilter::~ImageFilter() = default;
 void ImageFilter::initWithImageSize(const kit::Rect& frame, bool highVideoQuality, const kit::ImagePtr& image) {
   (void)highVideoQuality;  // the contents scale is 2 either way
   lq::PipelineView::initWithFrame({});
-  prepareFilterQueue_ = kit::Queue::serial(kit::Bundle::main().identifier() + ".prepareFilterQueue");
-  rotationFilter_ = std::make_shared<lq::PassthroughFilter>();
-  filter_ = ifpresets::all()[0].make();
-  internalFilter_ = filter_;
-  rotationFilter_->addTarget(filter_);
-  for (int k = 1; k <= kMapSlots; ++k) filter_->disableFrameCheck(k);
+  setUpChain(frame, ".prepareFilterQueue");
   rawImage_ = image;
-  gpuImageView_ = kit::make<lq::PipelineView>();
-  gpuImageView_->initWithFrame(frame);
-  filter_->addTarget(gpuImageView_);
-  gpuImageView_->layer()->setContentsScale(2.0);
-  gpuImageView_HD_ = kit::make<lq::PipelineView>();
-  gpuImageView_HD_->initWithFrame(gpuImageView_->bounds());
-  gpuImageView_HD_->setBackgroundColor(kit::Color::grayColor());
-  gpuImageView_HD_->setHidden(true);
-  gpuImageView_->addSubview(gpuImageView_HD_);
   char line[96];
   const kit::Size screen = kit::Screen::main().bounds().size;
   std::snprintf(line, sizeof line, "%f", screen.width);
@@ -51,15 +37,7 @@ void ImageFilter::SetFilter(int32_t index, const kit::ImagePtr& srcImage) {
 }
 
 void ImageFilter::switchFilter(int32_t index) {
-  if (rawImage_ && !rawImage_->isEmpty() && !stillImageSource_) {
-    rotationFilter_->removeTarget(filter_);
-    char line[96];
-    std::snprintf(line, sizeof line, "rawImage w = %f, rawImage h = %f", rawImage_->size().width,
-                  rawImage_->size().height);
-    kit::logInfo(line);
-    stillImageSource_ = std::make_shared<lq::Picture>(rawImage_);
-    stillImageSource_->addTarget(filter_, 0);
-  } else if (stillImageSource_) {
+  if (!attachStillImage() && stillImageSource_) {
     stillImageSource_->removeAllTargets();
   }
   forceSwitchToNewFilter(index);
@@ -136,9 +114,4 @@ void ImageFilter::resetRawImage(const kit::ImagePtr& image) {
     stillImageSource_.reset();
   }
   rawImage_ = image;
-}
-
-void ImageFilter::resetGPUViewRect(const kit::Rect& rect) {
-  gpuImageView_->setFrame(rect);
-  gpuImageView_HD_->setFrame(gpuImageView_->bounds());
 }

@@ -4,13 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "kit/core/Geometry.h"
-#include "kit/graphics/Image.h"
-#include "lq/images/ImagePipeline.h"
+#include "photo/filters/IFStillImageChain.h"
 
-namespace kit {
-class Queue;
-}
 class IFImageFilter;
 class ImageFilterDelegate;
 
@@ -19,10 +14,8 @@ class ImageFilterDelegate;
 // chain, rendering and the delegate call run on the main thread. Each preparation hands its own
 // look to its own wiring, so quick switches are delivered one after another, the last one last.
 // The instance is a preview view of the pipeline; its two preview views are never shown.
-class ImageFilter : public lq::PipelineView {
+class ImageFilter : public IFStillImageChain {
  public:
-  static constexpr int kMapSlots = 5;
-
   ~ImageFilter() override;
 
   // The quality flag changes nothing (the views' contents scale is 2 either way).
@@ -36,21 +29,9 @@ class ImageFilter : public lq::PipelineView {
   // A new picture: the next switch renders it.
   void resetRawImage(const kit::ImagePtr& image);
   void forceSwitchToNewFilter(int32_t index);
-  void resetGPUViewRect(const kit::Rect& rect);
-  void saveImage() {}
 
-  int32_t currentFilterType() const { return currentFilterType_; }
   std::shared_ptr<ImageFilterDelegate> chdelegate() const { return chdelegate_.lock(); }
   void setChdelegate(const std::shared_ptr<ImageFilterDelegate>& delegate) { chdelegate_ = delegate; }
-  const kit::ImagePtr& rawImage() const { return rawImage_; }
-  const std::shared_ptr<lq::PipelineView>& gpuImageView() const { return gpuImageView_; }
-  const std::shared_ptr<lq::PipelineView>& gpuImageView_HD() const { return gpuImageView_HD_; }
-  const std::shared_ptr<lq::PassthroughFilter>& rotationFilter() const { return rotationFilter_; }
-  const std::shared_ptr<IFImageFilter>& filter() const { return filter_; }
-  const std::shared_ptr<IFImageFilter>& internalFilter() const { return internalFilter_; }
-  // Map slot k (1–5) of the look in the chain.
-  const std::shared_ptr<lq::Picture>& sourcePicture(int k) const { return sourcePictures_.at(k - 1); }
-  const std::shared_ptr<lq::Picture>& stillImageSource() const { return stillImageSource_; }
 
  private:
   // What one preparation made, handed whole to its wiring.
@@ -63,15 +44,5 @@ class ImageFilter : public lq::PipelineView {
   static Prepared prepare(int32_t index);
   void switchToNewFilter(const Prepared& prepared);
 
-  int32_t currentFilterType_ = 0;
-  std::shared_ptr<lq::PipelineView> gpuImageView_;
   std::weak_ptr<ImageFilterDelegate> chdelegate_;
-  kit::ImagePtr rawImage_;
-  std::shared_ptr<lq::PassthroughFilter> rotationFilter_;
-  std::shared_ptr<IFImageFilter> filter_;
-  std::shared_ptr<IFImageFilter> internalFilter_;
-  std::shared_ptr<lq::PipelineView> gpuImageView_HD_;
-  std::array<std::shared_ptr<lq::Picture>, kMapSlots> sourcePictures_;
-  std::shared_ptr<lq::Picture> stillImageSource_;
-  std::shared_ptr<kit::Queue> prepareFilterQueue_;
 };

@@ -26,22 +26,8 @@ void TableViewImageFilter::initWithImageSize(const kit::Rect& frame, bool highVi
                                              TableViewBlock tableViewBlock) {
   (void)highVideoQuality;  // the contents scale is 2 either way
   lq::PipelineView::initWithFrame(frame);
-  prepareFilterQueue_ = kit::Queue::serial(kit::Bundle::main().identifier() + ".prepareTableViewFilterQueue");
-  rotationFilter_ = std::make_shared<lq::PassthroughFilter>();
-  filter_ = ifpresets::all()[0].make();
-  internalFilter_ = filter_;
-  rotationFilter_->addTarget(filter_);
-  for (int k = 1; k <= kMapSlots; ++k) filter_->disableFrameCheck(k);
+  setUpChain(frame, ".prepareTableViewFilterQueue");
   rawImage_ = image ? resizedImage(*image, frame.size, static_cast<int>(kit::InterpolationQuality::High)) : nullptr;
-  gpuImageView_ = kit::make<lq::PipelineView>();
-  gpuImageView_->initWithFrame(frame);
-  filter_->addTarget(gpuImageView_);
-  gpuImageView_->layer()->setContentsScale(2.0);
-  gpuImageView_HD_ = kit::make<lq::PipelineView>();
-  gpuImageView_HD_->initWithFrame(gpuImageView_->bounds());
-  gpuImageView_HD_->setBackgroundColor(kit::Color::grayColor());
-  gpuImageView_HD_->setHidden(true);
-  gpuImageView_->addSubview(gpuImageView_HD_);
   tableImageArray_.clear();
   tableViewBlock_ = std::move(tableViewBlock);
 }
@@ -64,14 +50,7 @@ void TableViewImageFilter::SetFilter(int index, const kit::ImagePtr& srcImage) {
 }
 
 void TableViewImageFilter::switchFilter(int index) {
-  if (rawImage_ && !rawImage_->isEmpty() && !stillImageSource_) {
-    rotationFilter_->removeTarget(filter_);
-    char line[96];
-    std::snprintf(line, sizeof line, "rawImage w = %f, rawImage h = %f", rawImage_->size().width,
-                  rawImage_->size().height);
-    kit::logInfo(line);
-    stillImageSource_ = std::make_shared<lq::Picture>(rawImage_);
-    stillImageSource_->addTarget(filter_, 0);
+  if (attachStillImage()) {
     forceSwitchToNewFilter(index);
     return;
   }
@@ -167,9 +146,4 @@ void TableViewImageFilter::capturePreview() {
     return;
   }
   switchFilter(static_cast<int>(images.size()));
-}
-
-void TableViewImageFilter::resetGPUViewRect(const kit::Rect& rect) {
-  gpuImageView_->setFrame(rect);
-  gpuImageView_HD_->setFrame(gpuImageView_->bounds());
 }

@@ -6,13 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "kit/core/Geometry.h"
-#include "kit/graphics/Image.h"
-#include "lq/images/ImagePipeline.h"
+#include "photo/filters/IFStillImageChain.h"
 
-namespace kit {
-class Queue;
-}
 class IFImageFilter;
 class TableViewImageFilterDelegate;
 
@@ -20,11 +15,9 @@ class TableViewImageFilterDelegate;
 // preview over the moment it is captured. Each look is built (filter and maps) on a serial queue
 // of its own and bound, rendered and captured on the main thread; the next look is asked for by
 // the previous capture. Never put on screen: its two image views are render targets only.
-class TableViewImageFilter : public lq::PipelineView {
+class TableViewImageFilter : public IFStillImageChain {
  public:
   using TableViewBlock = std::function<void(const std::vector<kit::ImagePtr>&)>;
-  static constexpr int kMapSlots = 5;
-
   ~TableViewImageFilter() override;
 
   // `frame`: the previews' size in points; the photo is resized to it with high quality. The
@@ -40,44 +33,22 @@ class TableViewImageFilter : public lq::PipelineView {
   void switchFilter(int index);
   void forceSwitchToNewFilter(int index);
   void switchToNewFilter();
-  void resetGPUViewRect(const kit::Rect& rect);
-  void saveImage() {}
 
-  int currentFilterType() const { return currentFilterType_; }
-  const std::shared_ptr<lq::PipelineView>& gpuImageView() const { return gpuImageView_; }
-  const std::shared_ptr<lq::PipelineView>& gpuImageView_HD() const { return gpuImageView_HD_; }
   const TableViewBlock& tableViewBlock() const { return tableViewBlock_; }
   void setTableViewBlock(TableViewBlock block) { tableViewBlock_ = std::move(block); }
   std::shared_ptr<TableViewImageFilterDelegate> chdelegate() const { return chdelegate_.lock(); }
   void setChdelegate(const std::shared_ptr<TableViewImageFilterDelegate>& delegate) { chdelegate_ = delegate; }
-  const kit::ImagePtr& rawImage() const { return rawImage_; }
   void setRawImage(kit::ImagePtr image) { rawImage_ = std::move(image); }
-  const std::shared_ptr<lq::PassthroughFilter>& rotationFilter() const { return rotationFilter_; }
-  const std::shared_ptr<IFImageFilter>& filter() const { return filter_; }
-  const std::shared_ptr<IFImageFilter>& internalFilter() const { return internalFilter_; }
-  // Map slot k (1–5) of the look in use.
-  const std::shared_ptr<lq::Picture>& sourcePicture(int k) const { return sourcePictures_.at(k - 1); }
-  const std::shared_ptr<lq::Picture>& stillImageSource() const { return stillImageSource_; }
   const std::vector<kit::ImagePtr>& tableImageArray() const { return tableImageArray_; }
 
  private:
   void buildLook(int index, uint64_t pass);
   void capturePreview();
 
-  int currentFilterType_ = 0;
-  std::shared_ptr<lq::PipelineView> gpuImageView_;
   TableViewBlock tableViewBlock_;
   std::weak_ptr<TableViewImageFilterDelegate> chdelegate_;
-  kit::ImagePtr rawImage_;
-  std::shared_ptr<lq::PassthroughFilter> rotationFilter_;
-  std::shared_ptr<IFImageFilter> filter_;
-  std::shared_ptr<IFImageFilter> internalFilter_;
-  std::shared_ptr<lq::PipelineView> gpuImageView_HD_;
-  std::array<std::shared_ptr<lq::Picture>, kMapSlots> sourcePictures_;
   std::array<std::shared_ptr<lq::Picture>, kMapSlots> internalSourcePictures_;
   int internalMapCount_ = 0;
-  std::shared_ptr<lq::Picture> stillImageSource_;
-  std::shared_ptr<kit::Queue> prepareFilterQueue_;
   std::vector<kit::ImagePtr> tableImageArray_;
   uint64_t pass_ = 0;  // passes started; work of an earlier pass is dropped
 };

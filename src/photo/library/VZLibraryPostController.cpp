@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/views/VZCells.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -73,13 +74,11 @@ void VZLibraryPostController::loadGroups() {
 
 std::shared_ptr<kit::TableViewCell> VZLibraryPostController::cellForRowAtIndexPath(kit::TableView& tableView,
                                                                                    const kit::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<VZLibraryCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZLibraryCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::clearColor());
-  }
+  auto cell = vzcells::reusable<VZLibraryCell>(tableView, kCellIdentifier, kit::TableViewCellStyle::Default,
+                                               [&](VZLibraryCell& made) {
+                                                 made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+                                                 made.setBackgroundColor(kit::Color::clearColor());
+                                               });
   const auto row = static_cast<size_t>(indexPath.row);
   if (row >= groups_.size()) return cell;
   const kit::PhotoAlbum& album = groups_[row];

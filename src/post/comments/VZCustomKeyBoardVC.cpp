@@ -19,6 +19,7 @@
 #include "lq/Convert.h"
 #include "post/comments/YcKeyBoardView.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommentChildrenItem.h"
 #include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZNewCommentItem.h"
@@ -46,10 +47,7 @@ VZCustomKeyBoardVC::~VZCustomKeyBoardVC() {
 }
 
 void VZCustomKeyBoardVC::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 void VZCustomKeyBoardVC::viewDidLoad() {

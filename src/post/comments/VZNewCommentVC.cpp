@@ -12,6 +12,7 @@
 #include "post/comments/VZCustomKeyBoardVC.h"
 #include "post/comments/VZReportViewController.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommentChildrenItem.h"
 #include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZNewCommentItem.h"
@@ -40,10 +41,7 @@ VZBaseVC::PageAppearance VZNewCommentVC::pageAppearance() const {
 }
 
 void VZNewCommentVC::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 void VZNewCommentVC::startRefresh() {

@@ -11,6 +11,7 @@
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZNewCommentItem.h"
 #include "service/records/VZNewPostDetail1Item.h"
@@ -55,10 +56,7 @@ void VZReportViewController::viewDidLoad() {
 }
 
 void VZReportViewController::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 void VZReportViewController::goBack() {

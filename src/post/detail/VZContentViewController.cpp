@@ -28,6 +28,7 @@
 #include "post/detail/VZPostCollectionViewCell.h"
 #include "post/detail/VZUserCommonLikeVC.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommentChildrenItem.h"
 #include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZEvalutionItem.h"
@@ -74,14 +75,8 @@ void VZContentViewController::goBack() {
 }
 
 void VZContentViewController::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(postService_);
+  vzservices::madeOnce(userService_);
   if (viewControllerArray_.empty()) viewControllerArray_.assign(dataArray_.size(), nullptr);
   snsModel_ = VZSnsModel::shareInstance();
   snsModel_->setDelegate(weakSelf<VZContentViewController>());
@@ -123,13 +118,11 @@ void VZContentViewController::viewDidLoad() {
 void VZContentViewController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   newCheckUserInfo();
-  VZRoutes::hidesTabBar(true, true);
-  MobClick::beginLogPageView("进入详情页");
   MobClick::event("inpost");
 }
 
 VZBaseVC::PageAppearance VZContentViewController::pageAppearance() const {
-  return {"", "离开详情页"};
+  return {"进入详情页", "离开详情页", TabBarOnAppear::Hidden};
 }
 
 std::shared_ptr<VZNewDetailVC> VZContentViewController::controllerAtIndex(int64_t index) {

@@ -8,7 +8,6 @@
 #include "kit/controls/ImageView.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/text/Text.h"
-#include "kit/views/Window.h"
 #include "post/detail/VZContentPostView.h"
 #include "post/detail/VZContentViewController.h"
 #include "post/detail/VZNewDetailVC.h"
@@ -92,10 +91,7 @@ void VZContentViewController::onContentShareClick() {
   if (!gate("您当前没有网络,请检查您的网络!~", nullptr)) return;
   const auto page = currentPage();
   const auto post = page ? page->detailObject() : nullptr;
-  auto sheet = kit::make<VZActivityView>();
-  sheet->initWithTitle("选择分享方式", kit::Window::keyWindow());
-  sheet->setBgColor(kit::Color{1, 1, 1, 1});
-  sheet->setNumberOfButtonPerLine(3);
+  auto sheet = VZActivityView::shareSheet();
   auto record = shareRecord();
   std::weak_ptr<VZContentViewController> weak = weakSelf<VZContentViewController>();
   auto add = [&](const char* label, const std::string& icon, Channel channel) {

@@ -18,6 +18,7 @@
 #include "post/detail/VZContentUserInfoView.h"
 #include "post/detail/VZDetailContentView.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZCommentInfoItem.h"
 #include "service/records/VZFansItem.h"
 #include "service/records/VZImageItem.h"
@@ -60,10 +61,7 @@ VZNewDetailVC::~VZNewDetailVC() {
 }
 
 void VZNewDetailVC::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
   postImageArray_.clear();
   postLikeArray_.clear();
   postCommentArray_.clear();

@@ -7,6 +7,7 @@
 #include "kit/system/Device.h"
 #include "lq/views/RefreshHeader.h"
 #include "post/service/VZPostService.h"
+#include "service/VZServices.h"
 #include "service/records/VZFansItem.h"
 #include "ui/lists/VZUserFansCell.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -29,10 +30,7 @@ void VZUserCommonLikeVC::viewDidLoad() {
 }
 
 void VZUserCommonLikeVC::createModel() {
-  if (!postService_) {
-    postService_ = kit::make<VZPostService>();
-    postService_->init();
-  }
+  vzservices::madeOnce(postService_);
 }
 
 void VZUserCommonLikeVC::startRefresh() {

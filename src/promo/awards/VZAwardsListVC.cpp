@@ -7,6 +7,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -147,13 +148,11 @@ int64_t VZAwardsListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZAwardsListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                           const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZAwardsListCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-  if (!cell) {
-    cell = kit::make<VZAwardsListCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::clearColor());
-  }
+  auto cell =
+      vzcells::reusable<VZAwardsListCell>(table, kReuse, kit::TableViewCellStyle::Default, [&](VZAwardsListCell& made) {
+        made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+        made.setBackgroundColor(kit::Color::clearColor());
+      });
   const auto row = static_cast<size_t>(ip.row);
   if (row < listDataArray_.size() && listDataArray_[row]) cell->assigmentAwardsListCell(*listDataArray_[row]);
   return cell;

@@ -16,7 +16,6 @@
 #include "kit/system/Pasteboard.h"
 #include "kit/views/Layer.h"
 #include "kit/views/TapGestureRecognizer.h"
-#include "kit/views/Window.h"
 #include "lq/views/KeyboardManager.h"
 #include "pay/VZPayService.h"
 #include "promo/awards/VZAwardsListVC.h"
@@ -243,10 +242,7 @@ void VZRecommendAwardVC::shareAction() {
       nullptr, [](const std::string&, const nlohmann::json&) {},
       [](const std::optional<kit::Error>&, const nlohmann::json&) {});
 
-  activityView_ = kit::make<VZActivityView>();
-  activityView_->initWithTitle("选择分享方式", kit::Window::keyWindow());
-  activityView_->setBgColor(kit::Color::whiteColor());
-  activityView_->setNumberOfButtonPerLine(3);
+  activityView_ = VZActivityView::shareSheet();
   activityView_->setUseGesturer(true);
 
   auto data = std::make_shared<VZShareData>();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/views/VZCells.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -12,7 +13,6 @@
 #include "promo/redpackets/VZRedCell.h"
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
 #include "service/records/VZRedPacketItem.h"
-#include "ui/VZRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -44,14 +44,12 @@ void VZMyRedPackedViewController::viewDidLoad() {
 
 void VZMyRedPackedViewController::viewWillAppear(bool animated) {
   VZTableBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入红包页面");
-  VZRoutes::hidesTabBar(true, true);
   lq::KeyboardManager::sharedManager()->setEnable(false);
   lq::KeyboardManager::sharedManager()->setEnableAutoToolbar(false);
 }
 
 VZBaseVC::PageAppearance VZMyRedPackedViewController::pageAppearance() const {
-  return {"", "离开红包页面"};
+  return {"进入红包页面", "离开红包页面", TabBarOnAppear::Hidden};
 }
 
 void VZMyRedPackedViewController::viewDidDisappear(bool animated) {
@@ -109,12 +107,9 @@ int64_t VZMyRedPackedViewController::numberOfRowsInSection(kit::TableView&, int6
 
 std::shared_ptr<kit::TableViewCell> VZMyRedPackedViewController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                        const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZRedCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-  if (!cell) {
-    cell = kit::make<VZRedCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZRedCell>(table, kReuse, kit::TableViewCellStyle::Default, [&](VZRedCell& made) {
+    made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  });
   const auto row = static_cast<size_t>(ip.row);
   if (row < redPacketArray_.size()) cell->redDataWith(redPacketArray_[row]);
   cell->setBackgroundColor(kit::Color::clearColor());

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -12,6 +11,7 @@
 #include "kit/system/Device.h"
 #include "pay/VZPayService.h"
 #include "promo/redpackets/VZMyRedPackedViewController.h"
+#include "promo/redpackets/VZRedCodeBinding.h"
 #include "promo/tickets/VZMyTicketViewController.h"
 #include "service/VZInterface.h"
 #include "service/session/GlobalDataModel.h"
@@ -111,31 +111,11 @@ void VZRedEnvelopeVC::swipeViewDidEndDecelerating(lq::SwipeView& swipeView) {
 }
 
 void VZRedEnvelopeVC::redPacketRightButtonAction(kit::Object*) {
-  if (!checkNetWork()) {
-    showErrorTip(*this, "当前没有网络,请检查您的网络");
-    return;
-  }
-  if (!gdm() || !gdm()->isLogin()) {
-    showErrorTip(*this, "您还没有登录呢,请您登录!~");
-    showLoginVC(false);
-    return;
-  }
-  auto dialog = kit::make<VZCustomTextFieldAlterView>();
-  dialog->initWithOkName("确定", "取消", "绑定红包兑换码", "请输入兑换码");
-  dialog->setDelegate(std::dynamic_pointer_cast<VZCustomTextFieldAlterViewDelegate>(self<VZRedEnvelopeVC>()));
-  dialog->customTextFieldShow();
+  vzredcode::askForCode(*this, weakSelf<VZRedEnvelopeVC>());
 }
 
 void VZRedEnvelopeVC::clickOkButtonOfCustomTextFieldWithText(const std::string& text) {
-  if (!gdm() || !gdm()->isLogin()) {
-    showErrorTip(*this, "亲，您还没有登录呢!");
-    showLoginVC(false);
-    return;
-  }
-  if (!VZStringUtil::shareInstance()->isNONil(text)) {
-    showErrorTip(*this, "请输入红包兑换码!~");
-    return;
-  }
+  if (!vzredcode::maySend(*this, text)) return;
   createModel();
   auto weak = weakSelf<VZRedEnvelopeVC>();
   payService_->bindRedPacketCodeToUser(

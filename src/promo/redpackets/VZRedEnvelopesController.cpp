@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -18,8 +19,10 @@
 #include "lq/views/RefreshHeader.h"
 #include "pay/VZPayService.h"
 #include "promo/redpackets/VZRedCell.h"
+#include "promo/redpackets/VZRedCodeBinding.h"
 #include "promo/redpackets/VZRedListFooter.h"
 #include "promo/redpackets/redEnvelopesDelegate.h"
+#include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/records/VZRedPacketItem.h"
@@ -125,10 +128,7 @@ void VZRedEnvelopesController::viewWillDisappear(bool animated) {
 }
 
 void VZRedEnvelopesController::createModel() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
   loadData();
 }
 
@@ -208,12 +208,9 @@ int64_t VZRedEnvelopesController::numberOfRowsInSection(kit::TableView&, int64_t
 
 std::shared_ptr<kit::TableViewCell> VZRedEnvelopesController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                     const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZRedCell>(table.dequeueReusableCellWithIdentifier(kReuse));
-  if (!cell) {
-    cell = kit::make<VZRedCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kReuse);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZRedCell>(table, kReuse, kit::TableViewCellStyle::Default, [&](VZRedCell& made) {
+    made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+  });
   const auto row = static_cast<size_t>(ip.row);
   if (row >= redArray_.size()) return cell;
   const auto& red = redArray_[row];
@@ -257,31 +254,11 @@ void VZRedEnvelopesController::scrollToTop() {
 }
 
 void VZRedEnvelopesController::bindRed() {
-  if (!checkNetWork()) {
-    showErrorTip(*this, "当前没有网络,请检查您的网络");
-    return;
-  }
-  if (!gdm() || !gdm()->isLogin()) {
-    showErrorTip(*this, "您还没有登录呢,请您登录!~");
-    showLoginVC(false);
-    return;
-  }
-  auto dialog = kit::make<VZCustomTextFieldAlterView>();
-  dialog->initWithOkName("确定", "取消", "绑定红包兑换码", "请输入兑换码");
-  dialog->setDelegate(weakSelf<VZRedEnvelopesController>());
-  dialog->customTextFieldShow();
+  vzredcode::askForCode(*this, weakSelf<VZRedEnvelopesController>());
 }
 
 void VZRedEnvelopesController::clickOkButtonOfCustomTextFieldWithText(const std::string& text) {
-  if (!gdm() || !gdm()->isLogin()) {
-    showErrorTip(*this, "亲，您还没有登录呢!");
-    showLoginVC(false);
-    return;
-  }
-  if (!VZStringUtil::shareInstance()->isNONil(text)) {
-    showErrorTip(*this, "请输入红包兑换码!~");
-    return;
-  }
+  if (!vzredcode::maySend(*this, text)) return;
   auto weak = weakSelf<VZRedEnvelopesController>();
   payService_->bindRedPacketCodeToUser(
       json{{"red_code", text}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "kit/controls/AlertView.h"
 #include "kit/core/Guard.h"
 #include "search/history/DBManager.h"
@@ -96,11 +97,7 @@ std::shared_ptr<kit::TableViewCell> VZSearchHistoryView::cellForRowAtIndexPath(k
                                                                                const kit::IndexPath& path) {
   const auto row = static_cast<size_t>(path.row);
   if (row < resultArray_.size()) {
-    auto cell = std::dynamic_pointer_cast<VZHistoryCell>(table.dequeueReusableCellWithIdentifier("hiscell"));
-    if (!cell) {
-      cell = kit::make<VZHistoryCell>();
-      cell->initWithStyle(kit::TableViewCellStyle::Default, "hiscell");
-    }
+    auto cell = vzcells::reusable<VZHistoryCell>(table, "hiscell");
     cell->fillCellWithObject(resultArray_[row], path.row);
     return cell;
   }

@@ -10,6 +10,7 @@
 #include "search/VZSearchService.h"
 #include "search/bar/VZSearchBarLook.h"
 #include "search/history/DBManager.h"
+#include "service/VZServices.h"
 #include "service/records/VZPostDetailItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZCourseCell.h"
@@ -38,10 +39,7 @@ const std::shared_ptr<kit::SearchBar>& VZHomeSearchPostVC::searchBar() {
 }
 
 void VZHomeSearchPostVC::createModel() {
-  if (!searchService_) {
-    searchService_ = kit::make<VZSearchService>();
-    searchService_->init();
-  }
+  vzservices::madeOnce(searchService_);
 }
 
 void VZHomeSearchPostVC::viewDidLoad() {

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
@@ -16,6 +17,7 @@
 #include "search/bar/VZSearchBarLook.h"
 #include "search/history/DBManager.h"
 #include "search/results/VZSearchUserCell.h"
+#include "service/VZServices.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
@@ -90,10 +92,7 @@ void VZSearchUserResultController::createResultModel() {
     searchService_->init();
     searchService_->setSearchType(kUsers);
   }
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
   loadData();
 }
 
@@ -132,13 +131,11 @@ int64_t VZSearchUserResultController::numberOfRowsInSection(kit::TableView&, int
 
 std::shared_ptr<kit::TableViewCell> VZSearchUserResultController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                         const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZSearchUserCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZSearchUserCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setDelegate(weakSelf<VZSearchUserResultController>());
-  }
+  auto cell = vzcells::reusable<VZSearchUserCell>(table, kCellIdentifier, kit::TableViewCellStyle::Default,
+                                                  [&](VZSearchUserCell& made) {
+                                                    made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+                                                    made.setDelegate(weakSelf<VZSearchUserResultController>());
+                                                  });
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size())) cell->fillUserObject(dataArray_[ip.row]);
   return cell;
 }

@@ -16,6 +16,7 @@
 #include "kit/views/View.h"
 #include "kit/views/Window.h"
 #include "service/VZAnswer.h"
+#include "service/VZServices.h"
 #include "service/parsing/VZCityParse.h"
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
@@ -239,10 +240,7 @@ void VZBaseVC::closeHelpView(kit::Point /*point*/, int64_t /*type*/) {
 }
 
 void VZBaseVC::getUserToken() {
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
   userService_->getRongYunUserToken(nlohmann::json::object(),
                                     kit::guard(weakSelf<VZBaseVC>(),
                                                [this](const std::string&, const nlohmann::json& response) {
@@ -276,10 +274,7 @@ void VZBaseVC::connectIMToken() {
 
 void VZBaseVC::checkUserMessage() {
   if (!gdm_->isLogin()) return;
-  if (!userService_) {
-    userService_ = kit::make<VZUserService>();
-    userService_->init();
-  }
+  vzservices::madeOnce(userService_);
   nlohmann::json parameters = {{"user_id", gdm_->userId() ? nlohmann::json(*gdm_->userId()) : nlohmann::json()}};
   userService_->sendCheckNewMessage(
       parameters,

@@ -4,7 +4,6 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "kit/stores/Bundle.h"
-#include "kit/text/Font.h"
 #include "kit/views/Layer.h"
 
 namespace {
@@ -17,7 +16,7 @@ kit::ImagePtr resourceImage(const std::string& name) {
 }  // namespace
 
 void VZCameraFilterCell::initWithFrame(const kit::Rect& frame) {
-  kit::CollectionViewCell::initWithFrame(frame);
+  VZToolCell::initWithFrame(frame);
   setBackgroundColor(kit::Color::clearColor());
   bgImageView_ = kit::make<kit::ImageView>();
   bgImageView_->initWithFrame({});
@@ -30,12 +29,7 @@ void VZCameraFilterCell::initWithFrame(const kit::Rect& frame) {
   tipsImgView_ = kit::make<kit::ImageView>();
   tipsImgView_->initWithFrame({0, 0, 33, 32});
   contentView()->addSubview(tipsImgView_);
-  nameLbl_ = kit::make<kit::Label>();
-  nameLbl_->initWithFrame({});
-  nameLbl_->setTextAlignment(kit::TextAlignment::Center);
-  nameLbl_->setFont(kit::Font::system(13));
-  nameLbl_->setBackgroundColor(kit::Color::clearColor());
-  contentView()->addSubview(nameLbl_);
+  nameLbl_ = addNameLabel();
   setDidSelected(false);
 }
 

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "kit/lists/CollectionViewCell.h"
-#include "ui/camera/VZToolCellProcotol.h"
+#include "ui/camera/VZToolCell.h"
 
 namespace kit {
 class ImageView;
@@ -12,24 +11,20 @@ class Label;
 
 // A design cell of the tool bar: thumbnail over a framed background, the name below; the selected
 // cell has a 0xB04FB9 frame that grows 3 points past the cell on the left, right and top.
-class VZCameraFilterCell : public kit::CollectionViewCell, public VZToolCellProcotol {
+class VZCameraFilterCell : public VZToolCell {
  public:
-  static constexpr double kSelectDuration = 0.3;
-
   void initWithFrame(const kit::Rect& frame) override;
   void layoutSubviews() override;
   void prepareForReuse() override;
   void fillDataWithItem(const Item& item, bool selected) override;
   void setDidSelected(bool selected) override;
 
-  bool didSelected() const { return didSelected_; }
   const std::shared_ptr<kit::ImageView>& tipsImgView() const { return tipsImgView_; }
   const std::shared_ptr<kit::ImageView>& imageView() const { return imageView_; }
   const std::shared_ptr<kit::Label>& nameLbl() const { return nameLbl_; }
   const std::shared_ptr<kit::ImageView>& bgImageView() const { return bgImageView_; }
 
  private:
-  bool didSelected_ = false;
   std::shared_ptr<kit::ImageView> tipsImgView_, imageView_, bgImageView_;
   std::shared_ptr<kit::Label> nameLbl_;
 };

@@ -3,11 +3,10 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
-#include "kit/text/Font.h"
 #include "kit/views/Layer.h"
 
 void VZFilterViewCell::initWithFrame(const kit::Rect& frame) {
-  kit::CollectionViewCell::initWithFrame(frame);
+  VZToolCell::initWithFrame(frame);
   previewImgView_ = kit::make<kit::ImageView>();
   previewImgView_->initWithFrame({});
   previewImgView_->setContentMode(kit::ContentMode::ScaleAspectFit);
@@ -18,12 +17,7 @@ void VZFilterViewCell::initWithFrame(const kit::Rect& frame) {
   bgView_->setImage(kit::Image::imageNamed("tool_filterCells"));
   bgView_->layer()->setBorderWidth(2);
   contentView()->addSubview(bgView_);
-  filterNameLbl_ = kit::make<kit::Label>();
-  filterNameLbl_->initWithFrame({});
-  filterNameLbl_->setTextAlignment(kit::TextAlignment::Center);
-  filterNameLbl_->setFont(kit::Font::system(13));
-  filterNameLbl_->setBackgroundColor(kit::Color::clearColor());
-  contentView()->addSubview(filterNameLbl_);
+  filterNameLbl_ = addNameLabel();
   setDidSelected(false);
 }
 

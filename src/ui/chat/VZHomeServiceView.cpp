@@ -4,6 +4,7 @@
 
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
@@ -287,11 +288,7 @@ int64_t VZHomeServiceView::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZHomeServiceView::cellForRowAtIndexPath(kit::TableView& table,
                                                                              const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZServiceCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZServiceCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-  }
+  auto cell = vzcells::reusable<VZServiceCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->titleLabel()->setText(titleArray_[static_cast<size_t>(ip.row)]);
   return cell;

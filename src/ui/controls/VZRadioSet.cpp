@@ -19,15 +19,6 @@ void VZRadioSet::initWithFrame(const kit::Rect& frame) {
   layer()->setMasksToBounds(true);
 }
 
-void VZRadioSet::initWithPoint(kit::Point point, std::vector<std::string> titles, std::vector<std::string> images) {
-  initWithFrame({});
-  showPoint_ = point;
-  titleArray_ = std::move(titles);
-  imageArray_ = std::move(images);
-  setFrame(getViewFrame());
-  addSubview(tableView());
-}
-
 kit::Rect VZRadioSet::getViewFrame() const {
   const double height = static_cast<double>(titleArray_.size()) * kRowHeight + 10 + kArrowHeight;
   const kit::Font font = vzfont::appFont(16);
@@ -41,16 +32,8 @@ kit::Rect VZRadioSet::getViewFrame() const {
   return {x, showPoint_.y - height / 2 - 3, width, height};
 }
 
-const std::shared_ptr<kit::TableView>& VZRadioSet::tableView() {
-  if (!tableView_) {
-    const kit::Rect f = frame();
-    tableView_ = popmenu::makeRowsTable({10, 4, f.width() - 20, f.height()}, kRowHeight, self<VZRadioSet>());
-  }
-  return tableView_;
-}
-
-int64_t VZRadioSet::numberOfRowsInSection(kit::TableView&, int64_t) {
-  return static_cast<int64_t>(titleArray_.size());
+kit::Rect VZRadioSet::tableFrame(const kit::Rect& f) const {
+  return {10, 4, f.width() - 20, f.height()};
 }
 
 std::shared_ptr<kit::TableViewCell> VZRadioSet::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
@@ -68,17 +51,6 @@ std::shared_ptr<kit::TableViewCell> VZRadioSet::cellForRowAtIndexPath(kit::Table
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(titleArray_[row]);
   return cell;
-}
-
-void VZRadioSet::willDisplayCell(kit::TableView&, kit::TableViewCell& cell, const kit::IndexPath&) {
-  cell.setBackgroundColor(kit::Color::clearColor());
-}
-
-void VZRadioSet::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
-  table.deselectRowAtIndexPath(ip, false);
-  auto keep = self<VZRadioSet>();
-  if (selectRowAtIndex_) selectRowAtIndex_(ip.row);
-  dismiss(true);
 }
 
 void VZRadioSet::drawRect(const kit::Rect&) {
@@ -101,21 +73,10 @@ void VZRadioSet::show() {
   if (!window) return;
   // A menu shown again while open leaves no second backdrop behind to swallow every tap.
   if (auto old = handerView_.lock()) old->removeFromSuperview();
-  auto weak = weakSelf<VZRadioSet>();
-  auto backdrop = popmenu::makeBackdrop([weak] {
-    if (auto self = weak.lock()) self->dismiss();
-  });
-  handerView_ = backdrop;
-  backdrop->addSubview(self<VZRadioSet>());
-  window->addSubview(backdrop);
-  popmenu::growOutOfPoint(*this, *backdrop, showPoint_, getViewFrame(), nullptr);
-}
-
-void VZRadioSet::dismiss() {
-  dismiss(true);
+  present(*window, nullptr);
 }
 
 void VZRadioSet::dismiss(bool animated) {
   if (dismissBlock_) dismissBlock_();
-  popmenu::close(*this, handerView_.lock(), animated);
+  VZPopMenu::dismiss(animated);
 }

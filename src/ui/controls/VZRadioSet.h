@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/controls/Button.h"
-#include "kit/lists/TableView.h"
-#include "kit/views/View.h"
+#include "ui/popups/VZPopMenu.h"
 
 // A dark rounded menu with a downward arrow at its bottom edge, centred 3 points above its
 // point: rows of grey centred titles with optional icons. Opens and closes like VZpopView, but
 // has no guard against re-entry and tells its dismissBlock of every closing.
-class VZRadioSet : public kit::View, public kit::TableViewDataSource, public kit::TableViewDelegate {
+class VZRadioSet : public VZPopMenu {
  public:
-  using SelectRow = std::function<void(int64_t row)>;
   using Dismissed = std::function<void()>;
   static constexpr double kRowHeight = 28;
   static constexpr double kArrowHeight = 10;
@@ -23,45 +20,23 @@ class VZRadioSet : public kit::View, public kit::TableViewDataSource, public kit
   static constexpr double kRightLimit = 315;
   static constexpr const char* kCellIdentifier = "cell";
 
-  virtual void initWithPoint(kit::Point point, std::vector<std::string> titles, std::vector<std::string> images);
   void initWithFrame(const kit::Rect& frame) override;
 
-  kit::Rect getViewFrame() const;
+  kit::Rect getViewFrame() const override;
   void show();
-  void dismiss();
-  void dismiss(bool animated);
+  using VZPopMenu::dismiss;
+  void dismiss(bool animated) override;
 
-  const SelectRow& selectRowAtIndex() const { return selectRowAtIndex_; }
-  void setSelectRowAtIndex(SelectRow callback) { selectRowAtIndex_ = std::move(callback); }
   const Dismissed& dismissBlock() const { return dismissBlock_; }
   void setDismissBlock(Dismissed callback) { dismissBlock_ = std::move(callback); }
-  const std::shared_ptr<kit::TableView>& tableView();
-  const std::vector<std::string>& titleArray() const { return titleArray_; }
-  void setTitleArray(std::vector<std::string> titles) { titleArray_ = std::move(titles); }
-  const std::vector<std::string>& imageArray() const { return imageArray_; }
-  void setImageArray(std::vector<std::string> images) { imageArray_ = std::move(images); }
-  // The backdrop while the menu is on screen (the window owns it).
-  std::shared_ptr<kit::Button> handerView() const { return handerView_.lock(); }
-  kit::Point showPoint() const { return showPoint_; }
-  void setShowPoint(kit::Point p) { showPoint_ = p; }
 
   void drawRect(const kit::Rect& rect) override;
-  bool drawsContent() const override { return true; }
-
-  // Table.
-  int64_t numberOfRowsInSection(kit::TableView&, int64_t section) override;
   std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-  void willDisplayCell(kit::TableView&, kit::TableViewCell&, const kit::IndexPath&) override;
-  void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+ protected:
+  kit::Rect tableFrame(const kit::Rect& frame) const override;
+  double rowHeight() const override { return kRowHeight; }
 
  private:
-  bool showsIcons() const { return imageArray_.size() == titleArray_.size(); }
-
-  SelectRow selectRowAtIndex_;
   Dismissed dismissBlock_;
-  std::shared_ptr<kit::TableView> tableView_;
-  std::vector<std::string> titleArray_;
-  std::vector<std::string> imageArray_;
-  std::weak_ptr<kit::Button> handerView_;
-  kit::Point showPoint_;
 };

@@ -1,6 +1,7 @@
 #include "ui/lists/VZCompoundListView.h"
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Expects.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "ui/lists/VZListCell.h"
@@ -188,12 +189,8 @@ std::shared_ptr<kit::TableViewCell> VZCompoundListView::cellForRowAtIndexPath(ki
                                                                               const kit::IndexPath& ip) {
   const bool left = &table == leftTableView_.get();
   const char* identifier = left ? kLeftCellIdentifier : kRightCellIdentifier;
-  auto cell = std::dynamic_pointer_cast<VZListCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZListCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setType(left ? 0 : 1);
-  }
+  auto cell = vzcells::reusable<VZListCell>(table, identifier, kit::TableViewCellStyle::Default,
+                                            [&](VZListCell& made) { made.setType(left ? 0 : 1); });
   const auto row = static_cast<size_t>(ip.row);
   if (left) {
     cell->fillCellWithObject(row < leftDataSourceArray_.size() ? leftDataSourceArray_[row] : std::string());

@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
@@ -71,11 +72,7 @@ void VZCourseCell::initWithStyle(kit::TableViewCellStyle style, const std::strin
 
 std::shared_ptr<VZCourseCell> VZCourseCell::cellFor(kit::TableView& table, const std::string& reuseIdentifier,
                                                     const std::shared_ptr<VZPostDetailItem>& post) {
-  auto cell = std::dynamic_pointer_cast<VZCourseCell>(table.dequeueReusableCellWithIdentifier(reuseIdentifier));
-  if (!cell) {
-    cell = kit::make<VZCourseCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, reuseIdentifier);
-  }
+  auto cell = vzcells::reusable<VZCourseCell>(table, reuseIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   if (!post) return cell;
   cell->setIsVideo(post->post_type == "video");

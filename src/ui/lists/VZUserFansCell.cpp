@@ -6,6 +6,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -48,11 +49,7 @@ Badge badgeFor(const VZUserInfoItem* user) {
 
 std::shared_ptr<VZUserFansCell> VZUserFansCell::rowOf(kit::TableView& table, const std::string& identifier,
                                                       const std::shared_ptr<VZFansItem>& item) {
-  auto cell = std::dynamic_pointer_cast<VZUserFansCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZUserFansCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-  }
+  auto cell = vzcells::reusable<VZUserFansCell>(table, identifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setFansItem(item);
   return cell;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -282,11 +283,7 @@ std::optional<double> VZFilterView::heightForRowAtIndexPath(kit::TableView&, con
 }
 
 std::shared_ptr<kit::TableViewCell> VZFilterView::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath&) {
-  auto cell = std::dynamic_pointer_cast<VZfilterTagCell>(table.dequeueReusableCellWithIdentifier("filterTagCell"));
-  if (!cell) {
-    cell = kit::make<VZfilterTagCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, "filterTagCell");
-  }
+  auto cell = vzcells::reusable<VZfilterTagCell>(table, "filterTagCell");
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setSelectColor(currentColor_);
   cell->setDelegate(weakSelf<VZFilterView>());

@@ -121,12 +121,17 @@ void VZActivityView::swipeHandler() {
   if (useGesturer_) hide();
 }
 
-std::shared_ptr<VZActivityView> VZActivityView::weChatSheet(std::function<void()> missing,
-                                                            std::function<void(bool isFriend)> share) {
+std::shared_ptr<VZActivityView> VZActivityView::shareSheet() {
   auto sheet = kit::make<VZActivityView>();
   sheet->initWithTitle("选择分享方式", kit::Window::keyWindow());
   sheet->setBgColor(kit::Color::whiteColor());
   sheet->setNumberOfButtonPerLine(3);
+  return sheet;
+}
+
+std::shared_ptr<VZActivityView> VZActivityView::weChatSheet(std::function<void()> missing,
+                                                            std::function<void(bool isFriend)> share) {
+  auto sheet = shareSheet();
   auto entry = [missing, share](const char* text, const char* image, const char* event, bool isFriend) {
     auto button = kit::make<ButtonView>();
     button->initWithText(text, kit::Image::imageNamed(image), [missing, share, event, isFriend](ButtonView&) {

@@ -35,7 +35,9 @@ class VZActivityView : public kit::View, public VZShareHiding {
   void addButtonView(const std::shared_ptr<ButtonView>& entry);
   const std::vector<std::shared_ptr<ButtonView>>& buttonViews() const { return entries_; }
 
-  // The sheet "选择分享方式" over the key window with "微信朋友圈" and "微信好友". A tap asks whether
+  // The share sheet: "选择分享方式" over the key window, on white, three buttons a line, none yet.
+  static std::shared_ptr<VZActivityView> shareSheet();
+  // The share sheet with "微信朋友圈" and "微信好友". A tap asks whether
   // WeChat is installed: without it `missing` runs; with it the analytics event ("friend share",
   // "weixin share") is reported and `share` runs with whether the moments were chosen.
   static std::shared_ptr<VZActivityView> weChatSheet(std::function<void()> missing,

@@ -6,6 +6,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -202,12 +203,9 @@ void VZShopTableCell::prepareForReuse() {
 
 std::shared_ptr<VZShopTableCell> VZShopTableCell::recommendedRow(kit::TableView& table, const std::string& identifier,
                                                                  const std::shared_ptr<VZShopProfileItem>& shop) {
-  auto cell = std::dynamic_pointer_cast<VZShopTableCell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (!cell) {
-    cell = kit::make<VZShopTableCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZShopTableCell>(
+      table, identifier, kit::TableViewCellStyle::Default,
+      [&](VZShopTableCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   cell->setIsRecommend(true);
   if (shop) cell->setCellData(shop);
   return cell;

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "pay/VZPayService.h"
+#include "service/VZServices.h"
 #include "service/orders/VZBalanceDetailsItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "umeng/MobClick.h"
@@ -45,10 +47,7 @@ VZBaseVC::PageAppearance VZBalanceDetailsVC::pageAppearance() const {
 }
 
 void VZBalanceDetailsVC::createModels() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
 }
 
 void VZBalanceDetailsVC::loadDataWith(bool loadMore) {
@@ -113,12 +112,9 @@ int64_t VZBalanceDetailsVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZBalanceDetailsVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZBalanceDetailsCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZBalanceDetailsCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  }
+  auto cell = vzcells::reusable<VZBalanceDetailsCell>(
+      table, kCellIdentifier, kit::TableViewCellStyle::Default,
+      [&](VZBalanceDetailsCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
   if (ip.row >= 0 && ip.row < static_cast<int64_t>(detailsDataArray_.size()))
     cell->configBalanceDetailsCellWith(*detailsDataArray_[static_cast<size_t>(ip.row)]);
   return cell;

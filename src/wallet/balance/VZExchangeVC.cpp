@@ -16,6 +16,7 @@
 #include "kit/views/Layer.h"
 #include "lq/DeviceIdentifier.h"
 #include "pay/VZPayService.h"
+#include "service/VZServices.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/parsing/VZApiParser.h"
 #include "service/session/GlobalDataModel.h"
@@ -41,10 +42,7 @@ void VZExchangeVC::viewDidLoad() {
 }
 
 void VZExchangeVC::createModel() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
 }
 
 VZBaseVC::PageAppearance VZExchangeVC::pageAppearance() const {

@@ -19,6 +19,7 @@
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "service/VZHomeService.h"
+#include "service/VZServices.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/records/VZActivityItem.h"
 #include "service/records/VZBannerItem.h"
@@ -76,10 +77,7 @@ void VZRechargeSucVC::viewDidLoad() {
 }
 
 void VZRechargeSucVC::createModel() {
-  if (!homeService_) {
-    homeService_ = kit::make<VZHomeService>();
-    homeService_->init();
-  }
+  vzservices::madeOnce(homeService_);
 }
 
 void VZRechargeSucVC::loadSubViews() {

@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
@@ -14,6 +15,7 @@
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
+#include "service/VZServices.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/pay/VZPayTypeCell.h"
@@ -64,10 +66,7 @@ void VZRechargeVC::viewDidLoad() {
 }
 
 void VZRechargeVC::createModel() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
 }
 
 void VZRechargeVC::viewDidAppear(bool animated) {
@@ -107,13 +106,11 @@ const std::shared_ptr<payView>& VZRechargeVC::payFooter() {
 
 std::shared_ptr<kit::TableViewCell> VZRechargeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                         const kit::IndexPath& ip) {
-  auto cell = std::dynamic_pointer_cast<VZPayTypeCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-  if (!cell) {
-    cell = kit::make<VZPayTypeCell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, kCellIdentifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setSeparatorInset({0, 15, 0, 0});
-  }
+  auto cell = vzcells::reusable<VZPayTypeCell>(table, kCellIdentifier, kit::TableViewCellStyle::Default,
+                                               [&](VZPayTypeCell& made) {
+                                                 made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+                                                 made.setSeparatorInset({0, 15, 0, 0});
+                                               });
   if (ip.row >= 0 && ip.row < 3) cell->loadObjct(kRowPayTypes[ip.row]);
   return cell;
 }

@@ -15,6 +15,7 @@
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 #include "pay/VZPayService.h"
+#include "service/VZServices.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
@@ -56,10 +57,7 @@ void VZRechargeableCardsVC::viewDidLoad() {
 }
 
 void VZRechargeableCardsVC::createModel() {
-  if (!payService_) {
-    payService_ = kit::make<VZPayService>();
-    payService_->init();
-  }
+  vzservices::madeOnce(payService_);
 }
 
 void VZRechargeableCardsVC::viewWillAppear(bool animated) {

@@ -22,12 +22,11 @@ void VZPayManageVC::viewDidLoad() {
 
 void VZPayManageVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  MobClick::beginLogPageView("进入支付管理页面");
   payManageTableView_->reloadData();
 }
 
 VZBaseVC::PageAppearance VZPayManageVC::pageAppearance() const {
-  return {"", "离开支付管理页面"};
+  return {"进入支付管理页面", "离开支付管理页面"};
 }
 
 int64_t VZPayManageVC::numberOfSectionsInTableView(kit::TableView&) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class VZBaseVC;
+
+// What the pay button of the screens that pay an order (the order's confirmation, the order's
+// payment) does alike.
+namespace vzpaybutton {
+
+// The roads a payment can take from the screen: the service's channel named `party`, or the
+// balance, paid on the screen's own road.
+struct Roads {
+  std::function<void(const std::string& party)> service;
+  std::function<void()> balance;
+};
+
+// Without a network the screen's no-network tip; without the order's id "未获取支付信息"; a free
+// order goes to the service as "free"; otherwise the chosen pay type's channel
+// (VZPayModel::channelOfPayType): its tip, the balance, or the service with that channel.
+void pay(VZBaseVC& screen, bool hasOrder, bool isFreePay, int64_t payType, const Roads& roads);
+
+}  // namespace vzpaybutton
