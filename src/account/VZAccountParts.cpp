@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
@@ -42,14 +43,6 @@ std::optional<std::string> codeAndPasswordTip(const std::string& code, const std
 bool passes(kit::ViewController& screen, const std::optional<std::string>& tip) {
   if (tip) showErrorTip(screen, *tip);
   return !tip;
-}
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
-double screenHeight() {
-  return kit::Screen::main().bounds().size.height;
 }
 
 void setActionEnabled(kit::Button& button, bool enabled) {
@@ -94,7 +87,7 @@ void addIcon(kit::View& parent, const std::string& name, const kit::Rect& frame)
 }
 
 std::shared_ptr<kit::View> keyboardBar(std::function<void()> done, uint32_t background, uint32_t titleColor) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto bar = kit::make<kit::View>();
   bar->initWithFrame({0, 0, w, 30});
   bar->setBackgroundColor(colorWithHex(background));
@@ -207,7 +200,7 @@ bool needsImageCode(const nlohmann::json& response) {
   return lq::convert::describe(*value) == "1";
 }
 
-void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone) {
+void storeQuickLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone) {
   auto session = screen.gdm();
   session->setIsQuickLogin(true);
   session->setUserId(sessionText(content, "user_id"));
@@ -219,6 +212,10 @@ void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::
   if (auto mobile = sessionText(content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
   takeIMToken(screen, content);
   session->archive();
+}
+
+void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone) {
+  storeQuickLogin(screen, content, phone);
   screen.checkUserMessage();
 }
 
@@ -235,7 +232,7 @@ bool acceptsCardInput(const kit::TextField& field, const kit::Range& range) {
 
 std::shared_ptr<kit::Button> addSaveButton(kit::View& parent, double y, std::function<void()> action) {
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
-  button->initWithFrame({10, y, screenWidth() - 20, 41});
+  button->initWithFrame({10, y, vzscreen::width() - 20, 41});
   button->setBackgroundImage(kit::Image::imageNamed("3tagBtnBackGround"), kit::ControlStateNormal);
   button->setTitle(std::string("保存"), kit::ControlStateNormal);
   button->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);

@@ -46,8 +46,6 @@ std::optional<std::string> codeAndPasswordTip(const std::string& code, const std
 // Shows the tip on the screen, if there is one; true when there is none.
 bool passes(kit::ViewController& screen, const std::optional<std::string>& tip);
 
-double screenWidth();
-double screenHeight();
 // A usable action button is 0xFF4770 and takes touches; otherwise 0xFBAEBF and none.
 void setActionEnabled(kit::Button& button, bool enabled);
 bool isActionEnabled(const kit::Button& button);
@@ -95,7 +93,9 @@ void storeAccountLogin(VZBaseVC& screen, const nlohmann::json& content, const st
                        const std::string& password);
 // The session of a code login ("mapi/login_from_gate"): a quick login, the answer's user, the
 // number the code went to (or the answer's own bound number when it has one), the IM token; then
-// the session is written back and the unread messages are asked for.
+// the session is written back.
+void storeQuickLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone);
+// storeQuickLogin, then the unread messages are asked for.
 void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone);
 // The push token bound to the user when the application holds one; the outcome is ignored.
 void bindPushToken(VZBaseVC& screen, const nlohmann::json& content);

@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -24,7 +25,7 @@ void VZChangeNickVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("修改甲漆坊号");
   createModel();
-  const double w = vzaccount::screenWidth();
+  const double w = vzscreen::width();
   topView_ = kit::make<kit::View>();
   topView_->initWithFrame({0, 79, w, 44});
   topView_->setBackgroundColor(kit::Color::whiteColor());
@@ -55,7 +56,7 @@ void VZChangeNickVC::viewDidLoad() {
 std::shared_ptr<kit::TextField> VZChangeNickVC::createTextFieldWithPlactor(const std::string& placeholder,
                                                                            const std::string&, int tag, double height) {
   auto field = kit::make<kit::TextField>();
-  field->initWithFrame({15, height + 7, vzaccount::screenWidth() - 30, 30});
+  field->initWithFrame({15, height + 7, vzscreen::width() - 30, 30});
   field->setBackgroundColor(kit::Color::whiteColor());
   field->setDelegate(std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZChangeNickVC>()));
   field->setPlaceholder(placeholder);

@@ -4,6 +4,7 @@
 #include "account/VZProtocolView.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
@@ -27,7 +28,7 @@ void VZCodeFormView::makeCodeButton(kit::View& row, const kit::Rect& frame, std:
 }
 
 void VZCodeFormView::makeVoiceLabel(double y, std::function<void()> action) {
-  const double w = vzaccount::screenWidth();
+  const double w = vzscreen::width();
   voiceVodeLabel_ = kit::make<kit::Label>();
   voiceVodeLabel_->initWithFrame({(w - 170) / 2, y, 170, 12});
   kit::TextAttributes lead;
@@ -49,7 +50,7 @@ void VZCodeFormView::makeVoiceLabel(double y, std::function<void()> action) {
 
 void VZCodeFormView::makeProtocolView(double y) {
   protocolView_ = kit::make<VZProtocolView>();
-  protocolView_->initWithFrame({0, y, vzaccount::screenWidth(), 30});
+  protocolView_->initWithFrame({0, y, vzscreen::width(), 30});
   protocolView_->setDelegate(std::dynamic_pointer_cast<protocolSelectDelegate>(self<VZCodeFormView>()));
   addSubview(protocolView_);
 }
@@ -76,7 +77,7 @@ void VZCodeFormView::setShowTimeWith(const std::string& text) {
 }
 
 void VZCodeFormView::showVoiceMessageTips() {
-  const double w = vzaccount::screenWidth();
+  const double w = vzscreen::width();
   auto tip = kit::make<kit::Label>();
   const double tipY = voiceLabelBottom() + 10;
   tip->initWithFrame({38, tipY, w - 76, 30});

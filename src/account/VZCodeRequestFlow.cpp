@@ -7,6 +7,7 @@
 #include "foundation/values/NSTimer+Addition.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
@@ -64,7 +65,7 @@ void VZCodeRequestFlow::showImageAuthCodeView() {
   auto page = page_.lock();
   if (!page) return;
   imageAuthCodeView_ = kit::make<VZImageAuthCodeView>();
-  imageAuthCodeView_->initWithFrame({0, 0, vzaccount::screenWidth(), vzaccount::screenHeight()});
+  imageAuthCodeView_->initWithFrame({0, 0, vzscreen::width(), vzscreen::height()});
   imageAuthCodeView_->setDelegate(std::dynamic_pointer_cast<VZImageAuthCodeViewDelegate>(self<VZCodeRequestFlow>()));
   imageAuthCodeView_->showImageAuthCodeView();
 }

@@ -8,6 +8,7 @@
 #include "account/VZLoginViewController.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -46,7 +47,7 @@ void VZDynamicPasswordVC::viewDidLoad() {
   view()->addSubview(scrollView_);
 
   getVerCodeView_ = kit::make<VZGetVerCodeView>();
-  getVerCodeView_->initWithFrame({0, 20, vzaccount::screenWidth(), 250});
+  getVerCodeView_->initWithFrame({0, 20, vzscreen::width(), 250});
   getVerCodeView_->setBackgroundColor(kit::Color::clearColor());
   getVerCodeView_->setDelegate(std::dynamic_pointer_cast<VZGetVerCodeViewDelegate>(self<VZDynamicPasswordVC>()));
   scrollView_->addSubview(getVerCodeView_);

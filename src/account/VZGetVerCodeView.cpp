@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -40,7 +41,7 @@ void VZGetVerCodeView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZGetVerCodeView::setUpWithFrame() {
-  const double w = vzaccount::screenWidth();
+  const double w = vzscreen::width();
   auto box = kit::make<kit::View>();
   box->initWithFrame({0, 0, w, 90});
   box->setBackgroundColor(kit::Color::whiteColor());

@@ -11,6 +11,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -91,7 +92,7 @@ void VZLoginViewController::viewDidLoad() {
 }
 
 void VZLoginViewController::buildForm() {
-  const double W = vzaccount::screenWidth();
+  const double W = vzscreen::width();
   const double viewW = view()->bounds().size.width;
   auto scroll = loginScroll();
 

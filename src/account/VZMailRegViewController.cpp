@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -65,7 +66,7 @@ void VZMailRegViewController::viewDidLoad() {
 
   const kit::Rect b = button->frame();
   auto line = kit::make<VZProtocolView>();
-  line->initWithFrame({0, b.origin.y + b.size.height + 10, vzaccount::screenWidth(), 30});
+  line->initWithFrame({0, b.origin.y + b.size.height + 10, vzscreen::width(), 30});
   line->agreeLabel()->setText("点击-注册,即表示您同意");
   line->setDelegate(std::dynamic_pointer_cast<protocolSelectDelegate>(self<VZMailRegViewController>()));
   loginScroll()->addSubview(line);

@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "account/VZMailRegViewController.h"
 #include "account/VZRegistViewController.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationBar.h"
@@ -34,7 +35,7 @@ void VZPhoneAndMailRegisterVC::viewDidLoad() {
 
 void VZPhoneAndMailRegisterVC::setupNavigationbar() {
   if (!barHeaderView_) {
-    const double w = vzaccount::screenWidth();
+    const double w = vzscreen::width();
     barHeaderView_ = kit::make<VZMyVoucherSelectHeader>();
     barHeaderView_->initWithFrame({(w - 200) / 2, 0, 200, 44}, {"手机注册", "邮箱注册"});
     barHeaderView_->setBackgroundColor(kit::Color::clearColor());
@@ -49,7 +50,7 @@ void VZPhoneAndMailRegisterVC::setupNavigationbar() {
 void VZPhoneAndMailRegisterVC::setupSwipeView() {
   auto me = self<VZPhoneAndMailRegisterVC>();
   swipeView_ = kit::make<lq::SwipeView>();
-  swipeView_->initWithFrame({0, 0, vzaccount::screenWidth(), vzaccount::screenHeight()});
+  swipeView_->initWithFrame({0, 0, vzscreen::width(), vzscreen::height()});
   swipeView_->setDelegate(std::static_pointer_cast<lq::SwipeViewDelegate>(me));
   swipeView_->setDataSource(std::static_pointer_cast<lq::SwipeViewDataSource>(me));
   view()->addSubview(swipeView_);
@@ -63,7 +64,7 @@ std::shared_ptr<kit::View> VZPhoneAndMailRegisterVC::viewForItemAtIndex(lq::Swip
 }
 
 std::optional<kit::Size> VZPhoneAndMailRegisterVC::swipeViewItemSize(lq::SwipeView&) {
-  return kit::Size{vzaccount::screenWidth(), vzaccount::screenHeight()};
+  return kit::Size{vzscreen::width(), vzscreen::height()};
 }
 
 void VZPhoneAndMailRegisterVC::swipeViewCurrentItemIndexDidChange(lq::SwipeView& swipeView) {

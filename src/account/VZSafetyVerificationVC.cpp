@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -53,7 +54,7 @@ void VZSafetyVerificationVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   setTitle("安全验证");
   createModel();
-  const double w = vzaccount::screenWidth(), h = vzaccount::screenHeight();
+  const double w = vzscreen::width(), h = vzscreen::height();
   contentScrollView_ = kit::make<kit::ScrollView>();
   contentScrollView_->initWithFrame({0, 0, w, h});
   contentScrollView_->setContentInset({64, 0, 0, 0});

@@ -5,6 +5,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -28,7 +29,7 @@ void VZSecFindPasswordVC::createModel() {
 void VZSecFindPasswordVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   createModel();
-  const double w = vzaccount::screenWidth();
+  const double w = vzscreen::width();
   topView_ = kit::make<kit::View>();
   topView_->initWithFrame({0, 79, view()->bounds().size.width, 91});
   topView_->setBackgroundColor(kit::Color::whiteColor());
@@ -48,7 +49,7 @@ std::shared_ptr<kit::TextField> VZSecFindPasswordVC::createTextFieldWithPlactor(
                                                                                 const std::string&, int tag,
                                                                                 double height) {
   auto field = kit::make<kit::TextField>();
-  field->initWithFrame({15, height + 7, vzaccount::screenWidth() - 30, 30});
+  field->initWithFrame({15, height + 7, vzscreen::width() - 30, 30});
   field->setBackgroundColor(kit::Color::clearColor());
   field->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   field->setDelegate(std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZSecFindPasswordVC>()));

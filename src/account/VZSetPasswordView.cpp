@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -45,7 +46,7 @@ VZSetPasswordView::~VZSetPasswordView() {
 void VZSetPasswordView::initWithFrame(const kit::Rect& frame) {
   VZCodeFormView::initWithFrame(frame);
   setBackgroundColor(kit::Color::clearColor());
-  const double W = vzaccount::screenWidth();
+  const double W = vzscreen::width();
   const double w = frame.size.width;
   auto bar = vzaccount::keyboardBar(kit::guard(weakSelf<VZSetPasswordView>(), [this] { cancleKeyBoard(); }));
   auto delegate = std::dynamic_pointer_cast<kit::TextFieldDelegate>(self<VZSetPasswordView>());

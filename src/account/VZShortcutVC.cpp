@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -27,7 +28,7 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
   const double width = frame.size.width;
 
   const kit::Font font = vzfont::appFont(14);
-  const kit::Size size = VZStringUtil::getSizeWith(kHeading, font, {vzaccount::screenWidth(), 11});
+  const kit::Size size = VZStringUtil::getSizeWith(kHeading, font, {vzscreen::width(), 11});
   topLabel_ = kit::make<kit::Label>();
   topLabel_->initWithFrame({(width - size.width) / 2, 0, size.width, size.height});
   topLabel_->setText(kHeading);

@@ -12,6 +12,7 @@
 #include "feed/VZTopicListVC.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -46,10 +47,6 @@ constexpr const char* kLogoutSuccess = "UserLogOutSuccessNotificationName";
 
 std::shared_ptr<GlobalDataModel> session() {
   return GlobalDataModel::sharedInstance();
-}
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
 }
 
 // The placeholder name of a row: only while the row is below both the item count and the names.
@@ -302,7 +299,7 @@ std::shared_ptr<kit::CollectionReusableView> VZFindVC::viewForSupplementaryEleme
 
 std::optional<kit::Size> VZFindVC::sizeForItemAtIndexPath(kit::CollectionView&, kit::CollectionViewLayout&,
                                                           const kit::IndexPath& ip) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   if (ip.section == 0) return kit::Size{w, 62};
   if (ip.section == 1) return kit::Size{(w - 24) / 2, 76 * heightScale()};
   return kit::Size{(w - 40) / 3, 112 * heightScale()};
@@ -327,7 +324,7 @@ std::optional<double> VZFindVC::minimumInteritemSpacingForSectionAtIndex(kit::Co
 
 std::optional<kit::Size> VZFindVC::referenceSizeForHeaderInSection(kit::CollectionView&, kit::CollectionViewLayout&,
                                                                    int64_t section) {
-  return section == 0 ? kit::Size{0, 0} : kit::Size{screenWidth(), 46};
+  return section == 0 ? kit::Size{0, 0} : kit::Size{vzscreen::width(), 46};
 }
 
 std::optional<kit::Size> VZFindVC::referenceSizeForFooterInSection(kit::CollectionView&, kit::CollectionViewLayout&,

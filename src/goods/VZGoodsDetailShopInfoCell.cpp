@@ -17,6 +17,7 @@
 #include "service/orders/VZSubscribeListItem.h"
 #include "service/records/VZEvalutionItem.h"
 #include "service/records/VZMantleStoreItem.h"
+#include "ui/shop/VZShopStars.h"
 
 using namespace vzgoodsdetail;
 
@@ -66,11 +67,7 @@ void VZGoodsDetailShopInfoCell::setUpShopInfoCell() {
   certifiImageView_->setBackgroundColor(kit::Color::clearColor());
   shopbackButton_->addSubview(certifiImageView_);
 
-  starView_ = kit::make<lq::StarRatingView>();
-  starView_->initWithFrame({0, 0, 80, 13}, 5);
-  starView_->setAllowIncompleteStar(true);
-  starView_->setUserInteractionEnabled(false);
-  starView_->setBackgroundColor(kit::Color::clearColor());
+  starView_ = vzshopstars::gradeStars({0, 0, 80, 13});
   shopbackButton_->addSubview(starView_);
 
   rightArrowImageView_ = kit::make<kit::ImageView>();

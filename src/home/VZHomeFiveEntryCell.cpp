@@ -5,6 +5,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr long kEntries = 5;
 constexpr const char* kCaptions[kEntries] = {"上门", "到店", "商家", "商城", "开店"};
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
 }  // namespace
 
 const char* VZHomeFiveEntryCell::caption(long index) {
@@ -33,7 +30,7 @@ void VZHomeFiveEntryCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
   const auto& content = contentView();
   content->setBackgroundColor(kit::Color::whiteColor());
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   bgView_ = vzfeed::child<kit::ImageView>(content, {0, 0, w, 91});
   buttons_.reserve(kEntries);
   const double fifth = w / kEntries;
@@ -74,7 +71,7 @@ void VZHomeFiveEntryCell::configEntryCellWith(const std::shared_ptr<kit::Object>
     const VZThemeIds& bg = theme->index_action_bg();
     if (bg && !bg->empty()) {
       char size[64];
-      std::snprintf(size, sizeof size, "_%.0f_1000", screenWidth() * 3);
+      std::snprintf(size, sizeof size, "_%.0f_1000", vzscreen::width() * 3);
       lq::setImageWithURL(bgView_, base + bg->front() + size, nullptr);
     } else {
       lq::cancelCurrentImageLoad(*bgView_);
@@ -82,7 +79,7 @@ void VZHomeFiveEntryCell::configEntryCellWith(const std::shared_ptr<kit::Object>
     }
     return;
   }
-  const char* suffix = screenWidth() > 375 ? "@3x" : "@2x";
+  const char* suffix = vzscreen::width() > 375 ? "@3x" : "@2x";
   for (size_t i = 0; i < buttons_.size(); ++i)
     buttons_[i]->setImage(resourceImage("index_action_" + std::to_string(i) + suffix, "png"), kit::ControlStateNormal);
   lq::cancelCurrentImageLoad(*bgView_);

@@ -11,6 +11,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -34,11 +35,8 @@ constexpr double kThumb = 72;
 constexpr double kPitch = 76;
 constexpr int64_t kMeasuredLength = 30;
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 double textWidth() {
-  return screenWidth() - 61 - 8;
+  return vzscreen::width() - 61 - 8;
 }
 std::string numberText(const std::optional<int64_t>& n) {
   return n ? std::to_string(*n) : std::string();
@@ -271,7 +269,7 @@ void VZMyFollowCell::layoutSubviews() {
     const auto image = grid ? grid->front() : singlePicture(*item_);
     if (imagesArray_[0]) imagesArray_[0]->setFrame({x0, y0, H, getImageHeight(image)});
   } else if (pictureCount_ > 1) {
-    const int columns = screenWidth() > 375 ? 4 : 3;
+    const int columns = vzscreen::width() > 375 ? 4 : 3;
     for (size_t i = 0; i < pictureCount_; ++i) {
       const double x = x0 + kPitch * static_cast<double>(i % static_cast<size_t>(columns));
       const double y = y0 + kPitch * static_cast<double>(i / static_cast<size_t>(columns));
@@ -305,7 +303,7 @@ void VZMyFollowCell::onHeaderClick() {
 }
 
 double VZMyFollowCell::halfWidth() {
-  return (screenWidth() - 61 - 30) / 2;
+  return (vzscreen::width() - 61 - 30) / 2;
 }
 
 double VZMyFollowCell::getImageHeight(const std::shared_ptr<VZImageItem>& image) {

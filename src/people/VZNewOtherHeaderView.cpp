@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -20,10 +21,6 @@ constexpr double kAvatarTop = 36;
 constexpr double kAvatarSide = 66;
 constexpr double kNameTop = kAvatarTop + kAvatarSide + 11;  // 113
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
                                   int64_t color) {
   auto l = vzfeed::child<kit::Label>(parent, frame);
@@ -41,7 +38,7 @@ void VZNewOtherHeaderView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZNewOtherHeaderView::setUpViewWithFrame(const kit::Rect&) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto self = this->self<kit::View>();
   auto weak = weakSelf<VZNewOtherHeaderView>();
   auto tapAction = [weak](void (VZNewOtherHeaderViewDelegate::*op)()) {
@@ -145,12 +142,12 @@ void VZNewOtherHeaderView::addPersonIdentityViewWithInfo(const std::shared_ptr<V
   if (!user) return;
   const int64_t type = user->user_type().value_or(0);
   if (type != 0 && type != 1 && type != 2) return;
-  badges_.place(*nameLabel_, *user, vzfont::appFont(18), screenWidth(), kNameTop);
+  badges_.place(*nameLabel_, *user, vzfont::appFont(18), vzscreen::width(), kNameTop);
 }
 
 void VZNewOtherHeaderView::addSHopView() {
   if (shopBackView_) return;
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   shopBackView_ = vzfeed::child<kit::View>(self<kit::View>(), {0, kPanelHeight + 10, w, 90});
   shopBackView_->setBackgroundColor(kit::Color::whiteColor());
   label(shopBackView_, {15, 5, 100, 20}, 12, 0x666666)->setText("TA的店铺");

@@ -14,10 +14,10 @@ void VZUserMessageCell::addSenderAndText(double avatarSide, std::function<void()
   userHeader_ = vzfeed::child<kit::ImageView>(content);
   messagerows::makeRound(*userHeader_, avatarSide);
   auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this, kit::guard(weakSelf<VZUserMessageCell>(),
-                                       [onAvatarTap = std::move(onAvatarTap)](kit::GestureRecognizer&) {
-                                         if (onAvatarTap) onAvatarTap();
-                                       }));
+  tap->initWithTarget(
+      this, kit::guard(weakSelf<VZUserMessageCell>(), [onAvatarTap = std::move(onAvatarTap)](kit::GestureRecognizer&) {
+        if (onAvatarTap) onAvatarTap();
+      }));
   userHeader_->addGestureRecognizer(tap);
   lblNick_ = messagerows::label(content, nickSize, 0xFF4770);
   lblTime_ = messagerows::label(content, timeSize, 0x999999);

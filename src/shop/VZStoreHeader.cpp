@@ -19,6 +19,7 @@
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZShopImages.h"
 #include "ui/controls/scoreView.h"
+#include "ui/shop/VZShopStars.h"
 #include "ui/shop/VZStarStoreSignal.h"
 
 namespace {
@@ -111,11 +112,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   starSignalView_->setHidden(true);
   addSubview(starSignalView_);
 
-  starView_ = kit::make<lq::StarRatingView>();
-  starView_->initWithFrame({(W - 100) / 2, nameLabel_->frame().maxY() + 11, 100, 13}, 5);
-  starView_->setAllowIncompleteStar(true);
-  starView_->setUserInteractionEnabled(false);
-  starView_->setBackgroundColor(kit::Color::clearColor());
+  starView_ = vzshopstars::gradeStars({(W - 100) / 2, nameLabel_->frame().maxY() + 11, 100, 13});
   addSubview(starView_);
 
   fansLabel_ = kit::make<kit::Label>();

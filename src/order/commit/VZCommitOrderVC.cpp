@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -50,10 +51,6 @@ constexpr const char* kUnused = "未使用";
 constexpr const char* kAddressNotification = "OperationCommonAddressSuccessNotification";
 constexpr double kNavigationBottom = 64;
 constexpr double kPayBarHeight = 53;
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 bool hasText(const std::optional<std::string>& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
@@ -130,7 +127,7 @@ void VZCommitOrderVC::viewDidLoad() {
 
   // The views.
   const auto grey = colorWithHex(0xF2F2F2);
-  const double width = screenWidth();
+  const double width = vzscreen::width();
   const double height = view()->bounds().size.height;
   view()->setBackgroundColor(grey);
   commitOrderBackView_ = kit::make<kit::View>();
@@ -201,7 +198,7 @@ void VZCommitOrderVC::viewDidAppear(bool animated) {
 }
 
 void VZCommitOrderVC::resizeTables(std::optional<double> formHeight) {
-  const double width = screenWidth();
+  const double width = vzscreen::width();
   const double height = formHeight.value_or(commitOrderTableView_->contentSize().height);
   kit::Rect frame = commitOrderTableView_->frame();
   frame.size = {width, height};

@@ -8,6 +8,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -46,10 +47,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kUnused = "未使用";
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 double textHeight(const std::optional<std::string>& text, double width) {
   return VZStringUtil::getSizeWith(text.value_or(""), vzfont::appFont(14), {width, DBL_MAX}).height;
@@ -292,7 +289,7 @@ int64_t VZCommitOrderVC::numberOfRowsInSection(kit::TableView& table, int64_t se
 
 std::optional<double> VZCommitOrderVC::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   if (&table == payTypeTableView_.get()) return 50;
-  const double width = screenWidth();
+  const double width = vzscreen::width();
   if (ip.section == 1) {
     if (orderType_ == 1) {
       if (ip.row == 3) {
@@ -331,7 +328,7 @@ std::optional<double> VZCommitOrderVC::heightForFooterInSection(kit::TableView&,
 
 std::shared_ptr<kit::View> VZCommitOrderVC::viewForHeaderInSection(kit::TableView&, int64_t) {
   auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, screenWidth(), 10});
+  header->initWithFrame({0, 0, vzscreen::width(), 10});
   header->setBackgroundColor(colorWithHex(0xF2F2F2));
   return header;
 }

@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr const char* kReuse = "CouponsViewCellReuse";
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
 }  // namespace
 
 // ---- The row ----
@@ -44,12 +41,12 @@ void VZMyCouponsTableViewCell::initWithStyle(kit::TableViewCellStyle style, cons
   consumeLabel_->setTextColor(colorWithHex(0x999999));
   contentView()->addSubview(consumeLabel_);
   statusLabel_ = kit::make<kit::Label>();
-  statusLabel_->initWithFrame({screenWidth() - 35 - 50, 11, 50, 20});
+  statusLabel_->initWithFrame({vzscreen::width() - 35 - 50, 11, 50, 20});
   statusLabel_->setFont(vzfont::appFont(13));
   statusLabel_->setTextColor(colorWithHex(0xFF4770));
   contentView()->addSubview(statusLabel_);
   fengeImageView1_ = kit::make<kit::ImageView>();
-  fengeImageView1_->initWithFrame({15, 43, screenWidth() - 30, 1});
+  fengeImageView1_->initWithFrame({15, 43, vzscreen::width() - 30, 1});
   if (auto line = kit::Image::imageNamed("3tagbaseLine.png"))
     fengeImageView1_->setImage(line->resizableImageWithCapInsets({15, 0, 1, 1}));
   contentView()->addSubview(fengeImageView1_);
@@ -57,7 +54,7 @@ void VZMyCouponsTableViewCell::initWithStyle(kit::TableViewCellStyle style, cons
 
 void VZMyCouponsTableViewCell::layoutSubviews() {
   kit::TableViewCell::layoutSubviews();
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   const double h = bounds().size.height;
   consumeLabel_->setFrame({15, 11, 200, 20});
   statusLabel_->setFrame({w - 35 - 50, 11, 50, 20});
@@ -196,7 +193,7 @@ std::shared_ptr<kit::TableViewCell> VZMyCouponsViewController::cellForRowAtIndex
 }
 
 std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit::TableView&, int64_t section) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto box = kit::make<kit::View>();
   box->initWithFrame({0, 0, w, 34});
   box->setBackgroundColor(kit::Color::whiteColor());
@@ -220,7 +217,7 @@ std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit
 
 std::shared_ptr<kit::View> VZMyCouponsViewController::viewForFooterInSection(kit::TableView&, int64_t) {
   auto box = kit::make<kit::View>();
-  box->initWithFrame({0, 0, screenWidth(), 15});
+  box->initWithFrame({0, 0, vzscreen::width(), 15});
   box->setBackgroundColor(kit::Color::clearColor());
   return box;
 }

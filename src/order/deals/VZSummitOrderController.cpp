@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "account/VZAccountParts.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -52,12 +53,6 @@ bool isPhone(const std::string& text) {
 
 bool hasText(const std::string& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
-}
-
-// A value of a sign-in answer as the session stores it: a text as it is, a number printed, nothing
-// for a missing value or null.
-std::optional<std::string> sessionText(const json& content, const char* key) {
-  return lq::convert::textOf(member(content, key));
 }
 
 }  // namespace
@@ -359,22 +354,7 @@ void VZSummitOrderController::quickLoginSuccess(Block success, FailureBlock fail
                      didNetworkError(std::optional<std::string>());
                      return;
                    }
-                   auto session = gdm();
-                   session->setIsQuickLogin(true);
-                   session->setUserId(sessionText(content, "user_id"));
-                   session->setUserName(sessionText(content, "user_name"));
-                   session->setUserSession(sessionText(content, "session_id"));
-                   session->setIsShowMessage(true);
-                   session->setUser_moible_phone(phone);
-                   session->setUser_type(sessionText(content, "user_type"));
-                   if (auto mobile = sessionText(content, "my_mobile_phone")) session->setUser_moible_phone(mobile);
-                   if (const json& token = member(content, "token"); VZStringUtil::shareInstance()->isNONil(token)) {
-                     session->setUser_token(token.get<std::string>());
-                     connectIMToken();
-                   } else {
-                     getUserToken();
-                   }
-                   session->archive();
+                   vzaccount::storeQuickLogin(*this, content, phone);
                    kit::NotificationCenter::defaultCenter().post(kLoginSuccess);
                    if (success) success(path, response);
                  }),

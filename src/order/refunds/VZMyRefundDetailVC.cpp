@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr double kBlockHeight = 94;
 constexpr int64_t kHairline = 0xDFDFDF;
 constexpr const char* kNote = "注：以上费用将在3-10个工作日内退回到原支付账户中，暂不收取手续费";
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text, double size) {
   auto label = kit::make<kit::Label>();
@@ -92,7 +89,7 @@ void VZMyRefundDetailVC::getMyOrderDetail() {
 void VZMyRefundDetailVC::beginLoadView() {
   if (codeLabel_ || !userOrderItem_) return;  // built once
   const VZSubscribeOrderInfo& order = *userOrderItem_;
-  const double width = screenWidth();
+  const double width = vzscreen::width();
   const auto me = weakSelf<VZMyRefundDetailVC>();
   setTitle("退款详情");
 

@@ -6,6 +6,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
@@ -14,10 +15,6 @@
 #include "ui/controls/VZFeedViews.h"
 
 namespace {
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 double textWidth(const std::string& text, double size) {
   return VZStringUtil::getSizeWith(text, vzfont::appFont(size), {std::numeric_limits<double>::max(), 15}).width;
@@ -40,7 +37,7 @@ std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, cons
 }  // namespace
 
 std::string VZAddOrderResultHeaderView::successImageFile() {
-  return std::string("evalutionSuccess") + (screenWidth() > 375 ? "@3x" : "@2x");
+  return std::string("evalutionSuccess") + (vzscreen::width() > 375 ? "@3x" : "@2x");
 }
 
 void VZAddOrderResultHeaderView::initWithFrame(const kit::Rect& frame) {
@@ -49,7 +46,7 @@ void VZAddOrderResultHeaderView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZAddOrderResultHeaderView::setUpHeaderView(const kit::Rect&) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto self = this->self<kit::View>();
   const std::string success = "支付成功!";
   const double sw = textWidth(success, 14);

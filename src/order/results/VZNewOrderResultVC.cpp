@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/BarButtonItem.h"
@@ -37,14 +38,6 @@
 #include "umeng/MobClick.h"
 
 using nlohmann::json;
-
-namespace {
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
-}  // namespace
 
 void VZNewOrderResultVC::viewDidLoad() {
   VZBaseIndicatorVC::viewDidLoad();
@@ -108,7 +101,7 @@ bool VZNewOrderResultVC::hasCodeRow() const {
 
 void VZNewOrderResultVC::enterShowView() {
   type_ = orderDetailItem_->mode == 2 ? 2 : 1;
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   orderResultHeaderView_ = kit::make<VZOrderResultHeaderView>();
   orderResultHeaderView_->initWithFrame({0, 0, w, 365}, orderDetailItem_->mode == 0 ? 1 : 0);
   orderResultHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
@@ -180,13 +173,13 @@ std::optional<double> VZNewOrderResultVC::heightForHeaderInSection(kit::TableVie
 std::shared_ptr<kit::View> VZNewOrderResultVC::viewForHeaderInSection(kit::TableView&, int64_t section) {
   if (section == 0) {
     auto line = kit::make<kit::View>();
-    line->initWithFrame({0, 0, screenWidth(), 0.5});
+    line->initWithFrame({0, 0, vzscreen::width(), 0.5});
     line->setBackgroundColor(colorWithHex(0xE5E5E5));
     return line;
   }
   if (!sectionHeaderView_) {
     sectionHeaderView_ = kit::make<VZOrderResultSectionHeaderView>();
-    sectionHeaderView_->initWithFrame({0, 0, screenWidth(), 138}, orderDetailItem_);
+    sectionHeaderView_->initWithFrame({0, 0, vzscreen::width(), 138}, orderDetailItem_);
     sectionHeaderView_->setBackgroundColor(kit::Color::whiteColor());
     sectionHeaderView_->setDelegate(weakSelf<VZNewOrderResultVC>());
   }
@@ -199,7 +192,7 @@ std::optional<double> VZNewOrderResultVC::heightForFooterInSection(kit::TableVie
 }
 
 std::shared_ptr<kit::View> VZNewOrderResultVC::viewForFooterInSection(kit::TableView&, int64_t section) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto footer = kit::make<kit::View>();
   if (section == 0) {
     footer->initWithFrame({0, 0, w, hasCodeRow() ? 13 : 0.1});

@@ -6,6 +6,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -16,10 +17,6 @@
 #include "ui/controls/VZFeedViews.h"
 
 namespace {
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 double textWidth(const std::string& text, double size) {
   return VZStringUtil::getSizeWith(text, vzfont::appFont(size), {std::numeric_limits<double>::max(), 15}).width;
@@ -40,7 +37,7 @@ std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, cons
 // A caption and the value label right of it on one row of the information block.
 std::shared_ptr<kit::Label> infoRow(const std::shared_ptr<kit::View>& block, const std::string& caption, double y,
                                     double height) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   const double cw = textWidth(caption, 13);
   label(block, {15, y, cw, 15}, 13, 0x666666)->setText(caption);
   return label(block, {15 + cw + 2, y, w - cw - 30 - 2, height}, 13, 0x666666);
@@ -55,7 +52,7 @@ void VZOrderResultHeaderView::initWithFrame(const kit::Rect& frame, int64_t payT
 }
 
 void VZOrderResultHeaderView::setUpHeaderView(const kit::Rect& frame) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto self = this->self<kit::View>();
   const std::string success = "恭喜您，订单提交成功!";
   const double sw = textWidth(success, 14);
@@ -178,7 +175,7 @@ void VZOrderResultHeaderView::addCycleActivityView(const std::vector<std::shared
   if (focusImageView_) focusImageView_->removeFromSuperview();
   focusImageView_ = kit::make<SGFocusImageFrame>();
   const double top = orderProcessView_->frame().maxY() + gap();
-  focusImageView_->initWithFrame({0, top, screenWidth(), kBannerHeight},
+  focusImageView_->initWithFrame({0, top, vzscreen::width(), kBannerHeight},
                                  std::dynamic_pointer_cast<SGFocusImageFrameDelegate>(self<VZOrderResultHeaderView>()),
                                  items, autoPlay);
   addSubview(focusImageView_);

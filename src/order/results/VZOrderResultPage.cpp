@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
@@ -28,12 +29,8 @@
 namespace vzresult {
 namespace {
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
 std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer, double y) {
-  auto l = vzfeed::child<kit::Label>(footer, {15, y, screenWidth() - 30, 15});
+  auto l = vzfeed::child<kit::Label>(footer, {15, y, vzscreen::width() - 30, 15});
   l->setTextColor(colorWithHex(0x999999));
   l->setFont(vzfont::appFont(12));
   return l;
@@ -103,7 +100,7 @@ std::shared_ptr<VZOrderResultCell> resultCell(kit::TableView& table, const std::
 std::shared_ptr<kit::View> orderFooter(const std::shared_ptr<VZSubscribeDetailItem>& item) {
   static const VZSubscribeDetailItem kNone;
   const VZSubscribeDetailItem& o = item ? *item : kNone;
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto footer = kit::make<kit::View>();
   footer->initWithFrame({0, 0, w, 60});
   footer->setBackgroundColor(kit::Color::clearColor());

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
 std::string text(const std::optional<std::string>& t) {
   return VZStringUtil::shareInstance()->isNONil(t) ? *t : std::string();
 }
@@ -40,7 +37,7 @@ void VZOrderResultSectionHeaderView::initWithFrame(const kit::Rect& frame,
   static const VZSubscribeDetailItem kNone;
   const VZSubscribeDetailItem& o = orderItem_ ? *orderItem_ : kNone;
   nailInfoView_ = kit::make<VZNailInfoView>();
-  nailInfoView_->initWithFrame({0, 44, screenWidth(), 86}, text(o.goods_image), text(o.goods_title),
+  nailInfoView_->initWithFrame({0, 44, vzscreen::width(), 86}, text(o.goods_image), text(o.goods_title),
                                vzmoney::yuanText(o.goods_price.value_or(0)), "", true);
   nailInfoView_->setBackgroundColor(kit::Color::whiteColor());
   nailInfoView_->backButton()->addTarget(
@@ -60,7 +57,7 @@ void VZOrderResultSectionHeaderView::initAddOrderResultWithFrame(
 void VZOrderResultSectionHeaderView::setUpShopViews() {
   static const VZSubscribeDetailItem kNone;
   const VZSubscribeDetailItem& o = orderItem_ ? *orderItem_ : kNone;
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto self = this->self<kit::View>();
   auto weak = weakSelf<VZOrderResultSectionHeaderView>();
 
@@ -107,7 +104,7 @@ void VZOrderResultSectionHeaderView::setUpShopViews() {
 void VZOrderResultSectionHeaderView::setUpAddOrderViews() {
   static const VZSubscribeDetailItem kNone;
   const VZSubscribeDetailItem& o = orderItem_ ? *orderItem_ : kNone;
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto self = this->self<kit::View>();
   auto image = vzfeed::child<kit::ImageView>(self, {15, 57, 61, 61});
   if (VZStringUtil::shareInstance()->isNONil(o.goods_image))

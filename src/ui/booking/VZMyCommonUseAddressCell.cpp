@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr double kGapBelow = 8.5;
 constexpr const char* kArrow = "3tagMeRightArrow";
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 std::shared_ptr<kit::Label> label(double size, int64_t colour) {
   auto l = kit::make<kit::Label>();
@@ -40,13 +37,13 @@ std::string VZMyCommonUseAddressCell::addressText(const VZCommonAddressItem& ite
 
 double VZMyCommonUseAddressCell::getAddressCellHeightWith(const std::shared_ptr<VZCommonAddressItem>& addressItem) {
   const std::string text = addressItem ? addressText(*addressItem) : "  ";
-  return VZStringUtil::getLabelHeight(text, vzfont::appFont(13), screenWidth() - 115) + 45;
+  return VZStringUtil::getLabelHeight(text, vzfont::appFont(13), vzscreen::width() - 115) + 45;
 }
 
 double VZMyCommonUseAddressCell::nameWidth(const std::string& name) {
   const double width =
       VZStringUtil::getSizeWith(name, vzfont::appFont(14), {std::numeric_limits<double>::max(), 14}).width + 2;
-  return std::min(width, screenWidth() - 222);
+  return std::min(width, vzscreen::width() - 222);
 }
 
 void VZMyCommonUseAddressCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr const char* kSwitchAction = "switchFocusImageItems";
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 }  // namespace
 
@@ -92,7 +89,7 @@ void SGFocusImageFrame::setupViews() {
     scrollView_->addSubview(imageView);
   }
   if (n > 1) {
-    scrollView_->setContentOffset({screenWidth(), 0});
+    scrollView_->setContentOffset({vzscreen::width(), 0});
     if (autoPlay_) scheduleSwitch();
   }
 }
@@ -112,7 +109,7 @@ void SGFocusImageFrame::scheduleSwitch() {
 
 void SGFocusImageFrame::switchFocusImageItems() {
   kit::RunLoop::main().cancelPerforms(this, kSwitchAction);
-  const double sw = screenWidth();
+  const double sw = vzscreen::width();
   double x = scrollView_->contentOffset().x + scrollView_->frame().size.width;
   x = std::trunc(x / sw) * sw;
   moveToTargetPosition(x);
@@ -126,7 +123,7 @@ void SGFocusImageFrame::moveToTargetPosition(double x) {
 
 void SGFocusImageFrame::scrollViewDidScroll(kit::ScrollView& scrollView) {
   const long n = count();
-  const double sw = screenWidth();
+  const double sw = vzscreen::width();
   const float x = static_cast<float>(scrollView.contentOffset().x);
   if (n >= 3) {
     if (x >= sw * static_cast<double>(n - 1)) {
@@ -151,7 +148,7 @@ void SGFocusImageFrame::scrollViewDidScroll(kit::ScrollView& scrollView) {
 
 void SGFocusImageFrame::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool decelerate) {
   if (!decelerate) {
-    const double sw = screenWidth();
+    const double sw = vzscreen::width();
     const double x = std::trunc((scrollView.contentOffset().x + scrollView.frame().size.width) / sw) * sw;
     moveToTargetPosition(x);
   }
@@ -165,7 +162,7 @@ void SGFocusImageFrame::scrollToIndex(long index) {
   } else {
     if (index >= n - 2) index = n - 3;
     if (index < 0) index = 0;
-    scrollView_->setContentOffset({screenWidth() * static_cast<double>(index + 1), 0}, true);
+    scrollView_->setContentOffset({vzscreen::width() * static_cast<double>(index + 1), 0}, true);
   }
   scrollViewDidScroll(*scrollView_);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
@@ -11,10 +12,6 @@
 #include "service/session/GlobalDataModel.h"
 
 namespace {
-
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, uint32_t rgb, kit::TextAlignment alignment) {
   auto label = kit::make<kit::Label>();
@@ -37,7 +34,7 @@ const std::shared_ptr<kit::Label>& VZSettingTableViewCell::nameLabel() {
 
 const std::shared_ptr<kit::Label>& VZSettingTableViewCell::contentLabel() {
   if (!contentLabel_) {
-    contentLabel_ = makeLabel({screenWidth() - 163, 5, 130, 34}, 13, 0x666666, kit::TextAlignment::Right);
+    contentLabel_ = makeLabel({vzscreen::width() - 163, 5, 130, 34}, 13, 0x666666, kit::TextAlignment::Right);
     contentView()->addSubview(contentLabel_);
   }
   return contentLabel_;
@@ -46,7 +43,7 @@ const std::shared_ptr<kit::Label>& VZSettingTableViewCell::contentLabel() {
 const std::shared_ptr<kit::ImageView>& VZSettingTableViewCell::rightImage() {
   if (!rightImage_) {
     rightImage_ = kit::make<kit::ImageView>();
-    rightImage_->initWithFrame({screenWidth() - 30, 12, 20, 20});
+    rightImage_->initWithFrame({vzscreen::width() - 30, 12, 20, 20});
     rightImage_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
     rightImage_->setHidden(true);
     contentView()->addSubview(rightImage_);
@@ -57,7 +54,7 @@ const std::shared_ptr<kit::ImageView>& VZSettingTableViewCell::rightImage() {
 const std::shared_ptr<kit::Switch>& VZSettingTableViewCell::switchBtn() {
   if (!switchBtn_) {
     switchBtn_ = kit::make<kit::Switch>();
-    switchBtn_->initWithFrame({screenWidth() - 75, 7, 60, 30});
+    switchBtn_->initWithFrame({vzscreen::width() - 75, 7, 60, 30});
     switchBtn_->setBackgroundColor(kit::Color::clearColor());
     switchBtn_->setOn(GlobalDataModel::sharedInstance()->isShowMessage());
     switchBtn_->addTarget(
@@ -71,7 +68,7 @@ const std::shared_ptr<kit::Switch>& VZSettingTableViewCell::switchBtn() {
 const std::shared_ptr<kit::Label>& VZSettingTableViewCell::alterNumberLabel() {
   if (!alterNumberLabel_) {
     alterNumberLabel_ = kit::make<kit::Label>();
-    alterNumberLabel_->initWithFrame({screenWidth() - 70, 12, 29, 20});
+    alterNumberLabel_->initWithFrame({vzscreen::width() - 70, 12, 29, 20});
     alterNumberLabel_->setText("NEW");
     alterNumberLabel_->setFont(kit::Font::boldSystem(8));
     alterNumberLabel_->setTextColor(kit::Color::whiteColor());

@@ -3,6 +3,7 @@
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -23,14 +24,6 @@ constexpr double kPictureWidth = 85;
 constexpr double kSlide = 0.3;
 constexpr uint32_t kActionOn = 0xFF4770, kActionOff = 0xFBAEBF, kHairline = 0xDFDFDF;
 
-double screenWidth() {
-  return kit::Screen::main().bounds().size.width;
-}
-
-double screenHeight() {
-  return kit::Screen::main().bounds().size.height;
-}
-
 // The dialog's OK: pink and tappable, or pale and disabled.
 void setActionEnabled(kit::Button& button, bool enabled) {
   button.setBackgroundColor(colorWithHex(enabled ? kActionOn : kActionOff));
@@ -47,7 +40,7 @@ void addLine(kit::View& parent, const kit::Rect& frame) {
 
 // The bar over the keyboard with "完成".
 std::shared_ptr<kit::View> keyboardBar(std::function<void()> done) {
-  const double w = screenWidth();
+  const double w = vzscreen::width();
   auto bar = kit::make<kit::View>();
   bar->initWithFrame({0, 0, w, 30});
   bar->setBackgroundColor(colorWithHex(0xF8F8F8));
@@ -84,8 +77,8 @@ void VZImageAuthCodeView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZImageAuthCodeView::setUpViewsWithImage() {
-  const double screenW = screenWidth();
-  const double screenH = screenHeight();
+  const double screenW = vzscreen::width();
+  const double screenH = vzscreen::height();
   const kit::Rect bounds = this->bounds();
   blackView_ = kit::make<kit::View>();
   blackView_->initWithFrame(bounds);
@@ -184,7 +177,7 @@ void VZImageAuthCodeView::showImageAuthCodeView() {
   if (auto window = kit::Window::keyWindow()) window->addSubview(self<kit::View>());
   kit::View::animateWithDuration(kSlide, [this] { blackView_->setAlpha(1); });
   auto spring = lq::SpringAnimation::animationWithPropertyNamed("center");
-  spring->setToValue(kit::Value(kit::Point{screenWidth() / 2, screenHeight() / 2 - 70}));
+  spring->setToValue(kit::Value(kit::Point{vzscreen::width() / 2, vzscreen::height() / 2 - 70}));
   spring->setSpringBounciness(4);
   spring->setSpringSpeed(11);
   lq::addAnimation(*backView_, spring, "changePoint");
@@ -200,7 +193,7 @@ void VZImageAuthCodeView::hideImageAuthCodeView() {
       [this] {
         blackView_->setAlpha(0);
         kit::Rect card = backView_->frame();
-        card.origin.y = screenHeight() + 50;
+        card.origin.y = vzscreen::height() + 50;
         backView_->setFrame(card);
       },
       [self](bool) { self->removeFromSuperview(); });

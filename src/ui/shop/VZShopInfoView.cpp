@@ -23,6 +23,7 @@
 #include "service/records/VZShopProfileItem.h"
 #include "ui/VZRoutes.h"
 #include "ui/shop/VZShopInfoViewDelegate.h"
+#include "ui/shop/VZShopStars.h"
 
 namespace {
 
@@ -156,11 +157,7 @@ void VZShopInfoView::setUpShopInfoViews() {
     certifiImageView_->setBackgroundColor(kit::Color::clearColor());
     shopbackButton_->addSubview(certifiImageView_);
   }
-  starView_ = kit::make<lq::StarRatingView>();
-  starView_->initWithFrame({0, 0, 80, 13}, 5);
-  starView_->setAllowIncompleteStar(true);
-  starView_->setUserInteractionEnabled(false);
-  starView_->setBackgroundColor(kit::Color::clearColor());
+  starView_ = vzshopstars::gradeStars({0, 0, 80, 13});
   shopbackButton_->addSubview(starView_);
   rightArrowImageView_ = kit::make<kit::ImageView>();
   rightArrowImageView_->initWithImage(kit::Image::imageNamed("3tagMeRightArrow"));
