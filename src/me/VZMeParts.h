@@ -7,6 +7,11 @@
 
 #include "kit/core/Guard.h"
 
+namespace kit {
+class ScrollView;
+struct Size;
+}  // namespace kit
+
 // What the pages of the Me area share.
 namespace vzme {
 
@@ -14,6 +19,9 @@ inline constexpr uint32_t kHairline = 0xDFDFDF;
 
 // System 7 and later: content lies under the 64-point navigation bar with a top inset of 64.
 bool systemSevenOrLater();
+// The scroll view a form page of `size` lays its rows on: the whole page with the top inset of 64
+// from system 7 on, otherwise the part below the bar.
+std::shared_ptr<kit::ScrollView> formScrollView(const kit::Size& size);
 // A product or store value of the settings ("" when unset).
 std::string setting(const char* key);
 

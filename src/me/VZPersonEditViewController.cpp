@@ -35,13 +35,7 @@ std::shared_ptr<kit::View> whitePanel(const kit::Rect& frame) {
 void VZPersonEditViewController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   const kit::Size size = view()->bounds().size;
-  backScrollView_ = kit::make<kit::ScrollView>();
-  if (vzme::systemSevenOrLater()) {
-    backScrollView_->initWithFrame({0, 0, size.width, size.height});
-    backScrollView_->setContentInset({64, 0, 0, 0});
-  } else {
-    backScrollView_->initWithFrame({0, 44, size.width, size.height - 64});
-  }
+  backScrollView_ = vzme::formScrollView(size);
   view()->addSubview(backScrollView_);
   setUpView();
 }

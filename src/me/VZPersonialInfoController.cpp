@@ -104,13 +104,7 @@ void VZPersonialInfoController::viewDidLoad() {
   filedId_ = userInfor_ ? userInfor_->user_image() : std::nullopt;
   createModel();
   const kit::Size size = view()->bounds().size;
-  backScrollView_ = kit::make<kit::ScrollView>();
-  if (vzme::systemSevenOrLater()) {
-    backScrollView_->initWithFrame({0, 0, size.width, size.height});
-    backScrollView_->setContentInset({64, 0, 0, 0});
-  } else {
-    backScrollView_->initWithFrame({0, 44, size.width, size.height - 64});
-  }
+  backScrollView_ = vzme::formScrollView(size);
   backScrollView_->setShowsVerticalScrollIndicator(false);
   backScrollView_->setShowsHorizontalScrollIndicator(false);
   view()->addSubview(backScrollView_);
