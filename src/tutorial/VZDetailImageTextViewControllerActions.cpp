@@ -11,6 +11,7 @@
 #include "kit/system/Device.h"
 #include "lq/views/PhotoBrowser.h"
 #include "post/detail/VZLikeHeart.h"
+#include "post/detail/VZPostLikeToggle.h"
 #include "post/service/VZPostService.h"
 #include "service/records/VZImageItem.h"
 #include "service/records/VZImageTextItem.h"
@@ -28,7 +29,6 @@
 #include "ui/routes/VZPostRoutes.h"
 #include "ui/share/ButtonView.h"
 #include "ui/share/VZActivityView.h"
-#include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 
@@ -68,31 +68,23 @@ void VZDetailImageTextViewController::changeLikeState(bool liked) {
   auto failure = kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
     reportWhenTutorialOnTop(error, response);
   });
-  if (liked) {
-    MobClick::event("add_like");
-    MobClick::event("add_like_success");
-    postService_->sendPostUnLikeWithDictionary(parameters,
-                                               kit::guard(weak,
-                                                          [this](const std::string&, const json&) {
-                                                            --likeNum_;
-                                                            setLikeImage(false);
-                                                            isLiked_ = !isLiked_;
-                                                            getUserActionLike();
-                                                          }),
-                                               failure);
-  } else {
-    MobClick::event("add_like_fail");
-    addImageViewAnimation();
-    postService_->sendPostLikeWithDictionary(parameters,
-                                             kit::guard(weak,
-                                                        [this](const std::string&, const json&) {
-                                                          ++likeNum_;
-                                                          isLiked_ = !isLiked_;
-                                                          getUserActionLike();
-                                                          setLikeImage(true);
-                                                        }),
-                                             failure);
-  }
+  vzpostlike::toggle(
+      *postService_, liked, parameters, [this] { addImageViewAnimation(); },
+      kit::guard(weak,
+                 [this](bool likedNow) {
+                   if (likedNow) {
+                     ++likeNum_;
+                     isLiked_ = !isLiked_;
+                     getUserActionLike();
+                     setLikeImage(true);
+                   } else {
+                     --likeNum_;
+                     setLikeImage(false);
+                     isLiked_ = !isLiked_;
+                     getUserActionLike();
+                   }
+                 }),
+      failure);
 }
 
 void VZDetailImageTextViewController::addImageViewAnimation() {

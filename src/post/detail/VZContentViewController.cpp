@@ -26,6 +26,7 @@
 #include "post/detail/VZLikeHeart.h"
 #include "post/detail/VZNewDetailVC.h"
 #include "post/detail/VZPostCollectionViewCell.h"
+#include "post/detail/VZPostLikeToggle.h"
 #include "post/detail/VZUserCommonLikeVC.h"
 #include "post/service/VZPostService.h"
 #include "service/VZServices.h"
@@ -273,31 +274,16 @@ void VZContentViewController::changeLikeState(bool liked, const std::string& pos
   auto failure = kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
     reportWhenVisible(error, response);
   });
-  if (liked) {
-    MobClick::event("add_like");
-    MobClick::event("add_like_success");
-    postService_->sendPostUnLikeWithDictionary(parameters,
-                                               kit::guard(weak,
-                                                          [this, page](const std::string&, const json&) {
-                                                            page->setUserLikeAction();
-                                                            page->setIsLiked(false);
-                                                            page->setLikeNum(page->likeNum() - 1);
-                                                            setLikeIcon(false);
-                                                          }),
-                                               failure);
-  } else {
-    MobClick::event("add_like_fail");
-    addImageViewAnimation();
-    postService_->sendPostLikeWithDictionary(parameters,
-                                             kit::guard(weak,
-                                                        [this, page](const std::string&, const json&) {
-                                                          page->setUserLikeAction();
-                                                          page->setIsLiked(true);
-                                                          page->setLikeNum(page->likeNum() + 1);
-                                                          setLikeIcon(true);
-                                                        }),
-                                             failure);
-  }
+  vzpostlike::toggle(
+      *postService_, liked, parameters, [this] { addImageViewAnimation(); },
+      kit::guard(weak,
+                 [this, page](bool likedNow) {
+                   page->setUserLikeAction();
+                   page->setIsLiked(likedNow);
+                   page->setLikeNum(page->likeNum() + (likedNow ? 1 : -1));
+                   setLikeIcon(likedNow);
+                 }),
+      failure);
 }
 
 void VZContentViewController::addImageViewAnimation() {
