@@ -391,7 +391,7 @@ class Styled final : public Base, public StyleSource {
     if (tLayout == 0) return Base::get_line_left_right(y, def_right, ln_left, ln_right);
     if (layout_ != tLayout) {
       layout_ = tLayout;
-      floatsHolder_ = this->is_floats_holder();
+      floatsHolder_ = Base::is_floats_holder();
       parent_ = this->parent().get();  // the page's tree holds it for the layout
     }
     if (floatsHolder_) {
@@ -404,6 +404,12 @@ class Styled final : public Base, public StyleSource {
     ln_right -= pos.x;
     if (ln_left > 0) ln_left -= pos.x;
     if (ln_left < 0) ln_left = 0;
+  }
+
+  // Whether the element holds the floats inside it, as the engine finds it; within a layout, as
+  // kept by the room a line has (the engine asks it again each time it measures that room).
+  bool is_floats_holder() const override {
+    return tLayout != 0 && layout_ == tLayout ? floatsHolder_ : Base::is_floats_holder();
   }
 
   // As the engine gathers the positioned elements after a layout (each element that is not
