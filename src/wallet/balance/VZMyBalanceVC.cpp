@@ -31,7 +31,6 @@
 #include "wallet/balance/VZRechargeableCardsVC.h"
 #include "wallet/password/VZPayManageVC.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
-#include "wallet/security/VZSecurityVC.h"
 
 using json = nlohmann::json;
 
@@ -221,10 +220,6 @@ void VZMyBalanceVC::withdraw() {
 }
 
 bool VZMyBalanceVC::clickGotoSetSecurityVC() {
-  auto security = kit::make<VZSecurityVC>();
-  security->initWithShowBackButton(true);
-  security->setSecurityType(1);
-  security->setIsPresent(true);
-  presentViewController(VZRoutes::navigationController(security), true);
+  presentViewController(VZRoutes::navigationController(VZRoutes::setSecurityQuestion()), true);
   return true;
 }

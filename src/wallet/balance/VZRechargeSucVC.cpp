@@ -28,12 +28,12 @@
 #include "ui/lists/VScrollView.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
+#include "ui/routes/VZWalletRoutes.h"
 #include "umeng/MobClick.h"
 #include "wallet/VZWalletSettings.h"
 #include "wallet/balance/VZMyBalanceVC.h"
 #include "wallet/balance/VZRechargeableCardsVC.h"
 #include "wallet/password/VZSetPayPasswordVC.h"
-#include "wallet/security/VZSecurityVC.h"
 
 using json = nlohmann::json;
 
@@ -253,11 +253,7 @@ void VZRechargeSucVC::setPayPsd() {
 }
 
 bool VZRechargeSucVC::clickGotoSetSecurityVC() {
-  auto security = kit::make<VZSecurityVC>();
-  security->initWithShowBackButton(true);
-  security->setSecurityType(1);
-  security->setIsPresent(true);
-  presentViewController(VZRoutes::navigationController(security), true);
+  presentViewController(VZRoutes::navigationController(VZRoutes::setSecurityQuestion()), true);
   return true;
 }
 
