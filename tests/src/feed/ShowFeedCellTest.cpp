@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "feed/VZShowFeedCell.h"
 #include "foundation/images/VZCustomImageView.h"
 #include "kit/controls/ImageView.h"
