@@ -75,7 +75,31 @@ int PageImage::get_base_line() {
   return fm.descent;
 }
 
+double PageImage::opacity() const {
+  double product = 1;
+  for (const litehtml::element* el = this; el && product > 0; el = el->parent().get()) {
+    const char* value = el->get_style_property("opacity", false, nullptr);
+    if (!value) continue;
+    char* end = nullptr;
+    double v = std::strtod(value, &end);
+    if (end == value) continue;
+    if (*end == '%') v /= 100;
+    product *= std::clamp(v, 0.0, 1.0);
+  }
+  return product;
+}
+
 void PageImage::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
+  const double faded = opacity();
+  if (faded >= 1) return drawOpaque(hdc, x, y, clip);
+  if (faded <= 0) return;
+  auto* pictures = dynamic_cast<PagePictures*>(get_document()->container());
+  pictures->beginFaded(hdc);
+  drawOpaque(hdc, x, y, clip);
+  pictures->endFaded(hdc, faded);
+}
+
+void PageImage::drawOpaque(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
   el_image::draw(hdc, x, y, clip);
   const Shown s = shown();
   if (s != Shown::sign && s != Shown::signAndText) return;

@@ -22,13 +22,17 @@ class PagePictures {
   // `baseline` points above the box's bottom.
   virtual void drawMissingPicture(litehtml::uint_ptr hdc, const litehtml::position& box, const std::string& text,
                                   litehtml::uint_ptr font, const litehtml::web_color& color, int baseline) = 0;
+  // What is drawn between the two is laid on the page at `opacity` (0 to 1) as one picture.
+  virtual void beginFaded(litehtml::uint_ptr hdc) = 0;
+  virtual void endFaded(litehtml::uint_ptr hdc, double opacity) = 0;
 };
 
 // A picture (<img>). Until its picture is given it keeps the size the page declares; once the
 // picture failed it shows, as a browser does, the broken-picture sign followed by its alternative
 // text, laid out as text of the line (the size the page declares does not apply then); one
 // without alternative text shows the sign alone, in the size the page declares or else the
-// sign's own; one whose alternative text is empty shows nothing and takes no room.
+// sign's own; one whose alternative text is empty shows nothing and takes no room. A picture
+// inside elements whose opacity is below 1 is drawn as faded as they make it.
 class PageImage : public litehtml::el_image {
  public:
   static constexpr int kSignSize = 16;  // the broken-picture sign's side, in points
@@ -43,6 +47,9 @@ class PageImage : public litehtml::el_image {
  private:
   enum class Shown { picture, sign, signAndText, nothing };
   Shown shown();
+  // The product of the opacities of the picture and the elements it is in.
+  double opacity() const;
+  void drawOpaque(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip);
   // The box of a picture that failed, with its text: as wide as the sign and the text, as tall as
   // the sign or the font's line, whichever is taller.
   litehtml::size textBox();

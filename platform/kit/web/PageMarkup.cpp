@@ -581,7 +581,11 @@ class Writer {
       to += ' ';
       to += name;
       to += "=\"";
-      escaped(to, a->value ? a->value : "", true);
+      if (!xml && name == "style" && a->value) {
+        escaped(to, exLengthsAsEm(a->value, textXHeightPerEm()).c_str(), true);
+      } else {
+        escaped(to, a->value ? a->value : "", true);
+      }
       to += '"';
     }
   }

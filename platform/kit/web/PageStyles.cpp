@@ -2,6 +2,8 @@
 #include "kit/web/PageStyles.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace kit {
@@ -214,11 +216,76 @@ void PageNames::add(std::string_view tag, std::string_view classList, std::strin
   }
 }
 
+std::string exLengthsAsEm(std::string_view css, double xHeightPerEm) {
+  if (css.find("ex") == std::string_view::npos && css.find("EX") == std::string_view::npos &&
+      css.find("Ex") == std::string_view::npos && css.find("eX") == std::string_view::npos)
+    return std::string(css);
+  std::string out;
+  out.reserve(css.size());
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  size_t i = 0;
+  while (i < css.size()) {
+    const char c = css[i];
+    if (c == '"' || c == '\'') {
+      const size_t end = stringEnd(css, i);
+      out.append(css, i, end - i);
+      i = end;
+      continue;
+    }
+    if (commentAt(css, i)) {
+      const size_t end = commentEnd(css, i);
+      out.append(css, i, end - i);
+      i = end;
+      continue;
+    }
+    // An address is kept as written.
+    if ((c == 'u' || c == 'U') && i + 4 <= css.size() && (i == 0 || !nameChar(css[i - 1])) &&
+        (css.substr(i, 4) == "url(" || css.substr(i, 4) == "URL(")) {
+      size_t end = css.find(')', i);
+      end = end == std::string_view::npos ? css.size() : end + 1;
+      out.append(css, i, end - i);
+      i = end;
+      continue;
+    }
+    // A number that starts no name's part: after a letter, digit, '_', '#' or a '-' inside a name
+    // it is one ("col-2ex", "#1ex").
+    const bool number = digit(c) || (c == '.' && i + 1 < css.size() && digit(css[i + 1]));
+    const bool inName = i > 0 && (nameChar(css[i - 1]) || css[i - 1] == '#') &&
+                        !(css[i - 1] == '-' && (i == 1 || !(nameChar(css[i - 2]) || css[i - 2] == '#'))) &&
+                        css[i - 1] != '.';
+    if (!number || inName) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < css.size() && digit(css[end])) ++end;
+    if (end < css.size() && css[end] == '.' && end + 1 < css.size() && digit(css[end + 1])) {
+      ++end;
+      while (end < css.size() && digit(css[end])) ++end;
+    }
+    const bool ex = end + 2 <= css.size() && std::tolower(static_cast<unsigned char>(css[end])) == 'e' &&
+                    std::tolower(static_cast<unsigned char>(css[end + 1])) == 'x' &&
+                    (end + 2 == css.size() || !nameChar(css[end + 2]));
+    if (!ex) {
+      out.append(css, i, end - i);
+      i = end;
+      continue;
+    }
+    char written[32];
+    std::snprintf(written, sizeof written, "%.5gem",
+                  std::strtod(std::string(css.substr(i, end - i)).c_str(), nullptr) * xHeightPerEm);
+    out += written;
+    i = end + 2;
+  }
+  return out;
+}
+
 std::string styleSheetForPage(std::string_view css, const PageNames& names) {
   std::string out;
   out.reserve(css.size());
   rules(css, names, out, 0);
-  return out;
+  return exLengthsAsEm(out, textXHeightPerEm());
 }
 
 }  // namespace kit

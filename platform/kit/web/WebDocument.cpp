@@ -647,9 +647,31 @@ class PageContainer : public litehtml::document_container, public PagePictures {
   // are: Chinese on a page with CJK text.
   PangoLanguage* metricsLanguage = pango_language_from_string("en");
   bool chinesePage = false;
+  // The content boxes of the boxes being drawn whose overflow is not shown, outermost first.
   std::vector<litehtml::position> clips;
 
   PageContainer() : pango(threadPangoContext()) {}
+
+  // What is drawn while it lives is cut to the boxes whose overflow is not shown.
+  class Clipped {
+   public:
+    Clipped(cairo_t* c, const std::vector<litehtml::position>& clips) : c_(clips.empty() ? nullptr : c) {
+      if (!c_) return;
+      cairo_save(c_);
+      for (const auto& p : clips) {
+        cairo_rectangle(c_, p.x, p.y, std::max(0, p.width), std::max(0, p.height));
+        cairo_clip(c_);
+      }
+    }
+    ~Clipped() {
+      if (c_) cairo_restore(c_);
+    }
+    Clipped(const Clipped&) = delete;
+    Clipped& operator=(const Clipped&) = delete;
+
+   private:
+    cairo_t* c_;
+  };
 
   std::string resolve(const char* src, const char* base) const {
     std::string b = base && *base ? urlResolve(baseURL, base) : baseURL;
@@ -668,6 +690,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
                           litehtml::uint_ptr font, const litehtml::web_color& color, int baseline) override {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c) return;
+    const Clipped clipped(c, clips);
     const double side = PageImage::kSignSize;
     const double x = box.x, y = box.y + std::max(0.0, (box.height - side) / 2);
     cairo_save(c);
@@ -694,6 +717,20 @@ class PageContainer : public litehtml::document_container, public PagePictures {
     const litehtml::position line(box.x + int(side), box.bottom() - baseline - f->ascent, box.width - int(side),
                                   f->height);
     draw_text(hdc, text.c_str(), font, color, line);
+  }
+
+  void beginFaded(litehtml::uint_ptr hdc) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c) return;
+    cairo_save(c);
+    cairo_push_group(c);
+  }
+  void endFaded(litehtml::uint_ptr hdc, double opacity) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c) return;
+    cairo_pop_group_to_source(c);
+    cairo_paint_with_alpha(c, opacity);
+    cairo_restore(c);
   }
 
   PangoLayout* layoutFor(const char* text, const PageFont& f) const {
@@ -850,6 +887,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     auto* f = reinterpret_cast<PageFont*>(h);
     if (!c || !f || !text) return;
+    const Clipped clipped(c, clips);
     PangoLayout* l = layoutFor(text, *f);
     PangoLayoutIter* it = pango_layout_get_iter(l);
     double baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
@@ -880,6 +918,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c || marker.marker_type == litehtml::list_style_type_none) return;
+    const Clipped clipped(c, clips);
     cairo_save(c);
     // The path is not part of the saved state: without a new one the arc would start with a line
     // from where the text drawn before it ended.
@@ -945,6 +984,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c) return;
+    const Clipped clipped(c, clips);
     cairo_save(c);
     // The root's background covers the whole canvas, as a browser's does.
     if (!bg.is_root) {
@@ -997,6 +1037,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p, bool) override {
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c) return;
+    const Clipped clipped(c, clips);
     auto side = [&](const litehtml::border& s, bool topOrLeft, double x0, double y0, double x1, double y1) {
       if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden) return;
       cairo_save(c);
@@ -1282,6 +1323,28 @@ std::optional<std::string> WebDocument::linkAt(Point p) {
   d.document->on_lbutton_up(x, y, x, y, boxes);
   d.document->on_mouse_leave(boxes);
   return d.container.clicked;
+}
+
+double textXHeightPerEm() {
+  static const double ratio = [] {
+    // The ink height of an "x" of the sans-serif face at a size of 1000 pixels.
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* pango = pango_font_map_create_context(map);
+    PangoLayout* l = pango_layout_new(pango);
+    PangoFontDescription* description = pango_font_description_from_string("sans-serif");
+    pango_font_description_set_absolute_size(description, 1000.0 * PANGO_SCALE);
+    pango_layout_set_font_description(l, description);
+    pango_layout_set_text(l, "x", 1);
+    PangoRectangle ink{};
+    pango_layout_get_pixel_extents(l, &ink, nullptr);
+    pango_font_description_free(description);
+    g_object_unref(l);
+    g_object_unref(pango);
+    g_object_unref(map);
+    const double measured = ink.height / 1000.0;
+    return measured >= 0.3 && measured <= 0.8 ? measured : 0.5;
+  }();
+  return ratio;
 }
 
 }  // namespace kit

@@ -75,4 +75,24 @@ TEST(PageStyles, StyleSheetsAreDecodedInCSSsOrderOfEncodings) {
   EXPECT_EQ(kit::pageTextEncoding("x", ""), "UTF-8");
 }
 
+TEST(PageStyles, LengthsInExAreWrittenInEm) {
+  struct Case {
+    const char* css;
+    const char* written;  // at half an em to the x-height
+  };
+  const Case cases[] = {
+      {"p{padding:0.7ex 1.4ex}", "p{padding:0.35em 0.7em}"},
+      {"p{margin:-2ex;width:.5ex}", "p{margin:-1em;width:0.25em}"},
+      {"p{margin:2EX}", "p{margin:1em}"},
+      {"p{width:calc(100% - 3ex)}", "p{width:calc(100% - 1.5em)}"},
+      {"h1,.col-2ex,#a1ex{width:2px}", "h1,.col-2ex,#a1ex{width:2px}"},
+      {"p{content:'3ex';width:2exa}", "p{content:'3ex';width:2exa}"},
+      {"p{background:url(a/2ex.png)}/* 4ex */", "p{background:url(a/2ex.png)}/* 4ex */"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::exLengthsAsEm(c.css, 0.5), c.written) << c.css;
+  // The face's own x-height, as a browser takes it.
+  EXPECT_GT(kit::textXHeightPerEm(), 0.45);
+  EXPECT_LT(kit::textXHeightPerEm(), 0.62);
+}
+
 }  // namespace

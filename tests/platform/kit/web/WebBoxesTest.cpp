@@ -8,6 +8,7 @@
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/web/PageStyles.h"
 #include "kit/web/WebDocument.h"
 
 namespace {
@@ -457,6 +458,74 @@ TEST(WebBoxes, AWordLongerThanTheLineWidensThePageButNotAScrollingBlocksText) {
     } else {
       EXPECT_DOUBLE_EQ(doc->width(), 375) << overflow;
     }
+  }
+}
+
+TEST(WebBoxes, LengthsInExAreTheFontsXHeight) {
+  // 甲 below a padding of 2ex at 20 pixels, from a style attribute and from a style element, to
+  // where it stands without the padding.
+  const double expected = 2 * 20 * kit::textXHeightPerEm();
+  auto unpadded = laidOut(R"(<body style="margin:0;font-size:20px;line-height:20px"><div>甲</div></body>)");
+  ASSERT_NE(unpadded, nullptr);
+  auto top = unpadded->rectOfText("甲");
+  ASSERT_TRUE(top);
+  for (const char* html :
+       {R"(<body style="margin:0;font-size:20px;line-height:20px"><div style="padding:2ex 0">甲</div></body>)",
+        R"(<style>div{padding:2ex 0}</style><body style="margin:0;font-size:20px;line-height:20px"><div>甲</div>
+</body>)"}) {
+    auto doc = laidOut(html);
+    ASSERT_NE(doc, nullptr);
+    auto r = doc->rectOfText("甲");
+    ASSERT_TRUE(r) << html;
+    EXPECT_NEAR(r->y() - top->y(), expected, 1) << html;
+    EXPECT_NEAR(doc->height(), 20 + 2 * expected, 2) << html;
+  }
+}
+
+TEST(WebBoxes, ABoxWhoseOverflowIsNotShownCutsItsContent) {
+  // A line of six characters of 20 pixels in a box 40 wide and 20 high, and a second line below;
+  // past the box nothing is drawn unless its overflow is visible.
+  struct Case {
+    const char* overflow;
+    bool cut;
+  };
+  for (const Case& c : {Case{"hidden", true}, Case{"auto", true}, Case{"visible", false}}) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:20px;line-height:20px"><div style="overflow:)") +
+                       c.overflow + R"(;width:40px;height:20px;white-space:nowrap">甲乙丙丁戊己<br>庚辛</div></body>)");
+    ASSERT_NE(doc, nullptr);
+    cv::Mat m = drawn(*doc, 200, 60);
+    auto ink = [&](int x0, int x1, int y0, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += pixel(m, x, y)[0] < 200;
+      return n;
+    };
+    EXPECT_GT(ink(0, 40, 0, 20), 0) << c.overflow << ": inside the box";
+    EXPECT_EQ(ink(40, 200, 0, 60) == 0, c.cut) << c.overflow << ": right of the box";
+    EXPECT_EQ(ink(0, 40, 20, 60) == 0, c.cut) << c.overflow << ": below the box";
+  }
+}
+
+TEST(WebBoxes, APictureInAnElementOfOpacityBelowOneIsDrawnFaded) {
+  // A black square of 20 points on white, in a link in a box, each of an opacity.
+  struct Case {
+    const char* box;
+    const char* link;
+    int grey;
+  };
+  for (const Case& c : {Case{"1", "1", 0}, Case{"1", "0.5", 0x80}, Case{"1", "50%", 0x80}, Case{"0.5", "0.5", 0xC0},
+                        Case{"1", "0", 0xFF}}) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;line-height:0"><div style="opacity:)") + c.box +
+                       R"("><a href="n.html" style="opacity:)" + c.link + R"("><img src="b.svg"></a></div></body>)");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->setImageData("http://t.test/b.svg",
+                                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+                                  R"(<rect width="20" height="20" fill="#000"/></svg>)",
+                                  "image/svg+xml"));
+    doc->layout(375);
+    cv::Mat m = drawn(*doc, 40, 40);
+    EXPECT_NEAR(pixel(m, 10, 10)[0], c.grey, 2) << c.box << " / " << c.link;
+    EXPECT_EQ(pixel(m, 30, 10)[0], 0xFF) << c.box << " / " << c.link << ": beside the picture";
   }
 }
 
