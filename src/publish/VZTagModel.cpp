@@ -26,11 +26,7 @@ std::optional<std::string> text(const json& object, const char* key) {
 }  // namespace
 
 std::shared_ptr<VZTagModel> VZTagModel::sharedInstance() {
-  return kit::Singleton<VZTagModel>::get([] {
-    auto model = kit::make<VZTagModel>();
-    model->createModel();
-    return model;
-  });
+  return kit::Singleton<VZTagModel>::get(&VZTagModel::createModel);
 }
 
 void VZTagModel::createModel() {

@@ -7,11 +7,7 @@
 #include "kit/stores/Settings.h"
 
 std::shared_ptr<VZInterface> VZInterface::sharedInstance() {
-  return kit::Singleton<VZInterface>::get([] {
-    auto table = std::make_shared<VZInterface>();
-    table->init();
-    return table;
-  });
+  return kit::Singleton<VZInterface>::get(&VZInterface::init);
 }
 
 void VZInterface::init() {

@@ -10,11 +10,7 @@
 #include "wechat/WXApiObject.h"
 
 std::shared_ptr<VZSnsModel> VZSnsModel::shareInstance() {
-  return kit::Singleton<VZSnsModel>::get([] {
-    auto model = std::make_shared<VZSnsModel>();
-    model->init();
-    return model;
-  });
+  return kit::Singleton<VZSnsModel>::get(&VZSnsModel::init);
 }
 
 void VZSnsModel::init() {

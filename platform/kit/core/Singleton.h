@@ -28,6 +28,16 @@ class Singleton {
   static std::shared_ptr<T> get() {
     return get([] { return std::make_shared<T>(); });
   }
+  // Made in two phases, as the application's objects are: constructed, then initialised by its
+  // init... operation (`kit::Singleton<Foo>::get(&Foo::init)`).
+  template <class Base>
+  static std::shared_ptr<T> get(void (Base::*init)()) {
+    return get([init] {
+      auto object = std::make_shared<T>();
+      ((*object).*init)();
+      return object;
+    });
+  }
   static bool exists() {
     std::lock_guard lock(mu());
     return slot() != nullptr;

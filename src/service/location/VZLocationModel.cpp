@@ -24,11 +24,7 @@ std::string cutName(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<VZLocationModel> VZLocationModel::shareIntance() {
-  return kit::Singleton<VZLocationModel>::get([] {
-    auto model = kit::make<VZLocationModel>();
-    model->initMapView();
-    return model;
-  });
+  return kit::Singleton<VZLocationModel>::get(&VZLocationModel::initMapView);
 }
 
 void VZLocationModel::initMapView() {

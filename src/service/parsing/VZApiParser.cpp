@@ -8,11 +8,7 @@
 #include "lq/Convert.h"
 
 std::shared_ptr<VZApiParser> VZApiParser::sharedInstance() {
-  return kit::Singleton<VZApiParser>::get([] {
-    auto parser = std::make_shared<VZApiParser>();
-    parser->init();
-    return parser;
-  });
+  return kit::Singleton<VZApiParser>::get(&VZApiParser::init);
 }
 
 void VZApiParser::init() {

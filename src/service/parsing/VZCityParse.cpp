@@ -67,11 +67,7 @@ VZCityParse::VZCityParse()
 VZCityParse::~VZCityParse() = default;
 
 std::shared_ptr<VZCityParse> VZCityParse::sharedInstance() {
-  return kit::Singleton<VZCityParse>::get([] {
-    auto table = kit::make<VZCityParse>();
-    table->initData();
-    return table;
-  });
+  return kit::Singleton<VZCityParse>::get(&VZCityParse::initData);
 }
 
 void VZCityParse::initData() {

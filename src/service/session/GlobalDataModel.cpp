@@ -50,11 +50,7 @@ std::optional<std::string> loadSecret(const std::string& key) {
 }  // namespace
 
 std::shared_ptr<GlobalDataModel> GlobalDataModel::sharedInstance() {
-  return kit::Singleton<GlobalDataModel>::get([] {
-    auto model = std::make_shared<GlobalDataModel>();
-    model->initData();
-    return model;
-  });
+  return kit::Singleton<GlobalDataModel>::get(&GlobalDataModel::initData);
 }
 
 void GlobalDataModel::initData() {

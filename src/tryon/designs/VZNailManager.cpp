@@ -41,11 +41,7 @@ std::vector<std::string> namesAt(const json& j, const char* key) {
 }  // namespace
 
 std::shared_ptr<VZNailManager> VZNailManager::defaultManager() {
-  return kit::Singleton<VZNailManager>::get([] {
-    auto manager = kit::make<VZNailManager>();
-    manager->init();
-    return manager;
-  });
+  return kit::Singleton<VZNailManager>::get(&VZNailManager::init);
 }
 
 VZNailManager::VZNailManager() : nailsDictionary_(std::make_unique<json>()) {}
