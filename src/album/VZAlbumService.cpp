@@ -12,17 +12,9 @@
 using json = nlohmann::json;
 using lq::convert::integerOf;
 using lq::convert::textOf;
-using vzanswer::member;
+using vzanswer::member, vzanswer::memberText;
 
 namespace {
-
-bool holds(const json& parameters, const char* key) {
-  return parameters.is_object() && parameters.contains(key) && !parameters[key].is_null();
-}
-
-std::optional<std::string> text(const json& object, const char* key) {
-  return textOf(member(object, key));
-}
 
 std::vector<std::string> covers(const json& album) {
   std::vector<std::string> ids;
@@ -41,36 +33,31 @@ bool truth(const json& value) {
 std::shared_ptr<VZUserInfoItem> person(const json& u) {
   auto user = kit::make<VZUserInfoItem>();
   user->user_id = integerOf(member(u, "user_id"));
-  user->user_name = text(u, "user_name");
-  user->setUser_nick(text(u, "user_nick"));
-  user->setUser_image(text(u, "user_image"));
-  user->signature = text(u, "signature");
+  user->user_name = memberText(u, "user_name");
+  user->setUser_nick(memberText(u, "user_nick"));
+  user->setUser_image(memberText(u, "user_image"));
+  user->signature = memberText(u, "signature");
   return user;
 }
 
 std::shared_ptr<VZSingleAlbumItem> album(const json& a) {
   auto item = kit::make<VZSingleAlbumItem>();
-  item->collectDetail = text(a, "collect_detail");
-  item->collectTitle = text(a, "collect_title");
+  item->collectDetail = memberText(a, "collect_detail");
+  item->collectTitle = memberText(a, "collect_title");
   item->fansNum = integerOf(member(a, "fans_num"));
   item->followType = integerOf(member(a, "follow_type"));
   item->collectId = integerOf(member(a, "id"));
-  item->publish = text(a, "publish");
+  item->publish = memberText(a, "publish");
   return item;
 }
 
 }  // namespace
 
 bool VZAlbumService::fill(const Form& form, const json& parameters) {
-  if (form.needsEntries && (!parameters.is_object() || parameters.empty())) return false;
-  for (const char* key : form.required)
-    if (!holds(parameters, key)) return false;
-  query()["requestMethod"] = form.path;
-  auto& out = queryDictionary();
-  for (const char* key : form.required) out[key] = parameters[key];
-  for (const char* key : form.whenGiven)
-    if (holds(parameters, key)) out[key] = parameters[key];
-  if (form.publish) out["publish"] = "publish";
+  if (!beginGuarded(form.path, parameters, form.required, form.needsEntries)) return false;
+  copyHeld(queryDictionary(), parameters, form.required);
+  copyHeld(queryDictionary(), parameters, form.whenGiven);
+  if (form.publish) queryDictionary()["publish"] = "publish";
   return true;
 }
 
@@ -123,21 +110,13 @@ bool VZAlbumService::getAlbumItmeList(const json& parameters, bool loadMore, Pos
 
 bool VZAlbumService::sendGetCollectUserInfo(const json& parameters, AlbumSuccess success, Failure failure) {
   if (!fill({"mapi/get_one_collect", {"collect_id"}, {}}, parameters)) return false;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, converToUserAlbumItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToUserAlbumItem), std::move(failure));
   return true;
 }
 
 bool VZAlbumService::getAlbumList(const json& parameters, AlbumsSuccess success, Failure failure) {
   if (!fill({"mapi/show_collects", {"host_id"}, {}}, parameters)) return false;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, converToAlbumItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToAlbumItem), std::move(failure));
   return true;
 }
 
@@ -147,8 +126,8 @@ VZAlbumService::AlbumList VZAlbumService::converToAlbumItem(const json& content)
   for (const auto& a : content) {
     if (!a.is_object()) continue;
     auto item = album(a);
-    item->createTime = text(a, "create_time");
-    item->updateTime = text(a, "update_time");
+    item->createTime = memberText(a, "create_time");
+    item->updateTime = memberText(a, "update_time");
     item->frontImageArray = covers(a);
     albums.push_back(item);
   }
@@ -171,17 +150,17 @@ VZAlbumService::PostList VZAlbumService::convertToCollectListItem(const json& co
     auto post = kit::make<VZPostDetailItem>();
     post->post_id = integerOf(member(meta, "post_id"));
     if (!post->post_id) continue;
-    post->setCreate_time(text(entry, "create_time"));
+    post->setCreate_time(memberText(entry, "create_time"));
     post->user = person(member(meta, "user_info"));
-    post->post_type = text(meta, "post_type");
+    post->post_type = memberText(meta, "post_type");
     const auto& picture = member(meta, "image_info");
     post->image_info = kit::make<VZImageItem>();
-    post->image_info->setImageid(text(picture, "imageid"));
+    post->image_info->setImageid(memberText(picture, "imageid"));
     post->image_info->width = integerOf(member(picture, "width"));
     post->image_info->height = integerOf(member(picture, "height"));
-    post->post_image = text(meta, "image_id");
+    post->post_image = memberText(meta, "image_id");
     post->user_id = integerOf(member(meta, "user_id"));
-    post->setPost_content(text(meta, "post_content"));
+    post->setPost_content(memberText(meta, "post_content"));
     post->like_num = integerOf(member(meta, "like_num"));
     post->place_id = integerOf(member(meta, "place_id"));
     post->is_share_order = truth(member(meta, "is_share_order"));

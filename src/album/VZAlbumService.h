@@ -22,9 +22,9 @@ class VZAlbumService : public VZBaseNetService {
  public:
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
   using AlbumList = std::vector<std::shared_ptr<VZSingleAlbumItem>>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
-  using AlbumSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZSingleAlbumItem>& album)>;
-  using AlbumsSuccess = std::function<void(const std::string& path, const AlbumList& albums)>;
+  using PostsSuccess = Reply<PostList>;
+  using AlbumSuccess = Reply<std::shared_ptr<VZSingleAlbumItem>>;
+  using AlbumsSuccess = Reply<AlbumList>;
 
   static constexpr int64_t kPageSize = 20;
 

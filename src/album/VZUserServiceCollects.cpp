@@ -34,10 +34,6 @@ bool VZUserService::sendUserCollectList(const json& parameters, CollectsSuccess 
   if (!parameters.is_object() || !parameters.contains("host_id")) return false;
   query()["requestMethod"] = "mapi/show_collects";
   queryDictionary()["host_id"] = parameters["host_id"];
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, convertToCollectListInfo(vzanswer::member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &convertToCollectListInfo), std::move(failure));
   return true;
 }

@@ -15,11 +15,8 @@ void VZUserService::getDefaultCommonAddressWith(const nlohmann::json& parameters
   query()["requestMethod"] = "mapi/get_default_common_address";
   if (parameters.is_object())
     for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const nlohmann::json& response) {
-        if (success) success(path, vzanswer::contentModel<VZCommonAddressItem>(response));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(reading(std::move(success), &vzanswer::contentModel<VZCommonAddressItem>),
+                            std::move(failure));
 }
 
 void VZUserService::getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore,

@@ -6,10 +6,9 @@
 using json = nlohmann::json;
 
 void VZUserService::nailArtistIdentify(const json& parameters, Success success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   auto& form = queryDictionary();
-  for (const char* key : {"store_id", "id_image", "real_name", "mobilephone", "id_card"})
-    if (parameters.contains(key)) form[key] = parameters[key];
+  copyKeys(form, parameters, {"store_id", "id_image", "real_name", "mobilephone", "id_card"});
   query()["requestMethod"] = "mapi/audit_manicurist";
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }

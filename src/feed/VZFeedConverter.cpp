@@ -18,15 +18,12 @@
 using json = nlohmann::json;
 using lq::convert::integerOf;
 using lq::convert::textOf;
-using vzanswer::member;
+using vzanswer::member, vzanswer::memberText;
 
 // Missing keys and JSON nulls both leave a property empty: the readers below give nothing for
 // either, which is what the null checks of the conversion ask.
 namespace {
 
-std::optional<std::string> text(const json& o, const char* key) {
-  return textOf(member(o, key));
-}
 std::optional<int64_t> number(const json& o, const char* key) {
   return integerOf(member(o, key));
 }
@@ -45,7 +42,7 @@ std::optional<double> decimal(const json& o, const char* key) {
 
 std::shared_ptr<VZImageItem> image(const json& o, const char* idKey) {
   auto item = kit::make<VZImageItem>();
-  item->setImageid(text(o, idKey));
+  item->setImageid(memberText(o, idKey));
   item->width = number(o, "width");
   item->height = number(o, "height");
   return item;
@@ -53,10 +50,10 @@ std::shared_ptr<VZImageItem> image(const json& o, const char* idKey) {
 
 std::shared_ptr<VZUserInfoItem> user(const json& o) {
   auto u = kit::make<VZUserInfoItem>();
-  u->signature = text(o, "signature");
+  u->signature = memberText(o, "signature");
   u->user_id = number(o, "user_id");
-  u->setUser_image(text(o, "user_image"));
-  u->setUser_nick(text(o, "user_nick"));
+  u->setUser_image(memberText(o, "user_image"));
+  u->setUser_nick(memberText(o, "user_nick"));
   u->setUser_type(number(o, "user_type"));
   return u;
 }
@@ -70,15 +67,15 @@ std::vector<std::string> keysOf(const json& o) {
 
 std::shared_ptr<VZNewPostDetail1Item> plot(const json& info) {
   auto p = kit::make<VZNewPostDetail1Item>();
-  p->create_time = text(info, "create_time");
+  p->create_time = memberText(info, "create_time");
   p->post_id = number(info, "post_id");
   p->like_num = number(info, "like_num");
   p->place_id = number(info, "place_id");
   p->comment_num = number(info, "comment_num");
   if (const auto& slides = member(member(info, "post_content"), "slide"); slides.is_array())
     for (const auto& slide : slides) p->imageArray.push_back(image(slide, "file_id"));
-  p->post_content = text(member(info, "post_content"), "title");
-  p->post_type = text(info, "post_type");
+  p->post_content = memberText(member(info, "post_content"), "title");
+  p->post_type = memberText(info, "post_type");
   p->tagArray = keysOf(member(info, "tagline"));
   p->user_info = user(member(info, "user_info"));
   return p;
@@ -87,11 +84,11 @@ std::shared_ptr<VZNewPostDetail1Item> plot(const json& info) {
 std::shared_ptr<VZPostDetailItem> post(const json& info, bool slide) {
   auto p = kit::make<VZPostDetailItem>();
   p->image_info = image(member(info, "image_info"), "imageid");
-  p->setCreate_time(text(info, "create_time"));
+  p->setCreate_time(memberText(info, "create_time"));
   p->post_id = number(info, "id");
   p->like_num = number(info, "like_num");
-  p->setPost_content(text(info, "post_content"));
-  p->post_type = text(info, "post_type");
+  p->setPost_content(memberText(info, "post_content"));
+  p->post_type = memberText(info, "post_type");
   p->user = user(member(info, "user_info"));
   if (slide) {
     p->place_id = number(info, "place_id");
@@ -104,16 +101,16 @@ std::shared_ptr<VZPostDetailItem> post(const json& info, bool slide) {
 
 std::shared_ptr<VZStoreGoodsItem> goods(const json& info, vzfeed::FeedForm form) {
   auto g = kit::make<VZStoreGoodsItem>();
-  g->create_time = text(info, "create_time");
-  g->cost_time = text(info, "cost_time");
+  g->create_time = memberText(info, "create_time");
+  g->cost_time = memberText(info, "cost_time");
   g->old_price = vzmoney::fenOf(member(info, "original_price"));
-  g->goods_id = text(info, "id");
-  g->keep_time = text(info, "keep_time");
+  g->goods_id = memberText(info, "id");
+  g->keep_time = memberText(info, "keep_time");
   g->moment_price = vzmoney::fenOf(member(info, "discount_price"));
-  g->sale_num = text(info, "sales_num");
-  g->store_id = text(info, "store_id");
-  g->goodsTitle = text(info, "title");
-  g->goods_descripition = text(member(info, "goods_info"), "description");
+  g->sale_num = memberText(info, "sales_num");
+  g->store_id = memberText(info, "store_id");
+  g->goodsTitle = memberText(info, "title");
+  g->goods_descripition = memberText(member(info, "goods_info"), "description");
   if (const auto& list = member(info, "image_info_list"); list.is_array())
     for (const auto& entry : list) g->store_image_list.push_back(image(entry, "imageid"));
   if (form == vzfeed::FeedForm::Service) g->image_list = g->store_image_list;
@@ -128,13 +125,13 @@ std::shared_ptr<VZCouponsItem> coupons(const json& info, vzfeed::FeedForm form) 
   c->bound_id = number(info, "bound_id");
   c->market_price = vzmoney::fenOf(member(info, "market_price"));
   c->buy_instance_amount = number(info, "buy_instance_amount");
-  c->available_period = text(info, "available_period");
+  c->available_period = memberText(info, "available_period");
   c->coupons_id = number(info, "id");
-  c->coupons_name = text(info, "coupons_name");
+  c->coupons_name = memberText(info, "coupons_name");
   c->real_price = vzmoney::fenOf(member(info, "real_price"));
-  c->valid_period_begin = text(info, "valid_period_begin");
+  c->valid_period_begin = memberText(info, "valid_period_begin");
   c->coupons_status = number(info, "coupons_status");
-  c->valid_period_end = text(info, "valid_period_end");
+  c->valid_period_end = memberText(info, "valid_period_end");
   c->festival_available = number(info, "festival_available");
   c->coupons_type = number(info, "coupons_type");
   if (form == vzfeed::FeedForm::Service) {
@@ -143,11 +140,11 @@ std::shared_ptr<VZCouponsItem> coupons(const json& info, vzfeed::FeedForm form) 
     c->support_red_packet = number(info, "support_red_packet");
   }
   const auto& ext = member(info, "extinfo");
-  c->coupons_cover = text(ext, "coupons_cover");
-  c->des = text(ext, "description");
+  c->coupons_cover = memberText(ext, "coupons_cover");
+  c->des = memberText(ext, "description");
   c->operator_id = number(ext, "operator_id");
-  c->remark = text(ext, "remark");
-  c->use_rule = text(ext, "use_rule");
+  c->remark = memberText(ext, "remark");
+  c->use_rule = memberText(ext, "use_rule");
   return c;
 }
 
@@ -157,21 +154,21 @@ std::shared_ptr<VZShopProfileItem> shop(const json& info, vzfeed::FeedForm form)
   s->is_coupons = number(info, "is_coupons");
   s->is_red = number(info, "is_red");
   s->is_subscribe = number(info, "is_subscribe");
-  s->post_image_id1 = text(info, "post_image_id1");
-  s->post_image_id2 = text(info, "post_image_id2");
-  s->store_address = text(info, "store_address");
-  s->store_area = text(info, "store_area");
-  s->store_city = text(info, "store_city");
+  s->post_image_id1 = memberText(info, "post_image_id1");
+  s->post_image_id2 = memberText(info, "post_image_id2");
+  s->store_address = memberText(info, "store_address");
+  s->store_area = memberText(info, "store_area");
+  s->store_city = memberText(info, "store_city");
   s->store_latitude = decimal(info, "store_latitude");
   s->store_longitude = decimal(info, "store_longitude");
-  s->store_name = text(info, "store_name");
+  s->store_name = memberText(info, "store_name");
   s->store_verify = number(info, "store_verify");
-  s->store_phone_first = text(info, "store_phone_first");
-  s->store_phone_second = text(info, "store_phone_second");
+  s->store_phone_first = memberText(info, "store_phone_first");
+  s->store_phone_second = memberText(info, "store_phone_second");
   if (form == vzfeed::FeedForm::Service) {
-    if (const auto& ext = member(info, "extinfo"); ext.is_object()) s->store_logo = text(ext, "logo");
+    if (const auto& ext = member(info, "extinfo"); ext.is_object()) s->store_logo = memberText(ext, "logo");
   } else {
-    s->store_logo = text(info, "store_logo");
+    s->store_logo = memberText(info, "store_logo");
   }
   s->store_type = number(info, "store_type");
   return s;
@@ -186,9 +183,9 @@ std::vector<std::shared_ptr<VZFeedItem>> convertFeed(const json& content, FeedFo
   if (!content.is_array()) return out;
   for (const auto& element : content) {
     auto entry = kit::make<VZFeedItem>();
-    entry->feed_type = text(element, "feed_type");
-    entry->time_stamp = text(element, "time_stamp");
-    entry->source_type = text(element, "source_type");
+    entry->feed_type = memberText(element, "feed_type");
+    entry->time_stamp = memberText(element, "time_stamp");
+    entry->source_type = memberText(element, "source_type");
     const auto& info = member(element, "feed_info");
     if (!info.is_object() || info.size() <= 5) continue;
     const std::string kind = entry->feed_type.value_or("");

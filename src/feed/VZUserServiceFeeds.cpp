@@ -34,11 +34,7 @@ VZUserService::FeedList VZUserService::converToFeedItem(const json& content) {
 
 void VZUserService::sendFeeds(FeedsSuccess success, Failure failure) {
   query()["requestMethod"] = kFeedsPath;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, converToFeedItem(vzanswer::member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToFeedItem), std::move(failure));
 }
 
 void VZUserService::sendFeedsListWithParameters(const json& parameters, FeedsSuccess success, Failure failure) {

@@ -6,9 +6,5 @@
 
 void VZUserService::getDoNailBannerPort(const nlohmann::json&, Success success, Failure failure) {
   query()["requestMethod"] = "adj/activity_banner";
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const nlohmann::json& response) {
-        if (success) success(path, vzanswer::member(response, "content"));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(handingContent(std::move(success)), std::move(failure));
 }

@@ -10,22 +10,10 @@
 using nlohmann::json;
 using vzanswer::member;
 
-namespace {
-
-bool isEmptyDictionary(const json& parameters) {
-  return !parameters.is_object() || parameters.empty();
-}
-
-}  // namespace
-
 json& VZPayService::begin(const char* path, const json& parameters, std::initializer_list<const char*> keys) {
   query()["requestMethod"] = path;
   auto& form = queryDictionary();
-  if (!parameters.is_object()) return form;
-  for (const char* key : keys) {
-    auto it = parameters.find(key);
-    if (it != parameters.end() && !it->is_null()) form[key] = *it;
-  }
+  copyHeld(form, parameters, keys);
   return form;
 }
 
@@ -80,11 +68,7 @@ void VZPayService::getUserOrderInfo(const json& parameters, OrderSuccess success
 
 void VZPayService::cancelOrder(const json& parameters, Success success, Failure failure) {
   begin("api/cancel_order", parameters, {"order_id"});
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, member(response, "content"));
-      },
-      std::move(failure));
+  send(handingContent(std::move(success)), std::move(failure));
 }
 
 void VZPayService::getOrderList(const json& parameters, bool ismore, CouponsSuccess success, Failure failure) {
@@ -92,12 +76,7 @@ void VZPayService::getOrderList(const json& parameters, bool ismore, CouponsSucc
   auto& form = begin("api/get_order_list", parameters, {"order_status", "goods_type"});
   form["page_index"] = page;
   form["page_size"] = 10;
-  sendPage(
-      &VZPayService::orderListIndex_, page,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, orderRecords(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::orderListIndex_, page, readingContent(std::move(success), &orderRecords), std::move(failure));
 }
 
 // ---- Requests no screen sends ----
@@ -134,12 +113,8 @@ void VZPayService::getUserOrderList(const json& parameters, bool loadMore, UserO
   auto& form = begin("mapi/get_subscribe_order_by_user_id", parameters, {"refund_status"});
   form["page_index"] = page;
   form["page_size"] = 10;
-  sendPage(
-      &VZPayService::userOrderListIndex_, page,
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertToUserOrderItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::userOrderListIndex_, page,
+           convertingContent(&VZPayService::convertToUserOrderItem, std::move(success)), std::move(failure));
 }
 
 void VZPayService::getReviewUserOrderList(const json&, bool, UserOrdersSuccess, Failure) {}

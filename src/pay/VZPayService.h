@@ -41,19 +41,16 @@ class VZPayService : public VZBaseNetService {
   using OrderItemList = std::vector<std::shared_ptr<VZOrderItem>>;
   using CardList = std::vector<std::shared_ptr<VZRechargebleCardItem>>;
   using FinanceLog = std::vector<std::shared_ptr<VZBalanceDetailsItem>>;
-  using CouponsSuccess = std::function<void(const std::string& path, const CouponsList& coupons)>;
-  using RedPacketsSuccess = std::function<void(const std::string& path, const RedPacketList& reds)>;
-  using CouponsListSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<couponContentItem>& list)>;
-  using OrderSuccess = std::function<void(const std::string& path, const std::shared_ptr<myCouponsItem>& order)>;
-  using UserOrdersSuccess = std::function<void(const std::string& path, const UserOrderList& orders)>;
-  using PayInfoSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZSubscribeOrderPayInfo>& payInfo)>;
-  using DetailSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZSubscribeDetailItem>& detail)>;
-  using CardSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRechargebleCardItem>& card)>;
-  using CardsSuccess = std::function<void(const std::string& path, const CardList& cards)>;
-  using FinanceLogSuccess = std::function<void(const std::string& path, const FinanceLog& entries)>;
+  using CouponsSuccess = Reply<CouponsList>;
+  using RedPacketsSuccess = Reply<RedPacketList>;
+  using CouponsListSuccess = Reply<std::shared_ptr<couponContentItem>>;
+  using OrderSuccess = Reply<std::shared_ptr<myCouponsItem>>;
+  using UserOrdersSuccess = Reply<UserOrderList>;
+  using PayInfoSuccess = Reply<std::shared_ptr<VZSubscribeOrderPayInfo>>;
+  using DetailSuccess = Reply<std::shared_ptr<VZSubscribeDetailItem>>;
+  using CardSuccess = Reply<std::shared_ptr<VZRechargebleCardItem>>;
+  using CardsSuccess = Reply<CardList>;
+  using FinanceLogSuccess = Reply<FinanceLog>;
   using StatusSuccess = std::function<void(const std::string& path, bool hasPassword)>;
 
   // ---- Orders and payment ----
@@ -157,12 +154,11 @@ class VZPayService : public VZBaseNetService {
   // goes to the API base. Results are read by the readings below.
   using ShopList = std::vector<std::shared_ptr<VZShopProfileItem>>;
   using SharedList = std::vector<std::shared_ptr<VZShareRedListItem>>;
-  using RedPacketSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZRedPacketItem>& red)>;
-  using CountSuccess = std::function<void(const std::string& path, const std::string& count)>;
-  using ShopsSuccess = std::function<void(const std::string& path, const ShopList& shops)>;
-  using SharedListSuccess = std::function<void(const std::string& path, const SharedList& friends)>;
-  using StatsSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZShareRedPacketStatusItem>& stats)>;
+  using RedPacketSuccess = Reply<std::shared_ptr<VZRedPacketItem>>;
+  using CountSuccess = Reply<std::string>;
+  using ShopsSuccess = Reply<ShopList>;
+  using SharedListSuccess = Reply<SharedList>;
+  using StatsSuccess = Reply<std::shared_ptr<VZShareRedPacketStatusItem>>;
 
   // "mapi/get_one_red_packet" with "red_id": the detail reading of "content".
   void getRedPacketsDetail(const nlohmann::json& parameters, RedPacketSuccess success, Failure failure);

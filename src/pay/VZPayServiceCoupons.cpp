@@ -22,11 +22,7 @@ void VZPayService::getStoreCoupons(const json& parameters, CouponsSuccess succes
 
 void VZPayService::getMyCouponsGroup(const json&, CouponsSuccess success, Failure failure) {
   begin("mapi/get_user_coupons_instance_list", json(), {});
-  send(
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertMyCouponsGroupWith(member(response, "content")));
-      },
-      std::move(failure));
+  send(convertingContent(&VZPayService::convertMyCouponsGroupWith, std::move(success)), std::move(failure));
 }
 
 void VZPayService::getCouponsList(const json& parameters, bool loadMore, CouponsListSuccess success, Failure failure) {
@@ -41,12 +37,8 @@ void VZPayService::getCouponsList(const json& parameters, bool loadMore, Coupons
   }
   form["page_index"] = page;
   form["page_size"] = 10;
-  sendPage(
-      &VZPayService::getCouponsListIndex_, page,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, couponContentItem::fromContent(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::getCouponsListIndex_, page,
+           readingContent(std::move(success), &couponContentItem::fromContent), std::move(failure));
 }
 
 // ---- Conversions of deals ----

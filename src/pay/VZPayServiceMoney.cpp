@@ -28,11 +28,7 @@ void VZPayService::refundOrder(const json& parameters, Success success, Failure 
 
 void VZPayService::addGoodsToOrder(const json& parameters, PayInfoSuccess success, Failure failure) {
   merge(begin("api/add_to_order", parameters, {}), parameters);
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelOfClass<VZSubscribeOrderPayInfo>(member(response, "content")));
-      },
-      std::move(failure));
+  send(readingContent(std::move(success), &lq::modelOfClass<VZSubscribeOrderPayInfo>), std::move(failure));
 }
 
 void VZPayService::payRecharge(const json& parameters, Success success, Failure failure) {
@@ -42,11 +38,7 @@ void VZPayService::payRecharge(const json& parameters, Success success, Failure 
 
 void VZPayService::getMyOrderDetail(const json& parameters, DetailSuccess success, Failure failure) {
   begin("mapi/get_subscribe_info", parameters, {"subscribe_id"});
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelOfClass<VZSubscribeDetailItem>(member(response, "content")));
-      },
-      std::move(failure));
+  send(readingContent(std::move(success), &lq::modelOfClass<VZSubscribeDetailItem>), std::move(failure));
 }
 
 void VZPayService::getPayMentResult(const json& parameters, Success success, Failure failure) {
@@ -56,11 +48,7 @@ void VZPayService::getPayMentResult(const json& parameters, Success success, Fai
 
 void VZPayService::rechargeByCardCode(const json& parameters, CardSuccess success, Failure failure) {
   merge(begin("mapi/recharge_by_gift_card_code", parameters, {}), parameters);
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelOfClass<VZRechargebleCardItem>(member(response, "content")));
-      },
-      std::move(failure));
+  send(readingContent(std::move(success), &lq::modelOfClass<VZRechargebleCardItem>), std::move(failure));
 }
 
 void VZPayService::getCardList(const json& parameters, bool loadMore, CardsSuccess success, Failure failure) {
@@ -69,12 +57,8 @@ void VZPayService::getCardList(const json& parameters, bool loadMore, CardsSucce
   merge(form, parameters);
   form["page_size"] = 20;
   form["page_index"] = page;
-  sendPage(
-      &VZPayService::cardListIndex_, page,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelsOfClass<VZRechargebleCardItem>(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::cardListIndex_, page,
+           readingContent(std::move(success), &lq::modelsOfClass<VZRechargebleCardItem>), std::move(failure));
 }
 
 void VZPayService::getUserFinanceLogWith(const json&, bool loadMore, FinanceLogSuccess success, Failure failure) {
@@ -96,12 +80,8 @@ void VZPayService::getUserBaskList(const json& parameters, bool loadMore, Coupon
   auto& form = begin("api/show_order_list", parameters, {"goods_type"});
   form["page_index"] = page;
   form["page_size"] = 12;
-  sendPage(
-      &VZPayService::userBaskListIndex_, page,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, orderRecords(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::userBaskListIndex_, page, readingContent(std::move(success), &orderRecords),
+           std::move(failure));
 }
 
 void VZPayService::checkUserPayPsdStatus(StatusSuccess success, Failure failure) {

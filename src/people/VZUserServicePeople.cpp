@@ -26,10 +26,6 @@ constexpr int64_t kPageSize = 15;
 
 const char* const kListedPostTypes[] = {"post", "plot", "slide", "topic", "video"};
 
-bool has(const json& parameters, const char* key) {
-  return parameters.is_object() && parameters.contains(key) && !parameters[key].is_null();
-}
-
 // A caller's value as the form carries it: a scalar as it is, anything else printed.
 json formValue(const json& v) {
   if (v.is_string() || v.is_number() || v.is_boolean()) return v;
@@ -38,7 +34,7 @@ json formValue(const json& v) {
 
 // Copies the keys when every one of them is there; false (and nothing copied) otherwise.
 bool copyAll(json& form, const json& parameters, std::initializer_list<const char*> keys) {
-  if (!std::all_of(keys.begin(), keys.end(), [&](const char* k) { return has(parameters, k); })) return false;
+  if (!VZUserService::holdsAll(parameters, keys)) return false;
   for (const char* k : keys) form[k] = formValue(parameters[k]);
   return true;
 }
@@ -171,9 +167,8 @@ std::vector<std::shared_ptr<Row>> each(const json& content, Convert convert) {
 }  // namespace
 
 bool VZUserService::sendPage(const char* path, const char* key, int64_t VZUserService::*counter, const json& parameters,
-                             bool loadMore, std::function<void(const std::string&, const json&)> arrived,
-                             Failure failure, const char* listType) {
-  if (!has(parameters, key)) return false;
+                             bool loadMore, Success arrived, Failure failure, const char* listType) {
+  if (!holds(parameters, key)) return false;
   // The counter takes the page's index only when that page arrived.
   const int64_t page = loadMore ? this->*counter + 1 : 0;
   query()["requestMethod"] = path;
@@ -192,12 +187,8 @@ bool VZUserService::sendPage(const char* path, const char* key, int64_t VZUserSe
 }
 
 bool VZUserService::sendUserLikeList(const json& parameters, bool loadMore, PostsSuccess success, Failure failure) {
-  return sendPage(
-      "mapi/get_user_like_list", "user_id", &VZUserService::userLikePage_, parameters, loadMore,
-      [success = std::move(success)](const std::string& path, const json& content) {
-        if (success) success(path, convertToLikeList(content));
-      },
-      std::move(failure));
+  return sendPage("mapi/get_user_like_list", "user_id", &VZUserService::userLikePage_, parameters, loadMore,
+                  reading(std::move(success), &convertToLikeList), std::move(failure));
 }
 
 bool VZUserService::sendFollowListWithParameters(const json& parameters, bool loadMore, ObjectsSuccess success,
@@ -208,51 +199,32 @@ bool VZUserService::sendFollowListWithParameters(const json& parameters, bool lo
                  : kind == 2 ? &VZUserService::storeIndex_
                              : &VZUserService::followIndex_;
   const char* listType = kind == 1 ? "collect" : kind == 2 ? "store" : "user";
-  return sendPage(
-      "mapi/get_follow_list", "host_id", counter, parameters, loadMore,
-      [kind, success = std::move(success)](const std::string& path, const json& content) {
-        if (success) success(path, convetToFansList(content, kind));
-      },
-      std::move(failure), listType);
+  return sendPage("mapi/get_follow_list", "host_id", counter, parameters, loadMore,
+                  reading(std::move(success), [kind](const json& content) { return convetToFansList(content, kind); }),
+                  std::move(failure), listType);
 }
 
 bool VZUserService::sendFansListWithParameters(const json& parameters, bool loadMore, ObjectsSuccess success,
                                                Failure failure) {
   const int64_t kind = payaType_;
-  return sendPage(
-      "mapi/get_fans_list", "host_id", &VZUserService::fansIndex_, parameters, loadMore,
-      [kind, success = std::move(success)](const std::string& path, const json& content) {
-        if (success) success(path, convetToFansList(content, kind));
-      },
-      std::move(failure));
+  return sendPage("mapi/get_fans_list", "host_id", &VZUserService::fansIndex_, parameters, loadMore,
+                  reading(std::move(success), [kind](const json& content) { return convetToFansList(content, kind); }),
+                  std::move(failure));
 }
-
-namespace {
-
-using Converter = VZUserService::CommentList (*)(const json&);
-
-std::function<void(const std::string&, const json&)> comments(Converter convert,
-                                                              VZUserService::CommentsSuccess success) {
-  return [convert, success = std::move(success)](const std::string& path, const json& content) {
-    if (success) success(path, convert(content));
-  };
-}
-
-}  // namespace
 
 bool VZUserService::getUserComment(const json& parameters, bool loadMore, CommentsSuccess success, Failure failure) {
   return sendPage("mapi/pull_comment", "user_id", &VZUserService::userCenterCommentPage_, parameters, loadMore,
-                  comments(&converToCommentList, std::move(success)), std::move(failure));
+                  reading(std::move(success), &converToCommentList), std::move(failure));
 }
 
 bool VZUserService::getUserLike(const json& parameters, bool loadMore, CommentsSuccess success, Failure failure) {
   return sendPage("mapi/pull_like_relation", "user_id", &VZUserService::userCenterLikePage_, parameters, loadMore,
-                  comments(&converToUserCenterLikeList, std::move(success)), std::move(failure));
+                  reading(std::move(success), &converToUserCenterLikeList), std::move(failure));
 }
 
 bool VZUserService::getUserMessage(const json& parameters, bool loadMore, CommentsSuccess success, Failure failure) {
   return sendPage("mapi/pull_private_msg", "user_id", &VZUserService::userCenterMessagePage_, parameters, loadMore,
-                  comments(&converToUserMessageList, std::move(success)), std::move(failure));
+                  reading(std::move(success), &converToUserMessageList), std::move(failure));
 }
 
 bool VZUserService::sendUpdateMessageStatus(const json& parameters, Success success, Failure failure) {

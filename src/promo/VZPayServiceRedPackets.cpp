@@ -19,10 +19,6 @@ namespace {
 
 using R = VZRedPacketItem;
 
-bool isEmptyDictionary(const json& parameters) {
-  return !parameters.is_object() || parameters.empty();
-}
-
 // A request that declines to send still completes: its failure block runs once, on the main loop,
 // with an error and no answer.
 void decline(const char* path, VZBaseNetService::Failure failure) {
@@ -67,6 +63,27 @@ std::shared_ptr<VZShopProfileItem> shopOf(const json& object, std::initializer_l
   return shop;
 }
 
+// What the detail and the shop list read alike of a packet and its "extra" counts; the two differ
+// in its dates, status and least order value.
+std::shared_ptr<VZRedPacketItem> readPacket(const json& p) {
+  auto red = kit::make<VZRedPacketItem>();
+  red->red_value_type = asText(p, "red_value_type");
+  red->red_type = asInteger(p, "red_type");
+  red->red_store_id = asText(p, "red_store_id");
+  red->red_value = asSent(p, "red_value");
+  red->red_name = asText(p, "red_name");
+  red->red_total_num = asText(p, "red_total_num");
+  red->red_id = asText(p, "red_id");
+  const json& counts = extra(p);
+  red->red_max_get_num = asInteger(counts, "red_max_get_num");
+  red->red_channel = asText(counts, "red_channel");
+  red->red_obtained_num = asText(counts, "red_obtained_num");
+  red->red_cumu_value = asText(counts, "red_cumu_value");
+  red->red_used_num = asText(counts, "red_used_num");
+  red->red_remain_num = asText(counts, "red_remain_num");
+  return red;
+}
+
 template <class Read>
 VZPayService::RedPacketList readList(const json& array, Read read) {
   VZPayService::RedPacketList out;
@@ -83,50 +100,24 @@ VZPayService::RedPacketList readList(const json& array, Read read) {
 
 std::shared_ptr<VZRedPacketItem> VZPayService::convertRedPacketDetailWithObject(const json& p) const {
   if (!p.is_object()) return nullptr;
-  auto red = kit::make<VZRedPacketItem>();
-  red->red_value_type = asText(p, "red_value_type");
-  red->red_type = asInteger(p, "red_type");
-  red->red_store_id = asText(p, "red_store_id");
-  red->red_value = asSent(p, "red_value");
-  red->red_name = asText(p, "red_name");
+  auto red = readPacket(p);
   red->red_start = asSent(p, "red_start");
   red->create_time = asSent(p, "create_time");
   red->red_end = asSent(p, "red_end");
-  red->red_total_num = asText(p, "red_total_num");
-  red->red_id = asText(p, "red_id");
   red->red_status = asSentNumber(p, "red_status");
   red->red_min_order_val = asSent(extra(p), "red_min_order_val");
-  red->red_max_get_num = asInteger(extra(p), "red_max_get_num");
-  red->red_channel = asText(extra(p), "red_channel");
-  red->red_obtained_num = asText(extra(p), "red_obtained_num");
-  red->red_cumu_value = asText(extra(p), "red_cumu_value");
-  red->red_used_num = asText(extra(p), "red_used_num");
-  red->red_remain_num = asText(extra(p), "red_remain_num");
   return red;
 }
 
 VZPayService::RedPacketList VZPayService::convertStoreRedListWithArray(const json& array) const {
   return readList(array, [](const json& p) {
-    auto red = kit::make<VZRedPacketItem>();
-    red->red_value_type = asText(p, "red_value_type");
-    red->red_type = asInteger(p, "red_type");
-    red->red_store_id = asText(p, "red_store_id");
-    red->red_value = asSent(p, "red_value");
-    red->red_name = asText(p, "red_name");
+    auto red = readPacket(p);
     red->red_start = asText(p, "red_start");
     red->create_time = asText(p, "create_time");
     red->red_end = asText(p, "red_end");
-    red->red_total_num = asText(p, "red_total_num");
-    red->red_id = asText(p, "red_id");
     red->red_status = asInteger(p, "red_status");
     red->show_red = asSentNumber(p, "show_red");
     red->red_min_order_val = asText(extra(p), "red_min_order_val");
-    red->red_max_get_num = asInteger(extra(p), "red_max_get_num");
-    red->red_channel = asText(extra(p), "red_channel");
-    red->red_obtained_num = asText(extra(p), "red_obtained_num");
-    red->red_cumu_value = asText(extra(p), "red_cumu_value");
-    red->red_used_num = asText(extra(p), "red_used_num");
-    red->red_remain_num = asText(extra(p), "red_remain_num");
     red->has_obtained = asSentNumber(p, "has_obtained");
     return red;
   });
@@ -193,11 +184,7 @@ VZPayService::ShopList VZPayService::convertRedPacketStoreScopesWithArray(const 
 
 void VZPayService::getRedPacketsDetail(const json& parameters, RedPacketSuccess success, Failure failure) {
   begin("mapi/get_one_red_packet", parameters, {"red_id"});
-  send(
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertRedPacketDetailWithObject(member(response, "content")));
-      },
-      std::move(failure));
+  send(convertingContent(&VZPayService::convertRedPacketDetailWithObject, std::move(success)), std::move(failure));
 }
 
 void VZPayService::getStoreRedPacketsList(const json& parameters, bool loadMore, RedPacketsSuccess success,
@@ -205,12 +192,8 @@ void VZPayService::getStoreRedPacketsList(const json& parameters, bool loadMore,
   const int64_t page = pageOf(&VZPayService::storeRedPacketIndex_, loadMore);
   auto& form = begin("mapi/get_red_packets_list", parameters, {"store_id", "red_status", "red_type"});
   form["page"] = page;
-  sendPage(
-      &VZPayService::storeRedPacketIndex_, page,
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertStoreRedListWithArray(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(&VZPayService::storeRedPacketIndex_, page,
+           convertingContent(&VZPayService::convertStoreRedListWithArray, std::move(success)), std::move(failure));
 }
 
 void VZPayService::getUserRedPacketsList(const json& parameters, bool loadMore, RedPacketsSuccess success,
@@ -268,20 +251,12 @@ void VZPayService::getShareRedPackeg(const json&, Success success, Failure failu
 
 void VZPayService::getAwadRedPackeg(const json& parameters, RedPacketSuccess success, Failure failure) {
   begin("mapi/get_purchase_reward_red_packet", parameters, {"order_id"});
-  send(
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertRedPacketDetailWithObject(member(response, "content")));
-      },
-      std::move(failure));
+  send(convertingContent(&VZPayService::convertRedPacketDetailWithObject, std::move(success)), std::move(failure));
 }
 
 void VZPayService::getSharedRedPacketsList(const json&, SharedListSuccess success, Failure failure) {
   begin("mapi/get_shared_red_packets_list", json(), {});
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelsOfClass<VZShareRedListItem>(member(response, "content")));
-      },
-      std::move(failure));
+  send(readingContent(std::move(success), &lq::modelsOfClass<VZShareRedListItem>), std::move(failure));
 }
 
 void VZPayService::generateShareSourceRedPacket(const json&, Success success, Failure failure) {
@@ -291,11 +266,7 @@ void VZPayService::generateShareSourceRedPacket(const json&, Success success, Fa
 
 void VZPayService::getSharedRedPacketStats(const json&, StatsSuccess success, Failure failure) {
   begin("mapi/get_shared_red_packet_stats", json(), {});
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, vzanswer::contentModel<VZShareRedPacketStatusItem>(response));
-      },
-      std::move(failure));
+  send(reading(std::move(success), &vzanswer::contentModel<VZShareRedPacketStatusItem>), std::move(failure));
 }
 
 void VZPayService::sendShareMessage(const json& parameters, Success success, Failure failure) {
@@ -310,9 +281,5 @@ void VZPayService::getRecommendedRedPacket(const json& parameters, RedPacketSucc
       if (!it->is_null()) queryDictionary()[it.key()] = *it;
     }
   }
-  send(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, vzanswer::contentModel<VZRedPacketItem>(response));
-      },
-      std::move(failure));
+  send(reading(std::move(success), &vzanswer::contentModel<VZRedPacketItem>), std::move(failure));
 }

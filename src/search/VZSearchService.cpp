@@ -31,36 +31,31 @@ int64_t pageToAsk(int64_t counter, bool loadMore) {
   return loadMore ? counter + 1 : 0;
 }
 
-bool has(const json& dictionary, const char* key) {
-  return dictionary.is_object() && dictionary.contains(key);
-}
-
-void copyKeys(json& form, const json& dictionary, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (has(dictionary, key)) form[key] = dictionary[key];
-}
+// The base's rules of the caller's dictionary.
+using Form = VZBaseNetService;
 
 // The shop search's keys, in the order the service reads them.
 void addShopKeys(json& form, const json& d) {
   auto& strings = *VZStringUtil::shareInstance();
-  if (has(d, "city")) {
+  if (Form::hasKey(d, "city")) {
     auto city = VZStringUtil::getCityNameWithOutSuffix(textOf(d["city"]).value_or(""));
     form["city"] = city;
     if (auto item = VZCityParse::sharedInstance()->getItemWithCityName(city); item && strings.isNONil(item->geo_id))
       form["geoID"] = *item->geo_id;
   }
-  copyKeys(form, d, {"province"});
-  if (has(d, "county")) form["county"] = VZStringUtil::getCityNameWithOutSuffix(textOf(d["county"]).value_or(""));
-  copyKeys(form, d, {"create_order"});
+  Form::copyKeys(form, d, {"province"});
+  if (Form::hasKey(d, "county"))
+    form["county"] = VZStringUtil::getCityNameWithOutSuffix(textOf(d["county"]).value_or(""));
+  Form::copyKeys(form, d, {"create_order"});
   for (const char* flag : {"subscribe_order", "recommend_order"})
-    if (has(d, flag)) form[flag] = "1";
-  copyKeys(form, d, {"is_subscribe"});
+    if (Form::hasKey(d, flag)) form[flag] = "1";
+  Form::copyKeys(form, d, {"is_subscribe"});
   for (const char* flag : {"is_coupons", "is_red", "store_verify"})
-    if (has(d, flag)) form[flag] = "1";
-  copyKeys(form, d, {"store_type", "search_key", "geoID", "store_name"});
-  if (has(d, "latitude")) {
+    if (Form::hasKey(d, flag)) form[flag] = "1";
+  Form::copyKeys(form, d, {"store_type", "search_key", "geoID", "store_name"});
+  if (Form::hasKey(d, "latitude")) {
     form["latitude"] = d["latitude"];
-    if (has(d, "longitude")) form["longitude"] = d["longitude"];
+    if (Form::hasKey(d, "longitude")) form["longitude"] = d["longitude"];
   }
 }
 
@@ -99,7 +94,7 @@ int64_t* VZSearchService::counterOfKind() {
 
 void VZSearchService::search(const json& d, bool loadMore,
                              std::function<void(const std::string&, const SearchResult&)> done, Failure failure) {
-  if (!d.is_object() || d.empty()) return;
+  if (isEmptyDictionary(d)) return;
   query()["requestMethod"] = "mapi/search";
   int64_t* counter = counterOfKind();
   const int64_t page = counter ? pageToAsk(*counter, loadMore) : 0;
@@ -234,7 +229,7 @@ std::vector<std::string> VZSearchService::hotWordsOf(const json& response) {
 }
 
 void VZSearchService::checkTagVersion(const json& parameters, Success success, Failure failure) {
-  if (!has(parameters, "version")) return;
+  if (!hasKey(parameters, "version")) return;
   query()["requestMethod"] = "mapi/check_tag_update";
   copyKeys(queryDictionary(), parameters, {"version", "need_old"});
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
@@ -271,7 +266,7 @@ void VZSearchService::sendGoods(const char* path, int64_t* counter, int64_t page
 }
 
 void VZSearchService::getSearchStyle(const json& parameters, bool loadMore, GoodsSuccess success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   sendGoods(isToHome_ ? "mapi/search_home_goods" : "mapi/search_goods", &styleIndex_, 10, parameters, loadMore,
             std::move(success), std::move(failure));
 }
@@ -285,21 +280,13 @@ void VZSearchService::getBusinessAreaList(const json& parameters, Success succes
   query()["requestMethod"] = "mapi/get_business_area_list";
   if (parameters.is_object())
     for (const auto& [key, value] : parameters.items()) queryDictionary()[key] = value;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, member(response, "content"));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(handingContent(std::move(success)), std::move(failure));
 }
 
 void VZSearchService::getGoodsPromotionList(const json& parameters, PromotionsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_goods_promotion_list";
   copyKeys(queryDictionary(), parameters, {"city", "geoID"});
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, mapped<VZGoodsPromotionItem>(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &mapped<VZGoodsPromotionItem>), std::move(failure));
 }
 
 VZSearchService::SearchResult VZSearchService::convertToSearchResult(const json& content) const {

@@ -40,18 +40,18 @@ class VZSearchService : public VZBaseNetService {
 
   // The general search hands over the models of the kind the caller wants. Wrapped (but for the
   // posts), so that a callback, often a generic guarded lambda, picks the overload by type.
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  using PostsSuccess = Reply<PostList>;
   struct ShopsSuccess {
-    std::function<void(const std::string& path, const ShopList& shops)> block;
+    Reply<ShopList> block;
   };
   struct UsersSuccess {
-    std::function<void(const std::string& path, const UserList& users)> block;
+    Reply<UserList> block;
   };
   struct ResultSuccess {
-    std::function<void(const std::string& path, const SearchResult& result)> block;
+    Reply<SearchResult> block;
   };
-  using GoodsSuccess = std::function<void(const std::string& path, const GoodsList& goods)>;
-  using PromotionsSuccess = std::function<void(const std::string& path, const PromotionList& promotions)>;
+  using GoodsSuccess = Reply<GoodsList>;
+  using PromotionsSuccess = Reply<PromotionList>;
 
   // The kind of the general search and of the hot words: 0 posts, 1 shops, 2 users, 3 tutorials;
   // 4 styles (goods), for the hot words only.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/NSString+NSStringEx.h"
+#include "lq/Convert.h"
 
 namespace vzanswer {
 
@@ -22,6 +23,10 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
 std::string textForm(const nlohmann::json& object, const char* key) {
   if (!object.is_object() || !object.contains(key)) return "(null)";
   return describeValue(object[key]);
+}
+
+std::optional<std::string> memberText(const nlohmann::json& object, const char* key) {
+  return lq::convert::textOf(member(object, key));
 }
 
 }  // namespace vzanswer

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
 #include "kit/core/Make.h"
@@ -22,6 +23,10 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key);
 // The member under `key` as "%@" prints it: "(null)" when the key is missing (or the value is not
 // an object), "<null>" for a JSON null, a text as it is, a number in decimal.
 std::string textForm(const nlohmann::json& object, const char* key);
+
+// The member under `key` as a text, as lq::convert::textOf reads it: nothing for a missing key (or
+// a value that is not an object), a JSON null or a value that is no scalar.
+std::optional<std::string> memberText(const nlohmann::json& object, const char* key);
 
 // A new model filled from the answer's content object by the mapper; nullptr when there is none.
 template <class Model>

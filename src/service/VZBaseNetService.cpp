@@ -12,6 +12,7 @@
 #include "lq/Convert.h"
 #include "lq/DeviceIdentifier.h"
 #include "lq/data/DiskCache.h"
+#include "service/VZAnswer.h"
 #include "service/VZInterface.h"
 #include "service/VZReadPaths.h"
 #include "service/parsing/VZApiParser.h"
@@ -223,6 +224,52 @@ std::string VZBaseNetService::offlineCacheKey(const std::string& path, const jso
   json completed = form.is_object() ? form : json::object();
   completeForm(completed, path);
   return cacheKeyOf(VZInterface::sharedInstance()->getAPIWithKey("onLineApi").value_or("(null)") + path, completed);
+}
+
+bool VZBaseNetService::isEmptyDictionary(const nlohmann::json& parameters) {
+  return !parameters.is_object() || parameters.empty();
+}
+
+bool VZBaseNetService::hasKey(const nlohmann::json& dictionary, const char* key) {
+  return dictionary.is_object() && dictionary.contains(key);
+}
+
+bool VZBaseNetService::holds(const nlohmann::json& dictionary, const char* key) {
+  return hasKey(dictionary, key) && !dictionary[key].is_null();
+}
+
+bool VZBaseNetService::holdsAll(const nlohmann::json& dictionary, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (!holds(dictionary, key)) return false;
+  return true;
+}
+
+bool VZBaseNetService::beginGuarded(const char* path, const nlohmann::json& parameters,
+                                    std::initializer_list<const char*> required, bool needsEntries) {
+  if ((needsEntries && isEmptyDictionary(parameters)) || !holdsAll(parameters, required)) return false;
+  query()["requestMethod"] = path;
+  return true;
+}
+
+void VZBaseNetService::copyKeys(nlohmann::json& form, const nlohmann::json& dictionary,
+                                std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (hasKey(dictionary, key)) form[key] = dictionary[key];
+}
+
+void VZBaseNetService::copyHeld(nlohmann::json& form, const nlohmann::json& dictionary,
+                                std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (holds(dictionary, key)) form[key] = dictionary[key];
+}
+
+const nlohmann::json& VZBaseNetService::contentOf(const nlohmann::json& response) {
+  return vzanswer::member(response, "content");
+}
+
+VZBaseNetService::Success VZBaseNetService::handingContent(Success success) {
+  return readingContent(std::move(success),
+                        [](const nlohmann::json& content) -> const nlohmann::json& { return content; });
 }
 
 std::optional<kit::Error> VZBaseNetService::answerError(const nlohmann::json& response, const std::string& path,

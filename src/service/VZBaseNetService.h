@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -19,8 +20,12 @@
 // request in flight keeps its service alive until its callback ran.
 class VZBaseNetService : public kit::Object {
  public:
+  // (path as sent, what the service read of the response): the success block of a request whose
+  // answer a service converts.
+  template <class Result>
+  using Reply = std::function<void(const std::string& path, const Result& result)>;
   // (path as sent, the whole response)
-  using Success = std::function<void(const std::string& path, const nlohmann::json& response)>;
+  using Success = Reply<nlohmann::json>;
   // (error or nothing, the response or a JSON null when there is none)
   using Failure = std::function<void(const std::optional<kit::Error>& error, const nlohmann::json& response)>;
 
@@ -82,6 +87,49 @@ class VZBaseNetService : public kit::Object {
   // and whose code is the code's integer value (0 when the answer has none).
   static std::optional<kit::Error> answerError(const nlohmann::json& response, const std::string& path,
                                                bool withMessage);
+
+  // The caller's dictionary of a request. Empty: no dictionary, or one without entries (what a
+  // guarded request sends nothing for). `hasKey`: the key is there, a JSON null too; `holds`: its
+  // value is there and not null.
+  static bool isEmptyDictionary(const nlohmann::json& parameters);
+  static bool hasKey(const nlohmann::json& dictionary, const char* key);
+  static bool holds(const nlohmann::json& dictionary, const char* key);
+  static bool holdsAll(const nlohmann::json& dictionary, std::initializer_list<const char*> keys);
+  // Starts the request of `path` when the dictionary passes its guard: it holds every one of
+  // `required` (and, with `needsEntries`, has any entry at all). False, with nothing put, else.
+  bool beginGuarded(const char* path, const nlohmann::json& parameters, std::initializer_list<const char*> required,
+                    bool needsEntries);
+  // Copies into the form each of `keys` that the dictionary has (copyKeys) or holds (copyHeld).
+  static void copyKeys(nlohmann::json& form, const nlohmann::json& dictionary, std::initializer_list<const char*> keys);
+  static void copyHeld(nlohmann::json& form, const nlohmann::json& dictionary, std::initializer_list<const char*> keys);
+
+  // A success block that hands `success` the path and what `read` makes of the JSON it is given;
+  // nothing is read without a success block.
+  template <class Result, class Read>
+  static Success reading(Reply<Result> success, Read read) {
+    return
+        [success = std::move(success), read = std::move(read)](const std::string& path, const nlohmann::json& value) {
+          if (success) success(path, read(value));
+        };
+  }
+  // The same for a send, reading the answer's "content" (a JSON null when there is none).
+  template <class Result, class Read>
+  static Success readingContent(Reply<Result> success, Read read) {
+    return reading(std::move(success),
+                   [read = std::move(read)](const nlohmann::json& response) { return read(contentOf(response)); });
+  }
+  // The same with a converter of the service itself, which the block keeps alive until it ran.
+  template <class Service, class Method, class Result>
+  Success convertingContent(Method Service::*convert, Reply<Result> success) {
+    return readingContent(std::move(success),
+                          [self = this->template self<Service>(), convert](const nlohmann::json& content) {
+                            return ((*self).*convert)(content);
+                          });
+  }
+  // A send's success block that hands `success` the answer's "content" as it is.
+  static Success handingContent(Success success);
+  // The answer's "content"; a JSON null when the answer is no object or has none.
+  static const nlohmann::json& contentOf(const nlohmann::json& response);
 
   // Settings the road reads.
   static double requestTimeout();

@@ -63,21 +63,15 @@ void VZHomeService::getHomePageStyle(const json& parameters, Success success, Fa
 }
 
 void VZHomeService::getAD(const json& dictionary, Success success, Failure failure) {
-  if (!dictionary.is_object() || dictionary.empty()) return;
+  if (isEmptyDictionary(dictionary)) return;
   query()["requestMethod"] = "adj/adactive";
-  for (const char* key : {"openudid", "idfa"}) {
-    if (dictionary.contains(key)) queryDictionary()[key] = dictionary[key];
-  }
+  copyKeys(queryDictionary(), dictionary, {"openudid", "idfa"});
   sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
 void VZHomeService::getStartAdInfo(const json&, AdInfoSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_start_ad_img";
-  getFromServiceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, vzanswer::contentModel<VZAdInfoItem>(response));
-      },
-      std::move(failure));
+  getFromServiceWithSuccess(reading(std::move(success), &vzanswer::contentModel<VZAdInfoItem>), std::move(failure));
 }
 
 void VZHomeService::getLocationRecommend(const json& parameters, Success success, Failure failure) {
@@ -87,10 +81,9 @@ void VZHomeService::getLocationRecommend(const json& parameters, Success success
 }
 
 void VZHomeService::getBoutiqueRecommend(const json& parameters, BannerSuccess success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   query()["requestMethod"] = "mapi/get_banners";
-  for (const char* key : {"page_index", "page_size", "banner_type"})
-    if (parameters.contains(key)) queryDictionary()[key] = parameters[key];
+  copyKeys(queryDictionary(), parameters, {"page_index", "page_size", "banner_type"});
   sendToSeriviceWithSuccess(
       [success = std::move(success)](const std::string& p, const json& response) {
         auto banners = converToBannerArray(member(response, "content"));
@@ -102,48 +95,28 @@ void VZHomeService::getBoutiqueRecommend(const json& parameters, BannerSuccess s
 void VZHomeService::getHomeActivity(const json& parameters, ActivitiesSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_activity_banners";
   copyForm(parameters);
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& p, const json& response) {
-        if (success) success(p, activitiesOf(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &activitiesOf), std::move(failure));
 }
 
 void VZHomeService::getEvalutionResultBanner(const json& parameters, BannersSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_activity_banners";
   copyForm(parameters);
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& p, const json& response) {
-        if (success) success(p, converToBannerArray(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToBannerArray), std::move(failure));
 }
 
 void VZHomeService::getHomeTag(const json&, TagsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_theme_list";
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& p, const json& response) {
-        if (success) success(p, converToTagArray(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToTagArray), std::move(failure));
 }
 
 void VZHomeService::getHomeImageText(const json& parameters, ImageTextSuccess success, Failure failure) {
   if (!parameters.is_object() || !parameters.contains("post_id")) return;
   query()["requestMethod"] = "mapi/get_post_info";
   queryDictionary()["post_id"] = parameters["post_id"];
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& p, const json& response) {
-        if (success) success(p, converToImageTextItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &converToImageTextItem), std::move(failure));
 }
 
 void VZHomeService::getServedCities(const json&, CitiesSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_served_cities";
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& p, const json& response) {
-        if (success) success(p, servedCitiesOf(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &servedCitiesOf), std::move(failure));
 }

@@ -20,20 +20,20 @@ class VZPostDetailItem;
 // The home page's network service.
 class VZHomeService : public VZBaseNetService {
  public:
-  using AdInfoSuccess = std::function<void(const std::string& path, std::shared_ptr<VZAdInfoItem> item)>;
+  using AdInfoSuccess = Reply<std::shared_ptr<VZAdInfoItem>>;
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
   using BannerList = std::vector<std::shared_ptr<VZBannerItem>>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
-  using BannersSuccess = std::function<void(const std::string& path, const BannerList& banners)>;
-  using BannerSuccess = std::function<void(const std::string& path, std::shared_ptr<VZBannerItem> banner)>;
+  using PostsSuccess = Reply<PostList>;
+  using BannersSuccess = Reply<BannerList>;
+  using BannerSuccess = Reply<std::shared_ptr<VZBannerItem>>;
   using ActivityList = std::vector<std::shared_ptr<VZActivityItem>>;
   // No list when the answer's content cannot be mapped.
-  using ActivitiesSuccess = std::function<void(const std::string& path, const std::optional<ActivityList>& list)>;
+  using ActivitiesSuccess = Reply<std::optional<ActivityList>>;
   using TagList = std::vector<std::shared_ptr<VZHomeTagItem>>;
-  using TagsSuccess = std::function<void(const std::string& path, const TagList& tags)>;
-  using ImageTextSuccess = std::function<void(const std::string& path, std::shared_ptr<VZImageTextItem> item)>;
+  using TagsSuccess = Reply<TagList>;
+  using ImageTextSuccess = Reply<std::shared_ptr<VZImageTextItem>>;
   using CityList = std::vector<std::shared_ptr<VZHotCityItem>>;
-  using CitiesSuccess = std::function<void(const std::string& path, const CityList& cities)>;
+  using CitiesSuccess = Reply<CityList>;
 
   // The picture lists. A first page (`loadMore` false) asks for page 0; a next page for the page
   // after the last one that arrived (a failed page is asked for again).

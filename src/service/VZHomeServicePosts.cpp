@@ -80,10 +80,6 @@ std::shared_ptr<VZImageTextDetailItem> blockFrom(const json& entry, std::vector<
   return block;
 }
 
-const json& contentOf(const json& response) {
-  return member(response, "content");
-}
-
 // The post's fields read from the keys of their own names.
 void fillPostFields(VZPostDetailItem& post, const json& entry) {
   post.setPost_content(textOf(member(entry, "post_content")));
@@ -142,7 +138,7 @@ void VZHomeService::getHomeMeet(const json&, bool isFirst, PostsSuccess success,
 }
 
 void VZHomeService::getHomeBanner(const json& parameters, bool loadMore, BannersSuccess success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   const int64_t page = pageToAsk(bannerIndex_, loadMore);
   query()["requestMethod"] = "mapi/get_banners";
   queryDictionary()["page_index"] = page;
@@ -159,8 +155,7 @@ void VZHomeService::getHomeBanner(const json& parameters, bool loadMore, Banners
     default:
       break;
   }
-  for (const char* key : {"banner_type", "channel"})
-    if (parameters.contains(key)) queryDictionary()[key] = parameters[key];
+  copyKeys(queryDictionary(), parameters, {"banner_type", "channel"});
   auto self = this->self<VZHomeService>();
   sendToSeriviceWithSuccess(
       [self, page, success = std::move(success)](const std::string& p, const json& response) {

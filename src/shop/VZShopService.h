@@ -43,19 +43,18 @@ class VZShopService : public VZBaseNetService {
   // An order's goods snapshot: a group deal for a voucher, else a goods.
   using Snapshot = std::variant<std::shared_ptr<VZCouponsItem>, std::shared_ptr<VZSubscribeListItem>>;
 
-  using ShopsSuccess = std::function<void(const std::string& path, const ShopList& shops)>;
-  using ShopSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZShopProfileItem>& shop)>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
-  using GoodsListSuccess = std::function<void(const std::string& path, const GoodsList& goods)>;
-  using GoodsSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZSubscribeListItem>& goods)>;
-  using SnapshotSuccess = std::function<void(const std::string& path, const Snapshot& snapshot)>;
-  using UsersSuccess = std::function<void(const std::string& path, const UserList& users)>;
-  using ManicuristsSuccess = std::function<void(const std::string& path, const ManicuristList& manicurists)>;
-  using CouponsSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZCouponsItem>& coupons)>;
-  using EvaluationsSuccess = std::function<void(const std::string& path, const EvaluationList& evaluations)>;
+  using ShopsSuccess = Reply<ShopList>;
+  using ShopSuccess = Reply<std::shared_ptr<VZShopProfileItem>>;
+  using PostsSuccess = Reply<PostList>;
+  using GoodsListSuccess = Reply<GoodsList>;
+  using GoodsSuccess = Reply<std::shared_ptr<VZSubscribeListItem>>;
+  using SnapshotSuccess = Reply<Snapshot>;
+  using UsersSuccess = Reply<UserList>;
+  using ManicuristsSuccess = Reply<ManicuristList>;
+  using CouponsSuccess = Reply<std::shared_ptr<VZCouponsItem>>;
+  using EvaluationsSuccess = Reply<EvaluationList>;
   // The evaluation, or nothing (the newest evaluation of a goods that has none).
-  using EvaluationSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZEvalutionItem>& evaluation)>;
+  using EvaluationSuccess = Reply<std::shared_ptr<VZEvalutionItem>>;
 
   // Shops and shop lists.
   // "mapi/get_store_distance", 12 a page: "city" without its suffix and that city's "geoID", the
@@ -160,8 +159,7 @@ class VZShopService : public VZBaseNetService {
  private:
   // Sends a paged request: "page_index" is 0 for a first page and the counter plus 1 for a next
   // one, "page_size" the operation's own; the counter takes the page's index when it arrives.
-  void sendPage(int32_t VZShopService::*counter, bool loadMore, int64_t pageSize,
-                std::function<void(const std::string& path, const nlohmann::json& response)> done, Failure failure);
+  void sendPage(int32_t VZShopService::*counter, bool loadMore, int64_t pageSize, Success done, Failure failure);
 
   int32_t distancePage_ = 0;
   int32_t recommendPage_ = 0;

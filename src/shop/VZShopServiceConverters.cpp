@@ -19,6 +19,7 @@
 using json = nlohmann::json;
 using lq::convert::integerOf;
 using lq::convert::textOf;
+using vzanswer::memberText;
 
 namespace {
 
@@ -36,9 +37,6 @@ bool has(const json& object, const char* key) {
 // A number or a text; an absent key and a JSON null leave the field empty.
 Number number(const json& object, const char* key) {
   return integerOf(at(object, key));
-}
-Text text(const json& object, const char* key) {
-  return textOf(at(object, key));
 }
 // "Null gives 0": a JSON null becomes 0, an absent key leaves the field empty.
 Number numberOrZero(const json& object, const char* key) {
@@ -69,29 +67,29 @@ std::shared_ptr<VZImageItem> image(const json& object, bool withFilename, bool w
   auto item = kit::make<VZImageItem>();
   item->width = number(object, "width");
   item->height = number(object, "height");
-  item->setImageid(text(object, "imageid"));
-  if (withFilename) item->filename = text(object, "filename");
-  if (withMime) item->mime = text(object, "mime");
+  item->setImageid(memberText(object, "imageid"));
+  if (withFilename) item->filename = memberText(object, "filename");
+  if (withMime) item->mime = memberText(object, "mime");
   return item;
 }
 
 // The owner of one shop.
 std::shared_ptr<VZUserInfoItem> owner(const json& o) {
   auto user = kit::make<VZUserInfoItem>();
-  user->setUser_nick(text(o, "user_nick"));
+  user->setUser_nick(memberText(o, "user_nick"));
   user->sex = number(o, "sex");
-  user->signature = text(o, "signature");
-  user->setUser_image(text(o, "user_image"));
-  user->city = text(o, "city");
-  user->province = text(o, "province");
-  user->district = text(o, "district");
+  user->signature = memberText(o, "signature");
+  user->setUser_image(memberText(o, "user_image"));
+  user->city = memberText(o, "city");
+  user->province = memberText(o, "province");
+  user->district = memberText(o, "district");
   user->user_id = number(o, "user_id");
   user->setUser_type(number(o, "user_type"));
   user->like_num = number(o, "like_num");
-  user->real_name = text(o, "realname");
-  user->birth_day = text(o, "birth_day");
-  user->birth_month = text(o, "birth_month");
-  user->birth_year = text(o, "birth_year");
+  user->real_name = memberText(o, "realname");
+  user->birth_day = memberText(o, "birth_day");
+  user->birth_month = memberText(o, "birth_month");
+  user->birth_year = memberText(o, "birth_year");
   user->post_num = number(o, "post_num");
   user->following = number(o, "following");
   user->fans_num = number(o, "fans_num");
@@ -100,21 +98,21 @@ std::shared_ptr<VZUserInfoItem> owner(const json& o) {
 
 // The fields every shop list element shares with a ranking element.
 void fillListShop(VZShopProfileItem& shop, const json& e) {
-  shop.distance = text(e, "distance");
+  shop.distance = memberText(e, "distance");
   shop.store_id = number(e, "id");
   shop.place_id = number(e, "place_id");
-  shop.store_address = text(e, "store_address");
-  shop.store_area = text(e, "store_area");
+  shop.store_address = memberText(e, "store_address");
+  shop.store_area = memberText(e, "store_area");
   shop.store_audit = number(e, "store_audit");
-  shop.store_city = text(e, "store_city");
+  shop.store_city = memberText(e, "store_city");
   shop.store_latitude = coordinate(e, "store_latitude");
   shop.store_longitude = coordinate(e, "store_longitude");
-  shop.store_name = text(e, "store_name");
-  shop.store_phone_first = text(e, "store_phone_first");
-  shop.store_phone_second = text(e, "store_phone_second");
-  shop.post_image_id1 = text(e, "post_image_id1");
-  shop.post_image_id2 = text(e, "post_image_id2");
-  shop.store_logo = text(e, "store_logo");
+  shop.store_name = memberText(e, "store_name");
+  shop.store_phone_first = memberText(e, "store_phone_first");
+  shop.store_phone_second = memberText(e, "store_phone_second");
+  shop.post_image_id1 = memberText(e, "post_image_id1");
+  shop.post_image_id2 = memberText(e, "post_image_id2");
+  shop.store_logo = memberText(e, "store_logo");
   shop.store_type = number(e, "store_type");
 }
 
@@ -122,12 +120,12 @@ void fillListShop(VZShopProfileItem& shop, const json& e) {
 std::shared_ptr<VZPostDetailItem> post(const json& e, const char* likeKey, bool shareOrder) {
   auto item = kit::make<VZPostDetailItem>();
   item->comment_num = number(e, "commentNUM");
-  item->setCreate_time(text(e, "create_time"));
+  item->setCreate_time(memberText(e, "create_time"));
   item->post_id = number(e, "id");
   item->like_num = number(e, likeKey);
-  item->setPost_content(text(e, "post_content"));
+  item->setPost_content(memberText(e, "post_content"));
   item->user_id = number(e, "user_id");
-  item->post_type = text(e, "post_type");
+  item->post_type = memberText(e, "post_type");
   if (shareOrder && has(e, "is_share_order") && !e["is_share_order"].is_null())
     item->is_share_order = integerOf(e["is_share_order"]).value_or(0) != 0;
   if (has(e, "price")) item->price = vzmoney::fenOf(e["price"]);
@@ -135,9 +133,9 @@ std::shared_ptr<VZPostDetailItem> post(const json& e, const char* likeKey, bool 
   const json& u = at(e, "user_info");
   auto user = kit::make<VZUserInfoItem>();
   user->user_id = number(u, "user_id");
-  user->setUser_image(text(u, "user_image"));
-  user->user_name = text(u, "user_name");
-  user->setUser_nick(text(u, "user_nick"));
+  user->setUser_image(memberText(u, "user_image"));
+  user->user_name = memberText(u, "user_name");
+  user->setUser_nick(memberText(u, "user_nick"));
   item->user = user;
   return item;
 }
@@ -149,10 +147,10 @@ std::shared_ptr<VZShopProfileItem> VZShopService::convertToShopProfileItem(const
   shop->fans_num = numberOrZero(c, "fans_num");
   const json& extinfo = at(c, "extinfo");
   if (extinfo.is_object()) {
-    shop->subscribe_starttime = text(extinfo, "subscribe_starttime");
-    shop->subscribe_endtime = text(extinfo, "subscribe_endtime");
+    shop->subscribe_starttime = memberText(extinfo, "subscribe_starttime");
+    shop->subscribe_endtime = memberText(extinfo, "subscribe_endtime");
   }
-  shop->store_logo = text(c, "store_logo");
+  shop->store_logo = memberText(c, "store_logo");
   shop->is_followed = number(c, "is_followed");
   shop->store_image_file_id = number(c, "store_image_file_id");
   shop->store_status = number(c, "store_status");
@@ -160,22 +158,22 @@ std::shared_ptr<VZShopProfileItem> VZShopService::convertToShopProfileItem(const
   shop->store_latitude = coordinate(c, "store_latitude");
   shop->place_id = number(c, "place_id");
   shop->store_owner_id = number(c, "store_owner_id");
-  shop->create_time = text(c, "create_time");
+  shop->create_time = memberText(c, "create_time");
   shop->store_audit = numberOrZero(c, "store_audit");
-  shop->store_area = text(c, "store_area");
-  shop->store_name = text(c, "store_name");
-  shop->store_phone_first = text(c, "store_phone_first");
-  shop->store_phone_second = text(c, "store_phone_second");
-  shop->store_city = text(c, "store_city");
-  shop->store_address = text(c, "store_address");
+  shop->store_area = memberText(c, "store_area");
+  shop->store_name = memberText(c, "store_name");
+  shop->store_phone_first = memberText(c, "store_phone_first");
+  shop->store_phone_second = memberText(c, "store_phone_second");
+  shop->store_city = memberText(c, "store_city");
+  shop->store_address = memberText(c, "store_address");
   shop->store_id = number(c, "id");
   shop->create_user_id = number(c, "create_user_id");
-  shop->update_time = text(c, "update_time");
+  shop->update_time = memberText(c, "update_time");
   shop->store_type = number(c, "store_type");
   shop->store_verify = numberOrZero(c, "store_verify");
   shop->star_ac = extinfo.is_object() ? number(extinfo, "star_ac") : Number(0);
-  shop->post_image_id1 = text(c, "post_image_id1");
-  shop->post_image_id2 = text(c, "post_image_id2");
+  shop->post_image_id1 = memberText(c, "post_image_id1");
+  shop->post_image_id2 = memberText(c, "post_image_id2");
   const json& ownerInfo = at(c, "store_owner_info");
   if (ownerInfo.is_object() && ownerInfo.size() > 1) shop->ownerItem = owner(ownerInfo);
   const json& env = at(c, "env_images");
@@ -204,8 +202,8 @@ VZShopService::ShopList VZShopService::convertToDistanceData(const json& shops) 
     shop->post_num = number(e, "post_num");
     shop->store_owner_id = number(e, "store_owner_id");
     const json& extinfo = at(e, "extinfo");
-    shop->subscribe_starttime = text(extinfo, "subscribe_starttime");
-    shop->subscribe_endtime = text(extinfo, "subscribe_endtime");
+    shop->subscribe_starttime = memberText(extinfo, "subscribe_starttime");
+    shop->subscribe_endtime = memberText(extinfo, "subscribe_endtime");
     shop->star_ac = number(e, "star_ac").value_or(0);
     shop->subscribe_count = numberOrZero(e, "subscribe_count");
     shop->store_verify = numberOrZero(e, "store_verify");
@@ -262,11 +260,11 @@ VZShopService::UserList VZShopService::convertToStoreNail(const json& users) con
     auto user = kit::make<VZUserInfoItem>();
     user->setUser_type(number(e, "user_type"));
     user->user_id = number(e, "user_id");
-    user->user_name = text(e, "user_name");
-    user->setUser_nick(text(e, "user_nick"));
-    user->setUser_image(text(e, "user_image"));
-    user->signature = text(e, "signature");
-    user->real_name = text(e, "realname");
+    user->user_name = memberText(e, "user_name");
+    user->setUser_nick(memberText(e, "user_nick"));
+    user->setUser_image(memberText(e, "user_image"));
+    user->signature = memberText(e, "signature");
+    user->real_name = memberText(e, "realname");
     user->fans_num = numberOrZero(e, "fans_num");
     user->post_num = numberOrZero(e, "post_num");
     user->be_commented_num = numberOrZero(e, "be_commented_num");
@@ -282,13 +280,13 @@ VZShopService::UserList VZShopService::convertToStoreNail(const json& users) con
 
 std::shared_ptr<VZStoreGoodsItem> VZShopService::getGoodsItem(const json& g) const {
   auto goods = kit::make<VZStoreGoodsItem>();
-  goods->cost_time = text(g, "cost_time");
-  goods->cost_hour = text(g, "cost_time_hour");
-  goods->create_time = text(g, "create_time");
+  goods->cost_time = memberText(g, "cost_time");
+  goods->cost_hour = memberText(g, "cost_time_hour");
+  goods->create_time = memberText(g, "create_time");
   if (has(g, "discount_price")) goods->moment_price = vzmoney::fenOf(g["discount_price"]);
   if (has(g, "original_price")) goods->old_price = vzmoney::fenOf(g["original_price"]);
   const json& info = at(g, "goods_info");
-  goods->goods_descripition = text(info, "description");
+  goods->goods_descripition = memberText(info, "description");
   eachObject(at(info, "image_info_list"), [&](const json& p) { goods->image_list.push_back(image(p, false, true)); });
   if (const json& pictures = at(g, "image_list"); pictures.is_array())
     for (const json& p : pictures)
@@ -296,24 +294,25 @@ std::shared_ptr<VZStoreGoodsItem> VZShopService::getGoodsItem(const json& g) con
   if (const json& tags = at(info, "sort_list"); tags.is_array())
     for (const json& t : tags)
       if (auto tag = textOf(t)) goods->tag_list.push_back(*tag);
-  goods->goods_id = text(g, "id");
-  goods->goods_red_status = text(g, "goods_red_status");
-  goods->keep_time = text(g, "keep_time");
+  goods->goods_id = memberText(g, "id");
+  goods->goods_red_status = memberText(g, "goods_red_status");
+  goods->keep_time = memberText(g, "keep_time");
   goods->status = number(g, "status");
-  goods->goodsTitle = text(g, "title");
-  goods->sale_num = text(g, "sales_num");
+  goods->goodsTitle = memberText(g, "title");
+  goods->sale_num = memberText(g, "sales_num");
   const json& store = at(g, "store_info");
   if (store.is_object()) goods->profileItem = lq::modelByName<VZShopProfileItem>(store);
-  goods->store_id = text(store, "store_id");
-  goods->store_name = text(store, "store_name");
+  goods->store_id = memberText(store, "store_id");
+  goods->store_name = memberText(store, "store_name");
   goods->store_latitude = coordinate(store, "store_latitude");
   goods->store_longitude = coordinate(store, "store_longitude");
   goods->store_Issubscribe = number(store, "is_subscribe");
   const json& conf = at(g, "store_subscribe_conf");
-  goods->store_startTime = text(conf, "subscribe_starttime");
-  goods->store_endTime = text(conf, "subscribe_endtime");
-  if (has(conf, "subscribe_endtime_home")) goods->subscribe_endtime_home = text(conf, "subscribe_endtime_home");
-  if (has(conf, "subscribe_starttime_home")) goods->subscribe_starttime_home = text(conf, "subscribe_starttime_home");
+  goods->store_startTime = memberText(conf, "subscribe_starttime");
+  goods->store_endTime = memberText(conf, "subscribe_endtime");
+  if (has(conf, "subscribe_endtime_home")) goods->subscribe_endtime_home = memberText(conf, "subscribe_endtime_home");
+  if (has(conf, "subscribe_starttime_home"))
+    goods->subscribe_starttime_home = memberText(conf, "subscribe_starttime_home");
   return goods;
 }
 

@@ -29,12 +29,8 @@ void sendFinance(VZUserService& service, const char* path, const json* parameter
 }  // namespace
 
 void VZUserService::getFinanceIssueListSuccess(IssuesSuccess success, Failure failure) {
-  sendFinance(
-      *this, "api/finance/issue/list", nullptr,
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, lq::modelsOfClass<VZSecurityIssueItem>(vzanswer::member(response, "content")));
-      },
-      std::move(failure));
+  sendFinance(*this, "api/finance/issue/list", nullptr,
+              readingContent(std::move(success), &lq::modelsOfClass<VZSecurityIssueItem>), std::move(failure));
 }
 
 void VZUserService::getFinanceUserIssueSuccess(Success success, Failure failure) {

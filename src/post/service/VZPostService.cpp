@@ -17,22 +17,13 @@
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
-using lq::convert::textOf;
-using vzanswer::member;
+using vzanswer::member, vzanswer::memberText;
 
 namespace {
-
-bool holds(const json& parameters, const char* key) {
-  return parameters.is_object() && parameters.contains(key) && !parameters[key].is_null();
-}
 
 // The fields sent only as non-empty texts.
 bool onlyAsText(const std::string& key) {
   return key == "is_new" || key == "images";
-}
-
-std::optional<std::string> text(const json& object, const char* key) {
-  return textOf(member(object, key));
 }
 
 std::optional<bool> truth(const json& object, const char* key) {
@@ -46,7 +37,7 @@ std::optional<bool> truth(const json& object, const char* key) {
 // missing object leave its fields empty.
 std::shared_ptr<VZImageItem> picture(const json& object, const char* idKey = "imageid") {
   auto image = kit::make<VZImageItem>();
-  image->setImageid(text(object, idKey));
+  image->setImageid(memberText(object, idKey));
   image->width = integerOf(member(object, "width"));
   image->height = integerOf(member(object, "height"));
   return image;
@@ -55,10 +46,10 @@ std::shared_ptr<VZImageItem> picture(const json& object, const char* idKey = "im
 std::shared_ptr<VZEvalutionItem> evaluation(const json& e) {
   auto item = kit::make<VZEvalutionItem>();
   item->store_id = integerOf(member(e, "store_id"));
-  item->store_name = text(e, "store_name");
-  item->title = text(e, "title");
-  item->price = text(e, "price");
-  item->type = text(e, "type");
+  item->store_name = memberText(e, "store_name");
+  item->title = memberText(e, "title");
+  item->price = memberText(e, "price");
+  item->type = memberText(e, "type");
   item->bound_id = integerOf(member(e, "id"));
   item->goodsImage = picture(member(e, "image_info"));
   // Grades come as numbers or as decimal texts; a null leaves the grade empty.
@@ -73,25 +64,21 @@ std::shared_ptr<VZUserInfoItem> author(const json& u) {
   auto user = kit::make<VZUserInfoItem>();
   user->follow_type = integerOf(member(u, "follow_type"));
   user->user_id = integerOf(member(u, "user_id"));
-  user->user_name = text(u, "user_name");
-  user->setUser_nick(text(u, "user_nick"));
+  user->user_name = memberText(u, "user_name");
+  user->setUser_nick(memberText(u, "user_nick"));
   if (!member(u, "user_type").is_null()) user->setUser_typeFromJSON(member(u, "user_type"));
   user->fans_num = integerOf(member(u, "fans_num"));
-  user->setUser_image(text(u, "user_image"));
-  user->signature = text(u, "signature");
+  user->setUser_image(memberText(u, "user_image"));
+  user->signature = memberText(u, "signature");
   return user;
 }
 
 }  // namespace
 
 bool VZPostService::fill(const Form& form, const json& parameters) {
-  if (form.needsEntries && (!parameters.is_object() || parameters.empty())) return false;
-  for (const char* key : form.required)
-    if (!holds(parameters, key)) return false;
-  query()["requestMethod"] = form.path;
+  if (!beginGuarded(form.path, parameters, form.required, form.needsEntries)) return false;
   auto& out = queryDictionary();
-  for (const char* key : form.always)
-    if (holds(parameters, key)) out[key] = parameters[key];
+  copyHeld(out, parameters, form.always);
   for (const char* key : form.whenGiven) {
     if (!holds(parameters, key)) continue;
     if (onlyAsText(key) && !VZStringUtil::shareInstance()->isNONil(parameters[key])) continue;
@@ -104,8 +91,7 @@ void VZPostService::send(const Form& form, const json& parameters, Success succe
   if (fill(form, parameters)) sendToSeriviceWithSuccess(std::move(success), std::move(failure));
 }
 
-void VZPostService::sendPage(int64_t page, int64_t VZPostService::*counter,
-                             std::function<void(const std::string&, const json&)> arrived, Failure failure) {
+void VZPostService::sendPage(int64_t page, int64_t VZPostService::*counter, Success arrived, Failure failure) {
   queryDictionary()["page_index"] = page;
   auto self = this->self<VZPostService>();
   sendToSeriviceWithSuccess(
@@ -118,38 +104,24 @@ void VZPostService::sendPage(int64_t page, int64_t VZPostService::*counter,
 
 void VZPostService::sendGetPostDetailWithDictionary(const json& parameters, DetailSuccess success, Failure failure) {
   if (!fill({"mapi/get_post_info", {"post_id"}, {"post_id"}, {}}, parameters)) return;
-  auto self = this->self<VZPostService>();
-  sendToSeriviceWithSuccess(
-      [self, success = std::move(success)](const std::string& path, const json& response) {
-        success(path, self->convertToDetailItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(convertingContent(&VZPostService::convertToDetailItem, std::move(success)),
+                            std::move(failure));
 }
 
 void VZPostService::sendGetPostCommentListWithDictionary(const json& parameters, bool loadMore, CommentsSuccess success,
                                                          Failure failure) {
   if (!fill({"mapi/get_comments", {"post_id"}, {"post_id"}, {"is_new"}}, parameters)) return;
   queryDictionary()["page_size"] = 11;
-  auto self = this->self<VZPostService>();
-  sendPage(
-      loadMore ? postCommentPage_ + 1 : 0, &VZPostService::postCommentPage_,
-      [self, success = std::move(success)](const std::string& path, const json& response) {
-        success(path, self->convertToCommentItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(loadMore ? postCommentPage_ + 1 : 0, &VZPostService::postCommentPage_,
+           convertingContent(&VZPostService::convertToCommentItem, std::move(success)), std::move(failure));
 }
 
 void VZPostService::sendGetPostLikeListWithDictionary(const json& parameters, bool loadMore, FansSuccess success,
                                                       Failure failure) {
   if (!fill({"mapi/common_like", {"post_id"}, {"post_id"}, {}}, parameters)) return;
   queryDictionary()["page_size"] = 15;
-  auto self = this->self<VZPostService>();
-  sendPage(
-      loadMore ? postLikepage_ + 1 : 0, &VZPostService::postLikepage_,
-      [self, success = std::move(success)](const std::string& path, const json& response) {
-        success(path, self->convertToFansItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(loadMore ? postLikepage_ + 1 : 0, &VZPostService::postLikepage_,
+           convertingContent(&VZPostService::convertToFansItem, std::move(success)), std::move(failure));
 }
 
 void VZPostService::sendPostLikeWithDictionary(const json& parameters, Success success, Failure failure) {
@@ -199,11 +171,7 @@ void VZPostService::sendImageWithRetryDictionary(const json*, Success success, F
 
 void VZPostService::getVideoPostDictionary(const json& parameters, Success success, Failure failure) {
   if (!fill({"mapi/get_video_info", {"vid"}, {"vid"}, {}}, parameters)) return;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        success(path, member(response, "content"));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(handingContent(std::move(success)), std::move(failure));
 }
 
 void VZPostService::getPostRewardRedPacket(const json&, Success success, Failure failure) {
@@ -232,23 +200,23 @@ void VZPostService::sendUpdatePostWithDictionary(const json& parameters, Success
 }
 
 std::shared_ptr<VZNewPostDetail1Item> VZPostService::convertToDetailItem(const json& k) const {
-  const auto kind = text(k, "post_type");
+  const auto kind = memberText(k, "post_type");
   if (kind != "post" && kind != "plot" && kind != "topic") return nullptr;
   auto item = kit::make<VZNewPostDetail1Item>();
   item->collect_num = integerOf(member(k, "collect_num"));
   item->comment_num = integerOf(member(k, "comment_num"));
-  item->create_time = text(k, "create_time");
+  item->create_time = memberText(k, "create_time");
   item->evaluate_id = integerOf(member(k, "evaluate_id"));
   item->post_id = integerOf(member(k, "post_id"));
   if (const auto& e = member(k, "evaluate_info"); e.is_object()) item->evalutionItem = evaluation(e);
   item->has_collected = truth(k, "has_collected").value_or(false);
   if (kind == "post") {
     item->postImageItem = picture(member(k, "image_info"));
-    item->title = text(k, "post_content");
+    item->title = memberText(k, "post_content");
   } else {
     const auto& p = member(k, "post_content");
-    item->title = text(p, "title");
-    item->topic_title = text(p, "topic_title");
+    item->title = memberText(p, "title");
+    item->topic_title = memberText(p, "topic_title");
     if (const auto& slide = member(p, "slide"); slide.is_array())
       for (const auto& element : slide) item->imageArray.push_back(picture(element, "file_id"));
   }
@@ -256,14 +224,14 @@ std::shared_ptr<VZNewPostDetail1Item> VZPostService::convertToDetailItem(const j
   item->is_share_order = truth(k, "is_share_order").value_or(false);
   item->like_num = integerOf(member(k, "like_num"));
   item->post_type = kind;
-  item->price = text(k, "price");
+  item->price = memberText(k, "price");
   if (const auto& tags = member(k, "tagline"); tags.is_object())
     for (const auto& [tag, value] : tags.items()) item->tagArray.push_back(tag);
   item->user_info = author(member(k, "user_info"));
   if (const auto& store = member(k, "store_info"); store.is_object() && !store.empty()) {
     auto shop = kit::make<VZShopProfileItem>();
     shop->store_id = integerOf(member(store, "id"));
-    shop->store_name = text(store, "store_name");
+    shop->store_name = memberText(store, "store_name");
     shop->store_type = integerOf(member(store, "store_type"));
     item->shopProfileItem = shop;
   }
@@ -279,11 +247,11 @@ VZPostService::FansList VZPostService::convertToFansItem(const json& content) co
     fan->fans_num = integerOf(member(e, "fans_num"));
     fan->be_liked_num = integerOf(member(e, "beliked_num"));
     auto user = kit::make<VZUserInfoItem>();
-    user->signature = text(e, "signature");
+    user->signature = memberText(e, "signature");
     user->user_id = integerOf(member(e, "user_id"));
-    user->setUser_image(text(e, "user_image"));
-    user->setUser_nick(text(e, "user_nick"));
-    user->user_name = text(e, "user_name");
+    user->setUser_image(memberText(e, "user_image"));
+    user->setUser_nick(memberText(e, "user_nick"));
+    user->user_name = memberText(e, "user_name");
     if (!member(e, "user_type").is_null()) user->setUser_typeFromJSON(member(e, "user_type"));
     fan->userInfo = user;
     likers.push_back(fan);
@@ -300,9 +268,9 @@ std::shared_ptr<VZPostDetailItem> VZPostService::convertToItem(const json& d) co
   if (const auto& u = member(d, "user_info"); u.is_object()) {
     auto user = kit::make<VZUserInfoItem>();
     user->user_id = integerOf(member(u, "user_id"));
-    user->setUser_nick(text(u, "user_nick"));
-    user->setUser_image(text(u, "user_image"));
-    user->signature = text(u, "signature");
+    user->setUser_nick(memberText(u, "user_nick"));
+    user->setUser_image(memberText(u, "user_image"));
+    user->signature = memberText(u, "signature");
     post->user = user;
   }
   if (auto liked = truth(d, "isLiked")) post->isLiked = *liked;
@@ -311,21 +279,21 @@ std::shared_ptr<VZPostDetailItem> VZPostService::convertToItem(const json& d) co
     for (const auto& t : themes) {
       auto theme = kit::make<VZTagImageItem>();
       theme->theme_id = integerOf(member(t, "theme_id"));
-      theme->theme_name = text(t, "theme_name");
+      theme->theme_name = memberText(t, "theme_name");
       post->themeArray.push_back(theme);
     }
   }
-  if (auto content = text(d, "post_content")) post->setPost_content(content);
-  if (auto time = text(d, "create_time")) post->setCreate_time(time);
+  if (auto content = memberText(d, "post_content")) post->setPost_content(content);
+  if (auto time = memberText(d, "create_time")) post->setCreate_time(time);
   if (const auto& image = member(d, "image_info"); image.is_object()) post->image_info = picture(image);
   post->post_id = integerOf(member(d, "post_id"));
-  post->post_image = text(d, "post_image");
+  post->post_image = memberText(d, "post_image");
   post->user_id = integerOf(member(d, "user_id"));
   post->place_id = integerOf(member(d, "place_id"));
   post->like_num = integerOf(member(d, "like_num"));
   if (const auto& store = member(d, "store_info"); store.is_object()) {
     post->store_id = integerOf(member(store, "id"));
-    post->store_name = text(store, "store_name");
+    post->store_name = memberText(store, "store_name");
     post->store_audit = integerOf(member(store, "store_audit"));
   }
   return post;

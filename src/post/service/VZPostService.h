@@ -26,13 +26,12 @@ class VZPostService : public VZBaseNetService {
   using TopicList = std::vector<std::shared_ptr<VZTopicEntranceItem>>;
   using CommentList = std::vector<std::shared_ptr<VZNewCommentItem>>;
   using FansList = std::vector<std::shared_ptr<VZFansItem>>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
-  using TopicsSuccess = std::function<void(const std::string& path, const TopicList& topics)>;
-  using CommentsSuccess = std::function<void(const std::string& path, const CommentList& comments)>;
-  using FansSuccess = std::function<void(const std::string& path, const FansList& likers)>;
+  using PostsSuccess = Reply<PostList>;
+  using TopicsSuccess = Reply<TopicList>;
+  using CommentsSuccess = Reply<CommentList>;
+  using FansSuccess = Reply<FansList>;
   // The post, or nothing for a kind other than "post", "plot" and "topic".
-  using DetailSuccess =
-      std::function<void(const std::string& path, const std::shared_ptr<VZNewPostDetail1Item>& detail)>;
+  using DetailSuccess = Reply<std::shared_ptr<VZNewPostDetail1Item>>;
 
   // "mapi/get_post_info" with "post_id".
   void sendGetPostDetailWithDictionary(const nlohmann::json& parameters, DetailSuccess success, Failure failure);
@@ -105,8 +104,7 @@ class VZPostService : public VZBaseNetService {
   void send(const Form& form, const nlohmann::json& parameters, Success success, Failure failure);
   // Sends a paged request for `page`; `arrived` runs with the answer only when it came back, and
   // the counter takes the page then.
-  void sendPage(int64_t page, int64_t VZPostService::*counter,
-                std::function<void(const std::string&, const nlohmann::json&)> arrived, Failure failure);
+  void sendPage(int64_t page, int64_t VZPostService::*counter, Success arrived, Failure failure);
 
   int64_t postCommentPage_ = 0, postLikepage_ = 0, topicPostPage_ = 0, topEntrancePage_ = 0;
 };

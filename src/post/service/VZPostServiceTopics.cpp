@@ -11,20 +11,14 @@
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
-using lq::convert::textOf;
 
-using vzanswer::member;
+using vzanswer::member, vzanswer::memberText;
 
 namespace {
 
-// A text field: a JSON null or a missing key is nothing.
-std::optional<std::string> text(const json& object, const char* key) {
-  return textOf(member(object, key));
-}
-
 std::shared_ptr<VZImageItem> imageFromFile(const json& value) {
   auto image = kit::make<VZImageItem>();
-  image->setImageid(textOf(member(value, "file_id")));
+  image->setImageid(memberText(value, "file_id"));
   image->width = integerOf(member(value, "width"));
   image->height = integerOf(member(value, "height"));
   return image;
@@ -33,9 +27,9 @@ std::shared_ptr<VZImageItem> imageFromFile(const json& value) {
 std::shared_ptr<VZPostDetailItem> topicPost(const json& entry) {
   auto post = kit::make<VZPostDetailItem>();
   post->post_id = integerOf(member(entry, "post_id"));
-  post->post_type = text(entry, "post_type");
-  post->setPost_content(text(entry, "post_content"));
-  post->setCreate_time(text(entry, "create_time"));
+  post->post_type = memberText(entry, "post_type");
+  post->setPost_content(memberText(entry, "post_content"));
+  post->setCreate_time(memberText(entry, "create_time"));
   post->comment_num = integerOf(member(entry, "comment_num"));
   post->like_num = integerOf(member(entry, "like_num"));
   if (const auto& u = member(entry, "user_info"); u.is_object()) {
@@ -49,9 +43,9 @@ std::shared_ptr<VZPostDetailItem> topicPost(const json& entry) {
       auto image = kit::make<VZImageItem>();
       image->width = integerOf(member(raw, "width"));
       image->height = integerOf(member(raw, "height"));
-      image->mime = text(raw, "type");
-      image->setImageid(text(raw, "file_id"));
-      image->filename = text(raw, "meta_id");
+      image->mime = memberText(raw, "type");
+      image->setImageid(memberText(raw, "file_id"));
+      image->filename = memberText(raw, "meta_id");
       post->image_list.push_back(image);
     }
   }
@@ -77,13 +71,8 @@ void VZPostService::getTopicPostWith(const json& parameters, bool loadMore, Post
 void VZPostService::getTopicEntrance(const json&, bool loadMore, TopicsSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/get_topic_list";
   queryDictionary()["page_size"] = 12;
-  auto self = this->self<VZPostService>();
-  sendPage(
-      loadMore ? topEntrancePage_ + 1 : 0, &VZPostService::topEntrancePage_,
-      [self, success = std::move(success)](const std::string& path, const json& response) {
-        success(path, self->convertToTopicItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendPage(loadMore ? topEntrancePage_ + 1 : 0, &VZPostService::topEntrancePage_,
+           convertingContent(&VZPostService::convertToTopicItem, std::move(success)), std::move(failure));
 }
 
 VZPostService::TopicList VZPostService::convertToTopicItem(const json& content) const {
@@ -92,28 +81,28 @@ VZPostService::TopicList VZPostService::convertToTopicItem(const json& content) 
   for (const auto& element : content) {
     if (!element.is_object()) continue;
     auto topic = kit::make<VZTopicEntranceItem>();
-    topic->alert = text(element, "alert");
+    topic->alert = memberText(element, "alert");
     topic->start_time = integerOf(member(element, "start_time"));
     topic->end_time = integerOf(member(element, "end_time"));
     topic->is_hot = integerOf(member(element, "is_hot"));
     topic->post_num = integerOf(member(element, "post_num"));
-    topic->topic_name = text(element, "topic_name");
+    topic->topic_name = memberText(element, "topic_name");
     topic->toppic_id = integerOf(member(element, "id"));
     topic->is_open = integerOf(member(element, "is_open")).value_or(0) != 0;
     topic->topic_status = integerOf(member(element, "topic_status")).value_or(0) != 0;
     if (const auto& image = member(element, "topic_image"); image.is_object() && !image.empty())
       topic->topic_image = imageFromFile(image);
-    topic->topic_channel_id = text(member(element, "extinfo"), "topic_channel_id");
+    topic->topic_channel_id = memberText(member(element, "extinfo"), "topic_channel_id");
     const auto& tag = member(element, "topic_tag");
     topic->facet_id = integerOf(member(tag, "facet_id"));
-    topic->facet_name = text(tag, "facet_name");
-    topic->language = text(tag, "language");
-    topic->root_name = text(tag, "root_name");
+    topic->facet_name = memberText(tag, "facet_name");
+    topic->language = memberText(tag, "language");
+    topic->root_name = memberText(tag, "root_name");
     topic->root_id = integerOf(member(tag, "root_id"));
     topic->tag_type = integerOf(member(tag, "tag_type"));
-    topic->tag_name = text(tag, "tag_name");
-    topic->update_time = text(tag, "update_time");
-    topic->create_time = text(tag, "creat_time");
+    topic->tag_name = memberText(tag, "tag_name");
+    topic->update_time = memberText(tag, "update_time");
+    topic->create_time = memberText(tag, "creat_time");
     topics.push_back(topic);
   }
   return topics;

@@ -154,7 +154,7 @@ LQ_ACCOUNT_REQUEST(checkAuthImage, {"mapi/app_config", {}, {}})
 #undef LQ_ACCOUNT_REQUEST
 
 void VZUserService::sendBindingDeviceToken(const nlohmann::json& parameters, Success success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   query()["requestMethod"] = "mapi/push_binding";
   auto& form = queryDictionary();
   if (parameters.contains("baidu_id")) form["platform_uid"] = lq::convert::formText(parameters["baidu_id"]);

@@ -97,7 +97,7 @@ class VZUserService : public VZBaseNetService {
   // (`followOrientation` 1, "need_news" 1) or older ones (2, "need_news" 0); with "city" the
   // place fields too.
   using FeedList = std::vector<std::shared_ptr<VZFeedItem>>;
-  using FeedsSuccess = std::function<void(const std::string& path, const FeedList& entries)>;
+  using FeedsSuccess = Reply<FeedList>;
   void sendFeedsListWithParameters(const nlohmann::json& parameters, FeedsSuccess success, Failure failure);
   // Is there an entry newer than "time_stamp" (one entry, "need_news" 1).
   void checkUserFollowListStatus(const nlohmann::json& parameters, FeedsSuccess success, Failure failure);
@@ -133,11 +133,11 @@ class VZUserService : public VZBaseNetService {
   // the answer is false, so a screen can end the refresh it started. The parameters give only
   // the key named; other keys are not sent.
   using PostList = std::vector<std::shared_ptr<VZPostDetailItem>>;
-  using PostsSuccess = std::function<void(const std::string& path, const PostList& posts)>;
+  using PostsSuccess = Reply<PostList>;
   using ObjectList = std::vector<std::shared_ptr<kit::Object>>;
-  using ObjectsSuccess = std::function<void(const std::string& path, const ObjectList& rows)>;
+  using ObjectsSuccess = Reply<ObjectList>;
   using CommentList = std::vector<std::shared_ptr<VZUserCommentItem>>;
-  using CommentsSuccess = std::function<void(const std::string& path, const CommentList& rows)>;
+  using CommentsSuccess = Reply<CommentList>;
 
   // The kind of the follow list: 0 users, 1 albums, 2 shops. A request converts its rows as the
   // kind it was sent with, whatever the kind is when the answer arrives.
@@ -197,7 +197,7 @@ class VZUserService : public VZBaseNetService {
   void setUserId(int64_t id) { userId_ = std::to_string(id); }
   int32_t userPostPage() const { return userPostPage_; }
 
-  using ProfileSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZUserInfoItem>& user)>;
+  using ProfileSuccess = Reply<std::shared_ptr<VZUserInfoItem>>;
   // "mapi/home" with "host_id" when `hostId` is set and not blank; the dictionary is not read. The
   // answer's "content" becomes the profile record.
   void sendUserHome(const nlohmann::json& parameters, ProfileSuccess success, Failure failure);
@@ -221,7 +221,7 @@ class VZUserService : public VZBaseNetService {
   // "err_code" 91005 or 91006, with "chance"); a wrong pay password fails with 91000 and a wrong
   // image code with 400001.
   using IssueList = std::vector<std::shared_ptr<VZSecurityIssueItem>>;
-  using IssuesSuccess = std::function<void(const std::string& path, const IssueList& issues)>;
+  using IssuesSuccess = Reply<IssueList>;
   // "api/finance/issue/list": the questions of the answer's "content" array, in order (none when
   // it is not an array).
   void getFinanceIssueListSuccess(IssuesSuccess success, Failure failure);
@@ -251,7 +251,7 @@ class VZUserService : public VZBaseNetService {
   // nothing is sent, no block runs and the answer is false). The albums area defines these
   // (album/VZUserServiceCollects.cpp).
   using CollectList = std::vector<std::shared_ptr<VZSingleCollectItem>>;
-  using CollectsSuccess = std::function<void(const std::string& path, const CollectList& albums)>;
+  using CollectsSuccess = Reply<CollectList>;
   bool sendUserCollectList(const nlohmann::json& parameters, CollectsSuccess success, Failure failure);
   // The albums of a "content" array, in order; an element that is not an object is skipped.
   static CollectList convertToCollectListInfo(const nlohmann::json& content);
@@ -267,7 +267,7 @@ class VZUserService : public VZBaseNetService {
 
   // Service addresses (booking/VZUserServiceBookings.cpp). "mapi/get_default_common_address" with
   // every entry of the caller's dictionary: the answer's "content" as an address, or none.
-  using AddressSuccess = std::function<void(const std::string& path, const std::shared_ptr<VZCommonAddressItem>& item)>;
+  using AddressSuccess = Reply<std::shared_ptr<VZCommonAddressItem>>;
   void getDefaultCommonAddressWith(const nlohmann::json& parameters, AddressSuccess success, Failure failure);
   // "mapi/get_common_address_list": the caller's parameters plus "page_index" (0 for a first page,
   // the page after the last one that arrived for a load-more; the index moves only when its page
@@ -277,7 +277,7 @@ class VZUserService : public VZBaseNetService {
     std::optional<std::vector<std::shared_ptr<VZCommonAddressItem>>> array;
     std::string count;
   };
-  using AddressListSuccess = std::function<void(const std::string& path, const CommonAddressPage& page)>;
+  using AddressListSuccess = Reply<CommonAddressPage>;
   void getCommonAddressListWith(const nlohmann::json& parameters, bool isLoadMore, AddressListSuccess success,
                                 Failure failure);
   int64_t userCommonAddressIndex() const { return userCommonAddressIndex_; }
@@ -304,8 +304,7 @@ class VZUserService : public VZBaseNetService {
   // One page of a people or message list: guarded by `key`, paged by `counter`; `arrived` gets the
   // path and the answer's "content".
   bool sendPage(const char* path, const char* key, int64_t VZUserService::*counter, const nlohmann::json& parameters,
-                bool loadMore, std::function<void(const std::string&, const nlohmann::json&)> arrived, Failure failure,
-                const char* listType = nullptr);
+                bool loadMore, Success arrived, Failure failure, const char* listType = nullptr);
   int64_t followOrientation_ = 0;
   int64_t followSourceType_ = 0;
   int64_t followType_ = 0;

@@ -72,15 +72,11 @@ U::Number element(const json& array, size_t i) {
 void VZUserService::sendUserHome(const json&, ProfileSuccess success, Failure failure) {
   query()["requestMethod"] = "mapi/home";
   if (VZStringUtil::shareInstance()->isNONil(hostId_)) queryDictionary()["host_id"] = *hostId_;
-  sendToSeriviceWithSuccess(
-      [success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, convertUserInfoItem(member(response, "content")));
-      },
-      std::move(failure));
+  sendToSeriviceWithSuccess(readingContent(std::move(success), &convertUserInfoItem), std::move(failure));
 }
 
 void VZUserService::getUpdateUserInfo(const json& parameters, Success success, Failure failure) {
-  if (!parameters.is_object() || parameters.empty()) return;
+  if (isEmptyDictionary(parameters)) return;
   query()["requestMethod"] = "mapi/update_user_info";
   for (const char* key : kProfileEditKeys) {
     if (auto it = parameters.find(key); it != parameters.end()) queryDictionary()[key] = formValue(*it);
