@@ -10,6 +10,16 @@
 using nlohmann::json;
 using vzanswer::member;
 
+namespace {
+
+// The group-deal order of the whole answer, read by the service (kept alive until it ran).
+VZBaseNetService::Success orderReply(std::shared_ptr<VZPayService> self, VZPayService::OrderSuccess success) {
+  return VZPayService::reading(std::move(success),
+                               [self](const json& response) { return self->convertCouponsObject(response); });
+}
+
+}  // namespace
+
 json& VZPayService::begin(const char* path, const json& parameters, std::initializer_list<const char*> keys) {
   query()["requestMethod"] = path;
   auto& form = queryDictionary();
@@ -50,20 +60,12 @@ void VZPayService::payByWXparames(const json& parameters, Success success, Failu
 
 void VZPayService::sendOrderInfo(const json& parameters, OrderSuccess success, Failure failure) {
   begin("api/add_to_order", parameters, {"mobilephone", "goods_list", "order_price", "red_list"});
-  send(
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertCouponsObject(response));
-      },
-      std::move(failure));
+  send(orderReply(self<VZPayService>(), std::move(success)), std::move(failure));
 }
 
 void VZPayService::getUserOrderInfo(const json& parameters, OrderSuccess success, Failure failure) {
   begin("api/get_one_order", parameters, {"order_id"});
-  send(
-      [self = this->self<VZPayService>(), success = std::move(success)](const std::string& path, const json& response) {
-        if (success) success(path, self->convertCouponsObject(response));
-      },
-      std::move(failure));
+  send(orderReply(self<VZPayService>(), std::move(success)), std::move(failure));
 }
 
 void VZPayService::cancelOrder(const json& parameters, Success success, Failure failure) {

@@ -75,6 +75,15 @@ kit::Error noHotWords() {
   return kit::Error{"mapi/hot_search_tags", -1, "no hot words for this kind of search"};
 }
 
+// A general search's block that hands the caller the list of the kind it wants.
+template <class List>
+VZSearchService::Reply<VZSearchService::SearchResult> listOf(VZBaseNetService::Reply<List> block,
+                                                             List VZSearchService::SearchResult::*list) {
+  return [block = std::move(block), list](const std::string& path, const VZSearchService::SearchResult& result) {
+    if (block) block(path, result.*list);
+  };
+}
+
 }  // namespace
 
 int64_t* VZSearchService::counterOfKind() {
@@ -144,30 +153,15 @@ void VZSearchService::search(const json& d, bool loadMore,
 }
 
 void VZSearchService::searchFromService(const json& d, bool loadMore, PostsSuccess success, Failure failure) {
-  search(
-      d, loadMore,
-      [success = std::move(success)](const std::string& path, const SearchResult& r) {
-        if (success) success(path, r.posts);
-      },
-      std::move(failure));
+  search(d, loadMore, listOf(std::move(success), &SearchResult::posts), std::move(failure));
 }
 
 void VZSearchService::searchFromService(const json& d, bool loadMore, ShopsSuccess success, Failure failure) {
-  search(
-      d, loadMore,
-      [success = std::move(success)](const std::string& path, const SearchResult& r) {
-        if (success.block) success.block(path, r.shops);
-      },
-      std::move(failure));
+  search(d, loadMore, listOf(std::move(success.block), &SearchResult::shops), std::move(failure));
 }
 
 void VZSearchService::searchFromService(const json& d, bool loadMore, UsersSuccess success, Failure failure) {
-  search(
-      d, loadMore,
-      [success = std::move(success)](const std::string& path, const SearchResult& r) {
-        if (success.block) success.block(path, r.users);
-      },
-      std::move(failure));
+  search(d, loadMore, listOf(std::move(success.block), &SearchResult::users), std::move(failure));
 }
 
 void VZSearchService::searchFromService(const json& d, bool loadMore, ResultSuccess success, Failure failure) {
