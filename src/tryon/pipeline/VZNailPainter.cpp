@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "kit/graphics/ImageCV.h"
+#include "tryon/pipeline/VZNailTracker.h"
 #include "tryon/pipeline/VZPlateCut.h"
 
 // One nail picture: its painted box only (the part with any coverage), premultiplied.
@@ -35,11 +36,15 @@ struct VZNailPainter::Memory::Kept {
   cv::Mat colour, alpha;  // the paint: lit colour (8-bit BGR) and coverage (float)
 };
 
+static_assert(VZNailPainter::kHandHeldFrames == VZNailTracker::kFadeFrames,
+              "a lost hand's nails are held as long as a lost finger's nail fades");
+
 VZNailPainter::Memory::Memory() = default;
 VZNailPainter::Memory::~Memory() = default;
 void VZNailPainter::Memory::clear() {
   kept_.clear();
   plateSeenOnce_.clear();
+  handLost_ = 0;
 }
 
 struct VZNailPainter::Design {
@@ -827,6 +832,14 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
                                                            bool pictures, Memory* memory) const {
   std::vector<Nail> nails(fingers.size());
   Timing t;
+  // A frame without any finger (the hand lost, or not yet drawn again) paints nothing and keeps
+  // what was judged of the nails for a few frames: the fingers found again where they were take
+  // their nails over.
+  if (memory && fingers.empty()) {
+    if (++memory->handLost_ > kHandHeldFrames) memory->clear();
+    if (timing) *timing = t;
+    return nails;
+  }
   if (frame.empty() || frame.type() != CV_8UC4 || handMask.empty() || handMask.type() != CV_8UC1 || designs_.empty()) {
     if (memory) memory->clear();
     if (timing) *timing = t;
@@ -1137,7 +1150,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     t.drawMs += ms(t0, t3) - ms(t1, t2);
     t.plateMs += ms(t1, t2);
   }
-  if (memory) memory->kept_ = std::move(after), memory->plateSeenOnce_ = std::move(plateSeenOnce);
+  if (memory) {
+    memory->kept_ = std::move(after), memory->plateSeenOnce_ = std::move(plateSeenOnce);
+    memory->handLost_ = 0;
+  }
   if (timing) *timing = t;
   return nails;
 }

@@ -75,7 +75,9 @@ class VZNailPainter {
   // cannot be measured in a frame keeps the width it was last measured at; a finger on a new track
   // ending within kFoundAgainReach of a lost finger's width of that finger's nail takes it over;
   // a lost finger's paint fades where it was. A new finger whose plate's step is short of
-  // kClearPlate gets its nail once it has shown it in two frames in a row.
+  // kClearPlate gets its nail once it has shown it in two frames in a row. Frames without any
+  // finger (the whole hand lost) keep the nails for kHandHeldFrames frames, so that the hand's
+  // fingers found again on new tracks take them over as they were, painted at once.
   class Memory {
    public:
     Memory();
@@ -87,6 +89,7 @@ class VZNailPainter {
     struct Kept;
     std::vector<std::shared_ptr<Kept>> kept_;
     std::vector<int> plateSeenOnce_;  // tracks whose plate, short of clear, the frame before showed first
+    int handLost_ = 0;                // frames in a row without any finger, up to the last
   };
   static constexpr double kSteadyShift = 0.08, kSteadyDrift = 0.25, kSteadyTurn = 12, kSteadyWidth = 0.2;
   // A video's finger is measured over its last kMeasuresKept frames.
@@ -94,6 +97,9 @@ class VZNailPainter {
   // A finger on a new track ending within this share of a lost finger's width of where that finger
   // left its nail is that finger found again.
   static constexpr double kFoundAgainReach = 0.5;
+  // A hand lost for up to this many frames in a row is found again where it was: as many as a
+  // lost finger's nail fades over (VZNailTracker::kFadeFrames).
+  static constexpr int kHandHeldFrames = 5;
 
   // Whether the fingers' ends show nail plates, as on the back of a hand: the cuticle, the edge
   // where the plate meets the skin across the finger, is a colour step. The palm side shows the

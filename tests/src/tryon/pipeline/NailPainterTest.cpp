@@ -310,6 +310,57 @@ TEST(NailPainter, AVideosNewFingerWithAFaintPlateGetsItsNailOnceItShowsItInTwoFr
   }
 }
 
+TEST(NailPainter, AVideosHandLostForAFewFramesIsPaintedAtOnceWhereItIsFoundAgain) {
+  // The detector loses the whole hand for a frame or two: no finger is drawn then, and the fingers
+  // come back on new tracks where they were. They take their nails over, a faint plate that was
+  // seen twice included, and are painted in the frame they come back; a hand lost for longer than
+  // its nails are held is judged afresh.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.085;  // a faint plate: painted in a video once seen in two frames in a row
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  auto fingersOn = [&](int firstTrack) {
+    std::vector<VZNailPainter::Finger> fingers;
+    for (size_t i = 0; i < hand.fingers.size(); ++i) {
+      const auto& f = hand.fingers[i];
+      fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, firstTrack + int(i)});
+    }
+    return fingers;
+  };
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  struct Case {
+    const char* name;
+    int framesLost;
+    bool paintedAtOnce;
+  } cases[] = {{"lost for a frame", 1, true},
+               {"lost for as long as nails are held", VZNailPainter::kHandHeldFrames, true},
+               {"lost for longer", VZNailPainter::kHandHeldFrames + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VZNailPainter::Memory memory;
+    std::vector<VZNailPainter::Nail> before;
+    for (int frame = 0; frame < 2; ++frame) {
+      cv::Mat f = hand.frame.clone();
+      before = painter.paint(f, hand.mask, fingersOn(1), nullptr, &memory);
+    }
+    for (const auto& n : before) {
+      ASSERT_TRUE(n.painted);
+    }
+    for (int frame = 0; frame < c.framesLost; ++frame) {
+      cv::Mat f = hand.frame.clone();
+      EXPECT_TRUE(painter.paint(f, hand.mask, {}, nullptr, &memory).empty());
+    }
+    cv::Mat f = hand.frame.clone();
+    const auto again = painter.paint(f, hand.mask, fingersOn(11), nullptr, &memory);
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+      EXPECT_EQ(again[i].painted, c.paintedAtOnce) << "finger " << i;
+      if (c.paintedAtOnce && again[i].painted) {
+        EXPECT_EQ(again[i].centre, before[i].centre) << "finger " << i;
+      }
+    }
+  }
+}
+
 TEST(NailPainter, AFingerWhoseDarkNailTheSkinMaskLeavesOutEndsWhereItsNailEnds) {
   // A painted nail is not skin-coloured: the skin mask stops at its cuticle, and the detector's tip
   // lies there. The finger ends where the photograph's finger ends, past the nail.
