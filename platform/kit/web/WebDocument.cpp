@@ -1327,9 +1327,9 @@ std::optional<std::string> WebDocument::linkAt(Point p) {
 
 double textXHeightPerEm() {
   static const double ratio = [] {
-    // The ink height of an "x" of the sans-serif face at a size of 1000 pixels.
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* pango = pango_font_map_create_context(map);
+    // The ink height of an "x" of the sans-serif face at a size of 1000 pixels, on the thread's
+    // font map (a map of its own would be freed under the font sorting pango still runs for it).
+    PangoContext* pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
     PangoLayout* l = pango_layout_new(pango);
     PangoFontDescription* description = pango_font_description_from_string("sans-serif");
     pango_font_description_set_absolute_size(description, 1000.0 * PANGO_SCALE);
@@ -1340,7 +1340,6 @@ double textXHeightPerEm() {
     pango_font_description_free(description);
     g_object_unref(l);
     g_object_unref(pango);
-    g_object_unref(map);
     const double measured = ink.height / 1000.0;
     return measured >= 0.3 && measured <= 0.8 ? measured : 0.5;
   }();
