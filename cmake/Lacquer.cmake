@@ -136,6 +136,13 @@ function(lacquer_precompile_headers target)
   endif()
 endfunction()
 
+# The sanitized build's suites run through tools/run-suite, which runs a suite once more when
+# LeakSanitizer's tracer crashed at its exit.
+set(lacquer_suite_runner "")
+if(LACQUER_SANITIZE)
+  set(lacquer_suite_runner ${PROJECT_SOURCE_DIR}/tools/run-suite)
+endif()
+
 # lacquer_add_test(name DIR dir LIBS libs... [LAUNCHER program SUITES regex]): one executable for a
 # folder of tests, run by ctest as one process per test suite (cmake/LacquerTestSuites.cmake lists
 # the suites once it is linked); the suites whose names match SUITES run through LAUNCHER.
@@ -153,6 +160,7 @@ function(lacquer_add_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D RESULTS_DIR=${results} -D OUT=${suites} -D LAUNCHER=${A_LAUNCHER} -D LAUNCHER_SUITES=${A_SUITES}
+            -D RUNNER=${lacquer_suite_runner}
             -D TIMEOUT=${LACQUER_TEST_TIMEOUT}
             -P ${PROJECT_SOURCE_DIR}/cmake/LacquerTestSuites.cmake
     BYPRODUCTS ${suites}

@@ -6,7 +6,7 @@
 #
 # Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write), TIMEOUT (seconds
 # a suite may take); LAUNCHER, a program that runs the suites whose names match LAUNCHER_SUITES (a
-# display for a window's tests).
+# display for a window's tests); RUNNER, a program that runs every suite (maybe none).
 
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
@@ -35,8 +35,11 @@ foreach(line IN LISTS lines)
     string(REPLACE "/" "_" report "${name}")
     set(report "${RESULTS_DIR}/${report}.xml")
     set(launch "")
+    if(RUNNER)
+      set(launch "\"${RUNNER}\" ")
+    endif()
     if(LAUNCHER AND LAUNCHER_SUITES AND suite MATCHES "${LAUNCHER_SUITES}")
-      set(launch "\"${LAUNCHER}\" ")
+      string(APPEND launch "\"${LAUNCHER}\" ")
     endif()
     string(APPEND script
       "add_test([==[${name}]==] ${launch}\"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==] "

@@ -719,12 +719,17 @@ TEST_F(Served, AFullTableClosesTheConnectionIdleLongest) {
   start(limits);
   std::vector<int> idle;
   for (size_t i = 0; i < limits.connections; ++i) idle.push_back(connected());
-  EXPECT_TRUE(answers()) << "a new client while the table is full of idle ones";
   // The service takes the connections in its own order, so the one idle longest there may be any of
-  // them: one of them is closed.
+  // them: one of them is closed. The accepting threads may hand the new client over before the last
+  // idle one, which then fills the table the client has left; the next client finds it full.
   std::vector<pollfd> polled;
   for (int fd : idle) polled.push_back({fd, POLLIN, 0});
-  ASSERT_GT(::poll(polled.data(), polled.size(), 10000), 0) << "no idle connection was closed";
+  int ready = 0;
+  for (int attempt = 0; attempt < 3 && ready == 0; ++attempt) {
+    EXPECT_TRUE(answers()) << "a new client while the table is full of idle ones";
+    ready = ::poll(polled.data(), polled.size(), 3000);
+  }
+  ASSERT_GT(ready, 0) << "no idle connection was closed";
   size_t closed = 0;
   char byte;
   for (const auto& p : polled) {
