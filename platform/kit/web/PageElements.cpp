@@ -83,6 +83,14 @@ const char* inheritedFrom(const litehtml::element& parent, const char* name) {
   return value == kFromChild ? nullptr : value;
 }
 
+// The content and padding boxes of the box of ours whose overflow is not shown and whose children
+// the thread is starting to draw, until the engine asks to cut them (`pending`).
+struct OverflowBox {
+  litehtml::position content, padding;
+  bool pending = false;
+};
+thread_local OverflowBox tOverflowBox;
+
 std::string lowered(const std::string& s) {
   std::string out(s);
   for (auto& ch : out)
@@ -311,6 +319,22 @@ class Styled final : public Base, public StyleSource {
     const char* value = ownOrInherited(name);
     found_.emplace_back(key, value);
     return value ? value : def;
+  }
+
+  // The engine cuts the children of a box whose overflow is not shown to its content box; they are
+  // cut at its padding edge (see overflowClip).
+  void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
+                     int zindex) override {
+    if (this->m_overflow == litehtml::overflow_visible) return Base::draw_children(hdc, x, y, clip, flag, zindex);
+    const OverflowBox outer = tOverflowBox;
+    litehtml::position content = this->m_pos;
+    content.x += x;
+    content.y += y;
+    litehtml::position padding = content;
+    padding += this->m_padding;
+    tOverflowBox = {content, padding, true};
+    Base::draw_children(hdc, x, y, clip, flag, zindex);
+    tOverflowBox = outer;
   }
 
   // As the engine applies a sheet (each selector that matches, in the sheet's order, to the
@@ -655,6 +679,15 @@ PageLayout::PageLayout() : outer_(tLayout) {
 
 PageLayout::~PageLayout() {
   tLayout = outer_;
+}
+
+litehtml::position overflowClip(const litehtml::position& clip) {
+  auto& box = tOverflowBox;
+  if (!box.pending) return clip;
+  box.pending = false;
+  const auto& c = box.content;
+  if (clip.x != c.x || clip.y != c.y || clip.width != c.width || clip.height != c.height) return clip;
+  return box.padding;
 }
 
 void setIndexedStyleSheets(bool on) {

@@ -6,6 +6,7 @@
 namespace litehtml {
 class document;
 class element;
+struct position;
 }  // namespace litehtml
 
 namespace kit {
@@ -21,6 +22,12 @@ namespace kit {
 // sheet made as it is applied, instead of testing each selector against each element; nor those
 // whose parts left of a descendant or child combinator name what no ancestor of the element carries.
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc);
+
+// What the children of a box whose overflow is not shown are cut to, for the cut the engine asks
+// for (`clip`, the box's content box, as it is on the canvas): the box's padding box, where the
+// overflow is cut by the standard, when the cut is that of one of our elements starting to draw its
+// children; else `clip` as it is.
+litehtml::position overflowClip(const litehtml::position& clip);
 
 // Whether the elements use the index (on by default); off, each element is tested against every
 // selector, as the engine does. For comparing the two.

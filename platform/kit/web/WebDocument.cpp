@@ -647,7 +647,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
   // are: Chinese on a page with CJK text.
   PangoLanguage* metricsLanguage = pango_language_from_string("en");
   bool chinesePage = false;
-  // The content boxes of the boxes being drawn whose overflow is not shown, outermost first.
+  // The padding boxes of the boxes being drawn whose overflow is not shown, outermost first.
   std::vector<litehtml::position> clips;
 
   PageContainer() : pango(threadPangoContext()) {}
@@ -1101,7 +1101,7 @@ class PageContainer : public litehtml::document_container, public PagePictures {
       missingSheets.push_back(address);
   }
   void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
-    clips.push_back(pos);
+    clips.push_back(overflowClip(pos));
   }
   void del_clip() override {
     if (!clips.empty()) clips.pop_back();

@@ -506,6 +506,38 @@ TEST(WebBoxes, ABoxWhoseOverflowIsNotShownCutsItsContent) {
   }
 }
 
+TEST(WebBoxes, ABoxWhoseOverflowIsNotShownCutsItsContentAtItsPaddingEdge) {
+  // A box of 40 by 20 with a padding of 10 and a grey border of 5, holding a black block of 200
+  // by 200 drawn from the box's padding edge (margins of -10): the block fills the padding, and
+  // neither the border nor anything past it, unless the overflow is visible.
+  for (const char* overflow : {"hidden", "visible"}) {
+    const bool cut = std::string(overflow) == "hidden";
+    auto doc = laidOut(std::string(R"(<body style="margin:0"><div style="overflow:)") + overflow +
+                       R"(;width:40px;height:20px;padding:10px;border:5px solid #808080">)"
+                       R"(<div style="margin:-10px;width:200px;height:200px;background:#000"></div></div></body>)");
+    ASSERT_NE(doc, nullptr);
+    cv::Mat m = drawn(*doc, 120, 100);
+    struct Point {
+      int x, y;
+      int blue;  // the blue of the pixel there
+      const char* where;
+    };
+    const int past = cut ? 0xFF : 0;
+    const Point points[] = {{6, 6, 0, "in the padding"},
+                            {20, 20, 0, "in the content"},
+                            {63, 25, 0, "in the right padding"},
+                            {30, 43, 0, "in the bottom padding"},
+                            {2, 20, 0x80, "on the left border"},
+                            {67, 20, cut ? 0x80 : 0, "on the right border"},
+                            {30, 47, cut ? 0x80 : 0, "on the bottom border"},
+                            {90, 20, past, "right of the box"},
+                            {30, 70, past, "below the box"}};
+    for (const auto& p : points) {
+      EXPECT_EQ(pixel(m, p.x, p.y)[0], p.blue) << overflow << ": " << p.where;
+    }
+  }
+}
+
 TEST(WebBoxes, APictureInAnElementOfOpacityBelowOneIsDrawnFaded) {
   // A black square of 20 points on white, in a link in a box, each of an opacity.
   struct Case {
