@@ -7,18 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/text/Font.h"
 
 namespace kit {
-class Button;
-class Image;
 using ImagePtr = std::shared_ptr<const Image>;
-class TextField;
-class View;
-struct Range;
-class ViewController;
 }  // namespace kit
 class VZBaseVC;
 class VZUserService;

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "account/VZActiviteDelegate.h"
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZCodeFormView;
 class VZCodeRequestFlow;
-namespace kit {
-class Button;
-class Label;
-class TextField;
-}  // namespace kit
 
 // The screen on which a signed-in user binds a mobile number to her account ("绑定手机号" when
 // `isBinding`) or activates it ("账号激活"): a code by SMS or voice call for the number, then the

@@ -5,13 +5,9 @@
 #include <string>
 
 #include "account/protocolSelectDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class Label;
-class TextField;
-}  // namespace kit
 class VZProtocolView;
 
 // What the two code forms share (the phone-and-code form and the phone, code and password form):

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "service/VZBaseNetService.h"
 #include "ui/popups/VZImageAuthCodeViewDelegate.h"
 
-namespace kit {
-class Timer;
-}
 class VZBaseVC;
 class VZCodeFormView;
 class VZImageAuthCodeView;

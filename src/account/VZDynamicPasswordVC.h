@@ -6,6 +6,7 @@
 #include <string>
 
 #include "account/VZGetVerCodeViewDelegate.h"
+#include "kit/Forward.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
@@ -14,9 +15,6 @@ class VZCodeRequestFlow;
 class VZGetVerCodeView;
 class VZImageAuthCodeView;
 class VZSnsModel;
-namespace kit {
-class Timer;
-}
 
 // The quick-login page ("快捷登录"): a mobile number, a one-time dynamic password by SMS (or a
 // voice code) and a login with the two. A first login opens profile completion; any other closes

@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 // A get-code button with a small arrow at its right end. It keeps no timer: its owner sets its
 // look through the five state operations; a tap turns the arrow down and runs the block.

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "account/VZLoginBaseController.h"
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
-
-namespace kit {
-class Button;
-}
 
 // The login page: account and password, links to registration, the dynamic-password login and
 // password recovery, and the social row of its base. Presented by the base screens' login prompt

@@ -6,11 +6,8 @@
 
 #include "account/VZLoginBaseController.h"
 #include "account/VZMailRegViewControllerDelegate.h"
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
-
-namespace kit {
-class Button;
-}
 
 // The e-mail registration page ("邮箱注册"): an address and a password; it registers, logs the
 // new account in at once, fills the session and tells its owner.

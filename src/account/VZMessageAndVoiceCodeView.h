@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "account/VZMessageAndVoiceCodeViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Window;
-}  // namespace kit
 
 // A small dark menu that opens downward from a point and offers "短信验证码" or "语音验证码".
 // A tap beside its two buttons closes it. It is used once: closing removes it from its window.

@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "account/protocolSelectDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The agreement line: "点击-确定,即表示您同意" followed by the link "《甲漆坊平台用户隐私协议》",
 // always 30 points high. A tap on the link asks the delegate to show the agreement.

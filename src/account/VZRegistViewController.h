@@ -8,13 +8,11 @@
 #include "account/RegSuccessed.h"
 #include "account/VZLoginBaseController.h"
 #include "account/registViewDelegate.h"
+#include "kit/Forward.h"
 
 class VZCodeRequestFlow;
 class VZImageAuthCodeView;
 class VZSetPasswordView;
-namespace kit {
-class Timer;
-}
 
 // The phone registration page ("手机注册"): a mobile number, an SMS or voice code and a password;
 // it registers, logs the new account in at once, fills the session and hands over to its owner

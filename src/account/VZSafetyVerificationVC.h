@@ -7,15 +7,12 @@
 
 #include "account/VZGetVerCodeViewDelegate.h"
 #include "account/VZSafetyVerificationVCDelegate.h"
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZCodeRequestFlow;
 class VZGetVerCodeView;
 class VZSnsModel;
-namespace kit {
-class Label;
-class ScrollView;
-}  // namespace kit
 
 // The security check ("安全验证") that proves the user holds `phoneNumber` by an SMS or voice
 // code. `safetyType` 0: the account has no bound number (a number owned by another account

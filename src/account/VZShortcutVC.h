@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "account/VZShortcutDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The social quick-login row: the heading "第三方账号快捷登录" between two lines and the buttons
 // WeChat, QQ (only when the QQ app is installed), Weibo and Facebook, 50 points square and 20

@@ -5,12 +5,10 @@
 
 #include "album/VZAlbumMoveDelegate.h"
 #include "album/VZCustomAlbumeAlterView.h"
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 
-namespace kit {
-class Button;
-}
 class VZAlbumService;
 class VZFeedList;
 class VZFeedView;

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 
-namespace kit {
-class Object;
-class ViewController;
-}  // namespace kit
 class VZAlbumService;
 class VZBaseVC;
 class VZCustomAlbumeAlterViewDelegate;

@@ -4,12 +4,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "album/VZCustomAlbumeAlterView.h"
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 
-namespace kit {
-class Button;
-}
 class VZAlbumService;
 class VZFeedList;
 class VZFeedView;

@@ -5,15 +5,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "album/VZCustomAlbumeAlterView.h"
+#include "kit/Forward.h"
 #include "lq/views/SwipeView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
-namespace kit {
-class Button;
-}
 class VZAlbumService;
 class VZCollectAlbumVC;
 class VZFeedList;

@@ -8,14 +8,10 @@
 
 #include "album/VZAlbumMoveDelegate.h"
 #include "album/VZShopHeaderView.h"
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 
-namespace kit {
-class BarButtonItem;
-class Button;
-class View;
-}  // namespace kit
 class VZAlbumService;
 class VZFeedList;
 class VZFeedView;

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "app/TesselTabBarController.h"
+#include "kit/Forward.h"
 #include "kit/core/RunLoop.h"
 #include "kit/system/Application.h"
 #include "kit/views/Responder.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
 #include "wechat/WXApi.h"
 
-namespace kit {
-class Window;
-class ViewController;
-}  // namespace kit
 class GlobalDataModel;
 class VZThemeManager;
 

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "app/DRDynamicSlideShowAnimation.h"
+#include "kit/Forward.h"
 #include "kit/lists/ScrollView.h"
-
-namespace kit {
-class TapGestureRecognizer;
-}
 
 // A horizontally paged scroll view for full-screen slides. Views are placed on numbered pages;
 // animation records move one property of one view while the user scrolls from their page to the

@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 class TesselTabBar;
 

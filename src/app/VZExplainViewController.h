@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class ImageView;
-class WebView;
-}  // namespace kit
 
 // One of three explanation pages: 0 the red-packet rules and 2 the recharge rules as web pages,
 // 1 the group-deal voucher rules as a picture. Without a network it stays empty.

@@ -3,15 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/screens/ViewController.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class PageControl;
-class Timer;
-class Window;
-}  // namespace kit
 class DRDynamicSlideShow;
 class GlobalDataModel;
 

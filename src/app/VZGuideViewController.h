@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class GestureRecognizer;
-class GestureRecognizerDelegate;
-class ImageView;
-class PageControl;
-class Window;
-}  // namespace kit
 class DRDynamicSlideShow;
 
 // A four-page guide over the whole window: pictures for the exact screen size, image dots, and on

@@ -7,16 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/web/WebView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class ActivityIndicatorView;
-class Button;
-class Label;
-class NavigationBar;
-class ProgressView;
-}  // namespace kit
 class VZActivityView;
 class VZSnsModel;
 class VZWebViewControllerActions;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "evaluation/VZEditEvaluateControllerDelegate.h"
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "kit/media/ImagePickerController.h"
 #include "location/VZShopLocationDelegate.h"
@@ -16,14 +17,6 @@
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 
-namespace kit {
-class NavigationController;
-class NavigationItem;
-class ViewController;
-class WebView;
-struct Error;
-struct URLRequest;
-}  // namespace kit
 namespace lq {
 class RefreshHeader;
 }  // namespace lq

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "ui/base/VZTableBaseVC.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZCommonAddressItem;
 class VZMyCommonUseAddressCell;
 class VZUserService;

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "booking/VZOrderToHomeMarkLocationVCDelegate.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZCommitOrderInfoCell;
 class VZCommonAddressItem;
 class VZUserService;

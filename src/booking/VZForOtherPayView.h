@@ -3,14 +3,10 @@
 #include <memory>
 
 #include "booking/VZForOtherPayViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/contacts/PeoplePickerNavigationController.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class Label;
-class Switch;
-}  // namespace kit
 class VZCustomCellView;
 
 // A form block for booking on behalf of someone else: the switch row "为他人预约" unfolds two rows

@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
 
-namespace kit {
-class ImageView;
-class SegmentedControl;
-class ViewController;
-}  // namespace kit
 class AffirExtinfo;
 class VZSearchTextBar;
 class VZStoreToHomeVC;

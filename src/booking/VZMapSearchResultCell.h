@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 struct AMapPOI;
 struct AMapTip;
 

@@ -6,14 +6,11 @@
 
 #include "booking/VZForOtherPayViewDelegate.h"
 #include "booking/VZSelectCommonAddressVCDelegate.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-}  // namespace kit
 class AffirExtinfo;
 class VZCommonAddressItem;
 class VZForOtherPayView;

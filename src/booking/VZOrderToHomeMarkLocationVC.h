@@ -8,14 +8,11 @@
 #include "amap/AMapSearchAPI.h"
 #include "amap/MAMapViewDelegate.h"
 #include "booking/VZMapSearchResultDelegate.h"
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/location/Coordinate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 class MAMapView;
 class VZMapSearchResultView;
 class VZOrderToHomeMarkLocationVCDelegate;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class TextField;
-}  // namespace kit
 
 // The address search bar of the map pin page: a rounded grey box with a search icon and the
 // field `detailTextField`, a hairline below. While it is in a window it turns off the keyboard

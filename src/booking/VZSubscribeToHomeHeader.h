@@ -3,12 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The thin bar over the book-at-home list: a mark and "推荐" on the left, "查看更多" and an arrow on
 // the right. Only "查看更多" takes touches; a tap runs `headerBlock` when one is set.

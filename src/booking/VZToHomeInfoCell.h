@@ -3,15 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class TextField;
-}  // namespace kit
 class VZToHomeInfoCellDelegate;
 
 // A row of the at-home booking information (person, phone, service time, service address) with

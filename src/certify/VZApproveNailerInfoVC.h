@@ -6,13 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-}  // namespace kit
 class VZCustomAgreeView;
 class VZCustomTextFieldView;
 

@@ -4,18 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/media/ImagePickerController.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
-namespace kit {
-class Button;
-class GestureRecognizer;
-class ImageView;
-class ScrollView;
-class TapGestureRecognizer;
-}  // namespace kit
 class VZSelectImageTypeView;
 
 // The first step of the application to work as a nail technician of a shop: the applicant's

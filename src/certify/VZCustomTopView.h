@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A three-step header for an application form: "1.上传身份证" › "2.上传店铺合影" › "3.上传个人信息".
 class VZCustomTopView : public kit::View {

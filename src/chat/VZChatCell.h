@@ -4,14 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "rongcloud/RCIMTypes.h"
 
-namespace kit {
-class DateFormatter;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZUserInfoItem;
 class VZUserService;
 

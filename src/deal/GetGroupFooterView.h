@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-}
 class GroupFooterDelegate;
 
 // The footer under a shop's first two deals: "全部团购" unfolds the rest, "收起全部" folds them.

@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Control;
-class Label;
-}  // namespace kit
 class GroupHeaderDelegate;
 class VZShopProfileItem;
 

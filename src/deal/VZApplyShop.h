@@ -3,13 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/controls/VZCustomView.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 class VZCouponsItem;
 class VZShopProfileItem;

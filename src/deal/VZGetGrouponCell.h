@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCouponsItem;
 
 // A row of the group-deal list: cover, deal name, price, struck-through market price, buyers and

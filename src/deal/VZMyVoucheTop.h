@@ -4,13 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCouponsItem;
 
 // The first block of a bought voucher: the deal's cover, name, amount and count, validity, the two

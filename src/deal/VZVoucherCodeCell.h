@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A compact consumption-code cell, 65 high: caption, code, validity line and a state mark. Its
 // owner sets the texts.

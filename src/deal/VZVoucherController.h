@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
@@ -16,10 +17,6 @@
 #include "ui/shop/VZShopInfoViewDelegate.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 namespace lq {
 class PhotoBrowser;
 }  // namespace lq

@@ -4,13 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Control;
-class ImageView;
-class Label;
-}  // namespace kit
 class consumeItem;
 class customDelegate;
 

@@ -4,11 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // The "评价" row of a deal: the number of evaluations and an arrow; a tap runs the handler.
 class evaluateView : public kit::View {

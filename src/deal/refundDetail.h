@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "ui/controls/VZCustomView.h"
-
-namespace kit {
-class Label;
-}
 
 // The card "退款明细" of a bought voucher with refunded codes: the refunded quantity and amount,
 // and when the money returns. The page sets the two values.

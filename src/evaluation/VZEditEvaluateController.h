@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evaluation/VZEditEvaluateControllerDelegate.h"
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "kit/graphics/Image.h"
 #include "lq/views/StarRatingView.h"
@@ -17,11 +18,6 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-struct Notification;
-}  // namespace kit
 class VScrollView;
 class VZBasetTextView;
 class VZPostService;

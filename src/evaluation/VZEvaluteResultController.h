@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "evaluation/EvalutionResultShareViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZPlazaCycleViewDelegate.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class ScrollView;
-}  // namespace kit
 class VZBannerItem;
 class VZPlazaCycleView;
 class VZPostService;

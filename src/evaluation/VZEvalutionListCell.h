@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 namespace lq {
 class StarRatingView;
 }

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
 
 // The owner of an evaluation list: told when the list starts loading its first page and when a
 // row is tapped.

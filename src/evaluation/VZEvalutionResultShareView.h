@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "evaluation/EvalutionResultShareViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}
 
 // The six share targets of the evaluation result page, two rows of three: 新浪微博, 微信好友,
 // 微信朋友圈, QQ好友, QQ空间 and facebook.

@@ -3,11 +3,9 @@
 #include <array>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Label;
-}
 namespace lq {
 class StarRatingView;
 }

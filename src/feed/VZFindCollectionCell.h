@@ -4,12 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZTopicEntranceItem;
 
 // A topic tile of the Find tab: a framed tile with the topic's picture, "#name#" and a hot mark.

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZFeedItem;
 
 // The Find tab's "我的关注" entry: icon, title, and on the right the avatar of whoever posted

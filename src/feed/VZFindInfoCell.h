@@ -5,13 +5,10 @@
 
 #include "feed/VZFindeInfoCellDelegate.h"
 #include "foundation/views/VZFont.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "kit/text/Font.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZBannerItem;
 
 // A channel item as a card: the first picture at its own aspect ratio, the title, likes,

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-}
 class VZBannerItem;
 
 // A channel tile of the Find tab: the channel's picture over the whole tile.

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The header of the Find tab's second and third sections: a grey gap, a small icon and a title.
 class VZFindSectionHeaderView : public kit::CollectionReusableView {

@@ -3,14 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/views/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
 
-namespace kit {
-class Button;
-}
 namespace lq {
 class RefreshHeader;
 class RefreshFooter;

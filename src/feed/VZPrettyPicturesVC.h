@@ -3,16 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "lq/views/SwipeView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/search/PopFilterDelegate.h"
 #include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
-namespace kit {
-class Button;
-struct Notification;
-}  // namespace kit
 class VZBaseSearchHeaderView;
 class VZPopFilterView;
 class VZPrettyPictureCollectionView;

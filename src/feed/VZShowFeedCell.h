@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "lq/views/WaterfallGridView.h"
 
-namespace kit {
-class Button;
-class Label;
-class View;
-}  // namespace kit
 class VZCustomImageView;
 class VZPostDetailItem;
 

@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "feed/VZTopicListCellDelegate.h"
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class CollectionViewFlowLayout;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZImageItem;
 class VZPostDetailItem;
 

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "feed/VZTopicListCellDelegate.h"
+#include "kit/Forward.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/lists/VZPlazaCycleViewDelegate.h"
 
-namespace kit {
-class Button;
-}
 class VZBannerItem;
 class VZHomeService;
 class VZPlazaCycleView;

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}
 
 class VZGoodsDetailBottomViewDelegate;
 

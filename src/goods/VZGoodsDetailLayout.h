@@ -3,15 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Image.h"
 #include "kit/text/Font.h"
-
-namespace kit {
-class Label;
-class View;
-}  // namespace kit
 
 // Small pieces the goods page's block, rows and bar share.
 namespace vzgoodsdetail {

@@ -7,13 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
-namespace kit {
-class TableView;
-struct IndexPath;
-}  // namespace kit
 class VZEvalutionItem;
 class VZPayService;
 class VZRedPacketItem;

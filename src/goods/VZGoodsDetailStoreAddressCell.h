@@ -3,13 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "service/location/VZLocationModel.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 class VZGoodsDetailStoreAddressCellDelegate;
 class VZSubscribeListItem;

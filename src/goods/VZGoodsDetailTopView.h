@@ -3,13 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "lq/views/SwipeView.h"
-
-namespace kit {
-class Label;
-class PageControl;
-}  // namespace kit
 
 class VZGoodsDetailTopViewDelegate;
 class VZOrderGoodsDetailVC;

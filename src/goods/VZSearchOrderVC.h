@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
 #include "ui/controls/VZExtendSegmentView.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 #include "ui/search/PopFilterDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 class AffirExtinfo;
 class VZCompoundListView;
 class VZFeedList;

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZSubscribeListItem;
 
 // A nearby goods on the Home tab: its first picture as a square, the title with the marks of where

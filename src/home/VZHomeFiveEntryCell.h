@@ -4,12 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 // The five service entries of the Home tab: five icon buttons in a row, each with its caption
 // ("上门", "到店", "商家", "商城", "开店"), over a background picture. With a server theme of five

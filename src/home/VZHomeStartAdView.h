@@ -2,14 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/RunLoop.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Window;
-}  // namespace kit
 
 // Told when the start advertisement is tapped and when its overlay has gone from the screen.
 class VZHomeStartAdViewDelegate {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "home/VZHomeStartAdView.h"
+#include "kit/Forward.h"
 #include "kit/controls/AlertView.h"
 #include "kit/lists/CollectionView.h"
 #include "location/selectCityViewDelegate.h"
@@ -18,10 +19,6 @@
 #include "ui/location/VZStoreLeftViewDelegate.h"
 #include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 namespace lq {
 class HTTPClient;
 class RefreshHeader;

@@ -2,12 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-}
 class VZActivityItem;
 
 // One activity tile of the Home tab. Kind 0 (the first activity section: one large tile and two

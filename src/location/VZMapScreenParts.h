@@ -4,10 +4,7 @@
 #include <string>
 
 #include "amap/MAMapView.h"
-
-namespace kit {
-class View;
-}
+#include "kit/Forward.h"
 
 // What the two map screens (the shop position picker and the shop map) build alike.
 namespace vzmapscreen {

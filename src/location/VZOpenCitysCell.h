@@ -4,11 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-}
 class VZHotCityItem;
 
 // The row of open-city buttons on the city choice screen: three buttons a row (four on a screen

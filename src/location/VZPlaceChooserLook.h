@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
-namespace kit {
-class TableView;
-class TableViewCell;
-class View;
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class sqlService;
 
 // The look that the three steps of the province, city and district chooser share.

@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "location/seleectLocationDelegate.h"
 #include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Label;
-}
 class VZHotCityItem;
 class sqlService;
 

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class Label;
-}
 
 // A city row of the city choice screen: the city's name over a hairline; the screen writes the name.
 class VZSelectedHotCityCell : public kit::TableViewCell {

@@ -3,14 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "location/SelectedLocationDelegate.h"
 #include "service/location/VZLocationModel.h"
-
-namespace kit {
-class ActivityIndicatorView;
-class Label;
-}  // namespace kit
 
 // The GPS row of the city choice screen: locates as soon as it is made (and again whenever the
 // application becomes active), shows the located city or why locating failed, and reports every

@@ -6,17 +6,13 @@
 
 #include "amap/AMapSearchAPI.h"
 #include "amap/MAMapViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/views/GestureRecognizer.h"
 #include "location/VZShopLocationDelegate.h"
 #include "location/seleectLocationDelegate.h"
 #include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class LongPressGestureRecognizer;
-class View;
-}  // namespace kit
 class MAMapView;
 class MAPointAnnotation;
 

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "amap/MAMapViewDelegate.h"
+#include "kit/Forward.h"
 #include "service/location/VZLocationModel.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-}
 class MAMapView;
 class MAPointAnnotation;
 

@@ -2,13 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/mail/MailComposeViewController.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class WebView;
-}
 
 // The about page "关于甲漆坊": the icon and version, four rows (the guide again, the chat group,
 // a mail to the service, the hot line) and the company's name and web address. The product

@@ -5,12 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Guard.h"
-
-namespace kit {
-class ScrollView;
-struct Size;
-}  // namespace kit
 
 // What the pages of the Me area share.
 namespace vzme {

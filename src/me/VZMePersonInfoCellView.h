@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A title-value-arrow row of the profile page; the whole row is its button.
 class VZMePersonInfoCellView : public kit::View {

@@ -5,14 +5,12 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "me/VZMeHeaderView.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class ImageView;
-}  // namespace kit
 class VZUserInfoItem;
 
 // The Me tab: a blurred cover made from the avatar, the header with avatar, nick, account number

@@ -4,13 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZUserInfoItem;
 
 // The one row of the Me page's list. The row's index path chooses its icon, its title and its

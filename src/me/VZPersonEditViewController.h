@@ -4,15 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-class TextField;
-}  // namespace kit
 class VZBasetTextView;
 class VZUserInfoItem;
 

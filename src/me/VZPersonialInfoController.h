@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/media/ImagePickerController.h"
 #include "location/seleectLocationDelegate.h"
 #include "me/VZPersonEditViewControllerDelegate.h"
@@ -15,12 +16,6 @@
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 #include "zbar/ZBarReaderDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class ScrollView;
-}  // namespace kit
 class VZMePersonInfoCellView;
 class VZPostService;
 class VZSelectImageTypeView;

@@ -4,14 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-}  // namespace kit
 class VZSnsModel;
 namespace lq {
 class HTTPClient;

@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "goods/VZGoodsDetailSections.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZEvalutionItem;
 class VZPayService;
 class VZShopService;

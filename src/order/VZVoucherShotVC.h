@@ -3,14 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/shop/VZShopInfoViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-class ScrollView;
-}  // namespace kit
 class ASScroll;
 class VZCouponsItem;
 class VZPurchaseNotes;

@@ -6,16 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/web/WebView.h"
 #include "pay/VZBaiduPayWebVCDelegate.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class ActivityIndicatorView;
-class Button;
-class Label;
-class NavigationBar;
-}  // namespace kit
 
 // The web cashier: the screen on which an order is paid through the service's web pay site. The
 // pay model makes it for the "baiduweb" channel with the pay address and the requesting screen as

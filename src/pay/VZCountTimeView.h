@@ -4,13 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-class Timer;
-}  // namespace kit
 
 // The strip that counts down the minutes and seconds left to pay an order ("支付剩余时间：mm:ss"
 // on pink) and turns into "订单支付超时" on grey when the time is up. A start at zero or below

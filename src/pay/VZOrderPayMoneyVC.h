@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/GestureRecognizer.h"
 #include "pay/PayModelDelegate.h"
@@ -14,9 +15,6 @@
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
-namespace kit {
-class ScrollView;
-}  // namespace kit
 class payView;
 class VZBalancePayPasswordView;
 class VZCountTimeView;

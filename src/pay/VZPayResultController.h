@@ -5,15 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/views/GestureRecognizer.h"
 #include "ui/base/VZBaseIndicatorVC.h"
 #include "ui/controls/customDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 class VScrollView;
 class VZCouponsItem;
 class failedReason;

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/capture/CaptureMetadataOutput.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class CaptureVideoPreviewLayer;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZPayService;
 class VZSubscribeOrderPayInfo;
 

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class customDelegate;
 
 // The footer of the pay result page's success face: the hint that the voucher can be shown at

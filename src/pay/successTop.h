@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // The header of the pay result page's success face: the deal's name, wrapped, over the order
 // number line; its height follows the name.

@@ -5,11 +5,8 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZPostDetailItem;
 class VZUserInfoItem;
 

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "people/VZNewOtherHeaderView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZSegmentControl.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZFeedView;
 class VZUserInfoItem;
 

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // A row of another user's details: a white button over the whole row with the caption on the
 // left (grey) and the content after it, both vertically centred.

@@ -2,14 +2,11 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 
-namespace kit {
-class ImageView;
-class ScrollView;
-}  // namespace kit
 class VZOtherPersonInfoCellView;
 class VZShopQRCodeView;
 class VZUserInfoItem;

@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
+
 class VZBaseVC;
 class VZPostDetailItem;
 

@@ -2,13 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZUserInfoItem;
 class VZUserService;
 

@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "people/VZUserMessageCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZPostDetailItem;
 class VZUserCommentItem;
 class VZUserInfoItem;

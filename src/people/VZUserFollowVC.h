@@ -4,12 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/lists/VZUserFansCellDelegate.h"
 
-namespace kit {
-class Object;
-}
 class VZShopProfileItem;
 class VZUserInfoItem;
 class VZUserService;

@@ -4,12 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // What the message rows (comments, likes, private messages) are made of: on white, the sender's
 // round avatar, which takes taps, the nick, how long ago, the text, and the separator at the

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZBasetTextView;
 class addFlagViewDelegate;
 

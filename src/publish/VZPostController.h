@@ -3,15 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class TapGestureRecognizer;
-}  // namespace kit
 
 // The publish entry sheet of the centre tab. Over a blurred snapshot of the content it covers,
 // a translucent layer across the whole window shows today's date and the slogan and springs up

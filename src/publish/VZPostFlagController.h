@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "publish/VZPostFlagSelectedDelegate.h"
 #include "publish/addFlagViewDelegate.h"
@@ -10,10 +11,6 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/search/searchCellDelegate.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-}  // namespace kit
 class VZAddFalgView;
 class VZFlagItem;
 class VZSearchService;

@@ -8,19 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "lq/views/GridView.h"
 #include "tryon/camera/takePictureDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Image;
-class Label;
-class NavigationController;
-struct Notification;
-}  // namespace kit
 class VScrollView;
 class VZBasetTextView;
 class VZPostService;

@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextView.h"
 #include "kit/graphics/Image.h"
 #include "service/VZNailRecord.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class ActivityIndicatorView;
-class Button;
-class ImageView;
-class Label;
-class ScrollView;
-class Timer;
-struct Notification;
-}  // namespace kit
 class GifView;
 class VZCameraBasetTextView;
 class VZHeaderView;

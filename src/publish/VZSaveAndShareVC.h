@@ -4,13 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZHeaderView;
 
 // The last page of the camera path of publishing: the blurred picture of the new post under a dark

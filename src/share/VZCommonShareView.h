@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "kit/views/View.h"
 #include "ui/share/VZShareHiding.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class ButtonView;
 class ShareItemView;
 

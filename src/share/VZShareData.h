@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class Image;
-}
+#include "kit/Forward.h"
+
 class VZImageItem;
 
 // The share payload: what a screen hands to one of the social model's share operations. A plain

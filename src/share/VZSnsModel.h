@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "facebook/FBSDKShareKit.h"
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "share/VZResultDelegate.h"
 #include "tencent/QQApiInterface.h"
@@ -16,9 +17,6 @@
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 
-namespace kit {
-class Image;
-}
 namespace lq {
 class HTTPClient;
 }

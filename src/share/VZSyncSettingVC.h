@@ -2,12 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Switch;
-}
 class VZSnsData;
 class VZSnsModel;
 

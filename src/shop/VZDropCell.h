@@ -3,13 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A row of the shop list's filter: the title, its icon just after it, a check mark that shows
 // whether the filter is chosen, and a hairline under the row. The list's own row selection does

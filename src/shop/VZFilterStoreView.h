@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class GestureRecognizer;
-class ImageView;
-class Label;
-class PanGestureRecognizer;
-}  // namespace kit
 
 // One row's choice in the shop filter.
 class filterItem : public kit::Object {

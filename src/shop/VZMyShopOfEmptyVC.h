@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class Button;
-}  // namespace kit
 
 // The "我的店铺" page of a user who has no shop yet: an invitation to open one and "开微店" on the
 // navigation bar. The shop is opened on the service's sign-up page, once the user's mobile number

@@ -8,14 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/SearchBar.h"
 #include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/controls/VZExtendSegmentView.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZCompoundListView;
 class VZFilterStoreView;
 class VZSearchService;

@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "lq/views/SwipeView.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class Window;
-}  // namespace kit
 class VZImageItem;
 
 // A shop's environment photos over the dimmed screen: a white card with a pager of the photos,

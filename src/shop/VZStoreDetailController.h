@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/ActionSheet.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "shop/storeHeaderDelegate.h"
@@ -15,13 +16,6 @@
 #include "ui/lists/VZFeedViewDelegate.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 
-namespace kit {
-class Button;
-class Control;
-class Image;
-class ScrollView;
-class View;
-}  // namespace kit
 class GlobalDataModel;
 class VZFeedList;
 class VZFeedView;

@@ -3,15 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "shop/storeHeaderDelegate.h"
 
-namespace kit {
-class AttributedString;
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 namespace lq {
 class StarRatingView;
 }

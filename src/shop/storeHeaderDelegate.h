@@ -1,10 +1,7 @@
 #pragma once
 
+#include "kit/Forward.h"
 #include "ui/promo/redPacketViewDelegate.h"
-
-namespace kit {
-class Button;
-}
 
 // The shop page's half of the shop header: every tap of the header arrives here; the red-packet
 // strip under it reports its cards through the same protocol.

@@ -4,12 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A linked goods of a tutorial: its square thumbnail at the left, its title and its price.
 class VZDetaiImageTextBuyView : public kit::View {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "album/VZAlbumMoveDelegate.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "post/comments/VZDetailCommentDelegate.h"
@@ -18,17 +19,6 @@
 #include "ui/post/VZContentLikeViewDelegate.h"
 #include "ui/post/VZContentTabBarDelegate.h"
 
-namespace kit {
-class ActivityIndicatorView;
-class Button;
-class GestureRecognizer;
-class ImageView;
-class Label;
-class NavigationController;
-struct Notification;
-class ScrollView;
-class View;
-}  // namespace kit
 class VZActivityView;
 class VZBannerItem;
 class VZContentLikeView;

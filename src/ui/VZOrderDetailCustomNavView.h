@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class VisualEffectView;
-}  // namespace kit
 
 // What a page hears of its own top bar. Both do nothing unless the page answers them.
 class VZOrderDetailCustomNavViewDelegate {

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class NavigationController;
-class Object;
-class ViewController;
-class Window;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // The shell's own routes: the tab screens, the login presentation, links and banners, the web
 // page, the shell's navigation controller and window, and the root tab bar, the one door to it

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace kit {
-class TableView;
-class View;
-}  // namespace kit
 
 // The grouped tables of the pay-password pages.
 namespace vzwallettable {

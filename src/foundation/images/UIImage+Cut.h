@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
-
-namespace kit {
-class View;
-}
 
 // The part of the stored bitmap in the rectangle (pixels), scale 1, orientation up.
 kit::ImagePtr cutWithFrame(const kit::ImagePtr& image, const kit::Rect& rect);

@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/text/Font.h"
-
-namespace kit {
-class FontRegistry;
-}
 
 // Fonts by fixed names, exactly as the platform gives them (nothing when a name is not installed).
 std::optional<kit::Font> songTypefaceFontOfSize(double size);                          // "经典宋体简"

@@ -2,9 +2,7 @@
 
 #include <string>
 
-namespace kit {
-class Responder;
-}
+#include "kit/Forward.h"
 
 // Screens that a shared row or another area must recognise without including them (the owner of
 // an evaluation row, the web page the result page returns to) are compared by class name.

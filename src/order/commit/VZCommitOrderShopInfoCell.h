@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZSubscribeListItem;
 
 // The shop row of the commit-order form: the shop's round logo and its name.

@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZCommitOrderTypeCellDelegate;
 
 // The service-type row of the commit-order form under the caption "服务方式：": the one way of a

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "booking/VZSelectCommonAddressVCDelegate.h"
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "order/commit/VZCommitOrderTypeCellDelegate.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
@@ -16,10 +17,6 @@
 #include "ui/booking/VZSelectTimeOfHomeViewDelegate.h"
 #include "ui/booking/VZSelectTimeViewDelegate.h"
 
-namespace kit {
-class ScrollView;
-class View;
-}  // namespace kit
 class AffirExtinfo;
 class VZCommonAddressItem;
 class VZPayService;

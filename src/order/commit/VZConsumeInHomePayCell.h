@@ -4,13 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 class VZSubscribeOrderInfo;
 
 // One row of a booking order's price breakdown: row 0 the goods (picture, title, price and the

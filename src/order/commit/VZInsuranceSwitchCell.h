@@ -4,13 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-class Switch;
-}  // namespace kit
 
 // The switch row of the free accident insurance offer.
 class VZInsuranceSwitchCell : public kit::TableViewCell {

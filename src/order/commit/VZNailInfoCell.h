@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZSubscribeListItem;
 
 // The goods row of the commit-order page: the goods picture, its title and "价格：" with the price.

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/views/SwipeView.h"
 #include "order/coupons/VZMyVouchersController.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
-
-namespace kit {
-class Button;
-}
 
 // The user's group-deal orders by state, "我的团购": five order lists side by side under a tab
 // header, each made when its tab is first asked for. A tapped order opens its bought-voucher page,

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZCouponsItem;
 class VZPayService;
 class consumeItem;
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // One voucher code: its password and its state.
 class VZMyCouponsTableViewCell : public kit::TableViewCell {

@@ -7,16 +7,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "ui/base/VZTableBaseVC.h"
 
 class VZCouponsItem;
 class VZPayService;
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The owner of an order row: its button was tapped.
 class orderCellDelegate {

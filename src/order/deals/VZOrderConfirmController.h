@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/GestureRecognizer.h"
@@ -16,11 +17,6 @@
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-class View;
-}  // namespace kit
 class VScrollView;
 class VZBalancePayPasswordView;
 class VZCouponsItem;

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // The header block of the order confirmation page: "数量:", "总价:" and "优惠:" rows with their
 // value labels, which the page fills. It makes itself as high as the third row's bottom and clips,

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class TextField;
-}  // namespace kit
 
 // A single phone-input row: a phone picture and a field for the number; 44 pt high, clipped.
 class inputPhone : public kit::View {

@@ -3,12 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The sign-in hint under the phone block: "有甲漆坊账号,请登录", the last three characters a red
 // underlined link; a tap on the link runs `lblock`.

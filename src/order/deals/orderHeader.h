@@ -3,13 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCouponsItem;
 
 // The deal header of a group-deal order: the cover picture, the name on up to two lines and the

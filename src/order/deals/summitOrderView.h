@@ -8,14 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-struct Notification;
-}  // namespace kit
 
 // The quantity block of a group-deal order: the unit price, a stepper around the quantity field
 // and the total. The quantity is read from the field as its leading integer and written back as

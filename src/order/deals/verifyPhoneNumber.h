@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Label;
-class TextField;
-}  // namespace kit
 class countDownButton;
 
 // The phone block of a group-deal order, in one of two modes. Open (`hasBind` NO): the number is

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/customDelegate.h"
 
@@ -12,11 +13,6 @@ class VZPayService;
 class drawbackReason;
 class myCouponsItem;
 class summitOrderView;
-namespace kit {
-class Button;
-class Label;
-class ScrollView;
-}  // namespace kit
 
 // "申请退款": the refund of some or all unconsumed codes of a paid group-deal order. The quantity
 // block stops at the number of refundable codes (state 1); one code refunds the paid price over the

@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/shop/VZShopInfoViewDelegate.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 class VZCustomCellView;
 class VZNailInfoView;
 class VZPayService;

@@ -3,13 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The goods block of the booking result and refund pages: one button covering the view, holding
 // the goods picture, its title and "价钱：￥…". Enabled, it shows an arrow near its right edge and

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // The refund way: "退款方式:" "原路返回" over the delay note, in a white rounded block 45 high.
 class drawbackType : public kit::View {

@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZSubscribeDetailItem;
 
 // The head of the add-item result page: the success mark with "支付成功!" and a white band with

@@ -4,14 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 class VZSubscribeDetailItem;
 
 // One line of a paid order's summary on the result pages: the consume code of a booking, the red

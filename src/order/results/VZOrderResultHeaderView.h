@@ -4,14 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "order/results/VZOrderResultHeaderViewDelegate.h"
 #include "ui/lists/SGFocusImageFrame.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZBannerItem;
 class VZOrderProcessView;
 class VZSubscribeDetailItem;

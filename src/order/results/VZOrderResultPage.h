@@ -7,17 +7,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 #include "kit/core/IndexPath.h"
 
-namespace kit {
-class GestureRecognizer;
-class GestureRecognizerDelegate;
-class TableView;
-class TableViewDataSource;
-class TableViewDelegate;
-class View;
-}  // namespace kit
 class VZBaseVC;
 class VZOrderResultCell;
 class VZShopProfileItem;

@@ -2,15 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "order/results/VZOrderResultSectionHeaderViewDelegate.h"
 
-namespace kit {
-class Button;
-class GestureRecognizer;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZNailInfoView;
 class VZSubscribeDetailItem;
 

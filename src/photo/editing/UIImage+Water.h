@@ -3,13 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Image.h"
-
-namespace kit {
-struct TextAttributes;
-}
 
 // Watermarks: a text or a small picture at a corner or the centre of a picture.
 // Positions: 0 top left, 1 top right, 2 bottom left, 3 bottom right, 4 centre; any other value is

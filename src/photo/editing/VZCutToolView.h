@@ -3,11 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}
 
 // A tool bar with reset, aspect-ratio and cut buttons; taps go to the owner's handlers.
 class VZCutToolView : public kit::View {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "photo/filters/ImageFilterDelegate.h"
 #include "photo/filters/TableViewImageFilterDelegate.h"
@@ -14,11 +15,6 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/camera/VZToolViewDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-struct Notification;
-}  // namespace kit
 class ColorBalanceIOS;
 class ImageFilter;
 class ImageProcessingBEEPS;

@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/ScrollView.h"
 #include "photo/editing/photoEditingDelegate.h"
 #include "photofx/PhotoFXEngine.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class ActivityIndicatorView;
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 namespace lq {
 class ImageCropper;
 }

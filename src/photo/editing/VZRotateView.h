@@ -4,11 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}
 
 // A tool bar with a reset button and two rotate buttons; taps go to the owner's handlers.
 class VZRotateView : public kit::View {

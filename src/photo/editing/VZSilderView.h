@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-class Slider;
-}  // namespace kit
 
 // The whitening strip of the beautify page: a "美白" badge, a slider from 0 to 1 (the subview with
 // tag 1000) and the value as a percentage. Every movement by the user goes to the block.

@@ -5,12 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // A top bar for editing: "取消" at the left, "确定" at the right, a centred title between. Both
 // buttons hand the owner's own button (`editBtn`) to their handler.

@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 #include "lq/images/ImagePipeline.h"
 
-namespace kit {
-class Queue;
-}
 class IFImageFilter;
 
 // What the two still-picture filters (ImageFilter, TableViewImageFilter) build alike: a chain

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/media/PhotoLibrary.h"
 #include "photo/library/VZSelectMoreImageModel.h"
 #include "ui/base/VZBaseVC.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The multi-photo picker of one album ("选择照片"): a grid of square thumbnails, newest first, in
 // which the user ticks up to 9 photos in all, counting those the opener already holds. Confirming

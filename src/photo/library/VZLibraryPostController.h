@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/media/PhotoLibrary.h"
 #include "ui/base/VZTableBaseVC.h"
-
-namespace kit {
-class Button;
-}
 
 // The album list ("图片库"): one row per album of the photo library with its poster, name and
 // photo count; a row opens the multi-photo picker for that album. Shown modally in a navigation

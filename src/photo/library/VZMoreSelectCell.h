@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class ImageView;
-}
 
 // A square thumbnail of the picker grid; a ticked photo is dimmed and carries a tick mark that
 // springs open.

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class Label;
-}
 
 // The header of one catalogue section of the camera tag picker: a thin line across with the
 // section's title centred over it.

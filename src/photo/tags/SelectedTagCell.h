@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A chosen tag in the picker's bar: a chip picture with the name, the right 21 points left to the
 // chip's end cap.

@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class CollectionView;
-class Label;
-}  // namespace kit
 
 // The bar of chosen tags of the camera tag picker: "已选标签：" and a sideways row of chips, one per
 // entry of the picker's own list (shared, never copied). A tap on a chip asks to delete it.

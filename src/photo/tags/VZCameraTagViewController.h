@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class CollectionView;
-class Label;
-}  // namespace kit
 class SelectedTagsView;
 class VZCameraAddFalgView;
 class VZHeaderView;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class Label;
-}
 
 // The cell of one tag in the camera tag picker: white text on a dark tile that turns lighter
 // while the tag is chosen.

@@ -5,10 +5,8 @@
 #include <memory>
 #include <vector>
 
-namespace kit {
-class TableView;
-class TableViewCell;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZCommentFirstLevelCellDelegate;
 class VZNewCommentItem;
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/media/ImagePickerController.h"
 #include "photo/editing/photoEditingDelegate.h"
@@ -16,11 +17,6 @@
 #include "ui/base/VZBaseVC.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 
-namespace kit {
-struct Notification;
-class TextField;
-class View;
-}  // namespace kit
 class VZNewCommentItem;
 class VZPostService;
 class YcKeyBoardView;

@@ -3,13 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "post/comments/VZDetailCommentDelegate.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZNewCommentItem;
 
 // A comment in a simple form: round portrait, nick and time, the text without blanks, and on a

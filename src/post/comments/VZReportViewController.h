@@ -5,13 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/customDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class drawbackReason;
 class VZNewCommentItem;
 class VZNewPostDetail1Item;

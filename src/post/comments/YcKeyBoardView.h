@@ -4,15 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/views/View.h"
 #include "post/comments/YcKeyBoardViewDelegate.h"
-
-namespace kit {
-class Button;
-}
 
 // The composer's input bar: the picture button, the strip of the pictures picked so far and a
 // one-line text field. It owns the picked pictures and hands every action to its delegate.

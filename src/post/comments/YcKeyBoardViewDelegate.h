@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-namespace kit {
-class TextField;
-}
+#include "kit/Forward.h"
+
 class YcKeyBoardView;
 
 // What the comment input bar hands to the composer. Each answers false when not implemented.

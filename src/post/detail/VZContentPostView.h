@@ -4,14 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "kit/views/View.h"
 #include "post/detail/VZContentPostViewDelegate.h"
 
-namespace kit {
-class CollectionView;
-class ImageView;
-}  // namespace kit
 class VZImageItem;
 
 // The picture block of a post: every picture one under the other, the screen's width less 30

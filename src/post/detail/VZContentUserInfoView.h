@@ -2,14 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "post/detail/VZContentUserInfoViewDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class GlobalDataModel;
 class VZUserInfoItem;
 

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Label;
-}
 class VZNewPostDetail1Item;
 
 // A post's text under the author bar, with the topic line "[话题]…" above it for a topic post.

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace kit {
-class View;
-}  // namespace kit
 
 // The heart a detail page shows at once when the reader likes a post or a tutorial.
 namespace vzlikeheart {

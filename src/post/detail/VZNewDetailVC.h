@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "post/detail/VZContentPostViewDelegate.h"
 #include "post/detail/VZContentUserInfoViewDelegate.h"
@@ -13,9 +14,6 @@
 #include "ui/post/VZContenTagViewDelegate.h"
 #include "ui/post/VZContentLikeViewDelegate.h"
 
-namespace kit {
-class ScrollView;
-}
 class VZContentLikeView;
 class VZContentPostView;
 class VZContentTagView;

@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-}
 class VZImageItem;
 
 // One picture of a post, filling the cell.

@@ -3,13 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/views/View.h"
 #include "post/detail/VZPostLikeViewDelegate.h"
 
-namespace kit {
-class Label;
-}
 class VZFansItem;
 
 // A likers strip: the title "我们也喜欢Ta" over a coloured band of up to five ringed avatars and

@@ -3,12 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 class VZPayService;
 class VZShareRedListItem;
 class VZShareRedPacketStatusItem;

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The earned-money badge of the reward page: a white pill with the text "已获…元" and an arrow at
 // its right; its owner gives the frame and the tap.

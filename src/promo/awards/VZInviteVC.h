@@ -4,14 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZSnsModel;
 
 // The invite-friends page "邀请好友": five channels (WeChat Moments, a WeChat chat, Weibo, QQ zone,

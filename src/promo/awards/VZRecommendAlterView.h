@@ -3,15 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/View.h"
 #include "promo/awards/VZRecommendAlterViewDelegate.h"
-
-namespace kit {
-class Button;
-class Label;
-class Window;
-}  // namespace kit
 
 // The popup in which the user types a friend's mobile number: a dimmer over the screen and a
 // white panel (the number field, the opener's tip, "取消" and "发送") that springs up from below.

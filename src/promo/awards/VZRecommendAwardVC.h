@@ -4,15 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "promo/awards/VZRecommendAlterViewDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class Label;
-class ImageView;
-class ScrollView;
-}  // namespace kit
 class VZActivityView;
 class VZHadMoneyView;
 class VZPayService;

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A recommendation entry row: an icon, "推荐有奖", a red "HOT" badge and an arrow, on white with a
 // grey hairline border. Whoever places it gives the frame and the tap.

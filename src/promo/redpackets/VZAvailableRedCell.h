@@ -2,14 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "kit/views/Animation.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZRedPacketItem;
 
 // A red-packet row with a round select mark left of the card: the packet's name and validity on

@@ -2,14 +2,12 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "lq/views/SwipeView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/VZMyVoucherSelectHeader.h"
 #include "ui/popups/VZCustomTextFieldAlterView.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZMyRedPackedViewController;
 class VZPayService;
 class VZUserInfoItem;

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/popups/VZCustomTextFieldAlterView.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZCouponsItem;
 class VZPayService;
 class VZRedListFooter;

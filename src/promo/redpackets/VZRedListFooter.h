@@ -2,11 +2,8 @@
 
 #include <functional>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class GestureRecognizer;
-}  // namespace kit
 
 // The footer under the chooser's list: "查看我的所有红包    丨    查看红包使用说明". A tap reports 0 left of
 // the footer's centre, 1 from the centre on.

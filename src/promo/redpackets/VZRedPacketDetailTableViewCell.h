@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 class VZShopProfileItem;
 
 // A row of a red packet's detail page: a shop where the packet applies (name and address), or the

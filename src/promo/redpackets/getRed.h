@@ -3,13 +3,9 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/controls/customDelegate.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The reward card after a group-deal purchase: a money bag, "恭喜获得 甲漆坊奖励红包 ", a line of
 // explanation, a grey separator and "分享到微信", which asks the delegate to share the packet.

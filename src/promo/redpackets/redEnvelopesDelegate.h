@@ -2,9 +2,8 @@
 
 #include <memory>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZRedPacketItem;
 
 // What the red-packet chooser reports when confirmed: itself and the marked packet, or nothing.

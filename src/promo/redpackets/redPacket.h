@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class customDelegate;
 class RedCodeField;
 

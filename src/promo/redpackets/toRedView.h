@@ -3,11 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // An order form's row "获取可用红包" with the chosen packet's value on the right ("未使用" until the
 // owner sets it) and an arrow; a tap anywhere on the row runs the owner's block.

@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}  // namespace kit
 
 // A tile of the cards-and-coupons hub: an icon and a text in one row.
 class VZCustomTicketView : public kit::View {

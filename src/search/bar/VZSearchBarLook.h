@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace kit {
-class SearchBar;
-class SearchBarDelegate;
-}  // namespace kit
 
 // The one look of the search bars that result pages put on the navigation bar: clear
 // background without the bar's own, tint 0xFF4770, no capitals or corrections, the field in the

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "search/filters/TypeViewDelegate.h"
-
-namespace kit {
-class Button;
-}
 
 // A row of equal tabs in a rounded, outlined box, one per title, of which one is highlighted;
 // it tells its delegate the index of a newly chosen tab. Tab i has the tag 20 + i; one-point

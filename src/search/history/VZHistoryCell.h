@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A row of the search history: a clock icon, the text and a hairline under it.
 class VZHistoryCell : public kit::TableViewCell {

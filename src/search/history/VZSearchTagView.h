@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // Search words as rounded buttons flowing left to right in wrapping rows under a small heading:
 // the hot words of a kind ("热门搜索"), or the search history ("历史搜索") with a button that

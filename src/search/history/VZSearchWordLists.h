@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 
-namespace kit {
-class ScrollView;
-class ScrollViewDelegate;
-class View;
-}  // namespace kit
 class VScrollView;
 class VZSearchTagView;
 

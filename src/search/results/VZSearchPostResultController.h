@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/views/GestureRecognizer.h"
 #include "lq/views/WaterfallLayout.h"
@@ -14,9 +15,6 @@
 #include "ui/search/PopFilterDelegate.h"
 #include "ui/search/SelectionViewDataSource.h"
 
-namespace kit {
-class Button;
-}
 namespace lq {
 class RefreshHeader;
 class RefreshFooter;

@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "search/results/searchUserCellDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZUserInfoItem;
 
 // One 75-point row of the user results: portrait, nick with its role badge (and the verified

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-namespace kit {
-class Button;
-}
+#include "kit/Forward.h"
+
 class VZUserInfoItem;
 
 // Told when the follow button of a user row is tapped: the row's user and the button, whose

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 
-namespace kit {
-class Image;
-}
 class VZImageItem;
 class VZTagImageItem;
 class VZUserInfoItem;

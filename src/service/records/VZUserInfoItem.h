@@ -6,13 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/stores/Archiver.h"
 #include "service/records/VZModelItem.h"
 
 // A user as the service sends it.
-namespace kit {
-class View;
-}
 class GlobalDataModel;
 
 class VZUserInfoItem : public VZModelItem, public kit::Archivable {

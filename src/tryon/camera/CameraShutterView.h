@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Image;
-class ImageView;
-}  // namespace kit
 
 // What the opening and closing shutter views share: two picture halves, each in an image view the
 // size of the view, the right one on top. A subclass says where the halves start and how they move.

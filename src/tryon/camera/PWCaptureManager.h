@@ -4,21 +4,12 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/core/Error.h"
 #include "kit/core/Geometry.h"
 #include "kit/core/Make.h"
 #include "tryon/camera/PWCaptureManagerDelegate.h"
-
-namespace kit {
-class Button;
-class CaptureDeviceInput;
-class CaptureSession;
-class CaptureStillImageOutput;
-class CaptureVideoPreviewLayer;
-class Image;
-class View;
-}  // namespace kit
 
 // One still-photo pipeline: a session with one camera input and a JPEG still output, its live
 // preview inside a view the screen gives, and the camera controls of the post photo page (camera

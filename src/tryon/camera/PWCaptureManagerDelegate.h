@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 
-namespace kit {
-class Image;
-}
 class PWCaptureManager;
 
 // What the still capture manager reports. Each operation answers false when not implemented.

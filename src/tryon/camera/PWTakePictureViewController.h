@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/views/Animation.h"
 #include "tryon/camera/PWCaptureManagerDelegate.h"
 #include "tryon/camera/takePictureDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-class GestureRecognizer;
-class Image;
-class ImageView;
-struct Notification;
-class View;
-}  // namespace kit
 class PWCaptureManager;
 
 // The full-screen camera page that takes one photo for a post: the live preview between a top bar

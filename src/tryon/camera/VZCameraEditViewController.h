@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/GestureRecognizer.h"
 #include "tryon/camera/VZCameraDesignLists.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/camera/VZToolViewDelegate.h"
 
-namespace kit {
-class AlertView;
-class ImageView;
-class PanGestureRecognizer;
-class PinchGestureRecognizer;
-class RotationGestureRecognizer;
-class TapGestureRecognizer;
-class Timer;
-}  // namespace kit
 class CameraCloseView;
 class EAGLViewSAR;
 class GifView;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "tryon/camera/VZCameraViewControllerDelegate.h"
 #include "tryon/pipeline/VZTryOnPipeline.h"
@@ -14,14 +15,6 @@
 #include "ui/camera/VZToolViewDelegate.h"
 #include "vision/BGRAVideoFrame.h"
 
-namespace kit {
-class AlertView;
-class Button;
-class GestureRecognizer;
-class ImageView;
-class Label;
-class Timer;
-}  // namespace kit
 struct VZCameraDesignLists;
 struct VZNailItem;
 class CameraStartView;

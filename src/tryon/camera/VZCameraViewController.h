@@ -8,25 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/capture/CaptureVideoDataOutput.h"
 #include "kit/core/Error.h"
 #include "kit/screens/ViewController.h"
 #include "tryon/camera/VZCameraViewControllerDelegate.h"
 #include "tryon/pipeline/OpenGLDrawARNail.h"
 
-namespace kit {
-class Animation;
-class GestureRecognizer;
-class CaptureDevice;
-class CaptureDeviceInput;
-class CaptureSession;
-class CaptureStillImageOutput;
-class CaptureVideoPreviewLayer;
-class Image;
-class Layer;
-class Queue;
-class TapGestureRecognizer;
-}  // namespace kit
 class EAGLView;
 
 // The camera half of the try-on page: the capture session with its preview, the frames handed to

@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "vision/BGRAVideoFrame.h"
 
-namespace kit {
-class Image;
-}
 class OpenGLDrawARNail;
 
 // What the try-on camera controller tells its page. Every operation is asked for before it is

@@ -4,17 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/GestureRecognizer.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
 
 class GifView;
-namespace kit {
-class PanGestureRecognizer;
-class PinchGestureRecognizer;
-class RotationGestureRecognizer;
-}  // namespace kit
 
 // One nail sticker of the nail-adjustment page: the design's nail image with its GIF playing on
 // top, turned by the nail's angle, with a selection border and a delete corner. The page forwards

@@ -3,11 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-}
 
 // The bottom menu of the try-on camera: the shutter in the middle, the design button at the right
 // edge (it runs `leftBlock`) and the back button at the left edge (it runs `rightBlock`).

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class Image;
-}
+#include "kit/Forward.h"
 
 // Receives the picture the post photo page took when it was opened to add to a post. The page
 // calls it only when it answers: the default answers false (the picture is dropped).

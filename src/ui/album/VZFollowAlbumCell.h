@@ -2,12 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "ui/album/VZAlbumFeedCell.h"
 #include "ui/album/VZFollowAlbumCellDelegate.h"
 
-namespace kit {
-class ImageView;
-}
 class GlobalDataModel;
 
 // The album card of the album grids (layout 2): the album card with a grey frame and, on the

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
 
 // Told of a tap on a followed-album cell's bottom bar, with the cell's album.
 class VZFollowAlbumCellDelegate {

@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/screens/ViewController.h"
-
-namespace kit {
-class View;
-class ImageView;
-}  // namespace kit
 
 // The root of the application's screens: whether a back button is shown (chosen at creation),
 // the common look set when the view loads (white background, the image back button, a blank

@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "foundation/views/UIViewController+HUD.h"
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 #include "kit/core/Geometry.h"
 #include "kit/screens/NavigationController.h"
 #include "ui/base/BaseVC.h"
 #include "ui/popups/VZHelpView.h"
-
-namespace kit {
-class Label;
-class ImageView;
-class View;
-}  // namespace kit
 
 class GlobalDataModel;
 class VZHotCityItem;

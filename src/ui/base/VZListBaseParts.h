@@ -4,18 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-class TableView;
-class TableViewDataSource;
-class TableViewDelegate;
-class View;
-enum class TableViewStyle : int;
-}  // namespace kit
 namespace lq {
 class RefreshFooter;
 class RefreshHeader;

@@ -5,15 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Singleton.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/base/VZListPager.h"
 
-namespace kit {
-class Button;
-class ScrollView;
-}  // namespace kit
 namespace lq {
 class RefreshHeader;
 class RefreshFooter;

@@ -5,9 +5,8 @@
 #include <optional>
 #include <vector>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
+
 class VZPostDetailItem;
 
 // The posts of a list that the paged post pages show: those of the kinds "post", "plot" and

@@ -4,14 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCommonAddressItem;
 class VZMyCommonUseAddressCellDelegate;
 

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/PickerView.h"
 #include "ui/booking/VZTimeSheet.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZSelectTimeOfHomeViewDelegate;
 
 // The at-home time sheet: two wheels, the days from `delayDays` after today up to the sixth day

@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/booking/VZTimeSheet.h"
 
-namespace kit {
-class Button;
-class DatePicker;
-}  // namespace kit
 class VZSelectTimeViewDelegate;
 
 // The at-shop time sheet: a date-and-time wheel over the next seven days, kept inside the shop's

@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Window;
-}
 
 // What the booking's two time sheets (VZSelectTimeView at the shop, VZSelectTimeOfHomeView at
 // home) share: a white panel that slides up over a dimmed backdrop, both spanning the sheet; a

@@ -5,13 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Control;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCameraFlagView;
 
 // One tag as a picture button (77 × 72): a picture loaded from a URL, a caption under it and a

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "ui/camera/VZToolCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A design cell of the tool bar: thumbnail over a framed background, the name below; the selected
 // cell has a 0xB04FB9 frame that grows 3 points past the cell on the left, right and top.

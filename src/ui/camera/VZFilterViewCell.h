@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "ui/camera/VZToolCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A filter cell of the tool bar: the preview picture under a frame, the filter's name at the
 // bottom; the selected cell's frame turns 0xB04FB9 and grows 2 points past the cell.

@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The top bar of the camera and photo pages that draw their own bar: a centred white title over
 // the full width, and optionally a left button (back arrow or cross) and a right button ("完成" or

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 #include "ui/camera/VZToolCellProcotol.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // What the tool bar's two cells (designs, filters) share: whether the cell is selected, the
 // selection's animation time and the name label at the bottom.

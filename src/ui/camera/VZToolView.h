@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/CollectionViewFlowLayout.h"
 #include "ui/camera/VZToolCellProcotol.h"
 #include "ui/camera/VZToolViewDelegate.h"
-
-namespace kit {
-class Button;
-class Image;
-}  // namespace kit
 
 // The bottom tool bar of the try-on (type 0), nail adjustment (type 1) and photo filter (type 2)
 // pages: a sideways row of cells with one selected item in the top 100 points, and a 49-point strip

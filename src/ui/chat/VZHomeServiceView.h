@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class GestureRecognizer;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The customer-service popup of the Home tab: a dimmer over the key window and, under a small
 // pointer at the top right, a sheet headed "客服中心" with the buttons "在线客服" (index 0) and

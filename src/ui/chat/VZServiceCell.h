@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A row of the customer-service popup: a white card with the title and an arrow; the card greys
 // while a finger is down on the row.

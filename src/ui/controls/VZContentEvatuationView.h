@@ -5,13 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZNewPostDetail1Item;
 
 // One grade of the evaluation block: its name ("质量 :") and its value in `textColor`.

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class View;
-}
+#include "kit/Forward.h"
 
 // How a segment bar drives any of its drop-down views: show it in a view, hide it, and ask
 // whether it is on screen.

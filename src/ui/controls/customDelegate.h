@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kit {
-class Button;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // What the card blocks of the order, group-deal and pay result pages tell their owner. Every operation is
 // optional; one that returns `bool` answers false when the owner does not implement it.

@@ -5,11 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}
 
 // A strip of the four grades of a shop or an evaluation: "形象", "守时", "效果" and "服务", each a
 // title followed by its value, with white separators between the pairs when asked.

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/controls/VZCustomView.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 class VZCouponsItem;
 class topAlignLabel;

@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCouponsItem;
 
 // The content of one group-deal card of the waterfall lists: cover, deal name, price, struck-through

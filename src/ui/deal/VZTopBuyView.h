@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 class UICustomLineLabel;
 class VZCouponsItem;

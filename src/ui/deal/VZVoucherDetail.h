@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/controls/VZCustomView.h"
-
-namespace kit {
-class Label;
-class WebView;
-}  // namespace kit
 
 // The card "团购券详情": the deal's detail web page (type 0) or the lines of an order (type 1).
 class VZVoucherDetail : public VZCustomView {

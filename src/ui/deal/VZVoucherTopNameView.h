@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 class VZCouponsItem;
 

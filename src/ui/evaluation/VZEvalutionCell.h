@@ -3,14 +3,9 @@
 #include <array>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class ViewController;
-}  // namespace kit
 class VZEvalutionItem;
 
 // One evaluation in a list: the author's round portrait, nick and relative time, the text, and up

@@ -4,14 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "lq/views/WaterfallGridView.h"
 #include "ui/feed/VZFeedCellDelegate.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 class VZCustomImageView;
 class VZImageItem;
 class VZPostDetailItem;

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
 
 // Told of a tap on a feed cell's author bar, with the cell's item.
 class VZFeedCellDelegate {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
 #include "lq/views/WaterfallGridView.h"
@@ -13,11 +14,6 @@
 #include "ui/lists/VZFeedList.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 namespace lq {
 class RefreshHeader;
 class RefreshFooter;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // The badge above the first shop-goods card: when the Home tab's goods were last refreshed, as
 // the time, the day and month, and the weekday.

@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/text/Font.h"
 #include "lq/views/WaterfallGridView.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 class VZCustomImageView;
 class VZMantleImageItem;
 class VZSubscribeListItem;

@@ -3,12 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The first tile of the Home goods: when the goods were last refreshed (hour and minute, day and
 // month, weekday), read from the user defaults each time it is handed out.

@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class TableView;
-}  // namespace kit
 class VZPostDetailItem;
 
 // The row of one tutorial: a white card with the cover (a play mark over it for a video), the

@@ -3,11 +3,8 @@
 #include <memory>
 #include <vector>
 
-namespace kit {
-class Button;
-class Object;
-class View;
-}  // namespace kit
+#include "kit/Forward.h"
+
 namespace lq {
 class RefreshFooter;
 class RefreshHeader;

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace kit {
-class Object;
-}
+#include "kit/Forward.h"
+
 namespace lq {
 class WaterfallGridCell;
 class WaterfallGridView;

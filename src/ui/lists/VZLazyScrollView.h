@@ -5,12 +5,9 @@
 #include <limits>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
-
-namespace kit {
-class ViewController;
-}
 
 class VZLazyScrollView;
 

@@ -4,14 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 class VZCustomImageView;
 class VZPostDetailItem;
 

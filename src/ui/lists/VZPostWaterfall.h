@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 
-namespace kit {
-class CollectionView;
-class CollectionViewDataSource;
-class CollectionViewDelegate;
-}  // namespace kit
 namespace lq {
 class WaterfallLayoutDelegate;
 }

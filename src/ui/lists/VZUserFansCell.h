@@ -2,14 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 #include "ui/lists/VZUserFansCellDelegate.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class TableView;
-}  // namespace kit
 class VZFansItem;
 
 // The user row of the fans, follow and likers lists: the round avatar (centred vertically), the

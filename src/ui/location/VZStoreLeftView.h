@@ -3,14 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "service/location/VZLocationModel.h"
 #include "ui/location/VZStoreLeftViewDelegate.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The city button of a navigation bar: the city its owner writes, with a down arrow. It starts
 // locating as soon as it is made, announces every located city ("UserLocationSuccessName"),

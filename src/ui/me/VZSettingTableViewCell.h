@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-class Switch;
-}  // namespace kit
 
 // The 44-point row of the settings, about and account pages: a title and, on the right, any of a
 // value, an arrow, the message-reminder switch and a "NEW" badge. Each part is made the first

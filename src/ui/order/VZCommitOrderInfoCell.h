@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-class TextField;
-}  // namespace kit
 class AffirExtinfo;
 class VZCommonAddressItem;
 class VZSubscribeListItem;

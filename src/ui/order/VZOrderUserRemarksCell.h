@@ -5,11 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 class VZBasetTextView;
 
 // The remarks row of a booking form: the caption "备注信息：" and a text view with a placeholder.

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/controls/customDelegate.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A bordered list of reasons, one 40 pt row each with a check mark at its right end, rows 41 pt
 // apart with a thin line between them. A tap toggles its row, plays the tick and tells the

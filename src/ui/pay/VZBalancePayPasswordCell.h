@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
-
-namespace kit {
-struct IndexPath;
-}
 
 // One box of the pay-password sheet: a white square with a round dot, dark once its digit is
 // typed, pale before.

@@ -5,15 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/views/View.h"
 #include "ui/pay/VZBalancePayPasswordViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-class TextField;
-}  // namespace kit
 class VZBalancePayPasswordCell;
 
 // The sheet on which the user types her six-digit pay password: a dimmed layer over the main

@@ -5,13 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The row of one pay type: icon, name, hint and the round selection mark at the right edge.
 // Pay-type indexes: 0 WeChat Pay, 1 Alipay, 2 pay at the shop, 3 Alipay on the web, 5 Baidu pay,

@@ -4,12 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // The white bottom pay bar, always 53 pt high: the caption "合计：", the total the page writes
 // into totalLabel, and one pay button whose tap runs the handler (none: taps are ignored).

@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
-namespace kit {
-class ImageView;
-class Label;
-class View;
-struct Font;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZUserInfoItem;
 
 // The badges after a user's nick in the Me page's header and in another user's: the technician's,

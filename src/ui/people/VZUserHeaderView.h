@@ -2,14 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/people/VZRoleBadges.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // What the Me page's header and another user's header are made of alike: the round avatar with a
 // clear tap target over it, the nick with the role badges after it, the account number, and the

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
-
-namespace kit {
-class Button;
-}
 
 // The photo-source sheet: a dimmed screen and a panel sliding up from the bottom with "拍照",
 // "从手机相册选择" and "取消". A choice is checked against the camera or photo-library permission:

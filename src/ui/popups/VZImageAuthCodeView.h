@@ -3,15 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/View.h"
 #include "ui/popups/VZImageAuthCodeViewDelegate.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The image verification code dialog: a dimmed screen with a white card showing the picture the
 // service draws for this device, a field for its characters, "取消" and "确定". Shown on the key

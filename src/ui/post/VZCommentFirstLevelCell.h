@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/TableView.h"
 #include "kit/lists/TableViewCell.h"
 #include "ui/post/VZCommentFirstLevelCellDelegate.h"
 
-namespace kit {
-class Button;
-class CollectionViewFlowLayout;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZNewCommentItem;
 
 // One floor of a post's comments: avatar, nick, floor number and time, "回复" and "举报", the

@@ -3,16 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class AttributedString;
-class CollectionViewFlowLayout;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZCommentChildrenItem;
 
 // One reply inside a floor: "<writer>回复<answered> ：<text>" with both names in the accent

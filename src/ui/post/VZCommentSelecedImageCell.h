@@ -3,15 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class CollectionView;
-class ImageView;
-class View;
-class ViewController;
-}  // namespace kit
 class VZImageItem;
 
 // The item of a comment picture grid: a comment picture by its 300 × 300 thumbnail, or a picture

@@ -4,15 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/post/VZContentLikeViewDelegate.h"
 
-namespace kit {
-class GestureRecognizer;
-class ImageView;
-class Label;
-class ScrollView;
-}  // namespace kit
 class VZFansItem;
 
 // The likes row of a post: "喜欢" and the count, a grey band with the first seven likers' round

@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/post/VZContentTabBarDelegate.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 // The bar of four equal buttons under a post: like, comment, collect and share. It draws and
 // reports taps; its owner sets the like and collect icons and enables the like button.

@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "kit/views/View.h"
 #include "ui/post/VZContenTagViewDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VScrollView;
 class VZContentEvatuationView;
 class VZNewPostDetail1Item;

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class Label;
-}
 
 // The row "查看更多评论" closing a post's short comment list; the owning table handles its tap.
 class VZNewDetailCommentCell : public kit::TableViewCell {

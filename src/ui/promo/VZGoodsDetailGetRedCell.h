@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZRedPacketItem;
 
 // A row of the shop red-packet sheet: the amount in whole yuan, the minimum order ("无限制" without

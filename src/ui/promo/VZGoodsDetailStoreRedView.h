@@ -3,13 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 class VZGoodsDetailStoreRedViewDelegate;
 class VZRedPacketItem;

@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/controls/ImageView.h"
 
-namespace kit {
-class Label;
-}  // namespace kit
 class VZRedPacketItem;
 
 // One card of a shop's red-packet strip: "￥" and the amount over "领取红包" on the red card while

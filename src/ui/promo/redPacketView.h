@@ -3,12 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/promo/redPacketViewDelegate.h"
 
-namespace kit {
-class GestureRecognizer;
-}  // namespace kit
 class VScrollView;
 class VZRedPacketItem;
 class redCard;

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // The account screens other areas open (src/account/VZAccountRoutes.cpp).
 namespace VZRoutes {

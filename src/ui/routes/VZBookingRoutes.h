@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZCommonAddressItem;
 class VZSelectCommonAddressVCDelegate;
 class VZSubscribeListItem;

@@ -4,9 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // The technician certification screens other areas open (src/certify/VZCertifyRoutes.cpp).
 namespace VZRoutes {

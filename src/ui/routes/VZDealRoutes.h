@@ -5,9 +5,8 @@
 #include <optional>
 #include <vector>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZCouponsItem;
 class VZShopProfileItem;
 

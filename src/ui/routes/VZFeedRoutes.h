@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-namespace kit {
-class ViewController;
-struct Rect;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZBannerItem;
 class VZFeedList;
 

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class TableView;
-class TableViewCell;
-class View;
-class ViewController;
-struct Rect;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class AffirExtinfo;
 class VZEvalutionItem;
 class VZRedPacketItem;

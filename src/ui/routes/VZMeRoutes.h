@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZUserInfoItem;
 
 // The pages of the Me area that other screens open (src/me/VZMeRoutes.cpp). Null when a page

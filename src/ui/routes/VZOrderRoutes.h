@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZSubscribeListItem;
 class VZCouponsItem;
 class VZRedPacketItem;

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZFeedItem;
 class VZUserInfoItem;
 

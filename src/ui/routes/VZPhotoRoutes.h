@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class Image;
-class ViewController;
-struct Point;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class photoEditingDelegate;
 struct VZNailRecord;
 

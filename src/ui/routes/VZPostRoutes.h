@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZCustomKeyBoardVCDelegate;
 class VZNewCommentItem;
 class VZPostDetailItem;

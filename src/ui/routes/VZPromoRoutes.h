@@ -4,11 +4,8 @@
 #include <memory>
 #include <string>
 
-namespace kit {
-class View;
-class ViewController;
-struct Rect;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class customDelegate;
 class VZCouponsItem;
 class VZRedPacketItem;

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class Image;
-class ViewController;
-struct Point;
-}  // namespace kit
+#include "kit/Forward.h"
+
 struct VZNailRecord;
 
 // The publish screens other areas open (src/publish/VZPublishRoutes.cpp).

@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZSearchTextDelegate;
 
 // The search screens other areas open (src/search/VZSearchRoutes.cpp).

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // The share screens other areas open (src/share/).
 namespace VZRoutes {

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZShopProfileItem;
 
 // The shop screens other areas open (src/shop/VZShopRoutes.cpp).

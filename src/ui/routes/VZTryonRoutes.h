@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class takePictureDelegate;
 
 // The try-on screens other areas open (src/tryon/VZTryonRoutes.cpp).

@@ -4,9 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
 
 // The tutorial screens other areas open (src/tutorial/VZTutorialRoutes.cpp).
 namespace VZRoutes {

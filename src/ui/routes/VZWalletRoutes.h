@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace kit {
-class ViewController;
-}  // namespace kit
+#include "kit/Forward.h"
+
 class VZSetPayPasswordVCDelegate;
 
 // The wallet screens other areas open (src/wallet/VZWalletRoutes.cpp).

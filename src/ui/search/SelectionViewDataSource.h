@@ -4,12 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 
 class VZSelectionView;
-namespace kit {
-class Button;
-}
 
 // What a sort and filter bar asks of its owner. The bar asks all four, so an owner answers all.
 class SelectionViewDataSource {

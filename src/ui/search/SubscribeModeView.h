@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // One service-mode switch row of the filter panel: a label, an icon and a check mark; a tap
 // anywhere on the row turns it on or off.

@@ -3,13 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/search/VZBaseSearchHeaderViewDelegate.h"
-
-namespace kit {
-class Label;
-class ImageView;
-}  // namespace kit
 
 // A search field that takes no input: a grey rounded bar, 30 points high, with the magnifier and
 // a centred hint. A tap anywhere on the bar tells the delegate. Setting the hint label's text

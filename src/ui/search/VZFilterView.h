@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
 #include "ui/search/filterCellDelegate.h"
 
-namespace kit {
-class Button;
-}
 class SubscribeModeView;
 class VZFlagItem;
 class VZGoodsPromotionItem;

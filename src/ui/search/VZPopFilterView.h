@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "ui/search/PopFilterDelegate.h"
 
-namespace kit {
-class GestureRecognizer;
-class ImageView;
-class Label;
-class ScrollView;
-}  // namespace kit
 class VZFilterView;
 class VZGoodsPromotionItem;
 

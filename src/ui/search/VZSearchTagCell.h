@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZFlagItem;
 class VZfacetItem;
 class searchCellDelegate;

@@ -5,13 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // A bar under the navigation bar that shows the last keyword in a grey rounded box with a
 // magnifier and a clear icon. It edits nothing: a tap tells the owner the text shown (and NO), a

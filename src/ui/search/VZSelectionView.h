@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/views/View.h"
 #include "ui/search/SelectionViewDataSource.h"
-
-namespace kit {
-class Button;
-class ImageView;
-}  // namespace kit
 
 // The bar of titled buttons over a result list: one button per title, an underline that slides
 // to the chosen one, optional arrow icons, a last button whose arrow turns between two price

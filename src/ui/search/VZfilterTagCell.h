@@ -4,12 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Button;
-}
 class VZFlagItem;
 class VZfacetItem;
 class filterCellDelegate;

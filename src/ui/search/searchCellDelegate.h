@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace kit {
-class Button;
-}
+#include "kit/Forward.h"
 
 // Told by a tag-facet row when one of its tag buttons was tapped (the button already shows its
 // new state).

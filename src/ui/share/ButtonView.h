@@ -4,13 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZShareHiding;
 
 // One target of a share sheet or share panel, 70 by 70 points: a 50-point icon above its caption.

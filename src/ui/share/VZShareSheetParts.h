@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/views/View.h"
 #include "ui/share/VZShareGrid.h"
-
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 
 // What the share sheet (VZActivityView) and the share panel (VZCommonShareView) build alike: the
 // panel's title, its cancel bar, the grid of targets and the panel's slide.

@@ -4,16 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/views/View.h"
 #include "service/location/VZLocationModel.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class Window;
-}  // namespace kit
 namespace lq {
 class StarRatingView;
 }

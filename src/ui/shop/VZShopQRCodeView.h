@@ -4,15 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The full-screen QR-code card: a 200 × 200 code picture in the middle of the screen, "扫一扫"
 // under it and a save button in the lower left corner. The card has no background colour and no

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-namespace kit {
-struct Rect;
-}  // namespace kit
+#include "kit/Forward.h"
+
 namespace lq {
 class StarRatingView;
 }  // namespace lq

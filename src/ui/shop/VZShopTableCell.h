@@ -3,13 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class TableView;
-class ImageView;
-class Label;
-}  // namespace kit
 class VZShopProfileItem;
 class identificationView;
 class VZStarStoreSignal;

@@ -2,14 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
 #include "kit/text/Font.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The badge of a star shop: the star icon and "星店", 40 x 16, placed by its owner by position.
 class VZStarStoreSignal : public kit::View {

@@ -5,12 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "lq/views/WaterfallGridView.h"
-
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 
 // The technician card of the waterfall feed (layout 5): round avatar, nickname, posts and fans,
 // the owner mark on the list's first card and the certified mark on certified technicians' cards.

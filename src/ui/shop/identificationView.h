@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class ImageView;
-}  // namespace kit
 class VZShopProfileItem;
 
 // The strip of service badges in a shop row (120 × 12): booking at the shop, booking at home,

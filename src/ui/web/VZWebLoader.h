@@ -4,14 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Color.h"
-
-namespace kit {
-class Label;
-class View;
-class WebView;
-struct Rect;
-}  // namespace kit
 
 // What the web page and the web cashier do alike to show a page: its title in the navigation
 // bar, the line naming the site under it, loading the address, and the user agent.

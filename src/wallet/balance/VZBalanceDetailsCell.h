@@ -3,11 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
 
-namespace kit {
-class Label;
-}
 class VZBalanceDetailsItem;
 
 // One movement of the balance log: its title and amount on the first line, its time and kind on

@@ -2,12 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
 
-namespace kit {
-class ImageView;
-class Label;
-}  // namespace kit
 class VZRechargebleCardItem;
 
 // The row of one recharge card on sale: "面额", the face value ("100.00元", red), the card's name

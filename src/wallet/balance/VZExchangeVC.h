@@ -5,12 +5,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-}
 class VZPayService;
 class VZRechargebleCardItem;
 

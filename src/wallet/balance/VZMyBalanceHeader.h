@@ -7,13 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 namespace lq {
 class CountingLabel;
 }

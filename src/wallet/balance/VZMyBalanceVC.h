@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "ui/base/VZTableBaseVC.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
 class VZMyBalanceHeader;
-namespace kit {
-class Button;
-}
 
 // The balance page "我的余额" of the signed-in user, made with the three list flags: the balance
 // counting in its header (asked for at every appearance and pull-down), "充值" and "提现", and the

@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 
-namespace kit {
-class Label;
-}
 class VZRechargebleCardItem;
 
 // The card block at the top of the recharge page: the amount the card credits, its privileges

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/GestureRecognizer.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/pay/VZSetPayPasswordVCDelegate.h"
 
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kit
 class VScrollView;
 class VZActivityItem;
 class VZHomeService;

@@ -4,13 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "lq/views/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace kit {
-class Button;
-}
 namespace lq {
 class RefreshFooter;
 class RefreshHeader;

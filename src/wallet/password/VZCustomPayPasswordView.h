@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class TextField;
-}
 
 // One white entry row for a pay password or a code: a number-pad field that keeps at most six
 // characters, with optional hairlines at its top and bottom. Its users set the placeholder and

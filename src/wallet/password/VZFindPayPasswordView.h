@@ -2,13 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "wallet/password/VZFindPayPasswordViewDelegates.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZCustomPayPasswordView;
 class VZThreeTextFieldAndVerButtonView;
 

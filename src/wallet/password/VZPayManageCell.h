@@ -3,13 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace kit {
-class ImageView;
-class Label;
-struct IndexPath;
-}  // namespace kit
 
 // A row with a title and an arrow, of the pay management and the find-pay-password pages.
 class VZPayManageCell : public kit::TableViewCell {

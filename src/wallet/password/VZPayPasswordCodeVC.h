@@ -5,13 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/popups/VZImageAuthCodeViewDelegate.h"
 #include "wallet/password/VZFindPayPasswordViewDelegates.h"
 
-namespace kit {
-class Timer;
-}
 class VZFindPayPasswordView;
 class VZImageAuthCodeView;
 

@@ -2,13 +2,10 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "wallet/password/VZSetPayPasswordViewDelegate.h"
 
-namespace kit {
-class Button;
-class Label;
-}  // namespace kit
 class VZCustomPayPasswordView;
 
 // The form of the set-pay-password page: a notice, the new pay password typed twice in two

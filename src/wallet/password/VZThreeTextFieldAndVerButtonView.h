@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "wallet/password/VZFindPayPasswordViewDelegates.h"
 
-namespace kit {
-class Button;
-}
 class VZCustomPayPasswordView;
 
 // Three entry rows of 44 points: the mobile number with the get-code button beside it, the code

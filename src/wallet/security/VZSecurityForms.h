@@ -3,12 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace kit {
-class Button;
-class TextField;
-}  // namespace kit
 
 // The look the two security-question forms share.
 namespace vzsecurityform {

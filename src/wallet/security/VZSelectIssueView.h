@@ -3,13 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/PickerView.h"
 #include "kit/views/View.h"
 #include "wallet/security/VZSecurityViewDelegates.h"
 
-namespace kit {
-class Button;
-}  // namespace kit
 class VZSecurityIssueItem;
 
 // The question picker: a white panel that slides up from the bottom of the main window with the

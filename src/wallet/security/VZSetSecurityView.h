@@ -2,15 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "wallet/security/VZSecurityViewDelegates.h"
-
-namespace kit {
-class Button;
-class ImageView;
-class Label;
-class TextField;
-}  // namespace kit
 
 // The set form of the security question: a notice, the question button (its title at the left,
 // an arrow at its right), the answer field and "保存", disabled at first.

@@ -2,14 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
 #include "wallet/security/VZSecurityViewDelegates.h"
-
-namespace kit {
-class Button;
-class Label;
-class TextField;
-}  // namespace kit
 
 // The verify form of the security question: the user's question, her answer, the tries she has
 // left today (empty until the service refuses an answer) and "验证", disabled at first. The page
