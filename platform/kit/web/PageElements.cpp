@@ -706,6 +706,20 @@ RestylePass::~RestylePass() {
   if (own_) tPass = 0;
 }
 
+bool isPageElement(const litehtml::element& el) {
+  return dynamic_cast<const StyleSource*>(&el) != nullptr;
+}
+
+std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool underPageElement,
+                                            const std::shared_ptr<litehtml::document>& doc) {
+  if (underPageElement) {
+    if (blank) return std::make_shared<Word<litehtml::el_space>>(text, doc);
+    return std::make_shared<Word<litehtml::el_text>>(text, doc);
+  }
+  if (blank) return std::make_shared<litehtml::el_space>(text, doc);
+  return std::make_shared<litehtml::el_text>(text, doc);
+}
+
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc) {
   using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&);
   // The kinds the engine makes for these tags; any other tag is a plain one.

@@ -29,6 +29,15 @@ std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::share
 // children; else `clip` as it is.
 litehtml::position overflowClip(const litehtml::position& clip);
 
+// Whether the element is one of those `pageElement` makes.
+bool isPageElement(const litehtml::element& el);
+
+// The engine's word (or, with `blank`, blank) of `text` as a child takes it: one of the words
+// above under an element of ours (`underPageElement`; it takes the engine's own words as such),
+// else the engine's own.
+std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool underPageElement,
+                                            const std::shared_ptr<litehtml::document>& doc);
+
 // Whether the elements use the index (on by default); off, each element is tested against every
 // selector, as the engine does. For comparing the two.
 void setIndexedStyleSheets(bool on);

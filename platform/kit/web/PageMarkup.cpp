@@ -12,49 +12,51 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kit {
 namespace {
 
+// A set of element names, looked up by hash (each tag of a page asks several).
+using Names = std::unordered_set<std::string_view>;
+
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool in(const std::set<std::string_view>& set, std::string_view name) {
+bool in(const Names& set, std::string_view name) {
   return set.count(name) != 0;
 }
 
-const std::set<std::string_view> kVoid = {"area",  "base",  "basefont", "bgsound", "br",    "col",    "embed",
-                                          "frame", "hr",    "image",    "img",     "input", "keygen", "link",
-                                          "meta",  "param", "source",   "track",   "wbr"};
-const std::set<std::string_view> kRawText = {"script",  "style",    "xmp",      "iframe",
-                                             "noembed", "noframes", "textarea", "title"};
-const std::set<std::string_view> kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
-                                                "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+const Names kVoid = {"area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
+                     "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+const Names kRawText = {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"};
+const Names kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                           "nobr", "s", "small", "strike", "strong", "tt",   "u"};
 // Elements whose start tag closes an open <p>.
-const std::set<std::string_view> kClosesP = {
-    "address",  "article",    "aside",   "blockquote", "center", "details", "dialog", "dir",  "div",      "dl",
-    "fieldset", "figcaption", "figure",  "footer",     "header", "hgroup",  "main",   "menu", "nav",      "ol",
-    "p",        "section",    "summary", "ul",         "h1",     "h2",      "h3",     "h4",   "h5",       "h6",
-    "pre",      "listing",    "form",    "table",      "hr",     "li",      "dd",     "dt",   "plaintext"};
+const Names kClosesP = {"address", "article", "aside",    "blockquote", "center", "details", "dialog",   "dir",
+                        "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "header",   "hgroup",
+                        "main",    "menu",    "nav",      "ol",         "p",      "section", "summary",  "ul",
+                        "h1",      "h2",      "h3",       "h4",         "h5",     "h6",      "pre",      "listing",
+                        "form",    "table",   "hr",       "li",         "dd",     "dt",      "plaintext"};
 // The parser's "special" elements: an end tag of another name never closes past one.
-const std::set<std::string_view> kSpecial = {
-    "address",  "applet",   "area",     "article", "aside",   "base",     "basefont",   "bgsound", "blockquote",
-    "body",     "br",       "button",   "caption", "center",  "col",      "colgroup",   "dd",      "details",
-    "dir",      "div",      "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure",  "footer",
-    "form",     "frame",    "frameset", "h1",      "h2",      "h3",       "h4",         "h5",      "h6",
-    "head",     "header",   "hgroup",   "hr",      "html",    "iframe",   "img",        "input",   "keygen",
-    "li",       "link",     "listing",  "main",    "marquee", "menu",     "meta",       "nav",     "noembed",
-    "noframes", "noscript", "object",   "ol",      "p",       "param",    "plaintext",  "pre",     "script",
-    "section",  "select",   "source",   "style",   "summary", "table",    "tbody",      "td",      "template",
-    "textarea", "tfoot",    "th",       "thead",   "title",   "tr",       "track",      "ul",      "wbr",
-    "xmp"};
+const Names kSpecial = {"address",    "applet",  "area",   "article", "aside",     "base",     "basefont", "bgsound",
+                        "blockquote", "body",    "br",     "button",  "caption",   "center",   "col",      "colgroup",
+                        "dd",         "details", "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+                        "figcaption", "figure",  "footer", "form",    "frame",     "frameset", "h1",       "h2",
+                        "h3",         "h4",      "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+                        "html",       "iframe",  "img",    "input",   "keygen",    "li",       "link",     "listing",
+                        "main",       "marquee", "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+                        "object",     "ol",      "p",      "param",   "plaintext", "pre",      "script",   "section",
+                        "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
+                        "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
+                        "wbr",        "xmp"};
 // Elements an element of another name is never found past when the parser looks for it in scope.
-const std::set<std::string_view> kScope = {"applet",  "caption", "html",     "table",         "td",  "th",
-                                           "marquee", "object",  "template", "foreignobject", "svg", "math"};
+const Names kScope = {"applet",  "caption", "html",     "table",         "td",  "th",
+                      "marquee", "object",  "template", "foreignobject", "svg", "math"};
 // Elements that put a marker on the list of formatting elements.
-const std::set<std::string_view> kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "template"};
+const Names kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "template"};
 
 // A model of the parser's stack of open elements and list of formatting elements, run over the
 // page's tags: close enough to the parser that a page it keeps within a depth the parser also
@@ -153,10 +155,15 @@ class NestingGuard {
   std::vector<std::string> dropped_;
   int nextId_ = 1;
   int foreign_ = 0;
-  std::unordered_map<std::string, int> open_;  // open elements by name
+  // Open elements by name, found by any string of the name.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> open_;
 
   bool isOpen(std::string_view name) const {
-    auto it = open_.find(std::string(name));
+    auto it = open_.find(name);
     return it != open_.end() && it->second > 0;
   }
 
@@ -266,7 +273,7 @@ class NestingGuard {
 
   void characters(std::string_view text) {
     if (text.empty()) return;
-    const std::string current = stack_.empty() ? "" : stack_.back().name;
+    const std::string_view current = stack_.empty() ? std::string_view() : std::string_view(stack_.back().name);
     if (current == "table" || current == "tbody" || current == "thead" || current == "tfoot" || current == "tr") {
       if (std::all_of(text.begin(), text.end(), isBlank)) return;
     }
@@ -317,10 +324,10 @@ class NestingGuard {
         }
     }
     // The sections and rows the parser makes round rows and cells put straight into a table.
-    const std::string top = stack_.empty() ? "" : stack_.back().name;
-    if ((name == "tr" || name == "td" || name == "th") && top == "table") push("tbody");
-    if ((name == "td" || name == "th") && (top == "table" || top == "tbody" || top == "thead" || top == "tfoot"))
-      push("tr");
+    const std::string_view top = stack_.empty() ? std::string_view() : std::string_view(stack_.back().name);
+    const bool inTable = top == "table", inSection = top == "tbody" || top == "thead" || top == "tfoot";
+    if ((name == "tr" || name == "td" || name == "th") && inTable) push("tbody");
+    if ((name == "td" || name == "th") && (inTable || inSection)) push("tr");
     const bool block = in(kClosesP, name) || in(kMarkers, name) || name == "tr" || name == "tbody" || name == "thead" ||
                        name == "tfoot" || name == "colgroup" || name == "select";
     if (!block) reconstruct();
@@ -434,7 +441,7 @@ class NestingGuard {
     }
     if (foreign()) {
       for (size_t k = stack_.size(); k > 0; --k) {
-        std::string open = stack_[k - 1].name;
+        const std::string& open = stack_[k - 1].name;
         if (open == name) {
           popThrough(k - 1);
           return true;
@@ -460,16 +467,25 @@ class NestingGuard {
 // Writes the parser's tree back as markup.
 class Writer {
  public:
-  Writer(PageMarkup& page, int limit, size_t budget) : page_(page), limit_(limit), budget_(budget) {}
+  Writer(PageMarkup& page, int limit, size_t budget, bool asTree)
+      : page_(page), limit_(limit), budget_(budget), asTree_(asTree) {}
 
   void document(const GumboDocument& doc) {
-    if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_NO_QUIRKS)
+    if (asTree_) {
+      page_.direct = true;
+    } else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_NO_QUIRKS) {
       out() += "<!DOCTYPE html>";
-    else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_LIMITED_QUIRKS)
+    } else if (doc.doc_type_quirks_mode == GUMBO_DOCTYPE_LIMITED_QUIRKS) {
       out() += R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "about:legacy-compat">)";
+    }
     for (unsigned i = 0; i < doc.children.length; ++i) tree(static_cast<const GumboNode*>(doc.children.data[i]));
     // The style elements' sheets, once every element is known, keep what the page can match.
     if (styles_.empty()) return;
+    if (asTree_) {
+      for (const auto& [at, unused] : styles_)
+        page_.tree[at].value = styleSheetForPage(page_.tree[at].value, page_.names);
+      return;
+    }
     std::string html;
     html.reserve(out().size());
     size_t at = 0;
@@ -487,9 +503,113 @@ class Writer {
   int limit_;
   size_t budget_;
   size_t nodes_ = 0;
-  std::vector<std::pair<size_t, size_t>> styles_;  // where the style elements' texts are in the markup
+  // Where the style elements' texts are in the markup (from, to), or in the tree (at, 0).
+  std::vector<std::pair<size_t, size_t>> styles_;
+  bool asTree_ = false;
+  std::vector<std::string> open_;  // the elements of the tree open, outermost first
+  bool dropsLineEnd_ = false;      // a line end coming next is left out (at the start of a <pre>)
 
   std::string& out() { return page_.html; }
+
+  static bool heading(std::string_view name) {
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+  }
+
+  // Whether the elements open, from the innermost out to the first of `stops` (or to the first
+  // special element, with `special`), hold one named `name`.
+  bool openWithin(std::string_view name, const Names& stops, bool special = false,
+                  std::initializer_list<std::string_view> passed = {}) const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+      if (*it == name) return true;
+      if (in(stops, *it)) return false;
+      if (special && in(kSpecial, *it) && std::find(passed.begin(), passed.end(), *it) == passed.end()) return false;
+    }
+    return false;
+  }
+
+  // Whether a reader of the markup would not open `name` inside the elements open, as the tree
+  // has it: it closes some of them first, or puts the element elsewhere. Where the parser's tree
+  // itself has it so, the markup's reader keeps it too; an element left out with its tags (an
+  // anchor round blocks) can bring two such elements together.
+  bool partedOnReading(const std::string& name) const {
+    static const Names kNone;
+    static const Names kButtonScope = [] {
+      auto s = kScope;
+      s.insert("button");
+      return s;
+    }();
+    static const Names kHeadOnly = {"base",     "basefont", "bgsound", "link",   "meta",    "title",
+                                    "noscript", "noframes", "style",   "script", "template"};
+    if (name == "math" || name == "template" || name == "frameset" || name == "html" || name == "head" ||
+        name == "body")
+      return !(name == "html" && open_.empty()) && !((name == "head" || name == "body") && open_.size() == 1);
+    if (open_.empty()) return true;
+    const std::string& parent = open_.back();
+    if (parent == "html") return true;
+    if (parent == "head") return !in(kHeadOnly, name);
+    static const Names kInTable = {"caption", "colgroup", "tbody", "thead", "tfoot", "script", "style"};
+    static const Names kInSection = {"tr", "script", "style"};
+    static const Names kInRow = {"td", "th", "script", "style"};
+    static const Names kInSelect = {"option", "optgroup", "script"};
+    if (parent == "table") return !in(kInTable, name);
+    if (parent == "tbody" || parent == "thead" || parent == "tfoot") return !in(kInSection, name);
+    if (parent == "tr") return !in(kInRow, name);
+    if (parent == "colgroup") return name != "col";
+    if (parent == "select") return !in(kInSelect, name);
+    if (heading(name) && heading(parent)) return true;
+    if ((name == "option" || name == "optgroup") && parent == "option") return true;
+    if (in(kClosesP, name) && openWithin("p", kButtonScope)) return true;
+    if (name == "li" && openWithin("li", kNone, true, {"address", "div", "p"})) return true;
+    if ((name == "dd" || name == "dt") && (openWithin("dd", kNone, true, {"address", "div", "p"}) ||
+                                           openWithin("dt", kNone, true, {"address", "div", "p"})))
+      return true;
+    if ((name == "a" || name == "nobr") && openWithin(name, kMarkers)) return true;
+    if (name == "button" && openWithin("button", kScope)) return true;
+    if (name == "form" || name == "select") return openWithin(name, kNone);
+    return false;
+  }
+
+  void startNode(const std::string& name, const GumboElement& e) {
+    if (partedOnReading(name)) page_.direct = false;
+    PageNode node{PageNode::kStart, name, {}};
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+      const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+      if (!validAttributeName(a->name)) continue;
+      const char* value = a->value ? a->value : "";
+      node.attributes[a->name] = a->attr_namespace == GUMBO_ATTR_NAMESPACE_NONE && std::strcmp(a->name, "style") == 0
+                                     ? exLengthsAsEm(value, textXHeightPerEm())
+                                     : std::string(value);
+    }
+    page_.tree.push_back(std::move(node));
+    open_.push_back(name);
+    dropsLineEnd_ = name == "pre" || name == "listing" || name == "textarea";
+  }
+
+  void endNode() {
+    page_.tree.push_back(PageNode{PageNode::kEnd, {}, {}});
+    if (!open_.empty()) open_.pop_back();
+    dropsLineEnd_ = false;
+  }
+
+  void textNode(std::string_view text, bool style) {
+    if (text.empty()) return;
+    if (dropsLineEnd_) {
+      dropsLineEnd_ = false;
+      if (text.front() == '\n') text.remove_prefix(1);
+      if (text.empty()) return;
+    }
+    // Text a reader of the markup would put elsewhere.
+    static const Names kNoText = {"", "html", "head", "table", "tbody", "thead", "tfoot", "tr"};
+    const std::string_view parent = open_.empty() ? std::string_view() : std::string_view(open_.back());
+    if (in(kNoText, parent) && !std::all_of(text.begin(), text.end(), isBlank)) page_.direct = false;
+    auto& tree = page_.tree;
+    if (!tree.empty() && tree.back().kind == PageNode::kText) {
+      tree.back().value += text;
+      return;
+    }
+    if (style) styles_.emplace_back(tree.size(), 0);
+    tree.push_back(PageNode{PageNode::kText, std::string(text), {}});
+  }
 
   static bool holdsBlocks(const GumboElement& e) {
     for (unsigned i = 0; i < e.children.length; ++i) {
@@ -650,6 +770,10 @@ class Writer {
           text = cut.c_str();
         }
         spend(n);
+        if (asTree_) {
+          textNode(text, parentStyle);
+          return;
+        }
         const size_t from = out().size();
         if (parentRaw)
           out() += text;
@@ -687,10 +811,18 @@ class Writer {
         return;
       }
       page_.names.add(name, attributeValue(e, "class"), attributeValue(e, "id"));
-      out() += '<';
-      out() += name;
-      attributes(out(), e, false);
-      out() += '>';
+      if (asTree_) {
+        startNode(name, e);
+        if (isVoid) {
+          endNode();
+          return;
+        }
+      } else {
+        out() += '<';
+        out() += name;
+        attributes(out(), e, false);
+        out() += '>';
+      }
       if (isVoid) return;
       const bool raw =
           e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" && name != "title";
@@ -706,9 +838,13 @@ class Writer {
         continue;
       }
       if (!f.close.empty()) {
-        out() += "</";
-        out() += f.close;
-        out() += '>';
+        if (asTree_) {
+          endNode();
+        } else {
+          out() += "</";
+          out() += f.close;
+          out() += '>';
+        }
       }
       stack.pop_back();
     }
@@ -760,6 +896,19 @@ class Writer {
     }
     const GumboElement& e = svg->v.element;
     page_.names.add("img", attributeValue(e, "class"), attributeValue(e, "id"));
+    if (asTree_) {
+      if (partedOnReading("img")) page_.direct = false;
+      PageNode img{PageNode::kStart, "img", {}};
+      img.attributes["src"] = std::string(kInlineSVGScheme) + std::to_string(page_.svgs.size());
+      for (const char* keep : {"id", "class", "style", "width", "height"})
+        if (const GumboAttribute* a = gumbo_get_attribute(&e.attributes, keep))
+          img.attributes[keep] = a->value ? a->value : "";
+      page_.tree.push_back(std::move(img));
+      open_.push_back("img");
+      endNode();
+      page_.svgs.push_back(std::move(xml));
+      return;
+    }
     out() += "<img src=\"";
     out() += kInlineSVGScheme;
     out() += std::to_string(page_.svgs.size()) + "\"";
@@ -782,7 +931,7 @@ struct OutputDeleter {
 
 }  // namespace
 
-PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget) {
+PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree) {
   PageMarkup page;
   // The parser is fed a text whose tags the model keeps within twice the depth, so that its work
   // stays in proportion to the page; its own tree then decides what is left out.
@@ -793,8 +942,14 @@ PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget
   std::unique_ptr<GumboOutput, OutputDeleter> output(
       gumbo_parse_with_options(&options, bounded.data(), bounded.size()));
   if (!output) return page;
-  Writer(page, depthLimit, nodeBudget).document(output->document->v.document);
+  Writer(page, depthLimit, nodeBudget, tree).document(output->document->v.document);
   page.flattened = page.flattened || changed;
+  if (tree && (page.flattened || !page.direct)) {
+    // Its markup, for the engine's own reader.
+    page = PageMarkup();
+    Writer(page, depthLimit, nodeBudget, false).document(output->document->v.document);
+    page.flattened = page.flattened || changed;
+  }
   return page;
 }
 

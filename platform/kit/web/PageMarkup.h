@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +34,35 @@ std::string pageEncodingForLabel(std::string_view label);
 // element or word on, the rest of the page is left out. Each outermost inline <svg> becomes an
 // <img> of the address "inline-svg:N" whose markup is `svgs[N]` (standalone SVG). The style
 // elements' sheets keep only what the page's elements can match (`styleSheetForPage`).
+//
+// Asked for its `tree`, it gives the same page as the engine's reading of that markup would build
+// it, as a list of start tags (with their attributes), texts and end tags in the page's order,
+// instead of the markup: texts that the markup would run together are one, a line end opening a
+// <pre> is left out as a reader of the markup leaves it. Where the reader would build the tree
+// otherwise than the list gives it (elements left out past the depth, an anchor left out whose
+// parent and child the reader would part), `direct` is false and `html` is written instead.
+struct PageNode {
+  enum Kind : uint8_t { kStart, kText, kEnd };
+  Kind kind = kText;
+  std::string value;                              // the element's name, or the text
+  std::map<std::string, std::string> attributes;  // of a start tag
+};
 struct PageMarkup {
   std::string html;
+  std::vector<PageNode> tree;
+  bool direct = false;  // `tree` holds the page (else `html` does)
   std::vector<std::string> svgs;
   PageNames names;         // of the elements kept
   int depth = 0;           // the parser's deepest element (before anything was left out)
   bool flattened = false;  // elements past the depth limit were left out
   bool truncated = false;  // the page was cut at the budget
 };
-PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget);
+PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree = false);
+
+// Whether the web view builds a page's elements from the parser's tree (`PageMarkup::tree`) where
+// that is the same page (on by default); off, the engine reads the markup written back. For
+// comparing the two.
+void setDirectPageTrees(bool on);
 
 // The address prefix of the inline SVG pictures of `PageMarkup`.
 inline constexpr std::string_view kInlineSVGScheme = "inline-svg:";

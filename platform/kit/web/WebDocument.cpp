@@ -3,7 +3,11 @@
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
+#include <litehtml/el_space.h>
+#include <litehtml/el_text.h>
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -497,10 +501,12 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
   const bool row = flex && !column && fitted + own + 1 <= limits::kPageFittedDepth;
   auto align = litehtml::va_top;
   const char* aligned = "vertical-align: top";
-  if (declares(*el, "align-items", {"center"})) align = litehtml::va_middle, aligned = "vertical-align: middle";
-  if (declares(*el, "align-items", {"flex-end", "end"}))
-    align = litehtml::va_bottom, aligned = "vertical-align: bottom";
-  if (declares(*el, "align-items", {"baseline"})) align = litehtml::va_baseline, aligned = "vertical-align: baseline";
+  if (row) {
+    if (declares(*el, "align-items", {"center"})) align = litehtml::va_middle, aligned = "vertical-align: middle";
+    if (declares(*el, "align-items", {"flex-end", "end"}))
+      align = litehtml::va_bottom, aligned = "vertical-align: bottom";
+    if (declares(*el, "align-items", {"baseline"})) align = litehtml::va_baseline, aligned = "vertical-align: baseline";
+  }
   for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
     auto child = el->get_child(int(i));
     if (!child) continue;
@@ -1144,6 +1150,111 @@ std::shared_ptr<litehtml::context> defaultContext(const PageNames& names) {
   return context;
 }
 
+namespace {
+
+// The document's own parts that building it from a tree of elements sets, as its reading of markup
+// does: reached through the one way C++ leaves to name a class's private members (an explicit
+// instantiation of a template with the member as its argument).
+template <class T>
+using DocumentMember = T litehtml::document::*;
+template <class Part, typename Part::type member>
+struct Reach {
+  friend typename Part::type partOf(Part) { return member; }
+};
+#define LQ_DOCUMENT_PART(Name, Type, member) \
+  struct Name {                              \
+    using type = DocumentMember<Type>;       \
+    friend type partOf(Name);                \
+  };                                         \
+  template struct Reach<Name, &litehtml::document::member>
+LQ_DOCUMENT_PART(DocumentRoot, litehtml::element::ptr, m_root);
+LQ_DOCUMENT_PART(DocumentSheets, litehtml::css_text::vector, m_css);
+LQ_DOCUMENT_PART(DocumentStyles, litehtml::css, m_styles);
+LQ_DOCUMENT_PART(DocumentMedia, litehtml::media_features, m_media);
+LQ_DOCUMENT_PART(DocumentMediaLists, litehtml::media_query_list::vector, m_media_lists);
+LQ_DOCUMENT_PART(DocumentUpdateMedia, bool(const litehtml::media_features&), update_media_lists);
+LQ_DOCUMENT_PART(DocumentFixTables, void(), fix_tables_layout);
+#undef LQ_DOCUMENT_PART
+
+// The engine's document of the page's tree, made as the engine makes it of the same page's markup:
+// the elements (each text as the engine splits it: a blank a character, a script's text whole,
+// other texts through the container), then the default styles, the elements' attributes, the
+// page's sheets, its styles, the boxes tables lack, and the elements' own start.
+litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, litehtml::document_container* container,
+                                       litehtml::context* context) {
+  auto doc = std::make_shared<litehtml::document>(container, context);
+  litehtml::element::ptr root;
+  std::vector<litehtml::element::ptr> open;
+  std::vector<bool> ours;  // whether each element open is one of ours
+  int scripts = 0;         // scripts open
+  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  for (const auto& node : tree) {
+    if (node.kind == PageNode::kStart) {
+      auto el = doc->create_element(node.value.c_str(), node.attributes);
+      if (!el) return nullptr;
+      if (!open.empty())
+        open.back()->appendChild(el);
+      else if (!root)
+        root = el;
+      open.push_back(el);
+      ours.push_back(isPageElement(*el));
+      if (node.value == "script") ++scripts;
+      continue;
+    }
+    if (node.kind == PageNode::kEnd) {
+      if (open.empty()) continue;
+      if (std::string_view(open.back()->get_tagName()) == "script") --scripts;
+      open.pop_back();
+      ours.pop_back();
+      continue;
+    }
+    if (open.empty()) continue;
+    auto& parent = open.back();
+    const bool own = ours.back();
+    const std::string& text = node.value;
+    if (std::all_of(text.begin(), text.end(), isBlank)) {
+      for (char c : text) {
+        const char blank[2] = {c, 0};
+        parent->appendChild(pageWord(blank, true, own, doc));
+      }
+    } else if (scripts > 0) {
+      parent->appendChild(pageWord(text.c_str(), false, own, doc));
+    } else {
+      container->split_text(
+          text.c_str(), [&](const char* word) { parent->appendChild(pageWord(word, false, own, doc)); },
+          [&](const char* blank) { parent->appendChild(pageWord(blank, true, own, doc)); });
+    }
+  }
+  if (!root) return doc;
+  auto& d = *doc;
+  d.*partOf(DocumentRoot()) = root;
+  auto& media = d.*partOf(DocumentMedia());
+  container->get_media_features(media);
+  root->apply_stylesheet(context->master_css());
+  root->parse_attributes();
+  auto& styles = d.*partOf(DocumentStyles());
+  for (const auto& sheet : d.*partOf(DocumentSheets())) {
+    litehtml::media_query_list::ptr list;
+    if (!sheet.media.empty()) list = litehtml::media_query_list::create_from_string(sheet.media, doc);
+    styles.parse_stylesheet(sheet.text.c_str(), sheet.baseurl.c_str(), doc, list);
+  }
+  styles.sort_selectors();
+  if (!(d.*partOf(DocumentMediaLists())).empty()) (d.*partOf(DocumentUpdateMedia()))(media);
+  root->apply_stylesheet(styles);
+  root->parse_styles();
+  (d.*partOf(DocumentFixTables()))();
+  root->init();
+  return doc;
+}
+
+std::atomic<bool> gDirectTrees{true};
+
+}  // namespace
+
+void setDirectPageTrees(bool on) {
+  gDirectTrees = on;
+}
+
 struct WebDocument::Impl {
   PageContainer container;
   std::vector<std::weak_ptr<litehtml::element>> centredRows;  // flex rows of a height whose items are centred
@@ -1166,9 +1277,11 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   auto& d = *doc->impl_;
   d.container.baseURL = baseURL;
   d.container.sheets = sheets;
-  // The engine reads the parser's tree written back: nested no deeper than the limit, cut at the
-  // element budget, and without the repairs the parser made (which it would make again at a cost).
-  PageMarkup markup = pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes);
+  // The engine takes the parser's tree (or, where its reading of the markup would build another,
+  // reads the tree written back): nested no deeper than the limit, cut at the element budget, and
+  // without the repairs the parser made (which it would make again at a cost).
+  PageMarkup markup =
+      pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes, gDirectTrees);
   // Pages repeat their inline pictures (a manual's diagrams): each different one is read once.
   std::unordered_map<std::string_view, std::shared_ptr<SVGPicture>> read;
   for (size_t i = 0; i < markup.svgs.size(); ++i) {
@@ -1176,13 +1289,19 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
     if (added) picture->second = SVGPicture::fromData(markup.svgs[i]);
     d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = picture->second;
   }
-  if (hasCJKText(markup.html)) {
+  const auto chinese = [](const PageNode& node) {
+    return hasCJKText(node.value) || std::any_of(node.attributes.begin(), node.attributes.end(), [](const auto& a) {
+             return hasCJKText(a.first) || hasCJKText(a.second);
+           });
+  };
+  if (markup.direct ? std::any_of(markup.tree.begin(), markup.tree.end(), chinese) : hasCJKText(markup.html)) {
     d.container.metricsLanguage = pango_language_from_string("zh-cn");
     d.container.chinesePage = true;
   }
   d.context = defaultContext(markup.names);
   d.container.names = &markup.names;
-  d.document = litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, d.context.get());
+  d.document = markup.direct ? documentOfTree(markup.tree, &d.container, d.context.get())
+                             : litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, d.context.get());
   d.container.sheets = nullptr;
   d.container.names = nullptr;
   if (!d.document) {

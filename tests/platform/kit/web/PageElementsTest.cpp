@@ -11,6 +11,7 @@
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/web/PageElements.h"
+#include "kit/web/PageMarkup.h"
 #include "kit/web/WebDocument.h"
 
 namespace {
@@ -214,6 +215,66 @@ TEST(PageElements, SharedStylesFollowTheMediaAcrossLayouts) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(heights[0][i], heights[1][i]) << i;
     EXPECT_EQ(differingPixels(pictures[0][i], pictures[1][i]), 0) << i;
+  }
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The page's elements built from the parser's tree are those the engine reads from the markup
+// written back: where they would differ (elements past the depth, an anchor left out between two
+// elements the reader parts), the markup is read.
+TEST(PageTree, BuiltFromTheParsersTreeDrawsPagesAsTheirMarkupRead) {
+  struct Case {
+    const char* name;
+    std::string html;
+    bool direct;  // built from the tree
+  };
+  const Case cases[] = {
+      {"a manual's page", kManual, true},
+      {"anchors round blocks",
+       "<div><a id='s1'/><h2>标题</h2><p>段落 text</p></div><ul><li>一<a id=x><ul><li>二</ul></a></ul>", true},
+      {"texts apart in the tree run together", "<p>一<!--c-->二 three<!-- -->  four<a id=y><div>块</div></a>五</p>",
+       true},
+      {"line ends opening preformatted text", "<pre>\n\n  code\n</pre><pre>\nx</pre><listing>\n\ny</listing>", true},
+      {"tables, escapes, scripts, sheets and lengths in ex",
+       "<style>.x{color:#c00} .unused{color:#0c0}</style><table border=1> <tr> <td class=x style='padding:1ex "
+       "2ex'>&lt;a&gt; "
+       "&amp; &nbsp;b</td>\n<td>二</td> </tr> </table><script>var a = '<b>';</script><title>题 &amp; 目</title>",
+       true},
+      {"inline pictures",
+       "<p>a<svg width=20 height=10 style='vertical-align:middle'><rect width=1 height=1/></svg>b</p>", true},
+      {"forms", "<form><select><option>1<option>2</select><input value=x><button>按</button></form>后", true},
+      {"text alone", "纯文本 only, no tags at all", true},
+      {"Chinese only in an attribute", "<p title='说明'>Latin words only</p>", true},
+      {"broken markup", "<table><tr><td>一<td><b>二</table></i></div><p <a href=>三<img src=", true},
+      {"formatting reopened in every block", repeated("<div><b id=a></div>x", 60), true},
+      {"a heading in a heading once the anchor between is left out", "<h1>一<a id=x><h2>二</h2>三</a>四</h1>尾", false},
+      {"formulas", "<p>x<math><mi>y</mi><mo>=</mo></math></p>", false},
+      {"a table in a paragraph", "<p>a<table><tr><td>b</table>c", false},
+      {"stray end tags after formatting", repeated("<b></u>", 1000) + "<p>后面</p>", false},
+      {"self-closed divs", repeated("<div/>", 1000) + "<p>后面</p>", false},
+      {"tables nested past the limit", repeated("<table><tr><td>1<td>", 12), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kit::pageMarkup(c.html, 400, 1000000, true).direct, c.direct);
+    std::unique_ptr<kit::WebDocument> docs[2];
+    for (const bool direct : {false, true}) {
+      kit::setDirectPageTrees(direct);
+      docs[direct] = kit::WebDocument::parse(c.html, "http://t.test/p.html", nullptr);
+      kit::setDirectPageTrees(true);
+    }
+    ASSERT_EQ(bool(docs[0]), bool(docs[1]));
+    if (!docs[0]) continue;
+    EXPECT_EQ(docs[1]->title(), docs[0]->title());
+    const double height = docs[0]->layout(375);
+    EXPECT_EQ(docs[1]->layout(375), height);
+    EXPECT_EQ(differingPixels(drawnAt(*docs[1], std::min(height, 3000.0)), drawnAt(*docs[0], std::min(height, 3000.0))),
+              0);
   }
 }
 
