@@ -26,7 +26,7 @@ bool SVGPicture::looksLikeSVG(std::string_view data) {
   return html == std::string::npos || html > svg;
 }
 
-std::shared_ptr<SVGPicture> SVGPicture::fromData(std::string_view data) {
+std::shared_ptr<SVGPicture> SVGPicture::fromData(std::string_view data, std::string_view userStyleSheet) {
   if (data.empty()) return nullptr;
   GError* error = nullptr;
   // No base address: references to files and other addresses are not followed.
@@ -37,6 +37,19 @@ std::shared_ptr<SVGPicture> SVGPicture::fromData(std::string_view data) {
   picture->handle_ = std::make_unique<Handle>();
   picture->handle_->handle = handle;
   rsvg_handle_set_dpi(handle, 96);
+  // The library places text on its alphabetic baseline whatever baseline the picture names: text
+  // set on its central or middle baseline is moved down by as much as that baseline stands above
+  // the alphabetic one in common faces (unless the text shifts its baseline itself).
+  std::string sheet =
+      "text[dominant-baseline=central]:not([baseline-shift]),"
+      "[dominant-baseline=central] text:not([dominant-baseline]):not([baseline-shift]){baseline-shift:-0.35em}"
+      "text[dominant-baseline=middle]:not([baseline-shift]),"
+      "[dominant-baseline=middle] text:not([dominant-baseline]):not([baseline-shift]){baseline-shift:-0.27em}";
+  sheet += userStyleSheet;
+  // A sheet that does not read leaves the picture as its own styles make it.
+  GError* sheetError = nullptr;
+  rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(sheet.data()), sheet.size(), &sheetError);
+  if (sheetError) g_error_free(sheetError);
   gdouble width = 0, height = 0;
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;

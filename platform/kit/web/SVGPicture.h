@@ -12,8 +12,9 @@ namespace kit {
 // An SVG picture of a page, drawn as vectors on cairo. It loads nothing outside its own bytes.
 class SVGPicture {
  public:
-  // nullptr when the bytes are not an SVG document that reads.
-  static std::shared_ptr<SVGPicture> fromData(std::string_view data);
+  // nullptr when the bytes are not an SVG document that reads. `userStyleSheet` (CSS) styles the
+  // picture below its own style sheets and attributes, as a reader's style sheet does.
+  static std::shared_ptr<SVGPicture> fromData(std::string_view data, std::string_view userStyleSheet = {});
   // Whether the bytes look like SVG markup (an <svg> root near the start).
   static bool looksLikeSVG(std::string_view data);
   ~SVGPicture();

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -616,6 +619,59 @@ void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border
   corner(x + w, y + h, r.bottom_right_x, 0);
   corner(x, y + h, r.bottom_left_x, M_PI / 2);
   cairo_close_path(c);
+}
+
+// Calls `found` with each inline SVG picture's element and the picture's number.
+void forEachInlinePicture(const litehtml::element::ptr& el, int depth,
+                          const std::function<void(const litehtml::element::ptr&, size_t)>& found) {
+  if (depth > limits::kPageDepth + 8 || el->is_comment()) return;
+  const char* tag = el->get_tagName();
+  if (tag && std::strcmp(tag, "img") == 0) {
+    const std::string_view src = el->get_attr("src", "");
+    size_t n = 0;
+    if (src.substr(0, kInlineSVGScheme.size()) == kInlineSVGScheme &&
+        std::from_chars(src.data() + kInlineSVGScheme.size(), src.data() + src.size(), n).ec == std::errc())
+      found(el, n);
+    return;
+  }
+  for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
+    if (auto child = el->get_child(int(i))) forEachInlinePicture(child, depth + 1, found);
+}
+
+// The text style an inline SVG picture takes from the element it stands in, as a style sheet for the
+// picture's root (below the picture's own styles and attributes, as what it inherits is): the
+// element's family (as the page's text maps it to faces), size, weight, style and colour.
+std::string inheritedTextStyle(const litehtml::element::ptr& el, PangoContext* pango, bool chinesePage) {
+  std::string faces;
+  const std::string mapped = pageFamilies(el->get_style_property("font-family", true, nullptr), pango, chinesePage);
+  for (std::string_view list = mapped; !list.empty();) {
+    const size_t comma = list.find(',');
+    std::string name;
+    for (char ch : list.substr(0, comma))
+      if (ch != '"' && ch != '\\' && static_cast<unsigned char>(ch) >= 0x20) name += ch;
+    if (!name.empty()) faces += (faces.empty() ? "\"" : ",\"") + name + "\"";
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  auto keyword = [](const char* value) {
+    std::string word;
+    for (const char* p = value ? value : ""; *p; ++p)
+      if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '-') word += *p;
+    return word.empty() ? std::string("normal") : word;
+  };
+  const auto color = el->get_color("color", true, litehtml::web_color(0, 0, 0));
+  // The reader's rules outrank the picture's presentation attributes: each applies where the root
+  // has no attribute of its own for the property.
+  std::string sheet;
+  auto rule = [&](const char* property, const std::string& value) {
+    sheet += std::string(":root:not([") + property + "]){" + property + ":" + value + "}";
+  };
+  rule("font-family", faces.empty() ? std::string("sans-serif") : faces);
+  rule("font-size", std::to_string(std::clamp(el->get_font_size(), 1, 2000)) + "px");
+  rule("font-weight", keyword(el->get_style_property("font-weight", true, nullptr)));
+  rule("font-style", keyword(el->get_style_property("font-style", true, nullptr)));
+  rule("color",
+       "rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) + "," + std::to_string(color.blue) + ")");
+  return sheet;
 }
 
 // The box cut to the canvas's clip with a wide border round it (user space). Paths far outside the
@@ -1282,13 +1338,10 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   // without the repairs the parser made (which it would make again at a cost).
   PageMarkup markup =
       pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes, gDirectTrees);
-  // Pages repeat their inline pictures (a manual's diagrams): each different one is read once.
-  std::unordered_map<std::string_view, std::shared_ptr<SVGPicture>> read;
-  for (size_t i = 0; i < markup.svgs.size(); ++i) {
-    auto [picture, added] = read.try_emplace(markup.svgs[i]);
-    if (added) picture->second = SVGPicture::fromData(markup.svgs[i]);
-    d.container.svgs[std::string(kInlineSVGScheme) + std::to_string(i)] = picture->second;
-  }
+  // The inline pictures are read once the page's styles are known (their text takes the font of
+  // the element each stands in); until then the engine knows their addresses as theirs.
+  auto inlineAddress = [](size_t i) { return std::string(kInlineSVGScheme) + std::to_string(i); };
+  for (size_t i = 0; i < markup.svgs.size(); ++i) d.container.svgs[inlineAddress(i)] = nullptr;
   const auto chinese = [](const PageNode& node) {
     return hasCJKText(node.value) || std::any_of(node.attributes.begin(), node.attributes.end(), [](const auto& a) {
              return hasCJKText(a.first) || hasCJKText(a.second);
@@ -1322,6 +1375,24 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
     }
     layOutFlexBoxes(d.document->root(), 0, 0, d.centredRows);
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
+  }
+  if (!markup.svgs.empty()) {
+    // Pages repeat their inline pictures (a manual's diagrams): each different one is read once
+    // for each text style it is drawn in.
+    std::map<std::pair<std::string_view, std::string>, std::shared_ptr<SVGPicture>> read;
+    auto picture = [&](size_t i, std::string style) {
+      auto [it, added] = read.try_emplace({markup.svgs[i], std::move(style)});
+      if (added) it->second = SVGPicture::fromData(markup.svgs[i], it->first.second);
+      return it->second;
+    };
+    if (d.document->root())
+      forEachInlinePicture(d.document->root(), 0, [&](const litehtml::element::ptr& el, size_t i) {
+        if (i < markup.svgs.size())
+          d.container.svgs[inlineAddress(i)] =
+              picture(i, inheritedTextStyle(el, d.container.pango, d.container.chinesePage));
+      });
+    for (size_t i = 0; i < markup.svgs.size(); ++i)
+      if (auto& svg = d.container.svgs[inlineAddress(i)]; !svg) svg = picture(i, "");
   }
   d.title = collapsed(d.container.title);
   return doc;

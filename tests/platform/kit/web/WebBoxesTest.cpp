@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
@@ -536,6 +537,40 @@ TEST(WebBoxes, ABoxWhoseOverflowIsNotShownCutsItsContentAtItsPaddingEdge) {
       EXPECT_EQ(pixel(m, p.x, p.y)[0], p.blue) << overflow << ": " << p.where;
     }
   }
+}
+
+TEST(WebBoxes, TheTextOfAnInlineSVGPictureTakesTheFontOfTheTextItStandsIn) {
+  // Where the ink of "iiii" (at 2, 40 in a picture of 300 by 60) is, in a picture standing in text
+  // of a size and family, unless the picture names a size of its own.
+  struct Ink {
+    int left = 300, right = -1, top = 60, bottom = -1;
+    int width() const { return right < left ? 0 : right - left + 1; }
+    double middle() const { return (top + bottom) / 2.0; }
+  };
+  auto ink = [](const std::string& around, const std::string& own, const std::string& text = "") {
+    Ink found;
+    auto doc = laidOut(R"(<body style="margin:0"><div style=")" + around +
+                       R"("><svg width="300" height="60" style="display:block")" + own + R"(><text x="2" y="40")" +
+                       text + ">iiii</text></svg></div></body>");
+    if (!doc) return found;
+    cv::Mat m = drawn(*doc, 300, 60);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 300; ++x)
+        if (pixel(m, x, y)[0] < 128) {
+          found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+          found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
+        }
+    return found;
+  };
+  const int small = ink("font-size:10px", "").width();
+  ASSERT_GT(small, 0);
+  EXPECT_NEAR(ink("font-size:40px", "").width(), 4 * small, small) << "four times the size";
+  EXPECT_NEAR(ink("font-size:40px", R"( font-size="10")").width(), small, 2) << "the picture's own size";
+  EXPECT_GT(ink("font-size:10px;font-family:monospace", "").width(), 1.5 * small) << "monospace is wider";
+  // Set on its central baseline, the text stands across its y, not above it.
+  EXPECT_LE(ink("font-size:40px", "").bottom, 40);
+  EXPECT_NEAR(ink("font-size:40px", "", R"( dominant-baseline="central")").middle(), 40, 3);
+  EXPECT_NEAR(ink("font-size:40px", R"( dominant-baseline="central")").middle(), 40, 3) << "from the picture's root";
 }
 
 TEST(WebBoxes, APictureInAnElementOfOpacityBelowOneIsDrawnFaded) {
