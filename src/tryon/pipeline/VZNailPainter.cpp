@@ -999,11 +999,12 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     const bool open = endsInTheOpen(frame, hand, f.end, f.axis, f.width);
     const double step = kept ? -1 : plateStep(frame, f);
     // In a video a finger without a nail is judged again in every frame, and sooner or later one
-    // frame's noise lifts the step of the skin where its tip lies over what a person notices: a
-    // new finger whose plate is short of clear gets its nail once it has shown the plate in two
-    // frames in a row.
+    // frame's noise lifts the step of the skin where its tip lies over what a person notices, or a
+    // tip found in one frame lands on a colour step that is no cuticle: a new finger gets its nail
+    // once it has shown a plate in two frames in a row, as the tracker draws a tip once it has
+    // been seen twice.
     bool unconfirmed = false;
-    if (memory && fingers[i].track > 0 && step >= kJustNoticeable && step < kClearPlate) {
+    if (memory && fingers[i].track > 0 && step >= kJustNoticeable) {
       const auto& once = memory->plateSeenOnce_;
       unconfirmed = std::find(once.begin(), once.end(), fingers[i].track) == once.end();
       if (unconfirmed) plateSeenOnce.push_back(fingers[i].track);

@@ -74,8 +74,9 @@ class VZNailPainter {
   // kept nail goes when its end looks closed (no fingertip) in two frames in a row; a finger that
   // cannot be measured in a frame keeps the width it was last measured at; a finger on a new track
   // ending within kFoundAgainReach of a lost finger's width of that finger's nail takes it over;
-  // a lost finger's paint fades where it was. A new finger whose plate's step is short of
-  // kClearPlate gets its nail once it has shown it in two frames in a row. Frames without any
+  // a lost finger's paint fades where it was. A new finger gets its nail once it has shown a plate
+  // (a step of kJustNoticeable) in two frames in a row, as a tip is drawn once it is seen twice;
+  // a finger that takes a lost finger's nail over is not judged again. Frames without any
   // finger (the whole hand lost) keep the nails for kHandHeldFrames frames, so that the hand's
   // fingers found again on new tracks take them over as they were, painted at once.
   class Memory {
@@ -88,7 +89,7 @@ class VZNailPainter {
     friend class VZNailPainter;
     struct Kept;
     std::vector<std::shared_ptr<Kept>> kept_;
-    std::vector<int> plateSeenOnce_;  // tracks whose plate, short of clear, the frame before showed first
+    std::vector<int> plateSeenOnce_;  // new tracks whose plate the frame before showed first
     int handLost_ = 0;                // frames in a row without any finger, up to the last
   };
   static constexpr double kSteadyShift = 0.08, kSteadyDrift = 0.25, kSteadyTurn = 12, kSteadyWidth = 0.2;
@@ -106,8 +107,8 @@ class VZNailPainter {
   // fingertips' pads, which have no such edge: a hand none of whose measured fingers' ends in the
   // open shows a step of kClearPlate is the palm side. True when fewer than kFingersToJudgeAHand
   // ends can be judged: one or two fingers may be anything. paint() refuses a single measured
-  // finger's end whose step a person could not see (below kJustNoticeable), and in a video one
-  // whose step is short of kClearPlate until it has shown it in two frames in a row.
+  // finger's end whose step a person could not see (below kJustNoticeable), and in a video a new
+  // finger's until it has shown its plate in two frames in a row.
   static bool showsNailPlates(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers);
   // The least colour difference (CIE76 Lab) a person notices side by side.
   static constexpr double kJustNoticeable = 2.3;

@@ -274,17 +274,18 @@ TEST(NailPainter, AFingertipWithoutANailPlateGetsNoDesign) {
   }
 }
 
-TEST(NailPainter, AVideosNewFingerWithAFaintPlateGetsItsNailOnceItShowsItInTwoFramesInARow) {
+TEST(NailPainter, AVideosNewFingerGetsItsNailOnceItShowsAPlateInTwoFramesInARow) {
   // In a video a finger refused for want of a plate is judged again in every frame, and one noisy
-  // frame may lift the skin's step over the threshold: a plate seen but short of clear is taken
-  // for one on the second frame in a row, a clear one at once. A photograph is judged once.
+  // frame may lift the skin's step over the threshold: a plate, faint or clear, is taken for one on
+  // the second frame in a row. A photograph is judged once.
   struct Case {
     const char* name;
     double nailLift;
     bool video;
     std::vector<bool> painted;  // frame by frame
-  } cases[] = {{"a clear plate in a video", 0.15, true, {true, true}},
+  } cases[] = {{"a clear plate in a video", 0.15, true, {false, true, true}},
                {"a faint plate in a video", 0.085, true, {false, true, true}},
+               {"a clear plate in a photograph", 0.15, false, {true}},
                {"a faint plate in a photograph", 0.085, false, {true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -450,6 +451,14 @@ cv::Mat paintedOf(const cv::Mat& before, const cv::Mat& after) {
   return most > 24;
 }
 
+// A video's new finger gets its nail in the second frame in a row that shows its plate: the frame
+// that shows the fingers' plates first, painting none of them.
+void showPlatesOnce(const VZNailPainter& painter, const cv::Mat& frame, const cv::Mat& mask,
+                    const std::vector<VZNailPainter::Finger>& fingers, VZNailPainter::Memory& memory) {
+  cv::Mat f = frame.clone();
+  for (const auto& n : painter.paint(f, mask, fingers, nullptr, &memory)) EXPECT_FALSE(n.painted);
+}
+
 TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades) {
   lqtest::SyntheticHand::Params p;
   p.nailLift = 0.15;
@@ -465,6 +474,7 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   const cv::Mat a = withNoise(hand.frame, 1), b = withNoise(hand.frame, 2);
   auto changing = [&](bool keep) {
     VZNailPainter::Memory memory;
+    if (keep) showPlatesOnce(painter, a, hand.mask, fingers, memory);
     cv::Mat first = a.clone(), second = b.clone();
     const auto nailsA = painter.paint(first, hand.mask, fingers, nullptr, keep ? &memory : nullptr);
     const auto nailsB = painter.paint(second, hand.mask, fingers, nullptr, keep ? &memory : nullptr);
@@ -479,6 +489,7 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   // The detector's tip jumps by 0.4 of its finger's width in one frame, and comes back: the nail
   // stays where it was painted.
   VZNailPainter::Memory memory;
+  showPlatesOnce(painter, a, hand.mask, fingers, memory);
   cv::Mat first = a.clone();
   const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
   for (const double jump : {0.4, 0.0}) {
@@ -560,6 +571,7 @@ TEST(NailPainter, AVideosStillFingerWhoseTipJumpsForTwoFramesOrWhoseLineTurnsKee
   for (const auto* noisy : {&jumped, &turned}) {
     SCOPED_TRACE(noisy == &jumped ? "tip" : "line");
     VZNailPainter::Memory memory;
+    showPlatesOnce(painter, hand.frame, hand.mask, fingers, memory);
     std::vector<VZNailPainter::Nail> first;
     uint64_t seed = 1;
     for (int frame = 0; frame < 3; ++frame) {
@@ -603,6 +615,7 @@ TEST(NailPainter, AVideosKeptNailGoesOnlyWhenItsEndLooksClosedTwiceAndIsTakenOve
   {
     SCOPED_TRACE("closed");
     VZNailPainter::Memory memory;
+    showPlatesOnce(painter, hand.frame, hand.mask, fingers, memory);
     std::vector<VZNailPainter::Nail> first;
     uint64_t seed = 1;
     for (int frame = 0; frame < 3; ++frame) {
@@ -619,9 +632,11 @@ TEST(NailPainter, AVideosKeptNailGoesOnlyWhenItsEndLooksClosedTwiceAndIsTakenOve
     cv::Mat f = withNoise(closedFrame, seed++);
     EXPECT_TRUE(painter.paint(f, closedMask, fingers, nullptr, &memory)[2].refused);
     VZNailPainter::Memory fresh;
+    showPlatesOnce(painter, closedFrame, closedMask, fingers, fresh);
     cv::Mat g = withNoise(closedFrame, seed++);
     EXPECT_TRUE(painter.paint(g, closedMask, fingers, nullptr, &fresh)[2].refused) << "no nail is laid there";
     VZNailPainter::Memory once;
+    showPlatesOnce(painter, hand.frame, hand.mask, fingers, once);
     std::vector<VZNailPainter::Nail> laid;
     for (int frame = 0; frame < 3; ++frame) {
       cv::Mat h = withNoise(hand.frame, seed++);
@@ -638,6 +653,7 @@ TEST(NailPainter, AVideosKeptNailGoesOnlyWhenItsEndLooksClosedTwiceAndIsTakenOve
     // fading: the new track takes the nail over where it was, and the faded paint is not drawn.
     SCOPED_TRACE("found again");
     VZNailPainter::Memory memory;
+    showPlatesOnce(painter, hand.frame, hand.mask, fingers, memory);
     std::vector<VZNailPainter::Nail> first;
     uint64_t seed = 20;
     for (int frame = 0; frame < 3; ++frame) {
@@ -691,6 +707,7 @@ TEST(NailPainter, TheLiveCamerasSteadyFingersKeepTheirPlatesAndALostFingersPictu
   };
   const std::vector<float> opaque(points.size(), 1.0f);
   VZNailPainter::Memory memory;
+  for (const auto& n : paintFrame(0, opaque, &memory)) EXPECT_FALSE(n.painted) << "a new finger's plate seen once";
   const auto first = paintFrame(1, opaque, &memory);
   const auto second = paintFrame(2, opaque, &memory);
   ASSERT_EQ(second.size(), first.size());
@@ -726,6 +743,7 @@ TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMea
   }
   const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
   VZNailPainter::Memory memory;
+  showPlatesOnce(painter, hand.frame, hand.mask, fingers, memory);
   cv::Mat first = hand.frame.clone();
   const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
 
