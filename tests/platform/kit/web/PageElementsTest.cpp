@@ -239,7 +239,8 @@ TEST(PageTree, BuiltFromTheParsersTreeDrawsPagesAsTheirMarkupRead) {
        "<div><a id='s1'/><h2>标题</h2><p>段落 text</p></div><ul><li>一<a id=x><ul><li>二</ul></a></ul>", true},
       {"texts apart in the tree run together", "<p>一<!--c-->二 three<!-- -->  four<a id=y><div>块</div></a>五</p>",
        true},
-      {"line ends opening preformatted text", "<pre>\n\n  code\n</pre><pre>\nx</pre><listing>\n\ny</listing>", true},
+      {"line ends opening preformatted text", "<pre>\n\n  code\n</pre><pre>\n\n\nx</pre>y<listing>\n\ny</listing>",
+       true},
       {"tables, escapes, scripts, sheets and lengths in ex",
        "<style>.x{color:#c00} .unused{color:#0c0}</style><table border=1> <tr> <td class=x style='padding:1ex "
        "2ex'>&lt;a&gt; "
