@@ -13,8 +13,96 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KIT_WIDE_VECTORS 1
+#endif
 
 namespace kit {
+namespace {
+
+#if defined(KIT_WIDE_VECTORS)
+// The processor's 256-bit vectors, where it has them: eight floats at a time for the same
+// multiplications and additions, in the same order, as the 128-bit code's four (no fused
+// multiply-add), so the same pixels.
+bool& wideAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+bool wideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && wideAllowed();
+}
+
+// Four upright rows of a turned picture filtered across (the 128-bit loop of `rowAcross`): for each
+// canvas column, the taps' four pixels side by side (one of each row) at `base + column + at`.
+__attribute__((target("avx2"))) void fourRowsAcrossWide(const uint8_t* base, size_t at, const size_t* starts,
+                                                        const float* weights, const int* phase, int taps, int x0,
+                                                        int x1, float* const outs[4]) {
+  for (int x = x0; x < x1; ++x) {
+    const float* wt = weights + size_t(phase[x]) * taps * 4;
+    const size_t* col = starts + size_t(x) * taps;
+    __m256 a01 = _mm256_setzero_ps(), a23 = a01;
+    for (int t = 0; t < taps; ++t) {
+      const uint8_t* p = base + col[t] + at;
+      const __m256 f = _mm256_set1_ps(wt[t * 4]);
+      const __m256 v01 = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+      const __m256 v23 =
+          _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8))));
+      a01 = _mm256_add_ps(a01, _mm256_mul_ps(v01, f));
+      a23 = _mm256_add_ps(a23, _mm256_mul_ps(v23, f));
+    }
+    _mm_storeu_ps(outs[0] + size_t(x) * 4, _mm256_castps256_ps128(a01));
+    _mm_storeu_ps(outs[1] + size_t(x) * 4, _mm256_extractf128_ps(a01, 1));
+    _mm_storeu_ps(outs[2] + size_t(x) * 4, _mm256_castps256_ps128(a23));
+    _mm_storeu_ps(outs[3] + size_t(x) * 4, _mm256_extractf128_ps(a23, 1));
+  }
+}
+
+// One canvas row from the rows filtered across that it reads (`count` of them, with their weights
+// down, in the order of the taps): each channel's sum of weights times rows, begun at the first
+// product as the plain loop's sum begun at 0 gives it, then rounded and cut to a byte.
+__attribute__((target("avx2"))) inline __m256i bytesDownWide(const float* const* rows, const float* weights, int count,
+                                                             size_t i, float toByte) {
+  __m256 acc = _mm256_mul_ps(_mm256_set1_ps(weights[0]), _mm256_loadu_ps(rows[0] + i));
+  for (int t = 1; t < count; ++t)
+    acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(weights[t]), _mm256_loadu_ps(rows[t] + i)));
+  const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(acc, _mm256_set1_ps(toByte)), _mm256_set1_ps(0.5f));
+  return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), scaled));
+}
+
+__attribute__((target("avx2"))) void rowDownWide(const float* const* rows, const float* weights, int count, size_t n,
+                                                 float toByte, uint8_t* line) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i a = bytesDownWide(rows, weights, count, i, toByte);
+    const __m256i b = bytesDownWide(rows, weights, count, i + 8, toByte);
+    const __m128i lo = _mm_packs_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+    const __m128i hi = _mm_packs_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) {
+    float acc = weights[0] * rows[0][i];
+    for (int t = 1; t < count; ++t) acc += weights[t] * rows[t][i];
+    line[i] = uint8_t(std::min(255.0f, acc * toByte + 0.5f));
+  }
+}
+#else
+bool wideVectors() {
+  return false;
+}
+#endif
+
+}  // namespace
+
+void allowWideVectors(bool allowed) {
+#if defined(KIT_WIDE_VECTORS)
+  wideAllowed() = allowed;
+#else
+  (void)allowed;
+#endif
+}
+
 namespace {
 
 constexpr int32_t kOne = 1 << 16;  // 1 in 16.16 fixed point
@@ -138,6 +226,7 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
   const int sw = turn ? storedH : storedW, sh = turn ? storedW : storedH;  // the upright picture's size
 
   const Axis across(m.xx, m.x0, w), down(m.yy, m.y0, h);
+  const bool wide = wideVectors();
   // The picture's columns each canvas pixel reads, its edges repeated beyond it: where their pixels
   // start in a row (a turned picture's: the stored row that holds its column).
   std::vector<size_t> columns(size_t(w) * across.taps);
@@ -220,6 +309,13 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
       const uint8_t* base = banded ? band.data() + size_t(r0 - b0) * 4 : src;
       const size_t at = banded ? 0 : size_t(turn == 1 ? r0 : storedW - 4 - r0) * 4;
       const std::vector<size_t>& starts = banded ? bandColumns : columns;
+#if defined(KIT_WIDE_VECTORS)
+      if (wide) {
+        fourRowsAcrossWide(base, at, starts.data(), acrossWeights.data(), across.phase.data(), across.taps, px,
+                           px + outW, outs);
+        return out;
+      }
+#endif
       for (int x = px; x < px + outW; ++x) {
         const float* wt = &acrossWeights[size_t(across.phase[size_t(x)]) * across.taps * 4];
         const size_t* col = &starts[size_t(x) * across.taps];
@@ -280,9 +376,25 @@ bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, 
   std::vector<float> sum(size_t(outW) * 4);
   const size_t n = sum.size();
   constexpr float kToByte = 1.0f / 4294967296.0f;  // two 16.16 weights
+  std::vector<const float*> rowsDown(size_t(down.taps));
+  std::vector<float> weightsDown(size_t(down.taps));
   for (int y = py; y < py + outH; ++y) {
-    std::fill(sum.begin(), sum.end(), 0.0f);
     const int32_t* wt = down.weightsAt(y);
+#if defined(KIT_WIDE_VECTORS)
+    if (wide) {
+      // The rows stay where they are while the rest are filtered: the ring holds the taps and the
+      // four rows filtered together round each.
+      int count = 0;
+      for (int t = 0; t < down.taps; ++t) {
+        if (wt[t] == 0) continue;
+        weightsDown[size_t(count)] = float(wt[t]);
+        rowsDown[size_t(count++)] = rowAcross(std::clamp(down.first[size_t(y)] + t, 0, sh - 1)) + size_t(px) * 4;
+      }
+      rowDownWide(rowsDown.data(), weightsDown.data(), count, n, kToByte, dst + size_t(y - py) * dstStride);
+      continue;
+    }
+#endif
+    std::fill(sum.begin(), sum.end(), 0.0f);
     for (int t = 0; t < down.taps; ++t) {
       if (wt[t] == 0) continue;
       const float f = float(wt[t]);

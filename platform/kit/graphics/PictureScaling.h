@@ -23,6 +23,10 @@ struct CanvasPart {
 bool scalePictureDown(cairo_surface_t* pixels, const cairo_matrix_t& toPicture, cairo_surface_t* out,
                       const CanvasPart* part = nullptr);
 
+// Whether the box filter may use the processor's 256-bit vectors where it has them (by default it
+// does): the same pixels either way, which the tests compare.
+void allowWideVectors(bool allowed);
+
 // Samples `pixels` (premultiplied ARGB32) at each pixel of `out` (ARGB32) with the bilinear filter,
 // exactly as cairo and pixman do where they fill `out` through a pattern of the picture with
 // `filter` (GOOD or BILINEAR) and EXTEND_PAD: `patternMatrix` maps `out`'s pixels to the picture's

@@ -242,6 +242,71 @@ TEST(PictureScaling, PicturesTurnedAQuarterAreScaledAsTheirUprightPictures) {
   cairo_surface_destroy(stored);
 }
 
+// The box filter with the processor's 256-bit vectors gives the pixels of its 128-bit loops: on
+// pictures of noise (the widest sums), upright and turned either way, larger and smaller than the
+// 64 rows it reads a turned picture by, of rows not a multiple of four, into canvases of odd
+// widths, of one pixel, and into a part of a canvas.
+TEST(PictureScaling, WideVectorsGiveThePixelsOfTheNarrowOnes) {
+  std::mt19937 random(11);
+  const auto noise = [&](int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = data + y * cairo_image_surface_get_stride(s) + x * 4;
+        p[3] = uint8_t(random() % 2 ? 255 : random() % 256);
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(random() % (p[3] + 1));
+      }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    int pictureW, pictureH;  // stored
+    int turn;                // 0 upright, 1 clockwise, -1 counter-clockwise
+    double sx, sy, x0, y0;   // the canvas's pixels to the upright picture's
+    int w, h;                // the canvas
+    kit::CanvasPart part;    // width 0: the whole canvas
+  };
+  const Case cases[] = {
+      {"a camera frame's scale, turned", 300, 170, 1, 1.44, 1.44, 0.3, -0.2, 118, 208, {}},
+      {"the same turned back", 300, 170, -1, 1.44, 1.44, 0.3, -0.2, 118, 208, {}},
+      {"upright", 170, 300, 0, 1.44, 1.44, 0.3, -0.2, 118, 208, {}},
+      {"odd canvas width, rows not a multiple of four", 203, 131, 1, 1.9, 2.7, 1.3, 2.1, 69, 75, {}},
+      {"odd canvas width turned back", 203, 131, -1, 1.9, 2.7, 1.3, 2.1, 69, 75, {}},
+      {"fewer rows than a band", 45, 30, 1, 1.5, 1.5, 0.25, -0.5, 21, 31, {}},
+      {"scaled down one way only", 150, 90, 1, 1.0, 2.5, 0, 0.5, 90, 60, {}},
+      {"further than the filter reaches", 400, 260, -1, 19.0, 17.5, 3.3, 2.6, 14, 21, {}},
+      {"a canvas of one pixel", 60, 40, 1, 30, 50, 0, 0, 1, 1, {}},
+      {"one column", 60, 40, -1, 30, 1.5, 0, 0, 1, 26, {}},
+      {"one row", 60, 40, 1, 1.5, 50, 0, 0, 26, 1, {}},
+      {"a part of the canvas", 300, 170, 1, 1.44, 1.44, 0.3, -0.2, 57, 101, {118, 208, 31, 44}},
+      {"a part of one pixel", 300, 170, -1, 1.44, 1.44, 0.3, -0.2, 1, 1, {118, 208, 117, 207}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cairo_surface_t* stored = noise(c.pictureW, c.pictureH);
+    const double W = c.pictureW, H = c.pictureH;
+    // As in the test above: clockwise the upright (x, y) is the stored (y, H - x), counter-clockwise
+    // the stored (W - y, x).
+    const cairo_matrix_t m = c.turn == 1    ? cairo_matrix_t{0, -c.sx, c.sy, 0, c.y0, H - c.x0}
+                             : c.turn == -1 ? cairo_matrix_t{0, c.sx, -c.sy, 0, W - c.y0, c.x0}
+                                            : cairo_matrix_t{c.sx, 0, 0, c.sy, c.x0, c.y0};
+    const kit::CanvasPart* part = c.part.width > 0 ? &c.part : nullptr;
+    cairo_surface_t* wide = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+    cairo_surface_t* narrow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+    ASSERT_TRUE(kit::scalePictureDown(stored, m, wide, part));
+    kit::allowWideVectors(false);
+    const bool scaled = kit::scalePictureDown(stored, m, narrow, part);
+    kit::allowWideVectors(true);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(differs(pixelsOf(wide), pixelsOf(narrow)), 0);
+    EXPECT_GT(cv::norm(pixelsOf(wide), cv::NORM_L1), 0);  // something was written
+    for (auto* s : {stored, wide, narrow}) cairo_surface_destroy(s);
+  }
+}
+
 void drawsLikeDirectDrawing(bool opaque) {
   auto picture = kit::imageFromMat(detailed(60, 40, 0, opaque), 2);
   auto resizable = picture->resizableImageWithCapInsets({4, 4, 4, 4}, kit::ImageResizingMode::Stretch);
