@@ -592,13 +592,23 @@ bool GraphicsContext::Impl::drawTurnedInPlace(const Image& image, const cairo_ma
   cairo_path_extents(cr, &x0, &y0, &x1, &y1);
   cairo_new_path(cr);
   const double ix1 = inner.x, iy1 = inner.y, ix2 = inner.x + inner.width, iy2 = inner.y + inner.height;
-  cairo_rectangle(cr, x0, y0, x1 - x0, std::min(iy1, y1) - y0);
-  cairo_rectangle(cr, x0, iy2, x1 - x0, y1 - iy2);
-  cairo_rectangle(cr, x0, iy1, std::min(ix1, x1) - x0, iy2 - iy1);
-  cairo_rectangle(cr, ix2, iy1, x1 - ix2, iy2 - iy1);
+  // Each side on its own: filled together, cairo goes through the whole rectangle's rows for the
+  // two thin columns at its sides. The sides do not meet within a pixel (they part on the inner
+  // pixels' edges), so each pixel is covered as filling them together covers it.
+  const double sides[4][4] = {{x0, y0, x1 - x0, std::min(iy1, y1) - y0},
+                              {x0, iy2, x1 - x0, y1 - iy2},
+                              {x0, iy1, std::min(ix1, x1) - x0, iy2 - iy1},
+                              {ix2, iy1, x1 - ix2, iy2 - iy1}};
   cairo_set_matrix(cr, &ctm);
   cairo_set_source(cr, pat);
-  cairo_fill(cr);
+  for (const auto& side : sides) {
+    if (!(side[2] > 0 && side[3] > 0)) continue;
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, side[0], side[1], side[2], side[3]);
+    cairo_set_matrix(cr, &ctm);
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
   cairo_pattern_destroy(pat);
   cairo_surface_destroy(picture);
