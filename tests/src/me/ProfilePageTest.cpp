@@ -277,7 +277,11 @@ TEST_F(ProfilePage, APickedAvatarIsUploadedAsJpegAndSavedWithItsNewId) {
     ASSERT_TRUE(picker->pickImageForTests(picture(120)));
     settle();
     EXPECT_FALSE(nav->presentedViewController());
-    until([&] { return tipText() == (succeeds ? "头像上传成功" : "头像上传失败"); });
+    // The stored picture's id is saved at once, and the save's own tip may already have replaced
+    // the upload's.
+    until([&] {
+      return succeeds ? tipText() == "头像上传成功" || tipText() == "修改成功" : tipText() == "头像上传失败";
+    });
     clearTip();
   }
   const auto upload = last("/mapi/postimage");
