@@ -17,6 +17,16 @@ std::shared_ptr<kit::Window> hudWindow() {
   return windows.empty() ? nullptr : windows.front();
 }
 
+// The tip on the window while it is shown. A tip already fading out is taken off at once: a text
+// given to it would fade with it unseen.
+std::shared_ptr<kit::View> shownTip(kit::Window& w) {
+  auto tip = w.viewWithTag(kTipViewTag);
+  auto hud = std::dynamic_pointer_cast<lq::ProgressHUD>(tip);
+  if (!hud || hud->isShowing()) return tip;
+  hud->removeFromSuperview();
+  return nullptr;
+}
+
 std::shared_ptr<lq::ProgressHUD> makeHUD(const std::shared_ptr<kit::Window>& on,
                                          const std::shared_ptr<kit::View>& content) {
   auto hud = kit::make<lq::ProgressHUD>();
@@ -169,7 +179,7 @@ void showTipWithCustomView(kit::ViewController& screen, const std::shared_ptr<ki
 void showErrorTip(kit::ViewController& screen, const std::string& text) {
   auto w = window(screen);
   if (!w) return;
-  if (auto tip = w->viewWithTag(kTipViewTag)) {
+  if (auto tip = shownTip(*w)) {
     if (auto label = hudLabel(*tip)) label->setText(text);
     return;
   }
@@ -205,7 +215,7 @@ void showSuccessTip(kit::ViewController& screen, const std::string& text) {
 
 void showTextTip(kit::ViewController& screen, const std::string& text) {
   auto w = window(screen);
-  if (!w || w->viewWithTag(kTipViewTag)) return;
+  if (!w || shownTip(*w)) return;
   showErrorTip(screen, text);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "foundation/views/UIView+Tips.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -143,6 +144,25 @@ TEST_F(HUD, ErrorTipTakesNewTextWithoutLivingLonger) {
   showTextTip(*screen, "第一条");
   showTextTip(*screen, "第二条");
   EXPECT_EQ(text(kTipViewTag), "第一条") << "a text tip never replaces a tip";
+}
+
+TEST_F(HUD, ATipAskedForWhileTheLastOneFadesIsShownInFull) {
+  const std::pair<const char*, std::function<void(kit::ViewController&)>> asks[] = {
+      {"error tip", [](kit::ViewController& s) { showErrorTip(s, "上传成功"); }},
+      {"text tip", [](kit::ViewController& s) { showTextTip(s, "上传成功"); }},
+  };
+  for (const auto& [name, ask] : asks) {
+    SCOPED_TRACE(name);
+    showErrorTip(*screen, "上传失败");
+    lqtest::clock().advance(1.6);  // fading out
+    ask(*screen);
+    EXPECT_EQ(count(kTipViewTag), 1);
+    EXPECT_EQ(text(kTipViewTag), "上传成功");
+    lqtest::clock().advance(1.0);
+    EXPECT_EQ(text(kTipViewTag), "上传成功") << "the new text outlives the old tip's fade";
+    lqtest::clock().advance(1.0);
+    EXPECT_EQ(count(kTipViewTag), 0);
+  }
 }
 
 TEST_F(HUD, SuccessTipReplacesAtOnceAndErrorTipRetextsIt) {
