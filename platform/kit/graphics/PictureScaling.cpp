@@ -35,10 +35,13 @@ bool wideVectors() {
 }
 
 // Four upright rows of a turned picture filtered across (the 128-bit loop of `rowAcross`): for each
-// canvas column, the taps' four pixels side by side (one of each row) at `base + column + at`.
+// canvas column, the taps' four pixels side by side (one of each row) at `base + column + at`. With
+// `kTaps` above 0 the number of taps is known, and their loop unrolled.
+template <int kTaps>
 __attribute__((target("avx2"))) void fourRowsAcrossWide(const uint8_t* base, size_t at, const size_t* starts,
                                                         const float* weights, const int* phase, int taps, int x0,
                                                         int x1, float* const outs[4]) {
+  if (kTaps > 0) taps = kTaps;
   for (int x = x0; x < x1; ++x) {
     const float* wt = weights + size_t(phase[x]) * taps * 4;
     const size_t* col = starts + size_t(x) * taps;
@@ -59,11 +62,24 @@ __attribute__((target("avx2"))) void fourRowsAcrossWide(const uint8_t* base, siz
   }
 }
 
-// One canvas row from the rows filtered across that it reads (`count` of them, with their weights
-// down, in the order of the taps): each channel's sum of weights times rows, begun at the first
-// product as the plain loop's sum begun at 0 gives it, then rounded and cut to a byte.
+void fourRowsAcrossWide(const uint8_t* base, size_t at, const size_t* starts, const float* weights, const int* phase,
+                        int taps, int x0, int x1, float* const outs[4]) {
+  switch (taps) {
+    case 2:
+      return fourRowsAcrossWide<2>(base, at, starts, weights, phase, taps, x0, x1, outs);
+    case 3:
+      return fourRowsAcrossWide<3>(base, at, starts, weights, phase, taps, x0, x1, outs);
+    case 4:
+      return fourRowsAcrossWide<4>(base, at, starts, weights, phase, taps, x0, x1, outs);
+    default:
+      return fourRowsAcrossWide<0>(base, at, starts, weights, phase, taps, x0, x1, outs);
+  }
+}
+
+template <int kCount>
 __attribute__((target("avx2"))) inline __m256i bytesDownWide(const float* const* rows, const float* weights, int count,
                                                              size_t i, float toByte) {
+  if (kCount > 0) count = kCount;
   __m256 acc = _mm256_mul_ps(_mm256_set1_ps(weights[0]), _mm256_loadu_ps(rows[0] + i));
   for (int t = 1; t < count; ++t)
     acc = _mm256_add_ps(acc, _mm256_mul_ps(_mm256_set1_ps(weights[t]), _mm256_loadu_ps(rows[t] + i)));
@@ -71,12 +87,17 @@ __attribute__((target("avx2"))) inline __m256i bytesDownWide(const float* const*
   return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), scaled));
 }
 
+// One canvas row from the rows filtered across that it reads (`count` of them, with their weights
+// down, in the order of the taps): each channel's sum of weights times rows, begun at the first
+// product as the plain loop's sum begun at 0 gives it, then rounded and cut to a byte.
+template <int kCount>
 __attribute__((target("avx2"))) void rowDownWide(const float* const* rows, const float* weights, int count, size_t n,
                                                  float toByte, uint8_t* line) {
+  if (kCount > 0) count = kCount;
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m256i a = bytesDownWide(rows, weights, count, i, toByte);
-    const __m256i b = bytesDownWide(rows, weights, count, i + 8, toByte);
+    const __m256i a = bytesDownWide<kCount>(rows, weights, count, i, toByte);
+    const __m256i b = bytesDownWide<kCount>(rows, weights, count, i + 8, toByte);
     const __m128i lo = _mm_packs_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
     const __m128i hi = _mm_packs_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_packus_epi16(lo, hi));
@@ -85,6 +106,19 @@ __attribute__((target("avx2"))) void rowDownWide(const float* const* rows, const
     float acc = weights[0] * rows[0][i];
     for (int t = 1; t < count; ++t) acc += weights[t] * rows[t][i];
     line[i] = uint8_t(std::min(255.0f, acc * toByte + 0.5f));
+  }
+}
+
+void rowDownWide(const float* const* rows, const float* weights, int count, size_t n, float toByte, uint8_t* line) {
+  switch (count) {
+    case 2:
+      return rowDownWide<2>(rows, weights, count, n, toByte, line);
+    case 3:
+      return rowDownWide<3>(rows, weights, count, n, toByte, line);
+    case 4:
+      return rowDownWide<4>(rows, weights, count, n, toByte, line);
+    default:
+      return rowDownWide<0>(rows, weights, count, n, toByte, line);
   }
 }
 #else
