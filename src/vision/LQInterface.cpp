@@ -85,11 +85,8 @@ bool LQInterface::detectFrame(const BGRAVideoFrame& frame, const std::array<uint
     computeNailAngles(hand);
   }
 
-  if (!hand.mask.empty()) {
-    cv::Mat maskImage;
-    cv::cvtColor(hand.mask, maskImage, cv::COLOR_GRAY2BGR);
-    HandMask_ = UIImageFromCVMat(maskImage);
-  }
+  // One channel's mask made a picture is grey in each colour, as it was through three channels.
+  if (!hand.mask.empty()) HandMask_ = UIImageFromCVMat(hand.mask);
   if (hand.contourFound) {
     cv::Mat contourImage = cv::Mat::zeros(hand.mask.size(), CV_8UC3);
     cv::drawContours(contourImage, hand.contours, -1, cv::Scalar(195, 78, 244), 1, cv::LINE_8);
