@@ -232,6 +232,32 @@ int fittedDepth(const litehtml::element::ptr& el, int limit) {
   return own + deepest;
 }
 
+// An estimate of the engine's work laying the page out, in steps, and the elements and words it
+// lays out: each is laid out about three times for each table or inline block round it (`times`),
+// and each time finds the room its lines have through each box between it and the box holding the
+// floats (`hops`).
+struct LayoutWork {
+  double steps = 0;
+  size_t elements = 0;
+};
+// The work a page may take to lay out: a base and as much again for each element as the real pages
+// measured take about ten times over (a manual's chapters take 3 to 12 steps an element). A chain of
+// boxes hundreds deep inside tables nested as deep as allowed takes tens of thousands times that.
+constexpr double kLayoutSteps = 2e7;
+constexpr double kLayoutStepsPerElement = 100;
+void addLayoutWork(const litehtml::element::ptr& el, double times, int hops, int depth, LayoutWork& work) {
+  const auto display = el->get_display();
+  if (display == litehtml::display_table || display == litehtml::display_inline_table ||
+      display == litehtml::display_inline_block)
+    times *= 3;
+  hops = display != litehtml::display_inline_text && el->is_floats_holder() ? 0 : hops + 1;
+  work.steps += times * hops;
+  ++work.elements;
+  if (depth > limits::kPageDepth + 8) return;
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
+    if (auto child = el->get_child(int(i))) addLayoutWork(child, times, hops, depth + 1, work);
+}
+
 // A box without a top padding or border takes its first child's top margin as its own (the
 // engine does that); when the child's margin came from a child of its own, the engine leaves
 // it above the child as well, so that the margin is counted once more at each level of boxes
@@ -1367,6 +1393,16 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
           Error{kURLErrorDomain, url_error::kCannotParseResponse,
                 "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
     return nullptr;
+  }
+  if (d.document->root()) {
+    LayoutWork work;
+    addLayoutWork(d.document->root(), 1, 0, 0, work);
+    if (work.steps > kLayoutSteps + kLayoutStepsPerElement * double(work.elements)) {
+      if (error)
+        *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
+                       "the page nests its boxes too deep inside its tables and inline blocks to be laid out"};
+      return nullptr;
+    }
   }
   if (d.document->root()) {
     {

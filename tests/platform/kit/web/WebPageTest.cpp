@@ -347,6 +347,13 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     return html;
   };
   const int most = kit::limits::kPageFittedDepth;
+  // A chain of boxes, each with a word, inside tables nested as deep as allowed: the engine lays
+  // each box out three times for each table round it, and each word finds its line's room through
+  // every box of the chain.
+  std::string deepInTables;
+  for (int i = 0; i < most - 1; ++i) deepInTables += "<table><tr><td>";
+  for (int i = 0; i < 300; ++i) deepInTables += "<div>词";
+
   struct Case {
     const char* name;
     std::string html;
@@ -363,6 +370,7 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
       {"inline blocks nested past the limit", fitted(0, most + 1), "fail -1017"},
       {"tables and inline blocks nested past the limit together", fitted(most / 2, most - most / 2 + 1), "fail -1017"},
       {"tables and inline blocks nested to the limit", fitted(most / 2, most - most / 2), "finish "},
+      {"boxes nested deep inside tables nested to the limit", deepInTables, "fail -1017"},
       {"broken markup", "<table><tr><td>一<td><b>二</table></i></div><p <a href=>三<img src=", "finish "},
       {"huge declared picture", "<img src='/p.png' width='2000000000' height='2000000000'><p>后面</p>", "finish "},
       {"bytes that are not text", std::string("\xff\xfe\0<\x80<<</>>\x01", 12), "finish "},
