@@ -4,6 +4,7 @@
 
 #include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
+#include "kit/core/Money.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
 
@@ -67,7 +68,7 @@ void AlipaySDK::payAtDesk(const std::shared_ptr<devchannel::Host>& host, const s
   devchannel::Order order;
   const auto id = orderField(orderString, "out_trade_no");
   const auto fee = orderField(orderString, "total_fee");
-  const auto fen = fee ? devchannel::fenOfYuan(*fee) : std::nullopt;
+  const auto fen = fee ? kit::money::fenOfYuan(*fee) : std::nullopt;
   if (!id || id->empty() || !fen) {
     // An order text the channel cannot read fails as the channel's own page fails it.
     kit::RunLoop::main().post([callback] {
@@ -79,7 +80,7 @@ void AlipaySDK::payAtDesk(const std::shared_ptr<devchannel::Host>& host, const s
   order.title = orderField(orderString, "subject").value_or("");
   order.fen = *fen;
   const std::string message =
-      "商品：" + order.title + "\n订单号：" + order.orderId + "\n付款金额：￥" + devchannel::yuanOfFen(order.fen);
+      "商品：" + order.title + "\n订单号：" + order.orderId + "\n付款金额：￥" + kit::money::yuanOfFen(order.fen);
   devchannel::showSheet(
       kDeskChannel, message, deskChoices(), [host, order, orderString, callback](devchannel::Outcome outcome) {
         if (outcome == devchannel::Outcome::Cancel) {

@@ -1,6 +1,5 @@
 #include "common/DevChannel.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "kit/controls/AlertView.h"
@@ -56,35 +55,6 @@ void returnToApp(const std::string& link, const std::string& sourceApplication) 
 void showShareSheet(const std::string& channel, const std::string& message, std::function<void(Outcome)> done) {
   showSheet(channel, message, {{"发送", Outcome::Success}, {"发送失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
             std::move(done));
-}
-
-std::optional<int64_t> fenOfYuan(const std::string& text) {
-  int64_t yuan = 0, cents = 0;
-  size_t i = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (yuan > 100000000) return std::nullopt;
-    yuan = yuan * 10 + (text[i] - '0');
-  }
-  if (i == 0) return std::nullopt;
-  if (i < text.size()) {
-    if (text[i] != '.') return std::nullopt;
-    size_t decimals = 0;
-    for (++i; i < text.size(); ++i, ++decimals) {
-      if (text[i] < '0' || text[i] > '9' || decimals == 2) return std::nullopt;
-      cents = cents * 10 + (text[i] - '0');
-    }
-    if (decimals == 0) return std::nullopt;
-    if (decimals == 1) cents *= 10;
-  }
-  return yuan * 100 + cents;
-}
-
-std::string yuanOfFen(int64_t fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "",
-                static_cast<long long>((fen < 0 ? -fen : fen) / 100),
-                static_cast<long long>((fen < 0 ? -fen : fen) % 100));
-  return text;
 }
 
 }  // namespace devchannel

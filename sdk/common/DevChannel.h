@@ -59,10 +59,4 @@ void showShareSheet(const std::string& channel, const std::string& message, std:
 // The title of a channel's sheet.
 std::string sheetTitle(const std::string& channel);
 
-// Fen of an amount as the channels write it: yuan with at most two decimals ("12", "0.5", "12.50");
-// nothing for any other text.
-std::optional<int64_t> fenOfYuan(const std::string& text);
-// "12.50" of 1250 fen.
-std::string yuanOfFen(int64_t fen);
-
 }  // namespace devchannel

@@ -4,6 +4,7 @@
 
 #include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
+#include "kit/core/Money.h"
 #include "kit/core/Singleton.h"
 
 namespace {
@@ -79,7 +80,7 @@ void payAtDesk(const std::shared_ptr<devchannel::Host>& host, const PayReq& req)
       return;
     }
     const std::string message =
-        order->title + "\n订单号：" + order->orderId + "\n￥" + devchannel::yuanOfFen(order->fen);
+        order->title + "\n订单号：" + order->orderId + "\n￥" + kit::money::yuanOfFen(order->fen);
     devchannel::showSheet(WXApi::kDeskPayChannel, message,
                           {{"立即支付", Outcome::Success}, {"支付失败", Outcome::Failure}, {"取消", Outcome::Cancel}},
                           [host, order = *order](Outcome outcome) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Make.h"
+#include "kit/core/Money.h"
 #include "lq/Convert.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
@@ -40,7 +41,7 @@ void DevChannelDesk::orderOfPrepay(const std::string& prepayId,
                                    std::function<void(std::optional<devchannel::Order>)> done) {
   request("api/dev_channel_order", {{"prepayid", prepayId}}, [done](const json* content, const std::string&) {
     if (!content || !content->is_object()) return done(std::nullopt);
-    const auto fen = devchannel::fenOfYuan(lq::convert::describe(vzanswer::member(*content, "total_fee")));
+    const auto fen = kit::money::fenOfYuan(lq::convert::describe(vzanswer::member(*content, "total_fee")));
     const auto id = lq::convert::textOf(vzanswer::member(*content, "order_id"));
     if (!fen || !id) return done(std::nullopt);
     done(devchannel::Order{*id, lq::convert::textOf(vzanswer::member(*content, "title")).value_or(""), *fen});
@@ -50,7 +51,7 @@ void DevChannelDesk::orderOfPrepay(const std::string& prepayId,
 void DevChannelDesk::settle(const std::string& channel, const devchannel::Order& order,
                             std::function<void(std::optional<std::string> refusal)> done) {
   request("api/dev_channel_settle",
-          {{"third_party", channel}, {"order_id", order.orderId}, {"total_fee", devchannel::yuanOfFen(order.fen)}},
+          {{"third_party", channel}, {"order_id", order.orderId}, {"total_fee", kit::money::yuanOfFen(order.fen)}},
           [done](const json* content, const std::string& message) {
             if (content) return done(std::nullopt);
             done(message);

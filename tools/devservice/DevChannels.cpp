@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "devservice/Service.h"
+#include "kit/core/Money.h"
 #include "lq/Convert.h"
 
 namespace devservice {
@@ -21,29 +22,6 @@ constexpr int64_t kWrongAmount = 91005;
 
 bool isChannel(const std::string& party) {
   return party == "alipay" || party == "weixin";
-}
-
-// A whole number of fen written as the channels write amounts: yuan with at most two decimals
-// ("12", "12.5", "12.50"); nothing for any other text.
-std::optional<int64_t> fenOfYuanText(const std::string& text) {
-  int64_t yuan = 0, cents = 0;
-  size_t i = 0, digits = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-    if (yuan > 100000000) return std::nullopt;
-    yuan = yuan * 10 + (text[i] - '0');
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size()) {
-    if (text[i] != '.') return std::nullopt;
-    size_t decimals = 0;
-    for (++i; i < text.size(); ++i, ++decimals) {
-      if (text[i] < '0' || text[i] > '9' || decimals == 2) return std::nullopt;
-      cents = cents * 10 + (text[i] - '0');
-    }
-    if (decimals == 0) return std::nullopt;
-    if (decimals == 1) cents *= 10;
-  }
-  return yuan * 100 + cents;
 }
 
 json orderContent(const ChannelDue& due) {
@@ -73,7 +51,7 @@ json channelSettle(Call& call) {
   const std::string party = call.text("third_party");
   if (!isChannel(party)) throw Fault{code::kBadRequest, "third_party is no pay channel", "不支持的支付方式"};
   const std::string orderId = call.text("order_id");
-  const auto fen = fenOfYuanText(call.text("total_fee"));
+  const auto fen = kit::money::fenOfYuan(call.text("total_fee"));
   if (!fen) throw Fault{code::kBadRequest, "total_fee is no amount", "参数错误"};
   call.ctx.store.transaction([&] {
     const ChannelDue due = channelDue(call, orderId);

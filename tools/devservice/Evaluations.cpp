@@ -229,10 +229,6 @@ json evaluationStatus(Call& call) {
               call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {o.orderId}) > 0 ? 1 : 0}});
 }
 
-int64_t fenOfYuan(const json& yuan) {
-  return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
-}
-
 // Orders of the sample account waiting for their evaluation, as bought group deals with their
 // codes; an order the group-deal part holds already stays as it is.
 void seedOrders(Context& ctx, const json& section) {
@@ -245,10 +241,11 @@ void seedOrders(Context& ctx, const json& section) {
         "order_fen, payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {id, o.at("user").get<int64_t>(), o.at("coupons_id").get<int64_t>(), o.at("store_id").get<int64_t>(),
-         o.at("order_title").get<std::string>(), o.value("order_image", std::string()), fenOfYuan(o.at("order_price")),
-         fenOfYuan(o.value("payed_price", json(0))), fenOfYuan(o.value("pay_price", json(0))),
-         o.at("total_items_num").get<int64_t>(), o.at("mix_status").get<int64_t>(), Context::timeText(created),
-         Context::timeText(created), Context::timeText(validEnd)});
+         o.at("order_title").get<std::string>(), o.value("order_image", std::string()),
+         fenOfYuanNumber(o.at("order_price")), fenOfYuanNumber(o.value("payed_price", json(0))),
+         fenOfYuanNumber(o.value("pay_price", json(0))), o.at("total_items_num").get<int64_t>(),
+         o.at("mix_status").get<int64_t>(), Context::timeText(created), Context::timeText(created),
+         Context::timeText(validEnd)});
     for (const auto& c : o.value("codes", json::array()))
       ctx.store.exec(
           "INSERT OR IGNORE INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "

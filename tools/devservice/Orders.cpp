@@ -5,11 +5,11 @@
 // tables.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "devservice/Service.h"
+#include "kit/core/Money.h"
 #include "lq/Convert.h"
 
 namespace devservice {
@@ -54,25 +54,6 @@ bool isBookingTime(const std::string& text) {
 
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
-}
-
-std::string yuan(int64_t fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "", static_cast<long long>(std::llabs(fen) / 100),
-                static_cast<long long>(std::llabs(fen) % 100));
-  return text;
-}
-
-// A yuan text ("198", "198.5", "198.00") in fen; nothing for another text.
-std::optional<int64_t> fenOfYuanText(const std::string& text) {
-  const size_t dot = text.find('.');
-  const std::string whole = text.substr(0, dot), part = dot == std::string::npos ? "" : text.substr(dot + 1);
-  const auto allDigits = [](const std::string& t) {
-    return std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
-  };
-  if (whole.empty() || whole.size() > 12 || part.size() > 2 || !allDigits(whole) || !allDigits(part))
-    return std::nullopt;
-  return std::stoll(whole) * 100 + (part.empty() ? 0 : std::stoll(part) * (part.size() == 1 ? 10 : 1));
 }
 
 // The states of a group-deal order in the order lists ("mix_status"): 0 cancelled, 1 paid and not
@@ -121,7 +102,7 @@ json addDealOrder(Call& call) {
   if (deal["buy_num_limit"].is_number() && *count > integerOf(deal["buy_num_limit"]))
     throw Fault{code::kBadRequest, "more than the limit per person", "超过每人限购数量"};
   const int64_t priceFen = integerOf(deal["real_fen"]) * *count;
-  if (call.text("order_price") != yuan(priceFen))
+  if (call.text("order_price") != kit::money::yuanOfFen(priceFen))
     throw Fault{code::kBadRequest, "order_price is not the deal's price times the quantity", "团购价格已变动"};
   const std::string id = newOrderId(call.ctx, "LQD");
   const std::string created = Context::timeText(call.ctx.now());
@@ -135,8 +116,8 @@ json addDealOrder(Call& call) {
        created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
   return ok({{"order_id", id},
              {"order_title", title},
-             {"order_price", yuan(priceFen)},
-             {"paying_price", yuan(priceFen)},
+             {"order_price", kit::money::yuanOfFen(priceFen)},
+             {"paying_price", kit::money::yuanOfFen(priceFen)},
              {"pay_price", "0.00"},
              {"red_price", "0.00"},
              {"total_items_num", *count},
@@ -166,7 +147,7 @@ json addToOrder(Call& call) {
   if (call.integer("store_id") != storeId)
     throw Fault{code::kBadRequest, "store_id is not the goods' shop", "参数错误"};
   const int64_t priceFen = integerOf(goods["discount_fen"]);
-  if (call.text("order_price") != yuan(priceFen))
+  if (call.text("order_price") != kit::money::yuanOfFen(priceFen))
     throw Fault{code::kBadRequest, "order_price changed", "商品价格已变动"};
   const std::string mode = call.text("mode");
   if (mode != "0" && mode != "1" && mode != "2") throw Fault{code::kBadRequest, "mode is not 0, 1 or 2", "参数错误"};
@@ -313,12 +294,12 @@ json addToRefund(Call& call) {
     const int64_t paid = std::max<int64_t>(0, integerOf(o["payed_fen"]));
     const int64_t vouchers = std::max<int64_t>(1, integerOf(o["total_items_num"]));
     const int64_t refundable = paid * std::min<int64_t>(static_cast<int64_t>(codes.size()), vouchers) / vouchers;
-    const auto asked = fenOfYuanText(call.textOr("coupons_price", ""));
+    const auto asked = kit::money::fenOfYuan(call.textOr("coupons_price", ""));
     const int64_t amount = asked ? std::clamp<int64_t>(*asked, 0, refundable) : refundable;
     call.ctx.store.exec(
         "INSERT INTO refunds (order_id, user_id, items_list, reason, coupons_price, create_time) VALUES (?, ?, ?, ?, "
         "?, ?)",
-        {orderId, call.user(), items, reason, yuan(amount), Context::timeText(call.ctx.now())});
+        {orderId, call.user(), items, reason, kit::money::yuanOfFen(amount), Context::timeText(call.ctx.now())});
   });
   return ok("done");
 }

@@ -83,10 +83,6 @@ json dealList(Call& call) {
   return ok({{"content_type", 2}, {"coupons_list", out}});
 }
 
-int64_t fenOfYuan(const json& yuan) {
-  return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
-}
-
 void seed(Context& ctx, const json& data) {
   const json section = data.value("pay", json::object());
   for (const auto& c : section.value("shop_codes", json::array()))
@@ -102,10 +98,11 @@ void seed(Context& ctx, const json& data) {
         "order_fen, payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end, evaluated) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {id, o.at("user").get<int64_t>(), o.at("coupons_id").get<int64_t>(), o.at("store_id").get<int64_t>(),
-         o.at("order_title").get<std::string>(), o.value("order_image", std::string()), fenOfYuan(o.at("order_price")),
-         fenOfYuan(o.value("payed_price", json(0))), fenOfYuan(o.value("pay_price", json(0))),
-         o.at("total_items_num").get<int64_t>(), o.at("mix_status").get<int64_t>(), Context::timeText(created),
-         Context::timeText(created), Context::timeText(validEnd), o.value("evaluated", int64_t{0})});
+         o.at("order_title").get<std::string>(), o.value("order_image", std::string()),
+         fenOfYuanNumber(o.at("order_price")), fenOfYuanNumber(o.value("payed_price", json(0))),
+         fenOfYuanNumber(o.value("pay_price", json(0))), o.at("total_items_num").get<int64_t>(),
+         o.at("mix_status").get<int64_t>(), Context::timeText(created), Context::timeText(created),
+         Context::timeText(validEnd), o.value("evaluated", int64_t{0})});
     for (const auto& c : o.value("codes", json::array()))
       ctx.store.exec(
           "INSERT OR REPLACE INTO deal_order_codes (item_id, order_id, consume_secret, item_status, item_time_end) "

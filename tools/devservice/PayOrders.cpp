@@ -3,12 +3,14 @@
 // lists, booking details, recharge cards, the balance log and the pay password. Amounts
 // are kept in fen and sent in yuan where the application reads yuan.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 
 #include "devservice/Service.h"
 #include "devservice/Signature.h"
+#include "kit/core/Money.h"
 #include "lq/Convert.h"
 
 namespace devservice {
@@ -486,12 +488,11 @@ void markChannelPaid(Call& call, const std::string& orderId, const std::string& 
 }
 
 std::string yuanText(const json& fen) {
-  const int64_t f = fen.is_number_integer() ? fen.get<int64_t>() : 0;
-  const int64_t a = f < 0 ? -f : f;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", f < 0 ? "-" : "", static_cast<long long>(a / 100),
-                static_cast<long long>(a % 100));
-  return text;
+  return kit::money::yuanOfFen(fen.is_number_integer() ? fen.get<int64_t>() : 0);
+}
+
+int64_t fenOfYuanNumber(const json& yuan) {
+  return yuan.is_number() ? static_cast<int64_t>(std::llround(yuan.get<double>() * 100.0)) : 0;
 }
 
 json cashierOrder(Context& ctx, const std::string& orderId, const std::string& token) {

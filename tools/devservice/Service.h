@@ -293,6 +293,9 @@ json addRechargeOrder(Call& call);
 int64_t balanceLogSource(int64_t operateType);
 // Fen as a yuan text with two decimals ("10.05", "-0.50"); 0.00 for anything but an integer.
 std::string yuanText(const json& fen);
+// Fen of a yuan amount written as a JSON number (the seed files' prices), rounded to the nearest
+// fen; 0 for anything but a number.
+int64_t fenOfYuanNumber(const json& yuan);
 // The stored form of a password: the SHA-256 of salt, ":" and the password, in hexadecimal.
 std::string passwordHash(const std::string& salt, const std::string& password);
 // A bought group-deal order of the user and cancelling it.

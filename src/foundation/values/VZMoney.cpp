@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "kit/core/Money.h"
 #include "lq/Convert.h"
 
 namespace vzmoney {
@@ -41,11 +42,7 @@ std::optional<int64_t> fenFromText(std::string_view text) {
 }
 
 std::string yuanText(int64_t fen) {
-  const bool negative = fen < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
-  std::string cents = std::to_string(magnitude % 100);
-  if (cents.size() < 2) cents.insert(0, "0");
-  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+  return kit::money::yuanOfFen(fen);
 }
 
 namespace {
