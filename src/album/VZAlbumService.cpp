@@ -31,13 +31,7 @@ bool truth(const json& value) {
 }
 
 std::shared_ptr<VZUserInfoItem> person(const json& u) {
-  auto user = kit::make<VZUserInfoItem>();
-  user->user_id = integerOf(member(u, "user_id"));
-  user->user_name = memberText(u, "user_name");
-  user->setUser_nick(memberText(u, "user_nick"));
-  user->setUser_image(memberText(u, "user_image"));
-  user->signature = memberText(u, "signature");
-  return user;
+  return VZUserInfoItem::fromAnswer(u, {"user_id", "user_name", "user_nick", "user_image", "signature"});
 }
 
 std::shared_ptr<VZSingleAlbumItem> album(const json& a) {

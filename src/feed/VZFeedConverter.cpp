@@ -49,13 +49,7 @@ std::shared_ptr<VZImageItem> image(const json& o, const char* idKey) {
 }
 
 std::shared_ptr<VZUserInfoItem> user(const json& o) {
-  auto u = kit::make<VZUserInfoItem>();
-  u->signature = memberText(o, "signature");
-  u->user_id = number(o, "user_id");
-  u->setUser_image(memberText(o, "user_image"));
-  u->setUser_nick(memberText(o, "user_nick"));
-  u->setUser_type(number(o, "user_type"));
-  return u;
+  return VZUserInfoItem::fromAnswer(o, {"signature", "user_id", "user_image", "user_nick", "user_type"});
 }
 
 std::vector<std::string> keysOf(const json& o) {

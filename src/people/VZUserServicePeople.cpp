@@ -67,10 +67,7 @@ struct PersonKeys {
   bool type = false;
 };
 std::shared_ptr<VZUserInfoItem> person(const json& o, PersonKeys keys) {
-  auto user = kit::make<VZUserInfoItem>();
-  user->user_id = integerOf(member(o, "user_id"));
-  user->setUser_nick(textOf(member(o, "user_nick")));
-  user->setUser_image(textOf(member(o, "user_image")));
+  auto user = VZUserInfoItem::fromAnswer(o, {"user_id", "user_nick", "user_image"});
   if (keys.name) user->user_name = textOf(member(o, keys.name));
   if (keys.signature) user->signature = textOf(member(o, "signature"));
   if (keys.type) user->setUser_type(integerOf(member(o, "user_type")));

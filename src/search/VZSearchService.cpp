@@ -306,23 +306,10 @@ VZSearchService::UserList VZSearchService::convertToUserResult(const json& entri
   if (!entries.is_array()) return users;
   for (const json& e : entries) {
     if (!e.is_object()) continue;
-    auto user = kit::make<VZUserInfoItem>();
-    user->be_liked_num = integerOf(member(e, "be_liked_num"));
-    user->fans_num = integerOf(member(e, "fans_num"));
-    user->post_num = integerOf(member(e, "post_num"));
-    user->follow_type = integerOf(member(e, "follow_type"));
-    user->sex = integerOf(member(e, "sex"));
-    user->signature = textOf(member(e, "signature"));
-    user->user_email = textOf(member(e, "user_email"));
-    user->user_id = integerOf(member(e, "user_id"));
-    user->setUser_image(textOf(member(e, "user_image")));
-    user->user_mobile = textOf(member(e, "user_mobile"));
-    user->user_name = textOf(member(e, "user_name"));
-    user->setUser_nick(textOf(member(e, "user_nick")));
-    user->setUser_type(integerOf(member(e, "user_type")));
-    // The verified badge of a shop keeper's row reads it.
-    user->verify_status = integerOf(member(e, "verify_status"));
-    users.push_back(user);
+    // The verified badge of a shop keeper's row reads "verify_status".
+    users.push_back(VZUserInfoItem::fromAnswer(
+        e, {"be_liked_num", "fans_num", "post_num", "follow_type", "sex", "signature", "user_email", "user_id",
+            "user_image", "user_mobile", "user_name", "user_nick", "user_type", "verify_status"}));
   }
   return users;
 }

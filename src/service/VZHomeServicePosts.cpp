@@ -185,12 +185,7 @@ std::vector<std::shared_ptr<VZPostDetailItem>> vzpostresults::convert(const json
     if (!known) continue;
     auto post = kit::make<VZPostDetailItem>();
     if (const auto& u = member(entry, "user_info"); u.is_object()) {
-      auto user = kit::make<VZUserInfoItem>();
-      user->user_id = integerOf(member(u, "user_id"));
-      user->setUser_nick(textOf(member(u, "user_nick")));
-      user->setUser_image(textOf(member(u, "user_image")));
-      user->signature = textOf(member(u, "signature"));
-      post->user = user;
+      post->user = VZUserInfoItem::fromAnswer(u, {"user_id", "user_nick", "user_image", "signature"});
     }
     if (const auto& themes = member(member(entry, "theme_info"), "themes"); themes.is_array())
       post->themeArray = themesFrom(themes);
@@ -227,16 +222,9 @@ VZHomeService::BannerList VZHomeService::converToBannerArray(const json& content
       for (const auto& image : list) banner->image_list.push_back(imageFrom(image));
     banner->jump_id = integerOf(member(entry, "jump_id"));
     banner->source_user_id = integerOf(member(entry, "source_user_id"));
-    auto user = kit::make<VZUserInfoItem>();
-    const auto& u = member(entry, "source_user_info");
-    user->follow_type = integerOf(member(u, "follow_type"));
-    user->signature = textOf(member(u, "signature"));
-    user->user_id = integerOf(member(u, "user_id"));
-    user->user_name = textOf(member(u, "user_name"));
-    user->setUser_nick(textOf(member(u, "user_nick")));
-    user->setUser_type(integerOf(member(u, "user_type")));
-    user->setUser_image(textOf(member(u, "user_image")));
-    banner->source_user_info = user;
+    banner->source_user_info = VZUserInfoItem::fromAnswer(
+        member(entry, "source_user_info"),
+        {"follow_type", "signature", "user_id", "user_name", "user_nick", "user_type", "user_image"});
     out.push_back(banner);
   }
   return out;
@@ -289,16 +277,9 @@ std::shared_ptr<VZImageTextItem> VZHomeService::converToImageTextItem(const json
   }
   if (const auto& themes = member(content, "theme_info"); themes.is_object())
     item->themeArray = themesFrom(member(themes, "themes"));
-  auto user = kit::make<VZUserInfoItem>();
-  const auto& u = member(content, "user_info");
-  user->user_id = integerOf(member(u, "user_id"));
-  user->signature = textOf(member(u, "signature"));
-  user->setUser_image(textOf(member(u, "user_image")));
-  user->user_name = textOf(member(u, "user_name"));
-  user->setUser_nick(textOf(member(u, "user_nick")));
-  user->setUser_type(integerOf(member(u, "user_type")));
-  user->follow_type = integerOf(member(u, "follow_type"));
-  item->user_info = user;
+  item->user_info = VZUserInfoItem::fromAnswer(
+      member(content, "user_info"),
+      {"user_id", "signature", "user_image", "user_name", "user_nick", "user_type", "follow_type"});
   return item;
 }
 

@@ -26,11 +26,6 @@ std::shared_ptr<VZFeedPostItem> VZFeedPostItem::converToItem(const json& post) c
   item->postType = text(post, "post_type");
   item->postUserId = number(post, "user_id");
   const json& user = member(post, "user_info");
-  item->userInfo = kit::make<VZUserInfoItem>();
-  item->userInfo->user_id = number(user, "user_id");
-  item->userInfo->user_name = text(user, "user_name");
-  item->userInfo->setUser_nick(text(user, "user_nick"));
-  item->userInfo->signature = text(user, "signature");
-  item->userInfo->setUser_image(text(user, "user_image"));
+  item->userInfo = VZUserInfoItem::fromAnswer(user, {"user_id", "user_name", "user_nick", "signature", "user_image"});
   return item;
 }

@@ -75,24 +75,10 @@ std::shared_ptr<VZImageItem> image(const json& object, bool withFilename, bool w
 
 // The owner of one shop.
 std::shared_ptr<VZUserInfoItem> owner(const json& o) {
-  auto user = kit::make<VZUserInfoItem>();
-  user->setUser_nick(memberText(o, "user_nick"));
-  user->sex = number(o, "sex");
-  user->signature = memberText(o, "signature");
-  user->setUser_image(memberText(o, "user_image"));
-  user->city = memberText(o, "city");
-  user->province = memberText(o, "province");
-  user->district = memberText(o, "district");
-  user->user_id = number(o, "user_id");
-  user->setUser_type(number(o, "user_type"));
-  user->like_num = number(o, "like_num");
+  auto user = VZUserInfoItem::fromAnswer(
+      o, {"user_nick", "sex", "signature", "user_image", "city", "province", "district", "user_id", "user_type",
+          "like_num", "birth_day", "birth_month", "birth_year", "post_num", "following", "fans_num"});
   user->real_name = memberText(o, "realname");
-  user->birth_day = memberText(o, "birth_day");
-  user->birth_month = memberText(o, "birth_month");
-  user->birth_year = memberText(o, "birth_year");
-  user->post_num = number(o, "post_num");
-  user->following = number(o, "following");
-  user->fans_num = number(o, "fans_num");
   return user;
 }
 
@@ -131,12 +117,7 @@ std::shared_ptr<VZPostDetailItem> post(const json& e, const char* likeKey, bool 
   if (has(e, "price")) item->price = vzmoney::fenOf(e["price"]);
   item->image_info = image(at(e, "image_info"), true, false);
   const json& u = at(e, "user_info");
-  auto user = kit::make<VZUserInfoItem>();
-  user->user_id = number(u, "user_id");
-  user->setUser_image(memberText(u, "user_image"));
-  user->user_name = memberText(u, "user_name");
-  user->setUser_nick(memberText(u, "user_nick"));
-  item->user = user;
+  item->user = VZUserInfoItem::fromAnswer(u, {"user_id", "user_image", "user_name", "user_nick"});
   return item;
 }
 
@@ -257,13 +238,8 @@ VZShopService::GoodsList VZShopService::convertToStoreAllGoods(const json& goods
 VZShopService::UserList VZShopService::convertToStoreNail(const json& users) const {
   UserList out;
   eachObject(users, [&](const json& e) {
-    auto user = kit::make<VZUserInfoItem>();
-    user->setUser_type(number(e, "user_type"));
-    user->user_id = number(e, "user_id");
-    user->user_name = memberText(e, "user_name");
-    user->setUser_nick(memberText(e, "user_nick"));
-    user->setUser_image(memberText(e, "user_image"));
-    user->signature = memberText(e, "signature");
+    auto user =
+        VZUserInfoItem::fromAnswer(e, {"user_type", "user_id", "user_name", "user_nick", "user_image", "signature"});
     user->real_name = memberText(e, "realname");
     user->fans_num = numberOrZero(e, "fans_num");
     user->post_num = numberOrZero(e, "post_num");

@@ -61,15 +61,9 @@ std::shared_ptr<VZEvalutionItem> evaluation(const json& e) {
 }
 
 std::shared_ptr<VZUserInfoItem> author(const json& u) {
-  auto user = kit::make<VZUserInfoItem>();
-  user->follow_type = integerOf(member(u, "follow_type"));
-  user->user_id = integerOf(member(u, "user_id"));
-  user->user_name = memberText(u, "user_name");
-  user->setUser_nick(memberText(u, "user_nick"));
+  auto user = VZUserInfoItem::fromAnswer(
+      u, {"follow_type", "user_id", "user_name", "user_nick", "fans_num", "user_image", "signature"});
   if (!member(u, "user_type").is_null()) user->setUser_typeFromJSON(member(u, "user_type"));
-  user->fans_num = integerOf(member(u, "fans_num"));
-  user->setUser_image(memberText(u, "user_image"));
-  user->signature = memberText(u, "signature");
   return user;
 }
 
@@ -246,12 +240,7 @@ VZPostService::FansList VZPostService::convertToFansItem(const json& content) co
     auto fan = kit::make<VZFansItem>();
     fan->fans_num = integerOf(member(e, "fans_num"));
     fan->be_liked_num = integerOf(member(e, "beliked_num"));
-    auto user = kit::make<VZUserInfoItem>();
-    user->signature = memberText(e, "signature");
-    user->user_id = integerOf(member(e, "user_id"));
-    user->setUser_image(memberText(e, "user_image"));
-    user->setUser_nick(memberText(e, "user_nick"));
-    user->user_name = memberText(e, "user_name");
+    auto user = VZUserInfoItem::fromAnswer(e, {"signature", "user_id", "user_image", "user_nick", "user_name"});
     if (!member(e, "user_type").is_null()) user->setUser_typeFromJSON(member(e, "user_type"));
     fan->userInfo = user;
     likers.push_back(fan);
@@ -266,12 +255,7 @@ VZPostService::CommentList VZPostService::convertToCommentItem(const json& conte
 std::shared_ptr<VZPostDetailItem> VZPostService::convertToItem(const json& d) const {
   auto post = kit::make<VZPostDetailItem>();
   if (const auto& u = member(d, "user_info"); u.is_object()) {
-    auto user = kit::make<VZUserInfoItem>();
-    user->user_id = integerOf(member(u, "user_id"));
-    user->setUser_nick(memberText(u, "user_nick"));
-    user->setUser_image(memberText(u, "user_image"));
-    user->signature = memberText(u, "signature");
-    post->user = user;
+    post->user = VZUserInfoItem::fromAnswer(u, {"user_id", "user_nick", "user_image", "signature"});
   }
   if (auto liked = truth(d, "isLiked")) post->isLiked = *liked;
   if (auto collected = truth(d, "has_collected")) post->has_collected = *collected;

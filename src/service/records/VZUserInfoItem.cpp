@@ -5,10 +5,15 @@
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "foundation/values/VZStringUtil.h"
+#include "kit/core/Expects.h"
 #include "lq/Convert.h"
+#include "service/VZAnswer.h"
 #include "service/records/VZImageItem.h"
 #include "service/session/GlobalDataModel.h"
 
@@ -62,6 +67,32 @@ const std::pair<const char*, U::Number U::*> kNumbers[] = {
 };
 
 }  // namespace
+
+std::shared_ptr<VZUserInfoItem> VZUserInfoItem::fromAnswer(const nlohmann::json& user,
+                                                           std::initializer_list<const char*> keys) {
+  auto item = kit::make<VZUserInfoItem>();
+  for (const char* key : keys) {
+    const nlohmann::json& value = vzanswer::member(user, key);
+    const std::string_view name = key;
+    if (name == "user_nick") {
+      item->setUser_nick(lq::convert::textOf(value));
+    } else if (name == "user_image") {
+      item->setUser_image(lq::convert::textOf(value));
+    } else if (name == "user_type") {
+      item->setUser_type(lq::convert::integerOf(value));
+    } else if (const auto* text = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                               [&](const auto& entry) { return name == entry.first; });
+               text != std::end(kTexts)) {
+      (*item).*(text->second) = lq::convert::textOf(value);
+    } else {
+      const auto* number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                        [&](const auto& entry) { return name == entry.first; });
+      LQ_EXPECTS(number != std::end(kNumbers));
+      (*item).*(number->second) = lq::convert::integerOf(value);
+    }
+  }
+  return item;
+}
 
 void VZUserInfoItem::setUser_nick(Text nick) {
   if (nick) user_nick_ = std::move(nick);

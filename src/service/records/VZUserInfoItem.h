@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -31,6 +32,13 @@ class VZUserInfoItem : public VZModelItem, public kit::Archivable {
   std::shared_ptr<const nlohmann::json> latest_posts;  // the array as the service sends it
   bool user_finance_password_status = false;
   bool user_finance_issue_status = false;
+
+  // A user object of an answer, read by the keys named: each key into the field of its name, a text
+  // as lq::convert::textOf reads it and a number as lq::convert::integerOf does ("user_nick",
+  // "user_image" and "user_type" through their setters); a key the object lacks leaves its field
+  // empty. Every key is one of the record's own fields.
+  static std::shared_ptr<VZUserInfoItem> fromAnswer(const nlohmann::json& user,
+                                                    std::initializer_list<const char*> keys);
 
   const Text& user_nick() const { return user_nick_; }
   void setUser_nick(Text nick);  // nothing is ignored

@@ -17,27 +17,6 @@ namespace {
 
 using U = VZUserInfoItem;
 
-// The profile keys copied to the field of the same name.
-const std::pair<const char*, U::Text U::*> kProfileTexts[] = {
-    {"city", &U::city},
-    {"cover", &U::cover},
-    {"district", &U::district},
-    {"province", &U::province},
-    {"signature", &U::signature},
-    {"user_name", &U::user_name},
-    {"user_email", &U::user_email},
-    {"user_mobile", &U::user_mobile},
-    {"user_real_name", &U::user_real_name},
-    {"user_identity_number", &U::user_identity_number},
-};
-const std::pair<const char*, U::Number U::*> kProfileNumbers[] = {
-    {"be_liked_num", &U::be_liked_num}, {"fans_num", &U::fans_num},
-    {"follow_type", &U::follow_type},   {"following", &U::following},
-    {"like_num", &U::like_num},         {"sex", &U::sex},
-    {"user_id", &U::user_id},           {"collect_num", &U::collect_num},
-    {"post_num", &U::post_num},         {"user_store_type", &U::user_store_type},
-    {"can_share", &U::can_share},
-};
 // The shop fields, each only when its key is there.
 const std::pair<const char*, U::Text U::*> kShopTexts[] = {
     {"user_store_id", &U::store_id},           {"user_store_latitude", &U::store_lati},
@@ -108,12 +87,13 @@ void VZUserService::getUserBalanceSuccess(Success success, Failure failure) {
 }
 
 std::shared_ptr<VZUserInfoItem> VZUserService::convertUserInfoItem(const json& content) {
-  auto user = kit::make<VZUserInfoItem>();
-  for (const auto& [key, field] : kProfileTexts) (*user).*field = textOf(member(content, key));
-  for (const auto& [key, field] : kProfileNumbers) (*user).*field = integerOf(member(content, key));
-  user->setUser_nick(textOf(member(content, "user_nick")));
-  user->setUser_image(textOf(member(content, "user_image")));
-  user->setUser_type(integerOf(member(content, "user_type")));
+  // The profile keys copied to the field of the same name.
+  auto user = VZUserInfoItem::fromAnswer(
+      content, {"city",         "cover",      "district",    "province",       "signature",
+                "user_name",    "user_email", "user_mobile", "user_real_name", "user_identity_number",
+                "be_liked_num", "fans_num",   "follow_type", "following",      "like_num",
+                "sex",          "user_id",    "collect_num", "post_num",       "user_store_type",
+                "can_share",    "user_nick",  "user_image",  "user_type"});
   user->user_finance_password_status = truth(content, "user_finance_password_status").value_or(false);
   user->user_finance_issue_status = truth(content, "user_finance_issue_status").value_or(false);
   for (const auto& [key, field] : kShopTexts) {

@@ -62,6 +62,24 @@ TEST_F(ModelsTest, UserMapsTheServiceAnswerWithNullsAndWrongTypes) {
   }
 }
 
+TEST_F(ModelsTest, UserReadFromAnAnswerTakesOnlyTheNamedKeys) {
+  const auto user = VZUserInfoItem::fromAnswer(
+      json::parse(R"({"user_id": "12", "user_nick": null, "user_image": "abc", "user_type": 3.7, "signature": 5,
+                      "city": [1], "fans_num": 9})"),
+      {"user_id", "user_nick", "user_image", "user_type", "signature", "city", "post_num"});
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->user_id, 12) << "a number in a text reads as the number";
+  EXPECT_FALSE(user->user_nick()) << "a null nick is ignored";
+  EXPECT_EQ(user->headerUrl, "https://img/abc_150_150") << "the avatar goes through its setter";
+  EXPECT_EQ(user->user_type(), 3);
+  EXPECT_EQ(user->signature, "5");
+  EXPECT_FALSE(user->city) << "no scalar";
+  EXPECT_FALSE(user->post_num) << "named but absent";
+  EXPECT_FALSE(user->fans_num) << "present but not named";
+
+  EXPECT_FALSE(VZUserInfoItem::fromAnswer(json(), {"user_id", "user_nick"})->user_id) << "no object at all";
+}
+
 TEST_F(ModelsTest, UserArchiveRoundTrip) {
   VZUserInfoItem user;
   user.user_id = 7;
