@@ -39,18 +39,8 @@ void codeView::initWithFrame(const kit::Rect& frame) {
 }
 
 std::string codeView::stateText(int64_t status) {
-  switch (status) {
-    case 1:
-      return "未消费";
-    case 2:
-      return "已消费";
-    case 4:
-      return "退款中";
-    case 8:
-      return "已退款";
-    default:
-      return "";
-  }
+  // A code just ordered shows no state here.
+  return status == 0 ? "" : consumeItem::statusText(status);
 }
 
 void codeView::dataWithObject(const std::shared_ptr<consumeItem>& item, Handler handler) {

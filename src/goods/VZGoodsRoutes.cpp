@@ -1,5 +1,6 @@
 #include "ui/routes/VZGoodsRoutes.h"
 
+#include "foundation/views/VZCells.h"
 #include "goods/VZGoodsDetailEvaHeaderCell.h"
 #include "goods/VZGoodsDetailGoodsInfoCell.h"
 #include "goods/VZGoodsDetailShopInfoCell.h"
@@ -74,20 +75,6 @@ void fitHeight(VZGoodsDetailTopView& top) {
   top.setFrame(frame);
 }
 
-// The cell of the class under the identifier: reused, or made with the default style.
-template <class Cell>
-std::shared_ptr<Cell> dequeue(kit::TableView& table, const std::string& identifier, bool& made) {
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(identifier));
-  made = !cell;
-  if (made) {
-    cell = kit::make<Cell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::whiteColor());
-  }
-  return cell;
-}
-
 }  // namespace
 
 std::shared_ptr<kit::View> VZRoutes::goodsShotTopView(const kit::Rect& frame,
@@ -144,39 +131,39 @@ std::shared_ptr<kit::TableViewCell> VZRoutes::goodsShotCell(kit::TableView& tabl
   bool made = false;
   switch (row) {
     case GoodsShotRow::Description: {
-      auto cell = dequeue<VZGoodsDetailGoodsInfoCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsDetailGoodsInfoCell>(table, identifier, &made);
       cell->assigmentGoodsInfoCellWith(data.goods);
       return cell;
     }
     case GoodsShotRow::Tags: {
-      auto cell = dequeue<VZGoodsTagCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsTagCell>(table, identifier, &made);
       cell->assigmentGoodsTagCellWith(data.goods);
       return cell;
     }
     case GoodsShotRow::EvaluationsHead: {
-      auto cell = dequeue<VZGoodsDetailEvaHeaderCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsDetailEvaHeaderCell>(table, identifier, &made);
       cell->assigmentEvaHeaderCell(data.evaluation);
       return cell;
     }
     case GoodsShotRow::Evaluation: {
-      auto cell = dequeue<VZEvalutionCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZEvalutionCell>(table, identifier, &made);
       cell->fillEvalutionListCellData(data.evaluation);
       return cell;
     }
     case GoodsShotRow::Shop: {
-      auto cell = dequeue<VZGoodsDetailShopInfoCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsDetailShopInfoCell>(table, identifier, &made);
       cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailShopInfoCellDelegate>(data.cellDelegate));
       cell->assigmentShopInfoCell(data.goods, data.evaluation);
       return cell;
     }
     case GoodsShotRow::Address: {
-      auto cell = dequeue<VZGoodsDetailStoreAddressCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsDetailStoreAddressCell>(table, identifier, &made);
       cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailStoreAddressCellDelegate>(data.cellDelegate));
       cell->assigmentAddressCell(data.goods);
       return cell;
     }
     case GoodsShotRow::TradAreas: {
-      auto cell = dequeue<VZGoodsDetailTradAreaCell>(table, identifier, made);
+      auto cell = vzcells::plainReusable<VZGoodsDetailTradAreaCell>(table, identifier, &made);
       if (made && data.onMoreArea)
         cell->moreButton()->addTarget(cell.get(), data.onMoreArea, kit::ControlEventTouchUpInside);
       cell->setDelegate(std::dynamic_pointer_cast<VZGoodsDetailTradAreaCellDelegate>(data.cellDelegate));

@@ -6,24 +6,13 @@
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
 #include "search/VZSearchService.h"
+#include "service/VZAnswer.h"
 #include "service/VZServices.h"
 #include "service/records/VZFlagItem.h"
 #include "service/session/GlobalDataModel.h"
 
 using json = nlohmann::json;
-
-namespace {
-
-const json& member(const json& object, const char* key) {
-  static const json kNull;
-  return object.is_object() && object.contains(key) ? object[key] : kNull;
-}
-
-std::optional<std::string> text(const json& object, const char* key) {
-  return lq::convert::textOf(member(object, key));
-}
-
-}  // namespace
+using vzanswer::member, vzanswer::memberText;
 
 std::shared_ptr<VZTagModel> VZTagModel::sharedInstance() {
   return kit::Singleton<VZTagModel>::get(&VZTagModel::createModel);
@@ -46,7 +35,7 @@ void VZTagModel::refresh(VZSearchService& service, std::function<void(bool)> don
   service.checkTagVersion(
       parameters,
       [session, done](const std::string&, const json& response) {
-        const auto version = text(member(response, "content"), "version");
+        const auto version = memberText(member(response, "content"), "version");
         if (version != session->tag_version()) {
           // The file first; the version is only recorded once the file holds that catalogue.
           if (kit::fs::writeFileAtomic(catalogueFilePath(), response.dump())) {

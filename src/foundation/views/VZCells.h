@@ -27,4 +27,16 @@ std::shared_ptr<Cell> reusable(kit::TableView& table, const std::string& identif
   return cell;
 }
 
+// The same for a cell that shows no selection, on white; `made`, when given, tells whether the
+// cell is new.
+template <class Cell>
+std::shared_ptr<Cell> plainReusable(kit::TableView& table, const std::string& identifier, bool* made = nullptr) {
+  if (made) *made = false;
+  return reusable<Cell>(table, identifier, kit::TableViewCellStyle::Default, [made](Cell& cell) {
+    if (made) *made = true;
+    cell.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    cell.setBackgroundColor(kit::Color::whiteColor());
+  });
+}
+
 }  // namespace vzcells

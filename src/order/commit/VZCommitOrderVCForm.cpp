@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
@@ -50,19 +51,6 @@ constexpr const char* kUnused = "未使用";
 
 double textHeight(const std::optional<std::string>& text, double width) {
   return VZStringUtil::getSizeWith(text.value_or(""), vzfont::appFont(14), {width, DBL_MAX}).height;
-}
-
-template <class Cell>
-std::shared_ptr<Cell> reusable(kit::TableView& table, const std::string& identifier, bool* created = nullptr) {
-  auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(identifier));
-  if (created) *created = !cell;
-  if (!cell) {
-    cell = kit::make<Cell>();
-    cell->initWithStyle(kit::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(kit::Color::whiteColor());
-  }
-  return cell;
 }
 
 }  // namespace
@@ -346,7 +334,7 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::cellForRowAtIndexPath(kit::
 }
 
 std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::payTypeCell(kit::TableView& table, const kit::IndexPath& ip) {
-  auto cell = reusable<VZPayTypeCell>(table, "CommitPayTypeIdentifier");
+  auto cell = vzcells::plainReusable<VZPayTypeCell>(table, "CommitPayTypeIdentifier");
   cell->loadAffirmOrderObject(ip.row);
   return cell;
 }
@@ -355,7 +343,7 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::formCell(kit::TableView& ta
   const std::string identifier = "commitOrderCellIdentifier" + std::to_string(ip.section) + std::to_string(ip.row);
   const auto self = weakSelf<VZCommitOrderVC>();
   if (ip.section == 0) {
-    auto cell = reusable<VZCommitOrderTypeCell>(table, identifier);
+    auto cell = vzcells::plainReusable<VZCommitOrderTypeCell>(table, identifier);
     const auto store = goodsItem_ ? goodsItem_->store_info : nullptr;
     cell->configOrderTypeCellWith(store ? store->is_subscribe : 0, orderType_ != 1);
     cell->setDelegate(self);
@@ -364,18 +352,18 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::formCell(kit::TableView& ta
   if (ip.section == 1) {
     const bool remarks = ip.row == remarksRow();
     if (remarks) {
-      auto cell = reusable<VZOrderUserRemarksCell>(table, "commitOrderRemarks");
+      auto cell = vzcells::plainReusable<VZOrderUserRemarksCell>(table, "commitOrderRemarks");
       cell->configCommitOrderVCCellWith(orderType_, affirExtinfoOfStore_->user_description,
                                         affirExtinfoOfEnableEdit_->user_description);
       return cell;
     }
     if (orderType_ != 1 && ip.row == 0) {
-      auto cell = reusable<VZMyCommonUseAddressCell>(table, "commitOrderCommonAddress");
+      auto cell = vzcells::plainReusable<VZMyCommonUseAddressCell>(table, "commitOrderCommonAddress");
       cell->configCommitOrderVCCellWith(ip, isOrderFailByAddress_, selectAddressItem_, orderType_);
       return cell;
     }
     bool created = false;
-    auto cell = reusable<VZCommitOrderInfoCell>(table, identifier, &created);
+    auto cell = vzcells::plainReusable<VZCommitOrderInfoCell>(table, identifier, &created);
     if (created) {
       kit::NotificationCenter::defaultCenter().addObserver(
           this, kit::kTextFieldTextDidChangeNotification,
@@ -392,16 +380,16 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::formCell(kit::TableView& ta
   }
   if (ip.section == priceSection()) {
     if (ip.row == 0) {
-      auto cell = reusable<VZCommitOrderShopInfoCell>(table, identifier);
+      auto cell = vzcells::plainReusable<VZCommitOrderShopInfoCell>(table, identifier);
       cell->assigmentCommitOrderShopInfoCellWith(goodsItem_);
       return cell;
     }
     if (ip.row == 1) {
-      auto cell = reusable<VZNailInfoCell>(table, identifier);
+      auto cell = vzcells::plainReusable<VZNailInfoCell>(table, identifier);
       cell->assigmentNailInfoCellWith(goodsItem_);
       return cell;
     }
-    auto cell = reusable<VZCommitOrderInfoCell>(table, identifier);
+    auto cell = vzcells::plainReusable<VZCommitOrderInfoCell>(table, identifier);
     if (ip.row == 2) cell->configCommitOrderThirdSectionCellWith(ip, platformRedStr_, strOfRedCell_);
     if (ip.row == 3) cell->configCommitOrderThirdSectionCellWith(ip, storeRedStr_, strOfStoreRedCell_);
     if (ip.row == 4) cell->configCommitOrderThirdSectionCellWith(ip, std::nullopt, strOfPayCell_);
@@ -409,7 +397,7 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::formCell(kit::TableView& ta
   }
   // The insurance section.
   if (ip.row == 0) {
-    auto cell = reusable<VZInsuranceSwitchCell>(table, "insurance");
+    auto cell = vzcells::plainReusable<VZInsuranceSwitchCell>(table, "insurance");
     cell->insruanceSwitch()->setOn(insuranceSwitchOn_);
     cell->setInsruaceBlock(kit::guard(self, [this](kit::Switch& sender) {
       insuranceSwitchOn_ = sender.isOn();
@@ -418,7 +406,7 @@ std::shared_ptr<kit::TableViewCell> VZCommitOrderVC::formCell(kit::TableView& ta
     }));
     return cell;
   }
-  auto cell = reusable<VZInsuranceContentCell>(table, "insuranceContent");
+  auto cell = vzcells::plainReusable<VZInsuranceContentCell>(table, "insuranceContent");
   cell->setCheckBlock(kit::guard(self, [this](int64_t) { showInsuranceWeb(); }));
   return cell;
 }

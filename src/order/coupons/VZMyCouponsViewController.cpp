@@ -73,20 +73,7 @@ std::string VZMyCouponsTableViewCell::stateText(const std::optional<std::string>
     if (text[k] < '0' || text[k] > '9') return "";
     value = value * 10 + (text[k] - '0');
   }
-  switch (value) {
-    case 0:
-      return "已下单";
-    case 1:
-      return "未消费";
-    case 2:
-      return "已消费";
-    case 4:
-      return "退款中";
-    case 8:
-      return "已退款";
-    default:
-      return "";
-  }
+  return consumeItem::statusText(value);
 }
 
 void VZMyCouponsTableViewCell::fillMyCouponsWith(const std::shared_ptr<consumeItem>& code) {

@@ -4,6 +4,7 @@
 
 #include "kit/graphics/ImageCV.h"
 #include "photo/filters/ColorBalanceClass.h"
+#include "vision/UIImage+UIImage_OpenCV.h"
 
 namespace {
 
@@ -39,23 +40,7 @@ cv::Mat ColorBalanceIOS::CVMat(const kit::Image& image) {
 }
 
 kit::ImagePtr ColorBalanceIOS::UIImageFromCVMat(const cv::Mat& mat) {
-  if (mat.empty() || mat.depth() != CV_8U) return nullptr;
-  cv::Mat bgra;
-  switch (mat.channels()) {
-    case 1:
-      cv::cvtColor(mat, bgra, cv::COLOR_GRAY2BGRA);
-      break;
-    case 3:
-      cv::cvtColor(mat, bgra, cv::COLOR_RGB2BGRA);
-      break;
-    case 4:
-      cv::cvtColor(mat, bgra, cv::COLOR_RGBA2BGRA);
-      bgra.forEach<cv::Vec4b>([](cv::Vec4b& p, const int*) { p[3] = 255; });  // no alpha
-      break;
-    default:
-      return nullptr;
-  }
-  return kit::imageFromMat(bgra);
+  return ::UIImageFromCVMat(mat);
 }
 
 void ColorBalanceIOS::setColorBalanceImage(const kit::ImagePtr& image) {

@@ -226,21 +226,26 @@ void VZNewDetailVC::setTagViewContent() {
 
 void VZNewDetailVC::setUserLikeViweContent() {
   if (!item_ || !item_->post_id) return;
+  requestLikers(&VZNewDetailVC::setUserLikeInfo, [this](const std::optional<kit::Error>& error, const json& response) {
+    // The likes row stays unbuilt; the comments are still loaded.
+    const double w = view()->bounds().size.width;
+    likeView_->setFrame({0, tagView_->frame().maxY(), w, 0});
+    reportFailure(error, response);
+    schedule(&VZNewDetailVC::setUserComment);
+  });
+}
+
+void VZNewDetailVC::requestLikers(void (VZNewDetailVC::*answered)(),
+                                  std::function<void(const std::optional<kit::Error>&, const json&)> failed) {
   auto weak = weakSelf<VZNewDetailVC>();
   postService_->sendGetPostLikeListWithDictionary(
       {{"post_id", *item_->post_id}}, false,
       kit::guard(weak,
-                 [this](const std::string&, const VZPostService::FansList& likers) {
+                 [this, answered](const std::string&, const VZPostService::FansList& likers) {
                    postLikeArray_ = likers;
-                   setUserLikeInfo();
+                   (this->*answered)();
                  }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        // The likes row stays unbuilt; the comments are still loaded.
-        const double w = view()->bounds().size.width;
-        likeView_->setFrame({0, tagView_->frame().maxY(), w, 0});
-        reportFailure(error, response);
-        schedule(&VZNewDetailVC::setUserComment);
-      }));
+      kit::guard(weak, std::move(failed)));
 }
 
 void VZNewDetailVC::setUserLikeInfo() {
@@ -296,18 +301,11 @@ void VZNewDetailVC::setUserFollowBtn() {
 
 void VZNewDetailVC::setUserLikeAction() {
   if (!item_ || !item_->post_id || !postService_) return;
-  auto weak = weakSelf<VZNewDetailVC>();
-  postService_->sendGetPostLikeListWithDictionary(
-      {{"post_id", *item_->post_id}}, false,
-      kit::guard(weak,
-                 [this](const std::string&, const VZPostService::FansList& likers) {
-                   postLikeArray_ = likers;
-                   setUserDiffentLike();
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        setUserDiffentLike();
-        reportFailure(error, response);
-      }));
+  requestLikers(&VZNewDetailVC::setUserDiffentLike,
+                [this](const std::optional<kit::Error>& error, const json& response) {
+                  setUserDiffentLike();
+                  reportFailure(error, response);
+                });
 }
 
 void VZNewDetailVC::setUserDiffentLike() {

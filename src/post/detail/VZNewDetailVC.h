@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <vector>
 
 #include "kit/Forward.h"
@@ -63,6 +66,10 @@ class VZNewDetailVC : public VZBaseVC,
   // What the pager calls after its own actions.
   void setUserLikeAction();
   void setUserDiffentLike();
+  // Asks for the post's likers: an answer keeps them and then runs `answered`; a failure runs
+  // `failed`. Neither runs once the page is gone.
+  void requestLikers(void (VZNewDetailVC::*answered)(),
+                     std::function<void(const std::optional<kit::Error>&, const nlohmann::json&)> failed);
   void setUserFollowBtn();
   // The comment block's height in a page of width w.
   static double commentBlockHeight(const std::vector<std::shared_ptr<VZNewCommentItem>>& comments, double width);

@@ -2,6 +2,23 @@
 
 #include "lq/data/ModelText.h"
 
+std::string consumeItem::statusText(int64_t status) {
+  switch (status) {
+    case 0:
+      return "已下单";
+    case 1:
+      return "未消费";
+    case 2:
+      return "已消费";
+    case 4:
+      return "退款中";
+    case 8:
+      return "已退款";
+    default:
+      return "";
+  }
+}
+
 const lq::ModelSchema* consumeItem::schema() const {
   using C = consumeItem;
   static const auto s = lq::ModelSchema::make<C>({

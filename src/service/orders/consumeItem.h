@@ -17,5 +17,9 @@ class consumeItem : public lq::Model {
   std::optional<int64_t> item_time_end;
   std::optional<std::string> instance_status;
 
+  // The name of a code's state as the code lists show it: 0 "已下单", 1 "未消费", 2 "已消费",
+  // 4 "退款中", 8 "已退款"; "" for another state.
+  static std::string statusText(int64_t status);
+
   const lq::ModelSchema* schema() const override;
 };

@@ -5,24 +5,17 @@
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "lq/Convert.h"
+#include "service/VZAnswer.h"
 
 using json = nlohmann::json;
+using vzanswer::member, vzanswer::memberText;
 
 namespace {
 
-const json& member(const json& object, const char* key) {
-  static const json kNull;
-  return object.is_object() && object.contains(key) ? object[key] : kNull;
-}
-
-std::optional<std::string> text(const json& object, const char* key) {
-  return lq::convert::textOf(member(object, key));
-}
-
 std::shared_ptr<VZFlagItem> facet(const json& entry) {
   auto item = kit::make<VZFlagItem>();
-  item->facet_name = text(entry, "facet_name");
-  item->facet_id = text(entry, "facet_id");
+  item->facet_name = memberText(entry, "facet_name");
+  item->facet_id = memberText(entry, "facet_id");
   return item;
 }
 
@@ -38,7 +31,7 @@ std::optional<VZFlagItem::List> VZFlagItem::catalogueFromFile(const std::string&
   List list;
   const json root = json::parse(*file, nullptr, false);
   const json& content = member(root, "content");
-  const auto base = text(content, "icon_base");
+  const auto base = memberText(content, "icon_base");
   const json& facets = member(content, "facets");
   if (!facets.is_array()) return list;
   for (const json& entry : facets) {
@@ -54,9 +47,9 @@ std::optional<VZFlagItem::List> VZFlagItem::catalogueFromFile(const std::string&
           for (const json& tagEntry : tags) {
             if (!tagEntry.is_object()) continue;
             auto tag = kit::make<VZfacetItem>();
-            tag->tag_id = text(tagEntry, "tag_id");
-            tag->tag_icon = text(tagEntry, "tag_icon");
-            tag->tag_name = text(tagEntry, "tag_name");
+            tag->tag_id = memberText(tagEntry, "tag_id");
+            tag->tag_icon = memberText(tagEntry, "tag_icon");
+            tag->tag_name = memberText(tagEntry, "tag_name");
             tag->icon_base = base;
             child->tags.push_back(std::move(tag));
           }
