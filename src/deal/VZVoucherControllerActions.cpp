@@ -226,14 +226,7 @@ void VZVoucherController::chatWithOwner(const std::shared_ptr<VZShopProfileItem>
     owner = fromOwnerItem ? shop->ownerItem : (shop->store_owner_info ? shop->store_owner_info : shop->ownerItem);
   // Without an owner to address there is no conversation to open.
   if (!owner || !owner->user_id) return;
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (!gdm()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
+  if (!checkNetWorkAndLogin()) return;
   pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id), owner->user_nick().value_or("")));
 }
 

@@ -230,14 +230,7 @@ void VZOrderGoodsDetailVC::clickShareButton() {
 // The shop owner, the telephone and the map.
 
 void VZOrderGoodsDetailVC::clickContactService() {
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (!gdm()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
+  if (!checkNetWorkAndLogin()) return;
   const auto& shop = goodsItem() ? goodsItem()->store_info : nullptr;
   const auto& owner = shop ? shop->store_owner_info : nullptr;
   // Without the owner's id there is nobody to talk to.

@@ -235,14 +235,7 @@ bool VZVoucherShotVC::clickOnlineService() {
   const auto& shop = vouchitem_ ? vouchitem_->store_info : nullptr;
   const auto owner = shop ? (shop->store_owner_info ? shop->store_owner_info : shop->ownerItem) : nullptr;
   if (!owner || !owner->user_id) return true;
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return true;
-  }
-  if (!gdm()->isLogin()) {
-    showLoginVC(false);
-    return true;
-  }
+  if (!checkNetWorkAndLogin()) return true;
   const auto& nick = owner->user_nick();
   pushVC(VZRoutes::chat(1, "b" + std::to_string(*owner->user_id),
                         VZStringUtil::shareInstance()->isNONil(nick) ? *nick : std::string()));

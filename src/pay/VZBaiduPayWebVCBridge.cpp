@@ -107,13 +107,6 @@ void VZBaiduPayWebVC::jumpToQuickPhoto(const std::optional<std::string>& orderId
 void VZBaiduPayWebVC::onlineService(const std::string& target, const std::optional<std::string>& userName,
                                     const std::optional<std::string>& title) {
   (void)userName;
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (!gdm()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
+  if (!checkNetWorkAndLogin()) return;
   pushVC(VZRoutes::chat(1, target, title.value_or("")));
 }

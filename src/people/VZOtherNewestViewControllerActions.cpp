@@ -77,14 +77,7 @@ void VZOtherNewestViewController::clickFellowOtherButton() {
 }
 
 void VZOtherNewestViewController::clickPostMessageButton() {
-  if (!checkNetWork()) {
-    showNoNetTip();
-    return;
-  }
-  if (!gdm()->isLogin()) {
-    showLoginVC(false);
-    return;
-  }
+  if (!checkNetWorkAndLogin()) return;
   const std::string nick = otherUserInforItem_ ? otherUserInforItem_->user_nick().value_or("") : "";
   pushVC(VZRoutes::chat(1, "s" + userIdText(), nick));
 }

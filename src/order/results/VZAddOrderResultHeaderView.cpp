@@ -14,6 +14,8 @@
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "ui/controls/VZFeedViews.h"
 
+using vzfeed::label;
+
 namespace {
 
 double textWidth(const std::string& text, double size) {
@@ -24,14 +26,6 @@ double textWidth(const std::string& text, double size) {
 kit::ImagePtr bundlePicture(const std::string& file) {
   auto path = kit::Bundle::main().pathForResource(file, "png");
   return path ? kit::Image::imageWithContentsOfFile(*path) : nullptr;
-}
-
-std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
-                                  int64_t colour) {
-  auto l = vzfeed::child<kit::Label>(parent, frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  return l;
 }
 
 }  // namespace

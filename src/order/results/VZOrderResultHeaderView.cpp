@@ -16,6 +16,8 @@
 #include "service/records/VZBannerItem.h"
 #include "ui/controls/VZFeedViews.h"
 
+using vzfeed::label;
+
 namespace {
 
 double textWidth(const std::string& text, double size) {
@@ -24,14 +26,6 @@ double textWidth(const std::string& text, double size) {
 
 double textHeight(const std::string& text, double width) {
   return VZStringUtil::getSizeWith(text, vzfont::appFont(13), {width, std::numeric_limits<double>::max()}).height;
-}
-
-std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
-                                  int64_t colour) {
-  auto l = vzfeed::child<kit::Label>(parent, frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  return l;
 }
 
 // A caption and the value label right of it on one row of the information block.

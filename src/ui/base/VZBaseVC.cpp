@@ -131,6 +131,18 @@ bool VZBaseVC::checkNetWork() const {
   return session->isNetworkReachable();
 }
 
+bool VZBaseVC::checkNetWorkAndLogin() {
+  if (!checkNetWork()) {
+    showNoNetTip();
+    return false;
+  }
+  if (!gdm()->isLogin()) {
+    showLoginVC(false);
+    return false;
+  }
+  return true;
+}
+
 void VZBaseVC::pushVC(const std::shared_ptr<kit::ViewController>& vc) {
   if (!vc) return;
   VZRoutes::setTabBarButtonsEnabled(false);

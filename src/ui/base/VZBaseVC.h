@@ -67,6 +67,9 @@ class VZBaseVC : public BaseVC, public HUDScreen, public kit::NavigationControll
 
   // True unless the session's reachability watcher says the network cannot be reached.
   bool checkNetWork() const;
+  // Before an action that needs the service and a signed-in user: true when both hold; otherwise
+  // the no-network tip or, online but signed out, the login screen (no tab change), and false.
+  bool checkNetWorkAndLogin();
 
   // Turns off the tab bar's buttons, hides the tab bar (animated, transparent) and pushes the
   // screen, animated, on the navigation controller of parentVC when set, else on its own.
