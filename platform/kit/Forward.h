@@ -18,6 +18,9 @@ struct Point;
 struct Rect;
 struct Size;
 
+// system
+class Application;
+
 // text
 class AttributedString;
 struct Font;
@@ -59,6 +62,7 @@ class SegmentedControl;
 class Slider;
 class Switch;
 class TextField;
+class TextView;
 
 // lists
 class CollectionView;
@@ -85,6 +89,7 @@ class WebView;
 struct URLRequest;
 
 // capture
+class CodeScanner;
 class CaptureDevice;
 class CaptureDeviceInput;
 class CaptureSession;

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "amap/MAAnnotation.h"
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-}
 
 // The view that shows one annotation on a map, centred on its point (plus centreOffset). A view
 // that can show a callout opens it above itself while selected: the title and the subtitle.

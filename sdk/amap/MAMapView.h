@@ -9,15 +9,11 @@
 #include "amap/MAAnnotation.h"
 #include "amap/MAAnnotationView.h"
 #include "amap/MAMapViewDelegate.h"
+#include "kit/Forward.h"
 #include "kit/core/Error.h"
 #include "kit/location/LocationManager.h"
 #include "kit/views/GestureRecognizer.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Timer;
-class PanGestureRecognizer;
-}  // namespace kit
 
 enum class MAMapType : int { Standard = 0, Satellite = 1 };
 enum class MAUserTrackingMode : int { None = 0, Follow = 1, FollowWithHeading = 2 };

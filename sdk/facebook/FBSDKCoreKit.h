@@ -5,9 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-namespace kit {
-class Application;
-}
+#include "kit/Forward.h"
 
 // Stand-in for the Facebook SDK's application hooks. Records its calls (class
 // "FBSDKApplicationDelegate"); whether a link is accepted is scripted (not by default).

@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/TextField.h"
 #include "kit/screens/ViewController.h"
-
-namespace kit {
-class Label;
-class ScrollView;
-}  // namespace kit
 
 // Stand-in for the customer-service SDK's chat with an agent: the agent's greeting, an input bar
 // and the SDK's own right button ("留言"). When no agent is available the SDK shows an alert

@@ -4,12 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/screens/ViewController.h"
-
-namespace kit {
-class Label;
-class TextView;
-}  // namespace kit
 
 // Stand-in for the customer-service SDK's new-ticket form: a description box, the custom fields
 // the form starts with (one line each) and the SDK's "取消" (closing the form's navigation

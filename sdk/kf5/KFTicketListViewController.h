@@ -2,11 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/screens/ViewController.h"
-
-namespace kit {
-class Label;
-}  // namespace kit
 
 // Stand-in for the customer-service SDK's list of the signed-in customer's tickets: the SDK's own
 // right button ("新建") and, with no ticket on the provider, a note that there is none.

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
-
-namespace kit {
-class ViewController;
-}
 
 // What the photo-effect engine reports to its delegate. Every report is optional.
 class PhotoFXEngineDelegate {

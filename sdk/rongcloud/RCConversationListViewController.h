@@ -3,13 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/ViewController.h"
 #include "rongcloud/RCIMTypes.h"
-
-namespace kit {
-struct Notification;
-}
 
 // Stand-in for the IM kit's conversation-list screen: the client's stored conversations of the
 // displayed types, one row each with the party's name from the kit's display records, its last

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/ViewController.h"
 #include "rongcloud/RCIMTypes.h"
-
-namespace kit {
-class Button;
-class TextField;
-class View;
-}  // namespace kit
 
 // Stand-in for the IM kit's conversation screen: the messages of one conversation, oldest at the
 // top, each with its sender's name and picture from the kit's display records, over an input bar

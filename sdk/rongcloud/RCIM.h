@@ -7,11 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "kit/Forward.h"
 #include "rongcloud/RCIMTypes.h"
-
-namespace kit {
-class Queue;
-}
 
 // Stand-in for the IM SDK's screen kit. Records its calls (class "RCIM"); a connection is
 // answered on the main loop with the outcome a test scripts (success by default), never over

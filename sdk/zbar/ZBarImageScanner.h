@@ -6,12 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "zbar/ZBarReaderDelegate.h"
-
-namespace kit {
-class CodeScanner;
-}
 
 // ZBar's image scanner as the reader uses it: the symbologies set by ZBar's own numbers on the
 // platform's one code core. Safe to configure from the main thread while frames are scanned.

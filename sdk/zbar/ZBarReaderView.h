@@ -4,15 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/views/View.h"
 #include "zbar/ZBarReaderDelegate.h"
 
-namespace kit {
-class CaptureDevice;
-class CaptureSession;
-class CaptureVideoPreviewLayer;
-}  // namespace kit
 class ZBarImageScanner;
 
 // The reader's live view: the default camera's picture filling the view, the torch, and the

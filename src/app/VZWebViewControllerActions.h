@@ -12,14 +12,12 @@
 #include "kit/core/Make.h"
 #include "kit/media/ImagePickerController.h"
 #include "location/VZShopLocationDelegate.h"
+#include "lq/Forward.h"
 #include "pay/VZOrderPayMoneyVCDelegate.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "ui/photo/VZSelectImageTypeViewDelegate.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
 
-namespace lq {
-class RefreshHeader;
-}  // namespace lq
 class VZPostDetailItem;
 class VZPostService;
 class VZSelectImageTypeView;

@@ -10,16 +10,13 @@
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
+#include "lq/Forward.h"
 #include "shop/VZShopQRCodeSave.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/controls/customDelegate.h"
 #include "ui/lists/ASScroll.h"
 #include "ui/shop/VZShopInfoViewDelegate.h"
 #include "ui/shop/VZShopQRCodeViewDelegate.h"
-
-namespace lq {
-class PhotoBrowser;
-}  // namespace lq
 
 class VScrollView;
 class VZActivityView;

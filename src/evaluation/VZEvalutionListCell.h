@@ -4,10 +4,8 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
+#include "lq/Forward.h"
 
-namespace lq {
-class StarRatingView;
-}
 class VZEvalutionItem;
 class scoreView;
 

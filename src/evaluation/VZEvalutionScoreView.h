@@ -5,10 +5,7 @@
 
 #include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace lq {
-class StarRatingView;
-}
+#include "lq/Forward.h"
 
 // The score header of the evaluations page: "综合评分" with the overall score and its stars, and
 // the four average grades "形象：", "守时：", "效果：" and "服务：" as rows of stars.

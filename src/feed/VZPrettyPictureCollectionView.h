@@ -5,14 +5,11 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
+#include "lq/Forward.h"
 #include "lq/views/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
 
-namespace lq {
-class RefreshHeader;
-class RefreshFooter;
-}  // namespace lq
 class VZHomeService;
 class VZPostDetailItem;
 

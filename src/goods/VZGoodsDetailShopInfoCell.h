@@ -4,10 +4,7 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/TableViewCell.h"
-
-namespace lq {
-class StarRatingView;
-}
+#include "lq/Forward.h"
 
 class VZEvalutionItem;
 class VZGoodsDetailShopInfoCellDelegate;

@@ -14,15 +14,13 @@
 #include "goods/VZGoodsDetailTradAreaCellDelegate.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/lists/TableView.h"
+#include "lq/Forward.h"
 #include "ui/VZOrderDetailCustomNavView.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/lists/VZFeedViewDelegate.h"
 #include "ui/promo/VZGoodsDetailStoreRedViewDelegate.h"
 #include "ui/routes/VZGoodsRoutes.h"
 
-namespace lq {
-class RefreshFooter;
-}
 class AffirExtinfo;
 class VZActivityView;
 class VZEvalutionItem;

@@ -12,6 +12,7 @@
 #include "kit/controls/AlertView.h"
 #include "kit/lists/CollectionView.h"
 #include "location/selectCityViewDelegate.h"
+#include "lq/Forward.h"
 #include "lq/views/WaterfallLayout.h"
 #include "rongcloud/RCIMTypes.h"
 #include "ui/base/VZBaseVC.h"
@@ -19,11 +20,6 @@
 #include "ui/location/VZStoreLeftViewDelegate.h"
 #include "ui/search/VZBaseSearchHeaderViewDelegate.h"
 
-namespace lq {
-class HTTPClient;
-class RefreshHeader;
-class RefreshFooter;
-}  // namespace lq
 class VZActivityItem;
 class VZBannerItem;
 class VZHotCityItem;

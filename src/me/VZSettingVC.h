@@ -6,13 +6,11 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/TableView.h"
+#include "lq/Forward.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZSnsModel;
-namespace lq {
-class HTTPClient;
-}
 
 // The settings page "个人设置": the account, the common addresses, the invitation, the rating, the
 // message reminder, the cache with its clearing and the about page; a signed-in user also gets

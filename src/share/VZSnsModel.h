@@ -11,15 +11,13 @@
 #include "facebook/FBSDKShareKit.h"
 #include "kit/Forward.h"
 #include "kit/core/Make.h"
+#include "lq/Forward.h"
 #include "share/VZResultDelegate.h"
 #include "tencent/QQApiInterface.h"
 #include "tencent/TencentOAuth.h"
 #include "wechat/WXApi.h"
 #include "weibo/WeiboSDK.h"
 
-namespace lq {
-class HTTPClient;
-}
 class VZShareData;
 class VZSnsData;
 class VZWXLoginService;

@@ -5,11 +5,9 @@
 
 #include "kit/Forward.h"
 #include "kit/views/View.h"
+#include "lq/Forward.h"
 #include "shop/storeHeaderDelegate.h"
 
-namespace lq {
-class StarRatingView;
-}
 class scoreView;
 class VZShopProfileItem;
 class VZStarStoreSignal;

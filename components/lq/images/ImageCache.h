@@ -6,11 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
-
-namespace kit {
-class Queue;
-}
 
 namespace lq {
 

@@ -2,13 +2,9 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class ImageView;
-class PanGestureRecognizer;
-}  // namespace kit
 
 namespace lq {
 

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
-
-namespace kit {
-class TapGestureRecognizer;
-}  // namespace kit
 
 namespace lq {
 

@@ -5,11 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/controls/Label.h"
-
-namespace kit {
-class Timer;
-}
 
 namespace lq {
 

@@ -5,12 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/ScrollView.h"
-
-namespace kit {
-class Button;
-class LongPressGestureRecognizer;
-}  // namespace kit
 
 namespace lq {
 

@@ -2,13 +2,8 @@
 
 #include <memory>
 
+#include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace kit {
-class View;
-class TapGestureRecognizer;
-struct Notification;
-}  // namespace kit
 
 namespace lq {
 

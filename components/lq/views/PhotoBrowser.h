@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/ViewController.h"
-
-namespace kit {
-class ImageView;
-class Label;
-class View;
-}  // namespace kit
 
 namespace lq {
 

@@ -4,14 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/lists/ScrollView.h"
 #include "lq/images/ImageDownloader.h"
-
-namespace kit {
-class ImageView;
-class ProgressView;
-}  // namespace kit
 
 namespace lq {
 

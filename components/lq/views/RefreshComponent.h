@@ -5,13 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Label;
-class ScrollView;
-class ActivityIndicatorView;
-}  // namespace kit
 
 namespace lq {
 

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/core/Make.h"
 #include "kit/core/Value.h"
-
-namespace kit {
-class View;
-}
 
 namespace lq {
 

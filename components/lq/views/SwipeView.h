@@ -6,12 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "kit/Forward.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/views/View.h"
-
-namespace kit {
-class Timer;
-}
 
 namespace lq {
 

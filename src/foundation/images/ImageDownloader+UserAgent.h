@@ -2,9 +2,7 @@
 
 #include <string>
 
-namespace lq {
-class ImageDownloader;
-}
+#include "lq/Forward.h"
 
 // The application's operations on the image downloader: the same User-Agent and model identifier
 // as VZStringUtil gives the service's requests.

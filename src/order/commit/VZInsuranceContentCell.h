@@ -6,10 +6,7 @@
 #include <string>
 
 #include "kit/lists/TableViewCell.h"
-
-namespace lq {
-class AttributedLabel;
-}  // namespace lq
+#include "lq/Forward.h"
 
 // The terms row of the free accident insurance offer: who pays, and two links that report 1 and 2.
 class VZInsuranceContentCell : public kit::TableViewCell {

@@ -10,13 +10,11 @@
 #include "kit/Forward.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/ScrollView.h"
+#include "lq/Forward.h"
 #include "photo/editing/photoEditingDelegate.h"
 #include "photofx/PhotoFXEngine.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace lq {
-class ImageCropper;
-}
 class VZPhotoView;
 
 // The photo editing page ("编辑图片"): the photos another screen holds, one page each; the shown

@@ -4,11 +4,7 @@
 
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
-
-namespace lq {
-class Picture;
-class BilateralFilter;
-}  // namespace lq
+#include "lq/Forward.h"
 
 // Skin smoothing of one still picture through the pipeline's edge-preserving (bilateral) blur,
 // rendered on request. Results are produced synchronously on the calling thread.

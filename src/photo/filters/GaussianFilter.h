@@ -4,11 +4,7 @@
 
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
-
-namespace lq {
-class Picture;
-class GaussianBlurFilter;
-}  // namespace lq
+#include "lq/Forward.h"
 
 // A blurred copy of one still picture through the image pipeline, for blurred backgrounds: made
 // for one picture, asked once. Results are produced synchronously on the calling thread.

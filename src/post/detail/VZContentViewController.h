@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "album/VZAlbumMoveDelegate.h"
+#include "lq/Forward.h"
 #include "post/comments/VZCustomKeyBoardVCDelegate.h"
 #include "post/detail/VZNewDetailViewControllerDelegate.h"
 #include "share/VZResultDelegate.h"
@@ -15,9 +16,6 @@
 #include "ui/lists/VZLazyScrollView.h"
 #include "ui/post/VZContentTabBarDelegate.h"
 
-namespace lq {
-class PhotoBrowser;
-}
 class VZActivityView;
 class VZContentTabBar;
 class VZCustomKeyBoardVC;

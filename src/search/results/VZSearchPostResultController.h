@@ -8,6 +8,7 @@
 #include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/views/GestureRecognizer.h"
+#include "lq/Forward.h"
 #include "lq/views/WaterfallLayout.h"
 #include "search/bar/VZSearchTextDelegate.h"
 #include "ui/base/VZBaseSearchCtl.h"
@@ -15,10 +16,6 @@
 #include "ui/search/PopFilterDelegate.h"
 #include "ui/search/SelectionViewDataSource.h"
 
-namespace lq {
-class RefreshHeader;
-class RefreshFooter;
-}  // namespace lq
 class VZPopFilterView;
 class VZPostDetailItem;
 class VZSearchService;

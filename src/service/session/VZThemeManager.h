@@ -10,11 +10,8 @@
 #include "kit/core/Error.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
+#include "lq/Forward.h"
 #include "lq/HTTPRequest.h"
-
-namespace lq {
-class HTTPClient;
-}
 
 // Image ids of a server theme, in entry or tab order; nothing until the Home tab stores one.
 using VZThemeIds = std::optional<std::vector<std::string>>;

@@ -13,12 +13,10 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/Make.h"
+#include "lq/Forward.h"
 #include "tryon/designs/VZNailItem.h"
 
 struct sqlite3;
-namespace lq {
-class HTTPClient;
-}
 
 // The local library of nail designs: the SQLite file "nailsDateBase.sqlite" in the Library
 // folder (seeded from the resources when absent), its one table `nails`, the Nails folder of

@@ -7,11 +7,7 @@
 #include "kit/Forward.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Image.h"
-
-namespace lq {
-class RefreshFooter;
-class RefreshHeader;
-}  // namespace lq
+#include "lq/Forward.h"
 
 // What the three list bases (VZTableBaseVC, VZBaseGroupTableVC, VZCollectionBaseVC) build the
 // same way: their table, the refresh controls, the no-network placeholder, the back-to-top button

@@ -7,14 +7,10 @@
 
 #include "kit/Forward.h"
 #include "kit/core/Singleton.h"
+#include "lq/Forward.h"
 #include "ui/base/VZBaseVC.h"
 #include "ui/base/VZListBaseParts.h"
 #include "ui/base/VZListPager.h"
-
-namespace lq {
-class RefreshHeader;
-class RefreshFooter;
-}  // namespace lq
 
 // What the three list bases (VZTableBaseVC, VZBaseGroupTableVC, VZCollectionBaseVC) do alike: an
 // optional pull-to-refresh header and load-more footer, the page counter, a no-network

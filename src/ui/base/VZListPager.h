@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lq {
-class RefreshFooter;
-}
+#include "lq/Forward.h"
 
 namespace vzlist {
 

@@ -8,16 +8,12 @@
 #include "kit/Forward.h"
 #include "kit/graphics/Image.h"
 #include "kit/views/View.h"
+#include "lq/Forward.h"
 #include "lq/views/WaterfallGridView.h"
 #include "ui/album/VZFollowAlbumCellDelegate.h"
 #include "ui/feed/VZFeedCellDelegate.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/lists/VZFeedViewDelegate.h"
-
-namespace lq {
-class RefreshHeader;
-class RefreshFooter;
-}  // namespace lq
 
 // The waterfall list that screens of many areas embed: one list of items in one of eight
 // layouts (`viewType`: posts, albums, followed albums, group deals, bookable goods, technicians,

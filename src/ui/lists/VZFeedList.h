@@ -4,12 +4,8 @@
 #include <vector>
 
 #include "kit/Forward.h"
+#include "lq/Forward.h"
 
-namespace lq {
-class RefreshFooter;
-class RefreshHeader;
-class WaterfallGridView;
-}  // namespace lq
 class VZFeedViewDelegate;
 
 // What a screen needs of the waterfall feed list when it may not see the feed area: the view to

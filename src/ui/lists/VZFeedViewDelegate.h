@@ -4,11 +4,8 @@
 #include <memory>
 
 #include "kit/Forward.h"
+#include "lq/Forward.h"
 
-namespace lq {
-class WaterfallGridCell;
-class WaterfallGridView;
-}  // namespace lq
 class VZFeedView;
 
 // The owner's half of the feed paging protocol. The owner loads pages through its own service

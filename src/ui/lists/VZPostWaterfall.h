@@ -4,10 +4,7 @@
 
 #include "kit/Forward.h"
 #include "kit/core/Geometry.h"
-
-namespace lq {
-class WaterfallLayoutDelegate;
-}
+#include "lq/Forward.h"
 
 // The two-column picture waterfall of the post lists (the Pictures tab's lists, the post search
 // results): section insets and spacings of 6, no header or footer, post cards under

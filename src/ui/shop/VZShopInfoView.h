@@ -7,11 +7,9 @@
 #include "kit/Forward.h"
 #include "kit/controls/ActionSheet.h"
 #include "kit/views/View.h"
+#include "lq/Forward.h"
 #include "service/location/VZLocationModel.h"
 
-namespace lq {
-class StarRatingView;
-}
 class VZMantleStoreItem;
 class VZShopInfoViewDelegate;
 class VZShopProfileItem;

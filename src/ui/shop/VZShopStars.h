@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "kit/Forward.h"
-
-namespace lq {
-class StarRatingView;
-}  // namespace lq
+#include "lq/Forward.h"
 
 // The stars of a shop's grade, as the shop's page, its block and the goods page's shop row show
 // them.

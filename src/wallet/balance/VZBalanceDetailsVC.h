@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "kit/lists/TableView.h"
+#include "lq/Forward.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZBalanceDetailsItem;
 class VZPayService;
-namespace lq {
-class RefreshFooter;
-class RefreshHeader;
-}  // namespace lq
 
 // "余额明细": the movements of the signed-in user's balance, 20 a page, in the service's order,
 // with pull-to-refresh and load-more. Only an empty page that arrived ends the paging; a failed

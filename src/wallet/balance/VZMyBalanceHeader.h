@@ -9,10 +9,7 @@
 
 #include "kit/Forward.h"
 #include "kit/views/View.h"
-
-namespace lq {
-class CountingLabel;
-}
+#include "lq/Forward.h"
 
 // The balance block at the top of the balance page: the caption, the amount counting to the last
 // balance set (whole fen shown as yuan), the merchant hint for merchant users, and the buttons

@@ -6,13 +6,10 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/CollectionView.h"
+#include "lq/Forward.h"
 #include "lq/views/WaterfallLayout.h"
 #include "ui/base/VZBaseVC.h"
 
-namespace lq {
-class RefreshFooter;
-class RefreshHeader;
-}  // namespace lq
 class VZExchangeVC;
 class VZPayService;
 class VZRechargebleCardItem;
