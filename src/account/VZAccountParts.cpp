@@ -14,13 +14,17 @@
 #include "kit/graphics/Image.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/Bundle.h"
+#include "kit/stores/FileSystem.h"
+#include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "kit/text/Text.h"
 #include "lq/Convert.h"
+#include "rongcloud/RCIM.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
+#include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZBaseVC.h"
 
@@ -198,6 +202,24 @@ bool needsImageCode(const nlohmann::json& response) {
     value = &(*value)[key];
   }
   return lq::convert::describe(*value) == "1";
+}
+
+void signOut(GlobalDataModel& session, VZSnsModel* sns,
+             const std::function<void(const nlohmann::json& parameters)>& tellService) {
+  session.setUserId(std::nullopt);
+  session.setUserName(std::nullopt);
+  session.setUserLoginName(std::nullopt);
+  session.setPassWord(std::nullopt);
+  const std::string site = session.thirdSiteType().value_or("");
+  if (sns && (site == "2" || site == "8")) sns->loginOut(site == "2" ? 2 : 8);
+  const std::string orders = kit::fs::join(kit::Sandbox::documents(), "userOrderName");
+  if (kit::fs::exists(orders)) kit::fs::remove(orders);
+  nlohmann::json parameters = nlohmann::json::object();
+  if (const auto& token = kit::Application::sharedApplication().deviceToken(); !token.empty())
+    parameters["device_token"] = token;
+  tellService(parameters);
+  RCIM::sharedRCIM()->disconnect(false);
+  session.loginOut();
 }
 
 void storeQuickLogin(VZBaseVC& screen, const nlohmann::json& content, const std::string& phone) {

@@ -15,7 +15,9 @@
 namespace kit {
 using ImagePtr = std::shared_ptr<const Image>;
 }  // namespace kit
+class GlobalDataModel;
 class VZBaseVC;
+class VZSnsModel;
 class VZUserService;
 
 // What the account screens share: their look (font, action colours, hairlines, icons), the
@@ -96,6 +98,12 @@ void storeGateLogin(VZBaseVC& screen, const nlohmann::json& content, const std::
 void bindPushToken(VZBaseVC& screen, const nlohmann::json& content);
 // Whether an answer's "content" → "imagecode" → "is_image_code" printed as text is "1".
 bool needsImageCode(const nlohmann::json& response);
+// Ends the session on this device, in its fixed order: the user's id, names and password are
+// forgotten, a Weibo ("2") or QQ ("8") login signs out of `sns` when there is one, the saved order
+// names are deleted, `tellService` sends the logout with its parameters (the push token when the
+// application holds one), the chat disconnects and the session logs out.
+void signOut(GlobalDataModel& session, VZSnsModel* sns,
+             const std::function<void(const nlohmann::json& parameters)>& tellService);
 
 // The display length of a text: 1 unit for each ASCII character and 2 for any other, halved and
 // rounded up.

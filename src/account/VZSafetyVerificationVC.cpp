@@ -19,13 +19,9 @@
 #include "kit/core/Notification.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
-#include "kit/stores/FileSystem.h"
-#include "kit/stores/Sandbox.h"
-#include "kit/system/Application.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
-#include "rongcloud/RCIM.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
@@ -166,26 +162,12 @@ void VZSafetyVerificationVC::withBindStatusGo() {
 }
 
 void VZSafetyVerificationVC::loginOutAll() {
-  auto session = gdm();
-  session->setUserId(std::nullopt);
-  session->setUserName(std::nullopt);
-  session->setUserLoginName(std::nullopt);
-  session->setPassWord(std::nullopt);
-  const std::string site = session->thirdSiteType().value_or("");
-  if (site == "2" || site == "8") {
-    auto sns = snsModel_ ? snsModel_ : VZSnsModel::shareInstance();
-    sns->loginOut(site == "2" ? 2 : 8);
-  }
-  const std::string orders = kit::Sandbox::documents() + "/userOrderName";
-  if (kit::fs::exists(orders)) kit::fs::remove(orders);
-  nlohmann::json parameters = nlohmann::json::object();
-  if (const auto& token = kit::Application::sharedApplication().deviceToken(); !token.empty())
-    parameters["device_token"] = token;
-  userService()->getLoginOut(
-      parameters, [](const std::string&, const nlohmann::json&) {},
-      [](const std::optional<kit::Error>&, const nlohmann::json&) {});
-  RCIM::sharedRCIM()->disconnect(false);
-  session->loginOut();
+  auto sns = snsModel_ ? snsModel_ : VZSnsModel::shareInstance();
+  vzaccount::signOut(*gdm(), sns.get(), [this](const nlohmann::json& parameters) {
+    userService()->getLoginOut(
+        parameters, [](const std::string&, const nlohmann::json&) {},
+        [](const std::optional<kit::Error>&, const nlohmann::json&) {});
+  });
   auto& center = kit::NotificationCenter::defaultCenter();
   center.post(kNotificationRemove);
   center.post(kCleanPost);

@@ -194,10 +194,7 @@ void VZShowOrAlbumViewController::onFeedViewBottomClick(const std::shared_ptr<ki
 // The camera entry.
 
 void VZShowOrAlbumViewController::onRightBtnClick() {
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(weakSelf<VZShowOrAlbumViewController>());
-  selectImageTypeView_->show();
+  selectImageTypeView_ = VZSelectImageTypeView::showWithDelegate(weakSelf<VZShowOrAlbumViewController>());
 }
 
 void VZShowOrAlbumViewController::clickCamera() {

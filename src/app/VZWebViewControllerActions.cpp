@@ -14,7 +14,6 @@
 #include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "location/VZShopLocationController.h"
 #include "post/service/VZPostService.h"
@@ -86,10 +85,7 @@ void VZWebViewControllerActions::getAddress(const std::string& address, VZCoordi
 }
 
 void VZWebViewControllerActions::editHeader(bool allowsEditing) {
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(self<VZWebViewControllerActions>());
-  selectImageTypeView_->show();
+  selectImageTypeView_ = VZSelectImageTypeView::showWithDelegate(self<VZWebViewControllerActions>());
   if (!pickerVC_) {
     pickerVC_ = kit::make<kit::ImagePickerController>();
     pickerVC_->init();
@@ -209,35 +205,21 @@ void VZWebViewControllerActions::codeOfConsumeSecret(const std::string& consumeS
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("");
   const std::string address = base + "image/qrcode" + "/Y" + urlEncode(consumeSecret).value_or("");
   auto window = kit::Window::keyWindow();
+  if (!window) return;
   if (codeView_) codeView_->removeFromSuperview();
-  codeView_ = kit::make<VZShopQRCodeView>();
-  codeView_->initWithFrame(kit::Screen::main().bounds());
-  codeView_->setDelegate(self<VZWebViewControllerActions>());
-  codeView_->setBackgroundColor(kit::Color{1, 1, 1, 1});
-  codeView_->setAlpha(0);
-  if (window) window->addSubview(codeView_);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
   std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
-  tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
-    if (auto screen = weak.lock()) screen->codeTapGesture();
-  });
-  codeView_->addGestureRecognizer(tap);
-  imageWithUrlStr(codeView_->codeImageView(), address, nullptr);
+  codeView_ = VZShopQRCodeView::showOn(*window, kit::Screen::main().bounds(), self<VZWebViewControllerActions>(),
+                                       address, kit::guard(weak, [this] { codeTapGesture(); }));
   codeSave_ = VZShopQRCodeSave();
-  auto card = codeView_;
-  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
 }
 
 void VZWebViewControllerActions::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
   std::weak_ptr<VZWebViewControllerActions> weak = self<VZWebViewControllerActions>();
-  kit::View::animateWithDuration(
-      0.3, [card] { card->setAlpha(0); },
-      [weak, card](bool) {
-        card->removeFromSuperview();
-        if (auto screen = weak.lock(); screen && screen->codeView_ == card) screen->codeView_.reset();
-      });
+  card->fadeOut(kit::guard(weak, [this, card] {
+    if (codeView_ == card) codeView_.reset();
+  }));
 }
 
 void VZWebViewControllerActions::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {

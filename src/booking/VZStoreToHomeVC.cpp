@@ -63,11 +63,7 @@ void VZStoreToHomeVC::startRefresh() {
 
 void VZStoreToHomeVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   request(false);
 }
 

@@ -23,6 +23,7 @@
 #include "service/VZAnswer.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/session/VZNailerFiles.h"
+#include "ui/photo/VZEditingPicker.h"
 #include "ui/photo/VZSelectImageTypeView.h"
 
 using json = nlohmann::json;
@@ -117,11 +118,8 @@ void VZApproveNailerVC::restoreKeptApplication() {
 // ---- Picking ----
 
 void VZApproveNailerVC::tapPopSelectView() {
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(
+  selectImageTypeView_ = VZSelectImageTypeView::showWithDelegate(
       std::dynamic_pointer_cast<VZSelectImageTypeViewDelegate>(self<VZApproveNailerVC>()));
-  selectImageTypeView_->show();
 }
 
 void VZApproveNailerVC::clickCamera() {
@@ -136,11 +134,8 @@ void VZApproveNailerVC::clickAlbum() {
 
 void VZApproveNailerVC::openPicker(kit::ImagePickerControllerSourceType source) {
   selectImageTypeView_.reset();
-  picker_ = kit::make<kit::ImagePickerController>();
-  picker_->init();
-  picker_->setAllowsEditing(true);
-  picker_->setSourceType(source);
-  picker_->setDelegate(std::dynamic_pointer_cast<kit::ImagePickerControllerDelegate>(self<VZApproveNailerVC>()));
+  picker_ = vzpicker::editingPicker(
+      source, std::dynamic_pointer_cast<kit::ImagePickerControllerDelegate>(self<VZApproveNailerVC>()));
   picker_->kit::NavigationController::setDelegate(
       std::dynamic_pointer_cast<kit::NavigationControllerDelegate>(self<VZApproveNailerVC>()));
   if (auto nav = navigationController()) nav->presentViewController(picker_, true);

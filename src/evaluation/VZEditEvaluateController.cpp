@@ -271,10 +271,8 @@ void VZEditEvaluateController::reloadImage() {
 
 void VZEditEvaluateController::addImage() {
   if (inputTextView_) inputTextView_->resignFirstResponder();
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate>(self<VZEditEvaluateController>()));
-  selectImageTypeView_->show();
+  selectImageTypeView_ = VZSelectImageTypeView::showWithDelegate(
+      std::weak_ptr<VZSelectImageTypeViewDelegate>(self<VZEditEvaluateController>()));
 }
 
 void VZEditEvaluateController::clickCamera() {

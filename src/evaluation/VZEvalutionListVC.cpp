@@ -93,11 +93,7 @@ json VZEvalutionListVC::getDisParames() const {
 
 void VZEvalutionListVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   if (auto d = delegate()) d->reloadEvalutions();
   request(false);
 }

@@ -141,12 +141,8 @@ void VZFindVC::showError(const std::optional<kit::Error>& error, const json& res
 void VZFindVC::loadData() {
   VZCollectionBaseVC::loadData();
   if (footer()) footer()->setHidden(true);
-  if (!checkNetWork()) {
-    // Nothing is sent; the header must not keep spinning.
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  // Nothing is sent; the header must not keep spinning.
+  if (!checkNetWorkForFirstPage()) return;
   numberOfFirstSection_ = session()->isLogin() ? 1 : 0;
   auto weak = weakSelf<VZFindVC>();
   if (session()->isLogin()) {

@@ -74,11 +74,7 @@ void VZReferResultVC::request(bool loadMore) {
 
 void VZReferResultVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   homeService_->setType(1);
   request(false);
 }

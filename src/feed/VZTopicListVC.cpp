@@ -118,11 +118,7 @@ void VZTopicListVC::requestPosts(bool loadMore) {
 
 void VZTopicListVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   requestPosts(false);
   homeService_->setType(0);
   json banner;

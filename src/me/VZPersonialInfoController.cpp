@@ -33,6 +33,7 @@
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/people/VZOtherInfoStatusView.h"
+#include "ui/photo/VZEditingPicker.h"
 #include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZLocationRoutes.h"
 #include "umeng/MobClick.h"
@@ -330,11 +331,8 @@ void VZPersonialInfoController::changeLqNumber(const std::optional<std::string>&
 // ---- Avatar ----
 
 void VZPersonialInfoController::selectHeader() {
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(
+  selectImageTypeView_ = VZSelectImageTypeView::showWithDelegate(
       std::dynamic_pointer_cast<VZSelectImageTypeViewDelegate>(self<VZPersonialInfoController>()));
-  selectImageTypeView_->show();
 }
 
 void VZPersonialInfoController::clickCamera() {
@@ -349,12 +347,8 @@ void VZPersonialInfoController::clickAlbum() {
 
 void VZPersonialInfoController::openPicker(kit::ImagePickerControllerSourceType source) {
   selectImageTypeView_.reset();
-  picker_ = kit::make<kit::ImagePickerController>();
-  picker_->init();
-  picker_->setAllowsEditing(true);
-  picker_->setSourceType(source);
-  picker_->setDelegate(
-      std::dynamic_pointer_cast<kit::ImagePickerControllerDelegate>(self<VZPersonialInfoController>()));
+  picker_ = vzpicker::editingPicker(
+      source, std::dynamic_pointer_cast<kit::ImagePickerControllerDelegate>(self<VZPersonialInfoController>()));
   if (auto nav = navigationController()) nav->presentViewController(picker_, true);
 }
 

@@ -15,7 +15,6 @@
 #include "kit/system/Device.h"
 #include "kit/text/Font.h"
 #include "kit/text/Text.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "me/VZMeParts.h"
@@ -121,34 +120,22 @@ void VZPersonialInfoController::didFinishPickingMediaWithInfo(ZBarReaderViewCont
 
 void VZPersonialInfoController::showCodeCard() {
   auto window = kit::Window::keyWindow();
+  if (!window) return;
   if (codeView_) codeView_->removeFromSuperview();
-  codeView_ = kit::make<VZShopQRCodeView>();
-  codeView_->initWithFrame(kit::Screen::main().bounds());
-  codeView_->setDelegate(std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZPersonialInfoController>()));
-  codeView_->setBackgroundColor(kit::Color::whiteColor());
-  codeView_->setAlpha(0);
-  if (window) window->addSubview(codeView_);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(
-      this, kit::guard(weakSelf<VZPersonialInfoController>(), [this](kit::GestureRecognizer&) { codeTapGesture(); }));
-  codeView_->addGestureRecognizer(tap);
-  const std::string userId = lq::convert::describe(userInfor_ ? userInfor_->user_id : std::nullopt);
-  imageWithUrlStr(codeView_->codeImageView(), codeAddress(userId), nullptr);
+  const std::string address = codeAddress(lq::convert::describe(userInfor_ ? userInfor_->user_id : std::nullopt));
+  codeView_ = VZShopQRCodeView::showOn(
+      *window, kit::Screen::main().bounds(),
+      std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZPersonialInfoController>()), address,
+      kit::guard(weakSelf<VZPersonialInfoController>(), [this] { codeTapGesture(); }));
   codeSave_ = VZShopQRCodeSave();
-  auto card = codeView_;
-  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
 }
 
 void VZPersonialInfoController::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
-  auto weak = weakSelf<VZPersonialInfoController>();
-  kit::View::animateWithDuration(
-      0.3, [card] { card->setAlpha(0); },
-      [weak, card](bool) {
-        card->removeFromSuperview();
-        if (auto page = weak.lock(); page && page->codeView_ == card) page->codeView_.reset();
-      });
+  card->fadeOut(kit::guard(weakSelf<VZPersonialInfoController>(), [this, card] {
+    if (codeView_ == card) codeView_.reset();
+  }));
 }
 
 void VZPersonialInfoController::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "account/VZAccountParts.h"
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/values/VZAppVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -17,8 +18,6 @@
 #include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/stores/Bundle.h"
-#include "kit/stores/FileSystem.h"
-#include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Application.h"
 #include "kit/text/Font.h"
@@ -26,7 +25,6 @@
 #include "me/VZAboutUsVC.h"
 #include "me/VZMeParts.h"
 #include "me/VZRecommendVC.h"
-#include "rongcloud/RCIM.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/session/VZAppCache.h"
 #include "service/users/VZUserService.h"
@@ -364,19 +362,7 @@ void VZSettingVC::editBtnClick() {
 
 void VZSettingVC::logOut() {
   auto keep = self<VZSettingVC>();
-  auto session = gdm();
-  session->setUserId(std::nullopt);
-  session->setUserName(std::nullopt);
-  session->setUserLoginName(std::nullopt);
-  session->setPassWord(std::nullopt);
-  const std::string site = session->thirdSiteType().value_or("");
-  if (snsModel_ && site == "2") snsModel_->loginOut(2);
-  if (snsModel_ && site == "8") snsModel_->loginOut(8);
-  const std::string orders = kit::fs::join(kit::Sandbox::documents(), "userOrderName");
-  if (kit::fs::exists(orders)) kit::fs::remove(orders);
-  loginOut();
-  RCIM::sharedRCIM()->disconnect(false);
-  session->loginOut();
+  vzaccount::signOut(*gdm(), snsModel_.get(), [this](const nlohmann::json& parameters) { loginOut(parameters); });
   goBack();
   auto& center = kit::NotificationCenter::defaultCenter();
   center.post("UserLogOutSuccessNotificationName");
@@ -384,10 +370,7 @@ void VZSettingVC::logOut() {
   center.post("CleanPost");
 }
 
-void VZSettingVC::loginOut() {
-  nlohmann::json parameters = nlohmann::json::object();
-  const std::string token = kit::Application::sharedApplication().deviceToken();
-  if (!token.empty()) parameters["device_token"] = token;
+void VZSettingVC::loginOut(const nlohmann::json& parameters) {
   userService()->getLoginOut(
       parameters,
       kit::guard(weakSelf<VZSettingVC>(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -68,7 +69,8 @@ class VZSettingVC : public VZBaseVC,
   void didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) override;
 
  private:
-  void loginOut();
+  // Sends the logout with the parameters; a success shows "退出成功".
+  void loginOut(const nlohmann::json& parameters);
   void startCheckAppVersion();
   void storeAnswered(const std::string& body);
   void openStorePage();

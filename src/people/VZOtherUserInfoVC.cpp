@@ -14,7 +14,6 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
-#include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "lq/Convert.h"
 #include "people/VZOtherPersonInfoCellView.h"
@@ -145,35 +144,24 @@ void VZOtherUserInfoVC::setUpOtherViewCells() {
 }
 
 void VZOtherUserInfoVC::codeCardViewAction() {
+  auto window = kit::Window::keyWindow();
+  if (!window) return;
   if (codeView_) codeView_->removeFromSuperview();
-  const std::string userId = lq::convert::describe(otherUserInfo_ ? otherUserInfo_->user_id : std::nullopt);
-  codeView_ = kit::make<VZShopQRCodeView>();
-  codeView_->initWithFrame(kit::Screen::main().bounds());
-  codeView_->setDelegate(std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZOtherUserInfoVC>()));
-  codeView_->setBackgroundColor(kit::Color::whiteColor());
-  codeView_->setAlpha(0);
-  if (auto window = kit::Window::keyWindow()) window->addSubview(codeView_);
-  auto tap = kit::make<kit::TapGestureRecognizer>();
-  tap->initWithTarget(this,
-                      kit::guard(weakSelf<VZOtherUserInfoVC>(), [this](kit::GestureRecognizer&) { codeTapGesture(); }));
-  codeView_->addGestureRecognizer(tap);
-  imageWithUrlStr(codeView_->codeImageView(), codeAddress(userId), nullptr);
-  // A new card saves anew.
+  const std::string address =
+      codeAddress(lq::convert::describe(otherUserInfo_ ? otherUserInfo_->user_id : std::nullopt));
+  codeView_ =
+      VZShopQRCodeView::showOn(*window, kit::Screen::main().bounds(),
+                               std::dynamic_pointer_cast<VZShopQRCodeViewDelegate>(self<VZOtherUserInfoVC>()), address,
+                               kit::guard(weakSelf<VZOtherUserInfoVC>(), [this] { codeTapGesture(); }));
   codeSave_ = VZShopQRCodeSave();
-  auto card = codeView_;
-  kit::View::animateWithDuration(0.3, [card] { card->setAlpha(1); });
 }
 
 void VZOtherUserInfoVC::codeTapGesture() {
   auto card = codeView_;
   if (!card) return;
-  auto weak = weakSelf<VZOtherUserInfoVC>();
-  kit::View::animateWithDuration(
-      0.3, [card] { card->setAlpha(0); },
-      [weak, card](bool) {
-        card->removeFromSuperview();
-        if (auto page = weak.lock(); page && page->codeView_ == card) page->codeView_.reset();
-      });
+  card->fadeOut(kit::guard(weakSelf<VZOtherUserInfoVC>(), [this, card] {
+    if (codeView_ == card) codeView_.reset();
+  }));
 }
 
 void VZOtherUserInfoVC::downImageToAlbumWithImage(const kit::ImagePtr& image, bool isFirst) {

@@ -84,10 +84,8 @@ void VZPostNewController::editImageAtIndex(int64_t index) {
 }
 
 void VZPostNewController::addImage() {
-  selectImageTypeView_ = kit::make<VZSelectImageTypeView>();
-  selectImageTypeView_->initWithFrame(kit::Screen::main().bounds());
-  selectImageTypeView_->setDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate>(replies()));
-  selectImageTypeView_->show();
+  selectImageTypeView_ =
+      VZSelectImageTypeView::showWithDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate>(replies()));
 }
 
 void VZPostNewController::clickAlbum() {

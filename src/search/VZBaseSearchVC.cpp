@@ -84,13 +84,11 @@ bool VZBaseSearchVC::searchBarShouldBeginEditing(kit::SearchBar& bar) {
 }
 
 void VZBaseSearchVC::searchBarTextDidBeginEditing(kit::SearchBar& bar) {
-  bar.setShowsCancelButton(true);
-  vzsearchbar::styleCancelButton(bar, 0xFF4770);
+  vzsearchbar::beginEditing(bar, 0xFF4770);
 }
 
 void VZBaseSearchVC::searchBarCancelButtonClicked(kit::SearchBar& bar) {
-  bar.resignFirstResponder();
-  bar.setShowsCancelButton(false);
+  vzsearchbar::endEditing(bar);
 }
 
 void VZBaseSearchVC::searchBarSearchButtonClicked(kit::SearchBar& bar) {

@@ -200,13 +200,11 @@ bool VZHomeSearchVC::searchBarShouldBeginEditing(kit::SearchBar& bar) {
 }
 
 void VZHomeSearchVC::searchBarTextDidBeginEditing(kit::SearchBar& bar) {
-  bar.setShowsCancelButton(true);
-  vzsearchbar::styleCancelButton(bar, 0xFF4770);
+  vzsearchbar::beginEditing(bar, 0xFF4770);
 }
 
 void VZHomeSearchVC::searchBarCancelButtonClicked(kit::SearchBar& bar) {
-  bar.resignFirstResponder();
-  bar.setShowsCancelButton(false);
+  vzsearchbar::endEditing(bar);
 }
 
 void VZHomeSearchVC::searchBarSearchButtonClicked(kit::SearchBar& bar) {

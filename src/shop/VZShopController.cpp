@@ -281,11 +281,7 @@ void VZShopController::request(bool loadMore) {
 
 void VZShopController::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   showEmptyView(std::nullopt, false);
   request(false);
 }

@@ -76,9 +76,7 @@ void VZStoreFollowListVC::request(bool loadMore) {
 
 void VZStoreFollowListVC::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
+  if (!checkNetWorkForFirstPage()) {
     if (dataArray_.empty()) {
       auto placeholder = noNetView();
       view()->addSubview(placeholder);

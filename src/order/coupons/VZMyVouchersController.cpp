@@ -288,11 +288,7 @@ void VZMyVouchersController::didSelectedItemIndex(int64_t index) {
 
 void VZMyVouchersController::loadData() {
   VZTableBaseVC::loadData();
-  if (!checkNetWork()) {
-    showNoNetTip();
-    if (header()) header()->endRefreshing();
-    return;
-  }
+  if (!checkNetWorkForFirstPage()) return;
   request(false);
 }
 

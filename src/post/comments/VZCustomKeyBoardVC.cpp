@@ -26,6 +26,7 @@
 #include "service/records/VZPostCommentItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/photo/VZEditingPicker.h"
 #include "ui/photo/VZSelectImageTypeView.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
@@ -163,21 +164,14 @@ bool VZCustomKeyBoardVC::clickFuctionSeleceImageType() {
   }
   commentTextField_->textView()->resignFirstResponder();
   kit::View::animateWithDuration(0.5, [this] { view()->setAlpha(0); });
-  auto sheet = kit::make<VZSelectImageTypeView>();
-  sheet->initWithFrame(kit::Screen::main().bounds());
-  sheet->setDelegate(weakSelf<VZCustomKeyBoardVC>());
-  sheet->show();
+  VZSelectImageTypeView::showWithDelegate(weakSelf<VZCustomKeyBoardVC>());
   return true;
 }
 
 void VZCustomKeyBoardVC::clickCamera() {
   view()->setAlpha(0);
-  auto picker = kit::make<kit::ImagePickerController>();
-  picker->init();
-  picker->setSourceType(kit::ImagePickerControllerSourceType::Camera);
-  picker->setAllowsEditing(true);
-  picker->setDelegate(weakSelf<VZCustomKeyBoardVC>());
-  presentViewController(picker, true);
+  presentViewController(
+      vzpicker::editingPicker(kit::ImagePickerControllerSourceType::Camera, weakSelf<VZCustomKeyBoardVC>()), true);
 }
 
 bool VZCustomKeyBoardVC::didFinishPickingMediaWithInfo(kit::ImagePickerController& picker,

@@ -44,3 +44,13 @@ void vzsearchbar::styleCancelButton(kit::SearchBar& bar, int64_t colour, double 
   cancel->setTitleColor(colorWithHex(colour), kit::ControlStateNormal);
   if (fontSize > 0) cancel->titleLabel()->setFont(vzfont::appFont(fontSize));
 }
+
+void vzsearchbar::beginEditing(kit::SearchBar& bar, int64_t colour) {
+  bar.setShowsCancelButton(true);
+  styleCancelButton(bar, colour);
+}
+
+void vzsearchbar::endEditing(kit::SearchBar& bar) {
+  bar.resignFirstResponder();
+  bar.setShowsCancelButton(false);
+}

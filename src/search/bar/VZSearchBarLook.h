@@ -15,4 +15,10 @@ std::shared_ptr<kit::SearchBar> make(const kit::Rect& frame, std::weak_ptr<kit::
                                      const std::string& placeholder, bool withSearchIcon);
 // The cancel button's title "取消" in a colour, and its font size when given.
 void styleCancelButton(kit::SearchBar& bar, int64_t colour, double fontSize = 0);
+// What the search screens do as the bar's editing begins: the cancel button shows, styled in
+// `colour`.
+void beginEditing(kit::SearchBar& bar, int64_t colour);
+// What they do on the bar's cancel, and after a search: the keyboard goes and the cancel button
+// hides.
+void endEditing(kit::SearchBar& bar);
 }  // namespace vzsearchbar

@@ -141,13 +141,11 @@ void VZHomeSearchPostVC::didSelectRowAtIndexPath(kit::TableView&, const kit::Ind
 }
 
 void VZHomeSearchPostVC::searchBarTextDidBeginEditing(kit::SearchBar& bar) {
-  bar.setShowsCancelButton(true);
-  vzsearchbar::styleCancelButton(bar, 0xFFFFFF);
+  vzsearchbar::beginEditing(bar, 0xFFFFFF);
 }
 
 void VZHomeSearchPostVC::searchBarCancelButtonClicked(kit::SearchBar& bar) {
-  bar.resignFirstResponder();
-  bar.setShowsCancelButton(false);
+  vzsearchbar::endEditing(bar);
 }
 
 void VZHomeSearchPostVC::searchBarSearchButtonClicked(kit::SearchBar& bar) {
@@ -157,8 +155,7 @@ void VZHomeSearchPostVC::searchBarSearchButtonClicked(kit::SearchBar& bar) {
     showErrorTip(*this, "您还什么都没输入呢!~");
     return;
   }
-  bar.resignFirstResponder();
-  bar.setShowsCancelButton(false);
+  vzsearchbar::endEditing(bar);
   searchText_ = text;
   DBManager::defaultDBManager()->saveSearchHistory(DBManager::kTutorials, text);
   loadData();

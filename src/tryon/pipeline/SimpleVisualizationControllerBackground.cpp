@@ -40,23 +40,26 @@ void SimpleVisualizationController::updateBackground(const kit::Image& image) {
 
 namespace {
 
-// Projection, identity modelview, no depth writes, no colour material, the background texture.
-void beginTestDrawing(float w, float h, unsigned backgroundTexture) {
-  GLfloat projection[16] = {0};
-  projection[1] = -2.0f / w;
-  projection[4] = -2.0f / h;
-  projection[10] = 1;
-  projection[12] = 1;
-  projection[13] = 1;
-  projection[15] = 1;
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(projection);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+// After the projection: no depth writes, no colour material, the background texture.
+void beginTestDrawing(unsigned backgroundTexture) {
   glDepthMask(GL_FALSE);
   glDisable(GL_COLOR_MATERIAL);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+}
+
+// Draws `count` vertices as `mode` in white, textured by `coords` when there are any, and leaves
+// texturing off.
+void drawTestArrays(GLenum mode, const GLfloat* vertices, const GLfloat* coords, GLsizei count) {
+  glVertexPointer(2, GL_FLOAT, 0, vertices);
+  if (coords) glTexCoordPointer(2, GL_FLOAT, 0, coords);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  if (coords) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glColor4f(1, 1, 1, 1);
+  glDrawArrays(mode, 0, count);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  if (coords) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisable(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -75,16 +78,9 @@ void SimpleVisualizationController::drawBackground() {
   const GLfloat vertices[8] = {0, 0, w, 0, 0, h, w, h};
   kit::GLRenderThread::shared().perform([&] {
     kit::GLContext::setCurrentContext(m_glview->context());
-    beginTestDrawing(w, h, m_backgroundTextureId);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, backgroundCoords_);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glColor4f(1, 1, 1, 1);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+    loadProjection(w, h);
+    beginTestDrawing(m_backgroundTextureId);
+    drawTestArrays(GL_TRIANGLE_STRIP, vertices, backgroundCoords_, 4);
   });
 }
 
@@ -97,16 +93,9 @@ void SimpleVisualizationController::drawBoundTest() {
   const GLfloat coords[16] = {1, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 1};
   kit::GLRenderThread::shared().perform([&] {
     kit::GLContext::setCurrentContext(m_glview->context());
-    beginTestDrawing(w, h, m_backgroundTextureId);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, coords);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glColor4f(1, 1, 1, 1);
-    glDrawArrays(GL_LINES, 0, 8);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+    loadProjection(w, h);
+    beginTestDrawing(m_backgroundTextureId);
+    drawTestArrays(GL_LINES, vertices, coords, 8);
   });
 }
 
@@ -131,13 +120,9 @@ void SimpleVisualizationController::drawLine() {
       kit::Point a = map(points[i]), c = map(bottoms[i]);
       const GLfloat vertices[4] = {static_cast<GLfloat>(a.x), static_cast<GLfloat>(a.y), static_cast<GLfloat>(c.x),
                                    static_cast<GLfloat>(c.y)};
-      beginTestDrawing(static_cast<float>(wf), static_cast<float>(hf), m_backgroundTextureId);
-      glVertexPointer(2, GL_FLOAT, 0, vertices);
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glColor4f(1, 1, 1, 1);
-      glDrawArrays(GL_LINES, 0, 2);
-      glDisableClientState(GL_VERTEX_ARRAY);
-      glDisable(GL_TEXTURE_2D);
+      loadProjection(static_cast<float>(wf), static_cast<float>(hf));
+      beginTestDrawing(m_backgroundTextureId);
+      drawTestArrays(GL_LINES, vertices, nullptr, 2);
     }
   });
 }

@@ -621,6 +621,28 @@ cv::Mat atRegionSize(const cv::Mat& small, cv::Size size) {
   return full >= 128;
 }
 
+// The piece of a found plate (8-connected) that holds the most of the core, when it is to be
+// trusted: between half and 1.35 times the seed's area and overlapping the seed by at least half
+// (of their union). Empty otherwise, or when no piece holds any of the core.
+cv::Mat trustedPiece(const cv::Mat& found, const cv::Mat& core, const cv::Mat& seed) {
+  cv::Mat labels;
+  const int count = cv::connectedComponents(found, labels, 8, CV_32S);
+  std::vector<int> onCore(count);
+  for (int y = 0; y < labels.rows; ++y)
+    for (int x = 0; x < labels.cols; ++x)
+      if (core.at<uchar>(y, x)) ++onCore[labels.at<int>(y, x)];
+  int best = 0;
+  for (int i = 1; i < count; ++i)
+    if (onCore[i] > onCore[best] || best == 0) best = onCore[i] > 0 ? i : best;
+  if (best == 0) return {};
+  const cv::Mat plate = labels == best;
+  const int plateCount = cv::countNonZero(plate), seedCount = cv::countNonZero(seed),
+            both = cv::countNonZero(plate & seed);
+  const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
+  if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
+  return plate;
+}
+
 // The nail plate inside the fingertip's region: GrabCut seeded with the predicted nail (its core
 // sure, the rest probable), the hand's outside sure background. Empty when the cut is not to be
 // trusted: much smaller or larger than predicted, or elsewhere.
@@ -634,7 +656,7 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
   mask.setTo(cv::GC_PR_BGD, near & hand);
   mask.setTo(cv::GC_PR_FGD, seed);
   mask.setTo(cv::GC_FGD, core);
-  const int coreCount = cv::countNonZero(core), seedCount = cv::countNonZero(seed);
+  const int coreCount = cv::countNonZero(core);
   if (coreCount < 4 || cv::countNonZero(mask == cv::GC_BGD) < 20) return {};
   // GrabCut starts its colour models from k-means seeded by the thread's random generator: from a
   // state of its own, the same picture gets the same plates whatever ran on the thread before.
@@ -651,22 +673,7 @@ cv::Mat findPlate(const SmallRegion& r, double nailWidth) {
   if (!cut) return {};
   cv::Mat plate = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
   plate = dilateDisc(erodeDisc(plate, 0.08 * w), 0.08 * w);  // opened
-  // The piece that holds the core.
-  cv::Mat labels;
-  const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
-  std::vector<int> onCore(count);
-  for (int y = 0; y < labels.rows; ++y)
-    for (int x = 0; x < labels.cols; ++x)
-      if (core.at<uchar>(y, x)) ++onCore[labels.at<int>(y, x)];
-  int best = 0;
-  for (int i = 1; i < count; ++i)
-    if (onCore[i] > onCore[best] || best == 0) best = onCore[i] > 0 ? i : best;
-  if (best == 0) return {};
-  plate = labels == best;
-  const int plateCount = cv::countNonZero(plate), both = cv::countNonZero(plate & seed);
-  const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
-  if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
-  return plate;
+  return trustedPiece(plate, core, seed);
 }
 
 // The nail plate told from the skin round it by colour: one Gaussian (Lab) for the predicted
@@ -723,22 +730,7 @@ cv::Mat classifyPlate(const cv::Mat& bgr, const cv::Mat& onHand, const cv::Mat& 
   plate |= core;
   plate = dilateDisc(erodeDisc(plate, 0.08 * nailWidth), 0.08 * nailWidth);  // opened
   plate = erodeDisc(dilateDisc(plate, 0.08 * nailWidth), 0.08 * nailWidth);  // closed
-  cv::Mat labels;
-  const int count = cv::connectedComponents(plate, labels, 8, CV_32S);
-  std::vector<int> onCore(count);
-  for (int y = 0; y < labels.rows; ++y)
-    for (int x = 0; x < labels.cols; ++x)
-      if (core.at<uchar>(y, x)) ++onCore[labels.at<int>(y, x)];
-  int best = 0;
-  for (int i = 1; i < count; ++i)
-    if (onCore[i] > onCore[best] || best == 0) best = onCore[i] > 0 ? i : best;
-  if (best == 0) return {};
-  plate = labels == best;
-  const int plateCount = cv::countNonZero(plate), seedCount = cv::countNonZero(predicted),
-            both = cv::countNonZero(plate & predicted);
-  const double ratio = double(plateCount) / seedCount, overlap = double(both) / (plateCount + seedCount - both);
-  if (ratio < 0.5 || ratio > 1.35 || overlap < 0.5) return {};
-  return plate;
+  return trustedPiece(plate, core, predicted);
 }
 
 // How soft the photograph is round the nail: the Gaussian blur (pixels) that its edges show,

@@ -46,6 +46,13 @@ void VZListBaseVC::loadDataFinishWithHeader(bool isHeader, std::size_t dataCount
   endRefreshAfterPage(isHeader);
 }
 
+bool VZListBaseVC::checkNetWorkForFirstPage() {
+  if (checkNetWork()) return true;
+  showNoNetTip();
+  if (parts_.header) parts_.header->endRefreshing();
+  return false;
+}
+
 void VZListBaseVC::loadDataFailWithHeader(bool isHeader) {
   if ((isHeader || listStyle().failedNextPageEndsHeader) && parts_.header) parts_.header->endRefreshing();
   pager_.pageFailed(isHeader, parts_.footer.get());

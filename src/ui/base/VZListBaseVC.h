@@ -29,6 +29,9 @@ class VZListBaseVC : public VZBaseVC {
   void loadMoreData() override;
   // Takes the no-network view away and starts the header's refresh when there is a header.
   virtual void benginLoadData();
+  // Whether the network is reachable for a first page; when it is not, the no-network tip shows
+  // and the header's refresh ends, as nothing is sent.
+  bool checkNetWorkForFirstPage();
 
   // Ends the refresh controls after a load: `isHeader` for a first page, the page's item count
   // (0 for an empty page or nothing).

@@ -78,6 +78,15 @@ void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
   cancleButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
 }
 
+std::shared_ptr<VZSelectImageTypeView> VZSelectImageTypeView::showWithDelegate(
+    std::weak_ptr<VZSelectImageTypeViewDelegate> delegate) {
+  auto sheet = kit::make<VZSelectImageTypeView>();
+  sheet->initWithFrame(kit::Screen::main().bounds());
+  sheet->setDelegate(std::move(delegate));
+  sheet->show();
+  return sheet;
+}
+
 void VZSelectImageTypeView::show() {
   auto window = kit::Window::keyWindow();
   if (!window) return;

@@ -20,6 +20,9 @@ class VZSelectImageTypeView : public kit::View {
   std::shared_ptr<VZSelectImageTypeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate> d) { delegate_ = std::move(d); }
 
+  // A sheet over the whole main screen that tells `delegate`, shown.
+  static std::shared_ptr<VZSelectImageTypeView> showWithDelegate(std::weak_ptr<VZSelectImageTypeViewDelegate> delegate);
+
   // Adds the sheet to the key window and slides the panel in.
   // The permission checks of the picture sources: when access is denied, the refusal alert shows
   // and the answer is true (the camera's permission is read from system 7 on).

@@ -7,6 +7,25 @@
 
 namespace vzsharesheet {
 
+TargetFace targetFace(kit::View& item, const std::string& text, const kit::ImagePtr& image,
+                      const kit::Rect& captionFrame, std::function<void()> tapped) {
+  TargetFace face;
+  face.button = kit::Button::buttonWithType(kit::ButtonType::Custom);
+  face.button->setFrame(kit::Rect{10, 0, 50, 50});
+  face.button->setImage(image, kit::ControlStateNormal);
+  face.button->setImage(image, kit::ControlStateHighlighted);
+  face.button->addTarget(&item, std::move(tapped), kit::ControlEventTouchUpInside);
+  item.addSubview(face.button);
+  face.caption = kit::make<kit::Label>();
+  face.caption->initWithFrame(captionFrame);
+  face.caption->setText(text);
+  face.caption->setFont(vzfont::appFont(11));
+  face.caption->setTextColor(colorWithHex(0x333333));
+  face.caption->setTextAlignment(kit::TextAlignment::Center);
+  item.addSubview(face.caption);
+  return face;
+}
+
 std::shared_ptr<kit::Label> titleLabel(double width, double height, const std::string& text) {
   auto label = kit::make<kit::Label>();
   label->initWithFrame(kit::Rect{0, 0, width, height});

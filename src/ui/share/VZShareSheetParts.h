@@ -8,11 +8,12 @@
 
 #include "kit/Forward.h"
 #include "kit/core/Geometry.h"
+#include "kit/graphics/Image.h"
 #include "kit/views/View.h"
 #include "ui/share/VZShareGrid.h"
 
 // What the share sheet (VZActivityView) and the share panel (VZCommonShareView) build alike: the
-// panel's title, its cancel bar, the grid of targets and the panel's slide.
+// panel's title, its cancel bar, the grid of targets, a target's face and the panel's slide.
 namespace vzsharesheet {
 
 inline constexpr double kSlideDuration = 0.3;
@@ -36,6 +37,16 @@ void placeTargets(const std::vector<std::shared_ptr<Target>>& targets, kit::View
     grid.addSubview(targets[i]);
   }
 }
+
+// A target's face in its 70-point square `item`: the picture as a 50-point button at (10, 0)
+// whose tap runs `tapped`, added to the item, and the caption (11 points, #333333, centred) in
+// `captionFrame`, added after it.
+struct TargetFace {
+  std::shared_ptr<kit::Button> button;
+  std::shared_ptr<kit::Label> caption;
+};
+TargetFace targetFace(kit::View& item, const std::string& text, const kit::ImagePtr& image,
+                      const kit::Rect& captionFrame, std::function<void()> tapped);
 
 // Moves the panel's top to y, over kSlideDuration when `animated`, running `alongside` in the
 // same animation; then `done` (at once when not animated).
