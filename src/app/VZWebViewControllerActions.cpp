@@ -1,6 +1,5 @@
 // The bridge actions whose result goes back to the page: city and position, an address on a
 // map, a photo upload, a payment, an evaluation and the consumption QR code.
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/VZWebViewController.h"
@@ -8,6 +7,7 @@
 #include "foundation/images/UIImage+fixorientation.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Log.h"
@@ -30,12 +30,6 @@
 
 namespace {
 
-std::string degrees(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  return buffer;
-}
-
 std::optional<std::string> geoIdOf(const std::optional<std::string>& city) {
   auto record = VZCityParse::sharedInstance()->getItemWithCityName(city);
   return record ? record->geo_id : std::nullopt;
@@ -54,8 +48,8 @@ void VZWebViewControllerActions::postSelectCityAndGeoId() {
     if (location->province()) content["province"] = *location->province();
     if (location->district()) content["district"] = *location->district();
     if (const auto& position = location->userLocation()) {
-      content["lat"] = degrees(position->coordinate().latitude);
-      content["lng"] = degrees(position->coordinate().longitude);
+      content["lat"] = vzcoordinate::text(position->coordinate().latitude);
+      content["lng"] = vzcoordinate::text(position->coordinate().longitude);
     }
   }
   reply(geolocationReply_, 1, &content);
@@ -75,8 +69,8 @@ void VZWebViewControllerActions::getAddress(const std::string& address, VZCoordi
                                             const std::optional<std::string>& city,
                                             const std::optional<std::string>& district) {
   const std::string p = province.value_or("(null)"), c = city.value_or("(null)"), d = district.value_or("(null)");
-  nlohmann::json content{{"lng", degrees(coordinate.longitude)},
-                         {"lat", degrees(coordinate.latitude)},
+  nlohmann::json content{{"lng", vzcoordinate::text(coordinate.longitude)},
+                         {"lat", vzcoordinate::text(coordinate.latitude)},
                          {"address", address},
                          {"city", p + "-" + c},
                          {"area", p + "-" + c + "-" + d}};

@@ -1,8 +1,8 @@
 #include "deal/VZApplyStoresController.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
 #include "kit/screens/NavigationController.h"
@@ -14,16 +14,6 @@
 #include "shop/VZShopService.h"
 #include "ui/routes/VZShopRoutes.h"
 #include "ui/shop/VZShopTableCell.h"
-
-namespace {
-
-std::string coordinateText(double degrees) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", degrees);
-  return text;
-}
-
-}  // namespace
 
 void VZApplyStoresController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
@@ -44,8 +34,8 @@ void VZApplyStoresController::createModel() {
   if (!storeParmas_) {
     auto parameters = std::make_shared<nlohmann::json>(nlohmann::json::object());
     if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {
-      (*parameters)["user_latitude"] = coordinateText(fix->coordinate().latitude);
-      (*parameters)["user_longitude"] = coordinateText(fix->coordinate().longitude);
+      (*parameters)["user_latitude"] = vzcoordinate::text(fix->coordinate().latitude);
+      (*parameters)["user_longitude"] = vzcoordinate::text(fix->coordinate().longitude);
     }
     if (item_ && item_->coupons_id) (*parameters)["coupons_id"] = *item_->coupons_id;
     storeParmas_ = std::move(parameters);

@@ -1,7 +1,6 @@
 #include "deal/VZBaseSearchController.h"
 
-#include <cstdio>
-
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
@@ -21,12 +20,6 @@ namespace {
 
 constexpr const char* kWholeCity = "全城";
 constexpr int32_t kGroupDealSearch = 5;
-
-std::string degrees(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -49,8 +42,8 @@ void VZBaseSearchController::viewDidLoad() {
   selectCity_ = VZStringUtil::getCityNameWithOutSuffix(gdm->user_selected_city());
   // The position only from a fix: without one no coordinate is sent.
   if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {
-    latitude_ = degrees(fix->coordinate().latitude);
-    longitude_ = degrees(fix->coordinate().longitude);
+    latitude_ = vzcoordinate::text(fix->coordinate().latitude);
+    longitude_ = vzcoordinate::text(fix->coordinate().longitude);
   }
   reloadJsonData();
   createSearchHeader();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -55,10 +56,6 @@ std::string gradeText(double fraction) {
   return text;
 }
 
-bool modernSystem() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 // A grid cell's side: 70 points, scaled with the screen width on screens taller than 480 points.
 double cellSide() {
   const auto screen = kit::Screen::main().bounds().size;
@@ -89,13 +86,13 @@ void VZEditEvaluateController::viewDidLoad() {
   }
   const auto size = view()->bounds().size;
   conScrol_ = kit::make<VScrollView>();
-  conScrol_->initWithFrame({0, 0, size.width, modernSystem() ? size.height : size.height - 44});
+  conScrol_->initWithFrame({0, 0, size.width, vzsystem::isSystem7OrLater() ? size.height : size.height - 44});
   conScrol_->setShowsHorizontalScrollIndicator(false);
   conScrol_->setShowsVerticalScrollIndicator(false);
   conScrol_->setDelaysContentTouches(false);
   conScrol_->setCanCancelContentTouches(true);
   conScrol_->setBackgroundColor(colorWithHex(0xF2F2F2));
-  if (modernSystem()) {
+  if (vzsystem::isSystem7OrLater()) {
     // The content starts below the navigation bar.
     conScrol_->setContentInset({64, 0, 0, 0});
   }
@@ -281,8 +278,8 @@ void VZEditEvaluateController::clickCamera() {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
-  if (modernSystem() && kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) ==
-                            kit::AuthorizationStatus::NotDetermined) {
+  if (vzsystem::isSystem7OrLater() && kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) ==
+                                          kit::AuthorizationStatus::NotDetermined) {
     auto alert = kit::make<kit::AlertView>();
     alert->initWithTitle("授权请求", "访问相册需要授权。请在系统-设置-相机中打开甲漆坊", {}, std::nullopt, {});
     alert->setCancelButtonIndex(alert->addButtonWithTitle("取消", kit::AlertActionStyle::Cancel));

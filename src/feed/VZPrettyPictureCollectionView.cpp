@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -37,10 +38,6 @@ const TypeTexts& textsFor(long type) {
   return texts[type >= 0 && type <= 2 ? type : 0];
 }
 
-bool modernSystem() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 }  // namespace
 
 float VZPrettyPictureCollectionView::lastOffset() {
@@ -64,7 +61,8 @@ std::shared_ptr<kit::CollectionView> VZPrettyPictureCollectionView::collectionVi
   if (!collectionView_) {
     auto self = weakSelf<VZPrettyPictureCollectionView>();
     collectionView_ = vzpostwaterfall::make(view()->bounds(), self, self, self);
-    collectionView_->setContentInset(modernSystem() ? kit::EdgeInsets{101, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0});
+    collectionView_->setContentInset(vzsystem::isSystem7OrLater() ? kit::EdgeInsets{101, 0, 0, 0}
+                                                                  : kit::EdgeInsets{84, 0, 49, 0});
   }
   return collectionView_;
 }
@@ -213,7 +211,7 @@ void VZPrettyPictureCollectionView::showTopButton(bool show) {
 }
 
 void VZPrettyPictureCollectionView::scrollToTop() {
-  collectionView()->setContentOffset({0, modernSystem() ? -104.0 : -84.0}, true);
+  collectionView()->setContentOffset({0, vzsystem::isSystem7OrLater() ? -104.0 : -84.0}, true);
 }
 
 void VZPrettyPictureCollectionView::scrollViewDidScroll(kit::ScrollView& scrollView) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableView.h"
 #include "pay/VZPayService.h"
@@ -12,6 +13,25 @@
 #include "shop/VZShopService.h"
 
 using nlohmann::json;
+
+std::shared_ptr<kit::TableView> VZGoodsDetailSections::makeTable(
+    const void* owner, std::weak_ptr<kit::TableViewDataSource> dataSource,
+    std::weak_ptr<kit::TableViewDelegate> delegate, kit::View& parent, const kit::Rect& frame, int64_t separatorHex,
+    std::shared_ptr<kit::View> header, std::function<void(double offsetY)> scrolled) {
+  auto table = kit::make<kit::TableView>();
+  table->initWithFrame(frame, kit::TableViewStyle::Grouped);
+  table->setDataSource(std::move(dataSource));
+  table->setDelegate(std::move(delegate));
+  table->setShowsVerticalScrollIndicator(false);
+  table->setShowsHorizontalScrollIndicator(false);
+  table->setSeparatorColor(colorWithHex(separatorHex));
+  table->setTableHeaderView(std::move(header));
+  parent.addSubview(table);
+  setTable(table);
+  table->addContentOffsetObserver(
+      owner, [scrolled = std::move(scrolled)](kit::ScrollView& scroll) { scrolled(scroll.contentOffset().y); });
+  return table;
+}
 
 void VZGoodsDetailSections::createServices() {
   vzservices::madeOnce(shopService_);

@@ -30,6 +30,24 @@ class VZGoodsDetailSections : public std::enable_shared_from_this<VZGoodsDetailS
   // The table the answers reload, what a failed request reports, and what the screen does once
   // the shop's red packets arrived.
   void setTable(const std::shared_ptr<kit::TableView>& table) { table_ = table; }
+  // The screen's grouped table at the frame, made for these sections and set as their table: the
+  // screen (`owner`) its data source, delegate and offset observer (each offset's y goes to
+  // `scrolled`), no scroll indicators, separators of `separatorHex`, `header` above the sections;
+  // added to `parent`.
+  template <class Screen>
+  std::shared_ptr<kit::TableView> makeTable(const std::shared_ptr<Screen>& owner, kit::View& parent,
+                                            const kit::Rect& frame, int64_t separatorHex,
+                                            std::shared_ptr<kit::View> header,
+                                            std::function<void(double offsetY)> scrolled) {
+    return makeTable(owner.get(), std::dynamic_pointer_cast<kit::TableViewDataSource>(owner),
+                     std::dynamic_pointer_cast<kit::TableViewDelegate>(owner), parent, frame, separatorHex,
+                     std::move(header), std::move(scrolled));
+  }
+  std::shared_ptr<kit::TableView> makeTable(const void* owner, std::weak_ptr<kit::TableViewDataSource> dataSource,
+                                            std::weak_ptr<kit::TableViewDelegate> delegate, kit::View& parent,
+                                            const kit::Rect& frame, int64_t separatorHex,
+                                            std::shared_ptr<kit::View> header,
+                                            std::function<void(double offsetY)> scrolled);
   void setFailureHandler(Failure onFailure) { onFailure_ = std::move(onFailure); }
   void setRedPacketsHandler(std::function<void()> onRedPackets) { onRedPackets_ = std::move(onRedPackets); }
 

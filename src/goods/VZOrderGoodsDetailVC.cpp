@@ -177,20 +177,11 @@ void VZOrderGoodsDetailVC::setUpGoodsDetailViews() {
   top.size.height = goodsDetailTopView_->getSelfHeight();
   goodsDetailTopView_->setFrame(top);
 
-  contentTableView_ = kit::make<kit::TableView>();
-  contentTableView_->initWithFrame({0, 0, w, h - 50}, kit::TableViewStyle::Grouped);
-  contentTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(me));
-  contentTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(me));
-  contentTableView_->setShowsVerticalScrollIndicator(false);
-  contentTableView_->setShowsHorizontalScrollIndicator(false);
-  contentTableView_->setSeparatorColor(colorWithHex(0xE5E5E5));
-  contentTableView_->setTableHeaderView(goodsDetailTopView_);
-  view()->addSubview(contentTableView_);
-  sections_->setTable(contentTableView_);
   auto weak = weakSelf<VZOrderGoodsDetailVC>();
-  contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
-    if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
-  });
+  contentTableView_ =
+      sections_->makeTable(me, *view(), {0, 0, w, h - 50}, 0xE5E5E5, goodsDetailTopView_, [weak](double y) {
+        if (auto self = weak.lock()) self->contentOffsetChanged(y);
+      });
 
   bottomView_ = kit::make<VZGoodsDetailBottomView>();
   bottomView_->initGoodsBottomWithFrame({0, h - kBottomBarHeight, w, kBottomBarHeight});

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "goods/VZOrderGoodsDetailVC.h"
@@ -43,10 +43,6 @@ constexpr double kNavigationBottom = 64;
 constexpr double kBannerHeight = 50;
 constexpr int kToStoreOrHomeCards = 7, kStoreGoodsCards = 4;
 
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 std::optional<std::string> idText(const std::optional<int64_t>& id) {
   return id ? std::optional<std::string>(std::to_string(*id)) : std::nullopt;
 }
@@ -64,12 +60,6 @@ const char* pageName(int64_t filtertype, bool entering) {
 }
 
 }  // namespace
-
-std::string VZSearchOrderVC::coordinateText(double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
 
 VZSearchOrderVC::~VZSearchOrderVC() {
   if (filterView_) {
@@ -98,8 +88,8 @@ void VZSearchOrderVC::viewDidLoad() {
   locationCity_ = VZStringUtil::getCityNameWithOutSuffix(gdm->last_location_city());
   // The user's position only from a location fix: without one no position is sent at all.
   if (const auto& fix = VZLocationModel::shareIntance()->userLocation()) {
-    latitude_ = coordinateText(fix->coordinate().latitude);
-    longitude_ = coordinateText(fix->coordinate().longitude);
+    latitude_ = vzcoordinate::text(fix->coordinate().latitude);
+    longitude_ = vzcoordinate::text(fix->coordinate().longitude);
   }
   setupTopView();
   reloadJsonData();
@@ -147,7 +137,7 @@ VZBaseVC::PageAppearance VZSearchOrderVC::pageAppearance() const {
 void VZSearchOrderVC::setupFeedView() {
   if (feedView_) return;
   const double width = view()->bounds().size.width;
-  const bool seven = isSystem7OrLater();
+  const bool seven = vzsystem::isSystem7OrLater();
   const kit::Rect frame = seven ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
                                 : kit::Rect{0, 0, width, view()->bounds().size.height - kSegmentBarHeight};
   const int type = filtertype_ == 1 || isAtHome() ? kToStoreOrHomeCards : kStoreGoodsCards;
@@ -271,7 +261,7 @@ void VZSearchOrderVC::addNailBanner(const std::string& imageId) {
   // The list's top inset already keeps its content below the bars, so the banner's box is the
   // banner alone: with room for the bars inside it as well, the banner stood a bar's height and
   // more below the sort bar.
-  const double height = isSystem7OrLater() ? kBannerHeight : 0;
+  const double height = vzsystem::isSystem7OrLater() ? kBannerHeight : 0;
   auto container = kit::make<kit::View>();
   container->initWithFrame({0, 0, view()->bounds().size.width, height});
   container->setBackgroundColor(colorWithHex(0xF2F2F2));

@@ -115,8 +115,6 @@ class VZSearchOrderVC : public VZBaseSearchCtl,
   };
   const std::vector<Segment>& segments() const;
   bool isAtHome() const { return filtertype_ == 2; }
-  // A coordinate as the service reads it ("%f").
-  static std::string coordinateText(double value);
 
   void setupTopView();
   void reloadJsonData();

@@ -2,6 +2,7 @@
 // and the parameters of the list request they make.
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "goods/VZSearchOrderVC.h"
@@ -221,8 +222,8 @@ json VZSearchOrderVC::getParames() const {
     if (affirExtinfo_) {
       if (affirExtinfo_->subscribe_year) p["service_day"] = *affirExtinfo_->subscribe_year;
       p["service_time"] = affirExtinfo_->subscribe_hour;
-      p["latitude"] = coordinateText(affirExtinfo_->locationOfToHome.latitude);
-      p["longitude"] = coordinateText(affirExtinfo_->locationOfToHome.longitude);
+      p["latitude"] = vzcoordinate::text(affirExtinfo_->locationOfToHome.latitude);
+      p["longitude"] = vzcoordinate::text(affirExtinfo_->locationOfToHome.longitude);
     }
     p["is_subscribe"] = 2;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZGoodsListCell.h"
 #include "home/VZHomeFiveEntryCell.h"
@@ -195,11 +196,8 @@ void VZHomeVC::refreshData() {
 nlohmann::json VZHomeVC::getParames() const {
   nlohmann::json parameters{{"city", "北京"}, {"fromid", "index"}, {"order", "recommend*desc"}};
   if (auto location = VZLocationModel::shareIntance()->userLocation()) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", location->coordinate().latitude);
-    parameters["latitude"] = text;
-    std::snprintf(text, sizeof text, "%f", location->coordinate().longitude);
-    parameters["longitude"] = text;
+    parameters["latitude"] = vzcoordinate::text(location->coordinate().latitude);
+    parameters["longitude"] = vzcoordinate::text(location->coordinate().longitude);
   }
   return parameters;
 }

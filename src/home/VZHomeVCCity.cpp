@@ -1,8 +1,8 @@
 // The Home screen's tag catalogue update and its home city: the city button's fix or failure, the
 // chooser's pick and the city-change alert decide the city the page shows.
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZHomeVC.h"
 #include "kit/controls/AlertView.h"
@@ -33,12 +33,6 @@ std::string suffixFree(const std::optional<std::string>& city) {
 // Two cities are the same when both are given and their suffix-free forms are equal.
 bool sameCity(const std::optional<std::string>& a, const std::optional<std::string>& b) {
   return present(a) && present(b) && suffixFree(a) == suffixFree(b);
-}
-
-std::string coordinateText(double degrees) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", degrees);
-  return text;
 }
 
 }  // namespace
@@ -90,8 +84,8 @@ void VZHomeVC::reportLocation() {
   if (!location) return;
   createModel();
   if (!homeService()) return;
-  json parameters{{"user_latitude", coordinateText(location->coordinate().latitude)},
-                  {"user_longitude", coordinateText(location->coordinate().longitude)}};
+  json parameters{{"user_latitude", vzcoordinate::text(location->coordinate().latitude)},
+                  {"user_longitude", vzcoordinate::text(location->coordinate().longitude)}};
   homeService()->getLocationRecommend(
       parameters, [](const std::string&, const json&) {}, [](const std::optional<kit::Error>&, const json&) {});
 }

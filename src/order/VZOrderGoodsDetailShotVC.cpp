@@ -117,20 +117,11 @@ void VZOrderGoodsDetailShotVC::setUpGoodsDetailViews() {
 
   goodsDetailTopView_ = VZRoutes::goodsShotTopView({0, 0, w, w + 120}, goodsItem());
 
-  contentTableView_ = kit::make<kit::TableView>();
-  contentTableView_->initWithFrame({0, 0, w, h - kBottomBarHeight}, kit::TableViewStyle::Grouped);
-  contentTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(me));
-  contentTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(me));
-  contentTableView_->setShowsVerticalScrollIndicator(false);
-  contentTableView_->setShowsHorizontalScrollIndicator(false);
-  contentTableView_->setSeparatorColor(colorWithHex(0xDFDFDF));
-  contentTableView_->setTableHeaderView(goodsDetailTopView_);
-  view()->addSubview(contentTableView_);
-  sections_->setTable(contentTableView_);
   auto weak = weakSelf<VZOrderGoodsDetailShotVC>();
-  contentTableView_->addContentOffsetObserver(this, [weak](kit::ScrollView& scroll) {
-    if (auto self = weak.lock()) self->contentOffsetChanged(scroll.contentOffset().y);
-  });
+  contentTableView_ = sections_->makeTable(me, *view(), {0, 0, w, h - kBottomBarHeight}, 0xDFDFDF, goodsDetailTopView_,
+                                           [weak](double y) {
+                                             if (auto self = weak.lock()) self->contentOffsetChanged(y);
+                                           });
 
   customNavView_ = kit::make<VZOrderDetailCustomNavView>();
   customNavView_->initWithFrame({0, 0, w, kNavHeight});

@@ -5,6 +5,7 @@
 #include <cfloat>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -43,10 +44,6 @@ constexpr double kShopHeaderHeight = 363;
 constexpr double kTabsHeight = 44;
 constexpr double kBarTurnsWhiteAt = 70;
 
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 kit::ImagePtr blurred(const kit::ImagePtr& image) {
   return image ? lq::applyBlur(*image, 20, kit::Color::clearColor(), 1) : nullptr;
 }
@@ -82,7 +79,7 @@ void VZOtherNewestViewController::viewDidLoad() {
 
   const double w = kit::Screen::main().bounds().size.width;
   backAndShareView_ = kit::make<kit::View>();
-  backAndShareView_->initWithFrame({0, isSystem7OrLater() ? 0.0 : -20.0, w, 64});
+  backAndShareView_->initWithFrame({0, vzsystem::isSystem7OrLater() ? 0.0 : -20.0, w, 64});
   backAndShareView_->setBackgroundColor(kit::Color::clearColor());
   view()->addSubview(backAndShareView_);
   leftButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -132,7 +129,7 @@ void VZOtherNewestViewController::viewWillDisappear(bool animated) {
 void VZOtherNewestViewController::setupFeedView() {
   if (feedView_) return;
   const double h = kit::Screen::main().bounds().size.height;
-  const kit::Rect frame{0, isSystem7OrLater() ? 0.0 : -44.0, view()->bounds().size.width, h};
+  const kit::Rect frame{0, vzsystem::isSystem7OrLater() ? 0.0 : -44.0, view()->bounds().size.width, h};
   feedView_ = kit::make<VZFeedView>();
   feedView_->initWithFrame(frame, true, true, false);
   feedView_->collectionView()->setContentInset({0, 0, 0, 0});

@@ -5,6 +5,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZPlaceText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr double kTopBlockHeight = 94;
 constexpr double kRowHeight = 44;
 constexpr double kBandGap = 26;
-
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 std::shared_ptr<kit::Label> leftLabel(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
                                       int64_t color, const std::string& text) {
@@ -59,7 +56,7 @@ void VZOtherUserInfoVC::viewDidLoad() {
   setTitle("TA的资料");
   const kit::Size screen = kit::Screen::main().bounds().size;
   backScrollView_ = kit::make<kit::ScrollView>();
-  if (isSystem7OrLater()) {
+  if (vzsystem::isSystem7OrLater()) {
     backScrollView_->initWithFrame({0, 0, screen.width, screen.height});
     backScrollView_->setContentInset({64, 0, 0, 0});
   } else {

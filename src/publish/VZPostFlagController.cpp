@@ -1,5 +1,6 @@
 #include "publish/VZPostFlagController.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr double kChipY = 9;
 constexpr double kSlide = 0.3;
-
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 kit::Size chipSize(const std::string& title) {
   return {static_cast<double>(kit::text::length(title)) * 12 + 25, 27};
@@ -92,7 +89,7 @@ void VZPostFlagController::viewDidLoad() {
 
   double top = 9, bottom = screenHeight - 50;
   ios6bar_ = 64;
-  if (!isSystem7OrLater()) {
+  if (!vzsystem::isSystem7OrLater()) {
     auto nav = navigationController();
     top = nav ? nav->navigationBar()->frame().maxY() : 44;
     ios6bar_ = 0;
@@ -113,14 +110,14 @@ void VZPostFlagController::viewDidLoad() {
   flagScrollView_ = kit::make<kit::ScrollView>();
   flagScrollView_->initWithFrame({75, 0, topflagView_->frame().size.width - 78, 45});
   flagScrollView_->setBackgroundColor(kit::Color::whiteColor());
-  flagScrollView_->layer()->setCornerRadius(isSystem7OrLater() ? 5 : 12);
+  flagScrollView_->layer()->setCornerRadius(vzsystem::isSystem7OrLater() ? 5 : 12);
   flagScrollView_->setShowsHorizontalScrollIndicator(false);
   flagScrollView_->setContentSize(flagScrollView_->frame().size);
   topflagView_->addSubview(flagScrollView_);
 
   flagTableView_ = kit::make<kit::TableView>();
   const double tableTop = topflagView_->frame().maxY();
-  const double tableHeight = isSystem7OrLater() ? size.height - tableTop : size.height - 50 - 64 - 45;
+  const double tableHeight = vzsystem::isSystem7OrLater() ? size.height - tableTop : size.height - 50 - 64 - 45;
   flagTableView_->initWithFrame({0, tableTop, size.width, tableHeight});
   flagTableView_->setBackgroundColor(kit::Color::clearColor());
   flagTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);

@@ -1,8 +1,8 @@
 #include "publish/VZPostSearchVC.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -33,12 +33,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kSelectedCitySpecial = "SelectedCitySpecialNotificationName";
-
-std::string degrees(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  return buffer;
-}
 
 }  // namespace
 
@@ -144,8 +138,8 @@ void VZPostSearchVC::getCity() {
   if (const auto& location = model->userLocation()) {
     laitude_ = location->coordinate().latitude;
     lonlatude_ = location->coordinate().longitude;
-    lai_ = degrees(laitude_);
-    lon_ = degrees(lonlatude_);
+    lai_ = vzcoordinate::text(laitude_);
+    lon_ = vzcoordinate::text(lonlatude_);
   }
   if (leftView_) leftView_->placeLabel()->setText(city_.value_or(""));
   initLoad();
@@ -242,8 +236,8 @@ void VZPostSearchVC::search(const std::string& text) {
     if (VZStringUtil::shareInstance()->isNONil(item->geo_id)) parameters["geoID"] = *item->geo_id;
   }
   parameters["search_key"] = text;
-  parameters["latitude"] = degrees(laitude_);
-  parameters["longitude"] = degrees(lonlatude_);
+  parameters["latitude"] = vzcoordinate::text(laitude_);
+  parameters["longitude"] = vzcoordinate::text(lonlatude_);
   if (isPost_) parameters["store_type"] = 0;
   showLoadingView(*this, std::string("正在搜索"));
   auto weak = weakSelf<VZPostSearchVC>();

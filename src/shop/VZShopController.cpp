@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -41,10 +43,6 @@ constexpr double kHeaderGap = 13;
 constexpr double kAreaListHeight = 325;
 constexpr long kAreaItem = 0;
 
-bool seventhOrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 // The filter rows, their icons, and what each adds to a request (rows 1 and 2 add to the booking
 // flag, the others set their key to "1").
 const std::vector<std::string> kFilterTitles = {"全部店铺", "可预约到店", "可预约上门", "支持团购", "支持红包", "星店"};
@@ -81,11 +79,8 @@ void VZShopController::initConfiguration() {
   locationCity_ = VZStringUtil::getCityNameWithOutSuffix(session->last_location_city());
   // Without a fix the position stays unset, so the distance sort sends none (never 0, 0).
   if (const auto fix = VZLocationModel::shareIntance()->userLocation()) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", fix->coordinate().latitude * 1000000);
-    latitude_ = text;
-    std::snprintf(text, sizeof text, "%f", fix->coordinate().longitude * 1000000);
-    longitude_ = text;
+    latitude_ = vzcoordinate::text(fix->coordinate().latitude * 1000000);
+    longitude_ = vzcoordinate::text(fix->coordinate().longitude * 1000000);
   }
 }
 
@@ -98,7 +93,7 @@ void VZShopController::createTableViewHeader() {
 
   const double width = view()->bounds().size.width;
   headerV_ = kit::make<VZExtendSegmentView>();
-  headerV_->initWithFrame({0, seventhOrLater() ? kBarTop : kBarTopBefore7, width, kBarHeight}, 1, 2,
+  headerV_->initWithFrame({0, vzsystem::isSystem7OrLater() ? kBarTop : kBarTopBefore7, width, kBarHeight}, 1, 2,
                           weakSelf<VZShopController>(), weakSelf<VZShopController>());
   headerV_->setSuperView(view());
   view()->addSubview(headerV_);
@@ -117,7 +112,7 @@ void VZShopController::createTableViewHeader() {
       }));
   areaList_->setDidHiddenAtTapBottomArea(kit::guard(weak, [this] { closeAreaList(); }));
 
-  if (seventhOrLater()) {
+  if (vzsystem::isSystem7OrLater()) {
     tableView()->setContentInset({kBarTop + kBarHeight - kHeaderGap, 0, kBarHeight, 0});
     auto gap = kit::make<kit::View>();
     gap->initWithFrame({0, 0, width, kHeaderGap});
@@ -143,7 +138,7 @@ void VZShopController::createSearchView() {
   searchBar_ = kit::make<kit::SearchBar>();
   searchBar_->initWithFrame({0, 0, topWidth - 48, 44});
   searchBar_->setDelegate(weakSelf<VZShopController>());
-  if (seventhOrLater()) searchBar_->setBarStyle(kit::BarStyle::Default);
+  if (vzsystem::isSystem7OrLater()) searchBar_->setBarStyle(kit::BarStyle::Default);
   if (VZStringUtil::shareInstance()->isNONil(searchText_)) searchBar_->setText(searchText_);
   searchBar_->setPlaceholder("搜索店铺");
   if (auto background = searchBar_->backgroundView()) background->removeFromSuperview();
@@ -327,7 +322,7 @@ void VZShopController::textSearchWithKeyword(const std::string& keyword) {
 }
 
 void VZShopController::scrollToTop() {
-  tableView()->setContentOffset({0, seventhOrLater() ? -(kBarTop + kBarHeight) : 0}, true);
+  tableView()->setContentOffset({0, vzsystem::isSystem7OrLater() ? -(kBarTop + kBarHeight) : 0}, true);
 }
 
 long VZShopController::numberOfSegmentInView(VZExtendSegmentView&) {

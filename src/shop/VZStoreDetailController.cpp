@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -53,10 +54,6 @@ constexpr long kSelectViewTag = 200;
 constexpr const char* kPostSuccess = "PostSuccessNotificationName";
 constexpr const char* kPostDeleteSuccess = "PostDeleteSuccessNotificationName";
 
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 kit::TextAttributes textStyle(int64_t hex, double size) {
   return kit::TextAttributes{.foregroundColor = colorWithHex(hex), .font = vzfont::appFont(size)};
 }
@@ -99,7 +96,7 @@ void VZStoreDetailController::viewDidLoad() {
   navigationItem()->setRightBarButtonItem(menu);
 
   if (distanceItem_ && distanceItem_->store_type) virtualStore_ = *distanceItem_->store_type == 1;
-  orgin_h_ = isSystem7OrLater() ? 20 : 0;
+  orgin_h_ = vzsystem::isSystem7OrLater() ? 20 : 0;
   currentIndex_ = 0;
 
   const std::string id = shopIdText();
@@ -156,7 +153,7 @@ void VZStoreDetailController::createFeedView() {
   const auto screen = kit::Screen::main().bounds().size;
   const double w = view()->bounds().size.width;
   const kit::Rect frame =
-      isSystem7OrLater() ? kit::Rect{0, 0, w, screen.height} : kit::Rect{0, -44, w, screen.height - 20};
+      vzsystem::isSystem7OrLater() ? kit::Rect{0, 0, w, screen.height} : kit::Rect{0, -44, w, screen.height - 20};
   feedView_ = VZRoutes::feedList(4, frame, true, true, false);
   type_ = 4;
   feedView_->setDelegate(weakSelf<VZStoreDetailController>());
@@ -181,7 +178,7 @@ void VZStoreDetailController::createFeedView() {
   feedHeaderBG_->initWithFrame({0, 0, w, 340});
   feedHeaderBG_->setBackgroundColor(colorWithHex(0xF2F2F2));
   grid->setHeaderView(feedHeaderBG_);
-  if (isSystem7OrLater()) grid->setContentInset({0, 0, 40, 0});
+  if (vzsystem::isSystem7OrLater()) grid->setContentInset({0, 0, 40, 0});
 }
 
 const std::shared_ptr<VZStoreHeader>& VZStoreDetailController::storeHeader() {

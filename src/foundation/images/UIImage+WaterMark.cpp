@@ -1,5 +1,7 @@
 #include "foundation/images/UIImage+WaterMark.h"
 
+#include <functional>
+
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/text/AttributedString.h"
 
@@ -8,6 +10,18 @@ kit::AttributedString withFont(const std::string& text, const kit::Font& font) {
   kit::TextAttributes attributes;
   attributes.font = font;
   return kit::AttributedString(text, attributes);
+}
+
+// The picture at its own size with `draw` done over it in the fill colour; none without a picture.
+kit::ImagePtr overImage(const kit::ImagePtr& image, const kit::Color& color,
+                        const std::function<void(kit::GraphicsContext&)>& draw) {
+  if (!image) return nullptr;
+  kit::Size s = image->size();
+  kit::GraphicsContext canvas(s, false, 0);
+  canvas.drawImage(*image, kit::Rect{0, 0, s.width, s.height});
+  canvas.setFillColor(color);
+  draw(canvas);
+  return canvas.makeImage();
 }
 }  // namespace
 
@@ -29,25 +43,16 @@ kit::ImagePtr imageWithLogoText(const kit::ImagePtr& image, const kit::ImagePtr&
 
 kit::ImagePtr imageWithStringWaterMark(const kit::ImagePtr& image, const std::string& text, const kit::Rect& rect,
                                        const kit::Color& color, const kit::Font& font) {
-  if (!image) return nullptr;
-  kit::Size s = image->size();
-  kit::GraphicsContext canvas(s, false, 0);
-  canvas.drawImage(*image, kit::Rect{0, 0, s.width, s.height});
-  canvas.setFillColor(color);
-  canvas.setShadow({20, 20}, 10);
-  canvas.drawText(withFont(text, font), rect, font);
-  return canvas.makeImage();
+  return overImage(image, color, [&](kit::GraphicsContext& canvas) {
+    canvas.setShadow({20, 20}, 10);
+    canvas.drawText(withFont(text, font), rect, font);
+  });
 }
 
 kit::ImagePtr imageWithStringWaterMark(const kit::ImagePtr& image, const std::string& text, kit::Point point,
                                        const kit::Color& color, const kit::Font& font) {
-  if (!image) return nullptr;
-  kit::Size s = image->size();
-  kit::GraphicsContext canvas(s, false, 0);
-  canvas.drawImage(*image, kit::Rect{0, 0, s.width, s.height});
-  canvas.setFillColor(color);
-  canvas.drawText(withFont(text, font), point, font);
-  return canvas.makeImage();
+  return overImage(image, color,
+                   [&](kit::GraphicsContext& canvas) { canvas.drawText(withFont(text, font), point, font); });
 }
 
 kit::ImagePtr imageWithLogoImage(const kit::Image&, const kit::ImagePtr& image, const kit::ImagePtr& logo) {

@@ -1,6 +1,7 @@
 #include "order/coupons/VZMyCouponsListVC.h"
 
 #include "foundation/values/VZMoney.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr const char* kPageName = "进入我的团购页面";
 constexpr const char* kTitles[] = {"全部", "未消费", "未付款", "已完成", "退款单"};
-
-bool seventhOrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void VZMyCouponsListVC::viewDidLoad() {
 
 void VZMyCouponsListVC::createHeaderView() {
   headerView_ = kit::make<VZMyVoucherSelectHeader>();
-  headerView_->initWithFrame({0, seventhOrLater() ? 64.0 : 44.0, view()->bounds().size.width, 37},
+  headerView_->initWithFrame({0, vzsystem::isSystem7OrLater() ? 64.0 : 44.0, view()->bounds().size.width, 37},
                              std::vector<std::string>(std::begin(kTitles), std::end(kTitles)));
   headerView_->setZoomCurrentSelectedTitle(true);
   headerView_->setIsNeedLineView(true);
@@ -71,7 +68,7 @@ void VZMyCouponsListVC::createHeaderView() {
 void VZMyCouponsListVC::createSwipeView() {
   const double w = view()->bounds().size.width;
   swipeView_ = kit::make<lq::SwipeView>();
-  if (seventhOrLater())
+  if (vzsystem::isSystem7OrLater())
     swipeView_->initWithFrame({0, 0, w, kit::Screen::main().bounds().size.height});
   else
     swipeView_->initWithFrame({0, 44, w, view()->bounds().size.height - 44});

@@ -4,6 +4,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -46,10 +47,6 @@ constexpr vzcommentfloors::Look kFloorsLook{VZNewDetailVC::kNoCommentIdentifier,
                                             "3tagbaseLine",
                                             14};
 
-bool modernLayout() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-
 }  // namespace
 
 VZNewDetailVC::~VZNewDetailVC() {
@@ -89,7 +86,7 @@ void VZNewDetailVC::schedule(void (VZNewDetailVC::*step)()) {
 void VZNewDetailVC::initCustomPostView() {
   const auto size = view()->bounds().size;
   rootScrollView_ = vzfeed::child<kit::ScrollView>(view(), {0, 0, size.width, size.height - 40});
-  if (!modernLayout()) rootScrollView_->setContentInset({0, 0, 49, 0});
+  if (!vzsystem::isSystem7OrLater()) rootScrollView_->setContentInset({0, 0, 49, 0});
   rootScrollView_->setBackgroundColor(kit::Color::clearColor());
   rootScrollView_->setShowsHorizontalScrollIndicator(false);
   rootScrollView_->setShowsVerticalScrollIndicator(false);
@@ -156,7 +153,7 @@ void VZNewDetailVC::checkPostInfo() {
 
 void VZNewDetailVC::setUserInfoContent() {
   const double w = view()->bounds().size.width;
-  userInfoView_->setFrame({0, modernLayout() ? 64.0 : 0.0, w, 66});
+  userInfoView_->setFrame({0, vzsystem::isSystem7OrLater() ? 64.0 : 0.0, w, 66});
   userInfoView_->fillUserInfo(detailObject_->user_info);
   setContent();
 }

@@ -1,9 +1,9 @@
 #include "promo/redpackets/VZRedPacketDetaildViewController.h"
 
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -19,16 +19,6 @@
 #include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "ui/routes/VZShopRoutes.h"
-
-namespace {
-
-std::string printed(double degrees) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", degrees);
-  return buffer;
-}
-
-}  // namespace
 
 void VZRedPacketDetaildViewController::createModel() {
   if (!payService_) payService_ = kit::make<VZPayService>();
@@ -77,8 +67,8 @@ void VZRedPacketDetaildViewController::startLocation() {
 }
 
 void VZRedPacketDetaildViewController::storePosition(const kit::Location& location) {
-  longitude_ = printed(location.coordinate().longitude);
-  lattude_ = printed(location.coordinate().latitude);
+  longitude_ = vzcoordinate::text(location.coordinate().longitude);
+  lattude_ = vzcoordinate::text(location.coordinate().latitude);
 }
 
 void VZRedPacketDetaildViewController::didMAlocationSuccess(const std::shared_ptr<kit::Location>& userLocation) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -31,10 +32,6 @@ constexpr const char* kCellIdentifier = vzpostwaterfall::kCellIdentifier;
 constexpr double kBarNarrowing = 42;
 constexpr double kOrderBarHeight = 40;
 float gLastOffset = 0;
-
-bool modernSystem() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 bool hasText(const std::string& text) {
   return VZStringUtil::shareInstance()->isNONil(text);
@@ -75,7 +72,8 @@ void VZSearchPostResultController::viewDidLoad() {
   createModel();
   auto self = weakSelf<VZSearchPostResultController>();
   collectionView_ = vzpostwaterfall::make(view()->bounds(), self, self, self);
-  collectionView_->setContentInset(modernSystem() ? kit::EdgeInsets{104, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0});
+  collectionView_->setContentInset(vzsystem::isSystem7OrLater() ? kit::EdgeInsets{104, 0, 0, 0}
+                                                                : kit::EdgeInsets{84, 0, 49, 0});
   view()->addSubview(collectionView_);
 
   auto bar = searchBar();
@@ -107,7 +105,7 @@ void VZSearchPostResultController::viewDidLoad() {
   top->addSubview(filterBtn_);
 
   headerV_ = kit::make<VZSelectionView>();
-  headerV_->initWithFrame({0, modernSystem() ? 64.0 : 44.0, view()->bounds().width(), kOrderBarHeight},
+  headerV_->initWithFrame({0, vzsystem::isSystem7OrLater() ? 64.0 : 44.0, view()->bounds().width(), kOrderBarHeight},
                           {"最新", "最热"}, weakSelf<VZSearchPostResultController>(),
                           weakSelf<VZSearchPostResultController>());
   headerV_->setMSuperView(view());
@@ -303,7 +301,7 @@ void VZSearchPostResultController::showTopButton(bool show) {
 }
 
 void VZSearchPostResultController::scrollToTop() {
-  collectionView_->setContentOffset({0, modernSystem() ? -104.0 : -84.0}, true);
+  collectionView_->setContentOffset({0, vzsystem::isSystem7OrLater() ? -104.0 : -84.0}, true);
 }
 
 void VZSearchPostResultController::scrollViewDidScroll(kit::ScrollView& scrollView) {

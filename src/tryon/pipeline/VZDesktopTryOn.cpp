@@ -40,6 +40,17 @@ std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const
   }
   return nails;
 }
+
+// The painted frame as the picture the result gives, and the result's times: detection from t0 to
+// t1, the plates' search and the drawing from t1 to now, the picture's making after it.
+void composePicture(VZDesktopTryOn::Result& r, const VZPictureFrame& pf, Clock::time_point t0, Clock::time_point t1,
+                    const VZNailPainter::Timing& timing) {
+  auto t2 = Clock::now();
+  r.picture = pf.toPicture(*pf.frameImage());
+  auto t3 = Clock::now();
+  r.detectMs = ms(t0, t1), r.plateMs = timing.plateMs, r.drawMs = ms(t1, t2) - timing.plateMs;
+  r.composeMs = ms(t2, t3);
+}
 }  // namespace
 
 VZDesktopTryOn::VZDesktopTryOn(std::vector<std::string> designTextures)
@@ -62,11 +73,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnPhoto(const kit::Image& photo) {
     r.nails =
         paintNails(*painter_, *pf, d.handMask, d.detection.tips, d.detection.angles, d.detection.bottoms, &timing);
   r.found = d.detection.ok && !r.nails.empty();
-  auto t2 = Clock::now();
-  r.picture = pf->toPicture(*pf->frameImage());
-  auto t3 = Clock::now();
-  r.detectMs = ms(t0, t1), r.plateMs = timing.plateMs, r.drawMs = ms(t1, t2) - timing.plateMs;
-  r.composeMs = ms(t2, t3);
+  composePicture(r, *pf, t0, t1, timing);
   return r;
 }
 
@@ -129,10 +136,6 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     r.nails.push_back(n);
   }
   r.found = !r.nails.empty();
-  auto t2 = Clock::now();
-  r.picture = pf->toPicture(*pf->frameImage());
-  auto t3 = Clock::now();
-  r.detectMs = ms(t0, t1), r.plateMs = timing.plateMs, r.drawMs = ms(t1, t2) - timing.plateMs;
-  r.composeMs = ms(t2, t3);
+  composePicture(r, *pf, t0, t1, timing);
   return r;
 }

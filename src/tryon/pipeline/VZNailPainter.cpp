@@ -218,6 +218,18 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The colour (Lab) of the frame round a point, averaged over a box `r` pixels either side of it;
+// false where the box leaves the frame.
+bool labAround(const cv::Mat& frame, cv::Point2d p, int r, cv::Vec3f& lab) {
+  const cv::Rect box(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
+  if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
+  const cv::Scalar m = cv::mean(frame(box));
+  cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
+  cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
+  lab = out.at<cv::Vec3f>(0, 0);
+  return true;
+}
+
 // A nail lies at the end of a finger, and a finger ends in the open: ahead of its end, along its
 // line, lies neither the hand's outline nor the finger's own colour (within kSameColour of the
 // finger's just behind its end), on most of the points looked at (a fifth to a half of the finger's
@@ -232,15 +244,7 @@ bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d en
   }
   // Each point's colour (Lab), averaged over a few pixels round it; false off the frame.
   const int r = std::max(1, cvRound(0.04 * width));
-  auto colour = [&](cv::Point2d p, cv::Vec3f& lab) {
-    const cv::Rect box = cv::Rect(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
-    if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
-    const cv::Scalar m = cv::mean(frame(box));
-    cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
-    cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
-    lab = out.at<cv::Vec3f>(0, 0);
-    return true;
-  };
+  auto colour = [&](cv::Point2d p, cv::Vec3f& lab) { return labAround(frame, p, r, lab); };
   cv::Vec3f finger(0, 0, 0), c;
   int n = 0;
   for (const auto& p : behind)
@@ -250,18 +254,6 @@ bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d en
   for (const auto& p : ahead)
     if (hand.inside(p) || (n > 0 && colour(p, c) && cv::norm(c - finger) < kSameColour)) ++onHand;
   return 2 * onHand < int(ahead.size());
-}
-
-// The colour (Lab) of the frame round a point, averaged over a box `r` pixels either side of it;
-// false where the box leaves the frame.
-bool labAround(const cv::Mat& frame, cv::Point2d p, int r, cv::Vec3f& lab) {
-  const cv::Rect box(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
-  if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
-  const cv::Scalar m = cv::mean(frame(box));
-  cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
-  cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
-  lab = out.at<cv::Vec3f>(0, 0);
-  return true;
 }
 
 // A nail of another colour than the skin (painted, dark) is left out of the skin mask, which then

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr double kEmptyLabelHeight = 60;
 constexpr double kEmptyPictureWidth = 140;
 constexpr double kEmptyPictureHeight = 100;
-
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 // The vertical centre of the empty label in a view of height h.
 double emptyCentreY(double h) {
@@ -80,7 +77,7 @@ void VZBaseVC::viewDidLoad() {
   emptyLabel_->setBackgroundColor(kit::Color::clearColor());
   v->addSubview(emptyLabel_);
   createModel();
-  if (isSystem7OrLater()) setAutomaticallyAdjustsScrollViewInsets(false);
+  if (vzsystem::isSystem7OrLater()) setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
 void VZBaseVC::viewWillAppear(bool animated) {

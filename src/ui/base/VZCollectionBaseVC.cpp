@@ -1,23 +1,18 @@
 #include "ui/base/VZCollectionBaseVC.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/graphics/Color.h"
 #include "kit/system/Device.h"
 #include "kit/views/View.h"
 #include "lq/views/RefreshFooter.h"
 #include "lq/views/RefreshHeader.h"
 
-namespace {
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
-}  // namespace
-
 void VZCollectionBaseVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   auto v = view();
   double width = v->bounds().size.width;
-  kit::Rect frame = isSystem7OrLater() ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
-                                       : kit::Rect{0, 44, width, v->bounds().size.height - 44};
+  kit::Rect frame = vzsystem::isSystem7OrLater() ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
+                                                 : kit::Rect{0, 44, width, v->bounds().size.height - 44};
   colletionLayout_ = kit::make<kit::CollectionViewFlowLayout>();
   collectionView_ = kit::make<kit::CollectionView>();
   collectionView_->initWithFrame(frame, colletionLayout_);
@@ -28,7 +23,7 @@ void VZCollectionBaseVC::viewDidLoad() {
   collectionView_->setScrollsToTop(true);
   collectionView_->setAlwaysBounceVertical(true);
   collectionView_->setContentSize({kit::Screen::main().bounds().size.width, frame.size.height});
-  if (isSystem7OrLater()) collectionView_->setContentInset({64, 0, 0, 0});
+  if (vzsystem::isSystem7OrLater()) collectionView_->setContentInset({64, 0, 0, 0});
   v->addSubview(collectionView_);
   attachRefresh(collectionView_);
 }

@@ -1,5 +1,6 @@
 #include "ui/photo/VZSelectImageTypeView.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
@@ -13,10 +14,6 @@
 #include "kit/views/Window.h"
 
 namespace {
-
-bool isSystem7OrLater() {
-  return kit::Device::current().systemVersionNumber() >= 7;
-}
 
 void showRefusal(const std::string& title, const std::string& message) {
   auto alert = kit::make<kit::AlertView>();
@@ -131,7 +128,7 @@ void VZSelectImageTypeView::hide() {
 }
 
 bool VZSelectImageTypeView::refusesCamera() {
-  if (!isSystem7OrLater() ||
+  if (!vzsystem::isSystem7OrLater() ||
       kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) != kit::AuthorizationStatus::Denied)
     return false;
   showRefusal("授权请求", "访问相机需要授权\n\n请在设置-隐私-相机中打开甲漆坊");
@@ -140,7 +137,7 @@ bool VZSelectImageTypeView::refusesCamera() {
 
 bool VZSelectImageTypeView::refusesPhotos() {
   if (kit::PhotoLibrary::shared().authorizationStatus() != kit::PhotoAuthorizationStatus::Denied) return false;
-  showRefusal("访问失败", isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
+  showRefusal("访问失败", vzsystem::isSystem7OrLater() ? "访问相册需要授权\n\n请在设置-隐私-照片中打开甲漆坊" : "");
   return true;
 }
 
