@@ -28,6 +28,27 @@ void VZCodeRequestFlow::initWithPage(const std::shared_ptr<VZBaseVC>& page, cons
   pauseTimer(*timer_);
 }
 
+void VZCodeRequestFlow::useGateCode(Config& config, std::string smsTip) {
+  config.smsParameters = [](const std::string& phone) { return nlohmann::json{{"mobilephone", phone}}; };
+  config.sendSMS = [](VZUserService& service, const nlohmann::json& parameters, VZBaseNetService::Success success,
+                      VZBaseNetService::Failure failure) {
+    service.sendGateCode(parameters, std::move(success), std::move(failure));
+  };
+  config.smsTip = std::move(smsTip);
+}
+
+std::function<bool()> VZCodeRequestFlow::phoneNumberCheck(VZBaseVC& page, std::weak_ptr<VZCodeFormView> form) {
+  return [&page, form = std::move(form)] {
+    const auto view = form.lock();
+    const auto field = view ? view->phoneField() : nullptr;
+    if (!VZStringUtil::checkIsPhoneNumber(field ? field->text() : std::string())) {
+      showErrorTip(page, "请输入正常的手机号");
+      return false;
+    }
+    return true;
+  };
+}
+
 VZCodeRequestFlow::~VZCodeRequestFlow() {
   if (timer_) timer_->invalidate();
 }

@@ -51,6 +51,13 @@ class VZCodeRequestFlow : public kit::Object, public VZImageAuthCodeViewDelegate
 
   static constexpr int64_t kCountdownSeconds = 120;
 
+  // The gate code's SMS ("mobilephone" for the phone, VZUserService::sendGateCode), `smsTip` once
+  // it is sent.
+  static void useGateCode(Config& config, std::string smsTip);
+  // A page's check that the form's phone field holds a phone number; otherwise the page shows
+  // "请输入正常的手机号".
+  static std::function<bool()> phoneNumberCheck(VZBaseVC& page, std::weak_ptr<VZCodeFormView> form);
+
   // Made by the page at load: the timer is created paused.
   virtual void initWithPage(const std::shared_ptr<VZBaseVC>& page, const std::shared_ptr<VZCodeFormView>& form,
                             Config config);

@@ -61,19 +61,8 @@ void VZDynamicPasswordVC::viewDidLoad() {
     getVerCodeView_->returnKeyAction();
     return true;
   };
-  config.checkBeforeSending = [this] {
-    if (!VZStringUtil::checkIsPhoneNumber(getVerCodeView_->phoneTextField()->text())) {
-      showErrorTip(*this, "请输入正常的手机号");
-      return false;
-    }
-    return true;
-  };
-  config.smsParameters = [](const std::string& phone) { return nlohmann::json{{"mobilephone", phone}}; };
-  config.sendSMS = [](VZUserService& service, const nlohmann::json& parameters, VZBaseNetService::Success success,
-                      VZBaseNetService::Failure failure) {
-    service.sendGateCode(parameters, std::move(success), std::move(failure));
-  };
-  config.smsTip = "动态密码已发送";
+  config.checkBeforeSending = VZCodeRequestFlow::phoneNumberCheck(*this, getVerCodeView_);
+  VZCodeRequestFlow::useGateCode(config, "动态密码已发送");
   codeFlow_ = kit::make<VZCodeRequestFlow>();
   codeFlow_->initWithPage(self<VZBaseVC>(), getVerCodeView_, std::move(config));
 

@@ -84,19 +84,8 @@ void VZSafetyVerificationVC::viewDidLoad() {
   contentScrollView_->addGestureRecognizer(tap);
 
   VZCodeRequestFlow::Config config;
-  config.checkBeforeAsking = [this] {
-    if (!VZStringUtil::checkIsPhoneNumber(getVerCodeView_->phoneTextField()->text())) {
-      showErrorTip(*this, "请输入正常的手机号");
-      return false;
-    }
-    return true;
-  };
-  config.smsParameters = [](const std::string& number) { return nlohmann::json{{"mobilephone", number}}; };
-  config.sendSMS = [](VZUserService& service, const nlohmann::json& parameters, VZBaseNetService::Success success,
-                      VZBaseNetService::Failure failure) {
-    service.sendGateCode(parameters, std::move(success), std::move(failure));
-  };
-  config.smsTip = "验证码已发送";
+  config.checkBeforeAsking = VZCodeRequestFlow::phoneNumberCheck(*this, getVerCodeView_);
+  VZCodeRequestFlow::useGateCode(config, "验证码已发送");
   codeFlow_ = kit::make<VZCodeRequestFlow>();
   codeFlow_->initWithPage(self<VZBaseVC>(), getVerCodeView_, std::move(config));
 }

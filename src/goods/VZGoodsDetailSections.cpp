@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZCells.h"
 #include "kit/core/IndexPath.h"
 #include "kit/lists/TableView.h"
 #include "pay/VZPayService.h"
@@ -18,10 +19,7 @@ std::shared_ptr<kit::TableView> VZGoodsDetailSections::makeTable(
     const void* owner, std::weak_ptr<kit::TableViewDataSource> dataSource,
     std::weak_ptr<kit::TableViewDelegate> delegate, kit::View& parent, const kit::Rect& frame, int64_t separatorHex,
     std::shared_ptr<kit::View> header, std::function<void(double offsetY)> scrolled) {
-  auto table = kit::make<kit::TableView>();
-  table->initWithFrame(frame, kit::TableViewStyle::Grouped);
-  table->setDataSource(std::move(dataSource));
-  table->setDelegate(std::move(delegate));
+  auto table = vzcells::table(frame, kit::TableViewStyle::Grouped, std::move(dataSource), std::move(delegate));
   table->setShowsVerticalScrollIndicator(false);
   table->setShowsHorizontalScrollIndicator(false);
   table->setSeparatorColor(colorWithHex(separatorHex));

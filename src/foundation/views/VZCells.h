@@ -8,8 +8,19 @@
 #include "kit/lists/TableView.h"
 #include "kit/lists/TableViewCell.h"
 
-// The table cells that lists take from their reuse queue.
+// The table cells that lists take from their reuse queue, and a table made for its source.
 namespace vzcells {
+
+// A new table of the style at the frame that asks `dataSource` and tells `delegate`.
+inline std::shared_ptr<kit::TableView> table(const kit::Rect& frame, kit::TableViewStyle style,
+                                             std::weak_ptr<kit::TableViewDataSource> dataSource,
+                                             std::weak_ptr<kit::TableViewDelegate> delegate) {
+  auto made = kit::make<kit::TableView>();
+  made->initWithFrame(frame, style);
+  made->setDataSource(std::move(dataSource));
+  made->setDelegate(std::move(delegate));
+  return made;
+}
 
 // The table's reusable cell under the identifier when it is a Cell, otherwise a new Cell of the
 // style made under the identifier, which `made` is given once (what never changes on it: its

@@ -7,6 +7,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -106,10 +107,8 @@ void VZNewDetailVC::initCustomPostView() {
   likeView_ = vzfeed::child<VZContentLikeView>(rootScrollView_);
   likeView_->setBackgroundColor(kit::Color::whiteColor());
   likeView_->setDelegate(weakSelf<VZNewDetailVC>());
-  postCommentView_ = kit::make<kit::TableView>();
-  postCommentView_->initWithFrame({}, kit::TableViewStyle::Plain);
-  postCommentView_->setDataSource(weakSelf<VZNewDetailVC>());
-  postCommentView_->setDelegate(weakSelf<VZNewDetailVC>());
+  postCommentView_ =
+      vzcells::table({}, kit::TableViewStyle::Plain, weakSelf<VZNewDetailVC>(), weakSelf<VZNewDetailVC>());
   postCommentView_->setShowsVerticalScrollIndicator(false);
   postCommentView_->setShowsHorizontalScrollIndicator(false);
   postCommentView_->setScrollEnabled(false);

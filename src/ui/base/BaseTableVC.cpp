@@ -1,5 +1,6 @@
 #include "ui/base/BaseTableVC.h"
 
+#include "foundation/views/VZCells.h"
 #include "kit/system/Device.h"
 
 void BaseTableVC::initWithStyle(kit::TableViewStyle style) {
@@ -8,11 +9,7 @@ void BaseTableVC::initWithStyle(kit::TableViewStyle style) {
 }
 
 void BaseTableVC::loadView() {
-  auto table = kit::make<kit::TableView>();
-  table->initWithFrame(kit::Screen::main().bounds(), style_);
-  table->setDataSource(self<BaseTableVC>());
-  table->setDelegate(self<BaseTableVC>());
-  setView(table);
+  setView(vzcells::table(kit::Screen::main().bounds(), style_, self<BaseTableVC>(), self<BaseTableVC>()));
 }
 
 void BaseTableVC::viewDidLoad() {

@@ -1,5 +1,6 @@
 #include "ui/popups/PopMenuAnimation.h"
 
+#include "foundation/views/VZCells.h"
 #include "kit/core/Make.h"
 #include "kit/system/Device.h"
 
@@ -8,10 +9,7 @@ namespace popmenu {
 std::shared_ptr<kit::TableView> makeRowsTable(const kit::Rect& frame, double rowHeight,
                                               std::weak_ptr<kit::TableViewDataSource> dataSource,
                                               std::weak_ptr<kit::TableViewDelegate> delegate) {
-  auto table = kit::make<kit::TableView>();
-  table->initWithFrame(frame, kit::TableViewStyle::Plain);
-  table->setDataSource(std::move(dataSource));
-  table->setDelegate(std::move(delegate));
+  auto table = vzcells::table(frame, kit::TableViewStyle::Plain, std::move(dataSource), std::move(delegate));
   table->setBounces(false);
   table->setAlwaysBounceVertical(false);
   table->setAlwaysBounceHorizontal(false);
