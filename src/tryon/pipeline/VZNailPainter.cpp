@@ -31,6 +31,9 @@ struct VZNailPainter::Memory::Kept {
   cv::Point2d awayTip;
   double fingerWidth = 0;
   bool measured = false;  // its width measured on the finger, not the hand's
+  // Frames in a row its nail was painted on its finger (up to the fade's length), and frames its
+  // finger has been lost since.
+  int paintedFrames = 0, lostFrames = 0;
   cv::Rect box;
   cv::Mat laid, clip;     // the design laid over the box, and the plate's soft coverage
   cv::Mat colour, alpha;  // the paint: lit colour (8-bit BGR) and coverage (float)
@@ -901,6 +904,9 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       // A lost finger: its paint as it was, fainter.
       if (!kept || !(fingers[i].opacity > 0)) continue;
       if (std::find(taken.begin(), taken.end(), kept) != taken.end()) continue;
+      // It fades over no more frames than its nail was painted on its finger: a nail painted in a
+      // frame or two was as likely no nail at all (the tracker fades a finger's point so).
+      if (++kept->lostFrames > kept->paintedFrames) continue;
       const cv::Rect box = kept->box & all;
       if (box.empty()) continue;
       const double fade = std::min(1.0, fingers[i].opacity);
@@ -1024,6 +1030,7 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     keep->measured = f.ok || (kept && kept->measured);
     keep->measures = std::move(measures);
     keep->closedOnce = !open;
+    keep->paintedFrames = std::min(kept ? kept->paintedFrames + 1 : 1, VZNailTracker::kFadeFrames);
     cv::Rect box;  // frame pixels
     cv::Mat laid, clip, luma;
     auto t1 = Clock::now(), t2 = t1;

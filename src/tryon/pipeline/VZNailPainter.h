@@ -74,11 +74,12 @@ class VZNailPainter {
   // kept nail goes when its end looks closed (no fingertip) in two frames in a row; a finger that
   // cannot be measured in a frame keeps the width it was last measured at; a finger on a new track
   // ending within kFoundAgainReach of a lost finger's width of that finger's nail takes it over;
-  // a lost finger's paint fades where it was. A new finger gets its nail once it has shown a plate
-  // (a step of kJustNoticeable) in two frames in a row, as a tip is drawn once it is seen twice;
-  // a finger that takes a lost finger's nail over is not judged again. Frames without any
-  // finger (the whole hand lost) keep the nails for kHandHeldFrames frames, so that the hand's
-  // fingers found again on new tracks take them over as they were, painted at once.
+  // a lost finger's paint fades where it was, over no more frames than it was painted in a row
+  // (a nail painted in a frame or two was as likely no nail at all). A new finger gets its nail
+  // once it has shown a plate (a step of kJustNoticeable) in two frames in a row, as a tip is drawn
+  // once it is seen twice; a finger that takes a lost finger's nail over is not judged again.
+  // Frames without any finger (the whole hand lost) keep the nails for kHandHeldFrames frames, so
+  // that the hand's fingers found again on new tracks take them over as they were, painted at once.
   class Memory {
    public:
     Memory();

@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "tryon/pipeline/VZDesktopTryOn.h"
 #include "tryon/pipeline/VZNailPainter.h"
+#include "tryon/pipeline/VZNailTracker.h"
 #include "tryon/pipeline/VZTryOnPipeline.h"
 #include "vision/BGRAVideoFrame.h"
 
@@ -546,6 +547,39 @@ TEST(NailPainter, AVideosSteadyFingersKeepTheirOutlineAndALostFingersPaintFades)
   // Half of the colour painted there before over what is there now.
   const cv::Vec4b lit = movedFrame.at<cv::Vec4b>(c), painted = faded.at<cv::Vec4b>(c), under = empty.at<cv::Vec4b>(c);
   for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(painted[ch], (lit[ch] + under[ch]) / 2.0, 12) << ch;
+}
+
+TEST(NailPainter, AVideosLostFingerFadesOverNoMoreFramesThanItsNailWasPainted) {
+  // A nail painted in a frame or two was as likely no nail at all (a tip on the skin whose step one
+  // frame's noise lifted): when its finger is lost it goes sooner than one painted for long.
+  struct Case {
+    int painted, fading;
+  } cases[] = {{1, 1}, {2, 2}, {VZNailTracker::kFadeFrames + 3, VZNailTracker::kFadeFrames}};
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& m = hand.fingers[2];
+  const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.painted);
+    VZNailPainter::Memory memory;
+    VZNailPainter::Finger finger{{m.tip.x, m.tip.y}, {m.base.x, m.base.y}, 1};
+    showPlatesOnce(painter, hand.frame, hand.mask, {finger}, memory);
+    for (int i = 0; i < c.painted; ++i) {
+      cv::Mat frame = withNoise(hand.frame, uint64_t(i));
+      ASSERT_TRUE(painter.paint(frame, hand.mask, {finger}, nullptr, &memory)[0].painted) << i;
+    }
+    int fading = 0;
+    for (int k = 1; k <= VZNailTracker::kFadeFrames; ++k) {
+      finger.opacity = 1 - double(k) / (VZNailTracker::kFadeFrames + 1);
+      cv::Mat frame = hand.frame.clone();
+      if (painter.paint(frame, hand.mask, {finger}, nullptr, &memory)[0].painted) {
+        EXPECT_EQ(fading, k - 1) << "a nail gone does not come back";
+        fading = k;
+      }
+    }
+    EXPECT_EQ(fading, c.fading);
+  }
 }
 
 TEST(NailPainter, AVideosStillFingerWhoseTipJumpsForTwoFramesOrWhoseLineTurnsKeepsItsNail) {
