@@ -238,10 +238,34 @@ bool styleFreeAttribute(const std::string& name) {
 // parent while the page's styles stay as they are (until it is styled again): its white-space
 // handling, its position (static, or relative through an inline element round it), its parent.
 // The engine asks each word for them several times as it places it on a line, at each layout.
+// How a run of blanks made one blank (`pageBlanks`) parts again where its parent keeps blanks.
+enum class BlankRun : uint8_t {
+  kNone,           // not a run
+  kEachCharacter,  // one blank a character, as the engine makes a text of blanks alone
+  kSpacesTogether  // one a run of spaces and one each other blank, as the container splits a text
+};
+
+// The blanks the engine would make of a run.
+std::vector<std::string> runPieces(const std::string& run, BlankRun how) {
+  std::vector<std::string> pieces;
+  for (char c : run) {
+    if (how == BlankRun::kSpacesTogether && c == ' ' && !pieces.empty() && pieces.back().back() == ' ')
+      pieces.back() += c;
+    else
+      pieces.emplace_back(1, c);
+  }
+  return pieces;
+}
+
 template <class Base>
 class Word final : public Base {
  public:
-  Word(const char* text, const std::shared_ptr<litehtml::document>& doc) : Base(text, doc) {}
+  Word(const char* text, const std::shared_ptr<litehtml::document>& doc, BlankRun run = BlankRun::kNone)
+      : Base(text, doc), run_(run) {}
+
+  BlankRun run() const { return run_; }
+  // The blanks the engine would make of the run.
+  std::vector<std::string> pieces() const { return runPieces(this->m_text, run_); }
 
   void parse_styles(bool reparse) override {
     Base::parse_styles(reparse);
@@ -284,6 +308,7 @@ class Word final : public Base {
     return parent_;
   }
 
+  BlankRun run_;
   mutable unsigned known_ = 0;
   mutable litehtml::element* parent_ = nullptr;
   mutable litehtml::white_space whiteSpace_ = litehtml::white_space_normal;
@@ -403,6 +428,9 @@ class Styled final : public Base, public StyleSource {
       return Base::appendChild(ownWord<litehtml::el_text>(*el, this->get_document()));
     if (typeid(child) == typeid(litehtml::el_space))
       return Base::appendChild(ownWord<litehtml::el_space>(*el, this->get_document()));
+    if (typeid(child) == typeid(Word<litehtml::el_space>) &&
+        static_cast<const Word<litehtml::el_space>&>(child).run() != BlankRun::kNone)
+      runs_ = true;
     return Base::appendChild(el);
   }
 
@@ -464,6 +492,24 @@ class Styled final : public Base, public StyleSource {
   }
 
   void parse_styles(bool reparse) override {
+    styleOwn(reparse);
+    if (runs_) splitKeptRuns();
+  }
+
+  // The engine works out the style again from the selectors kept, or adds to it: the sources
+  // recorded no longer tell it.
+  void refresh_styles() override {
+    sourcesKnown_ = false;
+    Base::refresh_styles();
+  }
+  void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
+    sourcesKnown_ = false;
+    pass_ = 0;  // the properties looked up before are looked up again
+    Base::add_style(style, baseurl);
+  }
+
+ private:
+  void styleOwn(bool reparse) {
     first_ = nullptr;
     styleClass = 0;
     if (tPass == 0 && !this->parent()) {
@@ -499,19 +545,34 @@ class Styled final : public Base, public StyleSource {
     for (auto& child : this->m_children) child->parse_styles(false);
   }
 
-  // The engine works out the style again from the selectors kept, or adds to it: the sources
-  // recorded no longer tell it.
-  void refresh_styles() override {
-    sourcesKnown_ = false;
-    Base::refresh_styles();
-  }
-  void add_style(const litehtml::tstring& style, const litehtml::tstring& baseurl) override {
-    sourcesKnown_ = false;
-    pass_ = 0;  // the properties looked up before are looked up again
-    Base::add_style(style, baseurl);
+  // Where the element keeps blanks (white-space pre, pre-wrap or pre-line) its runs of blanks are
+  // parted into the blanks the engine would have made, each styled; where blanks collapse a line
+  // takes the first of such blanks alone, as it takes the run.
+  void splitKeptRuns() {
+    const auto kept = this->m_white_space;
+    if (kept == litehtml::white_space_normal || kept == litehtml::white_space_nowrap) return;
+    runs_ = false;
+    const auto self = this->shared_from_this();
+    const auto doc = this->get_document();
+    litehtml::elements_vector children;
+    children.reserve(this->m_children.size());
+    for (auto& child : this->m_children) {
+      const litehtml::element& c = *child;
+      if (typeid(c) != typeid(Word<litehtml::el_space>) ||
+          static_cast<const Word<litehtml::el_space>&>(c).run() == BlankRun::kNone) {
+        children.push_back(std::move(child));
+        continue;
+      }
+      for (const auto& piece : static_cast<const Word<litehtml::el_space>&>(c).pieces()) {
+        auto blank = std::make_shared<Word<litehtml::el_space>>(piece.c_str(), doc);
+        blank->parent(self);
+        blank->parse_styles(false);
+        children.push_back(std::move(blank));
+      }
+    }
+    this->m_children = std::move(children);
   }
 
- private:
   // The kinds whose styles the engine works out by the plain element's code alone.
   static constexpr bool kPlainStyles =
       !std::is_same_v<Base, litehtml::el_table> && !std::is_base_of_v<litehtml::el_image, Base>;
@@ -636,6 +697,7 @@ class Styled final : public Base, public StyleSource {
   }
 
   static inline const char kKind = 0;
+  bool runs_ = false;    // a child is a run of blanks made one (`pageBlanks`)
   std::string sources_;  // the sheets applied and the selectors of each whose declarations make the style
   bool sourcesKnown_ = true;
   const Styled* first_ = nullptr;  // the first element of the class, during the pass
@@ -718,6 +780,12 @@ std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool u
   }
   if (blank) return std::make_shared<litehtml::el_space>(text, doc);
   return std::make_shared<litehtml::el_text>(text, doc);
+}
+
+std::shared_ptr<litehtml::element> pageBlanks(const std::string& run, bool eachCharacter,
+                                              const std::shared_ptr<litehtml::document>& doc) {
+  return std::make_shared<Word<litehtml::el_space>>(
+      run.c_str(), doc, eachCharacter ? BlankRun::kEachCharacter : BlankRun::kSpacesTogether);
 }
 
 std::shared_ptr<litehtml::element> pageElement(const char* tag, const std::shared_ptr<litehtml::document>& doc) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace litehtml {
 class document;
@@ -37,6 +38,15 @@ bool isPageElement(const litehtml::element& el);
 // else the engine's own.
 std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool underPageElement,
                                             const std::shared_ptr<litehtml::document>& doc);
+
+// A run of blanks under an element of ours as one blank (one of `pageWord`'s kind). The engine
+// makes one blank a character of a text of blanks alone (`eachCharacter`), else one a run of spaces
+// and one each other blank, as the container splits text; where blanks collapse a line keeps the
+// first of such blanks alone and passes over the rest, as it takes the run. Where the run's parent
+// keeps blanks (white-space pre, pre-wrap, pre-line) the run is parted into those blanks as the
+// parent is styled.
+std::shared_ptr<litehtml::element> pageBlanks(const std::string& run, bool eachCharacter,
+                                              const std::shared_ptr<litehtml::document>& doc);
 
 // Whether the elements use the index (on by default); off, each element is tested against every
 // selector, as the engine does. For comparing the two.

@@ -1260,8 +1260,8 @@ LQ_DOCUMENT_PART(DocumentFixTables, void(), fix_tables_layout);
 
 // The engine's document of the page's tree, made as the engine makes it of the same page's markup:
 // the elements (each text as the engine splits it: a blank a character, a script's text whole,
-// other texts through the container), then the default styles, the elements' attributes, the
-// page's sheets, its styles, the boxes tables lack, and the elements' own start.
+// other texts through the container; under elements of ours each run of blanks one), then the default styles, the
+// elements' attributes, the page's sheets, its styles, the boxes tables lack, and the elements' own start.
 litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, litehtml::document_container* container,
                                        litehtml::context* context) {
   auto doc = std::make_shared<litehtml::document>(container, context);
@@ -1295,6 +1295,10 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
     const bool own = ours.back();
     const std::string& text = node.value;
     if (std::all_of(text.begin(), text.end(), isBlank)) {
+      if (own && text.size() > 1) {
+        parent->appendChild(pageBlanks(text, true, doc));
+        continue;
+      }
       for (char c : text) {
         const char blank[2] = {c, 0};
         parent->appendChild(pageWord(blank, true, own, doc));
@@ -1302,9 +1306,30 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
     } else if (scripts > 0) {
       parent->appendChild(pageWord(text.c_str(), false, own, doc));
     } else {
+      // The blanks between two words, under an element of ours one run.
+      std::string blanks;
+      size_t pieces = 0;
+      auto endBlanks = [&] {
+        if (pieces == 1) parent->appendChild(pageWord(blanks.c_str(), true, own, doc));
+        if (pieces > 1) parent->appendChild(pageBlanks(blanks, false, doc));
+        blanks.clear();
+        pieces = 0;
+      };
       container->split_text(
-          text.c_str(), [&](const char* word) { parent->appendChild(pageWord(word, false, own, doc)); },
-          [&](const char* blank) { parent->appendChild(pageWord(blank, true, own, doc)); });
+          text.c_str(),
+          [&](const char* word) {
+            endBlanks();
+            parent->appendChild(pageWord(word, false, own, doc));
+          },
+          [&](const char* blank) {
+            if (!own) {
+              parent->appendChild(pageWord(blank, true, own, doc));
+              return;
+            }
+            blanks += blank;
+            ++pieces;
+          });
+      endBlanks();
     }
   }
   if (!root) return doc;

@@ -224,6 +224,16 @@ std::string repeated(const std::string& s, int n) {
   return out;
 }
 
+// Runs of blanks alone and between words, in boxes narrow enough that lines break at them, under
+// each white-space handling (underlined, so that blanks are drawn).
+std::string blankRuns() {
+  std::string html;
+  for (const char* handling : {"normal", "nowrap", "pre", "pre-wrap", "pre-line"})
+    html += std::string("<div style='width:90px;text-decoration:underline;white-space:") + handling +
+            "'>\n  <span>一</span>  \t <b>two</b>\n\n  three \t four\n  <i> </i>  五\t\tsix   seven  \n</div>";
+  return html;
+}
+
 // The page's elements built from the parser's tree are those the engine reads from the markup
 // written back: where they would differ (elements past the depth, an anchor left out between two
 // elements the reader parts), the markup is read.
@@ -259,6 +269,7 @@ TEST(PageTree, BuiltFromTheParsersTreeDrawsPagesAsTheirMarkupRead) {
       {"stray end tags after formatting", repeated("<b></u>", 1000) + "<p>后面</p>", false},
       {"self-closed divs", repeated("<div/>", 1000) + "<p>后面</p>", false},
       {"tables nested past the limit", repeated("<table><tr><td>1<td>", 12), true},
+      {"runs of blanks where blanks collapse and where they are kept", blankRuns(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
