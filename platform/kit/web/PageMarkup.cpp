@@ -152,6 +152,7 @@ class NestingGuard {
   size_t limit_;
   std::vector<Open> stack_;
   std::vector<Entry> list_;
+  size_t markers_ = 0;  // the markers in `list_`
   std::vector<std::string> dropped_;
   int nextId_ = 1;
   int foreign_ = 0;
@@ -236,11 +237,16 @@ class NestingGuard {
     while (!list_.empty()) {
       const bool marker = list_.back().id == 0;
       list_.pop_back();
-      if (marker) break;
+      if (marker) {
+        --markers_;
+        break;
+      }
     }
   }
 
+  // Where the entries after the last marker start (0 without one).
   size_t lastMarker() const {
+    if (markers_ == 0) return 0;
     for (size_t k = list_.size(); k > 0; --k)
       if (list_[k - 1].id == 0) return k;
     return 0;
@@ -317,7 +323,7 @@ class NestingGuard {
       if (!stack_.empty() && stack_.back().name == "option") pop();
     }
     if (name == "a" || name == "nobr") {
-      for (size_t k = list_.size(); k > lastMarker(); --k)
+      for (size_t k = list_.size(), from = lastMarker(); k > from; --k)
         if (list_[k - 1].name == name) {
           endFormatting(name);
           break;
@@ -336,7 +342,7 @@ class NestingGuard {
       std::string attrs(attributes);
       int same = 0;
       size_t earliest = 0;
-      for (size_t k = list_.size(); k > lastMarker(); --k)
+      for (size_t k = list_.size(), from = lastMarker(); k > from; --k)
         if (list_[k - 1].name == name && list_[k - 1].attributes == attrs) {
           ++same;
           earliest = k - 1;
@@ -353,7 +359,10 @@ class NestingGuard {
       return true;
     }
     push(name);
-    if (in(kMarkers, name)) list_.push_back(Entry{});
+    if (in(kMarkers, name)) {
+      list_.push_back(Entry{});
+      ++markers_;
+    }
     return true;
   }
 
@@ -384,7 +393,7 @@ class NestingGuard {
   void endFormatting(const std::string& name) {
     size_t entry = 0;
     bool found = false;
-    for (size_t k = list_.size(); k > lastMarker(); --k)
+    for (size_t k = list_.size(), from = lastMarker(); k > from; --k)
       if (list_[k - 1].name == name) {
         entry = k - 1;
         found = true;
