@@ -4,6 +4,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -516,7 +517,10 @@ class Writer {
   std::vector<std::pair<size_t, size_t>> styles_;
   bool asTree_ = false;
   std::vector<std::string> open_;  // the elements of the tree open, outermost first
-  bool dropsLineEnd_ = false;      // a line end coming next is left out (at the start of a <pre>)
+  // How many of the elements open have each name `openWithin` looks for (kWatched).
+  std::array<int, 9> watched_{};
+  static constexpr std::string_view kWatched[] = {"p", "li", "dd", "dt", "a", "nobr", "button", "form", "select"};
+  bool dropsLineEnd_ = false;  // a line end coming next is left out (at the start of a <pre>)
 
   std::string& out() { return page_.html; }
 
@@ -524,10 +528,22 @@ class Writer {
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
   }
 
+  static int watchedIndex(std::string_view name) {
+    for (size_t k = 0; k < std::size(kWatched); ++k)
+      if (kWatched[k] == name) return int(k);
+    return -1;
+  }
+
+  void opened(const std::string& name) {
+    open_.push_back(name);
+    if (const int k = watchedIndex(name); k >= 0) ++watched_[size_t(k)];
+  }
+
   // Whether the elements open, from the innermost out to the first of `stops` (or to the first
   // special element, with `special`), hold one named `name`.
   bool openWithin(std::string_view name, const Names& stops, bool special = false,
                   std::initializer_list<std::string_view> passed = {}) const {
+    if (const int k = watchedIndex(name); k >= 0 && watched_[size_t(k)] == 0) return false;
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
       if (*it == name) return true;
       if (in(stops, *it)) return false;
@@ -590,13 +606,16 @@ class Writer {
                                      : std::string(value);
     }
     page_.tree.push_back(std::move(node));
-    open_.push_back(name);
+    opened(name);
     dropsLineEnd_ = name == "pre" || name == "listing" || name == "textarea";
   }
 
   void endNode() {
     page_.tree.push_back(PageNode{PageNode::kEnd, {}, {}});
-    if (!open_.empty()) open_.pop_back();
+    if (!open_.empty()) {
+      if (const int k = watchedIndex(open_.back()); k >= 0) --watched_[size_t(k)];
+      open_.pop_back();
+    }
     dropsLineEnd_ = false;
   }
 
@@ -913,7 +932,7 @@ class Writer {
         if (const GumboAttribute* a = gumbo_get_attribute(&e.attributes, keep))
           img.attributes[keep] = a->value ? a->value : "";
       page_.tree.push_back(std::move(img));
-      open_.push_back("img");
+      opened("img");
       endNode();
       page_.svgs.push_back(std::move(xml));
       return;

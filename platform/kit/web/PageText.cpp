@@ -50,16 +50,22 @@ std::string validUTF8(std::string_view in) {
   std::string out;
   out.reserve(in.size());
   auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  size_t kept = 0;  // where the valid bytes not yet copied start
   for (size_t i = 0, n = in.size(); i < n;) {
-    size_t len = p[i] == 0 ? 0 : utf8Sequence(p + i, n - i);
-    if (len == 0) {
-      out += kReplacement;
+    if (p[i] >= 0x01 && p[i] < 0x80) {
       ++i;
+      continue;
+    }
+    const size_t len = p[i] == 0 ? 0 : utf8Sequence(p + i, n - i);
+    if (len == 0) {
+      out.append(in.data() + kept, i - kept);
+      out += kReplacement;
+      kept = ++i;
     } else {
-      out.append(in.data() + i, len);
       i += len;
     }
   }
+  out.append(in.data() + kept, in.size() - kept);
   return out;
 }
 
