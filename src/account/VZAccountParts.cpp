@@ -49,16 +49,6 @@ bool passes(kit::ViewController& screen, const std::optional<std::string>& tip) 
   return !tip;
 }
 
-void setActionEnabled(kit::Button& button, bool enabled) {
-  button.setBackgroundColor(colorWithHex(enabled ? kActionOn : kActionOff));
-  button.setUserInteractionEnabled(true);
-  button.setEnabled(enabled);
-}
-
-bool isActionEnabled(const kit::Button& button) {
-  return button.isUserInteractionEnabled() && button.isEnabled();
-}
-
 void observeTextChanges(const void* observer, const std::shared_ptr<kit::TextField>& field,
                         std::function<void(kit::TextField&)> changed) {
   std::weak_ptr<kit::TextField> weak = field;

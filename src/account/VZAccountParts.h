@@ -11,6 +11,8 @@
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/text/Font.h"
+#include "service/session/VZSessionNotifications.h"
+#include "ui/controls/VZActionButton.h"
 
 namespace kit {
 using ImagePtr = std::shared_ptr<const Image>;
@@ -24,14 +26,14 @@ class VZUserService;
 // agreement page, and the steps every login takes once the service has answered.
 namespace vzaccount {
 
-inline constexpr const char* kLoginSuccess = "UserLoginSuccessNotificationName";
+inline constexpr const char* kLoginSuccess = vzsession::kLoginSuccess;
 inline constexpr const char* kLoginInCustom = "UserLoginInCustomNotificationName";
 inline constexpr const char* kFirstUpdate = "UserFirstUpdateInfomationSuccessName";
-inline constexpr const char* kLogOut = "UserLogOutSuccessNotificationName";
+inline constexpr const char* kLogOut = vzsession::kLogOut;
 inline constexpr const char* kPasswordUpdated = "UserUpdatePassWordSuccessName";
 
-inline constexpr uint32_t kActionOn = 0xFF4770;
-inline constexpr uint32_t kActionOff = 0xFBAEBF;
+inline constexpr uint32_t kActionOn = vzactionbutton::kActionOn;
+inline constexpr uint32_t kActionOff = vzactionbutton::kActionOff;
 inline constexpr uint32_t kHairline = 0xDFDFDF;
 
 // What the account forms check in what was typed: the tip a page shows, or nothing when it
@@ -43,9 +45,9 @@ std::optional<std::string> codeAndPasswordTip(const std::string& code, const std
 // Shows the tip on the screen, if there is one; true when there is none.
 bool passes(kit::ViewController& screen, const std::optional<std::string>& tip);
 
-// A usable action button is 0xFF4770 and takes touches; otherwise 0xFBAEBF and none.
-void setActionEnabled(kit::Button& button, bool enabled);
-bool isActionEnabled(const kit::Button& button);
+// The action buttons' look (see vzactionbutton).
+using vzactionbutton::isActionEnabled;
+using vzactionbutton::setActionEnabled;
 // Observes the field's text changes under the observer (removed with removeObserver(observer)).
 void observeTextChanges(const void* observer, const std::shared_ptr<kit::TextField>& field,
                         std::function<void(kit::TextField&)> changed);

@@ -7,6 +7,7 @@
 #include "account/VZProtocolView.h"
 #include "account/VZSetPasswordView.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
@@ -25,7 +26,7 @@ void VZFindPasswordVC::viewDidLoad() {
   setTitle("找回密码");
   vzaccount::ensureUserService(*this);
 
-  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 74 : 54;
+  const double y = vzsystem::isSystem7OrLater() ? 74 : 54;
   setView_ = kit::make<VZSetPasswordView>();
   setView_->initWithFrame({0, y, view()->bounds().size.width, 300});
   setView_->setDelegate(std::dynamic_pointer_cast<registViewDelegate>(self<VZFindPasswordVC>()));

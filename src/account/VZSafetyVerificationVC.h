@@ -8,6 +8,7 @@
 #include "account/VZGetVerCodeViewDelegate.h"
 #include "account/VZSafetyVerificationVCDelegate.h"
 #include "kit/Forward.h"
+#include "service/session/VZSessionNotifications.h"
 #include "ui/base/VZBaseVC.h"
 
 class VZCodeRequestFlow;
@@ -20,8 +21,8 @@ class VZSnsModel;
 // modally; it closes by dismissing.
 class VZSafetyVerificationVC : public VZBaseVC, public VZGetVerCodeViewDelegate {
  public:
-  static constexpr const char* kNotificationRemove = "UserNotificationCenterRemoveSuccessName";
-  static constexpr const char* kCleanPost = "CleanPost";
+  static constexpr const char* kNotificationRemove = vzsession::kUserMessagesRemoved;
+  static constexpr const char* kCleanPost = vzsession::kCleanPost;
 
   void createModel() override;
   void viewDidLoad() override;

@@ -25,6 +25,7 @@
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/lists/VZFeedList.h"
@@ -55,7 +56,7 @@ void VZShowOrAlbumViewController::viewDidLoad() {
   auto reload = [weak](const kit::Notification&) {
     if (auto self = weak.lock()) self->onFeedViewLoadData();
   };
-  center.addObserver(this, "UserLoginSuccessNotificationName", reload);
+  center.addObserver(this, vzsession::kLoginSuccess, reload);
   if (type_ == 0) {
     setTitle("我的秀");
     createModel();

@@ -25,6 +25,7 @@
 #include "service/records/VZSingleCollectItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/routes/VZFeedRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -96,7 +97,7 @@ void VZUserCollectVC::viewDidLoad() {
   setUpHeader();
   auto& center = kit::NotificationCenter::defaultCenter();
   auto weak = weakSelf<VZUserCollectVC>();
-  center.addObserver(this, "UserLoginSuccessNotificationName", [weak](const kit::Notification&) {
+  center.addObserver(this, vzsession::kLoginSuccess, [weak](const kit::Notification&) {
     if (auto self = weak.lock()) self->setUpHeader();
   });
   center.addObserver(this, "AddToCollectSuccessNoticationName", [weak](const kit::Notification&) {

@@ -4,6 +4,7 @@
 
 #include "app/TesselTabBarController.h"
 #include "app/UIViewController+TesselTabBarControllerSupport.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Control.h"
 #include "kit/graphics/Color.h"
@@ -21,7 +22,7 @@ void setTabBarTaps(const kit::ViewController& vc, bool enabled) {
 }
 
 bool hasPopGesture() {
-  return kit::Device::current().systemVersionNumber() >= 7;
+  return vzsystem::isSystem7OrLater();
 }
 
 }  // namespace

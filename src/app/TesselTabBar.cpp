@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -14,12 +15,12 @@
 #include "lq/images/ImageDownloader.h"
 #include "lq/images/WebImageViews.h"
 #include "service/VZInterface.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/session/VZThemeManager.h"
 
 namespace {
 
 constexpr const char* kUserHasMessage = "UserHasMessageNotificationName";
-constexpr const char* kUserMessageRemoved = "UserNotificationCenterRemoveSuccessName";
 constexpr const char* kChangeTab = "ChangeTabNotificationName";
 
 kit::ImagePtr imageFor(const TesselTabImages& images, const char* key) {
@@ -44,7 +45,7 @@ void TesselTabBar::initWithFrame(const kit::Rect& frame, const std::vector<Tesse
   auto& center = kit::NotificationCenter::defaultCenter();
   auto weak = weakSelf<TesselTabBar>();
   center.addObserver(this, kUserHasMessage, kit::guard(weak, [this](const kit::Notification&) { userHasMessage(); }));
-  center.addObserver(this, kUserMessageRemoved,
+  center.addObserver(this, vzsession::kUserMessagesRemoved,
                      kit::guard(weak, [this](const kit::Notification&) { removeUserMessage(); }));
 
   singleLine_ = kit::make<kit::View>();
@@ -67,7 +68,7 @@ void TesselTabBar::initWithFrame(const kit::Rect& frame, const std::vector<Tesse
     addSubview(button);
   }
 
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     setBackgroundColor(kit::Color::clearColor());
     auto blur = kit::make<kit::VisualEffectView>();
     blur->initWithEffect(kit::BlurEffect::effectWithStyle(kit::BlurEffectStyle::Light));

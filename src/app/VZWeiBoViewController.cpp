@@ -1,5 +1,6 @@
 #include "app/VZWeiBoViewController.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
@@ -10,7 +11,7 @@ void VZWeiBoViewController::viewDidLoad() {
   const kit::Rect bounds = view()->bounds();
   webView_ = kit::make<kit::WebView>();
   webView_->initWithFrame(kit::Rect{0, 44, bounds.size.width, bounds.size.height});
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     webView_->setFrame(kit::Rect{0, 0, bounds.size.width, bounds.size.height + 64});
     webView_->scrollView()->setContentInset(kit::EdgeInsets{64, 0, 0, 0});
   }

@@ -4,6 +4,7 @@
 
 #include "booking/VZSubscribeToHomeHeader.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -71,7 +72,7 @@ const std::shared_ptr<VZFeedList>& VZSubscribeToHomeVC::feedView() {
 const std::shared_ptr<VZSubscribeToHomeHeader>& VZSubscribeToHomeVC::headerV() {
   if (!headerV_) {
     const double width = kit::Screen::main().bounds().size.width;
-    const double y = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 0;
+    const double y = vzsystem::isSystem7OrLater() ? 64 : 0;
     headerV_ = kit::make<VZSubscribeToHomeHeader>();
     headerV_->initWithFrame({0, y, width, kHeaderHeight});
     headerV_->headerBlock = kit::guard(weakSelf<VZSubscribeToHomeVC>(), [this] { checkLoginAndbindStatus(); });

@@ -4,6 +4,7 @@
 
 #include "certify/VZCustomAgreeView.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -52,7 +53,7 @@ void VZApproveNailerInfoVC::viewDidLoad() {
   backScrollView_ = kit::make<kit::ScrollView>();
   backScrollView_->initWithFrame({0, 0, screen.size.width, screen.size.height - 64});
   backScrollView_->setBackgroundColor(kit::Color::clearColor());
-  const double inset = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double inset = vzsystem::isSystem7OrLater() ? 64 : 44;
   backScrollView_->setContentInset({inset, 0, 0, 0});
   view()->addSubview(backScrollView_);
 

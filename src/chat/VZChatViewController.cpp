@@ -1,5 +1,6 @@
 #include "chat/VZChatViewController.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -73,7 +74,7 @@ void VZChatViewController::setNavigationBar() {
 void VZChatViewController::applyBarLook(kit::ViewController& screen, int64_t titleColour) {
   if (auto nav = screen.navigationController()) {
     auto bar = nav->navigationBar();
-    if (kit::Device::current().systemVersionNumber() >= 7) {
+    if (vzsystem::isSystem7OrLater()) {
       bar->setBarTintColor(colorWithHex(0xF8F8F8));
     } else {
       bar->setTintColor(colorWithHex(0xF8F8F8));

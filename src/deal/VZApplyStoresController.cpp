@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
 #include "kit/screens/NavigationController.h"
@@ -19,7 +20,7 @@ void VZApplyStoresController::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
   setTitle("适用店铺");
   const auto size = view()->bounds().size;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   auto f = tableView()->frame();
   tableView()->setFrame({f.origin.x, f.origin.y, size.width, size.height - (seventhOrLater ? 64 : 44)});
   // The rows start under the status and navigation bars, as the platform insets a screen's table.

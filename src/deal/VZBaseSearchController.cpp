@@ -2,6 +2,7 @@
 
 #include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
 #include "kit/location/Location.h"
@@ -48,7 +49,7 @@ void VZBaseSearchController::viewDidLoad() {
   reloadJsonData();
   createSearchHeader();
   sortType_ = 5;
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
   std::vector<std::string> titles = {kWholeCity, "推荐", "销量"};
   if (isLocatedCity()) titles.push_back("距离");
   titles.push_back("价格");

@@ -6,6 +6,7 @@
 #include "deal/GetGroupHeaderView.h"
 #include "deal/VZGetGrouponCell.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -56,7 +57,7 @@ void VZGetGrouponController::viewDidLoad() {
 void VZGetGrouponController::createTableViewHeader() {
   const auto& table = tableView();
   if (!table) return;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     table->setContentInset({91, 0, 40, 0});
     auto header = kit::make<kit::View>();
     header->initWithFrame({0, 0, table->bounds().width(), 13});

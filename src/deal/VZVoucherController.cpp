@@ -6,7 +6,9 @@
 #include "deal/VZOtherVoucher.h"
 #include "deal/evaluateView.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIView+QDUIView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
@@ -45,11 +47,6 @@ namespace {
 constexpr const char* kPageName = "进入团购详情页面";
 constexpr double kBuyBarHeight = 60;
 
-void moveY(kit::View& v, double y) {
-  auto f = v.frame();
-  v.setFrame({f.origin.x, y, f.size.width, f.size.height});
-}
-
 }  // namespace
 
 VZVoucherController::~VZVoucherController() {
@@ -64,7 +61,7 @@ double VZVoucherController::coverHeight() {
 void VZVoucherController::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   const auto size = view()->bounds().size;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   Viewheight_ = seventhOrLater ? size.height : size.height - 44;
   if (seventhOrLater) setAutomaticallyAdjustsScrollViewInsets(false);
   baseScro_ = kit::make<VScrollView>();
@@ -261,7 +258,7 @@ void VZVoucherController::setVoucherNormal() {
   // The purchase notes, under the evaluations row.
   auto notes = ensurePurchaseView();
   notes->setCouponItem(item_);
-  moveY(*notes, evaluateV_->frame().maxY() + kGap);
+  setTop(*notes, evaluateV_->frame().maxY() + kGap);
   // The shop.
   applyShopView_ =
       makeShopView({0, notes->frame().maxY() + kGap, w, VZShopInfoView::kShopFormHeight}, item_->store_info);
@@ -273,7 +270,7 @@ void VZVoucherController::setVoucherNormal() {
     phoneNum2_ = store_item_->store_phone_second;
   // The detail page.
   auto detail = ensureDetailView();
-  moveY(*detail, applyShopView_->frame().maxY() + kGap);
+  setTop(*detail, applyShopView_->frame().maxY() + kGap);
   detail->setType(0);
   if (detail->detailWeb())
     detail->detailWeb()->setDelegate(std::dynamic_pointer_cast<kit::WebViewDelegate>(self<VZVoucherController>()));
@@ -312,8 +309,8 @@ void VZVoucherController::placeOtherDeals(const std::vector<std::shared_ptr<VZCo
   otherVoucher_->setDelegate(std::dynamic_pointer_cast<customDelegate>(self<VZVoucherController>()));
   otherVoucher_->setOtherArray(otherArray_);
   baseScro_->addSubview(otherVoucher_);
-  moveY(*applyShopView_, otherVoucher_->frame().maxY() + kGap);
-  moveY(*detailView_, applyShopView_->frame().maxY() + kGap);
+  setTop(*applyShopView_, otherVoucher_->frame().maxY() + kGap);
+  setTop(*detailView_, applyShopView_->frame().maxY() + kGap);
   setContentHeight(detailView_->frame().maxY() + 9);
   if (buyView_) baseScro_->bringSubviewToFront(buyView_);
 }

@@ -9,6 +9,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIView+QDUIView.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -27,15 +28,6 @@
 #include "ui/shop/VZShopInfoView.h"
 
 using nlohmann::json;
-
-namespace {
-
-void moveY(kit::View& v, double y) {
-  auto f = v.frame();
-  v.setFrame({f.origin.x, y, f.size.width, f.size.height});
-}
-
-}  // namespace
 
 std::shared_ptr<VZMyVoucheTop> VZVoucherController::ensureMyVoucherTop() {
   if (!myVoucherTop_) {
@@ -101,7 +93,7 @@ void VZVoucherController::setVoucherMy() {
   const auto shop = myCoupons_ ? myCoupons_->store_info : nullptr;
   const auto shopUnder = [&](const kit::View& above, double gap) {
     applyShopView_ = makeShopView({0, 0, w, VZShopInfoView::kShopFormHeight}, shop);
-    moveY(*applyShopView_, above.frame().maxY() + gap);
+    setTop(*applyShopView_, above.frame().maxY() + gap);
   };
   switch (voucherState_) {
     case VZMyVoucheTop::kPaid:
@@ -116,7 +108,7 @@ void VZVoucherController::setVoucherMy() {
       break;
     case VZMyVoucheTop::kRefund:
       setTitle("退款详情");
-      moveY(*ensureCouponsView(), ensureReDetail()->frame().maxY() + kGap);
+      setTop(*ensureCouponsView(), ensureReDetail()->frame().maxY() + kGap);
       break;
     case VZMyVoucheTop::kCancelled:
       shopUnder(*header, 11);
@@ -190,22 +182,22 @@ void VZVoucherController::reloadmyView() {
   auto header = ensureMyVoucherTop();
   double y = header->frame().maxY() + kGap;
   if (reDetail_) {
-    moveY(*reDetail_, y);
+    setTop(*reDetail_, y);
     y = reDetail_->frame().maxY() + kGap;
   }
   if (couponsView_) {
-    moveY(*couponsView_, y);
+    setTop(*couponsView_, y);
     y = couponsView_->frame().maxY() + kGap;
   }
   if (applyShopView_ && !reDetail_) {
-    moveY(*applyShopView_, y);
+    setTop(*applyShopView_, y);
     y = applyShopView_->frame().maxY() + kGap;
   }
   if (payView_) {
     auto f = baseScro_->frame();
     baseScro_->setFrame({f.origin.x, f.origin.y, f.size.width, Viewheight_ - 50});
   } else if (refundButton_) {
-    moveY(*refundButton_, y);
+    setTop(*refundButton_, y);
     y = refundButton_->frame().maxY() + kGap;
   }
   setContentHeight(y);

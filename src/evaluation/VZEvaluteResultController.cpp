@@ -5,6 +5,7 @@
 
 #include "evaluation/VZEvalutionResultShareView.h"
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZClassName.h"
@@ -129,7 +130,7 @@ void VZEvaluteResultController::setUp() {
   scrollView_->initWithFrame({0, 0, size.width, size.height});
   scrollView_->setBackgroundColor(kit::Color::whiteColor());
   view()->addSubview(scrollView_);
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 96 : 32;
+  const double top = vzsystem::isSystem7OrLater() ? 96 : 32;
   evaSuccessImage_ = kit::make<kit::ImageView>();
   evaSuccessImage_->initWithFrame({(w - 44) / 2, top, 44, 44});
   evaSuccessImage_->setImage(resourceImage("evalutionSuccess@2x", "png"));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/VZEvalutionListVCDelegate.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -51,7 +52,7 @@ void VZEvalutionListVC::viewDidLoad() {
   // The page's header and tabs (137 + 44) and the navigation bar (64) lie above the list.
   tableView()->setFrame({0, 0, screen.width, screen.height - 245});
   tableView()->setContentInset({});
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     if (const auto& refresh = header()) {
       auto f = refresh->frame();
       f.origin.y -= 64;

@@ -5,6 +5,7 @@
 #include "evaluation/VZEvalutionListVC.h"
 #include "evaluation/VZEvalutionScoreView.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
@@ -20,7 +21,7 @@ void VZEvalutionVC::viewDidLoad() {
   createModel();
   pageIndex_ = 0;
   const auto screen = kit::Screen::main().bounds().size;
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
   headerView_ = kit::make<kit::View>();
   headerView_->initWithFrame({0, top, screen.width, 166});
   headerView_->setBackgroundColor(kit::Color::clearColor());

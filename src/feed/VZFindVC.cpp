@@ -11,6 +11,7 @@
 #include "feed/VZReferResultVC.h"
 #include "feed/VZTopicListVC.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
@@ -28,6 +29,7 @@
 #include "service/records/VZBannerItem.h"
 #include "service/records/VZTopicEntranceItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -42,8 +44,6 @@ constexpr const char* kFirstSection = "findCVFirstSection";
 constexpr const char* kSecondSection = "findCVSecondSection";
 constexpr const char* kThirdSection = "findCVThreeSection";
 constexpr const char* kSectionHeader = "findCVSectionHeader";
-constexpr const char* kLoginSuccess = "UserLoginSuccessNotificationName";
-constexpr const char* kLogoutSuccess = "UserLogOutSuccessNotificationName";
 
 std::shared_ptr<GlobalDataModel> session() {
   return GlobalDataModel::sharedInstance();
@@ -77,8 +77,9 @@ void VZFindVC::viewDidLoad() {
   numberOfFirstSection_ = session()->isLogin() ? 1 : 0;
   auto weak = weakSelf<VZFindVC>();
   auto& center = kit::NotificationCenter::defaultCenter();
-  center.addObserver(this, kLoginSuccess, kit::guard(weak, [this](const kit::Notification&) { onUserLoginSuccess(); }));
-  center.addObserver(this, kLogoutSuccess,
+  center.addObserver(this, vzsession::kLoginSuccess,
+                     kit::guard(weak, [this](const kit::Notification&) { onUserLoginSuccess(); }));
+  center.addObserver(this, vzsession::kLogOut,
                      kit::guard(weak, [this](const kit::Notification&) { onUserLoginOutSuccess(); }));
   auto grid = collectionView();
   grid->setBackgroundColor(kit::Color::whiteColor());
@@ -89,7 +90,7 @@ void VZFindVC::viewDidLoad() {
                                                                          kSectionHeader);
   if (header()) header()->setBackgroundColor(colorWithHex(0xF2F2F2));
   if (footer()) footer()->setHidden(true);
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     grid->setContentInset({64, 0, 49, 0});
   } else {
     grid->setFrame({0, 0, view()->bounds().size.width, view()->bounds().size.height - 49});

@@ -4,6 +4,7 @@
 
 #include "feed/VZPrettyPictureCollectionView.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -81,7 +82,7 @@ void VZPrettyPicturesVC::checkTagJsonFile() {
 }
 
 void VZPrettyPicturesVC::createHeaderView() {
-  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 37;
+  const double y = vzsystem::isSystem7OrLater() ? 64 : 37;
   headerView_ = kit::make<VZMyVoucherSelectHeader>();
   headerView_->initWithFrame({0, y, view()->bounds().size.width, 37}, {"热门", "最新", "流行"});
   headerView_->layer()->setBorderColor(kit::Color::clearColor());

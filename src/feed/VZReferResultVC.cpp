@@ -4,6 +4,7 @@
 
 #include "feed/VZFindInfoCell.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
@@ -20,7 +21,7 @@ using json = nlohmann::json;
 
 void VZReferResultVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   if (modern) {
     tableView()->setContentInset({64, 0, 0, 0});
     auto blank = kit::make<kit::View>();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -31,7 +32,7 @@ void VZTagViewController::createModel() {
 
 void VZTagViewController::setupFeedView() {
   if (feedView_) return;
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   const double width = view()->bounds().size.width;
   const double screenHeight = kit::Screen::main().bounds().size.height;
   const kit::Rect frame = modern ? kit::Rect{0, 0, width, screenHeight} : kit::Rect{0, 64, width, screenHeight - 44};

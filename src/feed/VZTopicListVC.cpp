@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZTopicListCell.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -37,7 +38,7 @@ VZTopicListVC::~VZTopicListVC() {
 
 void VZTopicListVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   tableView()->setContentInset({modern ? 64.0 : 44.0, 0, 0, 0});
   if (modern && header()) {
     auto f = header()->frame();

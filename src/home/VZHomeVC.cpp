@@ -31,6 +31,7 @@
 #include "service/records/VZGoodsInfoItem.h"
 #include "service/records/VZImageItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/session/VZThemeManager.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
@@ -72,7 +73,7 @@ void VZHomeVC::addNotifiction() {
                      kit::guard(weak, [this](const kit::Notification&) { endGuide(); }));
   center.addObserver(this, "UserBindingMobilePhoneSuccessName",
                      kit::guard(weak, [this](const kit::Notification&) { checkUserBindStatus(); }));
-  center.addObserver(this, "UserLoginSuccessNotificationName",
+  center.addObserver(this, vzsession::kLoginSuccess,
                      kit::guard(weak, [this](const kit::Notification&) { checkUserBindStatus(); }));
   center.addObserver(this, "AppBecomeActiveSuccessNotificationName",
                      kit::guard(weak, [this](const kit::Notification&) { onAppBecomeActive(); }));

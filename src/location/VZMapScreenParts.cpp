@@ -1,5 +1,6 @@
 #include "location/VZMapScreenParts.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/system/Device.h"
 
 namespace vzmapscreen {
@@ -8,9 +9,8 @@ std::shared_ptr<MAMapView> makeMap(kit::View& parent, double oldSystemTop, std::
                                    MAUserTrackingMode tracking, double zoom) {
   const kit::Size size = parent.bounds().size;
   auto map = kit::make<MAMapView>();
-  map->initWithFrame(kit::Device::current().systemVersionNumber() >= 7
-                         ? kit::Rect{0, 0, size.width, size.height}
-                         : kit::Rect{0, oldSystemTop, size.width, size.height - oldSystemTop});
+  map->initWithFrame(vzsystem::isSystem7OrLater() ? kit::Rect{0, 0, size.width, size.height}
+                                                  : kit::Rect{0, oldSystemTop, size.width, size.height - oldSystemTop});
   map->setDelegate(std::move(delegate));
   map->setMapType(MAMapType::Standard);
   map->setShowsCompass(false);

@@ -1,5 +1,6 @@
 #include "location/VZPlaceChooserLook.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
@@ -13,7 +14,7 @@ namespace vzplacechooser {
 std::shared_ptr<kit::TableView> makeTable(kit::ViewController& screen, double rowHeight) {
   auto view = screen.view();
   const double width = view->bounds().size.width, height = kit::Screen::main().bounds().size.height;
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   auto table = kit::make<kit::TableView>();
   table->initWithFrame(modern ? kit::Rect{0, 0, width, height} : kit::Rect{0, 50, width, height - 50},
                        kit::TableViewStyle::Grouped);

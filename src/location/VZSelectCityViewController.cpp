@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -75,7 +76,7 @@ void VZSelectCityViewController::viewDidLoad() {
 
   auto table = tableView();
   const kit::Size size = view()->bounds().size;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     table->setFrame({0, 0, size.width, kit::Screen::main().bounds().size.height});
     table->setContentInset({64, 0, 0, 0});
     table->setSectionIndexBackgroundColor(kit::Color::white(1, 0.6));

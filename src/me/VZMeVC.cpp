@@ -30,6 +30,7 @@
 #include "service/records/VZImageItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZFeedViews.h"
@@ -58,10 +59,10 @@ constexpr double kFadeDistance = 150;
 
 // Announcements after which the page reloads the profile.
 const char* const kProfileChanges[] = {
-    "UserLoginSuccessNotificationName", "UserUpdateSuccessNotificationName", "LikeSuccessNotificationName",
-    "FollowNotificationName",           "FollowSuccessNotificationName",     "CancelFollowSuccessNotifiactionName",
-    "CreatedNewShopNotificationName",   "PostDeleteSuccessNotificationName", "PostSuccessNotificationName",
-    "CreateAlbumNotificationName",      "DeleteAlbumNotificationName",       "AddToCollectSuccessNoticationName",
+    vzsession::kLoginSuccess,         "UserUpdateSuccessNotificationName", "LikeSuccessNotificationName",
+    "FollowNotificationName",         "FollowSuccessNotificationName",     "CancelFollowSuccessNotifiactionName",
+    "CreatedNewShopNotificationName", "PostDeleteSuccessNotificationName", "PostSuccessNotificationName",
+    "CreateAlbumNotificationName",    "DeleteAlbumNotificationName",       "AddToCollectSuccessNoticationName",
     "OrderSuccessNotification",
 };
 
@@ -106,7 +107,7 @@ void VZMeVC::createModels() {
 void VZMeVC::addUserNotity() {
   auto& center = kit::NotificationCenter::defaultCenter();
   auto weak = weakSelf<VZMeVC>();
-  center.addObserver(this, "UserLogOutSuccessNotificationName",
+  center.addObserver(this, vzsession::kLogOut,
                      kit::guard(weak, [this](const kit::Notification&) { userLoginOutSuccess(); }));
   for (const char* name : kProfileChanges) {
     center.addObserver(this, name, kit::guard(weak, [this](const kit::Notification&) { getMeUserInfo(); }));

@@ -30,6 +30,7 @@
 #include "service/VZServices.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/people/VZOtherInfoStatusView.h"
@@ -594,7 +595,7 @@ void VZPersonialInfoController::finishCompletionStep() {
   from->dismissViewControllerAnimated(true, [complete] {
     if (!complete) return;
     auto& center = kit::NotificationCenter::defaultCenter();
-    center.post("UserLoginSuccessNotificationName");
+    center.post(vzsession::kLoginSuccess);
     center.post("UserUpdateSuccessNotificationName");
   });
 }

@@ -27,6 +27,7 @@
 #include "me/VZRecommendVC.h"
 #include "service/session/GlobalDataModel.h"
 #include "service/session/VZAppCache.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
@@ -365,9 +366,9 @@ void VZSettingVC::logOut() {
   vzaccount::signOut(*gdm(), snsModel_.get(), [this](const nlohmann::json& parameters) { loginOut(parameters); });
   goBack();
   auto& center = kit::NotificationCenter::defaultCenter();
-  center.post("UserLogOutSuccessNotificationName");
-  center.post("UserNotificationCenterRemoveSuccessName");
-  center.post("CleanPost");
+  center.post(vzsession::kLogOut);
+  center.post(vzsession::kUserMessagesRemoved);
+  center.post(vzsession::kCleanPost);
 }
 
 void VZSettingVC::loginOut(const nlohmann::json& parameters) {

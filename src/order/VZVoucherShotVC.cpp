@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -60,7 +61,7 @@ void VZVoucherShotVC::viewDidLoad() {
 
   const auto screen = kit::Screen::main().bounds().size;
   // Where the navigation bar lies over the content the body starts under it by an inset.
-  const bool barOverContent = kit::Device::current().systemVersionNumber() >= 7;
+  const bool barOverContent = vzsystem::isSystem7OrLater();
   backScrollView_ = kit::make<kit::ScrollView>();
   backScrollView_->initWithFrame({0, barOverContent ? 0.0 : 44.0, view()->bounds().size.width, screen.height});
   if (barOverContent) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZFeedItem.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -46,7 +47,7 @@ void VZMyFollowVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
   setTitle("我的关注");
   auto table = tableView();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     if (header()) {
       auto f = header()->frame();
       header()->setFrame({f.x(), f.y() - 64, f.size.width, f.size.height});

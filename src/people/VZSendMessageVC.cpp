@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -57,7 +58,7 @@ void VZSendMessageVC::viewDidLoad() {
   // The base clears the bar's title: the addressee's goes back on.
   setTitle(title());
   createModel();
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
   const double w = view()->bounds().size.width;
 
   textBox_ = kit::make<kit::View>();

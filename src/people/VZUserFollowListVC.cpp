@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -25,7 +26,7 @@ void VZUserFollowListVC::viewDidLoad() {
   setTitle(isOther_ ? "TA的粉丝" : "我的粉丝");
   const auto size = view()->bounds().size;
   tableView()->setBackgroundColor(colorWithHex(0xEBEBEB));
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     // Under the status and navigation bars: the rows start 64 points down, the refresh header
     // shows under the bars.
     tableView()->setFrame({0, 0, size.width, size.height});

@@ -1,5 +1,6 @@
 #include "people/VZUserFollowListViewController.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/system/Application.h"
 #include "kit/system/Device.h"
 #include "ui/routes/VZPeopleRoutes.h"
@@ -10,7 +11,7 @@ void VZUserFollowListViewController::viewDidLoad() {
   setTitle(isOther_ ? "TA的关注" : "我的关注");
   pageIndex_ = 0;
   const auto size = view()->bounds().size;
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   const double headerY = modern ? 64 : 44;
   headerView_ = kit::make<VZMyVoucherSelectHeader>();
   headerView_->initWithFrame({0, headerY, size.width, 37}, {"个人", "店铺"});

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -44,7 +45,7 @@ void VZUserFollowVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
   createModel();
   auto table = tableView();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     table->setContentInset({kTopInset, 0, 0, 0});
     if (header()) {
       auto f = header()->frame();

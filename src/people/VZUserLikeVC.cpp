@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Color.h"
 #include "kit/screens/NavigationController.h"
@@ -28,7 +29,7 @@ void VZUserLikeVC::viewDidLoad() {
   isOtherUser_ = !own;
   if (!feedView_) {
     const auto size = view()->bounds().size;
-    const double height = kit::Device::current().systemVersionNumber() >= 7 ? size.height : size.height - 44;
+    const double height = vzsystem::isSystem7OrLater() ? size.height : size.height - 44;
     feedView_ = kit::make<VZFeedView>();
     feedView_->initWithFrame({0, 0, size.width, height}, true, true);
     feedView_->setBackgroundColor(kit::Color::clearColor());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -12,6 +13,7 @@
 #include "people/VZUserCommentItem.h"
 #include "service/VZServices.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/routes/VZPeopleRoutes.h"
 #include "umeng/MobClick.h"
@@ -19,7 +21,6 @@
 using json = nlohmann::json;
 
 namespace {
-constexpr const char* kLoginSuccess = "UserLoginSuccessNotificationName";
 constexpr const char* kIdentifiers[] = {"cellIdentifier", "likeIdentifier", "messageIdentifier"};
 
 template <class Cell>
@@ -59,13 +60,13 @@ void VZUserMessageCenterVC::viewDidLoad() {
   if (!observing_) {
     observing_ = true;
     kit::NotificationCenter::defaultCenter().addObserver(
-        this, kLoginSuccess,
+        this, vzsession::kLoginSuccess,
         kit::guard(weakSelf<VZUserMessageCenterVC>(), [this](const kit::Notification&) { loadData(); }));
   }
   createModel();
   const auto size = view()->bounds().size;
   auto table = tableView();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     table->setFrame({0, 0, size.width, size.height - 64 - 37});
     table->setContentInset({0, 0, 0, 0});
   } else {

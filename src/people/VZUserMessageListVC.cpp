@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -18,6 +19,7 @@
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/routes/VZChatRoutes.h"
@@ -82,7 +84,7 @@ void VZUserMessageListVC::createModel() {
 
 void VZUserMessageListVC::createHeaderView() {
   const double w = kit::Screen::main().bounds().size.width;
-  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double y = vzsystem::isSystem7OrLater() ? 64 : 44;
   headerView_ = kit::make<VZMyVoucherSelectHeader>();
   headerView_->initWithFrame({0, y, w, 37}, {"聊天", "评论", "喜欢", "系统消息"}, true);
   headerView_->setDelegate(weakSelf<VZUserMessageListVC>());
@@ -97,7 +99,7 @@ void VZUserMessageListVC::createHeaderView() {
 
 void VZUserMessageListVC::createSwipeView() {
   const auto screen = kit::Screen::main().bounds().size;
-  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 101 : 81;
+  const double y = vzsystem::isSystem7OrLater() ? 101 : 81;
   swipeView_ = kit::make<lq::SwipeView>();
   swipeView_->initWithFrame({0, y, screen.width, screen.height - 37 - 64});
   swipeView_->setDataSource(weakSelf<VZUserMessageListVC>());
@@ -164,7 +166,7 @@ void VZUserMessageListVC::arriveAtCurrentPage() {
   userService()->sendUpdateMessageStatus(
       parameters,
       [](const std::string&, const json&) {
-        kit::NotificationCenter::defaultCenter().post("UserNotificationCenterRemoveSuccessName");
+        kit::NotificationCenter::defaultCenter().post(vzsession::kUserMessagesRemoved);
       },
       nullptr);
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -24,6 +25,7 @@
 #include "publish/VZPostSearchVC.h"
 #include "service/records/VZShopProfileItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
 #include "ui/controls/VZBasetTextView.h"
@@ -129,7 +131,7 @@ void VZPostNewController::viewDidLoad() {
         this, "TakePhotoFromAlbumSucceed",
         kit::guard(weakSelf<VZPostNewController>(), [this](const kit::Notification& n) { addPhotos(n); }));
     center.addObserver(
-        this, "UserLoginSuccessNotificationName",
+        this, vzsession::kLoginSuccess,
         kit::guard(weakSelf<VZPostNewController>(), [this](const kit::Notification&) { onUserLoginSuccess(); }));
     center.addObserver(
         this, "CancelPostImageSuccessNotificationName",
@@ -144,7 +146,7 @@ void VZPostNewController::viewDidLoad() {
 void VZPostNewController::buildPage() {
   setTitle(isTopical_ ? "话题" : "发新帖");
   const double w = view()->bounds().size.width;
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   const double h = modern ? kit::Screen::main().bounds().size.height : view()->bounds().size.height;
 
   if (auto nav = navigationController()) {

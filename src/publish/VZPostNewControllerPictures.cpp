@@ -1,5 +1,6 @@
 // The publish page's pictures: the grid's layout, where pictures come from (the photo sheet, the
 // album, the camera) and the photo editor.
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/ImageView.h"
@@ -106,7 +107,7 @@ void VZPostNewController::clickCamera() {
     showErrorTip(*this, "设备没有摄像头");
     return;
   }
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   if (modern && kit::CaptureDevice::authorizationStatusForMediaType(kit::kMediaTypeVideo) ==
                     kit::AuthorizationStatus::NotDetermined) {
     kit::CaptureDevice::requestAccessForMediaType(kit::kMediaTypeVideo,

@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
@@ -74,7 +75,7 @@ void VZPostSearchVC::viewDidLoad() {
 
   tableView_ = kit::make<kit::TableView>();
   const kit::Size size = view()->bounds().size;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     tableView_->initWithFrame({0, 0, screen.width, screen.height});
     tableView_->setContentInset({64, 0, 0, 0});
   } else {

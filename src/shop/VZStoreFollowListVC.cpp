@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
@@ -26,7 +27,7 @@ void VZStoreFollowListVC::viewDidLoad() {
   setTitle("关注");
   createModel();
   const auto size = view()->bounds().size;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   tableView()->setFrame({0, 0, size.width, size.height - (seventhOrLater ? 64 : 40)});
   // The rows start under the status and navigation bars, as the platform insets a screen's table.
   if (seventhOrLater) tableView()->setContentInset({64, 0, 0, 0});

@@ -1,5 +1,6 @@
 #include "ui/routes/VZTryonRoutes.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
@@ -12,7 +13,7 @@ std::shared_ptr<kit::ViewController> VZRoutes::tryOnCamera() {
   auto nav = kit::make<kit::NavigationController>();
   nav->initWithRootViewController(camera);
   const kit::Color barColor = kit::Color::hex(0xF8F8F8);
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     nav->navigationBar()->setBarTintColor(barColor);
   } else {
     nav->navigationBar()->setTintColor(barColor);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/core/Guard.h"
@@ -79,7 +80,7 @@ void VZDetailImageTextViewController::viewDidLoad() {
 void VZDetailImageTextViewController::initContentView() {
   const auto screen = kit::Screen::main().bounds().size;
   scrollView_ = kit::make<kit::ScrollView>();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     scrollView_->initWithFrame({0, 0, screen.width, screen.height});
     scrollView_->setContentInset({64, 0, 48, 0});
   } else {

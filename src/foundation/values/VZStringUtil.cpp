@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/values/VZTimeParser.h"
 #include "kit/core/DateFormatter.h"
 #include "kit/core/Locale.h"
@@ -57,7 +58,7 @@ double bound(double v) {
 }
 
 bool offersAttributedMeasuring() {
-  return kit::Device::current().systemVersionNumber() >= 7;
+  return vzsystem::isSystem7OrLater();
 }
 
 kit::TextMeasurement measure(const kit::AttributedString& text, const kit::Font& font, kit::Size size,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -103,7 +104,7 @@ void VZMyCouponsViewController::viewDidLoad() {
     f.origin.y -= 64;
     h->setFrame(f);
   }
-  if (kit::Device::current().systemVersionNumber() >= 7)
+  if (vzsystem::isSystem7OrLater())
     tableView()->setFrame(v->bounds());
   else
     tableView()->setFrame({0, -20, w, v->bounds().size.height + 20});

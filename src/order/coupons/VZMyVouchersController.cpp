@@ -5,6 +5,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
@@ -201,7 +202,7 @@ void VZMyVouchersController::viewDidLoad() {
     kit::NotificationCenter::defaultCenter().addObserver(
         this, name, kit::guard(weakSelf<VZMyVouchersController>(), [this](const kit::Notification&) { loadData(); }));
   tableView()->setBackgroundColor(kit::Color::clearColor());
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     if (auto h = header()) {
       auto f = h->frame();
       f.origin.y -= 64;

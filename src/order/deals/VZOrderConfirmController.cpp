@@ -6,6 +6,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -83,7 +84,7 @@ void VZOrderConfirmController::viewDidLoad() {
   view()->setBackgroundColor(colorWithHex(0xEBEBEB));
   setTitle("确认订单");
   const double width = view()->bounds().size.width;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   const double usable = seventhOrLater ? kit::Screen::main().bounds().size.height : view()->bounds().size.height - 44;
 
   kit::NotificationCenter::defaultCenter().addObserver(

@@ -6,6 +6,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
@@ -24,6 +25,7 @@
 #include "service/orders/VZCouponsItem.h"
 #include "service/orders/myCouponsItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "share/VZSnsModel.h"
 #include "ui/VZRoutes.h"
@@ -42,9 +44,6 @@ constexpr const char* kEnterPage = "进入提交订单页面";
 constexpr const char* kLeavePage = "离开提交订单页面";
 constexpr const char* kWrongPhone = "请填写正确手机号";
 constexpr const char* kNoCode = "请填写验证码";
-constexpr const char* kLogOut = "UserLogOutSuccessNotificationName";
-constexpr const char* kNotificationRemove = "UserNotificationCenterRemoveSuccessName";
-constexpr const char* kCleanPost = "CleanPost";
 constexpr double kHintWidth = 130, kHintHeight = 16;
 
 bool isPhone(const std::string& text) {
@@ -83,7 +82,7 @@ void VZSummitOrderController::viewDidLoad() {
   createModel();
   const kit::Size screen = kit::Screen::main().bounds().size;
   const double width = screen.width;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   const double scrollTop = seventhOrLater ? 0 : 44;
 
   conScrol_ = kit::make<VScrollView>();
@@ -396,9 +395,9 @@ void VZSummitOrderController::loginOut() {
 
 void VZSummitOrderController::addNotification() {
   auto& center = kit::NotificationCenter::defaultCenter();
-  center.post(kLogOut);
-  center.post(kNotificationRemove);
-  center.post(kCleanPost);
+  center.post(vzsession::kLogOut);
+  center.post(vzsession::kUserMessagesRemoved);
+  center.post(vzsession::kCleanPost);
 }
 
 void VZSummitOrderController::showSwitchAccountAlert() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/controls/AlertView.h"
+#include "service/session/VZSessionNotifications.h"
 #include "share/VZResultDelegate.h"
 #include "ui/base/VZBaseVC.h"
 
@@ -35,7 +36,7 @@ class VZSummitOrderController : public VZBaseVC, public VZResultDelegate, public
   using Block = std::function<void(const std::string& path, const nlohmann::json& response)>;
   using FailureBlock = std::function<void(const std::optional<kit::Error>& error, const nlohmann::json& response)>;
 
-  static constexpr const char* kLoginSuccess = "UserLoginSuccessNotificationName";
+  static constexpr const char* kLoginSuccess = vzsession::kLoginSuccess;
 
   ~VZSummitOrderController() override;
 

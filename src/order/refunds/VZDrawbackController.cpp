@@ -7,6 +7,7 @@
 
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -97,7 +98,7 @@ void VZDrawbackController::viewDidLoad() {
   createModel();
   setTitle("申请退款");
   const double width = view()->bounds().size.width;
-  const bool seventhOrLater = kit::Device::current().systemVersionNumber() >= 7;
+  const bool seventhOrLater = vzsystem::isSystem7OrLater();
   if (seventhOrLater) setAutomaticallyAdjustsScrollViewInsets(false);
 
   auto scroll = kit::make<VScrollView>();

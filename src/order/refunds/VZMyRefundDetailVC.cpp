@@ -5,6 +5,7 @@
 
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreen.h"
@@ -97,7 +98,7 @@ void VZMyRefundDetailVC::beginLoadView() {
   const std::string code = "消费密码：" + blankAsEmpty(order.consume_secret);
   const double codeWidth =
       VZStringUtil::getSizeWith(code, vzfont::appFont(13), {std::numeric_limits<double>::max(), 20}).width;
-  const double codeTop = kit::Device::current().systemVersionNumber() >= 7 ? 74 : 10;
+  const double codeTop = vzsystem::isSystem7OrLater() ? 74 : 10;
   codeLabel_ = greyLabel({15, codeTop, codeWidth, 20}, code, 10);
   view()->addSubview(codeLabel_);
 

@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
@@ -78,7 +79,7 @@ void VZPhotoEditingController::viewDidLoad() {
   const double screenW = screen.size.width, screenH = screen.size.height;
   const double viewW = view()->bounds().size.width, viewH = view()->bounds().size.height;
   kit::Rect area, bar;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     area = {0, 64, screenW, screenH - 64 - kBarHeight};
     bar = {0, screenH - kBarHeight, screenW, kBarHeight};
   } else {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -65,7 +66,7 @@ void VZLibraryMoreSelectViewController::viewDidLoad() {
   const double side = (w - 5) / 4;
   layout->setItemSize({side, side});
   detailcollectionView_ = kit::make<kit::CollectionView>();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     detailcollectionView_->initWithFrame({0, 0, w, h}, layout);
     detailcollectionView_->setContentInset({64, 0, 0, 0});
   } else {

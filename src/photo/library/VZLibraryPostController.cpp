@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -38,7 +39,7 @@ void VZLibraryPostController::viewDidLoad() {
   if (auto nav = navigationController()) nav->navigationBar()->addSubview(backButton_);
 
   const kit::Rect bounds = view()->bounds();
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     tableView()->setFrame(bounds);
     tableView()->setContentInset({64, 0, 0, 0});
   } else {

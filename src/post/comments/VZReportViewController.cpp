@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -26,7 +27,7 @@ void VZReportViewController::viewDidLoad() {
   setTitle("举报");
   createModel();
   const double w = view()->bounds().size.width;
-  const double y = kit::Device::current().systemVersionNumber() >= 7 ? 74 : 10;
+  const double y = vzsystem::isSystem7OrLater() ? 74 : 10;
   const bool isPost = viewType_ == 0;
   const auto& user =
       isPost ? (postItem_ ? postItem_->user_info : nullptr) : (commentItem_ ? commentItem_->user_info : nullptr);

@@ -4,6 +4,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
@@ -101,7 +102,7 @@ void VZContentViewController::viewDidLoad() {
   tabBar_ = vzfeed::child<VZContentTabBar>(view(), {0, size.height - 49, size.width, 49});
   tabBar_->setDelegate(weakSelf<VZContentViewController>());
   lazyScrollView_ = kit::make<VZLazyScrollView>();
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   lazyScrollView_->initWithFrame({0, 0, size.width, modern ? size.height - 40 : size.height});
   lazyScrollView_->setControlDelegate(weakSelf<VZContentViewController>());
   std::weak_ptr<VZContentViewController> weak = weakSelf<VZContentViewController>();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
 #include "kit/system/Device.h"
@@ -19,7 +20,7 @@ void VZUserCommonLikeVC::viewDidLoad() {
   createModel();
   setTitle("我们也喜欢Ta");
   const auto size = view()->bounds().size;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     tableView()->setFrame({0, 0, size.width, size.height});
     // The base insets the table by the 64 points of the status and navigation bars.
   } else {

@@ -1,5 +1,6 @@
 #include "promo/awards/VZInviteVC.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZScreenScale.h"
@@ -34,7 +35,7 @@ void VZInviteVC::viewDidLoad() {
   snsModel_ = VZSnsModel::shareInstance();
   snsModel_->setDelegate(std::dynamic_pointer_cast<VZResultDelegate>(self<VZInviteVC>()));
 
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 44;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
   const double width = kit::Screen::main().bounds().size.width;
   panel_ = kit::make<kit::View>();
   panel_->initWithFrame({0, top + 15, width, 210});

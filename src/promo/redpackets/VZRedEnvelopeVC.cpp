@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -51,7 +52,7 @@ void VZRedEnvelopeVC::createRightBtn() {
 
 void VZRedEnvelopeVC::createHeaderView() {
   pageIndex_ = 0;
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 0;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 0;
   headerView_ = kit::make<VZMyVoucherSelectHeader>();
   headerView_->initWithFrame({0, top, view()->bounds().size.width, 37}, {"预约红包", "商城红包"});
   headerView_->setZoomCurrentSelectedTitle(true);

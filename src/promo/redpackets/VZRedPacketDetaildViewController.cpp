@@ -5,6 +5,7 @@
 
 #include "foundation/values/VZCoordinateText.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
@@ -35,7 +36,7 @@ void VZRedPacketDetaildViewController::viewDidLoad() {
   createModel();
   startLocation();
   const kit::Size s = kit::Screen::main().bounds().size;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     tableView()->setFrame({0, 0, view()->bounds().size.width, view()->bounds().size.height});
     tableView()->setContentInset({64, 0, 0, 0});
   } else {

@@ -1,6 +1,7 @@
 #include "promo/tickets/VZMyTicketViewController.h"
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "kit/controls/Button.h"
 #include "kit/system/Device.h"
@@ -25,7 +26,7 @@ VZBaseVC::PageAppearance VZMyTicketViewController::pageAppearance() const {
 void VZMyTicketViewController::addTicketView() {
   setTitle("我的卡券");
   const double width = kit::Screen::main().bounds().size.width;
-  const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 0;
+  const double top = vzsystem::isSystem7OrLater() ? 64 : 0;
   auto panel = kit::make<kit::View>();
   panel->initWithFrame({10, top + 10, width - 20, 89});
   panel->setBackgroundColor(kit::Color::whiteColor());

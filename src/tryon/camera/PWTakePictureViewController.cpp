@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIView+rn_Screenshot.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CaptureSession.h"
@@ -64,7 +65,7 @@ void PWTakePictureViewController::init() {
 }
 
 double PWTakePictureViewController::barHeight() {
-  return kit::Device::current().systemVersionNumber() >= 7 ? 44 : 52;
+  return vzsystem::isSystem7OrLater() ? 44 : 52;
 }
 
 void PWTakePictureViewController::observeOrientation() {
@@ -187,7 +188,7 @@ std::shared_ptr<kit::Button> PWTakePictureViewController::buildButton(
 
 void PWTakePictureViewController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
-  if (kit::Device::current().systemVersionNumber() >= 7) setNeedsStatusBarAppearanceUpdate();
+  if (vzsystem::isSystem7OrLater()) setNeedsStatusBarAppearanceUpdate();
   if (captureManager_ && captureManager_->session()) captureManager_->session()->startRunning();
   if (captureManager_) captureManager_->continuousFocusAtPoint({0.5, 0.5});
   MobClick::beginLogPageView("进入发布拍照页面");

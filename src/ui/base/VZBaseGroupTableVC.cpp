@@ -1,5 +1,6 @@
 #include "ui/base/VZBaseGroupTableVC.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/system/Device.h"
 #include "kit/views/View.h"
 #include "lq/views/RefreshFooter.h"
@@ -13,10 +14,9 @@ void VZBaseGroupTableVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   auto v = view();
   double width = v->bounds().size.width;
-  kit::Rect frame =
-      kit::Device::current().systemVersionNumber() >= 7
-          ? kit::Rect{0, 0, kit::Screen::main().bounds().size.width, kit::Screen::main().bounds().size.height}
-          : kit::Rect{0, 44, width, v->bounds().size.height - 49};
+  kit::Rect frame = vzsystem::isSystem7OrLater() ? kit::Rect{0, 0, kit::Screen::main().bounds().size.width,
+                                                             kit::Screen::main().bounds().size.height}
+                                                 : kit::Rect{0, 44, width, v->bounds().size.height - 49};
   tableView_ = vzlist::makeTable(*v, frame, kit::TableViewStyle::Grouped, self<VZBaseGroupTableVC>(),
                                  self<VZBaseGroupTableVC>());
   attachRefresh(tableView_);
@@ -31,7 +31,7 @@ VZListBaseVC::ListStyle VZBaseGroupTableVC::listStyle() const {
   ListStyle style;
   style.pictures = vzlist::PictureSource::ByPath;
   style.topButtonToFront = true;
-  style.topOffset = kit::Device::current().systemVersionNumber() >= 7 ? -74 : -54;
+  style.topOffset = vzsystem::isSystem7OrLater() ? -74 : -54;
   style.offlineLoadMoreEndsFooter = false;
   return style;
 }

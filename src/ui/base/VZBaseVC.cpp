@@ -22,6 +22,7 @@
 #include "service/records/VZPostDetailItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/session/GlobalDataModel.h"
+#include "service/session/VZSessionNotifications.h"
 #include "service/users/VZUserService.h"
 #include "ui/VZRoutes.h"
 #include "ui/base/VZBaseVC+Links.h"
@@ -162,7 +163,7 @@ void VZBaseVC::presentLogin(bool isChangeTab, bool announce) {
   auto session = GlobalDataModel::sharedInstance();
   if (session->isShowingLogin()) return;
   session->loginOut();
-  if (announce) kit::NotificationCenter::defaultCenter().post("UserLogOutSuccessNotificationName");
+  if (announce) kit::NotificationCenter::defaultCenter().post(vzsession::kLogOut);
   auto nav = VZRoutes::login(isChangeTab);
   auto root = VZRoutes::rootTabBarController();
   if (!root) return;

@@ -1,5 +1,6 @@
 #include "ui/base/VZTableBaseVC.h"
 
+#include "foundation/values/VZSystemVersion.h"
 #include "kit/system/Device.h"
 #include "kit/views/View.h"
 #include "lq/views/RefreshFooter.h"
@@ -9,9 +10,8 @@ void VZTableBaseVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   auto v = view();
   double width = v->bounds().size.width;
-  kit::Rect frame = kit::Device::current().systemVersionNumber() >= 7
-                        ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
-                        : kit::Rect{0, 44, width, v->bounds().size.height - 44 - 49};
+  kit::Rect frame = vzsystem::isSystem7OrLater() ? kit::Rect{0, 0, width, kit::Screen::main().bounds().size.height}
+                                                 : kit::Rect{0, 44, width, v->bounds().size.height - 44 - 49};
   tableView_ = vzlist::makeTable(*v, frame, kit::TableViewStyle::Plain, self<VZTableBaseVC>(), self<VZTableBaseVC>());
   tableView_->setScrollsToTop(true);
   attachRefresh(tableView_);

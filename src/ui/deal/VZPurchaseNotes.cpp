@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/UIView+QDUIView.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Text.h"
@@ -30,11 +31,6 @@ std::string localDate(const std::optional<std::string>& serverTime) {
   if (!VZStringUtil::shareInstance()->isNONil(serverTime)) return {};
   const std::string local = VZStringUtil::convertToUserDefaultTime(*serverTime).value_or(*serverTime);
   return kit::text::length(local) > 10 ? kit::text::prefix(local, 10) : local;
-}
-
-void moveY(kit::View& v, double y) {
-  auto f = v.frame();
-  v.setFrame({f.origin.x, y, f.size.width, f.size.height});
 }
 
 }  // namespace
@@ -82,8 +78,8 @@ void VZPurchaseNotes::setTimeString(const std::string& text) {
   timeString_ = text;
   userTimeLabel_->setText(VZStringUtil::backRemoveOfSpaceNewStrWithOldStr(text));
   const double y = userTimeLabel_->frame().maxY() + 6;
-  moveY(*rule_, y);
-  moveY(*ruleLabel_, y);
+  setTop(*rule_, y);
+  setTop(*ruleLabel_, y);
 }
 
 void VZPurchaseNotes::setRuleString(const std::string& text) {

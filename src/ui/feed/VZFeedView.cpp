@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -77,7 +78,7 @@ void VZFeedView::setUpView(const kit::Rect& frame) {
   viewType_ = 0;
   topOriginY_ = -64;
   collectionView_ = kit::make<lq::WaterfallGridView>();
-  const bool modern = kit::Device::current().systemVersionNumber() >= 7;
+  const bool modern = vzsystem::isSystem7OrLater();
   if (modern) {
     collectionView_->initWithFrame({0, 0, frame.size.width, frame.size.height});
     collectionView_->setContentInset({64, 0, 0, 0});

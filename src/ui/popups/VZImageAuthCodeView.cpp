@@ -16,20 +16,14 @@
 #include "lq/views/KeyboardManager.h"
 #include "lq/views/SpringAnimation.h"
 #include "service/VZInterface.h"
+#include "ui/controls/VZActionButton.h"
 
 namespace {
 
 constexpr double kCardHeight = 180;
 constexpr double kPictureWidth = 85;
 constexpr double kSlide = 0.3;
-constexpr uint32_t kActionOn = 0xFF4770, kActionOff = 0xFBAEBF, kHairline = 0xDFDFDF;
-
-// The dialog's OK: pink and tappable, or pale and disabled.
-void setActionEnabled(kit::Button& button, bool enabled) {
-  button.setBackgroundColor(colorWithHex(enabled ? kActionOn : kActionOff));
-  button.setUserInteractionEnabled(true);
-  button.setEnabled(enabled);
-}
+constexpr uint32_t kHairline = 0xDFDFDF;
 
 void addLine(kit::View& parent, const kit::Rect& frame) {
   auto line = kit::make<kit::View>();
@@ -155,7 +149,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   backView_->addSubview(cancelButton_);
   okButton_ = dialogButton({19 + buttonW + 12, buttonY, buttonW, 34}, "确定");
   okButton_->setTitleColor(kit::Color::whiteColor(), kit::ControlStateNormal);
-  setActionEnabled(*okButton_, true);
+  vzactionbutton::setActionEnabled(*okButton_, true);
   okButton_->addTarget(
       this, [this] { okAction(); }, kit::ControlEventTouchUpInside);
   backView_->addSubview(okButton_);
@@ -204,14 +198,14 @@ void VZImageAuthCodeView::showAuthFailTip() {
 }
 
 void VZImageAuthCodeView::setOkButtonEnable() {
-  setActionEnabled(*okButton_, true);
+  vzactionbutton::setActionEnabled(*okButton_, true);
 }
 
 void VZImageAuthCodeView::okAction() {
   inPutTextField_->resignFirstResponder();
   auto d = delegate();
   if (!d) return;
-  setActionEnabled(*okButton_, false);
+  vzactionbutton::setActionEnabled(*okButton_, false);
   d->clickAuthCodeViewOkButtonWithCode(inPutTextField_->text());
 }
 

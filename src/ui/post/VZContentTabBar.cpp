@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
@@ -15,7 +16,7 @@ void VZContentTabBar::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const auto me = self<kit::View>();
   const double h = frame.size.height;
-  if (kit::Device::current().systemVersionNumber() >= 7) {
+  if (vzsystem::isSystem7OrLater()) {
     setBackgroundColor(kit::Color::white(1, 0));
     auto blur = kit::make<kit::VisualEffectView>();
     blur->initWithEffect(kit::BlurEffect::effectWithStyle(kit::BlurEffectStyle::ExtraLight));

@@ -5,6 +5,7 @@
 
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -52,7 +53,7 @@ VZBaseVC::PageAppearance VZExchangeVC::pageAppearance() const {
 const std::shared_ptr<kit::TextField>& VZExchangeVC::codeField() {
   if (!codeField_) {
     const double w = kit::Screen::main().bounds().width();
-    const double top = kit::Device::current().systemVersionNumber() >= 7 ? 64 : 0;
+    const double top = vzsystem::isSystem7OrLater() ? 64 : 0;
     codeField_ = kit::make<kit::TextField>();
     codeField_->initWithFrame({-1, top + 20, w + 2, 45});
     codeField_->setBackgroundColor(kit::Color::whiteColor());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -108,8 +109,8 @@ const std::shared_ptr<kit::CollectionView>& VZRechargeableCardsVC::cardsCollecti
     cardsCollectionView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight);
     cardsCollectionView_->setBackgroundColor(kit::Color::clearColor());
     cardsCollectionView_->setAlwaysBounceVertical(true);
-    const kit::EdgeInsets inset = kit::Device::current().systemVersionNumber() >= 7 ? kit::EdgeInsets{64, 0, 0, 0}
-                                                                                    : kit::EdgeInsets{84, 0, 49, 0};
+    const kit::EdgeInsets inset =
+        vzsystem::isSystem7OrLater() ? kit::EdgeInsets{64, 0, 0, 0} : kit::EdgeInsets{84, 0, 49, 0};
     cardsCollectionView_->setContentInset(inset);
     cardsCollectionView_->registerClass<VZCardsCell>(kCellIdentifier);
     cardsCollectionView_->registerClassForSupplementaryViewOfKind<kit::CollectionReusableView>(
