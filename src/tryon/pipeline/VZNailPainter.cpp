@@ -992,9 +992,11 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
     // frame's noise lifts the step of the skin where its tip lies over what a person notices, or a
     // tip found in one frame lands on a colour step that is no cuticle: a new finger gets its nail
     // once it has shown a plate in two frames in a row, as the tracker draws a tip once it has
-    // been seen twice.
+    // been seen twice. One that cannot be measured, whose plate is not judged, once it has ended
+    // in the open in two frames in a row: a frame in which it cannot be measured is no better a
+    // sign of a nail than one whose noise lifts a step.
     bool unconfirmed = false;
-    if (memory && fingers[i].track > 0 && step >= kJustNoticeable) {
+    if (memory && fingers[i].track > 0 && (step >= kJustNoticeable || (!kept && step < 0 && open))) {
       const auto& once = memory->plateSeenOnce_;
       unconfirmed = std::find(once.begin(), once.end(), fingers[i].track) == once.end();
       if (unconfirmed) plateSeenOnce.push_back(fingers[i].track);

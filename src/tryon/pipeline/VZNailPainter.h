@@ -77,7 +77,8 @@ class VZNailPainter {
   // a lost finger's paint fades where it was, over no more frames than it was painted in a row
   // (a nail painted in a frame or two was as likely no nail at all). A new finger gets its nail
   // once it has shown a plate (a step of kJustNoticeable) in two frames in a row, as a tip is drawn
-  // once it is seen twice; a finger that takes a lost finger's nail over is not judged again.
+  // once it is seen twice, and one that cannot be measured once it has ended in the open in two
+  // frames in a row; a finger that takes a lost finger's nail over is not judged again.
   // Frames without any finger (the whole hand lost) keep the nails for kHandHeldFrames frames, so
   // that the hand's fingers found again on new tracks take them over as they were, painted at once.
   class Memory {

@@ -278,16 +278,19 @@ TEST(NailPainter, AFingertipWithoutANailPlateGetsNoDesign) {
 TEST(NailPainter, AVideosNewFingerGetsItsNailOnceItShowsAPlateInTwoFramesInARow) {
   // In a video a finger refused for want of a plate is judged again in every frame, and one noisy
   // frame may lift the skin's step over the threshold: a plate, faint or clear, is taken for one on
-  // the second frame in a row. A photograph is judged once.
+  // the second frame in a row; so is a finger that cannot be measured, whose plate is not judged, on
+  // the second frame in a row that it ends in the open. A photograph is judged once.
   struct Case {
     const char* name;
     double nailLift;
-    bool video;
+    bool video, measured;
     std::vector<bool> painted;  // frame by frame
-  } cases[] = {{"a clear plate in a video", 0.15, true, {false, true, true}},
-               {"a faint plate in a video", 0.085, true, {false, true, true}},
-               {"a clear plate in a photograph", 0.15, false, {true}},
-               {"a faint plate in a photograph", 0.085, false, {true}}};
+  } cases[] = {{"a clear plate in a video", 0.15, true, true, {false, true, true}},
+               {"a faint plate in a video", 0.085, true, true, {false, true, true}},
+               {"a finger that cannot be measured in a video", 0.15, true, false, {false, true, true}},
+               {"a clear plate in a photograph", 0.15, false, true, {true}},
+               {"a faint plate in a photograph", 0.085, false, true, {true}},
+               {"a finger that cannot be measured in a photograph", 0.15, false, false, {true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lqtest::SyntheticHand::Params p;
@@ -298,11 +301,25 @@ TEST(NailPainter, AVideosNewFingerGetsItsNailOnceItShowsAPlateInTwoFramesInARow)
       const auto& f = hand.fingers[i];
       fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, c.video ? int(i) + 1 : 0});
     }
+    cv::Mat mask = hand.mask.clone(), picture = hand.frame.clone();
+    if (!c.measured) {
+      // The middle finger alone, the hand's skin running on far to both its sides up to half a
+      // width from its end: its sides cannot be found.
+      const auto& m = hand.fingers[2];
+      const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+      const double side = 0.15 * std::max(hand.frame.cols, hand.frame.rows);
+      const cv::Point2d near = m.tip + along * (0.5 * m.width), far = m.base;
+      const std::vector<cv::Point> band{near + across * side, near - across * side, far - across * side,
+                                        far + across * side};
+      cv::fillConvexPoly(mask, band, cv::Scalar(255));
+      cv::fillConvexPoly(picture, band, cv::Scalar(hand.skinBgr[0], hand.skinBgr[1], hand.skinBgr[2], 255));
+      fingers = {fingers[2]};
+    }
     const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
     VZNailPainter::Memory memory;
     for (size_t k = 0; k < c.painted.size(); ++k) {
-      cv::Mat frame = hand.frame.clone();
-      const auto nails = painter.paint(frame, hand.mask, fingers, nullptr, c.video ? &memory : nullptr);
+      cv::Mat frame = picture.clone();
+      const auto nails = painter.paint(frame, mask, fingers, nullptr, c.video ? &memory : nullptr);
       ASSERT_EQ(nails.size(), fingers.size());
       for (size_t i = 0; i < nails.size(); ++i) {
         EXPECT_EQ(nails[i].painted, c.painted[k]) << "frame " << k << ", finger " << i;
@@ -796,6 +813,8 @@ TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMea
   moved[2].tip = {tip.x, tip.y};
   VZNailPainter::Memory none;
   cv::Mat fresh = second.clone();
+  painter.paint(fresh, wide, moved, nullptr, &none);  // new fingers get their nails in their second frame
+  fresh = second.clone();
   const auto unknown = painter.paint(fresh, wide, moved, nullptr, &none);
   // Two frames there: a finger out of its steady band in one frame alone keeps its nail.
   cv::Mat once = second.clone();
