@@ -226,6 +226,13 @@ struct StyleSource {
 // first element.
 thread_local std::unordered_map<std::string, std::pair<uint32_t, const void*>> tClasses;
 
+// A class number not given before on the thread, for elements of every kind: a class key names its
+// parent's class by the number alone.
+uint32_t newClass() {
+  thread_local uint32_t classes = 0;
+  return ++classes == 0 ? ++classes : classes;
+}
+
 // Attributes that set no style property of any element kind (the kinds' own attributes, such as
 // align, width, bgcolor or face, write into the element's style as the page is read).
 bool styleFreeAttribute(const std::string& name) {
@@ -603,11 +610,6 @@ class Styled final : public Base, public StyleSource {
     return found;
   }
 
-  static uint32_t newClass() {
-    thread_local uint32_t classes = 0;
-    return ++classes == 0 ? ++classes : classes;
-  }
-
   static bool tablePart(litehtml::style_display d) {
     return d == litehtml::display_table || d == litehtml::display_inline_table ||
            d == litehtml::display_table_caption || d == litehtml::display_table_cell ||
@@ -765,7 +767,9 @@ RestylePass::RestylePass() : own_(tPass == 0) {
 }
 
 RestylePass::~RestylePass() {
-  if (own_) tPass = 0;
+  if (!own_) return;
+  tPass = 0;
+  tClasses.clear();  // the classes' styles hold for this pass alone
 }
 
 bool isPageElement(const litehtml::element& el) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -167,12 +168,26 @@ TEST(PageElements, SharedStylesDrawPagesAsEachElementStyledAlone) {
   std::vector<std::pair<std::string, std::string>> pages;
   for (const auto& c : kCascadeCases) pages.emplace_back(c.name, cascadePage(c));
   pages.emplace_back("the manual", kManual);
+  // A span in an italic parent, and one in a paragraph after paragraphs of other styles: the
+  // paragraphs' classes count up to the italic parent's (its kind's classes are counted apart).
+  std::string before;
+  for (int i = 0; i < 6; ++i) {
+    pages.emplace_back("like elements under parents of other kinds " + std::to_string(i),
+                       "<em><span>x</span></em>" + before + "<p style='margin:9px'><span>y</span></p>");
+    before += "<p style='margin:" + std::to_string(i) + "px'>a</p>";
+  }
   for (const auto& [name, page] : pages) {
     double sharedHeight = 0, aloneHeight = 0;
-    const cv::Mat shared = drawn(page, true, &sharedHeight, true), alone = drawn(page, true, &aloneHeight, false);
+    cv::Mat shared, alone;
+    // As the thread's first page too, whatever the pages before it were.
+    std::thread first([&, page = page] { shared = drawn(page, true, &sharedHeight, true); });
+    first.join();
+    alone = drawn(page, true, &aloneHeight, false);
     ASSERT_FALSE(shared.empty()) << name;
     EXPECT_EQ(sharedHeight, aloneHeight) << name;
     EXPECT_EQ(differingPixels(shared, alone), 0) << name << ": the page is drawn alike";
+    shared = drawn(page, true, &sharedHeight, true);
+    EXPECT_EQ(differingPixels(shared, alone), 0) << name << ": after other pages";
   }
 }
 
