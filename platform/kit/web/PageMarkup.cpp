@@ -520,7 +520,6 @@ class Writer {
   // How many of the elements open have each name `openWithin` looks for (kWatched).
   std::array<int, 9> watched_{};
   static constexpr std::string_view kWatched[] = {"p", "li", "dd", "dt", "a", "nobr", "button", "form", "select"};
-  bool dropsLineEnd_ = false;  // a line end coming next is left out (at the start of a <pre>)
 
   std::string& out() { return page_.html; }
 
@@ -607,7 +606,6 @@ class Writer {
     }
     page_.tree.push_back(std::move(node));
     opened(name);
-    dropsLineEnd_ = name == "pre" || name == "listing" || name == "textarea";
   }
 
   void endNode() {
@@ -616,16 +614,10 @@ class Writer {
       if (const int k = watchedIndex(open_.back()); k >= 0) --watched_[size_t(k)];
       open_.pop_back();
     }
-    dropsLineEnd_ = false;
   }
 
   void textNode(std::string_view text, bool style) {
     if (text.empty()) return;
-    if (dropsLineEnd_) {
-      dropsLineEnd_ = false;
-      if (text.front() == '\n') text.remove_prefix(1);
-      if (text.empty()) return;
-    }
     // Text a reader of the markup would put elsewhere.
     static const Names kNoText = {"", "html", "head", "table", "tbody", "thead", "tfoot", "tr"};
     const std::string_view parent = open_.empty() ? std::string_view() : std::string_view(open_.back());
@@ -850,6 +842,15 @@ class Writer {
         out() += name;
         attributes(out(), e, false);
         out() += '>';
+        // The parser has left out a line end that opened the element's text; the engine's reading
+        // leaves out one again: a line end the text starts with is written twice, as the HTML
+        // standard writes markup.
+        if ((name == "pre" || name == "listing" || name == "textarea") && e.children.length > 0) {
+          const auto* first = static_cast<const GumboNode*>(e.children.data[0]);
+          if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) && first->v.text.text &&
+              first->v.text.text[0] == '\n')
+            out() += '\n';
+        }
       }
       if (isVoid) return;
       const bool raw =

@@ -14,8 +14,15 @@ struct PageNames {
   void add(std::string_view tag, std::string_view classes, std::string_view id);
 };
 
+// The style text (a sheet, or an element's style attribute) in forms the engine reads alike: colours
+// of four and eight hex digits (with their alpha: "#262626dd") as rgba(…), which it draws black,
+// and `overflow-x` or `overflow-y` not showing the overflow as `overflow`, which alone it reads
+// (a box that cuts its overflow one way cuts it the other way too). The rest is kept as written.
+std::string cssForEngine(std::string_view css);
+
 // The style text with its lengths in ex (x-heights) written in em, at `xHeightPerEm` x-heights to
-// the em: the engine takes "ex" for pixels. Strings, comments and addresses are kept as written.
+// the em: the engine takes "ex" for pixels; and in the engine's forms (`cssForEngine`). Strings,
+// comments and addresses are kept as written.
 std::string exLengthsAsEm(std::string_view css, double xHeightPerEm);
 
 // The x-height of the pages' text face to its em (0.5 where the face does not tell), measured once.

@@ -42,7 +42,7 @@ namespace {
 // rendering has it. Form fields are not shown and take no space.
 constexpr const char* kDefaultStyles = R"css(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
-h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav,
+h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, listing, xmp, header, footer, section, article, nav,
 aside, main, figure, figcaption, details, summary { display: block }
 head, script, style, title, meta, link, noscript, template, [hidden] { display: none }
 body { margin: 8px; color: #000000; line-height: normal }
@@ -59,8 +59,8 @@ u, ins { text-decoration: underline }
 s, strike, del { text-decoration: line-through }
 small { font-size: .83em }
 big { font-size: 1.17em }
-pre, code, kbd, samp, tt { font-family: monospace }
-pre { white-space: pre; margin: 1em 0 }
+pre, listing, xmp, code, kbd, samp, tt { font-family: monospace }
+pre, listing, xmp { white-space: pre; margin: 1em 0 }
 center { text-align: center }
 br { display: block }
 hr { border: 1px inset #c0c0c0; margin: .5em 0 }
@@ -498,6 +498,111 @@ bool declares(const litehtml::element& el, const char* property, std::initialize
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+// The element's children as a vector of its own, to put others in their place at once (taking
+// them out one by one costs as many moves as the element has children, each time).
+struct ChildrenAccess : litehtml::html_tag {
+  static litehtml::elements_vector& of(litehtml::element& el) { return el.*(&ChildrenAccess::m_children); }
+};
+
+// The tracks of a grid's columns (grid-template-columns), each as written: "fit-content(30%)",
+// "1fr", "200px" …; a repeat() with a count is written out; none when the count is unknown
+// (auto-fill, auto-fit) or the grid names none.
+std::vector<std::string> gridColumns(const char* value) {
+  std::vector<std::string> tracks;
+  if (!value) return tracks;
+  const std::string_view v(value);
+  for (size_t i = 0; i < v.size();) {
+    if (std::isspace(static_cast<unsigned char>(v[i]))) {
+      ++i;
+      continue;
+    }
+    if (v[i] == '[') {  // line names
+      const size_t end = v.find(']', i);
+      i = end == std::string_view::npos ? v.size() : end + 1;
+      continue;
+    }
+    size_t end = i;
+    int open = 0;
+    while (end < v.size() && (open > 0 || !std::isspace(static_cast<unsigned char>(v[end])))) {
+      if (v[end] == '(') ++open;
+      if (v[end] == ')') --open;
+      ++end;
+    }
+    const std::string_view track = v.substr(i, end - i);
+    i = end;
+    if (track.size() > 7 && strncasecmp(track.data(), "repeat(", 7) == 0) {
+      const size_t comma = track.find(',');
+      const int count =
+          comma == std::string_view::npos ? 0 : std::atoi(std::string(track.substr(7, comma - 7)).c_str());
+      if (count <= 0 || count > 64) return {};
+      const auto inner = gridColumns(std::string(track.substr(comma + 1, track.size() - comma - 2)).c_str());
+      for (int n = 0; n < count && tracks.size() <= 64; ++n) tracks.insert(tracks.end(), inner.begin(), inner.end());
+      continue;
+    }
+    tracks.emplace_back(track);
+    if (tracks.size() > 64) return {};
+  }
+  return tracks;
+}
+
+// The engine has no grids either and takes "display: grid" for an inline element (the field lists
+// of a manual's pages: a name, then its value beside it). A grid of columns is laid out as a table
+// as wide as the grid: its items, in order, fill rows of as many cells as the grid has columns,
+// each at the top of its cell; a column of a width in lengths keeps it. A grid of one column, or
+// of columns it does not count, stacks its items as blocks. Items placed or spanning by
+// themselves are not done. A grid becomes a table only as deep as tables and inline blocks may nest.
+void layOutGrid(const litehtml::element::ptr& el, int fitted) {
+  const bool inlineGrid = declares(*el, "display", {"inline-grid"});
+  const auto columns = gridColumns(el->get_style_property("grid-template-columns", false, nullptr));
+  std::vector<litehtml::element::ptr> items;
+  bool words = false;
+  for (size_t i = 0, n = el->get_children_count(); i < n; ++i) {
+    auto child = el->get_child(int(i));
+    if (!child || child->is_white_space() || child->is_comment()) continue;
+    const char* tag = child->get_tagName();
+    if (!tag || !*tag) words = true;
+    const auto position = child->get_element_position();
+    if (child->get_display() == litehtml::display_none || position == litehtml::element_position_absolute ||
+        position == litehtml::element_position_fixed)
+      continue;
+    items.push_back(child);
+  }
+  if (columns.size() < 2 || words || fitted + 1 > limits::kPageFittedDepth) {
+    BoxAccess::set(*el, inlineGrid ? litehtml::display_inline_block : litehtml::display_block,
+                   inlineGrid ? "display: inline-block" : "display: block");
+    for (const auto& item : items)
+      if (item->get_display() == litehtml::display_inline || item->get_display() == litehtml::display_inline_block)
+        addOwnStyle(*item, "display: block");
+    el->parse_styles(false);
+    return;
+  }
+  addOwnStyle(*el, inlineGrid ? "display: inline-table; border-collapse: separate; border-spacing: 0"
+                              : "display: table; border-collapse: separate; border-spacing: 0");
+  if (!inlineGrid && el->get_css_width().is_predefined()) addOwnStyle(*el, "width: 100%");
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string cell = "display: table-cell; vertical-align: top";
+    const std::string& track = columns[i % columns.size()];
+    litehtml::css_length length;
+    length.fromString(track);
+    if (!length.is_predefined() && track.find('(') == std::string::npos && track.find("fr") == std::string::npos)
+      cell += "; width: " + track;
+    addOwnStyle(*items[i], cell);
+  }
+  litehtml::elements_vector rows;
+  for (size_t i = 0; i < items.size(); i += columns.size()) {
+    auto row = std::make_shared<litehtml::html_tag>(el->get_document());
+    row->set_tagName("lq-grid-row");
+    row->set_attr("style", "display: table-row");
+    row->add_style("display: table-row", "");
+    row->parent(el);
+    for (size_t j = i; j < std::min(items.size(), i + columns.size()); ++j) row->appendChild(items[j]);
+    rows.push_back(std::move(row));
+  }
+  ChildrenAccess::of(*el) = std::move(rows);
+  el->parse_styles(false);
+  el->init();
+}
+
 // The engine has no flexible boxes and takes "display: flex" for an inline element, so that a
 // page's navigation bar of links and pictures in a flex row, or its whole layout in a flex box,
 // came apart. The plain case is laid out as a browser shows it: a flex container is a block (an
@@ -510,6 +615,7 @@ void layOutFlexBoxes(const litehtml::element::ptr& el, int fitted, int depth,
   if (depth > limits::kPageDepth + 8 || el->is_comment() || el->is_white_space()) return;
   const char* tag = el->get_tagName();
   if (!tag || !*tag) return;  // a word
+  if (declares(*el, "display", {"grid", "inline-grid"})) layOutGrid(el, fitted);
   const bool flex = declares(*el, "display", {"flex", "inline-flex"});
   if (flex) {
     const bool inlineFlex = declares(*el, "display", {"inline-flex"});
@@ -584,6 +690,181 @@ void centreFlexRows(const std::vector<std::weak_ptr<litehtml::element>>& rows) {
       child->get_position().y += shift;
     }
   }
+}
+
+// The engine takes a percentage of a box's width from the width its parent's style gives, which
+// for a parent sized by its border (box-sizing: border-box) takes in the parent's padding and
+// borders too: the bars of a menu button 40 points wide with 8 points of padding a side, 100%
+// wide, came out 40 wide, over the logo beside it, where a browser makes them 22. Such a box of a
+// width in lengths (and paddings, borders and a height in lengths or none) is sized by its
+// content instead, with the width and height of its content: laid out the same itself, it gives
+// its children the right width for their percentages.
+struct BorderBoxAccess : litehtml::html_tag {
+  static void sizeByContent(litehtml::element& el) {
+    auto* tag = dynamic_cast<litehtml::html_tag*>(&el);
+    if (!tag || tag->*(&BorderBoxAccess::m_box_sizing) != litehtml::box_sizing_border_box) return;
+    const litehtml::css_length& width = tag->*(&BorderBoxAccess::m_css_width);
+    const litehtml::css_length& height = tag->*(&BorderBoxAccess::m_css_height);
+    const auto length = [](const litehtml::css_length& l) {
+      return !l.is_predefined() && l.units() != litehtml::css_units_percentage;
+    };
+    const auto none = [](const litehtml::css_length& l) { return l.is_predefined() || l.val() == 0; };
+    if (!length(width) || !(height.is_predefined() || length(height)) ||
+        !none(tag->*(&BorderBoxAccess::m_css_min_width)) || !none(tag->*(&BorderBoxAccess::m_css_min_height)) ||
+        !(tag->*(&BorderBoxAccess::m_css_max_width)).is_predefined() ||
+        !(tag->*(&BorderBoxAccess::m_css_max_height)).is_predefined())
+      return;
+    const litehtml::css_margins& padding = tag->*(&BorderBoxAccess::m_css_padding);
+    const litehtml::css_borders& borders = tag->*(&BorderBoxAccess::m_css_borders);
+    for (const auto* l : {&padding.left, &padding.right, &padding.top, &padding.bottom})
+      if (!l->is_predefined() && l->units() == litehtml::css_units_percentage) return;
+    auto* doc = el.get_document().get();
+    const int size = el.get_font_size();
+    auto px = [&](litehtml::css_length l) { return l.is_predefined() ? 0 : doc->cvt_units(l, size); };
+    auto border = [&](const litehtml::css_border& b) {
+      return b.style == litehtml::border_style_none || b.style == litehtml::border_style_hidden ? 0 : px(b.width);
+    };
+    const int contentWidth =
+        std::max(0, px(width) - px(padding.left) - px(padding.right) - border(borders.left) - border(borders.right));
+    std::string declarations = "box-sizing: content-box; width: " + std::to_string(contentWidth) + "px";
+    litehtml::css_length w;
+    w.set_value(float(contentWidth), litehtml::css_units_px);
+    tag->*(&BorderBoxAccess::m_css_width) = w;
+    if (!height.is_predefined()) {
+      const int contentHeight =
+          std::max(0, px(height) - px(padding.top) - px(padding.bottom) - border(borders.top) - border(borders.bottom));
+      litehtml::css_length h;
+      h.set_value(float(contentHeight), litehtml::css_units_px);
+      tag->*(&BorderBoxAccess::m_css_height) = h;
+      declarations += "; height: " + std::to_string(contentHeight) + "px";
+    }
+    tag->*(&BorderBoxAccess::m_box_sizing) = litehtml::box_sizing_content_box;
+    addOwnStyle(el, declarations);
+  }
+};
+
+// The engine gives a line that holds nothing but a kept line end no height when it opens its box
+// (a <pre> whose text starts with an empty line showed it as none): such a line end gets an empty
+// word before it, which holds the line open as a browser does.
+void holdLeadingLineEnd(const litehtml::element::ptr& el) {
+  auto& children = ChildrenAccess::of(*el);
+  if (children.empty()) return;
+  const auto ws = el->get_white_space();
+  if (ws != litehtml::white_space_pre && ws != litehtml::white_space_pre_line && ws != litehtml::white_space_pre_wrap)
+    return;
+  const char* first = children.front()->get_tagName();
+  if ((!first || !*first) && children.front()->is_break()) {
+    auto word = pageWord("", false, isPageElement(*el), el->get_document());
+    word->parent(el);
+    children.insert(children.begin(), word);
+    word->parse_styles(false);
+  }
+}
+
+// Whether the child is a word (not a blank) or an inline element that holds one word alone (a
+// heading's "¶", a footnote's "[4]", a word in <code>), through inline elements round it.
+bool isWord(const litehtml::element& el) {
+  const char* tag = el.get_tagName();
+  return (!tag || !*tag) && !el.is_white_space() && !el.is_comment() && !el.is_break();
+}
+bool holdsOneWord(const litehtml::element& el, int depth) {
+  if (depth > 4 || el.get_display() != litehtml::display_inline || el.get_children_count() != 1) return false;
+  const char* tag = el.get_tagName();
+  if (!tag || !*tag || el.get_element_position() != litehtml::element_position_static) return false;
+  const auto child = el.get_child(0);
+  return child && (isWord(*child) || holdsOneWord(*child, depth + 1));
+}
+
+// The text of a word, or of the word an element of one word holds.
+std::string pieceText(litehtml::element& el) {
+  litehtml::element* word = &el;
+  for (int depth = 0; depth < 6 && word->get_children_count() == 1; ++depth) word = word->get_child(0).get();
+  litehtml::tstring text;
+  word->get_text(text);
+  return text;
+}
+
+// Whether a line may not break between two pieces that touch: it may after a hyphen before a
+// letter, and next to Chinese text (whose breaking the engine does by pango's rules within a text).
+bool holdTogether(const std::string& left, const std::string& right) {
+  if (left.empty() || right.empty() || !g_utf8_validate(left.c_str(), -1, nullptr) ||
+      !g_utf8_validate(right.c_str(), -1, nullptr))
+    return true;
+  const gunichar l = g_utf8_get_char(g_utf8_prev_char(left.c_str() + left.size()));
+  const gunichar r = g_utf8_get_char(right.c_str());
+  if (l == '-' && r < 0x80 && std::isalnum(int(r))) return false;
+  const auto cjk = [](gunichar c) { return c >= 0x2E80; };
+  return !cjk(l) && !cjk(r);
+}
+
+// A browser breaks a line only where the text allows it, wherever the elements end: "Tutorial¶"
+// (a heading's word and the anchor after it) stays on one line. The engine breaks between any two
+// elements, so that the anchor took a line of its own. Words and one-word inline elements that
+// follow each other without a blank, across an element's end, are held together in an inline box
+// that does not break (as far as tables and inline blocks may nest, for up to `budget` boxes). On the
+// same way through the tree, boxes sized by their border are sized by their content
+// (BorderBoxAccess) and lines opened by a kept line end held open (holdLeadingLineEnd).
+void glueWordsAcrossElements(const litehtml::element::ptr& el, int fitted, int depth, int& budget) {
+  if (depth > limits::kPageDepth + 8) return;
+  const char* tag = el->get_tagName();
+  if (!tag || !*tag) return;  // a word
+  const auto display = el->get_display();
+  if (display == litehtml::display_none) return;
+  // The other mends of the tree on the same way through it.
+  BorderBoxAccess::sizeByContent(*el);
+  holdLeadingLineEnd(el);
+  const int own = display == litehtml::display_table || display == litehtml::display_inline_table ||
+                          display == litehtml::display_inline_block
+                      ? 1
+                      : 0;
+  auto& children = ChildrenAccess::of(*el);
+  if (children.size() >= 2 && budget > 0 && fitted + own + 1 <= limits::kPageFittedDepth) {
+    // The elements of one word first (most boxes hold none), then the words beside them.
+    std::vector<char> piece(children.size());  // 0: none, 1: a word, 2: an element of one word
+    bool any = false;
+    for (size_t i = 0; i < children.size(); ++i) {
+      const char* name = children[i]->get_tagName();
+      if (name && *name && holdsOneWord(*children[i], 0)) piece[i] = 2, any = true;
+    }
+    const auto ws = any ? el->get_white_space() : litehtml::white_space_nowrap;
+    if (ws == litehtml::white_space_normal || ws == litehtml::white_space_pre_line ||
+        ws == litehtml::white_space_pre_wrap) {
+      for (size_t i = 0; i < children.size(); ++i)
+        if (!piece[i] && ((i > 0 && piece[i - 1] == 2) || (i + 1 < children.size() && piece[i + 1] == 2)))
+          piece[i] = isWord(*children[i]) ? 1 : 0;
+      // Where the pieces may part anyway.
+      std::vector<char> parts(children.size());
+      for (size_t i = 1; i < children.size(); ++i)
+        parts[i] = piece[i - 1] && piece[i] && (piece[i - 1] == 2 || piece[i] == 2) &&
+                   !holdTogether(pieceText(*children[i - 1]), pieceText(*children[i]));
+      litehtml::elements_vector kept;
+      kept.reserve(children.size());
+      for (size_t i = 0; i < children.size();) {
+        size_t end = i + 1;
+        while (end < children.size() && piece[end - 1] && piece[end] && (piece[end - 1] == 2 || piece[end] == 2) &&
+               !parts[end])
+          ++end;
+        if (end - i < 2 || budget <= 0) {
+          kept.push_back(children[i++]);
+          continue;
+        }
+        --budget;
+        auto box = std::make_shared<litehtml::html_tag>(el->get_document());
+        box->set_tagName("lq-nobr");
+        box->set_attr("style", "display: inline-block; white-space: nowrap");
+        box->add_style("display: inline-block; white-space: nowrap", "");
+        box->parent(el);
+        // Styled before it holds them: what they inherit stays as it was (the box's white-space
+        // acts on the box's own lines).
+        box->parse_styles(false);
+        for (; i < end; ++i) box->appendChild(children[i]);
+        kept.push_back(std::move(box));
+      }
+      children = std::move(kept);
+    }
+  }
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i]->get_children_count() > 0) glueWordsAcrossElements(children[i], fitted + own, depth + 1, budget);
 }
 
 // The text with runs of blanks made one space and the ends trimmed.
@@ -1435,6 +1716,8 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
       sizeMonospaceText(d.document->root(), kRootSize, false, false, 0);
     }
     layOutFlexBoxes(d.document->root(), 0, 0, d.centredRows);
+    int glued = 20000;
+    glueWordsAcrossElements(d.document->root(), 0, 0, glued);
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   }
   if (!markup.svgs.empty()) {

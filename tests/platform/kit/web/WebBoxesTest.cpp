@@ -445,9 +445,11 @@ TEST(WebBoxes, AWordLongerThanTheLineWidensThePageButNotAScrollingBlocksText) {
   ASSERT_TRUE(link);
   EXPECT_GT(link->width(), 375);
   EXPECT_DOUBLE_EQ(link->x(), 8) << "on a line of its own";
-  EXPECT_DOUBLE_EQ(doc->width(), 8 + link->width()) << "to its end";
+  // The bracket after it has no place to break before it either.
+  EXPECT_GT(doc->width(), 8 + link->width() + 2) << "to the end of the bracket after it";
+  EXPECT_LT(doc->width(), 8 + link->width() + 10) << "to the end of the bracket after it";
   // The paragraph's margin (16) joins the page's (8).
-  EXPECT_DOUBLE_EQ(doc->height(), 16 + 4 * 20 + 16) << "two lines before it, its own, and one after it";
+  EXPECT_DOUBLE_EQ(doc->height(), 16 + 3 * 20 + 16) << "the line before it, its own, and one after it";
 
   const std::string line(120, 'x');
   for (const char* overflow : {"visible", "auto", "hidden"}) {
@@ -486,12 +488,15 @@ TEST(WebBoxes, LengthsInExAreTheFontsXHeight) {
 TEST(WebBoxes, ABoxWhoseOverflowIsNotShownCutsItsContent) {
   // A line of six characters of 20 pixels in a box 40 wide and 20 high, and a second line below;
   // past the box nothing is drawn unless its overflow is visible.
+  // Cutting one way cuts the other way too.
   struct Case {
     const char* overflow;
     bool cut;
   };
-  for (const Case& c : {Case{"hidden", true}, Case{"auto", true}, Case{"visible", false}}) {
-    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:20px;line-height:20px"><div style="overflow:)") +
+  for (const Case& c : {Case{"overflow:hidden", true}, Case{"overflow:auto", true}, Case{"overflow:visible", false},
+                        Case{"overflow-x:auto", true}, Case{"OVERFLOW-Y : hidden", true},
+                        Case{"overflow:auto;overflow-y:hidden", true}, Case{"overflow-x:visible", false}}) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:20px;line-height:20px"><div style=")") +
                        c.overflow + R"(;width:40px;height:20px;white-space:nowrap">甲乙丙丁戊己<br>庚辛</div></body>)");
     ASSERT_NE(doc, nullptr);
     cv::Mat m = drawn(*doc, 200, 60);
@@ -593,6 +598,69 @@ TEST(WebBoxes, APictureInAnElementOfOpacityBelowOneIsDrawnFaded) {
     cv::Mat m = drawn(*doc, 40, 40);
     EXPECT_NEAR(pixel(m, 10, 10)[0], c.grey, 2) << c.box << " / " << c.link;
     EXPECT_EQ(pixel(m, 30, 10)[0], 0xFF) << c.box << " / " << c.link << ": beside the picture";
+  }
+}
+
+TEST(WebBoxes, ColoursOfFourAndEightHexDigitsAreDrawnWithTheirAlpha) {
+  // A box 20 by 20 on white, coloured by a style sheet or its own style; its id looks like a colour
+  // and stays a selector.
+  struct Case {
+    const char* sheet;
+    const char* style;
+    cv::Vec3b bgr;  // drawn on white
+  };
+  const Case cases[] = {
+      {"", "background:#ff000080", {127, 127, 255}},
+      {"#face{background:#0000FF}", "", {255, 0, 0}},
+      {"div{background-color: #00f8 !important}", "", {255, 119, 119}},
+      {"@media screen{#face{background:#00ff00ff}}", "", {0, 255, 0}},
+      {"", "background:linear-gradient(#ff000080, #ff000080);background-color:#ff000080", {127, 127, 255}},
+  };
+  for (const auto& c : cases) {
+    auto doc = laidOut(std::string("<style>") + c.sheet + R"(</style><body style="margin:0"><div id="face" style=")" +
+                       c.style + R"(;width:20px;height:20px"></div></body>)");
+    ASSERT_NE(doc, nullptr);
+    const cv::Vec4b p = pixel(drawn(*doc, 40, 40), 10, 10);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.bgr[i], 2) << c.sheet << c.style << " channel " << i;
+  }
+}
+
+TEST(WebBoxes, PercentagesInsideABoxSizedByItsBorderAreOfItsContent) {
+  // A bar of a percentage of its box's width (the bars of a menu button), under a box 200 wide and
+  // 40 high of each sizing, and a word after the box.
+  struct Case {
+    const char* box;
+    const char* bar;
+    int width;  // of the bar
+  };
+  const Case cases[] = {
+      {"box-sizing:border-box;padding:0 50px", "width:100%", 100},
+      {"box-sizing:border-box;padding:5px 25px;border:5px solid #ccc", "width:50%", 70},
+      {"box-sizing:border-box;padding:0 2em;font-size:10px", "width:100%", 160},
+      {"padding:0 50px", "width:100%", 200},
+      {"box-sizing:border-box;padding:0 50px;min-width:300px", "width:100%", 200},
+  };
+  // The word after a box 40 high.
+  auto plain =
+      laidOut(R"(<body style="margin:0;font-size:10px;line-height:10px"><div style="height:40px"></div>后</body>)");
+  const auto word = plain->rectOfText("后");
+  ASSERT_TRUE(word);
+  for (const auto& c : cases) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:10px;line-height:10px"><div style="width:200px;)"
+                                   R"(height:40px;)") +
+                       c.box + R"("><div style="height:2px;background:#000;)" + c.bar + R"("></div></div>后</body>)");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 375, 60);
+    int widest = 0;
+    for (int y = 0; y < 40; ++y) {
+      int n = 0;
+      for (int x = 0; x < 375; ++x) n += pixel(m, x, y)[0] < 30;
+      widest = std::max(widest, n);
+    }
+    EXPECT_EQ(widest, c.width) << c.box;
+    auto after = doc->rectOfText("后");
+    ASSERT_TRUE(after) << c.box;
+    EXPECT_DOUBLE_EQ(after->y(), word->y()) << c.box << ": the box keeps its height";
   }
 }
 

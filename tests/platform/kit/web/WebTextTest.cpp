@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/web/PageMarkup.h"
 #include "kit/web/WebDocument.h"
 
 namespace {
@@ -225,6 +226,57 @@ TEST(WebText, BlanksCollapseInTextAndKeepTheirWidthInPreformattedText) {
   EXPECT_DOUBLE_EQ(xOf("<p style=\"margin:0\">a  \n   b</p>", "b"), xOf("<p style=\"margin:0\">a b</p>", "b"))
       << "blanks in text are one space";
   EXPECT_DOUBLE_EQ(xOf("<p style=\"margin:0\">一  二</p>", "二"), xOf("<p style=\"margin:0\">一 二</p>", "二"));
+}
+
+TEST(WebText, PreformattedTextLosesOnlyTheLineEndItOpensWith) {
+  struct Case {
+    const char* body;
+    int lines;  // above the word
+  };
+  const Case cases[] = {
+      {"<pre>x</pre>", 0},          {"<pre>\nx</pre>", 0},          {"<pre>\n\nx</pre>", 1},
+      {"<pre>\n\n\nx</pre>", 2},    {"<pre>\r\n\r\nx</pre>", 1},    {"<listing>\n\nx</listing>", 1},
+      {"<pre><b>\nx</b></pre>", 1}, {"<pre>\n<b>\nx</b></pre>", 1},
+  };
+  auto top = [](const std::string& body) {
+    const auto at = body.find('>') + 1;
+    auto doc = laidOut(body.substr(0, at - 1) + " style=\"margin:0;line-height:20px\">" + body.substr(at));
+    auto r = doc ? doc->rectOfText("x") : std::nullopt;
+    return r ? r->y() : -1.0;
+  };
+  const double first = top("<pre>x</pre>");
+  ASSERT_GE(first, 0);
+  // Built from the parser's tree and read from the markup written back alike.
+  for (const bool direct : {true, false}) {
+    kit::setDirectPageTrees(direct);
+    for (const auto& c : cases)
+      EXPECT_DOUBLE_EQ(top(c.body), first + 20 * c.lines) << c.body << (direct ? " from the tree" : " from the markup");
+    kit::setDirectPageTrees(true);
+  }
+}
+
+TEST(WebText, ALineBreaksBetweenElementsOnlyWhereTheTextAllows) {
+  // The last word of a line does not fit: the element after it starts the next line alone only
+  // where a line may break between them.
+  struct Case {
+    const char* body;
+    const char* element;  // the text of the element after the word
+    bool alone;           // at the start of the next line
+  };
+  const Case cases[] = {
+      {"aaa bbbbb<a href='#x'>¶</a>", "¶", false},         // a heading's anchor stays with its word
+      {"aaa <i>bbbbb</i><a href='#x'>¶</a>", "¶", false},  // after an element too
+      {"aaa bbbbb <a href='#x'>¶</a>", "¶", true},         // a blank between
+      {"aaa bbb-<a href='#x'>ccccc</a>", "ccccc", true},   // after a hyphen
+      {"一二三四五<a href='#x'>六</a>", "六", true},       // between Chinese characters
+  };
+  for (const auto& c : cases) {
+    auto doc = laidOut(std::string("<div style=\"width:115px;font-size:20px;line-height:20px\">") + c.body + "</div>");
+    auto r = doc ? doc->rectOfText(c.element) : std::nullopt;
+    ASSERT_TRUE(r) << c.body;
+    EXPECT_GT(r->y(), 10) << c.body << ": on the second line";
+    EXPECT_EQ(r->x() == 0, c.alone) << c.body;
+  }
 }
 
 }  // namespace
