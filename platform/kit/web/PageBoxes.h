@@ -27,6 +27,16 @@ class PagePictures {
   virtual void endFaded(litehtml::uint_ptr hdc, double opacity) = 0;
 };
 
+// What a page's boxes ask of the page that draws them: the inner shadows (`box-shadow: … inset`)
+// of `value`, a box-shadow value, inside the padding box `box` of corners `radii`, lengths in the
+// element's font size `fontSize`. Outer shadows in the value are not drawn.
+class PageShadows {
+ public:
+  virtual ~PageShadows() = default;
+  virtual void drawInsetShadows(litehtml::uint_ptr hdc, const litehtml::position& box,
+                                const litehtml::border_radiuses& radii, const char* value, int fontSize) = 0;
+};
+
 // A picture (<img>). Until its picture is given it keeps the size the page declares; once the
 // picture failed it shows, as a browser does, the broken-picture sign followed by its alternative
 // text, laid out as text of the line (the size the page declares does not apply then); one

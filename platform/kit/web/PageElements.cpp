@@ -353,6 +353,32 @@ class Styled final : public Base, public StyleSource {
     return value ? value : def;
   }
 
+  // The engine draws no shadows: inner ones are drawn over the background, inside the borders.
+  void draw_background(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
+    Base::draw_background(hdc, x, y, clip);
+    const char* shadow = this->m_style.get_property("box-shadow");
+    if (!shadow || !strcasestr(shadow, "inset")) return;
+    auto doc = this->get_document();
+    auto* shadows = doc ? dynamic_cast<PageShadows*>(doc->container()) : nullptr;
+    if (!shadows) return;
+    litehtml::position box = this->m_pos;
+    box.x += x;
+    box.y += y;
+    box += this->m_padding;
+    litehtml::position outer = box;
+    outer += this->m_borders;
+    auto radii = this->m_css_borders.radius.calc_percents(outer.width, outer.height);
+    radii.top_left_x = std::max(0, radii.top_left_x - this->m_borders.left);
+    radii.top_left_y = std::max(0, radii.top_left_y - this->m_borders.top);
+    radii.top_right_x = std::max(0, radii.top_right_x - this->m_borders.right);
+    radii.top_right_y = std::max(0, radii.top_right_y - this->m_borders.top);
+    radii.bottom_right_x = std::max(0, radii.bottom_right_x - this->m_borders.right);
+    radii.bottom_right_y = std::max(0, radii.bottom_right_y - this->m_borders.bottom);
+    radii.bottom_left_x = std::max(0, radii.bottom_left_x - this->m_borders.left);
+    radii.bottom_left_y = std::max(0, radii.bottom_left_y - this->m_borders.bottom);
+    shadows->drawInsetShadows(hdc, box, radii, shadow, this->get_font_size());
+  }
+
   // The engine cuts the children of a box whose overflow is not shown to its content box; they are
   // cut at its padding edge (see overflowClip).
   void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,

@@ -904,8 +904,7 @@ void setColor(cairo_t* c, const litehtml::web_color& color) {
   cairo_set_source_rgba(c, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
 }
 
-void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border_radiuses& r) {
-  double x = p.x, y = p.y, w = p.width, h = p.height;
+void roundedRect(cairo_t* c, double x, double y, double w, double h, const litehtml::border_radiuses& r) {
   if (r.top_left_x <= 0 && r.top_right_x <= 0 && r.bottom_left_x <= 0 && r.bottom_right_x <= 0) {
     cairo_rectangle(c, x, y, w, h);
     return;
@@ -926,6 +925,10 @@ void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border
   corner(x + w, y + h, r.bottom_right_x, 0);
   corner(x, y + h, r.bottom_left_x, M_PI / 2);
   cairo_close_path(c);
+}
+
+void roundedRect(cairo_t* c, const litehtml::position& p, const litehtml::border_radiuses& r) {
+  roundedRect(c, p.x, p.y, p.width, p.height, r);
 }
 
 // Calls `found` with each inline SVG picture's element and the picture's number.
@@ -998,7 +1001,7 @@ litehtml::position nearClip(cairo_t* c, const litehtml::position& p) {
 }  // namespace
 
 // The document container: fonts, text, pictures and boxes through pango and cairo.
-class PageContainer : public litehtml::document_container, public PagePictures {
+class PageContainer : public litehtml::document_container, public PagePictures, public PageShadows {
  public:
   std::string baseURL;
   std::string title;
@@ -1348,6 +1351,82 @@ class PageContainer : public litehtml::document_container, public PagePictures {
     cairo_paint(c);
     cairo_restore(c);
     cairo_surface_destroy(surface);
+  }
+
+  // Each inner shadow: the box's colour everywhere but where the box, moved by the shadow's offset
+  // and made smaller by its spread, lies; its blur fades that edge over the blur's length (in a few
+  // steps, each a part of the colour).
+  void drawInsetShadows(litehtml::uint_ptr hdc, const litehtml::position& box, const litehtml::border_radiuses& radii,
+                        const char* value, int fontSize) override {
+    auto* c = reinterpret_cast<cairo_t*>(hdc);
+    if (!c || !value || box.width <= 0 || box.height <= 0) return;
+    // Lengths in px, em, rem or pt (a browser's 16 pixels to the root's em).
+    const auto length = [fontSize](const std::string& token) {
+      char* unit = nullptr;
+      const double n = std::strtod(token.c_str(), &unit);
+      const std::string u = unit ? unit : "";
+      const double scale = u == "em" ? fontSize : u == "rem" ? 16 : u == "pt" ? 4.0 / 3 : 1;
+      return int(std::lround(std::clamp(n * scale, -1000.0, 1000.0)));
+    };
+    const std::string_view all(value);
+    std::vector<std::string_view> shadows;
+    for (size_t from = 0, open = 0, i = 0; i <= all.size(); ++i) {
+      if (i < all.size() && all[i] == '(') ++open;
+      if (i < all.size() && all[i] == ')' && open > 0) --open;
+      if (i == all.size() || (all[i] == ',' && open == 0)) {
+        shadows.push_back(all.substr(from, i - from));
+        from = i + 1;
+      }
+    }
+    const Clipped clipped(c, clips);
+    cairo_save(c);
+    roundedRect(c, box, radii);
+    cairo_clip(c);
+    for (const auto shadow : shadows) {
+      bool inset = false;
+      std::vector<int> lengths;
+      std::string colour = "black";
+      for (size_t i = 0; i < shadow.size();) {
+        if (std::isspace(static_cast<unsigned char>(shadow[i]))) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        for (int open = 0; end < shadow.size() && (open > 0 || !std::isspace(static_cast<unsigned char>(shadow[end])));
+             ++end) {
+          if (shadow[end] == '(') ++open;
+          if (shadow[end] == ')') --open;
+        }
+        const std::string token(shadow.substr(i, end - i));
+        i = end;
+        if (strcasecmp(token.c_str(), "inset") == 0) {
+          inset = true;
+        } else if (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' || token[0] == '.') {
+          if (lengths.size() < 4) lengths.push_back(length(token));
+        } else {
+          colour = token;
+        }
+      }
+      if (!inset || lengths.size() < 2) continue;
+      const int blur = lengths.size() > 2 ? std::clamp(lengths[2], 0, 200) : 0;
+      const int spread = lengths.size() > 3 ? std::clamp(lengths[3], -200, 200) : 0;
+      const litehtml::web_color color = litehtml::web_color::from_string(colour.c_str(), this);
+      const int steps = std::clamp(blur, 1, 8);
+      for (int step = 0; step < steps; ++step) {
+        // From half the blur outside the edge of the hole to half the blur inside it.
+        const double grow = blur / 2.0 - blur * (step + 0.5) / steps - spread;
+        const double width = box.width + 2 * grow, height = box.height + 2 * grow;
+        cairo_new_path(c);
+        cairo_rectangle(c, box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+        if (width > 0 && height > 0)
+          roundedRect(c, box.x + lengths[0] - grow, box.y + lengths[1] - grow, width, height, radii);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_source_rgba(c, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+                              color.alpha / 255.0 / steps);
+        cairo_fill(c);
+      }
+    }
+    cairo_restore(c);
   }
 
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {

@@ -664,4 +664,39 @@ TEST(WebBoxes, PercentagesInsideABoxSizedByItsBorderAreOfItsContent) {
   }
 }
 
+TEST(WebBoxes, InnerShadowsAreDrawnInsideTheBox) {
+  // A white box 40 by 40 with a shadow; the darkness (0 white, 255 black) near its top edge, at its
+  // middle and near its bottom edge.
+  struct Case {
+    const char* shadow;
+    bool top, middle, bottom;
+  };
+  const Case cases[] = {
+      {"inset 0 0 0 5px #000", true, false, true},  // a spread all round
+      {"inset 0 4px 0 #000", true, false, false},   // moved down: along the top
+      {"0 4px 0 #000", false, false, false},        // an outer one is not drawn
+      {"0 0 1px red, inset 0 -4px 0 rgba(0,0,0,1)", false, false, true},
+      {"inset 0 0 0 0.5em #000", true, false, true},  // lengths in the font's size
+  };
+  for (const auto& c : cases) {
+    auto doc = laidOut(std::string(R"(<body style="margin:0;font-size:10px"><div style="width:40px;height:40px;)"
+                                   R"(background:#fff;border-radius:4px;box-shadow:)") +
+                       c.shadow + R"("></div></body>)");
+    ASSERT_NE(doc, nullptr);
+    const cv::Mat m = drawn(*doc, 60, 60);
+    auto dark = [&](int y) { return pixel(m, 20, y)[0] < 128; };
+    EXPECT_EQ(dark(2), c.top) << c.shadow;
+    EXPECT_EQ(dark(20), c.middle) << c.shadow;
+    EXPECT_EQ(dark(38), c.bottom) << c.shadow;
+  }
+  // A blurred one fades from the edge in.
+  auto doc = laidOut(R"(<body style="margin:0"><div style="width:40px;height:40px;background:#fff;)"
+                     R"(box-shadow:inset 0 0 10px #000"></div></body>)");
+  ASSERT_NE(doc, nullptr);
+  const cv::Mat m = drawn(*doc, 60, 60);
+  EXPECT_LT(pixel(m, 20, 1)[0], pixel(m, 20, 4)[0]);
+  EXPECT_LT(pixel(m, 20, 4)[0], pixel(m, 20, 20)[0]);
+  EXPECT_EQ(pixel(m, 20, 20)[0], 255);
+}
+
 }  // namespace
