@@ -85,16 +85,33 @@ bool LQInterface::detectFrame(const BGRAVideoFrame& frame, const std::array<uint
     computeNailAngles(hand);
   }
 
-  // One channel's mask made a picture is grey in each colour, as it was through three channels.
-  if (!hand.mask.empty()) HandMask_ = UIImageFromCVMat(hand.mask);
+  // The pictures of the mask and the outline are made only for whoever asks for them.
+  if (!hand.mask.empty()) {
+    handMaskChannel_ = std::make_shared<const cv::Mat>(hand.mask);
+    HandMask_ = nullptr;
+  }
   if (hand.contourFound) {
-    cv::Mat contourImage = cv::Mat::zeros(hand.mask.size(), CV_8UC3);
-    cv::drawContours(contourImage, hand.contours, -1, cv::Scalar(195, 78, 244), 1, cv::LINE_8);
-    HandContour_ = UIImageFromCVMat(contourImage);
+    HandContour_ = nullptr;
+    drawHandContour_ = [contours = std::move(hand.contours), size = hand.mask.size()] {
+      cv::Mat contourImage = cv::Mat::zeros(size, CV_8UC3);
+      cv::drawContours(contourImage, contours, -1, cv::Scalar(195, 78, 244), 1, cv::LINE_8);
+      return UIImageFromCVMat(contourImage);
+    };
   }
   PalmCentor_ = {static_cast<double>(hand.palmCenter.x), static_cast<double>(hand.palmCenter.y)};
   PalmRadius_ = static_cast<int64_t>(hand.palmRadius);
   return found && matched;
+}
+
+kit::ImagePtr LQInterface::getHandMask() const {
+  // One channel's mask made a picture is grey in each colour, as it was through three channels.
+  if (!HandMask_ && handMaskChannel_) HandMask_ = UIImageFromCVMat(*handMaskChannel_);
+  return HandMask_;
+}
+
+kit::ImagePtr LQInterface::getHandContour() const {
+  if (!HandContour_ && drawHandContour_) HandContour_ = drawHandContour_(), drawHandContour_ = nullptr;
+  return HandContour_;
 }
 
 void LQInterface::computeNailAngles(Hand& hand) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,8 +51,11 @@ class LQInterface : public kit::Object {
   std::shared_ptr<NumberArray> getNailsAngles_test() const { return anglesArray_; }
   int64_t getHandOrientation() const { return street_no_; }
   int64_t getHandCondition() const { return pos_; }
-  kit::ImagePtr getHandMask() const { return HandMask_; }
-  kit::ImagePtr getHandContour() const { return HandContour_; }
+  // The hand mask and its outline as pictures, made when first asked for.
+  kit::ImagePtr getHandMask() const;
+  kit::ImagePtr getHandContour() const;
+  // The hand mask as the detector made it: one 8-bit channel, 0 or 255 (null without one).
+  std::shared_ptr<const cv::Mat> getHandMaskChannel() const { return handMaskChannel_; }
   kit::Point getPalmCentor() const { return PalmCentor_; }
   int64_t getPalmRadius() const { return PalmRadius_; }
   std::shared_ptr<std::vector<double>> getTouchPointColor() const { return colorAtTouchPoint_; }
@@ -91,10 +95,10 @@ class LQInterface : public kit::Object {
   void setTestImg(kit::ImagePtr v) { testImg_ = std::move(v); }
   kit::ImagePtr ROI() const { return ROI_; }
   void setROI(kit::ImagePtr v) { ROI_ = std::move(v); }
-  kit::ImagePtr HandMask() const { return HandMask_; }
-  void setHandMask(kit::ImagePtr v) { HandMask_ = std::move(v); }
-  kit::ImagePtr HandContour() const { return HandContour_; }
-  void setHandContour(kit::ImagePtr v) { HandContour_ = std::move(v); }
+  kit::ImagePtr HandMask() const { return getHandMask(); }
+  void setHandMask(kit::ImagePtr v) { HandMask_ = std::move(v), handMaskChannel_.reset(); }
+  kit::ImagePtr HandContour() const { return getHandContour(); }
+  void setHandContour(kit::ImagePtr v) { HandContour_ = std::move(v), drawHandContour_ = nullptr; }
   int64_t PalmRadius() const { return PalmRadius_; }
   void setPalmRadius(int64_t v) { PalmRadius_ = v; }
   std::shared_ptr<std::vector<double>> colorAtTouchPoint() const { return colorAtTouchPoint_; }
@@ -125,8 +129,10 @@ class LQInterface : public kit::Object {
   std::shared_ptr<PointArray> bottomsArray_;
   kit::ImagePtr testImg_;
   kit::ImagePtr ROI_;
-  kit::ImagePtr HandMask_;
-  kit::ImagePtr HandContour_;
+  mutable kit::ImagePtr HandMask_;
+  mutable kit::ImagePtr HandContour_;
+  std::shared_ptr<const cv::Mat> handMaskChannel_;          // HandMask_'s pixels, before it is made
+  mutable std::function<kit::ImagePtr()> drawHandContour_;  // makes HandContour_ when first asked for
   int64_t PalmRadius_ = 0;
   std::shared_ptr<std::vector<double>> colorAtTouchPoint_;
   double skinThreshold_ = 0;

@@ -18,9 +18,9 @@ double ms(Clock::time_point a, Clock::time_point b) {
 // Paints a nail for each tip that has an angle (the facade gives at most five angles) into the
 // frame, which is this call's own copy of the picture, and gives them in the picture's pixels.
 std::vector<VZDesktopTryOn::Nail> paintNails(const VZNailPainter& painter, const VZPictureFrame& pf,
-                                             const kit::ImagePtr& handMask, const std::vector<kit::Point>& tips,
-                                             const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
-                                             VZNailPainter::Timing* timing) {
+                                             const std::shared_ptr<const cv::Mat>& handMask,
+                                             const std::vector<kit::Point>& tips, const std::vector<float>& angles,
+                                             const std::vector<kit::Point>& bottoms, VZNailPainter::Timing* timing) {
   const size_t count = std::min(tips.size(), angles.size());
   std::vector<VZNailPainter::Finger> fingers;
   for (size_t i = 0; i < count; ++i) fingers.push_back({tips[i], i < bottoms.size() ? bottoms[i] : tips[i]});

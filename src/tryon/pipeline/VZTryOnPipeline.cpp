@@ -74,7 +74,7 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
   }
   d.detection.condition = facade->getHandCondition();
   d.orientation = facade->getHandOrientation();
-  d.handMask = facade->getHandMask();
+  d.handMask = facade->getHandMaskChannel();
   if (d.detection.ok) {
     if (auto p = facade->getNailsPosition_test()) d.detection.tips = *p;
     if (auto a = facade->getNailsAngles_test()) d.detection.angles = *a;
@@ -85,18 +85,13 @@ VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, c
   return d;
 }
 
-cv::Mat VZTryOnPipeline::handMaskOf(const kit::ImagePtr& image) {
-  if (!image || image->isEmpty()) return {};
-  const cv::Mat& m = kit::matOf(*image);
-  if (m.empty() || m.depth() != CV_8U) return {};
-  if (m.channels() == 1) return m;
-  cv::Mat one;
-  cv::extractChannel(m, one, 0);
-  return one;
+cv::Mat VZTryOnPipeline::handMaskOf(const std::shared_ptr<const cv::Mat>& handMask) {
+  if (!handMask || handMask->empty() || handMask->type() != CV_8UC1) return {};
+  return *handMask;
 }
 
 std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(
-    const VZNailPainter& painter, const BGRAVideoFrame& frame, const kit::ImagePtr& handMask,
+    const VZNailPainter& painter, const BGRAVideoFrame& frame, const std::shared_ptr<const cv::Mat>& handMask,
     const std::vector<kit::Point>& points, const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
     const std::vector<int>& tracks, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
   const size_t count = std::min(points.size(), angles.size());

@@ -33,7 +33,8 @@ class VZTryOnPipeline {
   struct Detected {
     VZTryOnFrameLoop::Detection detection;
     int64_t orientation = 0;
-    kit::ImagePtr handMask;  // the detector's hand mask (a third of the frame's size), when it made one
+    // The detector's hand mask (a third of the frame's size, one channel), when it made one.
+    std::shared_ptr<const cv::Mat> handMask;
   };
   // One drawing operation, in the order the frame asks for them.
   struct Drawing {
@@ -54,7 +55,7 @@ class VZTryOnPipeline {
     bool conditionNailsFound = false;     // with it: whether this frame's detection matched nails
     bool detectionFailed = false;
     int64_t orientation = 0;
-    kit::ImagePtr handMask;  // this frame's detection's hand mask, when it made one
+    std::shared_ptr<const cv::Mat> handMask;  // this frame's detection's hand mask, when it made one
   };
 
   VZTryOnPipeline();
@@ -73,13 +74,13 @@ class VZTryOnPipeline {
   // a locked drawing gives them): a steady finger keeps its plate, and a lost finger's picture is
   // its paint as it was, which the GL view draws at its opacity.
   static std::vector<VZNailPainter::Nail> paintNails(
-      const VZNailPainter& painter, const BGRAVideoFrame& frame, const kit::ImagePtr& handMask,
+      const VZNailPainter& painter, const BGRAVideoFrame& frame, const std::shared_ptr<const cv::Mat>& handMask,
       const std::vector<kit::Point>& points, const std::vector<float>& angles, const std::vector<kit::Point>& bottoms,
       const std::vector<int>& tracks = {}, const std::vector<float>& opacities = {},
       VZNailPainter::Memory* memory = nullptr);
   static std::vector<VZNailPicture> picturesOf(const std::vector<VZNailPainter::Nail>& nails);
   // The detector's hand mask as one 8-bit channel (empty without one).
-  static cv::Mat handMaskOf(const kit::ImagePtr& image);
+  static cv::Mat handMaskOf(const std::shared_ptr<const cv::Mat>& handMask);
 
   // A frame of the detection page (page 0).
   Frame processFrame(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);

@@ -195,6 +195,13 @@ TEST(VisionSyntheticHand, ResultImagesAndPalmOfAFrame) {
   const cv::Point inside(static_cast<int>(palm.x), static_cast<int>(palm.y));
   EXPECT_EQ(mask.at<cv::Vec4b>(inside), cv::Vec4b(255, 255, 255, 255));
   EXPECT_EQ(mask.at<cv::Vec4b>(2, 2), cv::Vec4b(0, 0, 0, 255));
+  // The mask as the detector made it is the picture's grey, in one channel.
+  ASSERT_NE(li->getHandMaskChannel(), nullptr);
+  const cv::Mat& channel = *li->getHandMaskChannel();
+  ASSERT_EQ(channel.type(), CV_8UC1);
+  cv::Mat grey;
+  cv::extractChannel(mask, grey, 1);
+  EXPECT_EQ(cv::countNonZero(channel != grey), 0);
   ASSERT_NE(li->getHandContour(), nullptr);
   const cv::Mat& contour = kit::matOf(*li->getHandContour());
   // Lines of red 195, green 78, blue 244 on black (BGRA in memory).

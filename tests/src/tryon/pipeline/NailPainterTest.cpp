@@ -743,9 +743,7 @@ TEST(NailPainter, TheLiveCamerasSteadyFingersKeepTheirPlatesAndALostFingersPictu
     angles.push_back(0), tracks.push_back(int(i) + 1);
   }
   const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
-  cv::Mat maskBgra;
-  cv::cvtColor(hand.mask, maskBgra, cv::COLOR_GRAY2BGRA);
-  const auto mask = kit::imageFromMat(maskBgra);
+  const auto mask = std::make_shared<const cv::Mat>(hand.mask);
   auto paintFrame = [&](uint64_t seed, const std::vector<float>& opacities, VZNailPainter::Memory* memory) {
     const cv::Mat m = withNoise(hand.frame, seed);
     const BGRAVideoFrame f{size_t(m.cols), size_t(m.rows), size_t(m.step), m.data};
