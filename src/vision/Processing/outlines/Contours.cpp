@@ -17,7 +17,8 @@ double sharpness(const cv::Point& p0, const cv::Point& p1, const cv::Point& p2) 
 }
 
 // A fixed row of value slots with a point and an index each; a candidate replaces the worst
-// slot (its first occurrence) when it is strictly better.
+// slot (its first occurrence) when it is strictly better. The worst slot is looked for again only
+// after a slot has changed: until then it is the one found last.
 template <size_t N>
 struct Slots {
   std::array<double, N> values;
@@ -27,19 +28,25 @@ struct Slots {
 
   // Keeps the smallest values: the worst is the largest.
   void offerSmall(double v, const cv::Point& p, int index) {
-    size_t worst = 0;
-    for (size_t s = 1; s < N; ++s) {
-      if (values[s] > values[worst]) worst = s;
+    if (known_ != Known::Largest) {
+      worst_ = 0;
+      for (size_t s = 1; s < N; ++s) {
+        if (values[s] > values[worst_]) worst_ = s;
+      }
+      known_ = Known::Largest;
     }
-    if (v < values[worst]) values[worst] = v, points[worst] = p, indices[worst] = index;
+    if (v < values[worst_]) values[worst_] = v, points[worst_] = p, indices[worst_] = index, known_ = Known::None;
   }
   // Keeps the largest values: the worst is the smallest.
   void offerLarge(double v, const cv::Point& p, int index) {
-    size_t worst = 0;
-    for (size_t s = 1; s < N; ++s) {
-      if (values[s] < values[worst]) worst = s;
+    if (known_ != Known::Smallest) {
+      worst_ = 0;
+      for (size_t s = 1; s < N; ++s) {
+        if (values[s] < values[worst_]) worst_ = s;
+      }
+      known_ = Known::Smallest;
     }
-    if (v > values[worst]) values[worst] = v, points[worst] = p, indices[worst] = index;
+    if (v > values[worst_]) values[worst_] = v, points[worst_] = p, indices[worst_] = index, known_ = Known::None;
   }
   // Slots whose point has a zero coordinate count as empty.
   void readOut(VisionPoints& out, VisionIndices* indexOut = nullptr) const {
@@ -49,6 +56,11 @@ struct Slots {
       if (indexOut) indexOut->push_back(indices[s]);
     }
   }
+
+ private:
+  enum class Known { None, Largest, Smallest };
+  Known known_ = Known::None;  // which slot worst_ holds, while no slot has changed
+  size_t worst_ = 0;
 };
 
 }  // namespace
