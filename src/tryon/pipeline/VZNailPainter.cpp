@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/hal/hal.hpp>
 
 #include "kit/graphics/ImageCV.h"
 #include "tryon/pipeline/VZNailTracker.h"
@@ -222,14 +223,22 @@ double median(std::vector<double> v) {
 }
 
 // The colour (Lab) of the frame round a point, averaged over a box `r` pixels either side of it;
-// false where the box leaves the frame.
+// false where the box leaves the frame. The mean and the conversion are cv::mean's and
+// cv::cvtColor's (COLOR_BGR2Lab of one pixel), without their calls' set-up: the same sums scaled by
+// the reciprocal of the count, and the same conversion function.
 bool labAround(const cv::Mat& frame, cv::Point2d p, int r, cv::Vec3f& lab) {
   const cv::Rect box(cvRound(p.x) - r, cvRound(p.y) - r, 2 * r + 1, 2 * r + 1);
   if ((box & cv::Rect(0, 0, frame.cols, frame.rows)) != box) return false;
-  const cv::Scalar m = cv::mean(frame(box));
-  cv::Mat px(1, 1, CV_32FC3, cv::Scalar(m[0] / 255, m[1] / 255, m[2] / 255)), out;
-  cv::cvtColor(px, out, cv::COLOR_BGR2Lab);
-  lab = out.at<cv::Vec3f>(0, 0);
+  int64_t sum[3] = {0, 0, 0};
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    const uchar* q = frame.ptr<uchar>(y) + 4 * box.x;
+    for (int x = 0; x < box.width; ++x, q += 4) sum[0] += q[0], sum[1] += q[1], sum[2] += q[2];
+  }
+  const double k = 1.0 / box.area();
+  const cv::Vec3f bgr(float(double(sum[0]) * k / 255), float(double(sum[1]) * k / 255),
+                      float(double(sum[2]) * k / 255));
+  cv::hal::cvtBGRtoLab(reinterpret_cast<const uchar*>(&bgr), sizeof bgr, reinterpret_cast<uchar*>(&lab), sizeof lab, 1,
+                       1, CV_32F, 3, false, true, true);
   return true;
 }
 
@@ -541,9 +550,11 @@ struct SmallRegion {
     if (larger && larger->bgr.cols > small.width) {
       cv::resize(larger->bgr, bgr, small, 0, 0, cv::INTER_AREA);
     } else {
-      cv::Mat bgra;
-      cv::resize(frame(roi), bgra, small, 0, 0, cv::INTER_AREA);
-      cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+      // Each channel is averaged on its own: dropping the fourth first leaves the same colours
+      // with a quarter less to average.
+      cv::Mat region;
+      cv::cvtColor(frame(roi), region, cv::COLOR_BGRA2BGR);
+      cv::resize(region, bgr, small, 0, 0, cv::INTER_AREA);
     }
     auto [xs, ys] = nearestGrid(roi.size(), small);
     hand = cv::Mat(small, CV_8UC1);
