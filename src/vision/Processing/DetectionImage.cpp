@@ -1,5 +1,6 @@
 #include "vision/Processing/DetectionImage.h"
 
+#include <cstring>
 #include <opencv2/imgproc.hpp>
 
 cv::Mat detectionImageOf(const cv::Mat& bgra) {
@@ -9,11 +10,14 @@ cv::Mat detectionImageOf(const cv::Mat& bgra) {
   if (bgra.cols == 3 * w && bgra.rows == 3 * h) {
     // Reduced by three exactly, each pixel of the reduction lies on the middle pixel of its three
     // by three, with weights 1 and 0: the interpolation is that pixel itself.
+    // Each pixel is copied whole, its fourth byte overwritten by the next pixel's first; the last
+    // of a row is copied in its three bytes.
     bgr.create(h, w, CV_8UC3);
     for (int y = 0; y < h; ++y) {
       const uint8_t* in = bgra.ptr<uint8_t>(3 * y + 1) + 4;
       uint8_t* out = bgr.ptr<uint8_t>(y);
-      for (int x = 0; x < w; ++x, in += 12, out += 3) out[0] = in[0], out[1] = in[1], out[2] = in[2];
+      for (int x = 0; x + 1 < w; ++x, in += 12, out += 3) std::memcpy(out, in, 4);
+      out[0] = in[0], out[1] = in[1], out[2] = in[2];
     }
     return bgr;
   }
