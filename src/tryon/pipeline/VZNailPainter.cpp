@@ -805,6 +805,9 @@ bool VZNailPainter::showsNailPlates(const cv::Mat& frame, const cv::Mat& handMas
   for (const FingerEnd& f : measure.fingers) {
     if (!f.ok || !endsInTheOpen(frame, hand, f.end, f.axis, f.width)) continue;
     const double step = cuticleStep(frame, f);
+    // One clear plate is enough: with too few fingers to judge a hand, or with enough, the hand shows
+    // nail plates either way, so the fingers after it need not be looked at.
+    if (step >= kClearPlate) return true;
     if (step >= 0) steps.push_back(step);
   }
   if (steps.size() < kFingersToJudgeAHand) return true;
