@@ -356,31 +356,34 @@ HTTPResult HTTPClient::sendSynchronously(const HTTPRequest& request, const Respo
 void HTTPClient::send(HTTPRequest request, const ResponseReader& reader, Completion completion) {
   auto op = state_->begin();
   auto state = state_;
-  kit::Queue::global().async([request = std::move(request), reader, completion = std::move(completion), op, state] {
-    HTTPResponse response;
-    Transfer t;
-    t.op = op.get();
-    t.response = &response;
-    t.maxBody = maxBodyBytes(request, false);
-    auto error = perform(request, t);
-    auto result = std::make_shared<HTTPResult>();
-    if (error) {
-      result->error = error;
-      result->response = std::move(response);
-    } else {
-      *result = read(std::move(response), reader);
-    }
-    kit::RunLoop::main().post([completion, op, state, result] {
-      if (state->finish(op) && completion) completion(*result);
-    });
-  });
+  // The completion is moved on to the main loop, never copied: what it holds (a screen, often) is let go
+  // there, and not on this worker after the main loop has run it.
+  kit::Queue::global().async(
+      [request = std::move(request), reader, completion = std::move(completion), op, state]() mutable {
+        HTTPResponse response;
+        Transfer t;
+        t.op = op.get();
+        t.response = &response;
+        t.maxBody = maxBodyBytes(request, false);
+        auto error = perform(request, t);
+        auto result = std::make_shared<HTTPResult>();
+        if (error) {
+          result->error = error;
+          result->response = std::move(response);
+        } else {
+          *result = read(std::move(response), reader);
+        }
+        kit::RunLoop::main().post([completion = std::move(completion), op, state, result] {
+          if (state->finish(op) && completion) completion(*result);
+        });
+      });
 }
 
 void HTTPClient::download(HTTPRequest request, const std::string& filePath, Progress progress, Completion completion) {
   auto op = state_->begin();
   auto state = state_;
   kit::Queue::global().async([request = std::move(request), filePath, progress = std::move(progress),
-                              completion = std::move(completion), op, state] {
+                              completion = std::move(completion), op, state]() mutable {
     HTTPResponse response;
     Transfer t;
     t.op = op.get();
@@ -413,7 +416,8 @@ void HTTPClient::download(HTTPRequest request, const std::string& filePath, Prog
       result->error = error;
       result->response = std::move(response);
     }
-    kit::RunLoop::main().post([completion, op, state, result] {
+    t.progress = nullptr;
+    kit::RunLoop::main().post([completion = std::move(completion), progress = std::move(progress), op, state, result] {
       if (state->finish(op) && completion) completion(*result);
     });
   });

@@ -257,13 +257,14 @@ void ImageCache::queryDiskCacheForKey(const std::string& key, std::function<void
   }
   // Read back and decoded off the main thread: in flight, like a download, until it is handed on.
   requests::began();
-  io_->async([disk = disk_, memory = memory_, key, done = std::move(done)] {
+  io_->async([disk = disk_, memory = memory_, key, done = std::move(done)]() mutable {
     kit::ImagePtr image;
     if (auto bytes = disk->read(key)) {
       image = kit::Image::imageWithData(*bytes, scaleForKey(key));
       if (!image) disk->removeCorrupt(key, *bytes);
     }
-    kit::RunLoop::main().post([memory, key, image, done] {
+    // Moved on, so that what the block holds is let go on the main loop.
+    kit::RunLoop::main().post([memory, key, image, done = std::move(done)] {
       if (image) memory->put(key, image);
       requests::ended();
       done(image, image ? ImageCacheType::Disk : ImageCacheType::None);

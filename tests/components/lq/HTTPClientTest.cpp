@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Error.h"
@@ -96,6 +99,47 @@ TEST(HTTPClient, PostsAFormAndReadsJSONOnTheMainLoop) {
   EXPECT_EQ(r.method, "POST");
   EXPECT_EQ(r.header("signature"), "abc");
   EXPECT_EQ(r.field("b"), "北");
+}
+
+// What a completion holds (a screen, often) is let go on the main loop, never on the worker that made
+// the request: a screen's destructor touches its views.
+TEST(HTTPClient, WhatACompletionHoldsIsLetGoOnTheMainLoop) {
+  struct Held {
+    std::thread::id* destroyedOn;
+    ~Held() { *destroyedOn = std::this_thread::get_id(); }
+  };
+  lqtest::LoopbackService service;
+  service.onJson("mapi/x", R"({"code":"1"})");
+  service.on("file.zip", {200, "zip", "application/zip"});
+  lq::HTTPClient client;
+  for (const bool download : {false, true}) {
+    for (int i = 0; i < 20; ++i) {
+      std::thread::id destroyedOn;
+      bool done = false;
+      long holders = 0;
+      auto held = std::make_shared<Held>(Held{&destroyedOn});
+      auto complete = [held, &done, &holders](const lq::HTTPResult&) {
+        holders = held.use_count();
+        done = true;
+      };
+      std::weak_ptr<Held> watch = held;
+      held.reset();
+      if (download) {
+        lq::HTTPRequest request;
+        request.url = service.baseUrl() + "file.zip";
+        client.download(
+            request, kit::fs::join(kit::Sandbox::tmp(), "held.zip"), [held = watch.lock()](auto&) {},
+            std::move(complete));
+      } else {
+        client.send(post(service.baseUrl() + "mapi/x", "a=1"), lq::ResponseReader::json(), std::move(complete));
+      }
+      ASSERT_TRUE(lqtest::runUntil([&] { return done && watch.expired(); }, 10)) << download << " " << i;
+      if (!download) {
+        EXPECT_EQ(holders, 1) << "the completion is held once, by the main loop";
+      }
+      EXPECT_EQ(destroyedOn, std::this_thread::get_id()) << download << " " << i;
+    }
+  }
 }
 
 TEST(HTTPClient, TransportFailuresBecomeURLErrors) {
