@@ -187,7 +187,7 @@ TEST(PhotoLibrary, SavesPicturesIntoTheSandboxFolderOrReportsWhy) {
   auto image = kit::imageFromMat(red);
   std::vector<std::optional<kit::Error>> outcomes;
   library.saveImageToSavedPhotosAlbum(image, [&](std::optional<kit::Error> e) { outcomes.push_back(e); });
-  ASSERT_TRUE(lqtest::runUntil([&] { return outcomes.size() == 1; }));
+  ASSERT_TRUE(lqtest::runUntil([&] { return outcomes.size() == 1; }, 10));
   EXPECT_FALSE(outcomes[0].has_value());
   auto paths = library.assetPaths();
   ASSERT_EQ(paths.size(), 1u);
@@ -198,7 +198,7 @@ TEST(PhotoLibrary, SavesPicturesIntoTheSandboxFolderOrReportsWhy) {
 
   library.setAuthorizationStatusForTests(kit::PhotoAuthorizationStatus::Denied);
   library.saveImageToSavedPhotosAlbum(image, [&](std::optional<kit::Error> e) { outcomes.push_back(e); });
-  ASSERT_TRUE(lqtest::runUntil([&] { return outcomes.size() == 2; }));
+  ASSERT_TRUE(lqtest::runUntil([&] { return outcomes.size() == 2; }, 10));
   ASSERT_TRUE(outcomes[1].has_value());
   EXPECT_EQ(outcomes[1]->code, kit::kAssetsLibraryAccessUserDeniedError);
   EXPECT_EQ(library.assetPaths().size(), 1u);
