@@ -4,6 +4,7 @@
 
 #include "album/VZAlbumScreens.h"
 #include "album/VZAlbumService.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -133,7 +134,7 @@ void VZAlbumMoveVC::clickOkButtonOfCustomTextField(const std::string& name, cons
 
 void VZAlbumMoveVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto album = std::dynamic_pointer_cast<VZSingleCollectItem>(items[static_cast<size_t>(index)]);
   if (!album) return;
   item_ = album;

@@ -5,6 +5,7 @@
 #include "album/VZAlbumScreens.h"
 #include "album/VZAlbumService.h"
 #include "album/VZUserCollectVC.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -102,7 +103,7 @@ void VZCollectAlbumVC::onFeedViewLoadData() {
 
 void VZCollectAlbumVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto album = std::dynamic_pointer_cast<VZSingleCollectItem>(items[static_cast<size_t>(index)]);
   if (!album) return;
   auto page = kit::make<VZUserCollectVC>();

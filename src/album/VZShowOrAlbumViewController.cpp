@@ -5,6 +5,7 @@
 #include "album/VZAlbumScreens.h"
 #include "album/VZAlbumService.h"
 #include "album/VZCollectAlbumVC.h"
+#include "foundation/values/VZIndex.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -177,7 +178,7 @@ void VZShowOrAlbumViewController::onFeedViewLoadMoreData() {
 void VZShowOrAlbumViewController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   if (type_ != 0 || !feedView_) return;
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<size_t>(index)]);
   if (!post) return;
   if (post->post_type == "slide") {

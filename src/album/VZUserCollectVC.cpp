@@ -6,6 +6,7 @@
 #include "album/VZAlbumScreens.h"
 #include "album/VZAlbumService.h"
 #include "album/VZSingleAlbumItem.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -226,7 +227,7 @@ void VZUserCollectVC::onFeedViewLoadMoreData() {
 
 void VZUserCollectVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<size_t>(index)]);
   if (!post) return;
   if (post->post_type == "slide") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -108,7 +109,7 @@ void TesselTabBar::tabBarButtonClicked(kit::Button& button) {
 }
 
 void TesselTabBar::selectTabAtIndex(int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(buttons_.size())) return;
+  if (!vzindex::within(buttons_, index)) return;
   for (auto& b : buttons_) b->setSelected(false);
   auto button = buttons_[static_cast<size_t>(index)];
   button->setSelected(true);
@@ -198,7 +199,7 @@ void TesselTabBar::insertTabWithImageDic(const TesselTabImages& images, uint64_t
 }
 
 void TesselTabBar::removeTabAtIndex(int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(buttons_.size())) return;
+  if (!vzindex::within(buttons_, index)) return;
   auto button = buttons_[static_cast<size_t>(index)];
   if (alterView_ && alterView_->superview() == button) alterView_.reset();
   button->removeFromSuperview();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "lq/views/RefreshHeader.h"
@@ -127,12 +128,12 @@ int64_t VZStoreToHomeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZStoreToHomeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                            const kit::IndexPath& ip) {
-  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeListArray_.size());
+  const bool inList = vzindex::within(storeListArray_, ip.row);
   return VZShopTableCell::recommendedRow(table, kCellIdentifier,
                                          inList ? storeListArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZStoreToHomeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(storeListArray_.size())) return;
+  if (!vzindex::within(storeListArray_, ip.row)) return;
   pushVC(VZRoutes::store(storeListArray_[static_cast<size_t>(ip.row)]));
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/VZSubscribeToHomeHeader.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -121,7 +122,7 @@ void VZSubscribeToHomeVC::request(bool loadMore) {
 
 void VZSubscribeToHomeVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView()->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(items[static_cast<size_t>(index)]);
   if (!goods) return;
   pushVC(VZRoutes::goods(idText(goods->goods_id), idText(goods->store_id), kOrderAtHome));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
@@ -81,12 +82,12 @@ int64_t VZApplyStoresController::numberOfRowsInSection(kit::TableView&, int64_t)
 
 std::shared_ptr<kit::TableViewCell> VZApplyStoresController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                    const kit::IndexPath& ip) {
-  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeArray_.size());
+  const bool inList = vzindex::within(storeArray_, ip.row);
   return VZShopTableCell::recommendedRow(table, kCellIdentifier,
                                          inList ? storeArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZApplyStoresController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(storeArray_.size())) return;
+  if (!vzindex::within(storeArray_, ip.row)) return;
   pushVC(VZRoutes::store(storeArray_[static_cast<size_t>(ip.row)]));
 }

@@ -1,6 +1,7 @@
 #include "deal/VZBaseSearchController.h"
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "kit/controls/Button.h"
@@ -145,9 +146,9 @@ int64_t VZBaseSearchController::numberOfRowsInSection(VZSelectionView&, int64_t 
 }
 
 std::string VZBaseSearchController::titleInSection(VZSelectionView&, int64_t section, int64_t index) {
-  if (section < 0 || section >= static_cast<int64_t>(dataArray_.size())) return {};
+  if (!vzindex::within(dataArray_, section)) return {};
   const auto& rows = dataArray_[static_cast<size_t>(section)];
-  return index >= 0 && index < static_cast<int64_t>(rows.size()) ? rows[static_cast<size_t>(index)] : std::string();
+  return vzindex::within(rows, index) ? rows[static_cast<size_t>(index)] : std::string();
 }
 
 kit::ImagePtr VZBaseSearchController::imageForTitleIndex(VZSelectionView& view, int64_t index, unsigned state) {

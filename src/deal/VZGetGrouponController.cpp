@@ -5,6 +5,7 @@
 #include "deal/GetGroupFooterView.h"
 #include "deal/GetGroupHeaderView.h"
 #include "deal/VZGetGrouponCell.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -165,18 +166,17 @@ std::string VZGetGrouponController::getStoreDistance(const VZShopProfileItem& sh
 }
 
 std::shared_ptr<VZCouponsItem> VZGetGrouponController::shopSection(int64_t section) const {
-  if (content_type_ != kByShop || section < 0 || section >= static_cast<int64_t>(groupItem_->coupons.size()))
-    return nullptr;
+  if (content_type_ != kByShop || !vzindex::within(groupItem_->coupons, section)) return nullptr;
   return groupItem_->coupons[static_cast<size_t>(section)];
 }
 
 std::shared_ptr<VZCouponsItem> VZGetGrouponController::dealAt(const kit::IndexPath& ip) const {
   if (content_type_ == kByShop) {
     const auto shop = shopSection(ip.section);
-    if (!shop || ip.row < 0 || ip.row >= static_cast<int64_t>(shop->coupons_list.size())) return nullptr;
+    if (!shop || !vzindex::within(shop->coupons_list, ip.row)) return nullptr;
     return std::dynamic_pointer_cast<VZCouponsItem>(shop->coupons_list[static_cast<size_t>(ip.row)]);
   }
-  if (content_type_ == kFlat && ip.row >= 0 && ip.row < static_cast<int64_t>(groupItem_->coupons.size()))
+  if (content_type_ == kFlat && vzindex::within(groupItem_->coupons, ip.row))
     return groupItem_->coupons[static_cast<size_t>(ip.row)];
   return nullptr;
 }

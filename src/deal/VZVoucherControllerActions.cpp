@@ -5,6 +5,7 @@
 #include "deal/VZApplyStoresController.h"
 #include "deal/VZVoucherController.h"
 #include "foundation/values/NSString+NSStringEx.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -260,7 +261,7 @@ void VZVoucherController::clickedButtonAtIndex(kit::ActionSheet& sheet, long ind
 }
 
 bool VZVoucherController::didSelectOtherVoucher(int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(otherArray_.size())) return true;
+  if (!vzindex::within(otherArray_, index)) return true;
   pushVC(VZRoutes::voucher(otherArray_[static_cast<size_t>(index)], std::nullopt, nullptr, otherVouchers_));
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "evaluation/VZEditEvaluateController.h"
 #include "evaluation/VZEvaluteResultController.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/AlertView.h"
@@ -137,7 +138,7 @@ void VZEditEvaluateController::uploadAnswered(uint64_t run, int64_t index, const
   // An answer without a usable file id is a failed upload.
   const bool usable = record && record->is_object() && record->contains("file_id") &&
                       VZStringUtil::shareInstance()->isNONil(lq::convert::textOf((*record)["file_id"]));
-  if (usable && index >= 0 && index < static_cast<int64_t>(errorArray_.size())) {
+  if (usable && vzindex::within(errorArray_, index)) {
     photoIDs_.emplace_back(errorArray_[static_cast<size_t>(index)], *record);
     errorArray_.erase(errorArray_.begin() + index);
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/VZEvalutionListVCDelegate.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/controls/ImageView.h"
@@ -168,13 +169,12 @@ std::shared_ptr<kit::TableViewCell> VZEvalutionListVC::cellForRowAtIndexPath(kit
                                                                              const kit::IndexPath& ip) {
   auto cell = vzcells::reusable<VZEvalutionCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))
-    cell->fillEvalutionListCellData(dataArray_[static_cast<size_t>(ip.row)]);
+  if (vzindex::within(dataArray_, ip.row)) cell->fillEvalutionListCellData(dataArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
 std::optional<double> VZEvalutionListVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return 0.0;
+  if (!vzindex::within(dataArray_, ip.row)) return 0.0;
   return VZEvalutionCell::heightForEvalutionListCell(dataArray_[static_cast<size_t>(ip.row)]);
 }
 

@@ -4,6 +4,7 @@
 
 #include "evaluation/VZEvalutionListVC.h"
 #include "evaluation/VZEvalutionScoreView.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -119,7 +120,7 @@ void VZEvalutionVC::didSelectedItemIndex(long index) {
 
 std::shared_ptr<kit::View> VZEvalutionVC::viewForItemAtIndex(lq::SwipeView& swipeView, int64_t index,
                                                              std::shared_ptr<kit::View>) {
-  if (index < 0 || index >= static_cast<int64_t>(lists_.size())) return nullptr;
+  if (!vzindex::within(lists_, index)) return nullptr;
   auto& list = lists_[static_cast<size_t>(index)];
   if (!list) {
     list = kit::make<VZEvalutionListVC>();

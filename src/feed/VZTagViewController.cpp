@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -101,7 +102,7 @@ void VZTagViewController::onFeedViewLoadMoreData() {
 
 void VZTagViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView.dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<std::size_t>(index)]);
   if (!post) return;
   const std::string type = post->post_type.value_or("");

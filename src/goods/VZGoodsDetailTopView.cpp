@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/images/VZCustomImageView.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -286,7 +287,7 @@ std::shared_ptr<kit::View> VZGoodsDetailTopView::viewForItemAtIndex(lq::SwipeVie
   }
   auto image = std::dynamic_pointer_cast<kit::ImageView>(page->viewWithTag(kPictureTag));
   const auto& list = goodsItem_->goods_info->image_info_list;
-  if (image && index >= 0 && index < static_cast<int64_t>(list.size()) && list[index])
+  if (image && vzindex::within(list, index) && list[index])
     lq::setImageWithURL(image, list[index]->getDefaultImageURL(), nullptr);
   return page;
 }
@@ -306,7 +307,7 @@ void VZGoodsDetailTopView::didSelectItemAtIndex(lq::SwipeView& swipeView, int64_
   if (auto current = swipeView.currentItemView()) source = current->viewWithTag(kPictureTag);
   const auto images = goodsItem_->goods_info->image_info_list;
   const std::string owner = goodsItem_->store_info ? goodsItem_->store_info->store_name.value_or("") : "";
-  if (index < 0 || index >= static_cast<int64_t>(images.size())) return;
+  if (!vzindex::within(images, index)) return;
   auto browser = kit::make<lq::PhotoBrowser>();
   browser->initWithPhotos(
       [images, owner, source] {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -262,7 +263,7 @@ void VZOrderGoodsDetailVC::setUpContentTableViewFooter() {
 }
 
 void VZOrderGoodsDetailVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(feedArray_.size()) || !feedArray_[index]) return;
+  if (!vzindex::within(feedArray_, index) || !feedArray_[index]) return;
   const auto& goods = feedArray_[index];
   auto text = [](const std::optional<int64_t>& id) { return id ? std::optional(std::to_string(*id)) : std::nullopt; };
   pushVC(VZRoutes::goods(text(goods->goods_id), text(goods->store_id)));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -211,7 +212,7 @@ void VZSearchOrderVC::failed(bool loadMore, const std::optional<kit::Error>& err
 
 void VZSearchOrderVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(items[static_cast<size_t>(index)]);
   if (!goods) return;
   auto page = kit::make<VZOrderGoodsDetailVC>();

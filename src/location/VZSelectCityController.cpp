@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "kit/lists/TableViewCell.h"
 #include "location/VZPlaceChooserLook.h"
 #include "location/VZSelectDistrictController.h"
@@ -45,8 +46,7 @@ void VZSelectCityController::viewDidLoad() {
 std::shared_ptr<kit::TableViewCell> VZSelectCityController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                   const kit::IndexPath& ip) {
   std::string name;
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(cityArray_.size()))
-    name = cityArray_[static_cast<size_t>(ip.row)]->cityName.value_or("");
+  if (vzindex::within(cityArray_, ip.row)) name = cityArray_[static_cast<size_t>(ip.row)]->cityName.value_or("");
   return vzplacechooser::cell(table, name);
 }
 
@@ -57,8 +57,7 @@ void VZSelectCityController::didSelectRowAtIndexPath(kit::TableView& table, cons
   next->initWithShowBackButton(true);
   next->setBackView(back);
   next->setDelegate(std::dynamic_pointer_cast<seleectLocationDelegate>(back));
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(cityArray_.size()))
-    next->setItem(cityArray_[static_cast<size_t>(ip.row)]);
+  if (vzindex::within(cityArray_, ip.row)) next->setItem(cityArray_[static_cast<size_t>(ip.row)]);
   if (item_) next->setProvinceName(item_->province.value_or(""));
   if (auto nav = navigationController()) nav->pushViewController(next, true);
   table.deselectRowAtIndexPath(ip, true);

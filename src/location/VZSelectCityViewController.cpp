@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
@@ -219,7 +220,7 @@ int64_t VZSelectCityViewController::numberOfSectionsInTableView(kit::TableView&)
 }
 
 int64_t VZSelectCityViewController::numberOfRowsInSection(kit::TableView&, int64_t section) {
-  if (section < 0 || section >= static_cast<int64_t>(numberData_.size())) return 0;
+  if (!vzindex::within(numberData_, section)) return 0;
   return std::stoll(numberData_[static_cast<size_t>(section)]);
 }
 
@@ -250,7 +251,7 @@ std::shared_ptr<kit::TableViewCell> VZSelectCityViewController::cellForRowAtInde
   std::string name;
   if (ip.section < static_cast<int64_t>(nameData_.size())) {
     const auto& group = nameData_[static_cast<size_t>(ip.section)];
-    if (ip.row >= 0 && ip.row < static_cast<int64_t>(group.size()) && group[static_cast<size_t>(ip.row)])
+    if (vzindex::within(group, ip.row) && group[static_cast<size_t>(ip.row)])
       name = group[static_cast<size_t>(ip.row)]->cityName.value_or("");
   }
   cell->cityNameLabel()->setText(name);
@@ -296,9 +297,9 @@ void VZSelectCityViewController::didSelectRowAtIndexPath(kit::TableView& table, 
     table.reloadData();
     return;
   }
-  if (ip.section < 0 || ip.section >= static_cast<int64_t>(nameData_.size())) return;
+  if (!vzindex::within(nameData_, ip.section)) return;
   const auto& group = nameData_[static_cast<size_t>(ip.section)];
-  if (group.empty() || ip.row < 0 || ip.row >= static_cast<int64_t>(group.size())) return;
+  if (group.empty() || !vzindex::within(group, ip.row)) return;
   choose(group[static_cast<size_t>(ip.row)]);
   isUnLocationSelected_ = true;
   goBack();

@@ -1,5 +1,6 @@
 #include "location/VZSelectDistrictController.h"
 
+#include "foundation/values/VZIndex.h"
 #include "kit/lists/TableViewCell.h"
 #include "location/VZPlaceChooserLook.h"
 #include "location/sqlService.h"
@@ -19,15 +20,14 @@ int64_t VZSelectDistrictController::numberOfRowsInSection(kit::TableView&, int64
 std::shared_ptr<kit::TableViewCell> VZSelectDistrictController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                       const kit::IndexPath& ip) {
   std::string name;
-  if (item_ && ip.row >= 0 && ip.row < static_cast<int64_t>(item_->districtArray.size()))
-    name = item_->districtArray[static_cast<size_t>(ip.row)];
+  if (item_ && vzindex::within(item_->districtArray, ip.row)) name = item_->districtArray[static_cast<size_t>(ip.row)];
   return vzplacechooser::cell(table, name);
 }
 
 void VZSelectDistrictController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   auto keep = self<VZSelectDistrictController>();
   auto d = delegate();
-  if (d && item_ && ip.row >= 0 && ip.row < static_cast<int64_t>(item_->districtArray.size()))
+  if (d && item_ && vzindex::within(item_->districtArray, ip.row))
     d->onCitySelect(item_->province.value_or(""), item_->cityName.value_or(""),
                     item_->districtArray[static_cast<size_t>(ip.row)]);
   // Straight back to the opening screen, past the three steps.

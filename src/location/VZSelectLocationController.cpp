@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZPlaceText.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableViewCell.h"
@@ -84,8 +85,7 @@ std::shared_ptr<kit::TableViewCell> VZSelectLocationController::cellForRowAtInde
     return cell;
   }
   std::string name;
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(proviceArray_.size()))
-    name = proviceArray_[static_cast<size_t>(ip.row)]->province.value_or("");
+  if (vzindex::within(proviceArray_, ip.row)) name = proviceArray_[static_cast<size_t>(ip.row)]->province.value_or("");
   auto cell = vzplacechooser::cell(table, name);
   cell->setAccessoryType(kit::TableViewCellAccessoryType::DisclosureIndicator);
   return cell;
@@ -111,8 +111,7 @@ void VZSelectLocationController::didSelectRowAtIndexPath(kit::TableView& table, 
     auto next = kit::make<VZSelectCityController>();
     next->initWithShowBackButton(true);
     next->setBackVC(back);
-    if (ip.row >= 0 && ip.row < static_cast<int64_t>(proviceArray_.size()))
-      next->setItem(proviceArray_[static_cast<size_t>(ip.row)]);
+    if (vzindex::within(proviceArray_, ip.row)) next->setItem(proviceArray_[static_cast<size_t>(ip.row)]);
     if (auto nav = navigationController()) nav->pushViewController(next, true);
   }
   table.deselectRowAtIndexPath(ip, true);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feed/VZFeedItem.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -162,7 +163,7 @@ int64_t VZMyFollowVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::optional<double> VZMyFollowVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return 0.0;
+  if (!vzindex::within(dataArray_, ip.row)) return 0.0;
   return VZMyFollowCell::getFollowCellHeight(dataArray_[static_cast<size_t>(ip.row)]);
 }
 
@@ -171,13 +172,12 @@ std::shared_ptr<kit::TableViewCell> VZMyFollowVC::cellForRowAtIndexPath(kit::Tab
   auto cell = vzcells::reusable<VZMyFollowCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(weakSelf<VZMyFollowVC>());
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))
-    cell->fillFollowCellItem(dataArray_[static_cast<size_t>(ip.row)]);
+  if (vzindex::within(dataArray_, ip.row)) cell->fillFollowCellItem(dataArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
 void VZMyFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   const auto& entry = dataArray_[static_cast<size_t>(ip.row)];
   if (!entry) return;
   const std::string kind = entry->feed_type.value_or("");

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -378,7 +379,7 @@ void VZOtherNewestViewController::contentOffsetChanged(double offsetY) {
 
 void VZOtherNewestViewController::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView.dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   const auto& item = items[static_cast<size_t>(index)];
   if (isShowAlbum_) {
     auto album = std::dynamic_pointer_cast<VZSingleCollectItem>(item);

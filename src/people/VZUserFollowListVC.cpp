@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
@@ -111,13 +112,12 @@ std::shared_ptr<kit::TableViewCell> VZUserFollowListVC::cellForRowAtIndexPath(ki
   auto cell = vzcells::reusable<VZUserFansCell>(table, kCellIdentifier);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(weakSelf<VZUserFollowListVC>());
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))
-    cell->setFansItem(dataArray_[static_cast<size_t>(ip.row)]);
+  if (vzindex::within(dataArray_, ip.row)) cell->setFansItem(dataArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
 void VZUserFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   onUserFansCellHeaderClick(dataArray_[static_cast<size_t>(ip.row)]->userInfo);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -127,7 +128,7 @@ int64_t VZUserFollowVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserFollowVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                           const kit::IndexPath& ip) {
-  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(userDataArray_.size());
+  const bool inRange = vzindex::within(userDataArray_, ip.row);
   const auto row = inRange ? userDataArray_[static_cast<size_t>(ip.row)] : nullptr;
   if (type_ == 0) {
     auto cell = vzcells::reusable<VZUserFansCell>(table, kCellIdentifier);
@@ -144,7 +145,7 @@ std::shared_ptr<kit::TableViewCell> VZUserFollowVC::cellForRowAtIndexPath(kit::T
 }
 
 void VZUserFollowVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(userDataArray_.size())) return;
+  if (!vzindex::within(userDataArray_, ip.row)) return;
   auto d = delegate();
   if (!d) return;
   const auto& row = userDataArray_[static_cast<size_t>(ip.row)];

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/graphics/Color.h"
@@ -96,7 +97,7 @@ void VZUserLikeVC::onFeedViewLoadMoreData() {
 
 void VZUserLikeVC::didSelectCell(VZFeedView& feedView, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView.dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   people::openPostAmong(*this, items, std::dynamic_pointer_cast<VZPostDetailItem>(items[static_cast<size_t>(index)]),
                         false);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
@@ -152,7 +153,7 @@ int64_t VZUserMessageCenterVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::optional<double> VZUserMessageCenterVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return 0.0;
+  if (!vzindex::within(dataArray_, ip.row)) return 0.0;
   const auto& item = dataArray_[static_cast<size_t>(ip.row)];
   switch (type_) {
     case 0:
@@ -166,7 +167,7 @@ std::optional<double> VZUserMessageCenterVC::heightForRowAtIndexPath(kit::TableV
 
 std::shared_ptr<kit::TableViewCell> VZUserMessageCenterVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                  const kit::IndexPath& ip) {
-  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  const bool inRange = vzindex::within(dataArray_, ip.row);
   const auto item = inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr;
   const char* identifier = kIdentifiers[type_ < 0 || type_ > 2 ? 2 : type_];
   auto weak = weakSelf<VZUserMessageCenterVC>();
@@ -194,7 +195,7 @@ std::shared_ptr<kit::TableViewCell> VZUserMessageCenterVC::cellForRowAtIndexPath
 
 void VZUserMessageCenterVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   auto d = delegate();
-  if (!d || ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!d || !vzindex::within(dataArray_, ip.row)) return;
   const auto& item = dataArray_[static_cast<size_t>(ip.row)];
   switch (type_) {
     case 0:

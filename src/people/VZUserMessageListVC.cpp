@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -236,7 +237,7 @@ void VZUserMessageListVC::onUserMessageCenterLikeHeaderClick(const std::shared_p
 
 void VZUserMessageListVC::onUserMessageCenterLikePostClick(const std::vector<std::shared_ptr<VZUserCommentItem>>& likes,
                                                            int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(likes.size()) || !likes[static_cast<size_t>(index)]) return;
+  if (!vzindex::within(likes, index) || !likes[static_cast<size_t>(index)]) return;
   const auto tapped = likes[static_cast<size_t>(index)]->postInfo;
   std::vector<std::shared_ptr<kit::Object>> posts;
   for (const auto& like : likes)

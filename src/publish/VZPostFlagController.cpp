@@ -1,5 +1,6 @@
 #include "publish/VZPostFlagController.h"
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -171,12 +172,12 @@ std::shared_ptr<kit::TableViewCell> VZPostFlagController::cellForRowAtIndexPath(
         made.setSingleChoice(false);
         made.setDelegate(weakSelf<VZPostFlagController>());
       });
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(flags_.size())) cell->fillTagsWithObject(flags_[ip.row], ip.row);
+  if (vzindex::within(flags_, ip.row)) cell->fillTagsWithObject(flags_[ip.row], ip.row);
   return cell;
 }
 
 std::optional<double> VZPostFlagController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(flags_.size())) return 0.0;
+  if (!vzindex::within(flags_, ip.row)) return 0.0;
   const auto& facet = flags_[ip.row];
   if (facet->childFacets.empty()) return 0.0;
   const auto n = static_cast<int64_t>(facet->shownTags().size());
@@ -186,7 +187,7 @@ std::optional<double> VZPostFlagController::heightForRowAtIndexPath(kit::TableVi
 // ---- Ticking catalogue tags ----
 
 void VZPostFlagController::searchTabSelected(kit::Button& button, int64_t row) {
-  if (row < 0 || row >= static_cast<int64_t>(flags_.size())) return;
+  if (!vzindex::within(flags_, row)) return;
   const auto& tags = flags_[row]->shownTags();
   const long index = button.tag() - VZSearchTagCell::kTagBase;
   if (index < 0 || index >= static_cast<long>(tags.size())) return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/values/VZIndex.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
@@ -77,7 +78,7 @@ void VZPostNewGrid::didTapOnItemAtIndex(lq::GridView&, int64_t index) {
 
 void VZPostNewGrid::processDeleteActionForItemAtIndex(lq::GridView& grid, int64_t index) {
   auto screen = screen_.lock();
-  if (!screen || index < 0 || index >= static_cast<int64_t>(screen->postArray().size())) return;
+  if (!screen || !vzindex::within(screen->postArray(), index)) return;
   auto pictures = screen->postArray();
   pictures.erase(pictures.begin() + index);
   screen->setPostArray(std::move(pictures));

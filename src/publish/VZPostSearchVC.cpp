@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -334,7 +335,7 @@ std::shared_ptr<kit::TableViewCell> VZPostSearchVC::cellForRowAtIndexPath(kit::T
                                                                           const kit::IndexPath& ip) {
   auto cell = vzcells::reusable<VZShopTableCell>(table, "cells", kit::TableViewCellStyle::Subtitle);
   cell->setIsRecommend(true);
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size()) || !dataArray_[ip.row]) return cell;
+  if (!vzindex::within(dataArray_, ip.row) || !dataArray_[ip.row]) return cell;
   const auto& shop = dataArray_[ip.row];
   cell->setCellData(shop);
   const bool picked = isPostShop(*shop);
@@ -363,7 +364,7 @@ std::shared_ptr<kit::View> VZPostSearchVC::viewForHeaderInSection(kit::TableView
 
 void VZPostSearchVC::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& ip) {
   resignSearchBar();
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size()) || !dataArray_[ip.row]) return;
+  if (!vzindex::within(dataArray_, ip.row) || !dataArray_[ip.row]) return;
   currentIndex_ = ip.row;
   auto shop = dataArray_[ip.row];
   if (!isPostShop(*shop)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -184,7 +185,7 @@ void VZHomeSearchVC::failed(bool loadMore, const std::optional<kit::Error>& erro
 
 void VZHomeSearchVC::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   const auto& item = items[static_cast<size_t>(index)];
   if (type_ == kGoods) {
     if (auto goods = std::dynamic_pointer_cast<VZSubscribeListItem>(item))

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -109,7 +110,7 @@ void VZSearchMainController::goBack() {
 
 void VZSearchMainController::typeSelectedIndex(int64_t index) {
   const auto& all = kinds();
-  if (index >= 0 && index < static_cast<int64_t>(all.size())) {
+  if (vzindex::within(all, index)) {
     searchBar()->setPlaceholder(std::string("搜索") + all[index].title);
     words_.contentScroll()->setContentOffset({0, 0}, true);
     setType(all[index].type);

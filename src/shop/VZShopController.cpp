@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -363,12 +364,12 @@ int64_t VZShopController::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZShopController::cellForRowAtIndexPath(kit::TableView& table,
                                                                             const kit::IndexPath& ip) {
-  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(storeDataArray_.size());
+  const bool inList = vzindex::within(storeDataArray_, ip.row);
   return VZShopTableCell::recommendedRow(table, kCellIdentifier,
                                          inList ? storeDataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZShopController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(storeDataArray_.size())) return;
+  if (!vzindex::within(storeDataArray_, ip.row)) return;
   pushVC(VZRoutes::store(storeDataArray_[static_cast<size_t>(ip.row)]));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -151,7 +152,7 @@ std::shared_ptr<kit::View> VZShopEnvironmentView::viewForItemAtIndex(lq::SwipeVi
     page->addSubview(photo);
   }
   auto photo = std::dynamic_pointer_cast<kit::ImageView>(page->viewWithTag(kPhotoTag));
-  if (photo && index >= 0 && index < static_cast<int64_t>(dataArray_.size()) && dataArray_[index])
+  if (photo && vzindex::within(dataArray_, index) && dataArray_[index])
     imageWithUrlStr(photo, dataArray_[index]->getDefaultImageURL(), nullptr, nullptr, nullptr);
   return page;
 }

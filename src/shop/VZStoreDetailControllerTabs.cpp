@@ -2,6 +2,7 @@
 // with its owner and join cards, and what a tap on an entry opens.
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "lq/Convert.h"
@@ -209,7 +210,7 @@ void VZStoreDetailController::onNailLoadData(const std::vector<std::shared_ptr<k
 
 void VZStoreDetailController::didSelectCell(VZFeedView&, lq::WaterfallGridCell&, int64_t index) {
   const auto& items = feedView_->dataArray();
-  if (index < 0 || index >= static_cast<int64_t>(items.size())) return;
+  if (!vzindex::within(items, index)) return;
   const auto& entry = items[static_cast<size_t>(index)];
   switch (type_) {
     case kPosts: {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -105,12 +106,12 @@ int64_t VZStoreFollowListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZStoreFollowListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                const kit::IndexPath& ip) {
-  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  const bool inList = vzindex::within(dataArray_, ip.row);
   return VZUserFansCell::rowOf(table, kCellIdentifier, inList ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZStoreFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   const auto& fan = dataArray_[static_cast<size_t>(ip.row)];
   const auto session = GlobalDataModel::sharedInstance();
   if (session->isLogin() && fan->userInfo) {

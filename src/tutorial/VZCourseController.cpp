@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "kit/core/Guard.h"
 #include "kit/lists/TableView.h"
 #include "kit/screens/NavigationBar.h"
@@ -122,18 +123,18 @@ int64_t VZCourseController::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::optional<double> VZCourseController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return 0.0;
+  if (!vzindex::within(dataArray_, ip.row)) return 0.0;
   return VZCourseCell::getCoureCellHeight(dataArray_[static_cast<size_t>(ip.row)]);
 }
 
 std::shared_ptr<kit::TableViewCell> VZCourseController::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  const bool inRange = vzindex::within(dataArray_, ip.row);
   return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZCourseController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   const auto& post = dataArray_[static_cast<size_t>(ip.row)];
   const auto& id = post ? post->post_id : std::nullopt;
   pushVC(VZRoutes::tutorial(lq::convert::describe(id), true));

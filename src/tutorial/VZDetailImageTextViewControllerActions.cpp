@@ -2,6 +2,7 @@
 // taps, the picture viewer and the share results.
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZScreenScale.h"
@@ -238,7 +239,7 @@ void VZDetailImageTextViewController::onImageTapped(const kit::View& tapped) {
     for (const auto& block : *imageTextItem_->detailArray)
       if (block && block->type == "image" && block->imageItem) pictures.push_back(block->imageItem);
   const int64_t index = tapped.tag() - kFirstPictureTag;
-  if (index < 0 || index >= static_cast<int64_t>(pictures.size())) return;
+  if (!vzindex::within(pictures, index)) return;
   std::weak_ptr<kit::View> source = contentView_->viewWithTag(tapped.tag());
   const auto& author = imageTextItem_->user_info;
   const std::string nick = author ? author->user_nick().value_or("") : "";

@@ -7,6 +7,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
@@ -90,7 +91,7 @@ void VZDetailImageTextViewController::videoButtonAction(const kit::View& sender)
   if (!imageTextItem_) return;
   const int64_t at = sender.tag() - kFirstVideoTag;
   const auto& videos = imageTextItem_->videoArray;
-  if (at < 0 || at >= static_cast<int64_t>(videos.size())) return;
+  if (!vzindex::within(videos, at)) return;
   const auto& video = videos[static_cast<size_t>(at)];
   tpnc_.reset();
   player_.reset();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
@@ -133,7 +134,7 @@ void VZDetailImageTextViewController::didSelectRowAtIndexPath(kit::TableView&, c
     return;
   }
   if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(commentArray_.size())) return;
+  if (!vzindex::within(commentArray_, ip.row)) return;
   const auto& floor = commentArray_[static_cast<size_t>(ip.row)];
   if (!floor || !VZCommentFirstLevelCell::isVisible(*floor)) return;
   commentItem_ = floor;
@@ -150,7 +151,7 @@ void VZDetailImageTextViewController::replySecondaryCommentWithCommentItem(
     const std::shared_ptr<VZNewCommentItem>& comment, int64_t index) {
   if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
   const auto info = comment ? comment->comment_info : nullptr;
-  if (!info || !info->children || index < 0 || index >= static_cast<int64_t>(info->children->size())) return;
+  if (!info || !info->children || !vzindex::within(*info->children, index)) return;
   isSecondaryComment_ = true;
   commentItem_ = comment;
   child_index_ = index;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -171,10 +172,9 @@ std::shared_ptr<kit::TableViewCell> VZMyCouponsViewController::cellForRowAtIndex
                                                                                      const kit::IndexPath& ip) {
   auto cell = vzcells::reusable<VZMyCouponsTableViewCell>(table, kReuse);
   std::shared_ptr<consumeItem> code;
-  if (ip.section >= 0 && size_t(ip.section) < dataArray_.size() && dataArray_[size_t(ip.section)]) {
+  if (vzindex::within(dataArray_, ip.section) && dataArray_[size_t(ip.section)]) {
     const auto& codes = dataArray_[size_t(ip.section)]->coupons_list;
-    if (ip.row >= 0 && size_t(ip.row) < codes.size())
-      code = std::dynamic_pointer_cast<consumeItem>(codes[size_t(ip.row)]);
+    if (vzindex::within(codes, ip.row)) code = std::dynamic_pointer_cast<consumeItem>(codes[size_t(ip.row)]);
   }
   cell->fillMyCouponsWith(code);
   return cell;
@@ -190,7 +190,7 @@ std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit
   label->setBackgroundColor(kit::Color::clearColor());
   label->setFont(vzfont::appFont(14));
   label->setTextColor(colorWithHex(0x333333));
-  if (section >= 0 && size_t(section) < dataArray_.size() && dataArray_[size_t(section)]) {
+  if (vzindex::within(dataArray_, section) && dataArray_[size_t(section)]) {
     const auto& group = dataArray_[size_t(section)];
     const std::string shop = group->store_info && group->store_info->store_name ? *group->store_info->store_name : "";
     label->setText(shop + ":" + group->coupons_name.value_or(""));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
@@ -339,8 +340,7 @@ std::shared_ptr<kit::TableViewCell> VZMyVouchersController::cellForRowAtIndexPat
         made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
         made.setDelegate(weakSelf<VZMyVouchersController>());
       });
-  if (ip.row >= 0 && size_t(ip.row) < voucherArray_.size())
-    cell->dataWithObject(voucherArray_[size_t(ip.row)], cellState_);
+  if (vzindex::within(voucherArray_, ip.row)) cell->dataWithObject(voucherArray_[size_t(ip.row)], cellState_);
   return cell;
 }
 

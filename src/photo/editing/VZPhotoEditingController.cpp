@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -234,7 +235,7 @@ void VZPhotoEditingController::setPhotoArray(const std::vector<kit::ImagePtr>& p
 }
 
 void VZPhotoEditingController::setCurrentIndex(int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(photoArray_.size())) return;
+  if (!vzindex::within(photoArray_, index)) return;
   currentIndex_ = index;
   reset();
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
@@ -150,7 +151,7 @@ void VZPhotoEditingController::showFilterScrollView() {
 
 void VZPhotoEditingController::moveBoxTo(int64_t type) {
   // The button of the page's effect decides where the box goes and what is selected.
-  if (type < 0 || type >= static_cast<int64_t>(filterArray_.size())) return;
+  if (!vzindex::within(filterArray_, type)) return;
   const int64_t k = filterArray_[static_cast<size_t>(type)]->tag() - kFilterTagBase;
   if (boxView_) boxView_->setCenter({boxCentreX(k), boxView_->center().y});
   currentType_ = k;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIView+rn_Screenshot.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Button.h"
@@ -168,7 +169,7 @@ int64_t VZCameraTagViewController::numberOfSectionsInCollectionView(kit::Collect
 }
 
 int64_t VZCameraTagViewController::numberOfItemsInSection(kit::CollectionView&, int64_t section) {
-  if (section < 0 || section >= static_cast<int64_t>(dataArray_.size())) return 0;
+  if (!vzindex::within(dataArray_, section)) return 0;
   return static_cast<int64_t>(dataArray_[section].tags.size());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/ImageView.h"
@@ -70,7 +71,7 @@ std::shared_ptr<kit::TableViewCell> cell(kit::TableView& table, int64_t row, con
   }
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   cell->setDelegate(std::move(delegate));
-  if (row >= 0 && row < static_cast<int64_t>(comments.size())) cell->fillCellWith(comments[static_cast<size_t>(row)]);
+  if (vzindex::within(comments, row)) cell->fillCellWith(comments[static_cast<size_t>(row)]);
   return cell;
 }
 

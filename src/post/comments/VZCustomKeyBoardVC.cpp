@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/controls/Keyboard.h"
@@ -299,7 +300,7 @@ std::optional<std::string> answeredId(const std::shared_ptr<VZNewCommentItem>& f
                                       const std::optional<std::string>& discussId) {
   if (!secondary) return discussId;
   const auto& info = floor ? floor->comment_info : nullptr;
-  if (!info || !info->children || index < 0 || index >= static_cast<int64_t>(info->children->size())) return {};
+  if (!info || !info->children || !vzindex::within(*info->children, index)) return {};
   const auto& reply = (*info->children)[static_cast<size_t>(index)];
   if (!reply || !reply->comment_info || !reply->comment_info->comment_id) return {};
   return std::to_string(*reply->comment_info->comment_id);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
@@ -92,13 +93,12 @@ std::shared_ptr<kit::TableViewCell> VZNewCommentVC::cellForRowAtIndexPath(kit::T
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   }
   cell->setDelegate(weakSelf<VZNewCommentVC>());
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(commentItemArray_.size()))
-    cell->fillCellWith(commentItemArray_[static_cast<size_t>(ip.row)]);
+  if (vzindex::within(commentItemArray_, ip.row)) cell->fillCellWith(commentItemArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
 std::optional<double> VZNewCommentVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(commentItemArray_.size())) return 0.0;
+  if (!vzindex::within(commentItemArray_, ip.row)) return 0.0;
   return VZCommentFirstLevelCell::rowHeight(commentItemArray_[static_cast<size_t>(ip.row)],
                                             view()->bounds().size.width);
 }
@@ -124,7 +124,7 @@ std::string nickOf(const std::shared_ptr<VZUserInfoItem>& user) {
 
 void VZNewCommentVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
   if (!canReply()) return;
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(commentItemArray_.size())) return;
+  if (!vzindex::within(commentItemArray_, ip.row)) return;
   const auto& comment = commentItemArray_[static_cast<size_t>(ip.row)];
   if (!comment || !VZCommentFirstLevelCell::isVisible(*comment)) return;
   openComposer(comment, "回复@ : " + nickOf(comment->user_info), std::nullopt);

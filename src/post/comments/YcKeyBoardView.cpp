@@ -1,5 +1,6 @@
 #include "post/comments/YcKeyBoardView.h"
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -70,7 +71,7 @@ std::shared_ptr<kit::CollectionViewCell> YcKeyBoardView::cellForItemAtIndexPath(
                                                                                 const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZCommentSelecedImageCell>(
       cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
-  if (cell && ip.row >= 0 && ip.row < static_cast<int64_t>(imageArray_.size()))
+  if (cell && vzindex::within(imageArray_, ip.row))
     cell->fillSelecedImageCellWith(imageArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }

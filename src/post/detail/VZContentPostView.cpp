@@ -1,5 +1,6 @@
 #include "post/detail/VZContentPostView.h"
 
+#include "foundation/values/VZIndex.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
@@ -77,14 +78,14 @@ std::shared_ptr<kit::CollectionViewCell> VZContentPostView::cellForItemAtIndexPa
                                                                                    const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZPostCollectionViewCell>(
       cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
-  if (cell && ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size()))
+  if (cell && vzindex::within(dataArray_, ip.row))
     cell->fillPostCollectionViewCellData(dataArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
 std::optional<kit::Size> VZContentPostView::sizeForItemAtIndexPath(kit::CollectionView&, kit::CollectionViewLayout&,
                                                                    const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return std::nullopt;
+  if (!vzindex::within(dataArray_, ip.row)) return std::nullopt;
   return kit::Size{kit::Screen::main().bounds().size.width - 30,
                    getPostImageHeightByImageItem(dataArray_[static_cast<size_t>(ip.row)].get())};
 }

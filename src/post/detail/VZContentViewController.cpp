@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -128,7 +129,7 @@ VZBaseVC::PageAppearance VZContentViewController::pageAppearance() const {
 }
 
 std::shared_ptr<VZNewDetailVC> VZContentViewController::controllerAtIndex(int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(viewControllerArray_.size())) return nullptr;
+  if (!vzindex::within(viewControllerArray_, index)) return nullptr;
   auto& slot = viewControllerArray_[static_cast<size_t>(index)];
   if (slot) return slot;
   auto page = kit::make<VZNewDetailVC>();
@@ -141,12 +142,12 @@ std::shared_ptr<VZNewDetailVC> VZContentViewController::controllerAtIndex(int64_
 }
 
 std::shared_ptr<VZNewDetailVC> VZContentViewController::currentPage() const {
-  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(viewControllerArray_.size())) return nullptr;
+  if (!vzindex::within(viewControllerArray_, lastIndex_)) return nullptr;
   return viewControllerArray_[static_cast<size_t>(lastIndex_)];
 }
 
 std::optional<std::string> VZContentViewController::currentPostId() const {
-  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return std::nullopt;
+  if (!vzindex::within(dataArray_, lastIndex_)) return std::nullopt;
   const auto& post = dataArray_[static_cast<size_t>(lastIndex_)];
   if (!post || !post->post_id) return std::nullopt;
   return std::to_string(*post->post_id);
@@ -212,7 +213,7 @@ void VZContentViewController::setControllerTitle(const std::shared_ptr<kit::Obje
 }
 
 void VZContentViewController::newCheckUserInfo() {
-  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, lastIndex_)) return;
   const auto page = currentPage();
   const auto detail = page ? page->detailObject() : nullptr;
   // The opened post keeps the author the opener gave until its page has loaded.
@@ -489,7 +490,7 @@ void VZContentViewController::onReplySecondaryCommentWith(const std::shared_ptr<
                                                           int64_t index) {
   if (!gate("当前没有网络,请检查您的网络", "您还没有登录呢,请您登录!~")) return;
   const auto info = comment ? comment->comment_info : nullptr;
-  if (!info || !info->children || index < 0 || index >= static_cast<int64_t>(info->children->size())) return;
+  if (!info || !info->children || !vzindex::within(*info->children, index)) return;
   const auto& reply = (*info->children)[static_cast<size_t>(index)];
   commentItem_ = comment;
   child_index_ = index;
@@ -543,7 +544,7 @@ void VZContentViewController::onDetailViewControllerMoreCommentClick() {
 
 void VZContentViewController::onDetailViewControllerImageClickWithImageArray(
     const std::vector<std::shared_ptr<VZImageItem>>& images, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(images.size())) return;
+  if (!vzindex::within(images, index)) return;
   const auto page = currentPage();
   std::weak_ptr<kit::CollectionView> grid;
   if (page && page->postView()) grid = page->postView()->postImageColleciontView();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -381,7 +382,7 @@ void VZNewDetailVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPat
     d->onDetailViewControllerMoreCommentClick();
     return;
   }
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(postCommentArray_.size())) return;
+  if (!vzindex::within(postCommentArray_, ip.row)) return;
   const auto& comment = postCommentArray_[static_cast<size_t>(ip.row)];
   if (comment && VZCommentFirstLevelCell::isVisible(*comment)) d->onDetailViewControllerIndexClick(comment);
 }

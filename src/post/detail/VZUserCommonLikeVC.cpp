@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "kit/core/Guard.h"
 #include "kit/core/RunLoop.h"
@@ -71,11 +72,11 @@ int64_t VZUserCommonLikeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserCommonLikeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inList = ip.row >= 0 && ip.row < static_cast<int64_t>(dataSource_.size());
+  const bool inList = vzindex::within(dataSource_, ip.row);
   return VZUserFansCell::rowOf(table, kCellIdentifier, inList ? dataSource_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZUserCommonLikeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataSource_.size())) return;
+  if (!vzindex::within(dataSource_, ip.row)) return;
   pushVC(VZRoutes::userPage(dataSource_[static_cast<size_t>(ip.row)]->userInfo));
 }

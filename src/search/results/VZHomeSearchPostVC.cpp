@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
@@ -124,18 +125,18 @@ int64_t VZHomeSearchPostVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 }
 
 std::optional<double> VZHomeSearchPostVC::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return 0.0;
+  if (!vzindex::within(dataArray_, ip.row)) return 0.0;
   return VZCourseCell::getCoureCellHeight(dataArray_[static_cast<size_t>(ip.row)]);
 }
 
 std::shared_ptr<kit::TableViewCell> VZHomeSearchPostVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inRange = ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size());
+  const bool inRange = vzindex::within(dataArray_, ip.row);
   return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
 }
 
 void VZHomeSearchPostVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   const auto& id = dataArray_[static_cast<size_t>(ip.row)]->post_id;
   pushVC(VZRoutes::tutorial(id ? std::optional<std::string>(std::to_string(*id)) : std::nullopt));
 }

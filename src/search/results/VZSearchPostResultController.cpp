@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -263,7 +264,7 @@ std::shared_ptr<kit::CollectionViewCell> VZSearchPostResultController::cellForIt
     kit::CollectionView& cv, const kit::IndexPath& ip) {
   auto cell =
       std::dynamic_pointer_cast<VZPostWaterFlowCell>(cv.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
-  if (!cell || ip.row < 0 || ip.row >= static_cast<int64_t>(resultArray_.size())) return cell;
+  if (!cell || !vzindex::within(resultArray_, ip.row)) return cell;
   cell->setDelegate(weakSelf<VZSearchPostResultController>());
   cell->fillPostWaterFlowData(resultArray_[static_cast<size_t>(ip.row)]);
   return cell;
@@ -271,12 +272,12 @@ std::shared_ptr<kit::CollectionViewCell> VZSearchPostResultController::cellForIt
 
 kit::Size VZSearchPostResultController::sizeForItemAtIndexPath(kit::CollectionView&, lq::WaterfallLayout&,
                                                                const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(resultArray_.size())) return {columnWidth(), 0};
+  if (!vzindex::within(resultArray_, ip.row)) return {columnWidth(), 0};
   return {columnWidth(), resultArray_[static_cast<size_t>(ip.row)]->rowHeight};
 }
 
 void VZSearchPostResultController::didSelectItemAtIndexPath(kit::CollectionView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(resultArray_.size())) return;
+  if (!vzindex::within(resultArray_, ip.row)) return;
   showDetailVC(resultArray_, static_cast<uint64_t>(ip.row), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -136,12 +137,12 @@ std::shared_ptr<kit::TableViewCell> VZSearchUserResultController::cellForRowAtIn
                                                     made.setSelectionStyle(kit::TableViewCellSelectionStyle::None);
                                                     made.setDelegate(weakSelf<VZSearchUserResultController>());
                                                   });
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(dataArray_.size())) cell->fillUserObject(dataArray_[ip.row]);
+  if (vzindex::within(dataArray_, ip.row)) cell->fillUserObject(dataArray_[ip.row]);
   return cell;
 }
 
 void VZSearchUserResultController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, ip.row)) return;
   last_key_ = searchText_;
   pushVC(VZRoutes::userPage(dataArray_[ip.row]));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -321,7 +322,7 @@ int64_t VZFeedView::numberOfRowsInCollectionView(lq::WaterfallGridView&) {
 }
 
 std::shared_ptr<lq::WaterfallGridCell> VZFeedView::cellForRowAtIndex(lq::WaterfallGridView& grid, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(dataArray_.size())) return nullptr;
+  if (!vzindex::within(dataArray_, index)) return nullptr;
   const auto& item = dataArray_[static_cast<std::size_t>(index)];
   auto weak = weakSelf<VZFeedView>();
   std::shared_ptr<lq::WaterfallGridCell> cell;
@@ -373,7 +374,7 @@ std::shared_ptr<lq::WaterfallGridCell> VZFeedView::cellForRowAtIndex(lq::Waterfa
 }
 
 double VZFeedView::heightForRowAtIndex(lq::WaterfallGridView& grid, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(dataArray_.size())) return 0;
+  if (!vzindex::within(dataArray_, index)) return 0;
   const auto& item = dataArray_[static_cast<std::size_t>(index)];
   const double w = grid.colWidth();
   switch (viewType_) {
@@ -399,7 +400,7 @@ double VZFeedView::heightForRowAtIndex(lq::WaterfallGridView& grid, int64_t inde
 }
 
 void VZFeedView::didSelectCell(lq::WaterfallGridView&, lq::WaterfallGridCell& cell, int64_t index) {
-  if (index < 0 || index >= static_cast<int64_t>(dataArray_.size())) return;
+  if (!vzindex::within(dataArray_, index)) return;
   if (isEditing_) {
     const auto item = dataArray_[static_cast<std::size_t>(index)];
     if (!hasPostId(item)) return;

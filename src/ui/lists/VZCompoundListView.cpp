@@ -1,5 +1,6 @@
 #include "ui/lists/VZCompoundListView.h"
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Expects.h"
@@ -78,10 +79,10 @@ void VZCompoundListView::resetDataSourceForLeft(std::vector<std::string> left, G
   originLeftIndex_ = leftIndex;
   leftDataSourceArray_ = std::move(left);
   rightDataSourceArray_ = std::move(right);
-  leftSelectedIndex_ = leftIndex >= 0 && leftIndex < static_cast<int64_t>(leftDataSourceArray_.size()) ? leftIndex : 0;
+  leftSelectedIndex_ = vzindex::within(leftDataSourceArray_, leftIndex) ? leftIndex : 0;
   // The right index is checked against the entries of the chosen left group.
   const auto* group = currentGroup();
-  rightSelectedIndex_ = group && rightIndex >= 0 && rightIndex < static_cast<int64_t>(group->size()) ? rightIndex : -1;
+  rightSelectedIndex_ = group && vzindex::within(*group, rightIndex) ? rightIndex : -1;
   leftTableView_->reloadData();
   rightTableView_->reloadData();
 }
@@ -91,8 +92,7 @@ void VZCompoundListView::resetDataSourceForLeft(std::vector<std::string> left, G
 }
 
 const std::vector<std::string>* VZCompoundListView::currentGroup() const {
-  if (leftSelectedIndex_ < 0 || leftSelectedIndex_ >= static_cast<int64_t>(rightDataSourceArray_.size()))
-    return nullptr;
+  if (!vzindex::within(rightDataSourceArray_, leftSelectedIndex_)) return nullptr;
   return &rightDataSourceArray_[static_cast<size_t>(leftSelectedIndex_)];
 }
 
@@ -229,10 +229,10 @@ void VZCompoundListView::didSelectRowAtIndexPath(kit::TableView& table, const ki
     if (!self || !self->isHidden() || !self->didSelectedRightItemBlock_) return;
     // Read at this moment: the data may have changed during the hide.
     const int64_t li = self->leftSelectedIndex_;
-    const bool leftOk = li >= 0 && li < static_cast<int64_t>(self->leftDataSourceArray_.size());
+    const bool leftOk = vzindex::within(self->leftDataSourceArray_, li);
     const auto* group = self->currentGroup();
     const int64_t ri = self->rightSelectedIndex_;
-    const bool rightOk = group && ri >= 0 && ri < static_cast<int64_t>(group->size());
+    const bool rightOk = group && vzindex::within(*group, ri);
     auto block = self->didSelectedRightItemBlock_;
     block(leftOk ? li : -1, leftOk ? self->leftDataSourceArray_[static_cast<size_t>(li)] : std::string(),
           rightOk ? ri : -1, rightOk ? (*group)[static_cast<size_t>(ri)] : std::string());

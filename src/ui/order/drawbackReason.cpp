@@ -1,5 +1,6 @@
 #include "ui/order/drawbackReason.h"
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "kit/controls/Button.h"
@@ -107,7 +108,7 @@ void drawbackReason::selectdrawback(const std::shared_ptr<kit::Button>& sender) 
   setCheck(size_t(index), now, true);
   if (!supportMultiple_ && now && lastTag_ != tag) {
     const int64_t last = lastTag_ - kControlTag;
-    if (last >= 0 && size_t(last) < rows_.size()) {
+    if (vzindex::within(rows_, last)) {
       rows_[size_t(last)]->setSelected(false);
       setCheck(size_t(last), false, false);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -263,7 +264,7 @@ void VZFilterView::didSelectActivityTag(const std::optional<std::string>& tagId)
 }
 
 std::shared_ptr<VZFlagItem> VZFilterView::shownCategory() const {
-  if (currentIndex_ < 0 || currentIndex_ >= static_cast<int64_t>(flags_.size())) return nullptr;
+  if (!vzindex::within(flags_, currentIndex_)) return nullptr;
   return flags_[static_cast<size_t>(currentIndex_)];
 }
 

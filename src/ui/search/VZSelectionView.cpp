@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -88,7 +89,7 @@ void VZSelectionView::initWithFrame(const kit::Rect& frame, const std::vector<st
 }
 
 std::shared_ptr<kit::Button> VZSelectionView::buttonAt(int64_t section) const {
-  if (section < 0 || section >= static_cast<int64_t>(buttons_.size())) return nullptr;
+  if (!vzindex::within(buttons_, section)) return nullptr;
   return buttons_[static_cast<size_t>(section)];
 }
 

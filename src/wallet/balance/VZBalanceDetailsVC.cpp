@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "kit/core/Guard.h"
@@ -115,7 +116,7 @@ std::shared_ptr<kit::TableViewCell> VZBalanceDetailsVC::cellForRowAtIndexPath(ki
   auto cell = vzcells::reusable<VZBalanceDetailsCell>(
       table, kCellIdentifier, kit::TableViewCellStyle::Default,
       [&](VZBalanceDetailsCell& made) { made.setSelectionStyle(kit::TableViewCellSelectionStyle::None); });
-  if (ip.row >= 0 && ip.row < static_cast<int64_t>(detailsDataArray_.size()))
+  if (vzindex::within(detailsDataArray_, ip.row))
     cell->configBalanceDetailsCellWith(*detailsDataArray_[static_cast<size_t>(ip.row)]);
   return cell;
 }

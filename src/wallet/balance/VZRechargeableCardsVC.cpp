@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
@@ -225,8 +226,7 @@ int64_t VZRechargeableCardsVC::numberOfItemsInSection(kit::CollectionView&, int6
 std::shared_ptr<kit::CollectionViewCell> VZRechargeableCardsVC::cellForItemAtIndexPath(kit::CollectionView& list,
                                                                                        const kit::IndexPath& ip) {
   auto cell = std::dynamic_pointer_cast<VZCardsCell>(list.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, ip));
-  if (cell && ip.row >= 0 && ip.row < static_cast<int64_t>(cardsList_.size()))
-    cell->dataWithItem(cardsList_[static_cast<size_t>(ip.row)]);
+  if (cell && vzindex::within(cardsList_, ip.row)) cell->dataWithItem(cardsList_[static_cast<size_t>(ip.row)]);
   return cell;
 }
 
@@ -244,7 +244,7 @@ void VZRechargeableCardsVC::didSelectItemAtIndexPath(kit::CollectionView&, const
     showLoginVC(false);
     return;
   }
-  if (ip.row < 0 || ip.row >= static_cast<int64_t>(cardsList_.size())) return;
+  if (!vzindex::within(cardsList_, ip.row)) return;
   auto page = kit::make<VZRechargeVC>();
   page->initWithShowBackButton(true, false, false);
   page->setRechargeCardsFromType(rechargeCardsFromType_);
