@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -34,11 +35,7 @@ void VZChangeNickVC::viewDidLoad() {
   view()->addSubview(topView_);
 
   const kit::Rect card = topView_->frame();
-  auto hint = kit::make<kit::Label>();
-  hint->initWithFrame({15, card.origin.y + card.size.height + 1, w - 30, 30});
-  hint->setBackgroundColor(kit::Color::clearColor());
-  hint->setTextColor(colorWithHex(0x999999));
-  hint->setFont(vzfont::appFont(11));
+  auto hint = vzlabel::clear({15, card.origin.y + card.size.height + 1, w - 30, 30}, 11, 0x999999);
   hint->setNumberOfLines(0);
   hint->setText("甲漆坊号是账号的唯一凭证，只能修改一次!\n甲漆坊号需3-12位");
   // Two lines of the hint stay whole where the font's lines are taller than the frame allows.

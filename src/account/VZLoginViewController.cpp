@@ -11,6 +11,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -106,13 +107,10 @@ void VZLoginViewController::buildForm() {
   navigationItem()->setRightBarButtonItem(item);
 
   vzaccount::addLine(*scroll, {15, 37, W - 30, 0.5});
-  auto caption = kit::make<kit::Label>();
-  caption->initWithFrame({(W - 120) / 2, 37 - 7, 120, 15});
+  auto caption = vzlabel::make({(W - 120) / 2, 37 - 7, 120, 15}, 14, 0x666666);
   caption->setText("甲漆坊账号登录");
   caption->setTextAlignment(kit::TextAlignment::Center);
-  caption->setTextColor(colorWithHex(0x666666));
   caption->setBackgroundColor(colorWithHex(0xF2F2F2));
-  caption->setFont(vzfont::appFont(14));
   scroll->addSubview(caption);
 
   auto box = kit::make<kit::View>();

@@ -4,6 +4,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 
@@ -17,12 +18,8 @@ void VZProtocolView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame({frame.origin.x, frame.origin.y, frame.size.width, kHeight});
   const kit::Font font = vzfont::appFont(11);
   const kit::Size measured = VZStringUtil::getSizeWith(kLeadingText, font, {1e6, 12});
-  agreeLabel_ = kit::make<kit::Label>();
-  agreeLabel_->initWithFrame({15, 5, measured.width + 2, 20});
+  agreeLabel_ = vzlabel::clear({15, 5, measured.width + 2, 20}, font, colorWithHex(0x999999));
   agreeLabel_->setText(kLeadingText);
-  agreeLabel_->setBackgroundColor(kit::Color::clearColor());
-  agreeLabel_->setFont(font);
-  agreeLabel_->setTextColor(colorWithHex(0x999999));
   addSubview(agreeLabel_);
 
   const kit::Rect label = agreeLabel_->frame();

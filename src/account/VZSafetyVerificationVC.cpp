@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -56,10 +57,7 @@ void VZSafetyVerificationVC::viewDidLoad() {
   contentScrollView_->setContentInset({64, 0, 0, 0});
   view()->addSubview(contentScrollView_);
 
-  hintLabel_ = kit::make<kit::Label>();
-  hintLabel_->initWithFrame({15, 20, w - 30, 20});
-  hintLabel_->setTextColor(colorWithHex(0x999999));
-  hintLabel_->setFont(vzfont::appFont(13));
+  hintLabel_ = vzlabel::make({15, 20, w - 30, 20}, 13, 0x999999);
   hintLabel_->setText(hintFor(safetyType_));
   hintLabel_->setHidden(safetyType_ == 2);
   contentScrollView_->addSubview(hintLabel_);

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
@@ -29,13 +30,9 @@ void VZShortcutVC::initWithFrame(const kit::Rect& frame) {
 
   const kit::Font font = vzfont::appFont(14);
   const kit::Size size = VZStringUtil::getSizeWith(kHeading, font, {vzscreen::width(), 11});
-  topLabel_ = kit::make<kit::Label>();
-  topLabel_->initWithFrame({(width - size.width) / 2, 0, size.width, size.height});
+  topLabel_ = vzlabel::clear({(width - size.width) / 2, 0, size.width, size.height}, font, colorWithHex(0x666666));
   topLabel_->setText(kHeading);
-  topLabel_->setFont(font);
-  topLabel_->setTextColor(colorWithHex(0x666666));
   topLabel_->setTextAlignment(kit::TextAlignment::Center);
-  topLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(topLabel_);
   const kit::Rect heading = topLabel_->frame();
   const double lineWidth = heading.origin.x - 30;

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/views/SpringAnimation.h"
@@ -48,12 +49,9 @@ void VZCustomAlbumeAlterView::setUpWithTitle(const std::string& title, const std
   addSubview(backView_);
   const double bw = backView_->frame().width(), bh = kCardHeight;
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({15, 20, bw - 30, 16});
+  titleLabel_ = vzlabel::make({15, 20, bw - 30, 16}, 15, 0x333333);
   titleLabel_->setText(title);
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(15));
   backView_->addSubview(titleLabel_);
 
   auto nameBox = box({15, titleLabel_->frame().maxY() + 15, bw - 30, 35});

@@ -5,6 +5,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "service/records/VZSingleCollectItem.h"
@@ -32,10 +33,7 @@ void VZMoveAlbumFeedCell::setUp() {
     (*v)->initWithFrame({});
     contentView()->addSubview(*v);
   }
-  lblTitle_ = kit::make<kit::Label>();
-  lblTitle_->initWithFrame({});
-  lblTitle_->setTextColor(kit::Color::whiteColor());
-  lblTitle_->setFont(vzfont::appFont(12));
+  lblTitle_ = vzlabel::make({}, vzfont::appFont(12), kit::Color::whiteColor());
   contentView()->addSubview(lblTitle_);
 }
 

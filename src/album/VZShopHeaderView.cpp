@@ -3,6 +3,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/core/Guard.h"
 
 namespace {
@@ -15,11 +16,8 @@ std::shared_ptr<kit::View> rowView(const kit::Rect& frame, kit::Color colour) {
 }
 
 std::shared_ptr<kit::Label> rowLabel(const kit::Rect& frame, double size, uint32_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
+  auto l = vzlabel::make(frame, size, colour);
   l->setTextAlignment(kit::TextAlignment::Left);
-  l->setTextColor(colorWithHex(colour));
-  l->setFont(vzfont::appFont(size));
   return l;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
@@ -43,11 +44,8 @@ void VZForOtherPayView::setUp() {
   whiteBackView_->addSubview(hairline({0, 0, w, 0.5}));
   whiteBackView_->addSubview(hairline({0, 43.5, w, 0.5}));
 
-  auto title = kit::make<kit::Label>();
-  title->initWithFrame({15, 11, 100, 20});
+  auto title = vzlabel::make({15, 11, 100, 20}, 15, 0x666666);
   title->setText("为他人预约");
-  title->setFont(vzfont::appFont(15));
-  title->setTextColor(colorWithHex(0x666666));
   whiteBackView_->addSubview(title);
 
   switchBtn_ = kit::make<kit::Switch>();
@@ -80,12 +78,8 @@ void VZForOtherPayView::setUp() {
       kit::ControlEventTouchUpInside);
   otherPhoneNumberView_->addSubview(addressBookButton_);
 
-  tipLabel_ = kit::make<kit::Label>();
-  tipLabel_->initWithFrame({15, whiteBackView_->frame().maxY() + kTipGap, w - 30, 20});
-  tipLabel_->setBackgroundColor(kit::Color::clearColor());
+  tipLabel_ = vzlabel::clear({15, whiteBackView_->frame().maxY() + kTipGap, w - 30, 20}, 12, 0x999999);
   tipLabel_->setText("提示：消费密码将发送到Ta的手机上");
-  tipLabel_->setFont(vzfont::appFont(12));
-  tipLabel_->setTextColor(colorWithHex(0x999999));
   addSubview(tipLabel_);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 
 void VZMapSearchResultCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -16,15 +17,9 @@ void VZMapSearchResultCell::initWithStyle(kit::TableViewCellStyle style, const s
 }
 
 void VZMapSearchResultCell::createCellView() {
-  addressName_ = kit::make<kit::Label>();
-  addressName_->initWithFrame({15, 10, 200, 20});
-  addressName_->setTextColor(colorWithHex(0x333333));
-  addressName_->setFont(vzfont::appFont(14));
+  addressName_ = vzlabel::make({15, 10, 200, 20}, 14, 0x333333);
   contentView()->addSubview(addressName_);
-  addressArea_ = kit::make<kit::Label>();
-  addressArea_->initWithFrame({15, kRowHeight - 27, 100, 15});
-  addressArea_->setTextColor(colorWithHex(0x999999));
-  addressArea_->setFont(vzfont::appFont(12));
+  addressArea_ = vzlabel::make({15, kRowHeight - 27, 100, 15}, 12, 0x999999);
   contentView()->addSubview(addressArea_);
 }
 

@@ -4,6 +4,7 @@
 #include "booking/VZMapSearchResultDelegate.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 
@@ -18,11 +19,8 @@ void VZMapSearchResultView::initWithFrame(const kit::Rect& frame) {
   auto header = kit::make<kit::View>();
   header->initWithFrame({0, 0, screenWidth, kHeaderHeight});
   header->setBackgroundColor(kit::Color::clearColor());
-  auto title = kit::make<kit::Label>();
-  title->initWithFrame({15, 0, 120, kHeaderHeight});
+  auto title = vzlabel::make({15, 0, 120, kHeaderHeight}, 13, 0x666666);
   title->setText("附近地点");
-  title->setTextColor(colorWithHex(0x666666));
-  title->setFont(vzfont::appFont(13));
   header->addSubview(title);
   auto line = kit::make<kit::View>();
   line->initWithFrame({0, 34.5, screenWidth, 0.5});

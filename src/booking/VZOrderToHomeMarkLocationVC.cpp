@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -172,13 +173,9 @@ void VZOrderToHomeMarkLocationVC::createEmptyTips() {
   emptyTipsImgView_->initWithFrame({0, kContentTop, W, 68});
   emptyTipsImgView_->setImage(kit::Image::imageNamed("tishi_bg1"));
   emptyTipsImgView_->setAlpha(0.6);
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({15, 0, W - 30, 68});
+  auto label = vzlabel::clear({15, 0, W - 30, 68}, vzfont::appFont(15), kit::Color::whiteColor());
   label->setNumberOfLines(2);
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setTextColor(kit::Color::whiteColor());
-  label->setFont(vzfont::appFont(15));
-  label->setBackgroundColor(kit::Color::clearColor());
   label->setText("没有搜索到相关结果\n请您选择用地图标注您所在位置");
   emptyTipsImgView_->addSubview(label);
   emptyTipsImgView_->setHidden(true);

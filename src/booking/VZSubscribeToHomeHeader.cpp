@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -18,12 +19,8 @@ kit::ImagePtr bundlePicture(const std::string& name) {
 }
 
 std::shared_ptr<kit::Label> headerLabel(const kit::Rect& frame, const char* text, double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::clear(frame, size, 0x666666);
   label->setText(text);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(0x666666));
-  label->setBackgroundColor(kit::Color::clearColor());
   return label;
 }
 

@@ -3,6 +3,7 @@
 #include "booking/VZToHomeInfoCellDelegate.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -33,13 +34,9 @@ void VZToHomeInfoCell::setUpToHomeInfoCell() {
   contentTextField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);
   contentView()->addSubview(contentTextField_);
 
-  contentLabel_ = kit::make<kit::Label>();
-  contentLabel_->initWithFrame({});
-  contentLabel_->setFont(vzfont::appFont(14));
-  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_ = vzlabel::clear({}, 14, 0x333333);
   contentLabel_->setNumberOfLines(2);
   contentLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
-  contentLabel_->setBackgroundColor(kit::Color::clearColor());
   contentView()->addSubview(contentLabel_);
 
   // The arrow lies on the cell itself, above the content view.

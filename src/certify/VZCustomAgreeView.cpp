@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 
@@ -14,12 +15,8 @@ void VZCustomAgreeView::initWithFrame(const kit::Rect& frame) {
   agreeButton_->setImage(kit::Image::imageNamed("3tagAgreeBtnHit@2x"), kit::ControlStateNormal);
   addSubview(agreeButton_);
 
-  agreeLabel_ = kit::make<kit::Label>();
-  agreeLabel_->initWithFrame({agreeButton_->frame().maxX() + 10, 0, 25, 20});
+  agreeLabel_ = vzlabel::clear({agreeButton_->frame().maxX() + 10, 0, 25, 20}, 12, 0x333333);
   agreeLabel_->setText("同意");
-  agreeLabel_->setTextColor(colorWithHex(0x333333));
-  agreeLabel_->setBackgroundColor(kit::Color::clearColor());
-  agreeLabel_->setFont(vzfont::appFont(12));
   addSubview(agreeLabel_);
 
   protocolButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);

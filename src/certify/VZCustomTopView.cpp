@@ -1,16 +1,14 @@
 #include "certify/VZCustomTopView.h"
 
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 
 namespace {
 std::shared_ptr<kit::Label> step(const char* text, double x) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({x, 10, 80, 30});
+  auto label = vzlabel::make({x, 10, 80, 30}, vzfont::appFont(11), kit::Color::grayColor());
   label->setText(text);
-  label->setTextColor(kit::Color::grayColor());
-  label->setFont(vzfont::appFont(11));
   return label;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/DateFormatter.h"
@@ -24,13 +25,6 @@ kit::ImagePtr defaultPortrait() {
   return resourceImage("3tagBaseHeader@2x", "png");
 }
 
-std::shared_ptr<kit::Label> makeLabel(double size, int64_t colour) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(kit::Font::system(size));
-  label->setTextColor(colorWithHex(colour));
-  return label;
-}
 }  // namespace
 
 void VZChatCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -40,10 +34,10 @@ void VZChatCell::initWithStyle(kit::TableViewCellStyle style, const std::string&
   formatter_ = std::make_shared<kit::DateFormatter>("MM-dd HH:mm");
   headerImage_ = kit::make<kit::ImageView>();
   headerImage_->initWithFrame({});
-  lblName_ = makeLabel(13, 0x333333);
-  lblTime_ = makeLabel(12, 0x666666);
+  lblName_ = vzlabel::make({}, kit::Font::system(13), colorWithHex(0x333333));
+  lblTime_ = vzlabel::make({}, kit::Font::system(12), colorWithHex(0x666666));
   lblTime_->setTextAlignment(kit::TextAlignment::Right);
-  lblContent_ = makeLabel(12, 0x666666);
+  lblContent_ = vzlabel::make({}, kit::Font::system(12), colorWithHex(0x666666));
   for (const auto& v :
        {std::static_pointer_cast<kit::View>(headerImage_), std::static_pointer_cast<kit::View>(lblName_),
         std::static_pointer_cast<kit::View>(lblTime_), std::static_pointer_cast<kit::View>(lblContent_)})

@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -40,15 +41,6 @@ constexpr double kPanelHeight = 200;
 constexpr double kGap = 5;
 constexpr int64_t kColumns = 4;
 constexpr long kCellTagBase = 500;
-
-std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, const kit::Color& color) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(color);
-  label->setBackgroundColor(kit::Color::clearColor());
-  return label;
-}
 
 std::string gradeText(double fraction) {
   char text[32];
@@ -100,7 +92,7 @@ void VZEditEvaluateController::viewDidLoad() {
   view()->addSubview(conScrol_);
   buildGradePanel();
   buildTextView();
-  tipLabel_ = makeLabel({15, 0, size.width - 30, 20}, 15, kit::Color::grayColor());
+  tipLabel_ = vzlabel::clear({15, 0, size.width - 30, 20}, vzfont::appFont(15), kit::Color::grayColor());
   tipLabel_->setText("点击缩略图，可以编辑美化图片哦~");
   conScrol_->addSubview(tipLabel_);
   summitBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -132,12 +124,12 @@ void VZEditEvaluateController::buildGradePanel() {
   starView_->layer()->setBorderWidth(0.5);
   starView_->layer()->setBorderColor(colorWithHex(0xCCCCCC));
   conScrol_->addSubview(starView_);
-  headingLabel_ = makeLabel({15, 17, w - 30, 20}, 15, colorWithHex(0x999999));
+  headingLabel_ = vzlabel::clear({15, 17, w - 30, 20}, 15, 0x999999);
   headingLabel_->setText(type_ == 2 ? "请为这次团购服务评价：" : "请为这次预约服务评价：");
   starView_->addSubview(headingLabel_);
   for (size_t i = 0; i < stars_.size(); ++i) {
     const double y = 46 + 40 * static_cast<double>(i);
-    auto name = makeLabel({15, y, 45, 20}, 15, colorWithHex(0x999999));
+    auto name = vzlabel::clear({15, y, 45, 20}, 15, 0x999999);
     name->setText(kRowNames[i]);
     starView_->addSubview(name);
     stars_[i] = kit::make<lq::StarRatingView>();
@@ -145,7 +137,7 @@ void VZEditEvaluateController::buildGradePanel() {
     stars_[i]->setScorePercent(1);
     stars_[i]->setDelegate(std::weak_ptr<lq::StarRatingViewDelegate>(self<VZEditEvaluateController>()));
     starView_->addSubview(stars_[i]);
-    scoreLabels_[i] = makeLabel({stars_[i]->frame().maxX() + 10, y, 50, 20}, 15, colorWithHex(0xFF4770));
+    scoreLabels_[i] = vzlabel::clear({stars_[i]->frame().maxX() + 10, y, 50, 20}, 15, 0xFF4770);
     scoreLabels_[i]->setText(gradeText(1));
     starView_->addSubview(scoreLabels_[i]);
   }
@@ -166,7 +158,8 @@ void VZEditEvaluateController::buildTextView() {
   inputTextView_->setContentInset({-3, 0, 3, 0});
   inputTextView_->setDelegate(std::weak_ptr<kit::TextViewDelegate>(self<VZEditEvaluateController>()));
   conScrol_->addSubview(inputTextView_);
-  inputCountLabel_ = makeLabel({w - 10 - 50, 95, 50, 20}, 10, kit::Color::rgb(210 / 255.0, 200 / 255.0, 200 / 255.0));
+  inputCountLabel_ = vzlabel::clear({w - 10 - 50, 95, 50, 20}, vzfont::appFont(10),
+                                    kit::Color::rgb(210 / 255.0, 200 / 255.0, 200 / 255.0));
   inputCountLabel_->setTextAlignment(kit::TextAlignment::Center);
   inputTextView_->addSubview(inputCountLabel_);
   updateCounter();

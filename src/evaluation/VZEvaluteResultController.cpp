@@ -10,6 +10,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZClassName.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -38,12 +39,8 @@ constexpr double kPanelWidth = 240;
 constexpr double kLineWidth = 78;
 
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(13));
-  label->setTextColor(colorWithHex(0x666666));
+  auto label = vzlabel::clear(frame, 13, 0x666666);
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setBackgroundColor(kit::Color::clearColor());
   label->setText(text);
   return label;
 }

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -16,15 +17,6 @@
 #include "ui/controls/scoreView.h"
 
 namespace {
-
-std::shared_ptr<kit::Label> label(double size, int64_t hex) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(hex));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
 
 std::string oneDecimal(const std::optional<double>& grade) {
   char text[16];
@@ -52,10 +44,10 @@ void VZEvalutionListCell::initWithStyle(kit::TableViewCellStyle style, const std
   userHeader_->layer()->setCornerRadius(15);
   userHeader_->setClipsToBounds(true);
   bgView_->addSubview(userHeader_);
-  lblUserName_ = label(13, 0xFF4770);
+  lblUserName_ = vzlabel::clear({}, 13, 0xFF4770);
   lblUserName_->setFrame({userHeader_->frame().maxX() + 10, 10, 150, 16});
   bgView_->addSubview(lblUserName_);
-  lblTimeLabel_ = label(13, 0x9F9F9F);
+  lblTimeLabel_ = vzlabel::clear({}, 13, 0x9F9F9F);
   lblTimeLabel_->setFrame({w - 125, userHeader_->frame().origin.y, 110, 16});
   bgView_->addSubview(lblTimeLabel_);
   const double x = lblUserName_->frame().origin.x;
@@ -72,7 +64,7 @@ void VZEvalutionListCell::initWithStyle(kit::TableViewCellStyle style, const std
   lineImageView_->initWithFrame({x, scroeView_->frame().maxY() + 9, w - x, 0.5});
   lineImageView_->setImage(kit::Image::imageNamed("3tag_line_xu"));
   bgView_->addSubview(lineImageView_);
-  lblContent_ = label(13, 0x3C3C3C);
+  lblContent_ = vzlabel::clear({}, 13, 0x3C3C3C);
   lblContent_->setNumberOfLines(0);
   lblContent_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   lblContent_->setFrame({x, lineImageView_->frame().maxY() + 5, w - x - 15, 0});

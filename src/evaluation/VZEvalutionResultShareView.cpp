@@ -3,6 +3,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -46,10 +47,7 @@ void VZEvalutionResultShareView::initWithFrame(const kit::Rect& frame) {
     icon->setImage(resourceImage(std::string(kTargets[i].icon) + "@2x", "png"));
     addSubview(icon);
     addSubview(button);
-    auto label = kit::make<kit::Label>();
-    label->initWithFrame({x + 25 - 30, y + 55, 60, 15});
-    label->setFont(vzfont::appFont(12));
-    label->setTextColor(colorWithHex(0x333333));
+    auto label = vzlabel::make({x + 25 - 30, y + 55, 60, 15}, 12, 0x333333);
     label->setTextAlignment(kit::TextAlignment::Center);
     label->setText(kTargets[i].name);
     addSubview(label);

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "lq/views/StarRatingView.h"
 
@@ -13,11 +14,7 @@ const char* const kRowNames[] = {"形象：", "守时：", "效果：", "服务�
 
 std::shared_ptr<kit::Label> addLabel(kit::View& parent, const kit::Rect& frame, double size, int64_t hex,
                                      const std::string& text, bool centred) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(hex));
-  label->setBackgroundColor(kit::Color::clearColor());
+  auto label = vzlabel::clear(frame, size, hex);
   if (centred) label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(text);
   parent.addSubview(label);

@@ -23,10 +23,8 @@ void VZFindCollectionCell::initWithFrame(const kit::Rect& frame) {
   hotImageView_ = vzfeed::child<kit::ImageView>(content);
   hotImageView_->setImage(vzscreenscale::scaledResource("topic_hot"));
   hotImageView_->setBackgroundColor(kit::Color::clearColor());
-  titleLabel_ = vzfeed::child<kit::Label>(content);
+  titleLabel_ = vzfeed::label(content, {}, 13, 0x666666);
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setTextColor(colorWithHex(0x666666));
-  titleLabel_->setFont(vzfont::appFont(13));
   layoutSubviews();
 }
 

@@ -23,10 +23,8 @@ void VZFindFirstSectionCell::initWithFrame(const kit::Rect& frame) {
   bottomLine_ = vzfeed::strip(content, {}, 0xE9E9E9);
   leftImageView_ = vzfeed::child<kit::ImageView>(content);
   leftImageView_->setImage(kit::Image::imageNamed("3-1tag_findIcon.png"));
-  titleLabel_ = vzfeed::child<kit::Label>(content);
+  titleLabel_ = vzfeed::label(content, {}, 14, 0x666666);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x666666));
   rightIcon_ = vzfeed::child<kit::ImageView>(content);
   rightIcon_->layer()->setCornerRadius(17);
   rightIcon_->layer()->setMasksToBounds(true);

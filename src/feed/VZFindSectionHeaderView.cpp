@@ -12,10 +12,8 @@ void VZFindSectionHeaderView::initWithFrame(const kit::Rect& frame) {
   auto self = this->self<kit::View>();
   gap_ = vzfeed::strip(self, {}, 0xF2F2F2);
   leftIcon_ = vzfeed::child<kit::ImageView>(self);
-  titleLabel_ = vzfeed::child<kit::Label>(self);
+  titleLabel_ = vzfeed::label(self, {}, 12, 0x666666);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
-  titleLabel_->setFont(vzfont::appFont(12));
-  titleLabel_->setTextColor(colorWithHex(0x666666));
   layoutSubviews();
 }
 

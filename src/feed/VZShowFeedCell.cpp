@@ -33,13 +33,9 @@ void VZShowFeedCell::setUp() {
   postImageView_ = vzfeed::child<VZCustomImageView>(self);
   btnCollect_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   addSubview(btnCollect_);
-  lblCollectCount_ = vzfeed::child<kit::Label>(self);
-  lblCollectCount_->setFont(vzfont::appFont(11));
-  lblCollectCount_->setTextColor(colorWithHex(0x919191));
+  lblCollectCount_ = vzfeed::label(self, {}, 11, 0x919191);
   lblCollectCount_->setTextAlignment(kit::TextAlignment::Left);
-  lblCreateTime_ = vzfeed::child<kit::Label>(self);
-  lblCreateTime_->setFont(vzfont::appFont(11));
-  lblCreateTime_->setTextColor(colorWithHex(0x929292));
+  lblCreateTime_ = vzfeed::label(self, {}, 11, 0x929292);
   lblCreateTime_->setTextAlignment(kit::TextAlignment::Right);
   bottomView_ = vzfeed::child<kit::View>(self);
 }

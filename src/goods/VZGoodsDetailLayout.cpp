@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
@@ -19,11 +20,7 @@ double textHeight(const std::string& text, const kit::Font& font, double width) 
 }
 
 std::shared_ptr<kit::Label> label(const kit::Rect& frame, const kit::Font& font, int64_t hex, const std::string& text) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
-  l->setFont(font);
-  l->setTextColor(colorWithHex(hex));
-  l->setBackgroundColor(kit::Color::clearColor());
+  auto l = vzlabel::clear(frame, font, colorWithHex(hex));
   l->setText(text);
   return l;
 }

@@ -48,11 +48,9 @@ void VZHomeFiveEntryCell::initWithFrame(const kit::Rect& frame) {
     content->addSubview(button);
 
     const kit::Rect b = button->frame();
-    auto text = vzfeed::child<kit::Label>(content, {b.origin.x, b.maxY() + 8, b.size.width, 13});
-    text->setFont(vzfont::appFont(13));
-    text->setTextColor(colorWithHex(0x333333));
-    text->setTextAlignment(kit::TextAlignment::Center);
+    auto text = vzfeed::label(content, {b.origin.x, b.maxY() + 8, b.size.width, 13}, 13, 0x333333);
     text->setBackgroundColor(kit::Color::clearColor());
+    text->setTextAlignment(kit::TextAlignment::Center);
     text->setText(kCaptions[i]);
     buttons_.push_back(button);
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "home/VZHomeVC.h"
 #include "kf5/KFConfig.h"
@@ -98,11 +99,8 @@ void VZHomeVC::createServiceButton() {
   serviceBtn_->addTarget(this, std::function<void()>(kit::guard(weakSelf<VZHomeVC>(), [this] { onServiceBtnClick(); })),
                          kit::ControlEventTouchUpInside);
 
-  messageCountLable_ = kit::make<kit::Label>();
-  messageCountLable_->initWithFrame({28, 8, 10, 10});
+  messageCountLable_ = vzlabel::make({28, 8, 10, 10}, vzfont::appFont(6), kit::Color::whiteColor());
   messageCountLable_->setTextAlignment(kit::TextAlignment::Center);
-  messageCountLable_->setFont(vzfont::appFont(6));
-  messageCountLable_->setTextColor(kit::Color::whiteColor());
   messageCountLable_->setBackgroundColor(kit::Color::redColor());
   messageCountLable_->layer()->setCornerRadius(5);
   messageCountLable_->setClipsToBounds(true);

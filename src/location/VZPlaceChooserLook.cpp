@@ -3,6 +3,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/TableView.h"
 #include "kit/lists/TableViewCell.h"
@@ -51,10 +52,7 @@ std::shared_ptr<kit::TableViewCell> cell(kit::TableView& table, const std::strin
 std::shared_ptr<kit::View> header(kit::TableView& table, const std::string& text) {
   auto view = kit::make<kit::View>();
   view->initWithFrame({0, 0, table.bounds().size.width, 30});
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({15, 0, table.bounds().size.width - 30, 30});
-  label->setFont(vzfont::appFont(13));
-  label->setTextColor(colorWithHex(0x666666));
+  auto label = vzlabel::make({15, 0, table.bounds().size.width - 30, 30}, 13, 0x666666);
   label->setText(text);
   view->addSubview(label);
   return view;

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -282,11 +283,8 @@ std::shared_ptr<kit::View> VZSelectCityViewController::viewForHeaderInSection(ki
   auto header = kit::make<kit::View>();
   header->initWithFrame({0, 0, table.bounds().size.width, height});
   header->setBackgroundColor(colorWithHex(0xF2F2F2));
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 0, table.bounds().size.width, height});
+  auto label = vzlabel::make({0, 0, table.bounds().size.width, height}, 12, 0x000000);
   label->setText("     " + titleData_[static_cast<size_t>(section)]);
-  label->setFont(vzfont::appFont(12));
-  label->setTextColor(colorWithHex(0x000000));
   header->addSubview(label);
   return header;
 }

@@ -2,17 +2,14 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 
 void VZSelectedHotCityCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   setBackgroundColor(kit::Color::whiteColor());
-  cityNameLabel_ = kit::make<kit::Label>();
-  cityNameLabel_->initWithFrame({15, 7, 200, 30});
-  cityNameLabel_->setTextColor(colorWithHex(0x333333));
-  cityNameLabel_->setBackgroundColor(kit::Color::clearColor());
-  cityNameLabel_->setFont(vzfont::appFont(14));
+  cityNameLabel_ = vzlabel::clear({15, 7, 200, 30}, 14, 0x333333);
   contentView()->addSubview(cityNameLabel_);
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({15, frame().size.height - 0.5, kit::Screen::main().bounds().size.width, 0.5});

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
@@ -21,11 +22,7 @@ std::optional<std::string> failureText(int64_t code) {
 }
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, int64_t colour, double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setTextColor(colorWithHex(colour));
-  label->setFont(vzfont::appFont(size));
+  auto label = vzlabel::clear(frame, size, colour);
   label->setAdjustsFontSizeToFitWidth(true);
   return label;
 }

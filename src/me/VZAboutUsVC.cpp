@@ -3,6 +3,7 @@
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -28,13 +29,9 @@ std::shared_ptr<kit::View> blankView() {
 }
 
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text, const kit::Font& font) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::clear(frame, font, colorWithHex(kGrey));
   label->setText(text);
-  label->setFont(font);
-  label->setTextColor(colorWithHex(kGrey));
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setBackgroundColor(kit::Color::clearColor());
   return label;
 }
 }  // namespace

@@ -73,9 +73,7 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   nameLabel_->setShadowColor(kit::Color::rgb(0, 0, 0, 0.2));
   nameLabel_->setShadowOffset({1, 1});
 
-  lqNumberLabel_ = vzfeed::child<kit::Label>(top, {(w - 120) / 2, 144, 120, 12});
-  lqNumberLabel_->setFont(vzfont::appFont(11));
-  lqNumberLabel_->setTextColor(colorWithHex(0xFFFFFF));
+  lqNumberLabel_ = vzfeed::label(top, {(w - 120) / 2, 144, 120, 12}, 11, 0xFFFFFF);
   lqNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
 
   auto panel = vzfeed::child<kit::View>(self, {0, kTopHeight, w, 51});
@@ -107,17 +105,13 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
         },
         kit::ControlEventTouchUpInside);
     panel->addSubview(button);
-    auto number = vzfeed::child<kit::Label>(button, {0, 0, b, 12.5});
-    number->setTextColor(colorWithHex(0x333333));
-    number->setFont(vzfont::appFont(13));
-    number->setTextAlignment(kit::TextAlignment::Center);
+    auto number = vzfeed::label(button, {0, 0, b, 12.5}, 13, 0x333333);
     number->setBackgroundColor(kit::Color::clearColor());
-    auto title = vzfeed::child<kit::Label>(button, {0, 17.5, b, 12.5});
-    title->setText(c.title);
-    title->setTextColor(colorWithHex(0x797878));
-    title->setFont(vzfont::appFont(12));
-    title->setTextAlignment(kit::TextAlignment::Center);
+    number->setTextAlignment(kit::TextAlignment::Center);
+    auto title = vzfeed::label(button, {0, 17.5, b, 12.5}, 12, 0x797878);
     title->setBackgroundColor(kit::Color::clearColor());
+    title->setText(c.title);
+    title->setTextAlignment(kit::TextAlignment::Center);
     *c.button = button;
     *c.number = number;
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -24,16 +25,10 @@ void VZMePersonInfoCellView::setUpViewWithFrame(const kit::Rect& frame) {
   addSubview(backButton_);
 
   const kit::Font font = vzfont::appFont(14);
-  nameLabel_ = kit::make<kit::Label>();
-  nameLabel_->initWithFrame({15, (h - 20) / 2, 70, 20});
-  nameLabel_->setTextColor(colorWithHex(0x333333));
-  nameLabel_->setFont(font);
+  nameLabel_ = vzlabel::make({15, (h - 20) / 2, 70, 20}, font, colorWithHex(0x333333));
   addSubview(nameLabel_);
 
-  contentLabel_ = kit::make<kit::Label>();
-  contentLabel_->initWithFrame({100, (h - 20) / 2, screenWidth - 137, 20});
-  contentLabel_->setTextColor(colorWithHex(0x999999));
-  contentLabel_->setFont(font);
+  contentLabel_ = vzlabel::make({100, (h - 20) / 2, screenWidth - 137, 20}, font, colorWithHex(0x999999));
   contentLabel_->setTextAlignment(kit::TextAlignment::Right);
   addSubview(contentLabel_);
 

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -64,11 +65,8 @@ std::shared_ptr<kit::Button> VZPersonEditViewController::sexRow(const std::strin
   auto row = kit::Button::buttonWithType(kit::ButtonType::Custom);
   row->setFrame({0, y, w, 44});
   row->setBackgroundColor(kit::Color::whiteColor());
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({15, 7, 50, 20});
+  auto label = vzlabel::make({15, 7, 50, 20}, font(15), colorWithHex(0x3C3C3C));
   label->setText(text);
-  label->setTextColor(colorWithHex(0x3C3C3C));
-  label->setFont(font(15));
   row->addSubview(label);
   auto check = kit::make<kit::ImageView>();
   check->initWithFrame({w - 35, 12, 20, 20});
@@ -126,12 +124,9 @@ void VZPersonEditViewController::setUpView() {
       introductTextView_->setPlaceholder(userInfor_ ? "这家伙太懒，什么也没有留下哦！" : "请填写简介");
     }
     panel->addSubview(introductTextView_);
-    auto hint = kit::make<kit::Label>();
-    hint->initWithFrame({w - 165, 100, 150, 20});
+    auto hint = vzlabel::make({w - 165, 100, 150, 20}, font(13), colorWithHex(0x999999));
     hint->setText("最多40个字");
     hint->setTextAlignment(kit::TextAlignment::Right);
-    hint->setTextColor(colorWithHex(0x999999));
-    hint->setFont(font(13));
     panel->addSubview(hint);
     backScrollView_->addSubview(panel);
   }

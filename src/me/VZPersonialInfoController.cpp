@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -162,11 +163,8 @@ void VZPersonialInfoController::setUpCells() {
   headerIamgeView_->setClipsToBounds(true);
   headerIamgeView_->setUserInteractionEnabled(false);
   firstBackView_->addSubview(headerIamgeView_);
-  auto change = kit::make<kit::Label>();
-  change->initWithFrame({150, 37, w - 187, 20});
+  auto change = vzlabel::make({150, 37, w - 187, 20}, 13, 0x333333);
   change->setTextAlignment(kit::TextAlignment::Right);
-  change->setTextColor(colorWithHex(0x333333));
-  change->setFont(vzfont::appFont(13));
   change->setText(complete ? "上传头像" : "更换头像");
   firstBackView_->addSubview(change);
   auto arrow = kit::make<kit::ImageView>();
@@ -212,11 +210,8 @@ void VZPersonialInfoController::setUpCells() {
     mark->initWithFrame({10, 5, 20, 20});
     mark->setImage(kit::Image::imageNamed("3tagPersonCode"));
     swipBackView_->addSubview(mark);
-    auto scan = kit::make<kit::Label>();
-    scan->initWithFrame({0, 25, 40, 14});
+    auto scan = vzlabel::make({0, 25, 40, 14}, 11, 0x999999);
     scan->setText("扫一扫");
-    scan->setTextColor(colorWithHex(0x999999));
-    scan->setFont(vzfont::appFont(11));
     scan->setTextAlignment(kit::TextAlignment::Center);
     swipBackView_->addSubview(scan);
     inviteView_->addSubview(swipBackView_);
@@ -244,12 +239,8 @@ void VZPersonialInfoController::setUpCells() {
   const double groupBottom = second + 132;
   if (complete) {
     backScrollView_->addSubview(starAt(11, groupBottom + 10));
-    auto required = kit::make<kit::Label>();
-    required->initWithFrame({25, groupBottom + 6, 60, 15});
+    auto required = vzlabel::clear({25, groupBottom + 6, 60, 15}, 12, 0x999999);
     required->setText("为必填项");
-    required->setTextColor(colorWithHex(0x999999));
-    required->setFont(vzfont::appFont(12));
-    required->setBackgroundColor(kit::Color::clearColor());
     backScrollView_->addSubview(required);
   }
 

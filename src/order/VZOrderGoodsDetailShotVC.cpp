@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -145,10 +146,7 @@ void VZOrderGoodsDetailShotVC::addBottomBar(double w, double h) {
 
   const auto font = vzfont::appFont(13);
   const std::string tip = "您当前查看的是款式信息快照，";
-  tipLabel_ = kit::make<kit::Label>();
-  tipLabel_->initWithFrame({15, (kBottomBarHeight - 15) / 2, barTextWidth(tip), 15});
-  tipLabel_->setFont(font);
-  tipLabel_->setTextColor(colorWithHex(0x333333));
+  tipLabel_ = vzlabel::make({15, (kBottomBarHeight - 15) / 2, barTextWidth(tip), 15}, font, colorWithHex(0x333333));
   tipLabel_->setText(tip);
   bottomView_->addSubview(tipLabel_);
 

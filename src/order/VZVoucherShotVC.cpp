@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/PageControl.h"
@@ -148,13 +149,10 @@ void VZVoucherShotVC::setUpVoucherShotView() {
 
   addBottomBar();
 
-  statusTipLabel_ = kit::make<kit::Label>();
-  statusTipLabel_->initWithFrame({0, 0, 159, 64});
+  statusTipLabel_ = vzlabel::make({0, 0, 159, 64}, vzfont::appFont(17), kit::Color::whiteColor());
   statusTipLabel_->setText("");
   statusTipLabel_->setBackgroundColor(kit::Color{0, 0, 0, 0.45});
-  statusTipLabel_->setTextColor(kit::Color::whiteColor());
   statusTipLabel_->setTextAlignment(kit::TextAlignment::Center);
-  statusTipLabel_->setFont(vzfont::appFont(17));
   statusTipLabel_->setCenter({v / 2, kCoverHeight / 2});
   statusTipLabel_->setHidden(true);
   bannerScro_->addSubview(statusTipLabel_);
@@ -192,10 +190,7 @@ void VZVoucherShotVC::addBottomBar() {
   view()->addSubview(bottomView_);
 
   const std::string tip = "您当前查看的是团购信息快照。";
-  tipLabel_ = kit::make<kit::Label>();
-  tipLabel_->initWithFrame({15, (kBottomBarHeight - 15) / 2, barTextWidth(tip), 15});
-  tipLabel_->setFont(vzfont::appFont(13));
-  tipLabel_->setTextColor(colorWithHex(0x333333));
+  tipLabel_ = vzlabel::make({15, (kBottomBarHeight - 15) / 2, barTextWidth(tip), 15}, 13, 0x333333);
   tipLabel_->setText(tip);
   bottomView_->addSubview(tipLabel_);
 }

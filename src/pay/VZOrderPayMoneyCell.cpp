@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/orders/VZSubscribeDetailItem.h"
@@ -29,15 +30,9 @@ void VZOrderPayMoneyCell::initWithStyle(kit::TableViewCellStyle style, const std
 }
 
 void VZOrderPayMoneyCell::setUpOrderPayCell() {
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({});
-  titleLabel_->setFont(vzfont::appFont(13));
-  titleLabel_->setTextColor(colorWithHex(0x666666));
+  titleLabel_ = vzlabel::make({}, 13, 0x666666);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
-  contentLabel_ = kit::make<kit::Label>();
-  contentLabel_->initWithFrame({});
-  contentLabel_->setFont(vzfont::appFont(14));
-  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_ = vzlabel::make({}, 14, 0x333333);
   bottomLineView_ = kit::make<kit::View>();
   bottomLineView_->initWithFrame({});
   bottomLineView_->setBackgroundColor(colorWithHex(0xDFDFDF));

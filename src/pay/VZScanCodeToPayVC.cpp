@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CaptureVideoPreviewLayer.h"
 #include "kit/controls/ImageView.h"
@@ -122,21 +123,15 @@ void VZScanCodeToPayVC::setUpOverlay(const kit::Rect& square) {
   sweepLineView_->initWithFrame({1, kLineTop, 248, 2});
   sweepLineView_->setImage(kit::Image::imageNamed("scan_code_line.png"));
   frameView_->addSubview(sweepLineView_);
-  notNetLabel_ = kit::make<kit::Label>();
-  notNetLabel_->initWithFrame({15, 110, 220, 35});
+  notNetLabel_ = vzlabel::make({15, 110, 220, 35}, vzfont::appFont(15), kit::Color::whiteColor());
   notNetLabel_->setNumberOfLines(2);
-  notNetLabel_->setTextColor(kit::Color::whiteColor());
-  notNetLabel_->setFont(vzfont::appFont(15));
   notNetLabel_->setTextAlignment(kit::TextAlignment::Center);
   notNetLabel_->setText("当前网络不可用\n请检查网络设置");
   notNetLabel_->setHidden(checkNetWork());
   frameView_->addSubview(notNetLabel_);
 
-  hintLabel_ = kit::make<kit::Label>();
-  hintLabel_->initWithFrame({(bounds.size.width - 250) / 2, square.maxY() + 48, 250, 24});
+  hintLabel_ = vzlabel::make({(bounds.size.width - 250) / 2, square.maxY() + 48, 250, 24}, 12, 0xDFDFDF);
   hintLabel_->setText("请将二维码放入框内，即可自动扫描");
-  hintLabel_->setTextColor(colorWithHex(0xDFDFDF));
-  hintLabel_->setFont(vzfont::appFont(12));
   hintLabel_->setTextAlignment(kit::TextAlignment::Center);
   hintLabel_->setBackgroundColor(colorWithHex(0xFF4770).withAlpha(0.5));
   hintLabel_->layer()->setCornerRadius(2);

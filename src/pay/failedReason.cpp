@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/core/Make.h"
 
 void failedReason::initWithFrame(const kit::Rect& frame) {
@@ -10,11 +11,7 @@ void failedReason::initWithFrame(const kit::Rect& frame) {
   title.origin.x = 10;
   title_Label()->setFrame(title);
   title_Label()->setText("原因如下:");
-  failedLabel_ = kit::make<kit::Label>();
-  failedLabel_->initWithFrame({5, 40, frame.size.width - 10, 60});
-  failedLabel_->setFont(vzfont::appFont(14));
-  failedLabel_->setTextColor(colorWithHex(0x333333));
-  failedLabel_->setBackgroundColor(kit::Color::clearColor());
+  failedLabel_ = vzlabel::clear({5, 40, frame.size.width - 10, 60}, 14, 0x333333);
   failedLabel_->setNumberOfLines(3);
   failedLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   addSubview(failedLabel_);

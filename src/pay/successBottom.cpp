@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
@@ -20,10 +21,7 @@ void successBottom::initWithFrame(const kit::Rect& frame) {
   setBackgroundColor(kit::Color::whiteColor());
   layer()->setBorderWidth(0.5);
   layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  hintLabel_ = kit::make<kit::Label>();
-  hintLabel_->initWithFrame({kLeft, kHintTop, w - 2 * kLeft, kHintHeight});
-  hintLabel_->setFont(vzfont::appFont(14));
-  hintLabel_->setTextColor(colorWithHex(0x999999));
+  hintLabel_ = vzlabel::make({kLeft, kHintTop, w - 2 * kLeft, kHintHeight}, 14, 0x999999);
   hintLabel_->setText("无需苦等短信，直接出示消费券就能消费喽~");
   addSubview(hintLabel_);
   const double half = w / 2, inset = (half - kButtonWidth) / 2;

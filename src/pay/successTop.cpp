@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/views/Layer.h"
@@ -18,10 +19,7 @@ void successTop::initWithFrame(const kit::Rect& frame) {
   layer()->setBorderColor(colorWithHex(0xDFDFDF));
   setClipsToBounds(true);
   const double w = frame.size.width;
-  orderNameLabel_ = kit::make<kit::Label>();
-  orderNameLabel_->initWithFrame({kLeft, kNameTop, w - 40, 20});
-  orderNameLabel_->setFont(vzfont::appFont(15));
-  orderNameLabel_->setTextColor(colorWithHex(0x333333));
+  orderNameLabel_ = vzlabel::make({kLeft, kNameTop, w - 40, 20}, 15, 0x333333);
   orderNameLabel_->setNumberOfLines(0);
   orderNameLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   addSubview(orderNameLabel_);
@@ -29,10 +27,7 @@ void successTop::initWithFrame(const kit::Rect& frame) {
   line_->initWithFrame({0, kNameTop + 20, w, kLineHeight});
   line_->setBackgroundColor(colorWithHex(0xEBEBEB));
   addSubview(line_);
-  spendCode_ = kit::make<kit::Label>();
-  spendCode_->initWithFrame({kLeft, kNameTop + 20 + kOrderLineGap, w - 2 * kLeft, kOrderLineHeight});
-  spendCode_->setFont(vzfont::appFont(15));
-  spendCode_->setTextColor(colorWithHex(0x666666));
+  spendCode_ = vzlabel::make({kLeft, kNameTop + 20 + kOrderLineGap, w - 2 * kLeft, kOrderLineHeight}, 15, 0x666666);
   addSubview(spendCode_);
 }
 

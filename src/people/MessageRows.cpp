@@ -48,9 +48,7 @@ std::optional<std::string> postThumbnailAddress(const std::shared_ptr<VZPostDeta
 }
 
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, double size, uint32_t colour) {
-  auto l = vzfeed::child<kit::Label>(parent);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzfeed::label(parent, {}, size, colour);
   l->setBackgroundColor(kit::Color::clearColor());
   l->setTextAlignment(kit::TextAlignment::Left);
   return l;

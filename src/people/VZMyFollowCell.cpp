@@ -115,12 +115,7 @@ void VZMyFollowCell::initWithStyle(kit::TableViewCellStyle style, const std::str
                       kit::guard(weakSelf<VZMyFollowCell>(), [this](kit::GestureRecognizer&) { onHeaderClick(); }));
   userHeader_->addGestureRecognizer(tap);
 
-  auto label = [&](double size, uint32_t colour) {
-    auto l = vzfeed::child<kit::Label>(content);
-    l->setFont(vzfont::appFont(size));
-    l->setTextColor(colorWithHex(colour));
-    return l;
-  };
+  auto label = [&](double size, uint32_t colour) { return vzfeed::label(content, {}, size, colour); };
   lblName_ = label(15, 0xFF4770);
   lblContent_ = label(13, 0x333333);
   lblContent_->setNumberOfLines(0);

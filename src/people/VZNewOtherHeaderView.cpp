@@ -23,9 +23,7 @@ constexpr double kNameTop = kAvatarTop + kAvatarSide + 11;  // 113
 
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
                                   int64_t color) {
-  auto l = vzfeed::child<kit::Label>(parent, frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(color));
+  auto l = vzfeed::label(parent, frame, size, color);
   l->setBackgroundColor(kit::Color::clearColor());
   return l;
 }

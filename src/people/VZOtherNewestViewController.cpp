@@ -9,6 +9,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -92,12 +93,8 @@ void VZOtherNewestViewController::viewDidLoad() {
       kit::Control::Action(kit::guard(weakSelf<VZOtherNewestViewController>(), [this](kit::Control&) { goBack(); })),
       kit::ControlEventTouchUpInside);
   backAndShareView_->addSubview(leftButton_);
-  nameLabel_ = kit::make<kit::Label>();
-  nameLabel_->initWithFrame({40, 27, w - 80, 30});
+  nameLabel_ = vzlabel::clear({40, 27, w - 80, 30}, 17.5, 0x333333);
   nameLabel_->setTextAlignment(kit::TextAlignment::Center);
-  nameLabel_->setFont(vzfont::appFont(17.5));
-  nameLabel_->setTextColor(colorWithHex(0x333333));
-  nameLabel_->setBackgroundColor(kit::Color::clearColor());
   backAndShareView_->addSubview(nameLabel_);
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({0, backAndShareView_->frame().size.height - 1, w, 1});

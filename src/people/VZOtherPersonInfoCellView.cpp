@@ -16,12 +16,8 @@ void VZOtherPersonInfoCellView::initWithFrame(const kit::Rect& frame, const std:
   backButton_->setFrame({0, 0, frame.size.width, h});
   backButton_->setBackgroundColor(kit::Color::whiteColor());
   addSubview(backButton_);
-  nameLabel_ = vzfeed::child<kit::Label>(backButton_, {15, (h - 20) / 2, 80, 20});
-  nameLabel_->setFont(vzfont::appFont(14));
-  nameLabel_->setTextColor(colorWithHex(0x999999));
+  nameLabel_ = vzfeed::label(backButton_, {15, (h - 20) / 2, 80, 20}, 14, 0x999999);
   nameLabel_->setText(name);
-  contentLabel_ = vzfeed::child<kit::Label>(backButton_, {95, (h - 20) / 2, w - 95, 20});
-  contentLabel_->setFont(vzfont::appFont(14));
-  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_ = vzfeed::label(backButton_, {95, (h - 20) / 2, w - 95, 20}, 14, 0x333333);
   contentLabel_->setText(content);
 }

@@ -32,9 +32,7 @@ constexpr double kBandGap = 26;
 
 std::shared_ptr<kit::Label> leftLabel(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
                                       int64_t color, const std::string& text) {
-  auto label = vzfeed::child<kit::Label>(parent, frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(color));
+  auto label = vzfeed::label(parent, frame, size, color);
   label->setTextAlignment(kit::TextAlignment::Left);
   label->setText(text);
   return label;

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -18,11 +19,7 @@ void VZAddFalgView::initWithFrame(const kit::Rect& frame) {
   setBackgroundColor(kit::Color::clearColor());
   const double width = frame.size.width;
 
-  tipLabel_ = kit::make<kit::Label>();
-  tipLabel_->initWithFrame({9, 17, width, 20});
-  tipLabel_->setBackgroundColor(kit::Color::clearColor());
-  tipLabel_->setTextColor(kit::Color::whiteColor());
-  tipLabel_->setFont(vzfont::appFont(19));
+  tipLabel_ = vzlabel::clear({9, 17, width, 20}, vzfont::appFont(19), kit::Color::whiteColor());
   tipLabel_->setText("请输入标签");
   addSubview(tipLabel_);
 

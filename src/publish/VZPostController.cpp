@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Button.h"
@@ -43,15 +44,6 @@ constexpr double kSpeed = 10;
 
 kit::Size screenSize() {
   return kit::Screen::main().bounds().size;
-}
-
-std::shared_ptr<kit::Label> dateLabel(const kit::Rect& frame, uint32_t colour, double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setTextColor(colorWithHex(colour));
-  label->setFont(vzfont::appFont(size));
-  return label;
 }
 
 kit::Rect lowered(const kit::Rect& f) {
@@ -156,12 +148,12 @@ void VZPostController::viewDidLoad() {
 }
 
 void VZPostController::createDateView() {
-  monthLabel_ = dateLabel({kMargin, 65, 40, 15}, 0x999999, 14);
+  monthLabel_ = vzlabel::clear({kMargin, 65, 40, 15}, 14, 0x999999);
   const kit::Rect month = monthLabel_->frame();
-  yearLabel_ = dateLabel({month.origin.x, month.maxY() + 1, 40, 15}, 0x999999, 12);
-  dayLabel_ = dateLabel({month.maxX() - 8, month.origin.y, 60, 30}, 0x666666, 32);
+  yearLabel_ = vzlabel::clear({month.origin.x, month.maxY() + 1, 40, 15}, 12, 0x999999);
+  dayLabel_ = vzlabel::clear({month.maxX() - 8, month.origin.y, 60, 30}, 32, 0x666666);
   const kit::Rect year = yearLabel_->frame();
-  auto slogan = dateLabel({year.origin.x, year.maxY() + 5, screenSize().width - 30, 20}, 0x777777, 13);
+  auto slogan = vzlabel::clear({year.origin.x, year.maxY() + 5, screenSize().width - 30, 20}, 13, 0x777777);
   slogan->setText("甲漆坊 · 指尖生花");
   for (const auto& label : {monthLabel_, yearLabel_, dayLabel_, slogan}) backView_->addSubview(label);
 }

@@ -6,6 +6,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -102,10 +103,7 @@ void VZPostFlagController::viewDidLoad() {
   topflagView_->setBackgroundColor(kit::Color::whiteColor());
   topflagView_->layer()->setCornerRadius(4);
   view()->addSubview(topflagView_);
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({2, 10, 70, 25});
-  label->setTextColor(kit::Color::grayColor());
-  label->setFont(vzfont::appFont(16));
+  auto label = vzlabel::make({2, 10, 70, 25}, vzfont::appFont(16), kit::Color::grayColor());
   label->setText("选择标签");
   topflagView_->addSubview(label);
   flagScrollView_ = kit::make<kit::ScrollView>();

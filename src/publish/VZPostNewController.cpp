@@ -6,6 +6,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -38,15 +39,6 @@ namespace {
 
 constexpr double kGridDelay = 0.45;
 constexpr uint32_t kHintColor = 0xCCCCCC;
-
-std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double fontSize, kit::Color color) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(fontSize));
-  label->setTextColor(color);
-  label->setBackgroundColor(kit::Color::clearColor());
-  return label;
-}
 
 std::shared_ptr<VZBasetTextView> makeTextView(const kit::Rect& frame, const std::string& placeholder) {
   auto view = kit::make<VZBasetTextView>();
@@ -206,7 +198,7 @@ void VZPostNewController::buildPage() {
   }
   baseScro_->addSubview(inputTextView_);
   const double bodyBottom = inputTextView_->frame().maxY();
-  inputCountLabel_ = makeLabel({w - 50, bodyBottom - 20, 50, 20}, 10, colorWithHex(kHintColor));
+  inputCountLabel_ = vzlabel::clear({w - 50, bodyBottom - 20, 50, 20}, 10, kHintColor);
   inputCountLabel_->setTextAlignment(kit::TextAlignment::Center);
   baseScro_->addSubview(inputCountLabel_);
   textRules()->updateBodyCounter();
@@ -241,7 +233,7 @@ void VZPostNewController::buildPage() {
   shareView_->initWithFrame({0, flagView_->frame().maxY() + 10, w, 46});
   shareView_->setBackgroundColor(kit::Color::whiteColor());
   baseScro_->addSubview(shareView_);
-  auto syncLabel = makeLabel({15, 10, 60, 26}, 15, colorWithHex(0x666666));
+  auto syncLabel = vzlabel::clear({15, 10, 60, 26}, 15, 0x666666);
   syncLabel->setText("同步到");
   shareView_->addSubview(syncLabel);
   buildShareToggles();
@@ -261,7 +253,7 @@ void VZPostNewController::buildPage() {
 const std::shared_ptr<kit::Label>& VZPostNewController::flagTipLabel() {
   if (!flagTipLabel_) {
     const auto row = flagView_ ? flagView_->frame().size : kit::Size{view()->bounds().size.width, 43};
-    flagTipLabel_ = makeLabel({39, 0, row.width - 35, row.height}, 15, colorWithHex(0x999999));
+    flagTipLabel_ = vzlabel::clear({39, 0, row.width - 35, row.height}, 15, 0x999999);
     flagTipLabel_->setText("添加标签(会有助于别人找到您的帖子哦)");
   }
   return flagTipLabel_;
@@ -269,7 +261,7 @@ const std::shared_ptr<kit::Label>& VZPostNewController::flagTipLabel() {
 
 const std::shared_ptr<kit::Label>& VZPostNewController::tipLabel() {
   if (!tipLabel_) {
-    tipLabel_ = makeLabel({8, 0, view()->bounds().size.width, 20}, 15, kit::Color::grayColor());
+    tipLabel_ = vzlabel::clear({8, 0, view()->bounds().size.width, 20}, vzfont::appFont(15), kit::Color::grayColor());
     tipLabel_->setText("点击缩略图，可以编辑美化图片哦~");
   }
   return tipLabel_;
@@ -371,7 +363,7 @@ void VZPostNewController::createFlags(const std::vector<Flag>& flags) {
   for (const auto& flag : flags) {
     const std::string text = flagTitle(flag);
     const double width = VZStringUtil::getLabelLength(text, font, 26);
-    auto chip = makeLabel({x, 9, width + 10, 26}, 12, kit::Color::whiteColor());
+    auto chip = vzlabel::clear({x, 9, width + 10, 26}, vzfont::appFont(12), kit::Color::whiteColor());
     chip->setText(text);
     chip->setTextAlignment(kit::TextAlignment::Center);
     chip->setNumberOfLines(1);

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -114,12 +115,10 @@ void VZPostVC::createGaussImageView() {
 }
 
 void VZPostVC::createSavedImageAndLblWithDone(bool) {
-  savedLbl_ = kit::make<kit::Label>();
-  savedLbl_->initWithFrame({0, 109, gaussImageView_->bounds().size.width, 50});
+  savedLbl_ = vzlabel::make({0, 109, gaussImageView_->bounds().size.width, 50}, kit::Font::system(17.5),
+                            kit::Color::whiteColor());
   savedLbl_->setText("正在保存到相册...");
   savedLbl_->setTextAlignment(kit::TextAlignment::Center);
-  savedLbl_->setTextColor(kit::Color::whiteColor());
-  savedLbl_->setFont(kit::Font::system(17.5));
   gaussImageView_->addSubview(savedLbl_);
 }
 
@@ -281,11 +280,8 @@ void VZPostVC::createSynchronousView() {
   auto area = kit::make<kit::View>();
   area->initWithFrame({0, kBannerHeight + kTextAreaHeight, w, kToggleAreaHeight});
   area->setBackgroundColor(colorWithHex(kPageColour));
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({16, 0, w, 38});
+  auto label = vzlabel::make({16, 0, w, 38}, kit::Font::system(15), colorWithHex(kToggleTitleColour));
   label->setText("同步到");
-  label->setTextColor(colorWithHex(kToggleTitleColour));
-  label->setFont(kit::Font::system(15));
   area->addSubview(label);
 
   const double h = (w - 1) * 0.5;

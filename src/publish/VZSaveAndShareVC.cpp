@@ -1,6 +1,7 @@
 #include "publish/VZSaveAndShareVC.h"
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -38,11 +39,8 @@ void VZSaveAndShareVC::viewDidLoad() {
   mark->initWithFrame({(size.width - 39) * 0.5, 20, 39, 39});
   mark->setImage(kit::Image::imageNamed("share_saved"));
   saved->addSubview(mark);
-  savedLbl_ = kit::make<kit::Label>();
-  savedLbl_->initWithFrame({0, 59, size.width, 50});
+  savedLbl_ = vzlabel::make({0, 59, size.width, 50}, kit::Font::system(18), kit::Color::whiteColor());
   savedLbl_->setTextAlignment(kit::TextAlignment::Center);
-  savedLbl_->setFont(kit::Font::system(18));
-  savedLbl_->setTextColor(kit::Color::whiteColor());
   savedLbl_->setText("恭喜您，发帖成功!");
   saved->addSubview(savedLbl_);
   view()->addSubview(saved);
@@ -78,11 +76,8 @@ std::shared_ptr<kit::Button> VZSaveAndShareVC::getShareBtnWithFrame(const kit::R
   button->setImage(kit::Image::imageNamed(imageName), kit::ControlStateNormal);
   button->setImage(kit::Image::imageNamed(imageName), kit::ControlStateHighlighted);
   button->addTarget(this, std::move(action), kit::ControlEventTouchUpInside);
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 52, frame.size.width, 30});
+  auto label = vzlabel::make({0, 52, frame.size.width, 30}, kit::Font::system(12), kit::Color::whiteColor());
   label->setText(title);
-  label->setFont(kit::Font::system(12));
-  label->setTextColor(kit::Color::whiteColor());
   label->setTextAlignment(kit::TextAlignment::Center);
   button->addSubview(label);
   return button;

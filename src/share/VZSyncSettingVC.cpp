@@ -5,6 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -72,11 +73,8 @@ std::shared_ptr<kit::View> VZSyncSettingVC::makeRow(double y, const char* icon, 
   image->initWithFrame(iconFrame);
   image->setImage(vzscreenscale::scaledResource(icon));
   row->addSubview(image);
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(labelFrame);
+  auto label = vzlabel::make(labelFrame, vzfont::appFont(14), kit::Color::blackColor());
   label->setText(text);
-  label->setFont(vzfont::appFont(14));
-  label->setTextColor(kit::Color::blackColor());
   label->setTextAlignment(kit::TextAlignment::Left);
   row->addSubview(label);
   backView_->addSubview(row);

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -24,11 +25,7 @@ kit::ImagePtr resourceImage(const std::string& name) {
 
 void VZDropCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  dropLabel_ = kit::make<kit::Label>();
-  dropLabel_->initWithFrame({15, 0, 0, 20});
-  dropLabel_->setFont(vzfont::appFont(14));
-  dropLabel_->setBackgroundColor(kit::Color::clearColor());
-  dropLabel_->setTextColor(colorWithHex(kPlain));
+  dropLabel_ = vzlabel::clear({15, 0, 0, 20}, 14, kPlain);
   contentView()->addSubview(dropLabel_);
 
   iconView_ = kit::make<kit::ImageView>();

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -106,13 +107,10 @@ void VZFilterStoreView::topSet() {
   top_ = kit::make<kit::View>();
   top_->initWithFrame({0, 0, width, 55});
   top_->setBackgroundColor(colorWithHex(0xF2F2F2));
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({0, 0, width, 40});
+  titleLabel_ = vzlabel::make({0, 0, width, 40}, 16, 0x333333);
   titleLabel_->setBackgroundColor(kit::Color::whiteColor());
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   titleLabel_->setText("筛选");
-  titleLabel_->setFont(vzfont::appFont(16));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
   top_->addSubview(titleLabel_);
   titleLine_ = hairline(40, width);
   top_->addSubview(titleLine_);

@@ -6,6 +6,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -23,15 +24,6 @@ constexpr int64_t kPink = 0xFF4770;
 // The scale of the pager's height: 1 up to a 480-point screen, the screen's height over 568 above.
 double heightScale(double screenHeight) {
   return screenHeight <= 480 ? 1 : screenHeight / 568;
-}
-
-std::shared_ptr<kit::Label> pinkLabel(const kit::Rect& frame) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(14));
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setTextColor(colorWithHex(kPink));
-  return label;
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ void VZShopEnvironmentView::setUpWithFrame(const kit::Rect& frame) {
   imageWithUrlStr(logoView_, imageBaseAddress() + shopIcon_ + "_300_300", kit::Image::imageNamed("3tag_shop_default"),
                   nullptr, nullptr);
 
-  numberLabel_ = pinkLabel({(cardWidth - 50) / 2, pagerBottom + 7, 50, 20});
+  numberLabel_ = vzlabel::clear({(cardWidth - 50) / 2, pagerBottom + 7, 50, 20}, 14, kPink);
   numberLabel_->setTextAlignment(kit::TextAlignment::Center);
   showCounter(0);
   cardView_->addSubview(numberLabel_);
@@ -101,7 +93,7 @@ void VZShopEnvironmentView::setUpWithFrame(const kit::Rect& frame) {
 
 const std::shared_ptr<kit::Label>& VZShopEnvironmentView::textLabel() {
   if (!textLabel_) {
-    textLabel_ = pinkLabel({});
+    textLabel_ = vzlabel::clear({}, 14, kPink);
     textLabel_->setText("店铺环境");
     textLabel_->setTextAlignment(kit::TextAlignment::Left);
   }

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
@@ -40,11 +41,7 @@ const std::shared_ptr<kit::View>& VZStoreDetailController::navBar() {
     std::string title = distanceItem_ ? distanceItem_->store_name.value_or("") : "";
     if (!strings->isNONil(title) && isMyStore_) title = gdm()->user_store_name().value_or("");
     if (kit::text::length(title) > kTitleLength) title = kit::text::prefix(title, kTitleLength);
-    navTitleLabel_ = kit::make<kit::Label>();
-    navTitleLabel_->initWithFrame({(w - 200) / 2, orgin_h_ + 12, 200, 20});
-    navTitleLabel_->setBackgroundColor(kit::Color::clearColor());
-    navTitleLabel_->setFont(vzfont::appFont(17.5));
-    navTitleLabel_->setTextColor(colorWithHex(0x333333));
+    navTitleLabel_ = vzlabel::clear({(w - 200) / 2, orgin_h_ + 12, 200, 20}, 17.5, 0x333333);
     navTitleLabel_->setTextAlignment(kit::TextAlignment::Center);
     navTitleLabel_->setText(title);
     navBar_->addSubview(navTitleLabel_);

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -94,10 +95,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   identifyView_->setHidden(true);
   addSubview(identifyView_);
 
-  nameLabel_ = kit::make<kit::Label>();
-  nameLabel_->initWithFrame({(W - 200) / 2, 90, 200, kNameHeight});
-  nameLabel_->setFont(vzfont::appFont(17));
-  nameLabel_->setTextColor(colorWithHex(0xFFFFFF));
+  nameLabel_ = vzlabel::make({(W - 200) / 2, 90, 200, kNameHeight}, 17, 0xFFFFFF);
   nameLabel_->setTextAlignment(kit::TextAlignment::Center);
   nameLabel_->setNumberOfLines(0);
   nameLabel_->setShadowColor(kit::Color{0, 0, 0, 0.2});
@@ -158,11 +156,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   arrowView_->setHidden(true);
   addSubview(arrowView_);
 
-  addressLabel_ = kit::make<kit::Label>();
-  addressLabel_->initWithFrame({30, 220, W - 90, kStripHeight});
-  addressLabel_->setFont(vzfont::appFont(13));
-  addressLabel_->setTextColor(colorWithHex(0x333333));
-  addressLabel_->setBackgroundColor(kit::Color::clearColor());
+  addressLabel_ = vzlabel::clear({30, 220, W - 90, kStripHeight}, 13, 0x333333);
   addressLabel_->setNumberOfLines(2);
   addressLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   addressLabel_->setUserInteractionEnabled(true);

@@ -25,12 +25,8 @@ void VZDetaiImageTextBuyView::setUpBuyViews() {
   auto self = this->self<kit::View>();
   leftIamgeView_ = vzfeed::child<kit::ImageView>(self);
   leftIamgeView_->setContentMode(kit::ContentMode::ScaleAspectFit);
-  titleLabel_ = vzfeed::child<kit::Label>(self);
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  priceLabel_ = vzfeed::child<kit::Label>(self);
-  priceLabel_->setFont(vzfont::appFont(11));
-  priceLabel_->setTextColor(colorWithHex(0xFF4770));
+  titleLabel_ = vzfeed::label(self, {}, 14, 0x333333);
+  priceLabel_ = vzfeed::label(self, {}, 11, 0xFF4770);
   layoutSubviews();
 }
 

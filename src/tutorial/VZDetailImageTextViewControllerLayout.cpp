@@ -47,9 +47,7 @@ uint32_t random32() {
 
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame, double size,
                                   int64_t colour) {
-  auto l = vzfeed::child<kit::Label>(parent, frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzfeed::label(parent, frame, size, colour);
   l->setBackgroundColor(kit::Color::clearColor());
   return l;
 }

@@ -3,17 +3,15 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/stores/Bundle.h"
 #include "kit/views/Layer.h"
 
 std::shared_ptr<kit::Label> CreateWidget::createLabelWith(const kit::Rect& frame, double font,
                                                           std::optional<kit::Color> backGroundColor,
                                                           std::optional<kit::Color> textColor) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(font));
+  auto label = vzlabel::make(frame, vzfont::appFont(font), textColor.value_or(kit::Color::blackColor()));
   label->setBackgroundColor(backGroundColor.value_or(kit::Color::clearColor()));
-  label->setTextColor(textColor.value_or(kit::Color::blackColor()));
   return label;
 }
 

@@ -1,12 +1,9 @@
 #include "foundation/views/UILabel+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 
 std::shared_ptr<kit::Label> customLabelWithFrame(const kit::Rect& frame) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setTextColor(kit::Color::whiteColor());
-  label->setFont(vzfont::appFont(15));
+  auto label = vzlabel::clear(frame, vzfont::appFont(15), kit::Color::whiteColor());
   label->setTextAlignment(kit::TextAlignment::Center);
   return label;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 
@@ -28,12 +29,9 @@ void showErrorTips(const kit::View& view, const std::string& text) {
 
   kit::Font font = vzfont::appFont(14);
   double h = VZStringUtil::getSizeWith(text, font, {W - 116, FLT_MAX}).height;
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({58, (H - h) / 2, W - 116, h + 30});
+  auto label = vzlabel::make({58, (H - h) / 2, W - 116, h + 30}, font, kit::Color::whiteColor());
   label->setNumberOfLines(0);
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setFont(font);
-  label->setTextColor(kit::Color::whiteColor());
   label->setBackgroundColor(kit::Color{0, 0, 0, 0.7});
   label->setText(text);
   backdrop->addSubview(label);

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -19,10 +20,7 @@ void VZCommitOrderShopInfoCell::initWithStyle(kit::TableViewCellStyle style, con
   shopIconImageView_->layer()->setCornerRadius(16);
   shopIconImageView_->setClipsToBounds(true);
   contentView()->addSubview(shopIconImageView_);
-  shopNameLabel_ = kit::make<kit::Label>();
-  shopNameLabel_->initWithFrame({});
-  shopNameLabel_->setFont(vzfont::appFont(14));
-  shopNameLabel_->setTextColor(colorWithHex(0x666666));
+  shopNameLabel_ = vzlabel::make({}, 14, 0x666666);
   contentView()->addSubview(shopNameLabel_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -31,17 +32,11 @@ std::shared_ptr<kit::Button> typeButton(const std::string& title, const std::str
 
 void VZCommitOrderTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({});
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x666666));
+  titleLabel_ = vzlabel::make({}, 14, 0x666666);
   titleLabel_->setText("服务方式：");
   contentView()->addSubview(titleLabel_);
 
-  contentLabel_ = kit::make<kit::Label>();
-  contentLabel_->initWithFrame({});
-  contentLabel_->setFont(vzfont::appFont(14));
-  contentLabel_->setTextColor(colorWithHex(0x333333));
+  contentLabel_ = vzlabel::make({}, 14, 0x333333);
   contentLabel_->setTextAlignment(kit::TextAlignment::Right);
   contentLabel_->setNumberOfLines(2);
   contentLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -11,10 +12,7 @@
 
 void VZInsuranceSwitchCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
-  instrolLabel_ = kit::make<kit::Label>();
-  instrolLabel_->initWithFrame({15, 0, 100, 44});
-  instrolLabel_->setFont(vzfont::appFont(13));
-  instrolLabel_->setTextColor(colorWithHex(0x333333));
+  instrolLabel_ = vzlabel::make({15, 0, 100, 44}, 13, 0x333333);
   instrolLabel_->setText("赠送意外险，保障人身及财产安全");
   const double width =
       VZStringUtil::getLabelLength(instrolLabel_->text(), instrolLabel_->font(), textLabel()->frame().size.height);

@@ -25,17 +25,11 @@ void VZNailInfoCell::initWithStyle(kit::TableViewCellStyle style, const std::str
   goodsImageView_->setClipsToBounds(true);
   goodsImageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
   goodsImageView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth);
-  goodsNameLabel_ = vzfeed::child<kit::Label>(content);
-  goodsNameLabel_->setFont(vzfont::appFont(14));
-  goodsNameLabel_->setTextColor(colorWithHex(0x333333));
+  goodsNameLabel_ = vzfeed::label(content, {}, 14, 0x333333);
   goodsNameLabel_->setBackgroundColor(kit::Color::clearColor());
   goodsNameLabel_->setNumberOfLines(1);
-  priceTipLabel_ = vzfeed::child<kit::Label>(content);
-  priceTipLabel_->setFont(vzfont::appFont(12));
-  priceTipLabel_->setTextColor(colorWithHex(0x999999));
-  discountPriceLabel_ = vzfeed::child<kit::Label>(content);
-  discountPriceLabel_->setFont(vzfont::appFont(12));
-  discountPriceLabel_->setTextColor(colorWithHex(0xFF4770));
+  priceTipLabel_ = vzfeed::label(content, {}, 12, 0x999999);
+  discountPriceLabel_ = vzfeed::label(content, {}, 12, 0xFF4770);
   rightArrowImageView_ = vzfeed::child<kit::ImageView>(content);
   makeContraints();
 }

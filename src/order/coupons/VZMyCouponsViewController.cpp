@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -37,15 +38,9 @@ void VZMyCouponsTableViewCell::initWithStyle(kit::TableViewCellStyle style, cons
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   contentView()->setBackgroundColor(kit::Color::whiteColor());
-  consumeLabel_ = kit::make<kit::Label>();
-  consumeLabel_->initWithFrame({15, 11, 200, 20});
-  consumeLabel_->setFont(vzfont::appFont(13));
-  consumeLabel_->setTextColor(colorWithHex(0x999999));
+  consumeLabel_ = vzlabel::make({15, 11, 200, 20}, 13, 0x999999);
   contentView()->addSubview(consumeLabel_);
-  statusLabel_ = kit::make<kit::Label>();
-  statusLabel_->initWithFrame({vzscreen::width() - 35 - 50, 11, 50, 20});
-  statusLabel_->setFont(vzfont::appFont(13));
-  statusLabel_->setTextColor(colorWithHex(0xFF4770));
+  statusLabel_ = vzlabel::make({vzscreen::width() - 35 - 50, 11, 50, 20}, 13, 0xFF4770);
   contentView()->addSubview(statusLabel_);
   fengeImageView1_ = kit::make<kit::ImageView>();
   fengeImageView1_->initWithFrame({15, 43, vzscreen::width() - 30, 1});
@@ -185,11 +180,7 @@ std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit
   auto box = kit::make<kit::View>();
   box->initWithFrame({0, 0, w, 34});
   box->setBackgroundColor(kit::Color::whiteColor());
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({15, 6, w - 30, 20});
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setFont(vzfont::appFont(14));
-  label->setTextColor(colorWithHex(0x333333));
+  auto label = vzlabel::clear({15, 6, w - 30, 20}, 14, 0x333333);
   if (vzindex::within(dataArray_, section) && dataArray_[size_t(section)]) {
     const auto& group = dataArray_[size_t(section)];
     const std::string shop = group->store_info && group->store_info->store_name ? *group->store_info->store_name : "";

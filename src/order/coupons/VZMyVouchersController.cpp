@@ -11,6 +11,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -42,10 +43,7 @@ kit::Font rowFont() {
 }
 
 std::shared_ptr<kit::Label> rowLabel(kit::View& parent, uint32_t color) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(rowFont());
-  label->setTextColor(colorWithHex(color));
+  auto label = vzlabel::make({}, rowFont(), colorWithHex(color));
   label->setBackgroundColor(kit::Color::whiteColor());
   parent.addSubview(label);
   return label;

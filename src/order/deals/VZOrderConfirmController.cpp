@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -134,11 +135,7 @@ void VZOrderConfirmController::viewDidLoad() {
   }
   contentScroll_->addSubview(confirmTopView_);
 
-  pay_type_ = kit::make<kit::Label>();
-  pay_type_->initWithFrame({});
-  pay_type_->setFont(vzfont::appFont(12));
-  pay_type_->setTextColor(colorWithHex(0x999999));
-  pay_type_->setBackgroundColor(kit::Color::clearColor());
+  pay_type_ = vzlabel::clear({}, 12, 0x999999);
   pay_type_->setText("支付方式");
   contentScroll_->addSubview(pay_type_);
 
@@ -248,17 +245,11 @@ void VZOrderConfirmController::buildRedRow(double width) {
   redRow_->setBackgroundColor(kit::Color::whiteColor());
   redRow_->layer()->setBorderWidth(0.5);
   redRow_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  auto caption = kit::make<kit::Label>();
-  caption->initWithFrame({15, 0, 40, kRedRowHeight});
-  caption->setFont(vzfont::appFont(15));
-  caption->setTextColor(colorWithHex(0x999999));
+  auto caption = vzlabel::make({15, 0, 40, kRedRowHeight}, 15, 0x999999);
   caption->setText("红包");
   redRow_->addSubview(caption);
-  redRowValue_ = kit::make<kit::Label>();
-  redRowValue_->initWithFrame({60, 0, width - 90, kRedRowHeight});
-  redRowValue_->setFont(vzfont::appFont(15));
+  redRowValue_ = vzlabel::make({60, 0, width - 90, kRedRowHeight}, 15, 0x999999);
   redRowValue_->setTextAlignment(kit::TextAlignment::Right);
-  redRowValue_->setTextColor(colorWithHex(0x999999));
   redRowValue_->setText(kNoRedPacket);
   redRow_->addSubview(redRowValue_);
   auto arrow = kit::make<kit::ImageView>();

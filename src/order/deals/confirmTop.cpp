@@ -29,13 +29,10 @@ void confirmTop::initWithFrame(const kit::Rect& frame) {
   std::shared_ptr<kit::Label>* values[] = {&order_count_, &order_total_, &redValueLabel_};
   for (int i = 0; i < 3; ++i) {
     const Row& row = kRows[i];
-    auto caption = vzfeed::child<kit::Label>(me, kit::Rect{15, row.top, 80, kRowHeight});
-    caption->setFont(vzfont::appFont(row.fontSize));
-    caption->setTextColor(colorWithHex(0x666666));
+    auto caption = vzfeed::label(me, {15, row.top, 80, kRowHeight}, row.fontSize, 0x666666);
     caption->setText(row.caption);
-    auto value = vzfeed::child<kit::Label>(me, kit::Rect{w - row.rightGap - row.width, row.top, row.width, kRowHeight});
-    value->setFont(vzfont::appFont(row.fontSize));
-    value->setTextColor(colorWithHex(0x333333));
+    auto value =
+        vzfeed::label(me, {w - row.rightGap - row.width, row.top, row.width, kRowHeight}, row.fontSize, 0x333333);
     value->setTextAlignment(kit::TextAlignment::Right);
     *values[i] = value;
   }

@@ -52,17 +52,13 @@ void orderHeader::setUpView(const std::shared_ptr<VZCouponsItem>& item) {
     imageWithUrlStr(headerImage_, image.getDefaultImageURL(), nullptr);
   }
 
-  couponsName_ = vzfeed::child<kit::Label>(me, {kNameLeft, 8, std::max(0.0, w - 11 - kNameLeft), 45});
+  couponsName_ = vzfeed::label(me, {kNameLeft, 8, std::max(0.0, w - 11 - kNameLeft), 45}, 15, 0x333333);
   couponsName_->setNumberOfLines(0);
-  couponsName_->setFont(vzfont::appFont(15));
-  couponsName_->setTextColor(colorWithHex(0x333333));
   couponsName_->setText(item && item->coupons_name ? *item->coupons_name : "");
 
   const std::string price = "￥" + vzmoney::yuanText(item && item->real_price ? *item->real_price : 0);
   const double priceWidth = VZStringUtil::getLabelLength(price, vzfont::appFont(15), 15) + 5;
-  realPrice_ = vzfeed::child<kit::Label>(me, {kNameLeft, 8 + 45 + 2, priceWidth, 15});
-  realPrice_->setFont(vzfont::appFont(15));
-  realPrice_->setTextColor(colorWithHex(0xFF4770));
+  realPrice_ = vzfeed::label(me, {kNameLeft, 8 + 45 + 2, priceWidth, 15}, 15, 0xFF4770);
   realPrice_->setText(price);
 
   tapArea_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -80,9 +76,7 @@ void orderHeader::setUpView(const std::shared_ptr<VZCouponsItem>& item) {
 
 const std::shared_ptr<kit::Label>& orderHeader::orderCount() {
   if (!orderCount_) {
-    orderCount_ = vzfeed::child<kit::Label>(self<kit::View>(), {frame().size.width - 120, 8 + 45 + 7, 120, 15});
-    orderCount_->setFont(vzfont::appFont(12));
-    orderCount_->setTextColor(colorWithHex(0x999999));
+    orderCount_ = vzfeed::label(self<kit::View>(), {frame().size.width - 120, 8 + 45 + 7, 120, 15}, 12, 0x999999);
     orderCount_->setBackgroundColor(kit::Color::clearColor());
   }
   return orderCount_;

@@ -21,17 +21,13 @@ constexpr const char* kAllowed = "0123456789\n";
 
 std::shared_ptr<kit::Label> caption(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame,
                                     const std::string& text) {
-  auto label = vzfeed::child<kit::Label>(parent, frame);
-  label->setFont(vzfont::appFont(14));
-  label->setTextColor(colorWithHex(0x666666));
+  auto label = vzfeed::label(parent, frame, 14, 0x666666);
   label->setText(text);
   return label;
 }
 
 std::shared_ptr<kit::Label> value(const std::shared_ptr<kit::View>& parent, const kit::Rect& frame) {
-  auto label = vzfeed::child<kit::Label>(parent, frame);
-  label->setFont(vzfont::appFont(14));
-  label->setTextColor(colorWithHex(0x333333));
+  auto label = vzfeed::label(parent, frame, 14, 0x333333);
   label->setTextAlignment(kit::TextAlignment::Right);
   return label;
 }
@@ -63,9 +59,7 @@ void summitOrderView::initWithFrame(const kit::Rect& frame) {
 
   caption(me, {15, 45, 30, 44}, "数量");
   const double minusX = w - 145;
-  inventoryCountLabel_ = vzfeed::child<kit::Label>(me, {45, 45, std::max(0.0, minusX - 5 - 45), 44});
-  inventoryCountLabel_->setFont(vzfont::appFont(12));
-  inventoryCountLabel_->setTextColor(colorWithHex(0x999999));
+  inventoryCountLabel_ = vzfeed::label(me, {45, 45, std::max(0.0, minusX - 5 - 45), 44}, 12, 0x999999);
   minusBtn_ = stepButton("minus");
   minusBtn_->setFrame({minusX, 45 + (44 - 33) / 2.0, 34, 33});
   addSubview(minusBtn_);

@@ -84,9 +84,7 @@ const std::shared_ptr<kit::View>& verifyPhoneNumber::line() {
 
 const std::shared_ptr<kit::Label>& verifyPhoneNumber::label() {
   if (!label_) {
-    label_ = vzfeed::child<kit::Label>(self<kit::View>(), {15, 0, 100, kRowHeight});
-    label_->setFont(vzfont::appFont(14));
-    label_->setTextColor(colorWithHex(0x666666));
+    label_ = vzfeed::label(self<kit::View>(), {15, 0, 100, kRowHeight}, 14, 0x666666);
     label_->setText("手机号");
     label_->setHidden(!hasBind_);
   }

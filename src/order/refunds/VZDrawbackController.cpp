@@ -11,6 +11,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -126,11 +127,8 @@ void VZDrawbackController::viewDidLoad() {
   topView_->orderPrice()->setText(vzmoney::yuanText(unitOrderFen));
   baseScroView_->addSubview(topView_);
 
-  refundTip_ = kit::make<kit::Label>();
-  refundTip_->initWithFrame({7, topView_->frame().maxY() + 8, width - 14, 30});
+  refundTip_ = vzlabel::make({7, topView_->frame().maxY() + 8, width - 14, 30}, 12, 0x999999);
   refundTip_->setNumberOfLines(2);
-  refundTip_->setFont(vzfont::appFont(12));
-  refundTip_->setTextColor(colorWithHex(0x999999));
   refundTip_->setText("注：以上费用将在3-10个工作日内退回到原支付账户中，暂不收取手续费");
   // 30 pt high, or as high as its two lines need with the font at hand.
   const double tipHeight = refundTip_->sizeThatFits({width - 14, 100}).height;
@@ -141,10 +139,7 @@ void VZDrawbackController::viewDidLoad() {
   }
   baseScroView_->addSubview(refundTip_);
 
-  auto reasonTitle = kit::make<kit::Label>();
-  reasonTitle->initWithFrame({7, refundTip_->frame().maxY() + 8, width - 14, 16});
-  reasonTitle->setFont(vzfont::appFont(13));
-  reasonTitle->setTextColor(colorWithHex(0x999999));
+  auto reasonTitle = vzlabel::make({7, refundTip_->frame().maxY() + 8, width - 14, 16}, 13, 0x999999);
   reasonTitle->setText("退款原因");
   baseScroView_->addSubview(reasonTitle);
 

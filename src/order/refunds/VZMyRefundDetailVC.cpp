@@ -8,6 +8,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -37,11 +38,7 @@ constexpr int64_t kHairline = 0xDFDFDF;
 constexpr const char* kNote = "注：以上费用将在3-10个工作日内退回到原支付账户中，暂不收取手续费";
 
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text, double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(0x999999));
+  auto label = vzlabel::clear(frame, size, 0x999999);
   label->setText(text);
   return label;
 }

@@ -39,16 +39,12 @@ void VZNailInfoView::setUpNailTypeView() {
   goodsImageView_->setAutoresizingMask(kit::AutoresizingFlexibleWidth);
   lq::setImageWithURL(goodsImageView_, imageBaseAddress() + imageId_ + "_150_150", nullptr);
 
-  goodsNameLabel_ = vzfeed::child<kit::Label>(backButton_);
-  goodsNameLabel_->setFont(vzfont::appFont(14));
-  goodsNameLabel_->setTextColor(colorWithHex(0x333333));
+  goodsNameLabel_ = vzfeed::label(backButton_, {}, 14, 0x333333);
   goodsNameLabel_->setBackgroundColor(kit::Color::clearColor());
   goodsNameLabel_->setNumberOfLines(1);
   goodsNameLabel_->setText(goodsName_);
 
-  discountPriceLabel_ = vzfeed::child<kit::Label>(backButton_);
-  discountPriceLabel_->setFont(vzfont::appFont(12));
-  discountPriceLabel_->setTextColor(colorWithHex(0x999999));
+  discountPriceLabel_ = vzfeed::label(backButton_, {}, 12, 0x999999);
   discountPriceLabel_->setText("价钱：" + discountPrice_);
 }
 

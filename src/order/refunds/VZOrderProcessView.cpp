@@ -39,12 +39,10 @@ void VZOrderProcessView::setUpViewsOfOrderProcessView() {
     if (i + 1 < numberOfStatus_) {
       vzfeed::strip(self, {m.maxX() + 5, m.midY(), s - 10 - 14, 1}, 0xFEA8BB);
     }
-    auto caption = vzfeed::child<kit::Label>(self, {m.midX() - s / 2, m.maxY() + 5, s, 15});
-    caption->setTag(200 + i);
-    caption->setFont(vzfont::appFont(11));
-    caption->setTextColor(colorWithHex(0x666666));
-    caption->setTextAlignment(kit::TextAlignment::Center);
+    auto caption = vzfeed::label(self, {m.midX() - s / 2, m.maxY() + 5, s, 15}, 11, 0x666666);
     caption->setBackgroundColor(kit::Color::clearColor());
+    caption->setTag(200 + i);
+    caption->setTextAlignment(kit::TextAlignment::Center);
     caption->setText(size_t(i) < strOfStatusArray_.size() ? strOfStatusArray_[size_t(i)] : "");
   }
 }

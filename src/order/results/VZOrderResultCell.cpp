@@ -14,9 +14,7 @@ namespace {
 
 std::shared_ptr<kit::Label> rowLabel(const std::shared_ptr<kit::View>& parent, int64_t colour,
                                      kit::TextAlignment alignment) {
-  auto l = vzfeed::child<kit::Label>(parent);
-  l->setFont(vzfont::appFont(14));
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzfeed::label(parent, {}, 14, colour);
   l->setTextAlignment(alignment);
   l->setBackgroundColor(kit::Color::whiteColor());
   return l;

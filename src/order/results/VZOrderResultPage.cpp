@@ -30,10 +30,7 @@ namespace vzresult {
 namespace {
 
 std::shared_ptr<kit::Label> footerLabel(const std::shared_ptr<kit::View>& footer, double y) {
-  auto l = vzfeed::child<kit::Label>(footer, {15, y, vzscreen::width() - 30, 15});
-  l->setTextColor(colorWithHex(0x999999));
-  l->setFont(vzfont::appFont(12));
-  return l;
+  return vzfeed::label(footer, {15, y, vzscreen::width() - 30, 15}, 12, 0x999999);
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ void VZOrderResultSectionHeaderView::setUpShopViews() {
     shopIconImageView_->setImage(placeholder);
   }
   const kit::Rect logo = shopIconImageView_->frame();
-  shopNameLabel_ = vzfeed::child<kit::Label>(self, {logo.maxX() + 10, logo.midY() - 8, w - 30 - 32 - 10 - 80, 15});
-  shopNameLabel_->setTextColor(colorWithHex(0x666666));
-  shopNameLabel_->setFont(vzfont::appFont(14));
+  shopNameLabel_ = vzfeed::label(self, {logo.maxX() + 10, logo.midY() - 8, w - 30 - 32 - 10 - 80, 15}, 14, 0x666666);
   shopNameLabel_->setText(text(o.store_name));
   shopNameLabel_->setUserInteractionEnabled(true);
   for (const auto& target :
@@ -110,9 +108,7 @@ void VZOrderResultSectionHeaderView::setUpAddOrderViews() {
   if (VZStringUtil::shareInstance()->isNONil(o.goods_image))
     lq::setImageWithURL(image, imageBaseAddress() + *o.goods_image + "_150_150", nullptr);
   const double imageRight = image->frame().maxX();
-  auto caption = vzfeed::child<kit::Label>(self, {imageRight + 12, 59, 56, 14});
-  caption->setFont(vzfont::appFont(14));
-  caption->setTextColor(colorWithHex(0x666666));
+  auto caption = vzfeed::label(self, {imageRight + 12, 59, 56, 14}, 14, 0x666666);
   caption->setText("加项服务");
   const kit::Rect c = caption->frame();
   auto badge = vzfeed::child<kit::ImageView>(self, {c.maxX() + 3, c.minY(), 23, 15});
@@ -121,9 +117,7 @@ void VZOrderResultSectionHeaderView::setUpAddOrderViews() {
   const double width = w - 27 - imageRight;
   const double height =
       VZStringUtil::getSizeWith(description, vzfont::appFont(12), {width, std::numeric_limits<double>::max()}).height;
-  addItemDescriptionLabel_ = vzfeed::child<kit::Label>(self, {c.minX(), c.maxY() + 9, width, std::min(height, 30.0)});
-  addItemDescriptionLabel_->setTextColor(colorWithHex(0x666666));
-  addItemDescriptionLabel_->setFont(vzfont::appFont(12));
+  addItemDescriptionLabel_ = vzfeed::label(self, {c.minX(), c.maxY() + 9, width, std::min(height, 30.0)}, 12, 0x666666);
   addItemDescriptionLabel_->setNumberOfLines(2);
   addItemDescriptionLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   addItemDescriptionLabel_->setText(description);

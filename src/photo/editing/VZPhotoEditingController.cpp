@@ -10,6 +10,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -100,11 +101,7 @@ void VZPhotoEditingController::viewDidLoad() {
   setupEditing(true);
 
   const auto weak = weakSelf<VZPhotoEditingController>();
-  countLabel_ = kit::make<kit::Label>();
-  countLabel_->initWithFrame({50, 9, 60, 25});
-  countLabel_->setBackgroundColor(kit::Color::clearColor());
-  countLabel_->setFont(vzfont::appFont(19));
-  countLabel_->setTextColor(kit::Color::darkGrayColor());
+  countLabel_ = vzlabel::clear({50, 9, 60, 25}, vzfont::appFont(19), kit::Color::darkGrayColor());
   char count[48];
   std::snprintf(count, sizeof count, "%ld/%ld", static_cast<long>(currentIndex_ + 1),
                 static_cast<long>(photoArray_.size()));
@@ -147,11 +144,7 @@ void VZPhotoEditingController::viewDidLoad() {
   button_360_->setBackgroundImage(resourceImage("PhotoFX@2x", "png"), kit::ControlStateNormal);
   button_360_->addTarget(this, action([this] { photoFXBtnClick(); }), kit::ControlEventTouchUpInside);
   bottomBar_->addSubview(button_360_);
-  auto credit = kit::make<kit::Label>();
-  credit->initWithFrame({viewW - 140, 40, 100, 12});
-  credit->setBackgroundColor(kit::Color::clearColor());
-  credit->setFont(vzfont::appFont(7));
-  credit->setTextColor(kit::Color::grayColor());
+  auto credit = vzlabel::clear({viewW - 140, 40, 100, 12}, vzfont::appFont(7), kit::Color::grayColor());
   credit->setText("PhotoFX提供滤镜技术服务");
   bottomBar_->addSubview(credit);
 

@@ -6,6 +6,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -106,12 +107,9 @@ void VZPhotoEditingController::initScrollview() {
                         if (auto tapped = weakButton.lock()) filterButtonPressed(tapped);
                       }),
                       kit::ControlEventTouchUpInside);
-    auto label = kit::make<kit::Label>();
-    label->initWithFrame({0, 40, 55, 16});
+    auto label = vzlabel::make({0, 40, 55, 16}, vzfont::appFont(11), kit::Color::whiteColor());
     label->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
-    label->setTextColor(kit::Color::whiteColor());
     label->setTextAlignment(kit::TextAlignment::Center);
-    label->setFont(vzfont::appFont(11));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setText(effect.name);
     button->addSubview(label);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Slider.h"
@@ -12,11 +13,8 @@ namespace {
 constexpr double kHeight = 23;
 
 std::shared_ptr<kit::Label> whiteLabel(const kit::Rect& frame) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::make(frame, kit::Font::system(13), kit::Color::whiteColor());
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setTextColor(kit::Color::whiteColor());
-  label->setFont(kit::Font::system(13));
   return label;
 }
 

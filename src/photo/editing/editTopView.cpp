@@ -1,6 +1,7 @@
 #include "photo/editing/editTopView.h"
 
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
@@ -24,12 +25,8 @@ void editTopView::initWithFrame(const kit::Rect& frame) {
       this, [this] { buttonClick(cancelBtn_.get()); }, kit::ControlEventTouchUpInside);
   confirmBtn_->addTarget(
       this, [this] { buttonClick(confirmBtn_.get()); }, kit::ControlEventTouchUpInside);
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({100, 0, w - 200, h});
+  titleLabel_ = vzlabel::clear({100, 0, w - 200, h}, vzfont::appFont(18), kit::Color::hex(0xF62C5B));
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setFont(vzfont::appFont(18));
-  titleLabel_->setTextColor(kit::Color::hex(0xF62C5B));
-  titleLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(titleLabel_);
 }
 

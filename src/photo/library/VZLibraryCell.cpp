@@ -3,6 +3,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -11,11 +12,8 @@
 namespace {
 
 std::shared_ptr<kit::Label> label(const kit::Rect& frame, double size) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
+  auto l = vzlabel::make(frame, vzfont::appFont(size), kit::Color::blackColor());
   l->setTextAlignment(kit::TextAlignment::Left);
-  l->setTextColor(kit::Color::blackColor());
-  l->setFont(vzfont::appFont(size));
   return l;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -46,11 +47,7 @@ void VZLibraryMoreSelectViewController::viewDidLoad() {
       },
       kit::ControlEventTouchUpInside);
   setConfirmEnabled(false);
-  numberLabel_ = kit::make<kit::Label>();
-  numberLabel_->initWithFrame({60, 32, 50, 20});
-  numberLabel_->setBackgroundColor(kit::Color::clearColor());
-  numberLabel_->setFont(vzfont::appFont(18));
-  numberLabel_->setTextColor(kit::Color::grayColor());
+  numberLabel_ = vzlabel::clear({60, 32, 50, 20}, vzfont::appFont(18), kit::Color::grayColor());
   updateCounter();
   if (nav) {
     const kit::Rect bar = nav->navigationBar()->frame();

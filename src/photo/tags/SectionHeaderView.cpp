@@ -1,5 +1,6 @@
 #include "photo/tags/SectionHeaderView.h"
 
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/text/Font.h"
@@ -18,11 +19,9 @@ void SectionHeaderView::initWithFrame(const kit::Rect& frame) {
 }
 
 void SectionHeaderView::createTagTypeLblWithFrame(const kit::Rect& frame) {
-  tagTypeLbl_ = kit::make<kit::Label>();
-  tagTypeLbl_->initWithFrame({(frame.size.width - kLabelWidth) / 2, 0, kLabelWidth, frame.size.height});
+  tagTypeLbl_ = vzlabel::make({(frame.size.width - kLabelWidth) / 2, 0, kLabelWidth, frame.size.height},
+                              kit::Font::system(16), kit::Color::hex(0xBD6EE1));
   tagTypeLbl_->setBackgroundColor(kit::Color::hex(kBackground));
-  tagTypeLbl_->setFont(kit::Font::system(16));
-  tagTypeLbl_->setTextColor(kit::Color::hex(0xBD6EE1));
   tagTypeLbl_->setTextAlignment(kit::TextAlignment::Center);
   addSubview(tagTypeLbl_);
 }

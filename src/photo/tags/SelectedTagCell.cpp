@@ -1,5 +1,6 @@
 #include "photo/tags/SelectedTagCell.h"
 
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
@@ -12,10 +13,8 @@ void SelectedTagCell::initWithFrame(const kit::Rect& frame) {
     bgImageView_->setImage(chip->resizableImageWithCapInsets({10, 10, 10, 25}, kit::ImageResizingMode::Stretch));
   }
   addSubview(bgImageView_);
-  tagLbl_ = kit::make<kit::Label>();
-  tagLbl_->initWithFrame({0, 0, frame.size.width - kEndCap, frame.size.height});
-  tagLbl_->setTextColor(kit::Color::whiteColor());
-  tagLbl_->setFont(kit::Font::system(15));
+  tagLbl_ = vzlabel::make({0, 0, frame.size.width - kEndCap, frame.size.height}, kit::Font::system(15),
+                          kit::Color::whiteColor());
   tagLbl_->setTextAlignment(kit::TextAlignment::Center);
   addSubview(tagLbl_);
 }

@@ -1,6 +1,7 @@
 #include "photo/tags/SelectedTagsView.h"
 
 #include "foundation/values/VZStringUtil.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/text/Font.h"
@@ -13,12 +14,9 @@ void SelectedTagsView::initWithFrame(const kit::Rect& frame) {
 }
 
 void SelectedTagsView::createStaticLblWith(const kit::Rect& frame) {
-  staticLbl_ = kit::make<kit::Label>();
-  staticLbl_->initWithFrame({15, 0, 100, frame.size.height});
+  staticLbl_ = vzlabel::make({15, 0, 100, frame.size.height}, kit::Font::system(16), kit::Color::hex(0xBD6EE1));
   staticLbl_->setText("已选标签：");
   staticLbl_->setTextAlignment(kit::TextAlignment::Left);
-  staticLbl_->setTextColor(kit::Color::hex(0xBD6EE1));
-  staticLbl_->setFont(kit::Font::system(16));
   addSubview(staticLbl_);
 }
 

@@ -1,15 +1,13 @@
 #include "photo/tags/VZTagCell.h"
 
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
 
 void VZTagCell::initWithFrame(const kit::Rect& frame) {
   kit::CollectionViewCell::initWithFrame(frame);
-  tagLbl_ = kit::make<kit::Label>();
-  tagLbl_->initWithFrame({0, 0, frame.size.width, frame.size.height});
-  tagLbl_->setFont(kit::Font::system(15));
+  tagLbl_ = vzlabel::make({0, 0, frame.size.width, frame.size.height}, kit::Font::system(15), kit::Color::whiteColor());
   tagLbl_->setTextAlignment(kit::TextAlignment::Center);
-  tagLbl_->setTextColor(kit::Color::whiteColor());
   contentView()->addSubview(tagLbl_);
 }
 

@@ -44,11 +44,9 @@ std::shared_ptr<kit::TableViewCell> cell(kit::TableView& table, int64_t row, con
       cell->initWithStyle(kit::TableViewCellStyle::Default, look.emptyIdentifier);
       auto line = vzfeed::child<kit::ImageView>(cell->contentView(), {15, 0, width - 15, 1});
       line->setImage(resourceImage(look.emptyRule, "png"));
-      auto label = vzfeed::child<kit::Label>(cell->contentView(), {0, 0, width, look.emptyHeight});
+      auto label = vzfeed::label(cell->contentView(), {0, 0, width, look.emptyHeight}, look.emptyFontSize, 0xACACAC);
       label->setText("还没有人评论哦,快来评论吧!~");
       label->setTextAlignment(kit::TextAlignment::Center);
-      label->setFont(vzfont::appFont(look.emptyFontSize));
-      label->setTextColor(colorWithHex(0xACACAC));
     }
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     return cell;

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Text.h"
@@ -16,11 +17,7 @@
 namespace {
 
 std::shared_ptr<kit::Label> label(kit::View& parent, double size, uint32_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
+  auto l = vzlabel::clear({}, size, colour);
   parent.addSubview(l);
   return l;
 }

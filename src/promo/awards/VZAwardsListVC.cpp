@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -48,11 +49,8 @@ void VZAwardsListVC::viewDidLoad() {
   headerView_ = kit::make<kit::View>();
   headerView_->initWithFrame({0, 0, s.width, 64});
   headerView_->setBackgroundColor(kit::Color::whiteColor());
-  sumMoneyLabel_ = kit::make<kit::Label>();
-  sumMoneyLabel_->initWithFrame({0, 64 / 2.0 - 8, s.width, 15});
+  sumMoneyLabel_ = vzlabel::make({0, 64 / 2.0 - 8, s.width, 15}, 15, 0x333333);
   sumMoneyLabel_->setTextAlignment(kit::TextAlignment::Center);
-  sumMoneyLabel_->setFont(vzfont::appFont(15));
-  sumMoneyLabel_->setTextColor(colorWithHex(0x333333));
   const std::string amount = vzmoney::wholeYuanText(stats ? stats->total : 0);
   const std::string sum = "您已赢取" + amount + "元推荐奖励";
   sumMoneyLabel_->setText(sum);
@@ -70,12 +68,8 @@ void VZAwardsListVC::viewDidLoad() {
   auto footer = kit::make<kit::View>();
   footer->initWithFrame({0, 0, s.width, rulesHeight + 35});
   footer->setBackgroundColor(kit::Color::clearColor());
-  rulesLabel_ = kit::make<kit::Label>();
-  rulesLabel_->initWithFrame({15, 20, s.width - 30, rulesHeight});
+  rulesLabel_ = vzlabel::clear({15, 20, s.width - 30, rulesHeight}, 14, 0x999999);
   rulesLabel_->setNumberOfLines(0);
-  rulesLabel_->setFont(vzfont::appFont(14));
-  rulesLabel_->setTextColor(colorWithHex(0x999999));
-  rulesLabel_->setBackgroundColor(kit::Color::clearColor());
   rulesLabel_->setAttributedText(spaced(rules, kLineSpacing, colorWithHex(0x999999)));
   footer->addSubview(rulesLabel_);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
@@ -14,12 +15,8 @@ void VZHadMoneyView::initWithFrame(const kit::Rect& frame) {
   rightArrowImageView_->initWithFrame({});
   rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
   addSubview(rightArrowImageView_);
-  textLabel_ = kit::make<kit::Label>();
-  textLabel_->initWithFrame({});
+  textLabel_ = vzlabel::clear({}, 12, 0x999999);
   textLabel_->setTextAlignment(kit::TextAlignment::Center);
-  textLabel_->setFont(vzfont::appFont(12));
-  textLabel_->setTextColor(colorWithHex(0x999999));
-  textLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(textLabel_);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -79,11 +80,7 @@ std::shared_ptr<kit::Button> VZInviteVC::addChannel(const kit::ImagePtr& icon, b
   panel_->addSubview(button);
 
   const kit::Rect frame = button->frame();
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({frame.origin.x, frame.origin.y + frame.size.height + 9, captionWidth, 20});
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setFont(vzfont::appFont(11));
-  label->setTextColor(colorWithHex(0x9F9D9E));
+  auto label = vzlabel::clear({frame.origin.x, frame.origin.y + frame.size.height + 9, captionWidth, 20}, 11, 0x9F9D9E);
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(caption);
   label->setHidden(!shown);

@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -67,13 +68,9 @@ void VZRecommendAlterView::setUpRecommendView() {
   phoneTextField_->setLeftViewMode(kit::TextFieldViewMode::Always);
   backView_->addSubview(phoneTextField_);
 
-  tipsLabel_ = kit::make<kit::Label>();
-  tipsLabel_->initWithFrame({kSide, phoneTextField_->frame().maxY() + 18, w - 2 * kSide, h - 140});
+  tipsLabel_ = vzlabel::clear({kSide, phoneTextField_->frame().maxY() + 18, w - 2 * kSide, h - 140}, 13, 0x333333);
   tipsLabel_->setText(message_);
   tipsLabel_->setNumberOfLines(0);
-  tipsLabel_->setFont(vzfont::appFont(13));
-  tipsLabel_->setTextColor(colorWithHex(0x333333));
-  tipsLabel_->setBackgroundColor(kit::Color::clearColor());
   tipsLabel_->setClipsToBounds(true);
   backView_->addSubview(tipsLabel_);
 

@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -97,12 +98,9 @@ void VZRecommendAwardVC::viewDidLoad() {
   backImageView_->setUserInteractionEnabled(true);
   contentView_->addSubview(backImageView_);
 
-  tipsLabel_ = kit::make<kit::Label>();
-  tipsLabel_->initWithFrame({});
+  tipsLabel_ = vzlabel::make({}, 15, 0x666666);
   tipsLabel_->setTextAlignment(kit::TextAlignment::Center);
-  tipsLabel_->setFont(vzfont::appFont(15));
   tipsLabel_->setNumberOfLines(5);
-  tipsLabel_->setTextColor(colorWithHex(0x666666));
   tipsLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   contentView_->addSubview(tipsLabel_);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
@@ -22,18 +23,12 @@ void VZRecommendAwardView::setUpRecommendView() {
   leftImageView_->setImage(kit::Image::imageNamed("me_recommed_award"));
   addSubview(leftImageView_);
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({});
+  titleLabel_ = vzlabel::make({}, 14, 0x333333);
   titleLabel_->setText("推荐有奖");
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
   addSubview(titleLabel_);
 
-  hotLabel_ = kit::make<kit::Label>();
-  hotLabel_->initWithFrame({});
+  hotLabel_ = vzlabel::make({}, kit::Font::boldSystem(9), kit::Color::whiteColor());
   hotLabel_->setText("HOT");
-  hotLabel_->setFont(kit::Font::boldSystem(9));
-  hotLabel_->setTextColor(kit::Color::whiteColor());
   hotLabel_->setBackgroundColor(colorWithHex(0xE50202));
   hotLabel_->setTextAlignment(kit::TextAlignment::Center);
   hotLabel_->layer()->setCornerRadius(7.5);

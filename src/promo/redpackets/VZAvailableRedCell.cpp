@@ -6,6 +6,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -26,11 +27,7 @@ kit::ImagePtr art(const std::string& name) {
 }
 
 std::shared_ptr<kit::Label> label(kit::View& parent, const kit::Rect& frame, const kit::Font& font, kit::Color colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
-  l->setFont(font);
-  l->setTextColor(colour);
-  l->setBackgroundColor(kit::Color::clearColor());
+  auto l = vzlabel::clear(frame, font, colour);
   parent.addSubview(l);
   return l;
 }

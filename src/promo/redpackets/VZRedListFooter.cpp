@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
@@ -9,11 +10,8 @@
 void VZRedListFooter::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(colorWithHex(0xEBEBEB));
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 10, frame.size.width, frame.size.height - 10});
+  auto label = vzlabel::make({0, 10, frame.size.width, frame.size.height - 10}, 12, 0x999999);
   label->setText("查看我的所有红包    丨    查看红包使用说明");
-  label->setTextColor(colorWithHex(0x999999));
-  label->setFont(vzfont::appFont(12));
   label->setTextAlignment(kit::TextAlignment::Center);
   addSubview(label);
   auto recogniser = kit::make<kit::TapGestureRecognizer>();

@@ -4,6 +4,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -12,11 +13,7 @@
 namespace {
 
 std::shared_ptr<kit::Label> rowLabel(kit::View& parent, const kit::Rect& frame, double size, uint32_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
+  auto l = vzlabel::clear(frame, size, colour);
   l->setTextAlignment(kit::TextAlignment::Left);
   parent.addSubview(l);
   return l;

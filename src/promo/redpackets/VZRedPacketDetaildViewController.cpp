@@ -8,6 +8,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
@@ -143,11 +144,8 @@ std::shared_ptr<kit::View> VZRedPacketDetaildViewController::viewForHeaderInSect
   auto header = kit::make<kit::View>();
   header->initWithFrame({0, 0, width, 30});
   header->setBackgroundColor(kit::Color::whiteColor());
-  auto title = kit::make<kit::Label>();
-  title->initWithFrame({15, 5, 100, 20});
+  auto title = vzlabel::make({15, 5, 100, 20}, 14, 0x999999);
   title->setText("适用商铺");
-  title->setTextColor(colorWithHex(0x999999));
-  title->setFont(vzfont::appFont(14));
   title->setTextAlignment(kit::TextAlignment::Left);
   header->addSubview(title);
   return header;

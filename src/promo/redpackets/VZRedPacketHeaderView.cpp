@@ -6,6 +6,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -27,12 +28,8 @@ std::string localDay(const std::optional<std::string>& time) {
 }
 
 std::shared_ptr<kit::Label> centredLabel(kit::View& parent, const kit::Rect& frame, double size, uint32_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
+  auto l = vzlabel::clear(frame, size, colour);
   l->setTextAlignment(kit::TextAlignment::Center);
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
-  l->setFont(vzfont::appFont(size));
   parent.addSubview(l);
   return l;
 }

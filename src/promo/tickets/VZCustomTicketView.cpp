@@ -1,6 +1,7 @@
 #include "promo/tickets/VZCustomTicketView.h"
 
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -18,12 +19,9 @@ void VZCustomTicketView::initWithFrame(const kit::Rect& frame, const kit::ImageP
   textButton_->setFrame({40, 10, 200, 22});
   textButton_->setTitleColor(kit::Color::blackColor(), kit::ControlStateNormal);
   textButton_->setBackgroundColor(kit::Color::clearColor());
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 0, 200, 22});
+  auto label = vzlabel::make({0, 0, 200, 22}, vzfont::appFont(15), kit::Color::blackColor());
   label->setText(text);
   label->setTextAlignment(kit::TextAlignment::Left);
-  label->setTextColor(kit::Color::blackColor());
-  label->setFont(vzfont::appFont(15));
   textButton_->addSubview(label);
   addSubview(textButton_);
 }

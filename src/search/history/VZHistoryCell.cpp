@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -18,11 +19,7 @@ void VZHistoryCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   headView_->initWithFrame({15, (h - 13) / 2, 13, 13});
   headView_->setImage(kit::Image::imageNamed("history"));
   contentView()->addSubview(headView_);
-  label_ = kit::make<kit::Label>();
-  label_->initWithFrame({38, (h - 20) / 2, 200, 20});
-  label_->setBackgroundColor(kit::Color::clearColor());
-  label_->setTextColor(colorWithHex(0x555555));
-  label_->setFont(vzfont::appFont(16));
+  label_ = vzlabel::clear({38, (h - 20) / 2, 200, 20}, 16, 0x555555);
   contentView()->addSubview(label_);
   lineImageView_ = kit::make<kit::ImageView>();
   lineImageView_->initWithFrame({15, 41, w - 15, 0.5});
@@ -48,12 +45,9 @@ void VZClearCell::initWithStyle(kit::TableViewCellStyle style, const std::string
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   const double screenWidth = kit::Screen::main().bounds().width();
-  label_ = kit::make<kit::Label>();
-  label_->initWithFrame({0, 11, screenWidth, 20});
+  label_ = vzlabel::make({0, 11, screenWidth, 20}, 16, 0x666666);
   label_->setText("清空历史记录");
   label_->setTextAlignment(kit::TextAlignment::Center);
-  label_->setTextColor(colorWithHex(0x666666));
-  label_->setFont(vzfont::appFont(16));
   contentView()->addSubview(label_);
   auto line = kit::make<kit::View>();
   line->initWithFrame({15, bounds().height() - 0.5, screenWidth, 0.5});

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -27,11 +28,7 @@ void VZSearchTagView::initWithFrame(const kit::Rect& frame) {
   iconView_ = kit::make<kit::ImageView>();
   iconView_->initWithFrame({15, 14, 13, 13});
   addSubview(iconView_);
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({32, 14, 200, 13});
-  titleLabel_->setFont(vzfont::appFont(13));
-  titleLabel_->setTextColor(colorWithHex(0x999999));
-  titleLabel_->setBackgroundColor(kit::Color::clearColor());
+  titleLabel_ = vzlabel::clear({32, 14, 200, 13}, 13, 0x999999);
   addSubview(titleLabel_);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -22,11 +23,7 @@ constexpr double kRightMargin = 3;
 constexpr int64_t kNailer = 1, kShopKeeper = 2;
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, int64_t colour) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(colour));
-  label->setBackgroundColor(kit::Color::clearColor());
+  auto label = vzlabel::clear(frame, size, colour);
   label->setNumberOfLines(1);
   return label;
 }

@@ -6,6 +6,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -69,13 +70,9 @@ void VZBaseVC::viewDidLoad() {
     bar->setTitleTextAttributes(attributes);
   }
   double w = v->bounds().size.width;
-  emptyLabel_ = kit::make<kit::Label>();
-  emptyLabel_->initWithFrame({40, 0, w - 80, kEmptyLabelHeight});
+  emptyLabel_ = vzlabel::clear({40, 0, w - 80, kEmptyLabelHeight}, 14, 0x999999);
   emptyLabel_->setNumberOfLines(0);
   emptyLabel_->setLineBreakMode(kit::LineBreakMode::CharWrap);
-  emptyLabel_->setFont(vzfont::appFont(14));
-  emptyLabel_->setTextColor(colorWithHex(0x999999));
-  emptyLabel_->setBackgroundColor(kit::Color::clearColor());
   v->addSubview(emptyLabel_);
   createModel();
   if (vzsystem::isSystem7OrLater()) setAutomaticallyAdjustsScrollViewInsets(false);

@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr double kGapBelow = 8.5;
 constexpr const char* kArrow = "3tagMeRightArrow";
-
-std::shared_ptr<kit::Label> label(double size, int64_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  return l;
-}
 
 }  // namespace
 
@@ -59,12 +52,12 @@ void VZMyCommonUseAddressCell::setUpAddressCell() {
   backView_->setBackgroundColor(kit::Color::whiteColor());
   contentView()->addSubview(backView_);
 
-  nameLabel_ = label(14, 0x333333);
-  phoneLabel_ = label(14, 0x333333);
-  addressLabel_ = label(13, 0x666666);
+  nameLabel_ = vzlabel::make({}, 14, 0x333333);
+  phoneLabel_ = vzlabel::make({}, 14, 0x333333);
+  addressLabel_ = vzlabel::make({}, 13, 0x666666);
   addressLabel_->setNumberOfLines(0);
   addressLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
-  tipsLabel_ = label(14, 0x666666);
+  tipsLabel_ = vzlabel::make({}, 14, 0x666666);
   tipsLabel_->setHidden(true);
   for (const auto& v : {nameLabel_, phoneLabel_, addressLabel_, tipsLabel_}) backView_->addSubview(v);
 

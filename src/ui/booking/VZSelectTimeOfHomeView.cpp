@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Clock.h"
@@ -131,11 +132,8 @@ std::optional<std::string> VZSelectTimeOfHomeView::titleForRow(kit::PickerView&,
 
 std::shared_ptr<kit::View> VZSelectTimeOfHomeView::viewForRow(kit::PickerView& picker, long row, long component,
                                                               std::shared_ptr<kit::View>) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 0, component == 0 ? 200.0 : 100.0, 44});
+  auto label = vzlabel::make({0, 0, component == 0 ? 200.0 : 100.0, 44}, 16, 0x333333);
   label->setBackgroundColor(kit::Color::whiteColor());
-  label->setTextColor(colorWithHex(0x333333));
-  label->setFont(vzfont::appFont(16));
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(titleForRow(picker, row, component).value_or(""));
   return label;

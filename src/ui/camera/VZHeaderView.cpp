@@ -1,5 +1,6 @@
 #include "ui/camera/VZHeaderView.h"
 
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -71,12 +72,8 @@ void VZHeaderView::initWithFrameLeftBackAction(const kit::Rect& frame, const std
 }
 
 void VZHeaderView::setupTitleLblWithFrame(const kit::Rect& frame, const std::string& title) {
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame(frame);
-  titleLabel_->setBackgroundColor(kit::Color::clearColor());
-  titleLabel_->setTextColor(kit::Color::whiteColor());
+  titleLabel_ = vzlabel::clear(frame, kit::Font::boldSystem(17.5), kit::Color::whiteColor());
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setFont(kit::Font::boldSystem(17.5));
   titleLabel_->setText(title);
   addSubview(titleLabel_);
 }

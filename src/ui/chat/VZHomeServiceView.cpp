@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -100,13 +101,10 @@ std::shared_ptr<kit::View> VZHomeServiceView::makeHeader(double W) {
   header->initWithFrame({0, 0, W, kHeaderHeight});
   header->setBackgroundColor(colorWithHex(0xF2F2F2));
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({0, 0, W, 45});
+  titleLabel_ = vzlabel::make({0, 0, W, 45}, 16.5, 0x333333);
   titleLabel_->setText("客服中心");
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   titleLabel_->setBackgroundColor(kit::Color::whiteColor());
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(16.5));
   header->addSubview(titleLabel_);
 
   auto line = kit::make<kit::View>();

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -19,11 +20,7 @@ void VZServiceCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   contentView()->addSubview(backView_);
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({15, 5, 150, 36});
-  titleLabel_->setBackgroundColor(kit::Color::clearColor());
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
+  titleLabel_ = vzlabel::clear({15, 5, 150, 36}, 14, 0x333333);
   backView_->addSubview(titleLabel_);
 
   arrow_ = kit::make<kit::ImageView>();

@@ -29,9 +29,7 @@ std::string asSent(const std::optional<double>& value) {
 }
 
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, double size, int64_t hex) {
-  auto l = vzfeed::child<kit::Label>(parent);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(hex));
+  auto l = vzfeed::label(parent, {}, size, hex);
   l->setBackgroundColor(kit::Color::clearColor());
   return l;
 }

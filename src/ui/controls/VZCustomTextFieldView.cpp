@@ -3,6 +3,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
@@ -28,12 +29,8 @@ std::shared_ptr<kit::ImageView> rightArrow(const kit::Rect& frame) {
 }
 
 std::shared_ptr<kit::Label> caption(const std::string& text, const kit::Rect& frame) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::clear(frame, VZCustomTextFieldView::kFontSize, 0x333333);
   label->setText(text);
-  label->setTextColor(colorWithHex(0x333333));
-  label->setFont(vzfont::appFont(VZCustomTextFieldView::kFontSize));
-  label->setBackgroundColor(kit::Color::clearColor());
   return label;
 }
 

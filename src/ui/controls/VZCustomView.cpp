@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/core/Make.h"
 #include "kit/stores/Bundle.h"
@@ -11,11 +12,7 @@ void VZCustomView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setClipsToBounds(true);
   setBackgroundColor(kit::Color::whiteColor());
-  title_Label_ = kit::make<kit::Label>();
-  title_Label_->initWithFrame({15, 0, 190, 33});
-  title_Label_->setTextColor(colorWithHex(0x999999));
-  title_Label_->setBackgroundColor(kit::Color::clearColor());
-  title_Label_->setFont(vzfont::appFont(15));
+  title_Label_ = vzlabel::clear({15, 0, 190, 33}, 15, 0x999999);
   addSubview(title_Label_);
   lineView_ = kit::make<kit::ImageView>();
   lineView_->initWithFrame({15, 33, frame.size.width - 30, 0.5});

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/core/Make.h"
 
 namespace {}
@@ -28,12 +29,8 @@ void VZExtendItemView::initWithFrame(const kit::Rect& frame, std::weak_ptr<VZExt
 
 const std::shared_ptr<kit::Label>& VZExtendItemView::titleLbl() {
   if (!titleLbl_) {
-    titleLbl_ = kit::make<kit::Label>();
-    titleLbl_->initWithFrame({});
+    titleLbl_ = vzlabel::clear({}, 14, 0x333333);
     titleLbl_->setTextAlignment(kit::TextAlignment::Center);
-    titleLbl_->setTextColor(colorWithHex(0x333333));
-    titleLbl_->setFont(vzfont::appFont(14));
-    titleLbl_->setBackgroundColor(kit::Color::clearColor());
     addSubview(titleLbl_);
   }
   return titleLbl_;

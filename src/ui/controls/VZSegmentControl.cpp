@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/stores/Bundle.h"
@@ -169,12 +170,9 @@ void VZSegmentControl::layoutBadge(kit::Button& button, size_t index, double ins
       badge->initWithFrame({});
       if (auto path = kit::Bundle::main().pathForResource("messageCenter@2x", "png"))
         badge->setImage(kit::Image::imageWithContentsOfFile(*path));
-      auto label = kit::make<kit::Label>();
-      label->initWithFrame(index == 0 ? kit::Rect{0, 3, 20, 13} : kit::Rect{0, 0, 20, 21});
-      label->setTextColor(kit::Color::whiteColor());
-      label->setFont(vzfont::appFont(10));
+      auto label = vzlabel::clear(index == 0 ? kit::Rect{0, 3, 20, 13} : kit::Rect{0, 0, 20, 21}, vzfont::appFont(10),
+                                  kit::Color::whiteColor());
       label->setTextAlignment(kit::TextAlignment::Center);
-      label->setBackgroundColor(kit::Color::clearColor());
       if (index == 2) label->setTag(kCountLineTag);
       badge->addSubview(label);
       button.addSubview(badge);
@@ -186,12 +184,8 @@ void VZSegmentControl::layoutBadge(kit::Button& button, size_t index, double ins
   for (auto v : std::vector<std::shared_ptr<kit::View>>(button.subviews()))
     if (v->tag() == kCountLineTag) v->removeFromSuperview();
   const kit::Rect bb = button.bounds();
-  auto line = kit::make<kit::Label>();
-  line->initWithFrame({0, bb.size.height - 20, bb.size.width, 20});
-  line->setTextColor(colorWithHex(0x8C8C8C));
-  line->setFont(vzfont::appFont(12));
+  auto line = vzlabel::clear({0, bb.size.height - 20, bb.size.width, 20}, 12, 0x8C8C8C);
   line->setTextAlignment(kit::TextAlignment::Center);
-  line->setBackgroundColor(kit::Color::clearColor());
   line->setTag(kCountLineTag);
   line->setText(text);
   button.addSubview(line);

@@ -2,18 +2,15 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 
 namespace {
 constexpr const char* kTitles[4] = {"形象", "守时", "效果", "服务"};
 
 std::shared_ptr<kit::Label> smallLabel(const kit::Rect& frame, const kit::Color& color, const std::string& text) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(11));
-  label->setTextColor(color);
+  auto label = vzlabel::clear(frame, vzfont::appFont(11), color);
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setBackgroundColor(kit::Color::clearColor());
   label->setText(text);
   return label;
 }

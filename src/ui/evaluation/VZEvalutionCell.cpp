@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZClassName.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr double kThumb = 56;
 constexpr double kThumbGap = 7;
 constexpr double kBigThumbWidth = 109, kBigThumbHeight = 112;
-
-std::shared_ptr<kit::Label> makeLabel(double size, int64_t hex) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(hex));
-  label->setBackgroundColor(kit::Color::clearColor());
-  return label;
-}
 
 bool hasText(const VZEvalutionItem& item) {
   return VZStringUtil::shareInstance()->isNONil(item.evaluation_content);
@@ -61,14 +53,14 @@ void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   userHeader_->layer()->setCornerRadius(20);
   userHeader_->setClipsToBounds(true);
   content->addSubview(userHeader_);
-  lblUserName_ = makeLabel(13, 0x333333);
+  lblUserName_ = vzlabel::clear({}, 13, 0x333333);
   lblUserName_->setFrame({65, 11, 148, 16});
   content->addSubview(lblUserName_);
-  lblTimeLabel_ = makeLabel(11, 0x999999);
+  lblTimeLabel_ = vzlabel::clear({}, 11, 0x999999);
   lblTimeLabel_->setFrame({w - 127, 11, 112, 16});
   lblTimeLabel_->setTextAlignment(kit::TextAlignment::Right);
   content->addSubview(lblTimeLabel_);
-  lblContent_ = makeLabel(12, 0x666666);
+  lblContent_ = vzlabel::clear({}, 12, 0x666666);
   lblContent_->setNumberOfLines(0);
   lblContent_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   content->addSubview(lblContent_);
@@ -93,7 +85,7 @@ void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::st
         kit::ControlEventTouchUpInside);
     imageContent_->addSubview(imageBtn_[i]);
   }
-  verLine_ = makeLabel(12, 0x666666);
+  verLine_ = vzlabel::clear({}, 12, 0x666666);
   verLine_->setBackgroundColor(colorWithHex(0xE5E5E5));
   content->addSubview(verLine_);
 }

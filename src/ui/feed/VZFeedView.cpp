@@ -6,6 +6,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -273,14 +274,11 @@ void VZFeedView::showEmptyView(bool show, double) {
   emptyView_ = kit::make<kit::ImageView>();
   emptyView_->initWithFrame({(collectionView_->bounds().size.width - size.width) / 2, top, size.width, size.height});
   emptyView_->setImage(image);
-  emptyLabel_ = kit::make<kit::Label>();
-  emptyLabel_->initWithFrame({10, top + size.height + 4, bounds().size.width - 20, 40});
+  emptyLabel_ = vzlabel::clear({10, top + size.height + 4, bounds().size.width - 20, 40}, vzfont::appFont(15),
+                               kit::Color::grayColor());
   emptyLabel_->setNumberOfLines(0);
   emptyLabel_->setLineBreakMode(kit::LineBreakMode::CharWrap);
   emptyLabel_->setTextAlignment(kit::TextAlignment::Center);
-  emptyLabel_->setFont(vzfont::appFont(15));
-  emptyLabel_->setTextColor(kit::Color::grayColor());
-  emptyLabel_->setBackgroundColor(kit::Color::clearColor());
   emptyLabel_->setText(emptyText());
   collectionView_->addSubview(emptyView_);
   collectionView_->addSubview(emptyLabel_);

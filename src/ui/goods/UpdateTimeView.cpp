@@ -1,4 +1,5 @@
 #include "ui/goods/UpdateTimeView.h"
+#include "foundation/views/VZLabel.h"
 #include "ui/goods/VZHomeGoodsListTimeCell.h"
 
 #include <nlohmann/json.hpp>
@@ -10,18 +11,7 @@
 #include "kit/controls/Label.h"
 #include "kit/stores/UserDefaults.h"
 
-namespace {
-
-std::shared_ptr<kit::Label> label(const kit::Rect& frame, double size, int64_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UpdateTimeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
@@ -29,15 +19,15 @@ void UpdateTimeView::initWithFrame(const kit::Rect& frame) {
   icon->initWithFrame({7, 13.5, 14, 14});
   icon->setImage(kit::Image::imageNamed("uptime_3"));
   addSubview(icon);
-  timeLabel_ = label({icon->frame().maxX() + 3, 14, 80, 15}, 15, 0xFC7A97);
+  timeLabel_ = vzlabel::clear({icon->frame().maxX() + 3, 14, 80, 15}, 15, 0xFC7A97);
   addSubview(timeLabel_);
   auto rule = kit::make<kit::View>();
   rule->initWithFrame({timeLabel_->frame().maxX() - 2, 10, 0.5, 22});
   rule->setBackgroundColor(colorWithHex(0xCDCDCD));
   addSubview(rule);
-  dateLabel_ = label({rule->frame().maxX() + 6, 8.5, 75, 11}, 11, 0x999999);
+  dateLabel_ = vzlabel::clear({rule->frame().maxX() + 6, 8.5, 75, 11}, 11, 0x999999);
   addSubview(dateLabel_);
-  weekDayLabel_ = label({dateLabel_->frame().origin.x, dateLabel_->frame().maxY() + 1, 75, 11}, 11, 0x999999);
+  weekDayLabel_ = vzlabel::clear({dateLabel_->frame().origin.x, dateLabel_->frame().maxY() + 1, 75, 11}, 11, 0x999999);
   addSubview(weekDayLabel_);
 }
 

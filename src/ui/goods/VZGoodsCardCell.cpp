@@ -10,6 +10,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -27,10 +28,7 @@ constexpr double kMarkWidth = 18, kMarkHeight = 12;
 
 std::shared_ptr<kit::Label> label(const kit::Font& font, int64_t colour,
                                   kit::TextAlignment alignment = kit::TextAlignment::Left) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(font);
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzlabel::make({}, font, colorWithHex(colour));
   l->setTextAlignment(alignment);
   return l;
 }

@@ -13,9 +13,7 @@
 namespace {
 
 std::shared_ptr<kit::Label> label(const std::shared_ptr<kit::View>& parent, double size, int64_t colour) {
-  auto l = vzfeed::child<kit::Label>(parent);
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzfeed::label(parent, {}, size, colour);
   l->setBackgroundColor(kit::Color::clearColor());
   return l;
 }

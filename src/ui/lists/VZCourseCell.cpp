@@ -34,10 +34,7 @@ double coverHeight(const std::shared_ptr<VZPostDetailItem>& item, double width) 
 }
 
 std::shared_ptr<kit::Label> countLabel(const std::shared_ptr<kit::View>& parent) {
-  auto l = vzfeed::child<kit::Label>(parent);
-  l->setFont(vzfont::appFont(kCountFont));
-  l->setTextColor(colorWithHex(0x999999));
-  return l;
+  return vzfeed::label(parent, {}, kCountFont, 0x999999);
 }
 
 }  // namespace
@@ -50,9 +47,7 @@ void VZCourseCell::initWithStyle(kit::TableViewCellStyle style, const std::strin
   backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   backView_->layer()->setCornerRadius(2);
   backView_->setClipsToBounds(true);
-  lblContent_ = vzfeed::child<kit::Label>(backView_);
-  lblContent_->setFont(vzfont::appFont(kContentFont));
-  lblContent_->setTextColor(colorWithHex(0x333333));
+  lblContent_ = vzfeed::label(backView_, {}, kContentFont, 0x333333);
   lblContent_->setNumberOfLines(0);
   // The text shows what fits above the count line, cut at its end.
   lblContent_->setLineBreakMode(kit::LineBreakMode::TruncateTail);

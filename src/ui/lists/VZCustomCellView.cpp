@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 
@@ -34,11 +35,8 @@ VZCustomCellView::Text::Text(double n) {
 
 std::shared_ptr<kit::Label> VZCustomCellView::addLabel(const kit::Rect& frame, const std::string& text, int64_t color,
                                                        double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::make(frame, size, color);
   label->setText(text);
-  label->setTextColor(colorWithHex(color));
-  label->setFont(vzfont::appFont(size));
   addSubview(label);
   return label;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/core/Make.h"
 
 namespace {}
@@ -15,10 +16,7 @@ void VZListCell::initWithStyle(kit::TableViewCellStyle style, const std::string&
 
 const std::shared_ptr<kit::Label>& VZListCell::textLbl() {
   if (!textLbl_) {
-    textLbl_ = kit::make<kit::Label>();
-    textLbl_->initWithFrame({});
-    textLbl_->setFont(vzfont::appFont(14));
-    textLbl_->setTextColor(colorWithHex(type_ == 0 ? 0x666666 : 0x333333));
+    textLbl_ = vzlabel::make({}, 14, type_ == 0 ? 0x666666 : 0x333333);
     textLbl_->setTextAlignment(kit::TextAlignment::Left);
     textLbl_->setNumberOfLines(1);
     textLbl_->setLineBreakMode(kit::LineBreakMode::TruncateTail);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 
 namespace {
 constexpr double kIconLeft = 17, kIconSide = 19, kLabelGap = 10, kLabelRight = 10, kLineInset = 13, kLine = 0.5;
@@ -15,10 +16,7 @@ void VZStoreMoreInfoCell::initWithStyle(kit::TableViewCellStyle style, const std
 void VZStoreMoreInfoCell::setUpStoreMoreInfoCell() {
   leftIcon_ = kit::make<kit::ImageView>();
   leftIcon_->initWithFrame({});
-  contentLabel_ = kit::make<kit::Label>();
-  contentLabel_->initWithFrame({});
-  contentLabel_->setFont(vzfont::appFont(14));
-  contentLabel_->setTextColor(kit::Color::whiteColor());
+  contentLabel_ = vzlabel::make({}, vzfont::appFont(14), kit::Color::whiteColor());
   lineView_ = kit::make<kit::View>();
   lineView_->initWithFrame({});
   lineView_->setBackgroundColor(colorWithHex(0x666666));

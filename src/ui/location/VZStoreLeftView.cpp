@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -18,13 +19,10 @@ void VZStoreLeftView::initWithFrame(const kit::Rect& frame) {
 void VZStoreLeftView::setupView() {
   const double h = frame().size.height;
   auto arrow = kit::Image::imageNamed("citySelectV");
-  placeLabel_ = kit::make<kit::Label>();
-  placeLabel_->initWithFrame({0.5, (h - 30) / 2 - 1, 43, 30});
+  placeLabel_ = vzlabel::make({0.5, (h - 30) / 2 - 1, 43, 30}, 14, 0x666666);
   placeLabel_->setText("城市");
   placeLabel_->setTextAlignment(kit::TextAlignment::Right);
   placeLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
-  placeLabel_->setTextColor(colorWithHex(0x666666));
-  placeLabel_->setFont(vzfont::appFont(14));
   addSubview(placeLabel_);
 
   const kit::Rect label = placeLabel_->frame();

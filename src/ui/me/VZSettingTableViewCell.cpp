@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -14,12 +15,8 @@
 namespace {
 
 std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, uint32_t rgb, kit::TextAlignment alignment) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(rgb));
+  auto label = vzlabel::clear(frame, size, rgb);
   label->setTextAlignment(alignment);
-  label->setBackgroundColor(kit::Color::clearColor());
   return label;
 }
 }  // namespace
@@ -67,11 +64,9 @@ const std::shared_ptr<kit::Switch>& VZSettingTableViewCell::switchBtn() {
 
 const std::shared_ptr<kit::Label>& VZSettingTableViewCell::alterNumberLabel() {
   if (!alterNumberLabel_) {
-    alterNumberLabel_ = kit::make<kit::Label>();
-    alterNumberLabel_->initWithFrame({vzscreen::width() - 70, 12, 29, 20});
+    alterNumberLabel_ =
+        vzlabel::make({vzscreen::width() - 70, 12, 29, 20}, kit::Font::boldSystem(8), kit::Color::whiteColor());
     alterNumberLabel_->setText("NEW");
-    alterNumberLabel_->setFont(kit::Font::boldSystem(8));
-    alterNumberLabel_->setTextColor(kit::Color::whiteColor());
     alterNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
     alterNumberLabel_->setBackgroundColor(colorWithHex(0xE50202));
     alterNumberLabel_->layer()->setCornerRadius(9);

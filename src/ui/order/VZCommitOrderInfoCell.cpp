@@ -7,6 +7,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -33,10 +34,7 @@ bool hasText(const std::optional<std::string>& text) {
 }
 
 std::shared_ptr<kit::Label> makeLabel(double size, int64_t colour, kit::TextAlignment alignment) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(colour));
+  auto label = vzlabel::make({}, size, colour);
   label->setTextAlignment(alignment);
   return label;
 }
@@ -81,10 +79,7 @@ void VZCommitOrderInfoCell::initWithStyle(kit::TableViewCellStyle style, const s
   rightArrowImageView_->initWithFrame({});
   contentView()->addSubview(rightArrowImageView_);
 
-  noneRedLabel_ = kit::make<kit::Label>();
-  noneRedLabel_->initWithFrame({});
-  noneRedLabel_->setFont(kit::Font::system(10));
-  noneRedLabel_->setTextColor(kit::Color::whiteColor());
+  noneRedLabel_ = vzlabel::make({}, kit::Font::system(10), kit::Color::whiteColor());
   noneRedLabel_->setTextAlignment(kit::TextAlignment::Center);
   noneRedLabel_->setBackgroundColor(colorWithHex(0xFF4770));
   noneRedLabel_->layer()->setCornerRadius(2);

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "service/orders/AffirExtinfo.h"
 #include "service/orders/VZOrderTypeInfoObject.h"
@@ -20,10 +21,7 @@ void VZOrderUserRemarksCell::initWithStyle(kit::TableViewCellStyle style, const 
 }
 
 void VZOrderUserRemarksCell::setUpRemarksCell() {
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({15, 14, 70, 14});
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x666666));
+  titleLabel_ = vzlabel::make({15, 14, 70, 14}, 14, 0x666666);
   contentView()->addSubview(titleLabel_);
   contentTextView_ = kit::make<VZBasetTextView>();
   contentTextView_->initWithFrame({85, 13, 0, 50});

@@ -3,6 +3,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -40,10 +41,7 @@ void drawbackReason::setReasonArray(const std::vector<std::string>& reasons) {
   const double w = bounds().size.width;
   for (size_t i = 0; i < reasons.size(); ++i) {
     const double y = kRowPitch * double(i);
-    auto label = kit::make<kit::Label>();
-    label->initWithFrame({10, y, w - 50, kRowHeight});
-    label->setFont(vzfont::appFont(13));
-    label->setTextColor(colorWithHex(0x999999));
+    auto label = vzlabel::make({10, y, w - 50, kRowHeight}, 13, 0x999999);
     label->setText(reasons[i]);
     addSubview(label);
     labels_.push_back(label);

@@ -3,6 +3,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr double kPadHeight = 225, kCaptionHeight = 31, kPadMargin = 20;
 constexpr double kBoxSide = 35, kBoxesWidth = 230, kBoxesInset = 10;
 constexpr double kCancelWidth = 105, kCancelHeight = 35;
-
-std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, uint32_t colour) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(colour));
-  return label;
-}
 
 // Only the digits of a text: the number pad gives nothing else, and a pasted text cannot bring
 // in a character the pad could never type again.
@@ -74,7 +67,7 @@ void VZBalancePayPasswordView::setUpPayViews() {
   contentView_->layer()->setCornerRadius(2);
   addSubview(contentView_);
 
-  auto title = makeLabel({15, 13, cw - 30, 15}, 15, 0x333333);
+  auto title = vzlabel::make({15, 13, cw - 30, 15}, 15, 0x333333);
   title->setText("请输入支付密码");
   title->setTextAlignment(kit::TextAlignment::Center);
   contentView_->addSubview(title);
@@ -83,10 +76,10 @@ void VZBalancePayPasswordView::setUpPayViews() {
   divider->setBackgroundColor(colorWithHex(0xDFDFDF));
   contentView_->addSubview(divider);
 
-  balanceLabel_ = makeLabel({60, divider->frame().maxY() + 13, cw - 60, 15}, 14, 0x333333);
+  balanceLabel_ = vzlabel::make({60, divider->frame().maxY() + 13, cw - 60, 15}, 14, 0x333333);
   if (balance_) balanceLabel_->setText("我的余额: ￥" + vzmoney::yuanText(*balance_));
   contentView_->addSubview(balanceLabel_);
-  priceLabel_ = makeLabel({60, balanceLabel_->frame().maxY() + 9, cw - 60, 15}, 14, 0x333333);
+  priceLabel_ = vzlabel::make({60, balanceLabel_->frame().maxY() + 9, cw - 60, 15}, 14, 0x333333);
   if (payPrice_) {
     kit::AttributedString price("应付金额:", {.foregroundColor = colorWithHex(0x333333)});
     price.append(kit::AttributedString(" ￥" + *payPrice_, {.foregroundColor = colorWithHex(0xFF4770)}));

@@ -4,6 +4,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -38,14 +39,6 @@ const PayType* payTypeOf(int64_t index) {
   return &kTypes[index];
 }
 
-std::shared_ptr<kit::Label> makeLabel(double size, uint32_t colour) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(colour));
-  return label;
-}
-
 }  // namespace
 
 void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -54,8 +47,8 @@ void VZPayTypeCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   typeImageView_ = kit::make<kit::ImageView>();
   typeImageView_->initWithFrame({});
   typeImageView_->setContentMode(kit::ContentMode::ScaleAspectFit);
-  typeNameLabel_ = makeLabel(14, 0x333333);
-  typeSuggest_ = makeLabel(12, 0x999999);
+  typeNameLabel_ = vzlabel::make({}, 14, 0x333333);
+  typeSuggest_ = vzlabel::make({}, 12, 0x999999);
   SelectBtn_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   SelectBtn_->initWithFrame({});
   SelectBtn_->setImage(kit::Image::imageNamed("3tag_paynor.png"), kit::ControlStateNormal);

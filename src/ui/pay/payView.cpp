@@ -6,6 +6,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -37,11 +38,8 @@ void payView::setUpView(const std::string& btnTitle) {
   caption->setText(kCaption);
   addSubview(caption);
 
-  totalLabel_ = kit::make<kit::Label>();
-  totalLabel_->initWithFrame({kCaptionLeft + captionWidth, kCaptionTop, w / 2, kCaptionHeight});
-  totalLabel_->setFont(kit::Font::boldSystem(17));
-  totalLabel_->setTextColor(colorWithHex(0xFF4770));
-  totalLabel_->setBackgroundColor(kit::Color::clearColor());
+  totalLabel_ = vzlabel::clear({kCaptionLeft + captionWidth, kCaptionTop, w / 2, kCaptionHeight},
+                               kit::Font::boldSystem(17), colorWithHex(0xFF4770));
   addSubview(totalLabel_);
 
   payButton_ = CreateWidget::createButtonWithFrame(

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -11,11 +12,8 @@
 
 namespace {
 std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string& text) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
+  auto label = vzlabel::make(frame, 12, 0x666666);
   label->setText(text);
-  label->setFont(vzfont::appFont(12));
-  label->setTextColor(colorWithHex(0x666666));
   return label;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/views/SpringAnimation.h"
@@ -37,11 +38,8 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   addSubview(backView_);
   const double w = backView_->frame().width(), b = kBoxHeight;
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({15, 32, w - 30, 20});
+  titleLabel_ = vzlabel::make({15, 32, w - 30, 20}, 15, 0x333333);
   titleLabel_->setText(titleName);
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(15));
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(titleLabel_);
 

@@ -3,6 +3,7 @@
 #include "foundation/values/NSString+NSStringEx.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -90,11 +91,8 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   backView_->layer()->setCornerRadius(2);
   addSubview(backView_);
 
-  auto title = kit::make<kit::Label>();
-  title->initWithFrame({15, 25, w - 30, 15});
+  auto title = vzlabel::make({15, 25, w - 30, 15}, 15, 0x333333);
   title->setText("请输入验证码");
-  title->setTextColor(colorWithHex(0x333333));
-  title->setFont(vzfont::appFont(15));
   title->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(title);
   const double lineY = 25 + 15 + 10;
@@ -117,12 +115,9 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
       keyboardBar(kit::guard(weakSelf<VZImageAuthCodeView>(), [this] { returnKeyAction(); })));
   inputBox->addSubview(inPutTextField_);
 
-  tipOfFailLabel_ = kit::make<kit::Label>();
-  tipOfFailLabel_->initWithFrame({box.origin.x, box.origin.y + box.size.height + 5, box.size.width, 15});
+  tipOfFailLabel_ = vzlabel::make({box.origin.x, box.origin.y + box.size.height + 5, box.size.width, 15}, 11, 0xFF4770);
   tipOfFailLabel_->setText("输入的验证码错误！");
-  tipOfFailLabel_->setFont(vzfont::appFont(11));
   tipOfFailLabel_->setTextAlignment(kit::TextAlignment::Center);
-  tipOfFailLabel_->setTextColor(colorWithHex(0xFF4770));
   tipOfFailLabel_->setHidden(true);
   backView_->addSubview(tipOfFailLabel_);
 

@@ -82,15 +82,9 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { headerTap(); }));
   headerImageView_->addGestureRecognizer(tap);
-  nameLabel_ = vzfeed::child<kit::Label>(content);
-  nameLabel_->setFont(vzfont::appFont(15));
-  nameLabel_->setTextColor(colorWithHex(0xFF4770));
-  floorAndTimeLabel_ = vzfeed::child<kit::Label>(content);
-  floorAndTimeLabel_->setFont(vzfont::appFont(11));
-  floorAndTimeLabel_->setTextColor(colorWithHex(0x999999));
-  contentOfCommentLabel_ = vzfeed::child<kit::Label>(content);
-  contentOfCommentLabel_->setFont(vzfont::appFont(14));
-  contentOfCommentLabel_->setTextColor(colorWithHex(0x333333));
+  nameLabel_ = vzfeed::label(content, {}, 15, 0xFF4770);
+  floorAndTimeLabel_ = vzfeed::label(content, {}, 11, 0x999999);
+  contentOfCommentLabel_ = vzfeed::label(content, {}, 14, 0x333333);
   contentOfCommentLabel_->setNumberOfLines(0);
   contentOfCommentLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   reportButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -135,11 +129,9 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   addSubview(replyTableView_);
   topArrow_ = vzfeed::child<kit::ImageView>(replyTableView_);
 
-  replyLabel_ = vzfeed::child<kit::Label>(content);
+  replyLabel_ = vzfeed::label(content, {}, 13, 0x999999);
   replyLabel_->setBackgroundColor(kit::Color::white(1));
   replyLabel_->setTextAlignment(kit::TextAlignment::Right);
-  replyLabel_->setTextColor(colorWithHex(0x999999));
-  replyLabel_->setFont(vzfont::appFont(13));
   replyImageView_ = vzfeed::child<kit::ImageView>(content);
   replyImageView_->setBackgroundColor(kit::Color::clearColor());
 
@@ -149,9 +141,7 @@ void VZCommentFirstLevelCell::initWithStyle(kit::TableViewCellStyle style, const
   deleBackView_->setHidden(true);
   leftView_ = vzfeed::strip(deleBackView_, {}, 0xF2F2F2);
   leftImageView_ = vzfeed::child<kit::ImageView>(deleBackView_);
-  deleteLabel_ = vzfeed::child<kit::Label>(deleBackView_);
-  deleteLabel_->setFont(vzfont::appFont(14));
-  deleteLabel_->setTextColor(colorWithHex(0xACACAC));
+  deleteLabel_ = vzfeed::label(deleBackView_, {}, 14, 0xACACAC);
 }
 
 void VZCommentFirstLevelCell::fillCellWith(const std::shared_ptr<VZNewCommentItem>& comment) {

@@ -76,9 +76,7 @@ void VZCommentSecondLevelCell::initWithStyle(kit::TableViewCellStyle style, cons
   replyOfContentLable_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   replyOfContentLable_->setTextAlignment(kit::TextAlignment::Left);
   replyOfContentLable_->setBackgroundColor(kit::Color::clearColor());
-  replyTimeLabel_ = vzfeed::child<kit::Label>(content);
-  replyTimeLabel_->setFont(vzfont::appFont(11));
-  replyTimeLabel_->setTextColor(colorWithHex(0x999999));
+  replyTimeLabel_ = vzfeed::label(content, {}, 11, 0x999999);
   replyTimeLabel_->setTextAlignment(kit::TextAlignment::Left);
 
   layout_ = kit::make<kit::CollectionViewFlowLayout>();

@@ -8,10 +8,8 @@
 void VZNewDetailCommentCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const auto& content = contentView();
-  lblContentLabel_ = vzfeed::child<kit::Label>(content);
+  lblContentLabel_ = vzfeed::label(content, {}, 13, 0x999999);
   lblContentLabel_->setText("查看更多评论");
-  lblContentLabel_->setFont(vzfont::appFont(13));
-  lblContentLabel_->setTextColor(colorWithHex(0x999999));
   lblContentLabel_->setTextAlignment(kit::TextAlignment::Center);
   lblContentLabel_->layer()->setBorderWidth(0.5);
   lblContentLabel_->layer()->setBorderColor(colorWithHex(0xCDCDCD));

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "lq/Convert.h"
@@ -22,18 +23,10 @@ void VZGoodsDetailGetRedCell::initWithStyle(kit::TableViewCellStyle style, const
 }
 
 void VZGoodsDetailGetRedCell::setUpGetRedCell() {
-  redPriceLabel_ = kit::make<kit::Label>();
-  redPriceLabel_->initWithFrame({});
-  redPriceLabel_->setTextColor(colorWithHex(0xFF4770));
-  redPriceLabel_->setFont(vzfont::appFont(14));
-  redPriceLabel_->setBackgroundColor(kit::Color::clearColor());
+  redPriceLabel_ = vzlabel::clear({}, 14, 0xFF4770);
   contentView()->addSubview(redPriceLabel_);
 
-  redDeslabel_ = kit::make<kit::Label>();
-  redDeslabel_->initWithFrame({});
-  redDeslabel_->setTextColor(colorWithHex(0x666666));
-  redDeslabel_->setFont(vzfont::appFont(13));
-  redDeslabel_->setBackgroundColor(kit::Color::clearColor());
+  redDeslabel_ = vzlabel::clear({}, 13, 0x666666);
   contentView()->addSubview(redDeslabel_);
 
   getRedButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -41,12 +42,9 @@ void VZGoodsDetailStoreRedView::setUpStoreRedView() {
   whiteBackView_->setBackgroundColor(kit::Color::whiteColor());
   addSubview(whiteBackView_);
 
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({100, 12, sw - 200, 20});
+  titleLabel_ = vzlabel::make({100, 12, sw - 200, 20}, 16, 0x333333);
   titleLabel_->setText("店铺红包");
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setTextColor(colorWithHex(0x333333));
-  titleLabel_->setFont(vzfont::appFont(16));
   whiteBackView_->addSubview(titleLabel_);
 
   cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);

@@ -1,6 +1,7 @@
 #include "ui/promo/redCard.h"
 
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "lq/Convert.h"
@@ -9,15 +10,6 @@
 namespace {
 
 constexpr double kStatusWidth = 45;
-
-std::shared_ptr<kit::Label> whiteLabel(const kit::Rect& frame, double size) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setTextColor(kit::Color::whiteColor());
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setFont(vzfont::appFont(size));
-  return label;
-}
 
 }  // namespace
 
@@ -36,18 +28,20 @@ void redCard::initWithFrame(const kit::Rect& frame, const VZRedPacketItem& red) 
   setImage(kit::Image::imageNamed(takeable ? "store_red.png" : "3tag_nored_card.png"));
   setUserInteractionEnabled(true);
 
-  auto yuan = whiteLabel({12, 14, 15, 10}, 15);
+  auto yuan = vzlabel::clear({12, 14, 15, 10}, vzfont::appFont(15), kit::Color::whiteColor());
   yuan->setText("￥");
   addSubview(yuan);
 
-  priceLabel_ = whiteLabel({yuan->frame().maxX(), 10, w - yuan->frame().maxX() - 2, 20}, 19);
+  priceLabel_ = vzlabel::clear({yuan->frame().maxX(), 10, w - yuan->frame().maxX() - 2, 20}, vzfont::appFont(19),
+                               kit::Color::whiteColor());
   priceLabel_->setAdjustsFontSizeToFitWidth(true);
   priceLabel_->setMinimumScaleFactor(0);
   priceLabel_->setText(red.red_value.value_or(""));
   addSubview(priceLabel_);
 
   const double statusX = (w - kStatusWidth) / 2;
-  statusLabel_ = whiteLabel({statusX, priceLabel_->frame().maxY() + 2, kStatusWidth, 14}, 11);
+  statusLabel_ = vzlabel::clear({statusX, priceLabel_->frame().maxY() + 2, kStatusWidth, 14}, vzfont::appFont(11),
+                                kit::Color::whiteColor());
   statusLabel_->setTextAlignment(kit::TextAlignment::Center);
   statusLabel_->setText(takeable ? "领取红包" : "已抢光");
   if (red.show_red.value_or(0) == 0) statusLabel_->setText("已领取");

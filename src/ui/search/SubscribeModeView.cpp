@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -17,10 +18,7 @@ void SubscribeModeView::initWithFrame(const kit::Rect& frame) {
   line->initWithFrame({0, 0, w, 1 / kit::Screen::main().scale()});
   line->setBackgroundColor(colorWithHex(0xDFDFDF));
   addSubview(line);
-  modeLabel_ = kit::make<kit::Label>();
-  modeLabel_->initWithFrame({15, (h - 20) / 2, 72, 20});
-  modeLabel_->setFont(vzfont::appFont(14));
-  modeLabel_->setTextColor(colorWithHex(0x333333));
+  modeLabel_ = vzlabel::make({15, (h - 20) / 2, 72, 20}, 14, 0x333333);
   addSubview(modeLabel_);
   modeImage_ = kit::make<kit::ImageView>();
   modeImage_->initWithFrame({modeLabel_->frame().maxX(), (h - 25) / 2, 20, 25});

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -103,12 +104,9 @@ void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
 
 void VZPopFilterView::setupTopTitleView() {
   const double width = bounds().width();
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({0, 0, width, kTitleHeight});
-  titleLabel_->setFont(vzfont::appFont(16));
+  titleLabel_ = vzlabel::make({0, 0, width, kTitleHeight}, 16, 0x333333);
   titleLabel_->setBackgroundColor(kit::Color::whiteColor());
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
-  titleLabel_->setTextColor(colorWithHex(0x333333));
   titleLabel_->setText("筛选");
   tableView_->addSubview(titleLabel_);
   const double scale = kit::Screen::main().scale();

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -24,10 +25,7 @@ void VZSearchTextBar::initWithFrame(const kit::Rect& frame) {
   box->addSubview(magnifierView_);
 
   const double textX = magnifierView_->frame().maxX() + 5;
-  textLabel_ = kit::make<kit::Label>();
-  textLabel_->initWithFrame({textX, 0, w - textX - 12 - 12, h});
-  textLabel_->setFont(vzfont::appFont(13));
-  textLabel_->setTextColor(colorWithHex(0x333333));
+  textLabel_ = vzlabel::make({textX, 0, w - textX - 12 - 12, h}, 13, 0x333333);
   textLabel_->setBackgroundColor(colorWithHex(0xE6E6E6));
   textLabel_->setAdjustsFontSizeToFitWidth(true);
   box->addSubview(textLabel_);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 
@@ -16,22 +17,16 @@ TargetFace targetFace(kit::View& item, const std::string& text, const kit::Image
   face.button->setImage(image, kit::ControlStateHighlighted);
   face.button->addTarget(&item, std::move(tapped), kit::ControlEventTouchUpInside);
   item.addSubview(face.button);
-  face.caption = kit::make<kit::Label>();
-  face.caption->initWithFrame(captionFrame);
+  face.caption = vzlabel::make(captionFrame, 11, 0x333333);
   face.caption->setText(text);
-  face.caption->setFont(vzfont::appFont(11));
-  face.caption->setTextColor(colorWithHex(0x333333));
   face.caption->setTextAlignment(kit::TextAlignment::Center);
   item.addSubview(face.caption);
   return face;
 }
 
 std::shared_ptr<kit::Label> titleLabel(double width, double height, const std::string& text) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(kit::Rect{0, 0, width, height});
+  auto label = vzlabel::make(kit::Rect{0, 0, width, height}, 16, 0x333333);
   label->setText(text);
-  label->setFont(vzfont::appFont(16));
-  label->setTextColor(colorWithHex(0x333333));
   label->setTextAlignment(kit::TextAlignment::Center);
   return label;
 }

@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -33,15 +34,6 @@ constexpr double kButtonHeight = 28;
 constexpr double kAloneWidth = 128;
 constexpr double kLineHeight = 15;
 constexpr double kDistanceWidth = 50;
-
-std::shared_ptr<kit::Label> label(double size, int64_t colour) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({0, 0, 0, 0});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
 
 std::string logoAddress(const std::optional<std::string>& logo, const char* side) {
   const std::string base = VZInterface::sharedInstance()->getAPIWithKey("onLineImageApi").value_or("(null)");
@@ -127,7 +119,7 @@ std::shared_ptr<kit::Button> VZShopInfoView::outlinedButton(const std::string& t
 
 void VZShopInfoView::setUpShopInfoViews() {
   const auto fields = shopFields();
-  titleLabel_ = label(12, 0x999999);
+  titleLabel_ = vzlabel::clear({}, 12, 0x999999);
   titleLabel_->setText("商家信息");
   addSubview(titleLabel_);
   titleLine_ = kit::make<kit::View>();
@@ -148,7 +140,7 @@ void VZShopInfoView::setUpShopInfoViews() {
   shopLogoImageView_->setClipsToBounds(true);
   imageWithUrlStr(shopLogoImageView_, logoAddress(fields.logo, "40"), kit::Image::imageNamed("3tag_shop_default"));
   shopbackButton_->addSubview(shopLogoImageView_);
-  shopNameLabel_ = label(14, 0x333333);
+  shopNameLabel_ = vzlabel::clear({}, 14, 0x333333);
   shopNameLabel_->setText(fields.name.value_or(""));
   shopbackButton_->addSubview(shopNameLabel_);
   if (fields.verified) {
@@ -168,10 +160,10 @@ void VZShopInfoView::setUpShopInfoViews() {
   addressIcon_ = kit::make<kit::ImageView>();
   addressIcon_->initWithImage(kit::Image::imageNamed("3tagShopLocation"));
   addSubview(addressIcon_);
-  shopAddressLabel_ = label(12, 0x666666);
+  shopAddressLabel_ = vzlabel::clear({}, 12, 0x666666);
   shopAddressLabel_->setText(fields.address.value_or(""));
   addSubview(shopAddressLabel_);
-  distanceLabel_ = label(12, 0x666666);
+  distanceLabel_ = vzlabel::clear({}, 12, 0x666666);
   distanceLabel_->setTextAlignment(kit::TextAlignment::Right);
   addSubview(distanceLabel_);
 
@@ -221,10 +213,10 @@ void VZShopInfoView::setUpRefundShopinfoViewsWith(const std::string& statusStr) 
   imageWithUrlStr(shopLogoImageView_, logoAddress(subScribeItem_ ? subScribeItem_->store_logo : std::nullopt, "35"),
                   kit::Image::imageNamed("3tag_shop_default"));
   addSubview(shopLogoImageView_);
-  shopNameLabel_ = label(14, 0x333333);
+  shopNameLabel_ = vzlabel::clear({}, 14, 0x333333);
   shopNameLabel_->setText(subScribeItem_ ? subScribeItem_->store_name.value_or("") : "");
   addSubview(shopNameLabel_);
-  statusLabel_ = label(14, 0xFF4770);
+  statusLabel_ = vzlabel::clear({}, 14, 0xFF4770);
   statusLabel_->setBackgroundColor(kit::Color::whiteColor());
   statusLabel_->setTextAlignment(kit::TextAlignment::Right);
   statusLabel_->setText(statusStr);

@@ -3,6 +3,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -32,13 +33,9 @@ void VZShopQRCodeView::initWithFrame(const kit::Rect& frame) {
       kit::ControlEventTouchUpInside);
   addSubview(downloadButton_);
 
-  scanLabel_ = kit::make<kit::Label>();
-  scanLabel_->initWithFrame({50, codeImageView_->frame().maxY() + 30, screen.width - 100, 20});
+  scanLabel_ = vzlabel::clear({50, codeImageView_->frame().maxY() + 30, screen.width - 100, 20}, 15, 0x666666);
   scanLabel_->setText("扫一扫");
-  scanLabel_->setFont(vzfont::appFont(15));
-  scanLabel_->setBackgroundColor(kit::Color::clearColor());
   scanLabel_->setTextAlignment(kit::TextAlignment::Center);
-  scanLabel_->setTextColor(colorWithHex(0x666666));
   addSubview(scanLabel_);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -30,10 +31,7 @@ constexpr double kNameHeight = 16;
 constexpr double kSmallHeight = 12;
 
 std::shared_ptr<kit::Label> label(double size, int64_t colour, kit::Color background = kit::Color::whiteColor()) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({0, 0, 0, 0});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(colour));
+  auto l = vzlabel::make({}, size, colour);
   l->setBackgroundColor(background);
   return l;
 }

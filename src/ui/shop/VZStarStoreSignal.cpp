@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -33,12 +34,8 @@ void VZStarStoreSignal::setupWithTextFont(const kit::Font& font, const kit::Colo
   icon_->setContentMode(kit::ContentMode::ScaleAspectFit);
   addSubview(icon_);
 
-  label_ = kit::make<kit::Label>();
-  label_->initWithFrame({kIconWidth, 0, kWidth - kIconWidth, kHeight});
+  label_ = vzlabel::clear({kIconWidth, 0, kWidth - kIconWidth, kHeight}, font, textColor);
   label_->setText("星店");
   label_->setTextAlignment(kit::TextAlignment::Center);
-  label_->setFont(font);
-  label_->setTextColor(textColor);
-  label_->setBackgroundColor(kit::Color::clearColor());
   addSubview(label_);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
@@ -13,12 +14,8 @@
 namespace {
 
 std::shared_ptr<kit::Label> label(double size, int64_t hex) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame({});
-  l->setFont(vzfont::appFont(size));
-  l->setTextColor(colorWithHex(hex));
+  auto l = vzlabel::clear({}, size, hex);
   l->setTextAlignment(kit::TextAlignment::Center);
-  l->setBackgroundColor(kit::Color::clearColor());
   return l;
 }
 

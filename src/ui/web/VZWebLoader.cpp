@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/UserDefaults.h"
 #include "kit/web/WebView.h"
@@ -11,22 +12,14 @@
 namespace vzweb {
 
 std::shared_ptr<kit::Label> barTitleLabel(const kit::Rect& frame, kit::Color textColor) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setBackgroundColor(kit::Color::clearColor());
-  label->setTextColor(textColor);
-  label->setFont(vzfont::appFont(17.5));
+  auto label = vzlabel::clear(frame, vzfont::appFont(17.5), textColor);
   label->setTextAlignment(kit::TextAlignment::Center);
   return label;
 }
 
 std::shared_ptr<kit::Label> siteLabel(double width, double y, const std::string& host, kit::Color textColor) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(kit::Rect{0, y, width, 20});
-  label->setFont(vzfont::appFont(10));
-  label->setTextColor(textColor);
+  auto label = vzlabel::clear(kit::Rect{0, y, width, 20}, vzfont::appFont(10), textColor);
   label->setTextAlignment(kit::TextAlignment::Center);
-  label->setBackgroundColor(kit::Color::clearColor());
   label->setText("网页由 " + host + " 提供");
   return label;
 }

@@ -4,6 +4,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "service/orders/VZBalanceDetailsItem.h"
 
@@ -14,10 +15,7 @@ constexpr double kMoneyWidth = 100, kOperationWidth = 50;
 constexpr int64_t kIncomeColor = 0x45B701, kExpenseColor = 0xFF4770;
 
 std::shared_ptr<kit::Label> makeLabel(double size, int64_t color, kit::TextAlignment alignment) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(color));
+  auto label = vzlabel::make({}, size, color);
   label->setTextAlignment(alignment);
   return label;
 }

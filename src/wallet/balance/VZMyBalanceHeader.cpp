@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -21,15 +22,6 @@ constexpr double kBgHeight = 200, kButtonTop = 145, kButtonHeight = 55;
 constexpr double kMoneyY = 54, kMoneyHeight = 40, kLogoGap = 18, kLogoY = 68;
 constexpr int64_t kLineColor = 0xDFDFDF;
 
-std::shared_ptr<kit::Label> label(const kit::Rect& frame, const kit::Font& font, int64_t color) {
-  auto l = kit::make<kit::Label>();
-  l->initWithFrame(frame);
-  l->setFont(font);
-  l->setTextColor(colorWithHex(color));
-  l->setBackgroundColor(kit::Color::clearColor());
-  return l;
-}
-
 }  // namespace
 
 void VZMyBalanceHeader::initWithFrame(const kit::Rect& frame) {
@@ -41,11 +33,11 @@ void VZMyBalanceHeader::initWithFrame(const kit::Rect& frame) {
   bgView_->setClipsToBounds(true);
   addSubview(bgView_);
 
-  currentBalanceL_ = label({15, 20, 200, 20}, vzfont::appFont(13), 0x333333);
+  currentBalanceL_ = vzlabel::clear({15, 20, 200, 20}, 13, 0x333333);
   currentBalanceL_->setText("当前余额");
   addSubview(currentBalanceL_);
 
-  moneyLogoL_ = label({77, kLogoY, 20, 18}, kit::Font::boldSystem(20), 0xFF4770);
+  moneyLogoL_ = vzlabel::clear({77, kLogoY, 20, 18}, kit::Font::boldSystem(20), colorWithHex(0xFF4770));
   moneyLogoL_->setText("￥");
   addSubview(moneyLogoL_);
 
@@ -60,7 +52,7 @@ void VZMyBalanceHeader::initWithFrame(const kit::Rect& frame) {
   // Merchants keep their balance in the merchant application; decided once, here.
   const auto session = GlobalDataModel::sharedInstance();
   if (session->user_type() && *session->user_type() == "2") {
-    storeUserTipL_ = label({10, 122, w - 20, 15}, vzfont::appFont(11), 0x666666);
+    storeUserTipL_ = vzlabel::clear({10, 122, w - 20, 15}, 11, 0x666666);
     storeUserTipL_->setText("商家余额请登录到甲漆坊商家版进行查看！");
     storeUserTipL_->setTextAlignment(kit::TextAlignment::Center);
     addSubview(storeUserTipL_);

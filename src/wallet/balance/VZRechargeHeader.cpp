@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
 #include "service/orders/VZRechargebleCardItem.h"
@@ -14,14 +15,6 @@ namespace {
 
 constexpr double kBlockTop = 10, kSide = 15, kValueHeight = 40, kValueRow = 44, kLine = 0.5;
 constexpr double kLineSpacing = 6, kBlockExtra = 101;
-
-std::shared_ptr<kit::Label> makeLabel(const kit::Font& font, int64_t color) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({});
-  label->setFont(font);
-  label->setTextColor(colorWithHex(color));
-  return label;
-}
 
 }  // namespace
 
@@ -32,14 +25,14 @@ void VZRechargeHeader::initWithFrame(const kit::Rect& frame) {
   bgView_->initWithFrame({});
   bgView_->setBackgroundColor(kit::Color::whiteColor());
   addSubview(bgView_);
-  valueDisL_ = makeLabel(vzfont::appFont(14), 0x333333);
+  valueDisL_ = vzlabel::make({}, 14, 0x333333);
   valueDisL_->setText("充值金额：");
-  valueLabel_ = makeLabel(kit::Font::boldSystem(15), 0xFF4770);
-  IntroductionsL1_ = makeLabel(vzfont::appFont(14), 0x333333);
+  valueLabel_ = vzlabel::make({}, kit::Font::boldSystem(15), colorWithHex(0xFF4770));
+  IntroductionsL1_ = vzlabel::make({}, 14, 0x333333);
   IntroductionsL1_->setText("专享特权：");
-  IntroductionsL2_ = makeLabel(vzfont::appFont(13), 0x666666);
+  IntroductionsL2_ = vzlabel::make({}, 13, 0x666666);
   IntroductionsL2_->setNumberOfLines(0);
-  payTypeL_ = makeLabel(vzfont::appFont(12), 0x999999);
+  payTypeL_ = vzlabel::make({}, 12, 0x999999);
   payTypeL_->setText("选择支付方式");
   for (const auto& label : {valueDisL_, valueLabel_, IntroductionsL1_, IntroductionsL2_}) bgView_->addSubview(label);
   addSubview(payTypeL_);

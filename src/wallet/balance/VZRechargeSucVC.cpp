@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -46,14 +47,6 @@ kit::Size scaleFactors() {
   const auto screen = kit::Screen::main().bounds().size;
   if (screen.height > 480) return {screen.width / 320, screen.height / 568};
   return {1, 1};
-}
-
-std::shared_ptr<kit::Label> makeLabel(const kit::Rect& frame, double size, int64_t color) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(size));
-  label->setTextColor(colorWithHex(color));
-  return label;
 }
 
 std::shared_ptr<kit::Button> pinkButton(const kit::Rect& frame, const std::string& title) {
@@ -99,11 +92,11 @@ void VZRechargeSucVC::loadSubViews() {
   contentScroll_->addSubview(getImageV_);
 
   const auto mark = getImageV_->frame();
-  chargeSucL_ = makeLabel({mark.maxX() + 10, mark.y(), 100, 22}, 18, 0x333333);
+  chargeSucL_ = vzlabel::make({mark.maxX() + 10, mark.y(), 100, 22}, 18, 0x333333);
   chargeSucL_->setText("充值成功!");
   contentScroll_->addSubview(chargeSucL_);
 
-  chargeDetailL_ = makeLabel({10, chargeSucL_->frame().maxY() + 16, w - 20, 22}, 14, 0x666666);
+  chargeDetailL_ = vzlabel::make({10, chargeSucL_->frame().maxY() + 16, w - 20, 22}, 14, 0x666666);
   chargeDetailL_->setTextAlignment(kit::TextAlignment::Center);
   chargeDetailL_->setText("本次充值金额为" + vzmoney::yuanText(item_ ? item_->gcard_value.value_or(0) : 0) + "元!");
   contentScroll_->addSubview(chargeDetailL_);
@@ -118,7 +111,7 @@ void VZRechargeSucVC::loadSubViews() {
                               kit::ControlEventTouchUpInside);
   contentScroll_->addSubview(checkBalanceBtn_);
 
-  actTitleL_ = makeLabel({10, backHomeBtn_->frame().maxY() + 37, w - 20, 20}, 14, 0x666666);
+  actTitleL_ = vzlabel::make({10, backHomeBtn_->frame().maxY() + 37, w - 20, 20}, 14, 0x666666);
   actTitleL_->setTextAlignment(kit::TextAlignment::Center);
   actTitleL_->setText("热门活动");
   actTitleL_->setHidden(true);

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -33,10 +34,7 @@ namespace {
 constexpr double kHeaderHeight = 40;
 
 std::shared_ptr<kit::Label> captionLabel(const kit::Rect& frame, const std::string& text) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame(frame);
-  label->setFont(vzfont::appFont(12));
-  label->setTextColor(colorWithHex(0x666666));
+  auto label = vzlabel::make(frame, 12, 0x666666);
   label->setBackgroundColor(colorWithHex(0xF2F2F2));
   label->setText(text);
   return label;

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -80,11 +81,8 @@ void VZFindPayPasswordView::returnKeyBoard() {
 void VZFindPayPasswordView::showVoiceMessageTips() {
   voiceVodeLabel_->setUserInteractionEnabled(false);
   if (!voiceTipsLabel_) {
-    voiceTipsLabel_ = kit::make<kit::Label>();
-    voiceTipsLabel_->initWithFrame({});
+    voiceTipsLabel_ = vzlabel::make({}, 11, 0x666666);
     voiceTipsLabel_->setText("稍后客服将电话通知验证码，请注意接听！");
-    voiceTipsLabel_->setFont(vzfont::appFont(11));
-    voiceTipsLabel_->setTextColor(colorWithHex(0x666666));
     voiceTipsLabel_->setBackgroundColor(kit::Color::whiteColor());
     voiceTipsLabel_->layer()->setBorderWidth(0.5);
     voiceTipsLabel_->layer()->setBorderColor(colorWithHex(0xDFDFDF));

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/IndexPath.h"
@@ -15,10 +16,7 @@ void VZPayManageCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   setSelectionStyle(kit::TableViewCellSelectionStyle::None);
   setSeparatorInset({});
   setLayoutMargins({});
-  titleLabel_ = kit::make<kit::Label>();
-  titleLabel_->initWithFrame({});
-  titleLabel_->setFont(vzfont::appFont(14));
-  titleLabel_->setTextColor(colorWithHex(0x333333));
+  titleLabel_ = vzlabel::make({}, 14, 0x333333);
   contentView()->addSubview(titleLabel_);
   rightArrowImageView_ = kit::make<kit::ImageView>();
   rightArrowImageView_->initWithFrame({});

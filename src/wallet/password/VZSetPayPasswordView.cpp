@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -24,11 +25,8 @@ std::shared_ptr<VZCustomPayPasswordView> passwordRow(const kit::Rect& frame, boo
 void VZSetPayPasswordView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const double w = frame.width();
-  noticeLabel_ = kit::make<kit::Label>();
-  noticeLabel_->initWithFrame({15, 20, w - 30, 12});
+  noticeLabel_ = vzlabel::make({15, 20, w - 30, 12}, 12, 0xFF4770);
   noticeLabel_->setText("为了您的账户安全，请设置支付密码！");
-  noticeLabel_->setFont(vzfont::appFont(12));
-  noticeLabel_->setTextColor(colorWithHex(0xFF4770));
   addSubview(noticeLabel_);
   payPasswordView_ = passwordRow({0, noticeLabel_->frame().maxY() + 20, w, 44}, true, "请输入6位数字的支付密码");
   addSubview(payPasswordView_);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -118,11 +119,8 @@ std::optional<std::string> VZSelectIssueView::titleForRow(kit::PickerView&, long
 
 std::shared_ptr<kit::View> VZSelectIssueView::viewForRow(kit::PickerView& picker, long row, long component,
                                                          std::shared_ptr<kit::View>) {
-  auto label = kit::make<kit::Label>();
-  label->initWithFrame({0, 0, 200, 37});
+  auto label = vzlabel::make({0, 0, 200, 37}, 17, 0x333333);
   label->setBackgroundColor(kit::Color::whiteColor());
-  label->setTextColor(colorWithHex(0x333333));
-  label->setFont(vzfont::appFont(17));
   label->setTextAlignment(kit::TextAlignment::Center);
   label->setText(titleForRow(picker, row, component).value_or(""));
   return label;

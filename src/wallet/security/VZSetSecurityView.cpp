@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -22,10 +23,7 @@ void VZSetSecurityView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZSetSecurityView::setUpViews() {
-  tipsLabel_ = kit::make<kit::Label>();
-  tipsLabel_->initWithFrame({});
-  tipsLabel_->setFont(vzfont::appFont(12));
-  tipsLabel_->setTextColor(colorWithHex(0x666666));
+  tipsLabel_ = vzlabel::make({}, 12, 0x666666);
   tipsLabel_->setNumberOfLines(0);
   tipsLabel_->setText("为了您的账户安全请设置支付密码，设置支付密码前需要设置密保问题，密保问题仅在忘记密码时验证。");
   addSubview(tipsLabel_);

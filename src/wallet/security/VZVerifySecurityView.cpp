@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -11,17 +12,11 @@
 void VZVerifySecurityView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const double w = frame.width() - 30;
-  securityIssueLabel_ = kit::make<kit::Label>();
-  securityIssueLabel_->initWithFrame({15, 22, w, 14});
-  securityIssueLabel_->setFont(vzfont::appFont(14));
-  securityIssueLabel_->setTextColor(colorWithHex(0x333333));
+  securityIssueLabel_ = vzlabel::make({15, 22, w, 14}, 14, 0x333333);
   addSubview(securityIssueLabel_);
   answerTextField_ = vzsecurityform::answerField({15, securityIssueLabel_->frame().maxY() + 28, w, 41});
   addSubview(answerTextField_);
-  chanceLabel_ = kit::make<kit::Label>();
-  chanceLabel_->initWithFrame({15, answerTextField_->frame().maxY() + 12, w, 12});
-  chanceLabel_->setFont(vzfont::appFont(14));
-  chanceLabel_->setTextColor(colorWithHex(0xFF4770));
+  chanceLabel_ = vzlabel::make({15, answerTextField_->frame().maxY() + 12, w, 12}, 14, 0xFF4770);
   addSubview(chanceLabel_);
   verifyButton_ = vzsecurityform::formButton({15, chanceLabel_->frame().maxY() + 40, w, 39}, "验证");
   verifyButton_->addTarget(
