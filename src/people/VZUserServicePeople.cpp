@@ -26,16 +26,10 @@ constexpr int64_t kPageSize = 15;
 
 const char* const kListedPostTypes[] = {"post", "plot", "slide", "topic", "video"};
 
-// A caller's value as the form carries it: a scalar as it is, anything else printed.
-json formValue(const json& v) {
-  if (v.is_string() || v.is_number() || v.is_boolean()) return v;
-  return lq::convert::describe(v);
-}
-
 // Copies the keys when every one of them is there; false (and nothing copied) otherwise.
 bool copyAll(json& form, const json& parameters, std::initializer_list<const char*> keys) {
   if (!VZUserService::holdsAll(parameters, keys)) return false;
-  for (const char* k : keys) form[k] = formValue(parameters[k]);
+  for (const char* k : keys) form[k] = VZUserService::formValue(parameters[k]);
   return true;
 }
 

@@ -263,6 +263,11 @@ void VZBaseNetService::copyHeld(nlohmann::json& form, const nlohmann::json& dict
     if (holds(dictionary, key)) form[key] = dictionary[key];
 }
 
+nlohmann::json VZBaseNetService::formValue(const nlohmann::json& value) {
+  if (value.is_string() || value.is_number() || value.is_boolean()) return value;
+  return lq::convert::describe(value);
+}
+
 const nlohmann::json& VZBaseNetService::contentOf(const nlohmann::json& response) {
   return vzanswer::member(response, "content");
 }

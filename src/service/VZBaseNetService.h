@@ -102,6 +102,9 @@ class VZBaseNetService : public kit::Object {
   // Copies into the form each of `keys` that the dictionary has (copyKeys) or holds (copyHeld).
   static void copyKeys(nlohmann::json& form, const nlohmann::json& dictionary, std::initializer_list<const char*> keys);
   static void copyHeld(nlohmann::json& form, const nlohmann::json& dictionary, std::initializer_list<const char*> keys);
+  // A caller's value as the form carries it: a text, a number or a truth as it is, anything else
+  // as "%@" prints it ("(null)" for null).
+  static nlohmann::json formValue(const nlohmann::json& value);
 
   // A success block that hands `success` the path and what `read` makes of the JSON it is given;
   // nothing is read without a success block.

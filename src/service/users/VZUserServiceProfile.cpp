@@ -28,12 +28,6 @@ const std::pair<const char*, U::Text U::*> kShopTexts[] = {
 const char* const kProfileEditKeys[] = {"user_id", "nick_name", "province",   "city", "district",
                                         "qrcode",  "signature", "user_image", "sex"};
 
-// A form value: a text as it stands, any other scalar printed.
-json formValue(const json& v) {
-  if (v.is_string() || v.is_number() || v.is_boolean()) return v;
-  return lq::convert::describe(v);
-}
-
 std::optional<bool> truth(const json& object, const char* key) {
   const auto& v = member(object, key);
   if (v.is_null()) return std::nullopt;

@@ -294,4 +294,20 @@ TEST(ProfileConverter, MapsTheFixtures) {
   }
 }
 
+TEST(FormValue, KeepsScalarsAndPrintsTheRest) {
+  struct Row {
+    json given, sent;
+  } rows[] = {
+      {"小甲", "小甲"},
+      {"", ""},
+      {2, 2},
+      {1.5, 1.5},
+      {true, true},
+      {nullptr, "(null)"},
+      {json::array({1, "a"}), R"([1,"a"])"},
+      {json{{"k", 1}}, R"({"k":1})"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(VZBaseNetService::formValue(r.given), r.sent) << r.given.dump();
+}
+
 }  // namespace
