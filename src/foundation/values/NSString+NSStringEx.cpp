@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/values/NSString+Password.h"
+#include "foundation/values/VZHex.h"
 #include "kit/text/Text.h"
 
 namespace {
@@ -86,13 +87,6 @@ bool representable(std::string_view text, StringEncoding encoding) {
   return true;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Code points that extend the character before them into one user-perceived character.
 bool extendsCharacter(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
@@ -155,8 +149,8 @@ std::optional<std::string> urlDecode(std::string_view text, StringEncoding encod
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
+    if (s[i] == '%' && i + 2 < s.size() && vzhex::digit(s[i + 1]) >= 0 && vzhex::digit(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(vzhex::digit(s[i + 1]) * 16 + vzhex::digit(s[i + 2])));
       i += 2;
     } else {
       out.push_back(s[i]);

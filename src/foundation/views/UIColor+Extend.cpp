@@ -1,4 +1,6 @@
 #include "foundation/views/UIColor+Extend.h"
+
+#include "foundation/values/VZHex.h"
 #include "kit/text/Text.h"
 
 namespace {
@@ -8,10 +10,7 @@ unsigned channelAt(const std::string& text, int64_t position) {
   std::string pair = kit::text::substring(text, {position, 2});
   unsigned value = 0;
   for (char c : pair) {
-    int d = (c >= '0' && c <= '9')   ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : -1;
+    const int d = vzhex::digit(c);
     if (d < 0) break;
     value = value * 16 + static_cast<unsigned>(d);
   }
