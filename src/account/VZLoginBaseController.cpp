@@ -23,13 +23,7 @@ void VZLoginBaseController::viewDidLoad() {
   snsModel_->setDelegate(std::dynamic_pointer_cast<VZResultDelegate>(self<VZLoginBaseController>()));
   createModel();
   const kit::Size size = view()->bounds().size;
-  loginScroll_ = kit::make<VScrollView>();
-  loginScroll_->initWithFrame({0, 0, size.width, size.height});
-  loginScroll_->setShowsHorizontalScrollIndicator(false);
-  loginScroll_->setShowsVerticalScrollIndicator(false);
-  loginScroll_->setBackgroundColor(kit::Color::clearColor());
-  loginScroll_->setDelaysContentTouches(false);
-  loginScroll_->setCanCancelContentTouches(true);
+  loginScroll_ = VScrollView::content({0, 0, size.width, size.height});
   loginScroll_->setContentSize({size.width, size.height + 5});
   view()->addSubview(loginScroll_);
 }

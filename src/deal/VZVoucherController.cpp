@@ -64,14 +64,8 @@ void VZVoucherController::viewDidLoad() {
   const bool seventhOrLater = vzsystem::isSystem7OrLater();
   Viewheight_ = seventhOrLater ? size.height : size.height - 44;
   if (seventhOrLater) setAutomaticallyAdjustsScrollViewInsets(false);
-  baseScro_ = kit::make<VScrollView>();
-  baseScro_->initWithFrame({0, seventhOrLater ? 0.0 : 44.0, size.width, Viewheight_});
-  baseScro_->setShowsVerticalScrollIndicator(false);
-  baseScro_->setShowsHorizontalScrollIndicator(false);
-  baseScro_->setBackgroundColor(kit::Color::clearColor());
-  baseScro_->setDelaysContentTouches(false);
+  baseScro_ = VScrollView::content({0, seventhOrLater ? 0.0 : 44.0, size.width, Viewheight_});
   baseScro_->setScrollsToTop(true);
-  baseScro_->setCanCancelContentTouches(true);
   baseScro_->setDelegate(std::dynamic_pointer_cast<kit::ScrollViewDelegate>(self<VZVoucherController>()));
   view()->addSubview(baseScro_);
   if (type_ == 0) {

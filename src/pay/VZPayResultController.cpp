@@ -64,13 +64,7 @@ bool VZPayResultController::gestureRecognizerShouldBegin(kit::GestureRecognizer&
 
 void VZPayResultController::showView() {
   const kit::Rect bounds = view()->bounds();
-  contentScroll_ = kit::make<VScrollView>();
-  contentScroll_->initWithFrame(bounds);
-  contentScroll_->setShowsVerticalScrollIndicator(false);
-  contentScroll_->setShowsHorizontalScrollIndicator(false);
-  contentScroll_->setBackgroundColor(kit::Color::clearColor());
-  contentScroll_->setDelaysContentTouches(false);
-  contentScroll_->setCanCancelContentTouches(true);
+  contentScroll_ = VScrollView::content(bounds);
   view()->addSubview(contentScroll_);
   resultImageView_ = kit::make<kit::ImageView>();
   resultImageView_->initWithFrame({0, kPictureTop, bounds.size.width, kPictureHeight});

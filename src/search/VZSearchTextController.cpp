@@ -67,13 +67,7 @@ void VZSearchTextController::viewDidLoad() {
 
   const double width = view()->bounds().width();
   const double height = kit::Screen::main().bounds().height();
-  contentScroll_ = kit::make<VScrollView>();
-  contentScroll_->initWithFrame({0, 0, width, height - 50});
-  contentScroll_->setShowsVerticalScrollIndicator(false);
-  contentScroll_->setShowsHorizontalScrollIndicator(false);
-  contentScroll_->setBackgroundColor(kit::Color::clearColor());
-  contentScroll_->setDelaysContentTouches(false);
-  contentScroll_->setCanCancelContentTouches(true);
+  contentScroll_ = VScrollView::content({0, 0, width, height - 50});
   contentScroll_->setClipsToBounds(false);
   contentScroll_->setDelegate(weakSelf<VZSearchTextController>());
   view()->addSubview(contentScroll_);

@@ -32,13 +32,7 @@ void VZSearchTextToHomeVC::viewDidLoad() {
 
 void VZSearchTextToHomeVC::setupContentScrollView() {
   const kit::Size screen = kit::Screen::main().bounds().size;
-  contentScrollView_ = kit::make<VScrollView>();
-  contentScrollView_->initWithFrame({0, 0, screen.width, screen.height});
-  contentScrollView_->setShowsVerticalScrollIndicator(false);
-  contentScrollView_->setShowsHorizontalScrollIndicator(false);
-  contentScrollView_->setBackgroundColor(kit::Color::clearColor());
-  contentScrollView_->setDelaysContentTouches(false);
-  contentScrollView_->setCanCancelContentTouches(true);
+  contentScrollView_ = VScrollView::content({0, 0, screen.width, screen.height});
   contentScrollView_->setClipsToBounds(false);
   view()->addSubview(contentScrollView_);
 }

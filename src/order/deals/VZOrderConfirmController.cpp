@@ -100,13 +100,7 @@ void VZOrderConfirmController::viewDidLoad() {
         checkOrderStatus();
       }));
 
-  contentScroll_ = kit::make<VScrollView>();
-  contentScroll_->initWithFrame({0, seventhOrLater ? 0.0 : 44.0, width, usable - 50});
-  contentScroll_->setShowsVerticalScrollIndicator(false);
-  contentScroll_->setShowsHorizontalScrollIndicator(false);
-  contentScroll_->setBackgroundColor(kit::Color::clearColor());
-  contentScroll_->setDelaysContentTouches(false);
-  contentScroll_->setCanCancelContentTouches(true);
+  contentScroll_ = VScrollView::content({0, seventhOrLater ? 0.0 : 44.0, width, usable - 50});
   contentScroll_->setClipsToBounds(false);
   contentScroll_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(self<kit::ViewController>()));
   view()->addSubview(contentScroll_);

@@ -85,13 +85,7 @@ void VZSummitOrderController::viewDidLoad() {
   const bool seventhOrLater = vzsystem::isSystem7OrLater();
   const double scrollTop = seventhOrLater ? 0 : 44;
 
-  conScrol_ = kit::make<VScrollView>();
-  conScrol_->initWithFrame({0, scrollTop, width, screen.height - scrollTop});
-  conScrol_->setShowsVerticalScrollIndicator(false);
-  conScrol_->setShowsHorizontalScrollIndicator(false);
-  conScrol_->setBackgroundColor(kit::Color::clearColor());
-  conScrol_->setDelaysContentTouches(false);
-  conScrol_->setCanCancelContentTouches(true);
+  conScrol_ = VScrollView::content({0, scrollTop, width, screen.height - scrollTop});
   view()->addSubview(conScrol_);
 
   headerView_ = kit::make<orderHeader>();

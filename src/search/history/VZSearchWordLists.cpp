@@ -11,13 +11,7 @@ constexpr int32_t kHotWords = 4, kHistory = 100;
 void VZSearchWordLists::build(kit::View& host, const kit::Rect& scrollFrame, double hotTop,
                               std::weak_ptr<kit::ScrollViewDelegate> scrollDelegate) {
   const double width = scrollFrame.width();
-  contentScroll_ = kit::make<VScrollView>();
-  contentScroll_->initWithFrame(scrollFrame);
-  contentScroll_->setShowsVerticalScrollIndicator(false);
-  contentScroll_->setShowsHorizontalScrollIndicator(false);
-  contentScroll_->setBackgroundColor(kit::Color::clearColor());
-  contentScroll_->setDelaysContentTouches(false);
-  contentScroll_->setCanCancelContentTouches(true);
+  contentScroll_ = VScrollView::content(scrollFrame);
   contentScroll_->setDelegate(std::move(scrollDelegate));
   host.addSubview(contentScroll_);
 

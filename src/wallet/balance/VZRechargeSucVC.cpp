@@ -77,13 +77,7 @@ void VZRechargeSucVC::loadSubViews() {
   const auto screen = kit::Screen::main().bounds().size;
   const double w = screen.width;
   const auto k = scaleFactors();
-  contentScroll_ = kit::make<VScrollView>();
-  contentScroll_->initWithFrame(view()->bounds());
-  contentScroll_->setShowsHorizontalScrollIndicator(false);
-  contentScroll_->setShowsVerticalScrollIndicator(false);
-  contentScroll_->setBackgroundColor(kit::Color::clearColor());
-  contentScroll_->setDelaysContentTouches(false);
-  contentScroll_->setCanCancelContentTouches(true);
+  contentScroll_ = VScrollView::content(view()->bounds());
   view()->addSubview(contentScroll_);
 
   getImageV_ = kit::make<kit::ImageView>();
