@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -61,9 +62,7 @@ void observeTextChanges(const void* observer, const std::shared_ptr<kit::TextFie
 }
 
 std::shared_ptr<kit::View> addLine(kit::View& parent, const kit::Rect& frame, uint32_t rgb) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(rgb));
+  auto line = vzview::filled(frame, colorWithHex(rgb));
   parent.addSubview(line);
   return line;
 }
@@ -82,9 +81,7 @@ void addIcon(kit::View& parent, const std::string& name, const kit::Rect& frame)
 
 std::shared_ptr<kit::View> keyboardBar(std::function<void()> done, uint32_t background, uint32_t titleColor) {
   const double w = vzscreen::width();
-  auto bar = kit::make<kit::View>();
-  bar->initWithFrame({0, 0, w, 30});
-  bar->setBackgroundColor(colorWithHex(background));
+  auto bar = vzview::filled({0, 0, w, 30}, colorWithHex(background));
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->initWithFrame({w - 50, 0, 50, 30});
   button->setTitle(std::string("完成"), kit::ControlStateNormal);

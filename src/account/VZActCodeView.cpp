@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -19,9 +20,7 @@ VZActCodeView::~VZActCodeView() {
 }
 
 std::shared_ptr<kit::TextField> VZActCodeView::makeRow(double y, double fieldWidth) {
-  auto row = kit::make<kit::View>();
-  row->initWithFrame({0, y, bounds().size.width, kRowHeight});
-  row->setBackgroundColor(kit::Color::whiteColor());
+  auto row = vzview::filled({0, y, bounds().size.width, kRowHeight}, kit::Color::whiteColor());
   row->layer()->setBorderWidth(0.5);
   row->layer()->setBorderColor(colorWithHex(0xCCCCCC));
   addSubview(row);

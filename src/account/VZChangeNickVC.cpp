@@ -9,6 +9,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -27,9 +28,7 @@ void VZChangeNickVC::viewDidLoad() {
   setTitle("修改甲漆坊号");
   createModel();
   const double w = vzscreen::width();
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({0, 79, w, 44});
-  topView_->setBackgroundColor(kit::Color::whiteColor());
+  topView_ = vzview::filled({0, 79, w, 44}, kit::Color::whiteColor());
   topView_->layer()->setCornerRadius(5);
   topView_->addSubview(createTextFieldWithPlactor("请设定您的甲漆坊号", "", 1, 0));
   view()->addSubview(topView_);

@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -42,9 +43,7 @@ void VZGetVerCodeView::initWithFrame(const kit::Rect& frame) {
 
 void VZGetVerCodeView::setUpWithFrame() {
   const double w = vzscreen::width();
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({0, 0, w, 90});
-  box->setBackgroundColor(kit::Color::whiteColor());
+  auto box = vzview::filled({0, 0, w, 90}, kit::Color::whiteColor());
   addSubview(box);
   for (double y : {0.0, 45.0, 90.0}) vzaccount::addLine(*box, {0, y, w, 0.5});
 

@@ -12,6 +12,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -113,9 +114,7 @@ void VZLoginViewController::buildForm() {
   caption->setBackgroundColor(colorWithHex(0xF2F2F2));
   scroll->addSubview(caption);
 
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({0, 64, viewW, 89});
-  box->setBackgroundColor(kit::Color::whiteColor());
+  auto box = vzview::filled({0, 64, viewW, 89}, kit::Color::whiteColor());
   box->layer()->setBorderWidth(0.5);
   box->layer()->setBorderColor(colorWithHex(0xCDCDCD));
   scroll->addSubview(box);

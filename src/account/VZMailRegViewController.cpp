@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -33,9 +34,7 @@ void VZMailRegViewController::viewDidLoad() {
   VZLoginBaseController::viewDidLoad();
   setTitle("邮箱注册");
   const double W = view()->bounds().size.width;
-  bottomView_ = kit::make<kit::View>();
-  bottomView_->initWithFrame({0, 15, W, 91});
-  bottomView_->setBackgroundColor(kit::Color::whiteColor());
+  bottomView_ = vzview::filled({0, 15, W, 91}, kit::Color::whiteColor());
   bottomView_->layer()->setBorderWidth(0.5);
   bottomView_->layer()->setBorderColor(colorWithHex(0xD4D6D1));
   bottomView_->setUserInteractionEnabled(true);

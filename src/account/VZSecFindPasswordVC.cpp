@@ -5,6 +5,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
@@ -30,9 +31,7 @@ void VZSecFindPasswordVC::viewDidLoad() {
   VZBaseVC::viewDidLoad();
   createModel();
   const double w = vzscreen::width();
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({0, 79, view()->bounds().size.width, 91});
-  topView_->setBackgroundColor(kit::Color::whiteColor());
+  topView_ = vzview::filled({0, 79, view()->bounds().size.width, 91}, kit::Color::whiteColor());
   view()->addSubview(topView_);
   if (type_ == 0 || type_ == 1) {
     const Mode& mode = kModes[type_];

@@ -3,6 +3,7 @@
 #include "account/VZAccountParts.h"
 #include "account/VZProtocolView.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -29,9 +30,7 @@ std::shared_ptr<kit::TextField> makeField(const kit::Rect& frame, long tag, cons
 }
 
 std::shared_ptr<kit::View> whiteRow(kit::View& form, const kit::Rect& frame) {
-  auto row = kit::make<kit::View>();
-  row->initWithFrame(frame);
-  row->setBackgroundColor(kit::Color::whiteColor());
+  auto row = vzview::filled(frame, kit::Color::whiteColor());
   row->setUserInteractionEnabled(true);
   form.addSubview(row);
   return row;

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/views/SpringAnimation.h"
@@ -17,9 +18,7 @@ kit::Size screenSize() {
 }
 
 std::shared_ptr<kit::View> box(const kit::Rect& frame) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(colorWithHex(0xEAEAEA));
+  auto v = vzview::filled(frame, colorWithHex(0xEAEAEA));
   v->layer()->setCornerRadius(2);
   return v;
 }

@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/graphics/Image.h"
 #include "kit/system/Device.h"
 #include "service/records/VZSingleCollectItem.h"
@@ -24,9 +25,7 @@ uint32_t bandColour() {
 
 void VZMoveAlbumFeedCell::setUp() {
   setBackgroundColor(kit::Color::whiteColor());
-  imgBGView_ = kit::make<kit::View>();
-  imgBGView_->initWithFrame({});
-  imgBGView_->setBackgroundColor(colorWithHex(0xEBEBEB));
+  imgBGView_ = vzview::filled({}, colorWithHex(0xEBEBEB));
   contentView()->addSubview(imgBGView_);
   for (auto* v : {&imageView1_, &imageView2_, &imageView3_, &addAlbumImage_}) {
     *v = kit::make<kit::ImageView>();

@@ -4,15 +4,13 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Guard.h"
 
 namespace {
 
 std::shared_ptr<kit::View> rowView(const kit::Rect& frame, kit::Color colour) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(colour);
-  return v;
+  return vzview::filled(frame, colour);
 }
 
 std::shared_ptr<kit::Label> rowLabel(const kit::Rect& frame, double size, uint32_t colour) {

@@ -10,6 +10,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -261,9 +262,7 @@ void VZUserCollectVC::onRightBtnClick() {
   if (nav) {
     const kit::Rect bar = nav->navigationBar()->bounds();
     if (auto back = nav->navigationBar()->backItem()) back->setHidesBackButton(true);
-    topView_ = kit::make<kit::View>();
-    topView_->initWithFrame({view()->bounds().size.width, 0, bar.width(), bar.height()});
-    topView_->setBackgroundColor(kit::Color::clearColor());
+    topView_ = vzview::filled({view()->bounds().size.width, 0, bar.width(), bar.height()}, kit::Color::clearColor());
     auto weak = weakSelf<VZUserCollectVC>();
     auto cancel = barButton("取消", {15, 12, 40, 20}, 0x666666, 16);
     cancel->addTarget(this, std::function<void()>(kit::guard(weak, [this] { onLeftBtnClick(); })),

@@ -6,6 +6,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -49,9 +50,7 @@ void TesselTabBar::initWithFrame(const kit::Rect& frame, const std::vector<Tesse
   center.addObserver(this, vzsession::kUserMessagesRemoved,
                      kit::guard(weak, [this](const kit::Notification&) { removeUserMessage(); }));
 
-  singleLine_ = kit::make<kit::View>();
-  singleLine_->initWithFrame({0, 0, frame.width(), 0.5});
-  singleLine_->setBackgroundColor(kit::Color::hex(0xCDCDCD));
+  singleLine_ = vzview::filled({0, 0, frame.width(), 0.5}, kit::Color::hex(0xCDCDCD));
   addSubview(singleLine_);
 
   backgroundView_ = kit::make<kit::ImageView>();
@@ -159,9 +158,7 @@ void TesselTabBar::reloadButtonImages() {
 void TesselTabBar::userHasMessage() {
   auto host = viewWithTag(kMeTab);
   if (!host || alterView_) return;
-  auto dot = kit::make<kit::View>();
-  dot->initWithFrame({host->frame().width() / 2 + 10, 2, 9, 9});
-  dot->setBackgroundColor(kit::Color::hex(0xE50202));
+  auto dot = vzview::filled({host->frame().width() / 2 + 10, 2, 9, 9}, kit::Color::hex(0xE50202));
   dot->layer()->setCornerRadius(4.5);
   dot->setClipsToBounds(true);
   dot->setTag(kMessageDotTag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/views/UIView+rn_Screenshot.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Expects.h"
 #include "kit/core/Notification.h"
 #include "kit/screens/NavigationController.h"
@@ -44,13 +45,10 @@ void TesselTabBarController::initWithViewControllers(
   kit::Rect screen = kit::Screen::main().bounds();
   if (kit::Device::current().systemVersionNumber() < 7) screen = {0, 20, screen.width(), screen.height() - 20};
 
-  containerView_ = kit::make<kit::View>();
-  containerView_->initWithFrame(screen);
-  containerView_->setBackgroundColor(kit::Color::white(1, 0.95));
+  containerView_ = vzview::filled(screen, kit::Color::white(1, 0.95));
 
-  transitionView_ = kit::make<kit::View>();
-  transitionView_->initWithFrame({0, 0, screen.width(), screen.height() - TesselTabBar::kHeight});
-  transitionView_->setBackgroundColor(kit::Color::white(1, 0.95));
+  transitionView_ =
+      vzview::filled({0, 0, screen.width(), screen.height() - TesselTabBar::kHeight}, kit::Color::white(1, 0.95));
 
   tabBar_ = kit::make<TesselTabBar>();
   tabBar_->initWithFrame({0, screen.height() - TesselTabBar::kHeight, screen.width(), TesselTabBar::kHeight},

@@ -8,6 +8,7 @@
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/PageControl.h"
@@ -123,9 +124,7 @@ void VZGuideVC::viewDidLoad() {
     pages.push_back(makePage(i, pictures[i]));
   }
 
-  buttonHolder_ = kit::make<kit::View>();
-  buttonHolder_->initWithFrame({(W - 175) / 2, small ? H - 110 : H - 145, 175, 37});
-  buttonHolder_->setBackgroundColor(kit::Color::clearColor());
+  buttonHolder_ = vzview::filled({(W - 175) / 2, small ? H - 110 : H - 145, 175, 37}, kit::Color::clearColor());
   enterButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   enterButton_->initWithFrame({0, 0, 175, 37});
   enterButton_->setBackgroundColor(kit::Color::clearColor());
@@ -165,9 +164,7 @@ std::shared_ptr<kit::View> VZGuideVC::makePage(int page, const std::shared_ptr<k
   auto pageView = kit::make<kit::View>();
   pageView->initWithFrame(screen);
   pageView->setTag(page);
-  auto container = kit::make<kit::View>();
-  container->initWithFrame({0, 0, screen.width(), screen.height()});
-  container->setBackgroundColor(kit::Color::clearColor());
+  auto container = vzview::filled({0, 0, screen.width(), screen.height()}, kit::Color::clearColor());
   container->setClipsToBounds(page < 3);
   container->addSubview(picture);
   pageView->addSubview(container);

@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -88,9 +89,7 @@ void VZEditCommonAddressVC::viewDidLoad() {
   addressTableView_->setDelegate(weakSelf<VZEditCommonAddressVC>());
 
   if (!isAdding()) {
-    auto footer = kit::make<kit::View>();
-    footer->initWithFrame({0, 0, screen.size.width, 100});
-    footer->setBackgroundColor(colorWithHex(0xF2F2F2));
+    auto footer = vzview::filled({0, 0, screen.size.width, 100}, colorWithHex(0xF2F2F2));
     deleteButton_ = kit::make<kit::Button>();
     deleteButton_->initWithFrame({15, 53, screen.size.width - 30, 44});
     deleteButton_->layer()->setCornerRadius(3);

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
@@ -20,10 +21,7 @@ constexpr double kRowHeight = 44;
 constexpr double kTipGap = 6;
 
 std::shared_ptr<kit::View> hairline(const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  return line;
+  return vzview::filled(frame, colorWithHex(0xDFDFDF));
 }
 
 }  // namespace
@@ -36,9 +34,7 @@ void VZForOtherPayView::initWithFrame(const kit::Rect& frame) {
 
 void VZForOtherPayView::setUp() {
   const double w = kit::Screen::main().bounds().size.width;
-  whiteBackView_ = kit::make<kit::View>();
-  whiteBackView_->initWithFrame({0, 0, w, kRowHeight});
-  whiteBackView_->setBackgroundColor(kit::Color::whiteColor());
+  whiteBackView_ = vzview::filled({0, 0, w, kRowHeight}, kit::Color::whiteColor());
   whiteBackView_->setClipsToBounds(true);
   addSubview(whiteBackView_);
   whiteBackView_->addSubview(hairline({0, 0, w, 0.5}));

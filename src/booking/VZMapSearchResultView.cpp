@@ -5,8 +5,10 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 constexpr double kHeaderHeight = 35;
@@ -16,16 +18,11 @@ void VZMapSearchResultView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(kit::Color::whiteColor());
   const double screenWidth = kit::Screen::main().bounds().size.width;
-  auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, screenWidth, kHeaderHeight});
-  header->setBackgroundColor(kit::Color::clearColor());
+  auto header = vzview::filled({0, 0, screenWidth, kHeaderHeight}, kit::Color::clearColor());
   auto title = vzlabel::make({15, 0, 120, kHeaderHeight}, 13, 0x666666);
   title->setText("附近地点");
   header->addSubview(title);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, 34.5, screenWidth, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  header->addSubview(line);
+  auto line = vzfeed::strip(header, {0, 34.5, screenWidth, 0.5}, 0xDFDFDF);
   addSubview(header);
 
   searchTableView_ = kit::make<kit::TableView>();

@@ -13,6 +13,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Switch.h"
@@ -92,9 +93,7 @@ void VZOrderToHomeInfoVC::viewDidLoad() {
   scrollView_->setBackgroundColor(kit::Color::clearColor());
   view()->addSubview(scrollView_);
 
-  rightOrderBackView_ = kit::make<kit::View>();
-  rightOrderBackView_->initWithFrame({0, 0, screen.width, 110});
-  rightOrderBackView_->setBackgroundColor(kit::Color::clearColor());
+  rightOrderBackView_ = vzview::filled({0, 0, screen.width, 110}, kit::Color::clearColor());
   // Booking for someone else: her name and number go with the form.
   forOtherPayView_ = kit::make<VZForOtherPayView>();
   forOtherPayView_->initWithFrame({0, kOtherTop, screen.width, kOtherFolded + kOtherTip});

@@ -11,6 +11,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -114,9 +115,7 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
   searchView_->setDelegate(weak);
   view()->addSubview(searchView_);
 
-  backSelfView_ = kit::make<kit::View>();
-  backSelfView_->initWithFrame({0, 0, 50, 50});
-  backSelfView_->setBackgroundColor(kit::Color::clearColor());
+  backSelfView_ = vzview::filled({0, 0, 50, 50}, kit::Color::clearColor());
   backSelfLocationBtn_ = kit::make<kit::Button>();
   backSelfLocationBtn_->initWithFrame({10, 10, 38, 38});
   backSelfLocationBtn_->setImage(vzscreenscale::scaledResource("address_pic"), kit::ControlStateNormal);
@@ -131,9 +130,7 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
   mapResultView_->setDelegate(weak);
   view()->addSubview(mapResultView_);
 
-  backgroundView_ = kit::make<kit::View>();
-  backgroundView_->initWithFrame({0, kContentTop, W, H - kContentTop});
-  backgroundView_->setBackgroundColor(kit::Color{0, 0, 0, 0.3});
+  backgroundView_ = vzview::filled({0, kContentTop, W, H - kContentTop}, kit::Color{0, 0, 0, 0.3});
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { tapHiddenView(); }));
   backgroundView_->addGestureRecognizer(tap);

@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -39,10 +40,7 @@ std::string typed(const std::shared_ptr<VZCustomTextFieldView>& row) {
 }
 
 std::shared_ptr<kit::View> line(const kit::Rect& frame) {
-  auto view = kit::make<kit::View>();
-  view->initWithFrame(frame);
-  view->setBackgroundColor(colorWithHex(0xCDCDCD));
-  return view;
+  return vzview::filled(frame, colorWithHex(0xCDCDCD));
 }
 }  // namespace
 
@@ -70,9 +68,7 @@ void VZApproveNailerInfoVC::viewDidLoad() {
 
 std::shared_ptr<kit::View> VZApproveNailerInfoVC::panel(double y, double height, const std::vector<double>& lines) {
   const double W = kit::Screen::main().bounds().size.width;
-  auto strip = kit::make<kit::View>();
-  strip->initWithFrame({0, y, W, height});
-  strip->setBackgroundColor(kit::Color::whiteColor());
+  auto strip = vzview::filled({0, y, W, height}, kit::Color::whiteColor());
   for (double at : lines) strip->addSubview(line({at == 44 ? 15.0 : 0.0, at, W, 0.5}));
   backScrollView_->addSubview(strip);
   return strip;
@@ -80,9 +76,7 @@ std::shared_ptr<kit::View> VZApproveNailerInfoVC::panel(double y, double height,
 
 std::shared_ptr<kit::View> VZApproveNailerInfoVC::keyboardBar() {
   const double W = kit::Screen::main().bounds().size.width;
-  auto bar = kit::make<kit::View>();
-  bar->initWithFrame({0, 0, W, 30});
-  bar->setBackgroundColor(colorWithHex(0xF8F8F8));
+  auto bar = vzview::filled({0, 0, W, 30}, colorWithHex(0xF8F8F8));
   auto done = kit::Button::buttonWithType(kit::ButtonType::Custom);
   done->setFrame({W - 50, 0, 50, 30});
   done->setTitle("完成", kit::ControlStateNormal);

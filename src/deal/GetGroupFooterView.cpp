@@ -3,9 +3,11 @@
 #include "deal/GroupFooterDelegate.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 
@@ -16,9 +18,7 @@ constexpr int64_t kFooterTagBase = 300;
 void GetGroupFooterView::initWithReuseIdentifier(const std::string& reuseIdentifier) {
   (void)reuseIdentifier;
   kit::View::initWithFrame({});
-  contentView_ = kit::make<kit::View>();
-  contentView_->initWithFrame({});
-  contentView_->setBackgroundColor(kit::Color::whiteColor());
+  contentView_ = vzview::filled({}, kit::Color::whiteColor());
   addSubview(contentView_);
   button_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button_->setTitle("全部团购", kit::ControlStateNormal);
@@ -32,10 +32,7 @@ void GetGroupFooterView::initWithReuseIdentifier(const std::string& reuseIdentif
                      std::function<void()>(kit::guard(weakSelf<GetGroupFooterView>(), [this] { showAllGroup(); })),
                      kit::ControlEventTouchUpInside);
   contentView_->addSubview(button_);
-  line_ = kit::make<kit::View>();
-  line_->initWithFrame({});
-  line_->setBackgroundColor(colorWithHex(0xCDCDCD));
-  button_->addSubview(line_);
+  line_ = vzfeed::strip(button_, {}, 0xCDCDCD);
 }
 
 void GetGroupFooterView::layoutSubviews() {

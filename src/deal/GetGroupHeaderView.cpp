@@ -4,10 +4,12 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "service/records/VZShopProfileItem.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 
@@ -18,19 +20,12 @@ constexpr int64_t kHeaderTagBase = 900;
 void GetGroupHeaderView::initWithReuseIdentifier(const std::string& reuseIdentifier) {
   (void)reuseIdentifier;
   kit::View::initWithFrame({});
-  contentView_ = kit::make<kit::View>();
-  contentView_->initWithFrame({});
-  contentView_->setBackgroundColor(colorWithHex(0xF2F2F2));
+  contentView_ = vzview::filled({}, colorWithHex(0xF2F2F2));
   contentView_->setUserInteractionEnabled(true);
   addSubview(contentView_);
-  bg_ = kit::make<kit::View>();
-  bg_->initWithFrame({});
-  bg_->setBackgroundColor(kit::Color::whiteColor());
+  bg_ = vzview::filled({}, kit::Color::whiteColor());
   contentView_->addSubview(bg_);
-  line_ = kit::make<kit::View>();
-  line_->initWithFrame({});
-  line_->setBackgroundColor(colorWithHex(0xCDCDCD));
-  bg_->addSubview(line_);
+  line_ = vzfeed::strip(bg_, {}, 0xCDCDCD);
   titleLabel_ = CreateWidget::createLabelWith({}, 16.5, std::nullopt, colorWithHex(0x3C3C3C));
   titleLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   bg_->addSubview(titleLabel_);

@@ -4,6 +4,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
 #include "kit/location/Location.h"
@@ -105,9 +106,7 @@ void VZBaseSearchController::createSearchHeader() {
   const double left = eightOrLater ? 45 : 35, right = eightOrLater ? 14 : 4;
   auto nav = navigationController();
   const double barWidth = nav ? nav->navigationBar()->bounds().width() : view()->bounds().width();
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({left, 0, barWidth - left, 44});
-  topView_->setBackgroundColor(kit::Color::clearColor());
+  topView_ = vzview::filled({left, 0, barWidth - left, 44}, kit::Color::clearColor());
   if (nav) nav->navigationBar()->addSubview(topView_);
   if (!searchBar_) {
     const double width = topView_->bounds().width() - right;

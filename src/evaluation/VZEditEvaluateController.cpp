@@ -11,6 +11,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -118,9 +119,7 @@ void VZEditEvaluateController::createModel() {
 
 void VZEditEvaluateController::buildGradePanel() {
   const double w = view()->bounds().size.width;
-  starView_ = kit::make<kit::View>();
-  starView_->initWithFrame({0, 0, w, kPanelHeight});
-  starView_->setBackgroundColor(kit::Color::whiteColor());
+  starView_ = vzview::filled({0, 0, w, kPanelHeight}, kit::Color::whiteColor());
   starView_->layer()->setBorderWidth(0.5);
   starView_->layer()->setBorderColor(colorWithHex(0xCCCCCC));
   conScrol_->addSubview(starView_);

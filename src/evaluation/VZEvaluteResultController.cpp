@@ -11,6 +11,7 @@
 #include "foundation/views/VZClassName.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -46,10 +47,7 @@ std::shared_ptr<kit::Label> greyLabel(const kit::Rect& frame, const std::string&
 }
 
 std::shared_ptr<kit::View> line() {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame({0, 0, kLineWidth, 0.5});
-  v->setBackgroundColor(colorWithHex(0xDFDFDF));
-  return v;
+  return vzview::filled({0, 0, kLineWidth, 0.5}, colorWithHex(0xDFDFDF));
 }
 
 // A member as "%@" prints it.

@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -35,9 +36,7 @@ void VZEvalutionListCell::initWithStyle(kit::TableViewCellStyle style, const std
   const auto& content = contentView();
   content->setBackgroundColor(colorWithHex(0xF2F2F2));
   const double w = kit::Screen::main().bounds().size.width;
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame({0, 0, w, 90});
-  bgView_->setBackgroundColor(kit::Color::whiteColor());
+  bgView_ = vzview::filled({0, 0, w, 90}, kit::Color::whiteColor());
   content->addSubview(bgView_);
   userHeader_ = kit::make<kit::ImageView>();
   userHeader_->initWithFrame({15, 10, 30, 30});

@@ -5,6 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "lq/views/StarRatingView.h"
 
@@ -32,9 +33,7 @@ std::shared_ptr<lq::StarRatingView> addStars(kit::View& parent, const kit::Rect&
 }
 
 std::shared_ptr<kit::View> addLine(kit::View& parent, const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
+  auto line = vzview::filled(frame, colorWithHex(0xDFDFDF));
   parent.addSubview(line);
   return line;
 }
@@ -50,9 +49,7 @@ std::string oneDecimal(double value) {
 void VZEvalutionScoreView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(colorWithHex(0xF2F2F2));
-  auto panel = kit::make<kit::View>();
-  panel->initWithFrame({0, 0, frame.size.width, frame.size.height - 10});
-  panel->setBackgroundColor(kit::Color::whiteColor());
+  auto panel = vzview::filled({0, 0, frame.size.width, frame.size.height - 10}, kit::Color::whiteColor());
   addSubview(panel);
   const double panelHeight = panel->frame().size.height;
   auto title = addLabel(*panel, {40, 22, 74, 15}, 13, 0x333333, "综合评分", true);

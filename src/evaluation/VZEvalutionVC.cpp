@@ -8,6 +8,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
@@ -23,9 +24,7 @@ void VZEvalutionVC::viewDidLoad() {
   pageIndex_ = 0;
   const auto screen = kit::Screen::main().bounds().size;
   const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
-  headerView_ = kit::make<kit::View>();
-  headerView_->initWithFrame({0, top, screen.width, 166});
-  headerView_->setBackgroundColor(kit::Color::clearColor());
+  headerView_ = vzview::filled({0, top, screen.width, 166}, kit::Color::clearColor());
   view()->addSubview(headerView_);
   scoreHeader_ = kit::make<VZEvalutionScoreView>();
   scoreHeader_->initWithFrame({0, 0, screen.width, 122});

@@ -24,6 +24,7 @@
 #include "service/VZServices.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZSearchRoutes.h"
 #include "ui/search/VZBaseSearchHeaderView.h"
 #include "ui/search/VZPopFilterView.h"
@@ -91,10 +92,7 @@ void VZPrettyPicturesVC::createHeaderView() {
   headerView_->setZoomCurrentSelectedTitle(true);
   headerView_->setIsNeedLineView(true);
   view()->addSubview(headerView_);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, 37 - 0.5, kit::Screen::main().bounds().size.width, 0.5});
-  line->setBackgroundColor(colorWithHex(0xCDCDCD));
-  headerView_->addSubview(line);
+  auto line = vzfeed::strip(headerView_, {0, 37 - 0.5, kit::Screen::main().bounds().size.width, 0.5}, 0xCDCDCD);
 }
 
 void VZPrettyPicturesVC::createSwipeView() {

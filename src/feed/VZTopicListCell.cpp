@@ -41,10 +41,7 @@ std::string commentText(const std::shared_ptr<VZPostDetailItem>& post) {
 void VZTopicListCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const auto& content = contentView();
-  lineView_ = kit::make<kit::View>();
-  lineView_->initWithFrame({});
-  lineView_->setBackgroundColor(colorWithHex(0xCDCDCD));
-  content->addSubview(lineView_);
+  lineView_ = vzfeed::strip(content, {}, 0xCDCDCD);
 
   headerImageView_ = kit::make<kit::ImageView>();
   headerImageView_->initWithFrame({});

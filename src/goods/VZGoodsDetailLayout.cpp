@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
@@ -26,10 +27,7 @@ std::shared_ptr<kit::Label> label(const kit::Rect& frame, const kit::Font& font,
 }
 
 std::shared_ptr<kit::View> rule(const kit::Rect& frame, int64_t hex) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(colorWithHex(hex));
-  return v;
+  return vzview::filled(frame, colorWithHex(hex));
 }
 
 kit::ImagePtr bundlePicture(const std::string& name) {

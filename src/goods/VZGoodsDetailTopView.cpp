@@ -8,6 +8,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTopViewDelegate.h"
 #include "goods/VZOrderGoodsDetailVC.h"
@@ -77,9 +78,7 @@ void VZGoodsDetailTopView::initTopView() {
   pageControl_->setCurrentPageIndicatorImage(bundlePicture("order_cycle_select@2x"));
   swipeView_->addSubview(pageControl_);
 
-  contentBackView_ = kit::make<kit::View>();
-  contentBackView_->initWithFrame({0, swipeView_->frame().maxY(), w, kPanelHeight});
-  contentBackView_->setBackgroundColor(kit::Color::whiteColor());
+  contentBackView_ = vzview::filled({0, swipeView_->frame().maxY(), w, kPanelHeight}, kit::Color::whiteColor());
   addSubview(contentBackView_);
 
   goodsNameLabel_ = label({15, 14, w - 30, 15}, vzfont::appFont(15), 0x333333,
@@ -151,9 +150,7 @@ void VZGoodsDetailTopView::addHighlights() {
   const auto& shop = goodsItem_ ? goodsItem_->store_info : nullptr;
   if (!shop || !shop->extinfo || shop->extinfo->c_services.empty()) return;
   const double w = screenWidth();
-  birghtSpotBackView_ = kit::make<kit::View>();
-  birghtSpotBackView_->initWithFrame({0, contentBackView_->frame().maxY(), w, 0});
-  birghtSpotBackView_->setBackgroundColor(colorWithHex(0xFAFAFA));
+  birghtSpotBackView_ = vzview::filled({0, contentBackView_->frame().maxY(), w, 0}, colorWithHex(0xFAFAFA));
   birghtSpotBackView_->layer()->setBorderWidth(0.5);
   birghtSpotBackView_->layer()->setBorderColor(colorWithHex(0xE5E5E5));
   addSubview(birghtSpotBackView_);
@@ -204,9 +201,8 @@ void VZGoodsDetailTopView::setHasStoreRedPacketsWith(const std::vector<std::shar
   hasStoreRed_ = true;
   const double w = screenWidth();
   const double highlights = birghtSpotBackView_ ? birghtSpotBackView_->frame().size.height : 0;
-  storeRedView_ = kit::make<kit::View>();
-  storeRedView_->initWithFrame({6, contentBackView_->frame().maxY() + 12 + highlights, w - 12, 50});
-  storeRedView_->setBackgroundColor(kit::Color::whiteColor());
+  storeRedView_ =
+      vzview::filled({6, contentBackView_->frame().maxY() + 12 + highlights, w - 12, 50}, kit::Color::whiteColor());
   storeRedView_->layer()->setBorderWidth(0.5);
   storeRedView_->layer()->setBorderColor(colorWithHex(0xE5E5E5));
   addSubview(storeRedView_);

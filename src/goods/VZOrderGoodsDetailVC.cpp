@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "goods/VZGoodsDetailBottomView.h"
 #include "goods/VZGoodsDetailLayout.h"
 #include "goods/VZGoodsDetailTopView.h"
@@ -47,10 +48,7 @@ std::string cellIdentifier(const kit::IndexPath& ip) {
 }
 
 std::shared_ptr<kit::View> blankView(double height) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame({0, 0, vzgoodsdetail::screenWidth(), height});
-  v->setBackgroundColor(kit::Color::clearColor());
-  return v;
+  return vzview::filled({0, 0, vzgoodsdetail::screenWidth(), height}, kit::Color::clearColor());
 }
 
 // The scroll view a list view shows its items in: the view itself or its first scrolling

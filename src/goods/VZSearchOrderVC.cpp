@@ -8,6 +8,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZPlainView.h"
 #include "goods/VZOrderGoodsDetailVC.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -263,9 +264,7 @@ void VZSearchOrderVC::addNailBanner(const std::string& imageId) {
   // banner alone: with room for the bars inside it as well, the banner stood a bar's height and
   // more below the sort bar.
   const double height = vzsystem::isSystem7OrLater() ? kBannerHeight : 0;
-  auto container = kit::make<kit::View>();
-  container->initWithFrame({0, 0, view()->bounds().size.width, height});
-  container->setBackgroundColor(colorWithHex(0xF2F2F2));
+  auto container = vzview::filled({0, 0, view()->bounds().size.width, height}, colorWithHex(0xF2F2F2));
   container->setTag(kBannerTag);
   container->setUserInteractionEnabled(true);
   doNailBannerImageView_ = kit::make<kit::ImageView>();

@@ -8,6 +8,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -280,9 +281,7 @@ std::optional<double> VZSelectCityViewController::heightForHeaderInSection(kit::
 std::shared_ptr<kit::View> VZSelectCityViewController::viewForHeaderInSection(kit::TableView& table, int64_t section) {
   if (section <= 0 || section >= static_cast<int64_t>(titleData_.size())) return nullptr;
   const double height = section == 1 ? 35 : 23;
-  auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, table.bounds().size.width, height});
-  header->setBackgroundColor(colorWithHex(0xF2F2F2));
+  auto header = vzview::filled({0, 0, table.bounds().size.width, height}, colorWithHex(0xF2F2F2));
   auto label = vzlabel::make({0, 0, table.bounds().size.width, height}, 12, 0x000000);
   label->setText("     " + titleData_[static_cast<size_t>(section)]);
   header->addSubview(label);

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 
@@ -11,8 +12,7 @@ void VZSelectedHotCityCell::initWithStyle(kit::TableViewCellStyle style, const s
   setBackgroundColor(kit::Color::whiteColor());
   cityNameLabel_ = vzlabel::clear({15, 7, 200, 30}, 14, 0x333333);
   contentView()->addSubview(cityNameLabel_);
-  lineView_ = kit::make<kit::View>();
-  lineView_->initWithFrame({15, frame().size.height - 0.5, kit::Screen::main().bounds().size.width, 0.5});
-  lineView_->setBackgroundColor(colorWithHex(0xDFDFDF));
+  lineView_ = vzview::filled({15, frame().size.height - 0.5, kit::Screen::main().bounds().size.width, 0.5},
+                             colorWithHex(0xDFDFDF));
   contentView()->addSubview(lineView_);
 }

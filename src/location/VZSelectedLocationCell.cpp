@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
@@ -39,9 +40,7 @@ void VZSelectedLocationCell::initWithStyle(kit::TableViewCellStyle style, const 
   setBackgroundColor(colorWithHex(0xF2F2F2));
   contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
 
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({-1, 12, width + 2, frame().size.height});
-  box->setBackgroundColor(kit::Color::whiteColor());
+  auto box = vzview::filled({-1, 12, width + 2, frame().size.height}, kit::Color::whiteColor());
   box->layer()->setBorderWidth(0.5);
   box->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   contentView()->addSubview(box);

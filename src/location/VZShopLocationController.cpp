@@ -21,6 +21,7 @@
 #include "location/VZMapScreenParts.h"
 #include "location/VZSelectLocationController.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -125,10 +126,7 @@ void VZShopLocationController::buildControls() {
   auto panel = kit::make<kit::View>();
   panel->initWithFrame({W - 60, H - 165, 37, 85});
   floatingLook(*panel);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({3, 42, 37 - 6, 0.5});
-  line->setBackgroundColor(colorWithHex(0xCDCDCD));
-  panel->addSubview(line);
+  auto line = vzfeed::strip(panel, {3, 42, 37 - 6, 0.5}, 0xCDCDCD);
   inButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   inButton_->setFrame({0, 0, 37, 42});
   inButton_->setImage(kit::Image::imageNamed("3tagMapZoomIn@2x"), kit::ControlStateNormal);

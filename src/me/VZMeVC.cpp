@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
@@ -175,9 +176,7 @@ void VZMeVC::setBarIcons(bool grey) {
 
 std::shared_ptr<kit::View> VZMeVC::markView() {
   if (!markView_) {
-    markView_ = kit::make<kit::View>();
-    markView_->initWithFrame({35, 5, 10, 10});
-    markView_->setBackgroundColor(kit::Color::redColor());
+    markView_ = vzview::filled({35, 5, 10, 10}, kit::Color::redColor());
     markView_->layer()->setCornerRadius(5);
     markView_->layer()->setMasksToBounds(true);
     if (customNavView_) customNavView_->backButton()->addSubview(markView_);

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -18,6 +19,7 @@
 #include "me/VZMeParts.h"
 #include "service/records/VZUserInfoItem.h"
 #include "ui/controls/VZBasetTextView.h"
+#include "ui/controls/VZFeedViews.h"
 #include "umeng/MobClick.h"
 
 namespace {
@@ -26,10 +28,7 @@ kit::Font font(double size) {
 }
 
 std::shared_ptr<kit::View> whitePanel(const kit::Rect& frame) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(kit::Color::whiteColor());
-  return v;
+  return vzview::filled(frame, kit::Color::whiteColor());
 }
 }  // namespace
 
@@ -99,10 +98,7 @@ void VZPersonEditViewController::setUpView() {
     womanButton_ = sexRow("女", 45, &VZPersonEditViewController::womanButtonAction);
     panel->addSubview(maleButton_);
     panel->addSubview(womanButton_);
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, 44, w, 0.5});
-    line->setBackgroundColor(colorWithHex(0xCDCDCD));
-    panel->addSubview(line);
+    auto line = vzfeed::strip(panel, {0, 44, w, 0.5}, 0xCDCDCD);
     backScrollView_->addSubview(panel);
   } else if (type_ == 2) {
     setTitle("个人简介");

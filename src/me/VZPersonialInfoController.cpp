@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -48,10 +49,7 @@ bool real(const std::optional<std::string>& text) {
 }
 
 std::shared_ptr<kit::View> hairline(const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(kRowHairline));
-  return line;
+  return vzview::filled(frame, colorWithHex(kRowHairline));
 }
 
 std::shared_ptr<kit::ImageView> starAt(double x, double y) {
@@ -147,9 +145,7 @@ void VZPersonialInfoController::setUpCells() {
   auto weak = weakSelf<VZPersonialInfoController>();
 
   // The avatar block.
-  firstBackView_ = kit::make<kit::View>();
-  firstBackView_->initWithFrame({0, 16, w, 94});
-  firstBackView_->setBackgroundColor(kit::Color::whiteColor());
+  firstBackView_ = vzview::filled({0, 16, w, 94}, kit::Color::whiteColor());
   firstBackView_->layer()->setBorderWidth(0.5);
   firstBackView_->layer()->setBorderColor(colorWithHex(kRowHairline));
   auto avatarButton = kit::Button::buttonWithType(kit::ButtonType::Custom);
@@ -184,9 +180,7 @@ void VZPersonialInfoController::setUpCells() {
   }
 
   // The first group: nick, account number (edit mode), invitation code or QR card.
-  nickBackView_ = kit::make<kit::View>();
-  nickBackView_->initWithFrame({0, bottom + 20, w, 0});
-  nickBackView_->setBackgroundColor(kit::Color::whiteColor());
+  nickBackView_ = vzview::filled({0, bottom + 20, w, 0}, kit::Color::whiteColor());
   nickBackView_->layer()->setBorderWidth(0.5);
   nickBackView_->layer()->setBorderColor(kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
   double y = 0;
@@ -202,9 +196,7 @@ void VZPersonialInfoController::setUpCells() {
   inviteView_ = row(nickBackView_, y, complete ? "邀请码" : "二维码名片", &VZPersonialInfoController::inviteCodeAction);
   inviteView_->nameLabel()->setFrame({15, 12, 90, 20});
   if (complete) {
-    swipBackView_ = kit::make<kit::View>();
-    swipBackView_->initWithFrame({w - 75, 0, 40, 44});
-    swipBackView_->setBackgroundColor(kit::Color::clearColor());
+    swipBackView_ = vzview::filled({w - 75, 0, 40, 44}, kit::Color::clearColor());
     swipBackView_->setUserInteractionEnabled(false);
     auto mark = kit::make<kit::ImageView>();
     mark->initWithFrame({10, 5, 20, 20});
@@ -259,9 +251,7 @@ void VZPersonialInfoController::setUpCells() {
     skipButton_->setTitleColor(kit::Color::blackColor(), kit::ControlStateNormal);
     skipButton_->titleLabel()->setFont(kit::Font::system(15));
     skipButton_->setBackgroundColor(kit::Color::clearColor());
-    auto underline = kit::make<kit::View>();
-    underline->initWithFrame({2, 19, 80 - 4, 1});
-    underline->setBackgroundColor(kit::Color::blackColor());
+    auto underline = vzview::filled({2, 19, 80 - 4, 1}, kit::Color::blackColor());
     skipButton_->addSubview(underline);
     skipButton_->addTarget(this, vzme::tapAction(weak, [this] { skipAction(); }), kit::ControlEventTouchUpInside);
     backScrollView_->addSubview(skipButton_);

@@ -4,6 +4,7 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CodeScanner.h"
 #include "kit/controls/AlertView.h"
@@ -64,9 +65,7 @@ void VZPersonialInfoController::openScanner() {
   reader->setScanCrop({0.1, 0.2, 0.8, 0.8});
   reader->scanner()->setSymbology(kit::CodeScanner::kSymbologyI25, kit::CodeScanner::kConfigEnable, 0);
 
-  auto overlay = kit::make<kit::View>();
-  overlay->initWithFrame({0, 0, screen.width, 420});
-  overlay->setBackgroundColor(kit::Color::clearColor());
+  auto overlay = vzview::filled({0, 0, screen.width, 420}, kit::Color::clearColor());
   auto hint = kit::make<kit::Label>();
   hint->initWithFrame({20, 20, 280, 40});
   hint->setText("请将扫描的二维码至于下面的框内\n谢谢！");

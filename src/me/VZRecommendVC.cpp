@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -27,10 +28,7 @@ std::string trimmedOfBlanks(const std::string& text) {
 }
 
 std::shared_ptr<kit::View> hairline(double y, double width) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, y, width, 0.5});
-  line->setBackgroundColor(colorWithHex(vzme::kHairline));
-  return line;
+  return vzview::filled({0, y, width, 0.5}, colorWithHex(vzme::kHairline));
 }
 }  // namespace
 
@@ -46,9 +44,7 @@ void VZRecommendVC::viewDidLoad() {
   const double w = view()->bounds().size.width;
   const kit::Font font = vzfont::appFont(15);
 
-  auto panel = kit::make<kit::View>();
-  panel->initWithFrame({0, 79, w, 194});
-  panel->setBackgroundColor(kit::Color::whiteColor());
+  auto panel = vzview::filled({0, 79, w, 194}, kit::Color::whiteColor());
   for (double y : {0.0, 43.5, 193.5}) panel->addSubview(hairline(y, w));
   view()->addSubview(panel);
 

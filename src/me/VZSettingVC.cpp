@@ -8,6 +8,7 @@
 #include "foundation/values/VZAppVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -141,10 +142,8 @@ std::shared_ptr<kit::View> VZSettingVC::viewForHeaderInSection(kit::TableView&, 
 }
 
 std::shared_ptr<kit::View> VZSettingVC::viewForFooterInSection(kit::TableView& table, int64_t section) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame({0, 0, section == 0 ? table.bounds().size.width : 0, section == 0 ? 20.0 : 0.0});
-  v->setBackgroundColor(kit::Color::clearColor());
-  return v;
+  return vzview::filled({0, 0, section == 0 ? table.bounds().size.width : 0, section == 0 ? 20.0 : 0.0},
+                        kit::Color::clearColor());
 }
 
 std::shared_ptr<kit::TableViewCell> VZSettingVC::cellForRowAtIndexPath(kit::TableView& table,

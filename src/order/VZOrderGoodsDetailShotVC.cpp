@@ -9,6 +9,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -34,10 +35,7 @@ constexpr double kNavHeight = 64;
 constexpr double kBottomBarHeight = 50;
 
 std::shared_ptr<kit::View> blankView(double width, double height) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame({0, 0, width, height});
-  v->setBackgroundColor(kit::Color::clearColor());
-  return v;
+  return vzview::filled({0, 0, width, height}, kit::Color::clearColor());
 }
 
 // The width of a text of the bottom bar, measured on one line 15 points high.
@@ -137,9 +135,7 @@ void VZOrderGoodsDetailShotVC::setUpGoodsDetailViews() {
 }
 
 void VZOrderGoodsDetailShotVC::addBottomBar(double w, double h) {
-  bottomView_ = kit::make<kit::View>();
-  bottomView_->initWithFrame({0, h - kBottomBarHeight, w, kBottomBarHeight});
-  bottomView_->setBackgroundColor(kit::Color::whiteColor());
+  bottomView_ = vzview::filled({0, h - kBottomBarHeight, w, kBottomBarHeight}, kit::Color::whiteColor());
   bottomView_->layer()->setBorderWidth(0.5);
   bottomView_->layer()->setBorderColor(colorWithHex(0xCDCDCD));
   view()->addSubview(bottomView_);

@@ -9,6 +9,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/PageControl.h"
@@ -182,9 +183,8 @@ void VZVoucherShotVC::setUpVoucherShotView() {
 
 void VZVoucherShotVC::addBottomBar() {
   const auto screen = kit::Screen::main().bounds().size;
-  bottomView_ = kit::make<kit::View>();
-  bottomView_->initWithFrame({0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight});
-  bottomView_->setBackgroundColor(kit::Color::whiteColor());
+  bottomView_ =
+      vzview::filled({0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight}, kit::Color::whiteColor());
   bottomView_->layer()->setBorderWidth(0.5);
   bottomView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   view()->addSubview(bottomView_);

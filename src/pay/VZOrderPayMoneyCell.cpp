@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 #include "service/orders/VZSubscribeDetailItem.h"
@@ -33,9 +34,7 @@ void VZOrderPayMoneyCell::setUpOrderPayCell() {
   titleLabel_ = vzlabel::make({}, 13, 0x666666);
   titleLabel_->setTextAlignment(kit::TextAlignment::Left);
   contentLabel_ = vzlabel::make({}, 14, 0x333333);
-  bottomLineView_ = kit::make<kit::View>();
-  bottomLineView_->initWithFrame({});
-  bottomLineView_->setBackgroundColor(colorWithHex(0xDFDFDF));
+  bottomLineView_ = vzview::filled({}, colorWithHex(0xDFDFDF));
   bottomLineView_->setHidden(true);
   const auto& content = contentView();
   content->addSubview(titleLabel_);

@@ -10,6 +10,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -80,9 +81,7 @@ void VZOtherNewestViewController::viewDidLoad() {
                        [this](kit::ScrollView& list) { contentOffsetChanged(list.contentOffset().y); }));
 
   const double w = kit::Screen::main().bounds().size.width;
-  backAndShareView_ = kit::make<kit::View>();
-  backAndShareView_->initWithFrame({0, vzsystem::isSystem7OrLater() ? 0.0 : -20.0, w, 64});
-  backAndShareView_->setBackgroundColor(kit::Color::clearColor());
+  backAndShareView_ = vzview::filled({0, vzsystem::isSystem7OrLater() ? 0.0 : -20.0, w, 64}, kit::Color::clearColor());
   view()->addSubview(backAndShareView_);
   leftButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   leftButton_->setFrame({1.5, 22, 40, 40});
@@ -96,9 +95,7 @@ void VZOtherNewestViewController::viewDidLoad() {
   nameLabel_ = vzlabel::clear({40, 27, w - 80, 30}, 17.5, 0x333333);
   nameLabel_->setTextAlignment(kit::TextAlignment::Center);
   backAndShareView_->addSubview(nameLabel_);
-  lineView_ = kit::make<kit::View>();
-  lineView_->initWithFrame({0, backAndShareView_->frame().size.height - 1, w, 1});
-  lineView_->setBackgroundColor(colorWithHex(0xCDCDCD));
+  lineView_ = vzview::filled({0, backAndShareView_->frame().size.height - 1, w, 1}, colorWithHex(0xCDCDCD));
   lineView_->setHidden(true);
   backAndShareView_->addSubview(lineView_);
 }
@@ -142,9 +139,7 @@ void VZOtherNewestViewController::setupFeedView() {
 
 void VZOtherNewestViewController::createHeaderViewForFeed(const kit::Rect& frame) {
   const double w = kit::Screen::main().bounds().size.width;
-  headerBackView_ = kit::make<kit::View>();
-  headerBackView_->initWithFrame({0, 0, frame.size.width, kHeaderHeight + kTabsHeight});
-  headerBackView_->setBackgroundColor(colorWithHex(0xF2F2F2));
+  headerBackView_ = vzview::filled({0, 0, frame.size.width, kHeaderHeight + kTabsHeight}, colorWithHex(0xF2F2F2));
   headerView_ = kit::make<VZNewOtherHeaderView>();
   headerView_->initWithFrame({0, 0, w, kHeaderHeight});
   headerView_->setBackgroundColor(kit::Color::clearColor());

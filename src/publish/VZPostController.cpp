@@ -9,6 +9,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/Button.h"
@@ -83,9 +84,7 @@ void VZPostController::viewDidLoad() {
   blurImageView_->setAlpha(0);
   view()->addSubview(blurImageView_);
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, 0, s.width, s.height});
-  backView_->setBackgroundColor(kit::Color::white(0.9453125, 0.7));
+  backView_ = vzview::filled({0, 0, s.width, s.height}, kit::Color::white(0.9453125, 0.7));
   backView_->setAlpha(0);
   if (auto window = kit::Window::keyWindow()) window->addSubview(backView_);
 
@@ -114,9 +113,7 @@ void VZPostController::viewDidLoad() {
   cameraButton_ = entry(albumButton_->frame().maxX() + gap(), "3_1tagCamera", &VZPostController::onClickTakePhoto);
   shareButton_ = entry(cameraButton_->frame().maxX() + gap(), "3_1tagOrderShare", &VZPostController::gotoOrderShare);
 
-  auto bar = kit::make<kit::View>();
-  bar->initWithFrame({0, s.height - kBarHeight, s.width, kBarHeight});
-  bar->setBackgroundColor(colorWithHex(0xFFFFFF));
+  auto bar = vzview::filled({0, s.height - kBarHeight, s.width, kBarHeight}, colorWithHex(0xFFFFFF));
   backView_->insertSubview(bar, 0);
   cancleButton_ = kit::Button::buttonWithType(kit::ButtonType::Custom);
   cancleButton_->setFrame({(s.width - 16) / 2, (kBarHeight - 16) / 2, 16, 16});

@@ -7,6 +7,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -98,9 +99,7 @@ void VZPostFlagController::viewDidLoad() {
     bottom = size.height - 50;
   }
 
-  topflagView_ = kit::make<kit::View>();
-  topflagView_->initWithFrame({9, top + ios6bar_, size.width - 18, 45});
-  topflagView_->setBackgroundColor(kit::Color::whiteColor());
+  topflagView_ = vzview::filled({9, top + ios6bar_, size.width - 18, 45}, kit::Color::whiteColor());
   topflagView_->layer()->setCornerRadius(4);
   view()->addSubview(topflagView_);
   auto label = vzlabel::make({2, 10, 70, 25}, vzfont::appFont(16), kit::Color::grayColor());

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -168,9 +169,7 @@ void VZPostNewController::buildPage() {
   view()->addSubview(baseScro_);
   const std::weak_ptr<kit::TextViewDelegate> textDelegate = textRules();
 
-  postTitleView_ = kit::make<kit::View>();
-  postTitleView_->initWithFrame({0, 0, w, 41});
-  postTitleView_->setBackgroundColor(kit::Color::whiteColor());
+  postTitleView_ = vzview::filled({0, 0, w, 41}, kit::Color::whiteColor());
   baseScro_->addSubview(postTitleView_);
   if (isTopical_) {
     titleHeader_ = kit::make<kit::ImageView>();
@@ -182,9 +181,7 @@ void VZPostNewController::buildPage() {
   titleTextView_->setContentInset({4, 0, 0, 0});
   titleTextView_->setDelegate(textDelegate);
   postTitleView_->addSubview(titleTextView_);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({15, 40.5, w - 30, 0.5});
-  line->setBackgroundColor(kit::Color::white(214.0 / 255));
+  auto line = vzview::filled({15, 40.5, w - 30, 0.5}, kit::Color::white(214.0 / 255));
   postTitleView_->addSubview(line);
 
   inputTextView_ = makeTextView(
@@ -203,9 +200,7 @@ void VZPostNewController::buildPage() {
   baseScro_->addSubview(inputCountLabel_);
   textRules()->updateBodyCounter();
 
-  flagView_ = kit::make<kit::View>();
-  flagView_->initWithFrame({0, bodyBottom + 10, w, 43});
-  flagView_->setBackgroundColor(kit::Color::whiteColor());
+  flagView_ = vzview::filled({0, bodyBottom + 10, w, 43}, kit::Color::whiteColor());
   baseScro_->addSubview(flagView_);
   auto flagIcon = kit::make<kit::ImageView>();
   flagIcon->initWithFrame({15, 12, 20, 20});
@@ -229,9 +224,7 @@ void VZPostNewController::buildPage() {
     flagView_->addGestureRecognizer(tap);
   }
 
-  shareView_ = kit::make<kit::View>();
-  shareView_->initWithFrame({0, flagView_->frame().maxY() + 10, w, 46});
-  shareView_->setBackgroundColor(kit::Color::whiteColor());
+  shareView_ = vzview::filled({0, flagView_->frame().maxY() + 10, w, 46}, kit::Color::whiteColor());
   baseScro_->addSubview(shareView_);
   auto syncLabel = vzlabel::clear({15, 10, 60, 26}, 15, 0x666666);
   syncLabel->setText("同步到");

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -354,9 +355,7 @@ std::optional<double> VZPostSearchVC::heightForFooterInSection(kit::TableView&, 
 
 std::shared_ptr<kit::View> VZPostSearchVC::viewForHeaderInSection(kit::TableView&, int64_t) {
   if (!searchHeader_) {
-    searchHeader_ = kit::make<kit::View>();
-    searchHeader_->initWithFrame({0, 0, view()->bounds().size.width, 44});
-    searchHeader_->setBackgroundColor(colorWithHex(0xF0F0F0));
+    searchHeader_ = vzview::filled({0, 0, view()->bounds().size.width, 44}, colorWithHex(0xF0F0F0));
     searchHeader_->addSubview(searchBar());
   }
   return searchHeader_;

@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -19,6 +20,7 @@
 #include "share/VZSnsModel.h"
 #include "ui/camera/VZHeaderView.h"
 #include "ui/controls/VZCameraBasetTextView.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZPhotoRoutes.h"
 #include "umeng/MobClick.h"
 #include "wechat/WXApi.h"
@@ -134,9 +136,7 @@ void VZPostVC::createWaitingAnimationView() {
 
 void VZPostVC::createDescriptionView() {
   const double pageWidth = view()->bounds().size.width;
-  auto area = kit::make<kit::View>();
-  area->initWithFrame({0, kBannerHeight, pageWidth, kTextAreaHeight});
-  area->setBackgroundColor(kit::Color::whiteColor());
+  auto area = vzview::filled({0, kBannerHeight, pageWidth, kTextAreaHeight}, kit::Color::whiteColor());
   const double w = area->bounds().size.width;
   auto weak = weakSelf<VZPostVC>();
 
@@ -153,10 +153,7 @@ void VZPostVC::createDescriptionView() {
     return textView;
   };
   titleTextView_ = field({11, 7, w - 22, 34}, "添加标题", kTitleLimit, "标题的字数不能大于40!");
-  auto rule = kit::make<kit::View>();
-  rule->initWithFrame({15, 45, w - 30, 0.5});
-  rule->setBackgroundColor(colorWithHex(0xE5E5E5));
-  area->addSubview(rule);
+  auto rule = vzfeed::strip(area, {15, 45, w - 30, 0.5}, 0xE5E5E5);
   descriptionTextView_ = field({11, 50, w - 22, 87}, "添加描述内容", kDescriptionLimit, "描述内容的字数不能大于1000!");
 
   const double rowY = kTextAreaHeight - 10 - kStripHeight;
@@ -277,9 +274,7 @@ std::shared_ptr<kit::Button> VZPostVC::getSynchronousBtnWithFrame(const kit::Rec
 
 void VZPostVC::createSynchronousView() {
   const double w = view()->bounds().size.width;
-  auto area = kit::make<kit::View>();
-  area->initWithFrame({0, kBannerHeight + kTextAreaHeight, w, kToggleAreaHeight});
-  area->setBackgroundColor(colorWithHex(kPageColour));
+  auto area = vzview::filled({0, kBannerHeight + kTextAreaHeight, w, kToggleAreaHeight}, colorWithHex(kPageColour));
   auto label = vzlabel::make({16, 0, w, 38}, kit::Font::system(15), colorWithHex(kToggleTitleColour));
   label->setText("同步到");
   area->addSubview(label);
@@ -288,9 +283,7 @@ void VZPostVC::createSynchronousView() {
   synchronousToFiend_ = getShareToFriendsBtnWithFrame({0, 38, h, 45});
   synchronousToCircle_ = getShareToCircleBtnWithFrame({h + 1, 38, h, 45});
   synchronousToWeibo_ = getShareToWeiboBtnWithFrame({0, 84, h, 45});
-  auto filler = kit::make<kit::View>();
-  filler->initWithFrame({h + 1, 84, h, 45});
-  filler->setBackgroundColor(colorWithHex(kToggleColour));
+  auto filler = vzview::filled({h + 1, 84, h, 45}, colorWithHex(kToggleColour));
   for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{synchronousToFiend_, synchronousToCircle_,
                                                                          synchronousToWeibo_, filler}) {
     area->addSubview(v);

@@ -22,9 +22,7 @@ void VZSaveAndShareVC::viewDidLoad() {
   background->setContentMode(kit::ContentMode::ScaleAspectFill);
   background->setClipsToBounds(true);
   background->setImage(gaussImage_);
-  auto veil = kit::make<kit::View>();
-  veil->initWithFrame({0, 0, size.width, size.height});
-  veil->setBackgroundColor(colorWithHex(0x18141A, 0.85f));
+  auto veil = vzview::filled({0, 0, size.width, size.height}, colorWithHex(0x18141A, 0.85f));
   background->addSubview(veil);
   view()->addSubview(background);
 

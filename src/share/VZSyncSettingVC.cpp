@@ -6,6 +6,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -43,9 +44,7 @@ void VZSyncSettingVC::viewDidLoad() {
   }
   const double top = systemSevenOrLater() ? barBottom + 21 : 65;
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame(kit::Rect{9, top, width - 18, 2 * kRowHeight + 1});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled(kit::Rect{9, top, width - 18, 2 * kRowHeight + 1}, kit::Color::whiteColor());
   backView_->layer()->setCornerRadius(5);
   view()->addSubview(backView_);
 
@@ -98,9 +97,8 @@ std::shared_ptr<kit::Switch> VZSyncSettingVC::makeSwitch(double y, bool on, void
 }
 
 std::shared_ptr<kit::View> VZSyncSettingVC::createLineView(double y) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(kit::Rect{0, y, backView_ ? backView_->bounds().size.width : 0, 1});
-  line->setBackgroundColor(colorWithHex(0xC8C3CC));
+  auto line =
+      vzview::filled(kit::Rect{0, y, backView_ ? backView_->bounds().size.width : 0, 1}, colorWithHex(0xC8C3CC));
   return line;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -40,9 +41,7 @@ void VZDropCell::initWithStyle(kit::TableViewCellStyle style, const std::string&
   selectBtn_->setUserInteractionEnabled(false);
   contentView()->addSubview(selectBtn_);
 
-  separatLine_ = kit::make<kit::View>();
-  separatLine_->initWithFrame({});
-  separatLine_->setBackgroundColor(colorWithHex(0xDFDFDF));
+  separatLine_ = vzview::filled({}, colorWithHex(0xDFDFDF));
   contentView()->addSubview(separatLine_);
 }
 

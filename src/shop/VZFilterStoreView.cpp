@@ -5,6 +5,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -60,9 +61,7 @@ void VZFilterStoreView::initWithTitles(std::vector<std::string> titles, std::vec
   imageArray_.resize(titleArray_.size());  // a row without an icon name shows none
   const auto size = bounds().size;
 
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame(bounds());
-  bgView_->setBackgroundColor(kit::Color::blackColor());
+  bgView_ = vzview::filled(bounds(), kit::Color::blackColor());
   bgView_->setAlpha(0);
   addSubview(bgView_);
 
@@ -104,9 +103,7 @@ void VZFilterStoreView::initWithTitles(std::vector<std::string> titles, std::vec
 
 void VZFilterStoreView::topSet() {
   const double width = bounds().size.width;
-  top_ = kit::make<kit::View>();
-  top_->initWithFrame({0, 0, width, 55});
-  top_->setBackgroundColor(colorWithHex(0xF2F2F2));
+  top_ = vzview::filled({0, 0, width, 55}, colorWithHex(0xF2F2F2));
   titleLabel_ = vzlabel::make({0, 0, width, 40}, 16, 0x333333);
   titleLabel_->setBackgroundColor(kit::Color::whiteColor());
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
@@ -117,9 +114,7 @@ void VZFilterStoreView::topSet() {
   top_->addSubview(hairline(55, width));
   tableView_->setTableHeaderView(top_);
 
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, width, 500});
-  footer->setBackgroundColor(colorWithHex(0xF2F2F2));
+  auto footer = vzview::filled({0, 0, width, 500}, colorWithHex(0xF2F2F2));
   sureButton_ = kit::make<kit::Button>();
   sureButton_->initWithFrame({width / 3, 50, width / 3, 38});
   sureButton_->setTitle("确定", kit::ControlStateNormal);

@@ -8,6 +8,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
@@ -130,9 +131,7 @@ void VZShopController::createSearchView() {
   const bool eightOrLater = kit::Device::current().systemVersionNumber() >= 8;
   const double x = eightOrLater ? 45 : 35;
   const double width = view()->bounds().size.width;
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({x, 0, width - x, 44});
-  topView_->setBackgroundColor(kit::Color::clearColor());
+  topView_ = vzview::filled({x, 0, width - x, 44}, kit::Color::clearColor());
   if (auto nav = navigationController()) nav->navigationBar()->addSubview(topView_);
   const double topWidth = topView_->bounds().size.width;
 

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -42,9 +43,7 @@ void VZShopEnvironmentView::setUpWithFrame(const kit::Rect& frame) {
   const auto screen = kit::Screen::main().bounds().size;
   const double W = screen.width, H = screen.height, k = heightScale(H);
 
-  backgroundView_ = kit::make<kit::View>();
-  backgroundView_->initWithFrame({0, 0, W, H});
-  backgroundView_->setBackgroundColor(kit::Color{0, 0, 0, 0.7});
+  backgroundView_ = vzview::filled({0, 0, W, H}, kit::Color{0, 0, 0, 0.7});
   auto tap = kit::make<kit::TapGestureRecognizer>();
   std::weak_ptr<VZShopEnvironmentView> weak = self<VZShopEnvironmentView>();
   tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
@@ -53,9 +52,7 @@ void VZShopEnvironmentView::setUpWithFrame(const kit::Rect& frame) {
   backgroundView_->addGestureRecognizer(tap);
   addSubview(backgroundView_);
 
-  cardView_ = kit::make<kit::View>();
-  cardView_->initWithFrame({10, 62, W - 20, 300 * k + 40});
-  cardView_->setBackgroundColor(kit::Color::whiteColor());
+  cardView_ = vzview::filled({10, 62, W - 20, 300 * k + 40}, kit::Color::whiteColor());
   addSubview(cardView_);
   const double cardWidth = cardView_->frame().size.width;
 

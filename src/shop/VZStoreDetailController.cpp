@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -36,6 +37,7 @@
 #include "shop/VZShopService.h"
 #include "shop/VZStoreHeader.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/controls/scoreView.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/promo/redPacketView.h"
@@ -174,9 +176,7 @@ void VZStoreDetailController::createFeedView() {
   grid->setNumColsLandscape(2);
   feedView_->setTopOriginY(0);
 
-  feedHeaderBG_ = kit::make<kit::View>();
-  feedHeaderBG_->initWithFrame({0, 0, w, 340});
-  feedHeaderBG_->setBackgroundColor(colorWithHex(0xF2F2F2));
+  feedHeaderBG_ = vzview::filled({0, 0, w, 340}, colorWithHex(0xF2F2F2));
   grid->setHeaderView(feedHeaderBG_);
   if (vzsystem::isSystem7OrLater()) grid->setContentInset({0, 0, 40, 0});
 }
@@ -209,10 +209,7 @@ const std::shared_ptr<VZMyVoucherSelectHeader>& VZStoreDetailController::selectV
     selectView_->setBackgroundColor(colorWithHex(0xF2F2F2));
     selectView_->layer()->setBorderWidth(0);
     feedHeaderBG_->addSubview(selectView_);
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, kSelectViewHeight - 0.5, w, 0.5});
-    line->setBackgroundColor(colorWithHex(0xDFDFDF));
-    selectView_->addSubview(line);
+    auto line = vzfeed::strip(selectView_, {0, kSelectViewHeight - 0.5, w, 0.5}, 0xDFDFDF);
     if (auto underline = selectView_->floatView()) {
       selectView_->bringSubviewToFront(underline);
       for (auto& r : selectView_->floatViewOffsets()) r = {r.origin.x, kSelectViewHeight - 1.5, r.size.width, 1.5};

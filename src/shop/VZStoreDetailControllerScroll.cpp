@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
@@ -14,6 +15,7 @@
 #include "shop/VZShopImages.h"
 #include "shop/VZStoreDetailController.h"
 #include "shop/VZStoreHeader.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VZFeedList.h"
 #include "ui/promo/redPacketView.h"
 
@@ -27,15 +29,10 @@ constexpr int64_t kTitleLength = 12;
 const std::shared_ptr<kit::View>& VZStoreDetailController::navBar() {
   if (!navBar_) {
     const double w = view()->bounds().size.width;
-    navBar_ = kit::make<kit::View>();
-    navBar_->initWithFrame({0, 0, w, orgin_h_ + kBarHeight});
-    navBar_->setBackgroundColor(colorWithHex(0xF8F8F8));
+    navBar_ = vzview::filled({0, 0, w, orgin_h_ + kBarHeight}, colorWithHex(0xF8F8F8));
     navBar_->setAlpha(0);
     view()->addSubview(navBar_);
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, navBar_->frame().size.height - 0.5, w, 0.5});
-    line->setBackgroundColor(colorWithHex(0xCDCDCD));
-    navBar_->addSubview(line);
+    auto line = vzfeed::strip(navBar_, {0, navBar_->frame().size.height - 0.5, w, 0.5}, 0xCDCDCD);
 
     auto strings = VZStringUtil::shareInstance();
     std::string title = distanceItem_ ? distanceItem_->store_name.value_or("") : "";

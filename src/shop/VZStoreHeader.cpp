@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -68,9 +69,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   bgView_->setContentMode(kit::ContentMode::ScaleAspectFill);
   bgView_->setClipsToBounds(true);
   addSubview(bgView_);
-  maskView_ = kit::make<kit::View>();
-  maskView_->initWithFrame(bgView_->bounds());
-  maskView_->setBackgroundColor(kit::Color{0, 0, 0, 0.2});
+  maskView_ = vzview::filled(bgView_->bounds(), kit::Color{0, 0, 0, 0.2});
   bgView_->addSubview(maskView_);
 
   logoView_ = kit::make<kit::ImageView>();
@@ -167,9 +166,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   callBtn_->addTarget(this, action(&VZStoreHeader::call), kit::ControlEventTouchUpInside);
   callBtn_->setFrame({W - 55, 220, 50, kStripHeight});
   callBtn_->setHidden(true);
-  auto separator = kit::make<kit::View>();
-  separator->initWithFrame({0, 7, 0.5, 24});
-  separator->setBackgroundColor(kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
+  auto separator = vzview::filled({0, 7, 0.5, 24}, kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
   callBtn_->addSubview(separator);
   addSubview(callBtn_);
 

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
 
@@ -19,9 +20,7 @@ void showErrorTips(const kit::View& view, const std::string& text) {
   if (!w) return;
   kit::Rect screen = kit::Screen::main().bounds();
   double W = screen.width(), H = screen.height();
-  auto backdrop = kit::make<kit::View>();
-  backdrop->initWithFrame({0, 0, W, H});
-  backdrop->setBackgroundColor(kit::Color::clearColor());
+  auto backdrop = vzview::filled({0, 0, W, H}, kit::Color::clearColor());
   backdrop->setAlpha(0);
   // A toast only tells: taps go through it to what it lies over.
   backdrop->setUserInteractionEnabled(false);

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -130,9 +131,7 @@ void VZCommitOrderVC::viewDidLoad() {
   const double width = vzscreen::width();
   const double height = view()->bounds().size.height;
   view()->setBackgroundColor(grey);
-  commitOrderBackView_ = kit::make<kit::View>();
-  commitOrderBackView_->initWithFrame({0, 0, width, 60});
-  commitOrderBackView_->setBackgroundColor(grey);
+  commitOrderBackView_ = vzview::filled({0, 0, width, 60}, grey);
 
   payTypeTableView_ = kit::make<kit::TableView>();
   payTypeTableView_->initWithFrame({0, 0, width, orderType_ == 2 ? 176.0 : 220.0}, kit::TableViewStyle::Grouped);

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -315,10 +316,7 @@ std::optional<double> VZCommitOrderVC::heightForFooterInSection(kit::TableView&,
 }
 
 std::shared_ptr<kit::View> VZCommitOrderVC::viewForHeaderInSection(kit::TableView&, int64_t) {
-  auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, vzscreen::width(), 10});
-  header->setBackgroundColor(colorWithHex(0xF2F2F2));
-  return header;
+  return vzview::filled({0, 0, vzscreen::width(), 10}, colorWithHex(0xF2F2F2));
 }
 
 std::shared_ptr<kit::View> VZCommitOrderVC::viewForFooterInSection(kit::TableView&, int64_t) {

@@ -9,6 +9,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -22,6 +23,7 @@
 #include "service/orders/consumeItem.h"
 #include "service/records/VZShopProfileItem.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZOrderRoutes.h"
 
 using nlohmann::json;
@@ -105,9 +107,7 @@ void VZMyCouponsViewController::viewDidLoad() {
   else
     tableView()->setFrame({0, -20, w, v->bounds().size.height + 20});
   tableView()->setContentInset({64, 0, 0, 0});
-  auto top = kit::make<kit::View>();
-  top->initWithFrame({0, 0, w, 15});
-  top->setBackgroundColor(kit::Color::clearColor());
+  auto top = vzview::filled({0, 0, w, 15}, kit::Color::clearColor());
   tableView()->setTableHeaderView(top);
   tableView()->setRowHeight(44);
   startRefresh();
@@ -177,9 +177,7 @@ std::shared_ptr<kit::TableViewCell> VZMyCouponsViewController::cellForRowAtIndex
 
 std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit::TableView&, int64_t section) {
   const double w = vzscreen::width();
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({0, 0, w, 34});
-  box->setBackgroundColor(kit::Color::whiteColor());
+  auto box = vzview::filled({0, 0, w, 34}, kit::Color::whiteColor());
   auto label = vzlabel::clear({15, 6, w - 30, 20}, 14, 0x333333);
   if (vzindex::within(dataArray_, section) && dataArray_[size_t(section)]) {
     const auto& group = dataArray_[size_t(section)];
@@ -187,16 +185,10 @@ std::shared_ptr<kit::View> VZMyCouponsViewController::viewForHeaderInSection(kit
     label->setText(shop + ":" + group->coupons_name.value_or(""));
   }
   box->addSubview(label);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({15, 33, w, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  box->addSubview(line);
+  auto line = vzfeed::strip(box, {15, 33, w, 0.5}, 0xDFDFDF);
   return box;
 }
 
 std::shared_ptr<kit::View> VZMyCouponsViewController::viewForFooterInSection(kit::TableView&, int64_t) {
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({0, 0, vzscreen::width(), 15});
-  box->setBackgroundColor(kit::Color::clearColor());
-  return box;
+  return vzview::filled({0, 0, vzscreen::width(), 15}, kit::Color::clearColor());
 }

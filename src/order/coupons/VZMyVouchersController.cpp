@@ -12,6 +12,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -66,16 +67,12 @@ void VZMyVoucherCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   const double w = kit::Screen::main().bounds().size.width;
   const auto grey = kit::Color::white(214.0 / 255);
 
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame({0, 12, w, kHeight - 12});
-  bgView_->setBackgroundColor(kit::Color::whiteColor());
+  bgView_ = vzview::filled({0, 12, w, kHeight - 12}, kit::Color::whiteColor());
   contentView()->addSubview(bgView_);
 
   order_idLabel_ = rowLabel(*bgView_, 0x666666);
   order_idLabel_->setFrame({9, 0, w - 18, 32});
-  auto top = kit::make<kit::View>();
-  top->initWithFrame({9, 32, w - 9, 0.5});
-  top->setBackgroundColor(grey);
+  auto top = vzview::filled({9, 32, w - 9, 0.5}, grey);
   bgView_->addSubview(top);
 
   order_imageView_ = kit::make<kit::ImageView>();
@@ -105,9 +102,7 @@ void VZMyVoucherCell::initWithStyle(kit::TableViewCellStyle style, const std::st
                            kit::ControlEventTouchUpInside);
   bgView_->addSubview(state_button_);
 
-  auto bottom = kit::make<kit::View>();
-  bottom->initWithFrame({0, kHeight - 12 - 0.5, w, 0.5});
-  bottom->setBackgroundColor(grey);
+  auto bottom = vzview::filled({0, kHeight - 12 - 0.5, w, 0.5}, grey);
   bgView_->addSubview(bottom);
 }
 

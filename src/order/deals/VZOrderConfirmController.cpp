@@ -11,6 +11,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -234,9 +235,7 @@ bool VZOrderConfirmController::gestureRecognizerShouldBegin(kit::GestureRecogniz
 // ---- The form and the red packet ----
 
 void VZOrderConfirmController::buildRedRow(double width) {
-  redRow_ = kit::make<kit::View>();
-  redRow_->initWithFrame({0, 0, width, kRedRowHeight});
-  redRow_->setBackgroundColor(kit::Color::whiteColor());
+  redRow_ = vzview::filled({0, 0, width, kRedRowHeight}, kit::Color::whiteColor());
   redRow_->layer()->setBorderWidth(0.5);
   redRow_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   auto caption = vzlabel::make({15, 0, 40, kRedRowHeight}, 15, 0x999999);

@@ -12,6 +12,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -164,9 +165,7 @@ void VZDrawbackController::viewDidLoad() {
   baseScroView_->setContentSize({width, confirmButton_->frame().maxY() + 9});
 
   // "完成" over the keyboard of the quantity field.
-  toolView_ = kit::make<kit::View>();
-  toolView_->initWithFrame({0, 0, width, 30});
-  toolView_->setBackgroundColor(colorWithHex(0xF8F8F8));
+  toolView_ = vzview::filled({0, 0, width, 30}, colorWithHex(0xF8F8F8));
   auto done = kit::Button::buttonWithType(kit::ButtonType::Custom);
   done->initWithFrame({width - 50, 0, 50, 30});
   done->setTitle(std::string("完成"), kit::ControlStateNormal);

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -172,10 +173,7 @@ std::optional<double> VZNewOrderResultVC::heightForHeaderInSection(kit::TableVie
 
 std::shared_ptr<kit::View> VZNewOrderResultVC::viewForHeaderInSection(kit::TableView&, int64_t section) {
   if (section == 0) {
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, 0, vzscreen::width(), 0.5});
-    line->setBackgroundColor(colorWithHex(0xE5E5E5));
-    return line;
+    return vzview::filled({0, 0, vzscreen::width(), 0.5}, colorWithHex(0xE5E5E5));
   }
   if (!sectionHeaderView_) {
     sectionHeaderView_ = kit::make<VZOrderResultSectionHeaderView>();

@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/Label.h"
@@ -98,9 +99,7 @@ std::shared_ptr<kit::View> orderFooter(const std::shared_ptr<VZSubscribeDetailIt
   static const VZSubscribeDetailItem kNone;
   const VZSubscribeDetailItem& o = item ? *item : kNone;
   const double w = vzscreen::width();
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, w, 60});
-  footer->setBackgroundColor(kit::Color::clearColor());
+  auto footer = vzview::filled({0, 0, w, 60}, kit::Color::clearColor());
   vzfeed::strip(footer, {0, 0, w, 0.5}, 0xE5E5E5);
   const auto& util = *VZStringUtil::shareInstance();
   auto number = footerLabel(footer, 15);

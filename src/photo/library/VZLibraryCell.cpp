@@ -4,6 +4,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -23,9 +24,7 @@ void VZLibraryCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   const double w = kit::Screen::main().bounds().size.width;
   contentView()->setBackgroundColor(kit::Color::clearColor());
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, 5, w, 56});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({0, 5, w, 56}, kit::Color::whiteColor());
   contentView()->addSubview(backView_);
   picImage_ = kit::make<kit::ImageView>();
   picImage_->initWithFrame({15, 0, 56, 56});

@@ -1,5 +1,6 @@
 #include "photo/library/VZMoreSelectCell.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Value.h"
 #include "lq/views/SpringAnimation.h"
@@ -12,9 +13,7 @@ void VZMoreSelectCell::initWithFrame(const kit::Rect& frame) {
   imageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
   imageView_->setClipsToBounds(true);
   contentView()->addSubview(imageView_);
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame(bounds);
-  blackView_->setBackgroundColor(kit::Color::blackColor());
+  blackView_ = vzview::filled(bounds, kit::Color::blackColor());
   blackView_->setAlpha(0);
   contentView()->addSubview(blackView_);
   selectedImageView_ = kit::make<kit::ImageView>();

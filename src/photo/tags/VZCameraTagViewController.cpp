@@ -5,6 +5,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIView+rn_Screenshot.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/lists/CollectionView.h"
 #include "kit/stores/Bundle.h"
@@ -135,9 +136,7 @@ void VZCameraTagViewController::createAddCustomTagBtn() {
     blur->setFrame(frame);
     backdrop = blur;
   } else {
-    backdrop = kit::make<kit::View>();
-    backdrop->initWithFrame(frame);
-    backdrop->setBackgroundColor(system >= 7 ? kit::Color{0, 0, 0, 0.85} : kit::Color::hex(0x121113, 0.8));
+    backdrop = vzview::filled(frame, system >= 7 ? kit::Color{0, 0, 0, 0.85} : kit::Color::hex(0x121113, 0.8));
   }
   view()->addSubview(backdrop);
 

@@ -6,6 +6,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
@@ -62,9 +63,7 @@ void VZCustomKeyBoardVC::viewDidLoad() {
   observe();
 
   auto weak = weakSelf<VZCustomKeyBoardVC>();
-  blackBackView_ = kit::make<kit::View>();
-  blackBackView_->initWithFrame(view()->bounds());
-  blackBackView_->setBackgroundColor(kit::Color::clearColor());
+  blackBackView_ = vzview::filled(view()->bounds(), kit::Color::clearColor());
   view()->addSubview(blackBackView_);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { hide(); }));

@@ -10,6 +10,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -46,9 +47,7 @@ void VZAwardsListVC::viewDidLoad() {
   const kit::Size s = kit::Screen::main().bounds().size;
   const auto& stats = shareRedPacketStatusItem_;
 
-  headerView_ = kit::make<kit::View>();
-  headerView_->initWithFrame({0, 0, s.width, 64});
-  headerView_->setBackgroundColor(kit::Color::whiteColor());
+  headerView_ = vzview::filled({0, 0, s.width, 64}, kit::Color::whiteColor());
   sumMoneyLabel_ = vzlabel::make({0, 64 / 2.0 - 8, s.width, 15}, 15, 0x333333);
   sumMoneyLabel_->setTextAlignment(kit::TextAlignment::Center);
   const std::string amount = vzmoney::wholeYuanText(stats ? stats->total : 0);
@@ -65,9 +64,7 @@ void VZAwardsListVC::viewDidLoad() {
                     : VZStringUtil::getLineSpaceSizeWithNewSpace(kLineSpacing, rules, vzfont::appFont(14),
                                                                  {s.width - 30, std::numeric_limits<double>::max()})
                           .height;
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, s.width, rulesHeight + 35});
-  footer->setBackgroundColor(kit::Color::clearColor());
+  auto footer = vzview::filled({0, 0, s.width, rulesHeight + 35}, kit::Color::clearColor());
   rulesLabel_ = vzlabel::clear({15, 20, s.width - 30, rulesHeight}, 14, 0x999999);
   rulesLabel_->setNumberOfLines(0);
   rulesLabel_->setAttributedText(spaced(rules, kLineSpacing, colorWithHex(0x999999)));

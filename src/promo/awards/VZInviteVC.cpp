@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -38,9 +39,7 @@ void VZInviteVC::viewDidLoad() {
 
   const double top = vzsystem::isSystem7OrLater() ? 64 : 44;
   const double width = kit::Screen::main().bounds().size.width;
-  panel_ = kit::make<kit::View>();
-  panel_->initWithFrame({0, top + 15, width, 210});
-  panel_->setBackgroundColor(kit::Color::whiteColor());
+  panel_ = vzview::filled({0, top + 15, width, 210}, kit::Color::whiteColor());
   view()->addSubview(panel_);
 
   const bool weChat = WXApi::isWXAppInstalled();

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -61,9 +62,7 @@ void VZRecommendAlterView::setUpRecommendView() {
   phoneTextField_->setReturnKeyType(kit::ReturnKeyType::Send);
   phoneTextField_->setKeyboardType(kit::KeyboardType::NumberPad);
   phoneTextField_->setDelegate(std::weak_ptr<kit::TextFieldDelegate>(self<VZRecommendAlterView>()));
-  auto indent = kit::make<kit::View>();
-  indent->initWithFrame({0, 0, 10, 30});
-  indent->setBackgroundColor(kit::Color::clearColor());
+  auto indent = vzview::filled({0, 0, 10, 30}, kit::Color::clearColor());
   phoneTextField_->setLeftView(indent);
   phoneTextField_->setLeftViewMode(kit::TextFieldViewMode::Always);
   backView_->addSubview(phoneTextField_);

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -86,9 +87,7 @@ void VZRecommendAwardVC::viewDidLoad() {
   contentScrollView_->setBouncesZoom(false);
   view()->addSubview(contentScrollView_);
 
-  contentView_ = kit::make<kit::View>();
-  contentView_->initWithFrame({});
-  contentView_->setBackgroundColor(kit::Color::clearColor());
+  contentView_ = vzview::filled({}, kit::Color::clearColor());
   contentScrollView_->addSubview(contentView_);
 
   backImageView_ = kit::make<kit::ImageView>();

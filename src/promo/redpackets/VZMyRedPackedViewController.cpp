@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/views/VZCells.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -33,9 +34,7 @@ void VZMyRedPackedViewController::viewDidLoad() {
   tableView()->setContentInset({64, 0, 30, 0});
   tableView()->setRowHeight(93);
   tableView()->setBackgroundColor(kit::Color::clearColor());
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, kit::Screen::main().bounds().size.width, 10});
-  footer->setBackgroundColor(kit::Color::clearColor());
+  auto footer = vzview::filled({0, 0, kit::Screen::main().bounds().size.width, 10}, kit::Color::clearColor());
   tableView()->setTableFooterView(footer);
   kit::Rect top = toTopBtn()->frame();
   toTopBtn()->setFrame({top.x(), s.height - 100, top.width(), top.height()});

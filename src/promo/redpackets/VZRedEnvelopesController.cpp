@@ -7,6 +7,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -72,9 +73,7 @@ void VZRedEnvelopesController::viewDidLoad() {
   });
   table->setTableFooterView(footerView_);
 
-  auto bar = kit::make<kit::View>();
-  bar->initWithFrame({0, screen.height - 53, screen.width, 53});
-  bar->setBackgroundColor(kit::Color::whiteColor());
+  auto bar = vzview::filled({0, screen.height - 53, screen.width, 53}, kit::Color::whiteColor());
   bar->layer()->setBorderWidth(0.5);
   bar->layer()->setBorderColor(colorWithHex(0xCDCDCD));
   view()->addSubview(bar);

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/location/Location.h"
@@ -46,9 +47,7 @@ void VZRedPacketDetaildViewController::viewDidLoad() {
   auto header = kit::make<VZRedPacketHeaderView>();
   header->initWithFrame({0, 0, s.width, 278}, redItem_);
   tableView()->setTableHeaderView(header);
-  auto footer = kit::make<kit::View>();
-  footer->initWithFrame({0, 0, s.width, 5});
-  footer->setBackgroundColor(kit::Color::clearColor());
+  auto footer = vzview::filled({0, 0, s.width, 5}, kit::Color::clearColor());
   tableView()->setTableFooterView(footer);
   startRefresh();
 }
@@ -141,9 +140,7 @@ std::optional<double> VZRedPacketDetaildViewController::heightForRowAtIndexPath(
 
 std::shared_ptr<kit::View> VZRedPacketDetaildViewController::viewForHeaderInSection(kit::TableView&, int64_t) {
   const double width = kit::Screen::main().bounds().size.width;
-  auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, width, 30});
-  header->setBackgroundColor(kit::Color::whiteColor());
+  auto header = vzview::filled({0, 0, width, 30}, kit::Color::whiteColor());
   auto title = vzlabel::make({15, 5, 100, 20}, 14, 0x999999);
   title->setText("适用商铺");
   title->setTextAlignment(kit::TextAlignment::Left);

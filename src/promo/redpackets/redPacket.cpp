@@ -5,6 +5,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -19,10 +20,7 @@ namespace {
 bool gAnimating = false;
 
 std::shared_ptr<kit::View> hairline(const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(0xD6D6D6));
-  return line;
+  return vzview::filled(frame, colorWithHex(0xD6D6D6));
 }
 
 }  // namespace

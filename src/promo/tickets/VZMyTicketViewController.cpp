@@ -3,6 +3,7 @@
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/system/Device.h"
 #include "kit/views/Layer.h"
@@ -10,6 +11,7 @@
 #include "promo/redpackets/VZMyRedPackedViewController.h"
 #include "promo/tickets/VZCustomTicketView.h"
 #include "service/session/GlobalDataModel.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPromoRoutes.h"
 #include "umeng/MobClick.h"
@@ -27,9 +29,7 @@ void VZMyTicketViewController::addTicketView() {
   setTitle("我的卡券");
   const double width = kit::Screen::main().bounds().size.width;
   const double top = vzsystem::isSystem7OrLater() ? 64 : 0;
-  auto panel = kit::make<kit::View>();
-  panel->initWithFrame({10, top + 10, width - 20, 89});
-  panel->setBackgroundColor(kit::Color::whiteColor());
+  auto panel = vzview::filled({10, top + 10, width - 20, 89}, kit::Color::whiteColor());
   panel->layer()->setCornerRadius(5);
   view()->addSubview(panel);
   const double panelWidth = panel->frame().width();
@@ -50,10 +50,7 @@ void VZMyTicketViewController::addTicketView() {
   };
   couponsTile_ =
       tile(0, "userMyTicket@2x", "我的团购券", {10, 15, 16, 13}, &VZMyTicketViewController::enterMyTicketView);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, 45, panelWidth, 1});
-  line->setBackgroundColor(colorWithHex(0xEBEBEB));
-  panel->addSubview(line);
+  auto line = vzfeed::strip(panel, {0, 45, panelWidth, 1}, 0xEBEBEB);
   redPacketTile_ =
       tile(46, "userRedPacket@2x", "我的红包", {13, 13, 13, 16}, &VZMyTicketViewController::enterRedPacketView);
 }

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -49,8 +50,6 @@ void VZClearCell::initWithStyle(kit::TableViewCellStyle style, const std::string
   label_->setText("清空历史记录");
   label_->setTextAlignment(kit::TextAlignment::Center);
   contentView()->addSubview(label_);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({15, bounds().height() - 0.5, screenWidth, 0.5});
-  line->setBackgroundColor(colorWithHex(0xD6D6D6));
+  auto line = vzview::filled({15, bounds().height() - 0.5, screenWidth, 0.5}, colorWithHex(0xD6D6D6));
   contentView()->addSubview(line);
 }

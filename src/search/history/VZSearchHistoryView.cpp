@@ -8,6 +8,7 @@
 #include "kit/core/Guard.h"
 #include "search/history/DBManager.h"
 #include "search/history/VZHistoryCell.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace {
 constexpr double kHeaderHeight = 44;
@@ -30,10 +31,7 @@ void VZSearchHistoryView::initWithFrame(const kit::Rect& frame, const std::optio
     headerView_->setIsNeedLineView(true);
     headerView_->bottomline()->setFrame({0, kHeaderHeight - 0.5, width, 0.5});
     headerView_->setDelegate(weakSelf<VZSearchHistoryView>());
-    auto divider = kit::make<kit::View>();
-    divider->initWithFrame({width / 2, 5, 0.5, 29});
-    divider->setBackgroundColor(colorWithHex(0xD6D6D6));
-    headerView_->addSubview(divider);
+    auto divider = vzfeed::strip(headerView_, {width / 2, 5, 0.5, 29}, 0xD6D6D6);
     addSubview(headerView_);
     top = kHeaderHeight + 15;
   }

@@ -8,6 +8,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -58,9 +59,7 @@ void VZSearchUserResultController::buildSearchBar() {
   const double dw = eightOrLater ? 45 : 35, dx = eightOrLater ? 10 : 0;
   auto nav = navigationController();
   const double barWidth = nav ? nav->navigationBar()->bounds().width() : view()->bounds().width();
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({dw, 0, barWidth - dw, 44});
-  topView_->setBackgroundColor(kit::Color::clearColor());
+  topView_ = vzview::filled({dw, 0, barWidth - dw, 44}, kit::Color::clearColor());
   if (nav) nav->navigationBar()->addSubview(topView_);
   searchBar_ = vzsearchbar::make({0, 0, topView_->bounds().width() - dx, 44}, weakSelf<VZSearchUserResultController>(),
                                  "搜索用户", true);

@@ -1,6 +1,7 @@
 #include "service/records/VZUserInfoItem.h"
 
 #include "foundation/images/UIImageView+WebImage.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/Layer.h"
 #include "kit/views/View.h"
@@ -141,9 +142,7 @@ void VZUserInfoItem::copyToSession(GlobalDataModel& session) const {
 
 std::shared_ptr<kit::View> VZUserInfoItem::getUserImageView(int64_t n) const {
   const double side = static_cast<double>(n);
-  auto container = kit::make<kit::View>();
-  container->initWithFrame({0, 0, side, side});
-  container->setBackgroundColor(kit::Color::clearColor());
+  auto container = vzview::filled({0, 0, side, side}, kit::Color::clearColor());
   container->layer()->setCornerRadius(side / 2);
   container->setClipsToBounds(true);
   container->layer()->setBorderWidth(0.5);

@@ -1,6 +1,7 @@
 #include "ui/base/VZBaseSearchCtl.h"
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/Image.h"
@@ -16,9 +17,7 @@ void VZBaseSearchCtl::viewDidLoad() {
   const double kBarWidthReduction = eightOrLater ? 8 : 3;
   auto nav = navigationController();
   double barWidth = nav ? nav->navigationBar()->bounds().width() : view()->bounds().width();
-  topView_ = kit::make<kit::View>();
-  topView_->initWithFrame({kTopViewLeft, 0, barWidth - kTopViewLeft, 44});
-  topView_->setBackgroundColor(kit::Color::clearColor());
+  topView_ = vzview::filled({kTopViewLeft, 0, barWidth - kTopViewLeft, 44}, kit::Color::clearColor());
   if (nav) nav->navigationBar()->addSubview(topView_);
   if (!searchBar_) {
     searchBar_ = kit::make<kit::SearchBar>();

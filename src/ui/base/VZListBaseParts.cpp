@@ -1,6 +1,7 @@
 #include "ui/base/VZListBaseParts.h"
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
@@ -20,9 +21,7 @@ kit::ImagePtr picture(const char* name, PictureSource source) {
 }
 
 std::shared_ptr<kit::View> makeNoNetView(double width, PictureSource source, std::function<void()> onTap) {
-  auto view = kit::make<kit::View>();
-  view->initWithFrame({0, 120, width, 154});
-  view->setBackgroundColor(kit::Color::clearColor());
+  auto view = vzview::filled({0, 120, width, 154}, kit::Color::clearColor());
   view->setUserInteractionEnabled(true);
   struct Piece {
     const char* name;

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -47,9 +48,7 @@ void VZMyCommonUseAddressCell::initWithStyle(kit::TableViewCellStyle style, cons
 void VZMyCommonUseAddressCell::setUpAddressCell() {
   setBackgroundColor(kit::Color::clearColor());
   contentView()->setBackgroundColor(kit::Color::clearColor());
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({}, kit::Color::whiteColor());
   contentView()->addSubview(backView_);
 
   nameLabel_ = vzlabel::make({}, 14, 0x333333);

@@ -6,6 +6,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/DatePicker.h"
 #include "kit/controls/Label.h"
@@ -97,9 +98,7 @@ void VZSelectTimeView::buildViews(const kit::Rect& frame) {
       this, [this] { dateChanged(); }, kit::ControlEventValueChanged);
   backView()->addSubview(datePicker_);
 
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, kPickerHeight, width, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
+  auto line = vzview::filled({0, kPickerHeight, width, 0.5}, colorWithHex(0xDFDFDF));
   backView()->addSubview(line);
 
   const double top = kPickerHeight + 0.5;
@@ -114,9 +113,7 @@ void VZSelectTimeView::buildViews(const kit::Rect& frame) {
       this, [this] { okAction(); }, kit::ControlEventTouchUpInside);
   backView()->addSubview(okButton_);
 
-  auto divider = kit::make<kit::View>();
-  divider->initWithFrame({width / 2, top + 10, 0.5, kButtonHeight - 20});
-  divider->setBackgroundColor(colorWithHex(0xDFDFDF));
+  auto divider = vzview::filled({width / 2, top + 10, 0.5, kButtonHeight - 20}, colorWithHex(0xDFDFDF));
   backView()->addSubview(divider);
 }
 

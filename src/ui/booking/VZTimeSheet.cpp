@@ -1,22 +1,19 @@
 #include "ui/booking/VZTimeSheet.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 
 void VZTimeSheet::buildBackdropAndPanel(const kit::Rect& frame) {
   const double width = frame.size.width, height = frame.size.height;
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame({0, 0, width, height});
-  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
+  blackView_ = vzview::filled({0, 0, width, height}, kit::Color{0, 0, 0, 0.6});
   blackView_->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, [this](kit::GestureRecognizer&) { tapRemoveOfSelf(); });
   blackView_->addGestureRecognizer(tap);
   addSubview(blackView_);
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, height, width, panelHeight()});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({0, height, width, panelHeight()}, kit::Color::whiteColor());
   addSubview(backView_);
 }
 

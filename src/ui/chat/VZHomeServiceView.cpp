@@ -7,6 +7,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -16,6 +17,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "ui/chat/VZServiceCell.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/popups/PopMenuAnimation.h"
 
 namespace {
@@ -56,9 +58,7 @@ void VZHomeServiceView::initWithTitles(const std::vector<std::string>& titles,
   imageArray_ = images.value_or(std::vector<kit::ImagePtr>{});
   const double W = screen.size.width;
 
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame(screen);
-  bgView_->setBackgroundColor(kit::Color::blackColor());
+  bgView_ = vzview::filled(screen, kit::Color::blackColor());
   bgView_->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   std::weak_ptr<VZHomeServiceView> weak = weakSelf<VZHomeServiceView>();
@@ -97,9 +97,7 @@ const std::shared_ptr<kit::TableView>& VZHomeServiceView::tableView() {
 }
 
 std::shared_ptr<kit::View> VZHomeServiceView::makeHeader(double W) {
-  auto header = kit::make<kit::View>();
-  header->initWithFrame({0, 0, W, kHeaderHeight});
-  header->setBackgroundColor(colorWithHex(0xF2F2F2));
+  auto header = vzview::filled({0, 0, W, kHeaderHeight}, colorWithHex(0xF2F2F2));
 
   titleLabel_ = vzlabel::make({0, 0, W, 45}, 16.5, 0x333333);
   titleLabel_->setText("客服中心");
@@ -107,10 +105,7 @@ std::shared_ptr<kit::View> VZHomeServiceView::makeHeader(double W) {
   titleLabel_->setBackgroundColor(kit::Color::whiteColor());
   header->addSubview(titleLabel_);
 
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, 45, W, 1 / kit::Screen::main().scale()});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  header->addSubview(line);
+  auto line = vzfeed::strip(header, {0, 45, W, 1 / kit::Screen::main().scale()}, 0xDFDFDF);
 
   struct Entry {
     const char* title;

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -13,9 +14,7 @@ void VZServiceCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   setBackgroundColor(colorWithHex(0xF2F2F2));
   contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({11, 0, width - 22, 46.5});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({11, 0, width - 22, 46.5}, kit::Color::whiteColor());
   backView_->layer()->setBorderWidth(0.5);
   backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   contentView()->addSubview(backView_);

@@ -1,5 +1,6 @@
 #include "ui/controls/FloatView.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/core/Expects.h"
 #include "kit/core/Singleton.h"
@@ -39,9 +40,7 @@ void FloatView::initWithButtonImageNameArray(std::optional<std::vector<std::stri
   boardWindow_ = std::move(window);
   LQ_EXPECTS(boardWindow_);
 
-  boardView_ = kit::make<kit::View>();
-  boardView_->initWithFrame({0, 120, kSide, kSide});
-  boardView_->setBackgroundColor(kit::Color::clearColor());
+  boardView_ = vzview::filled({0, 120, kSide, kSide}, kit::Color::clearColor());
   boardView_->setAlpha(0);
   boardWindow_->addSubview(boardView_);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Make.h"
 
 void VZActivityIndicatorView::initWithFrame(const kit::Rect& frame) {
@@ -10,9 +11,7 @@ void VZActivityIndicatorView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZActivityIndicatorView::setUpViewWithFrame(const kit::Rect&) {
-  activityView_ = kit::make<kit::View>();
-  activityView_->initWithFrame({0, 0, 80, 140});
-  activityView_->setBackgroundColor(kit::Color::clearColor());
+  activityView_ = vzview::filled({0, 0, 80, 140}, kit::Color::clearColor());
   activityView_->layer()->setCornerRadius(5);
   addSubview(activityView_);
 

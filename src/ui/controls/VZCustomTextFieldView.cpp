@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
@@ -55,9 +56,7 @@ void VZCustomTextFieldView::buildTextField(const std::string& leftStr, const std
   textField_ = kit::make<kit::TextField>();
   textField_->initWithFrame({0, 0, size.width, size.height});
   textField_->setBorderStyle(kit::TextBorderStyle::None);
-  auto left = kit::make<kit::View>();
-  left->initWithFrame({0, 7, L + 5, 30});
-  left->setBackgroundColor(kit::Color::clearColor());
+  auto left = vzview::filled({0, 7, L + 5, 30}, kit::Color::clearColor());
   if (star) {
     left->addSubview(redStar({10, 12, 6, 6}));
     left->addSubview(caption(leftStr, {15, 0, L - 5, 30}));

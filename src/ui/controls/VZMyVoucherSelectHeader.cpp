@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/system/Device.h"
@@ -91,9 +92,7 @@ void VZMyVoucherSelectHeader::build(const kit::Rect& frame, const std::vector<st
     const double uw = static_cast<double>(kit::text::length(titles[i])) * 18;
     floatViewOffsets_.push_back({static_cast<double>(i) * w + w / 2 - uw / 2, H - 2, uw, 2});
   }
-  floatView_ = kit::make<kit::View>();
-  floatView_->initWithFrame(floatViewOffsets_.front());
-  floatView_->setBackgroundColor(accent);
+  floatView_ = vzview::filled(floatViewOffsets_.front(), accent);
   addSubview(floatView_);
 }
 
@@ -241,9 +240,7 @@ void VZMyVoucherSelectHeader::setIsNeedLineView(bool need) {
 const std::shared_ptr<kit::View>& VZMyVoucherSelectHeader::bottomline() {
   if (!bottomline_) {
     const kit::Rect b = bounds();
-    bottomline_ = kit::make<kit::View>();
-    bottomline_->initWithFrame({0, b.size.height - 0.5, b.size.width, 0.5});
-    bottomline_->setBackgroundColor(colorWithHex(0xCDCDCD));
+    bottomline_ = vzview::filled({0, b.size.height - 0.5, b.size.width, 0.5}, colorWithHex(0xCDCDCD));
     bottomline_->setTag(kBottomLineTag);
     addSubview(bottomline_);
   }

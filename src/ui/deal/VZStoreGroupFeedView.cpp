@@ -9,6 +9,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -42,14 +43,10 @@ void VZStoreGroupFeedView::setUp() {
   lblNewPrice_->setTextAlignment(kit::TextAlignment::Left);
   lblOldPrice_ = CreateWidget::createLabelWith({}, 12, std::nullopt, colorWithHex(0x666666));
   lblBuyNum_ = CreateWidget::createLabelWith({}, 10, std::nullopt, colorWithHex(0x999999));
-  lineView_ = kit::make<kit::View>();
-  lineView_->initWithFrame({});
-  lineView_->setBackgroundColor(colorWithHex(0xCCCCCC));
+  lineView_ = vzview::filled({}, colorWithHex(0xCCCCCC));
   priceImage_ = imageView();
   oldPriceImage_ = imageView();
-  middleLine_ = kit::make<kit::View>();
-  middleLine_->initWithFrame({});
-  middleLine_->setBackgroundColor(colorWithHex(0x666666));
+  middleLine_ = vzview::filled({}, colorWithHex(0x666666));
   for (const std::shared_ptr<kit::View>& v : std::initializer_list<std::shared_ptr<kit::View>>{
            groupImage_, lblName_, lblDistance_, lblInfo_, lblNewPrice_, lblOldPrice_, lblBuyNum_, lineView_,
            priceImage_, oldPriceImage_, middleLine_})

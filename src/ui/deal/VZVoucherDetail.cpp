@@ -1,6 +1,7 @@
 #include "ui/deal/VZVoucherDetail.h"
 
 #include "foundation/views/CreateWidget.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/web/WebView.h"
@@ -52,9 +53,7 @@ void VZVoucherDetail::setMyVoucherDetail() {
   };
   const auto right = kit::TextAlignment::Right;
   // The red band behind the last line.
-  auto band = kit::make<kit::View>();
-  band->initWithFrame({0, 190, w, 35});
-  band->setBackgroundColor(kit::Color::redColor());
+  auto band = vzview::filled({0, 190, w, 35}, kit::Color::redColor());
   addSubview(band);
   caption({15, 40, 60, 30}, "订单号:");
   orderNumber_ = value({70, 40, w - 70, 30}, 15, kit::TextAlignment::Left);

@@ -11,6 +11,7 @@
 #include "foundation/views/VZClassName.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -64,9 +65,7 @@ void VZEvalutionCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   lblContent_->setNumberOfLines(0);
   lblContent_->setLineBreakMode(kit::LineBreakMode::WordWrap);
   content->addSubview(lblContent_);
-  imageContent_ = kit::make<kit::View>();
-  imageContent_->initWithFrame({});
-  imageContent_->setBackgroundColor(kit::Color::clearColor());
+  imageContent_ = vzview::filled({}, kit::Color::clearColor());
   content->addSubview(imageContent_);
   for (size_t i = 0; i < imageArr_.size(); ++i) {
     imageArr_[i] = kit::make<kit::ImageView>();

@@ -3,6 +3,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Expects.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "ui/lists/VZListCell.h"
@@ -62,9 +63,7 @@ void VZCompoundListView::setupRightTableViewWithFrame(const kit::Rect& frame) {
 }
 
 void VZCompoundListView::setupBottomAlphaViewWithFrame(const kit::Rect& frame) {
-  bottomAlphaView_ = kit::make<kit::View>();
-  bottomAlphaView_->initWithFrame(frame);
-  bottomAlphaView_->setBackgroundColor(kit::Color::clearColor());
+  bottomAlphaView_ = vzview::filled(frame, kit::Color::clearColor());
   auto weak = weakSelf<VZCompoundListView>();
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {

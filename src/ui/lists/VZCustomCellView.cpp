@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/system/Device.h"
 
@@ -18,10 +19,7 @@ double screenWidth() {
 }
 
 std::shared_ptr<kit::View> hairline(const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(kLineColor));
-  return line;
+  return vzview::filled(frame, colorWithHex(kLineColor));
 }
 }  // namespace
 

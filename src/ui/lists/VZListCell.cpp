@@ -5,6 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Make.h"
 
 namespace {}
@@ -27,9 +28,7 @@ const std::shared_ptr<kit::Label>& VZListCell::textLbl() {
 
 const std::shared_ptr<kit::View>& VZListCell::btmLineForRight() {
   if (!btmLineForRight_) {
-    btmLineForRight_ = kit::make<kit::View>();
-    btmLineForRight_->initWithFrame({});
-    btmLineForRight_->setBackgroundColor(colorWithHex(0xDFDFDF));
+    btmLineForRight_ = vzview::filled({}, colorWithHex(0xDFDFDF));
     contentView()->addSubview(btmLineForRight_);
   }
   return btmLineForRight_;

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 
 namespace {
 constexpr double kIconLeft = 17, kIconSide = 19, kLabelGap = 10, kLabelRight = 10, kLineInset = 13, kLine = 0.5;
@@ -17,9 +18,7 @@ void VZStoreMoreInfoCell::setUpStoreMoreInfoCell() {
   leftIcon_ = kit::make<kit::ImageView>();
   leftIcon_->initWithFrame({});
   contentLabel_ = vzlabel::make({}, vzfont::appFont(14), kit::Color::whiteColor());
-  lineView_ = kit::make<kit::View>();
-  lineView_->initWithFrame({});
-  lineView_->setBackgroundColor(colorWithHex(0x666666));
+  lineView_ = vzview::filled({}, colorWithHex(0x666666));
   const auto& content = contentView();
   content->addSubview(leftIcon_);
   content->addSubview(contentLabel_);

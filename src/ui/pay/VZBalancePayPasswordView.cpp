@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -16,6 +17,7 @@
 #include "kit/views/Window.h"
 #include "lq/views/KeyboardManager.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/pay/VZBalancePayPasswordCell.h"
 
 namespace {
@@ -53,9 +55,7 @@ void VZBalancePayPasswordView::initWithFrame(const kit::Rect& frame, std::option
 
 void VZBalancePayPasswordView::setUpPayViews() {
   const double w = bounds().width(), h = bounds().height();
-  dimmer_ = kit::make<kit::View>();
-  dimmer_->initWithFrame({0, 0, w, h});
-  dimmer_->setBackgroundColor(kit::Color::blackColor());
+  dimmer_ = vzview::filled({0, 0, w, h}, kit::Color::blackColor());
   dimmer_->setAlpha(0.7);
   addSubview(dimmer_);
 
@@ -71,10 +71,7 @@ void VZBalancePayPasswordView::setUpPayViews() {
   title->setText("请输入支付密码");
   title->setTextAlignment(kit::TextAlignment::Center);
   contentView_->addSubview(title);
-  auto divider = kit::make<kit::View>();
-  divider->initWithFrame({0, title->frame().maxY() + 13, cw, 0.5});
-  divider->setBackgroundColor(colorWithHex(0xDFDFDF));
-  contentView_->addSubview(divider);
+  auto divider = vzfeed::strip(contentView_, {0, title->frame().maxY() + 13, cw, 0.5}, 0xDFDFDF);
 
   balanceLabel_ = vzlabel::make({60, divider->frame().maxY() + 13, cw - 60, 15}, 14, 0x333333);
   if (balance_) balanceLabel_->setText("我的余额: ￥" + vzmoney::yuanText(*balance_));

@@ -2,6 +2,7 @@
 
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -29,9 +30,7 @@ void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
   const double w = screen.size.width, h = screen.size.height;
   auto weak = weakSelf<VZSelectImageTypeView>();
 
-  blackBackView_ = kit::make<kit::View>();
-  blackBackView_->initWithFrame({0, 0, w, h});
-  blackBackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.7});
+  blackBackView_ = vzview::filled({0, 0, w, h}, kit::Color{0, 0, 0, 0.7});
   blackBackView_->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
@@ -40,9 +39,7 @@ void VZSelectImageTypeView::initWithFrame(const kit::Rect& frame) {
   blackBackView_->addGestureRecognizer(tap);
   addSubview(blackBackView_);
 
-  whiteBackView_ = kit::make<kit::View>();
-  whiteBackView_->initWithFrame({0, h, w, kPanelHeight});
-  whiteBackView_->setBackgroundColor(kit::Color::hex(0xF2F2F2));
+  whiteBackView_ = vzview::filled({0, h, w, kPanelHeight}, kit::Color::hex(0xF2F2F2));
   addSubview(whiteBackView_);
 
   auto make = [&](const char* title, double y, double height, void (VZSelectImageTypeView::*action)()) {

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/system/Device.h"
 #include "kit/views/Window.h"
 #include "lq/views/SpringAnimation.h"
@@ -43,9 +44,7 @@ void VZCustomTextFieldAlterView::setUpWithOkName(const std::string& okName, cons
   titleLabel_->setTextAlignment(kit::TextAlignment::Center);
   backView_->addSubview(titleLabel_);
 
-  auto fieldFrame = kit::make<kit::View>();
-  fieldFrame->initWithFrame({15, titleLabel_->frame().maxY() + 15, w - 22, 35});
-  fieldFrame->setBackgroundColor(colorWithHex(0xEAEAEA));
+  auto fieldFrame = vzview::filled({15, titleLabel_->frame().maxY() + 15, w - 22, 35}, colorWithHex(0xEAEAEA));
   fieldFrame->layer()->setCornerRadius(2);
   backView_->addSubview(fieldFrame);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/system/Device.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "lq/views/SpringAnimation.h"
@@ -24,9 +25,7 @@ std::shared_ptr<kit::Button> button(kit::View& owner, const kit::Rect& frame, co
 }  // namespace
 
 std::shared_ptr<kit::View> dimmer(kit::View& owner, const kit::Rect& bounds, std::function<void()> onTap) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(bounds);
-  v->setBackgroundColor(kit::Color::blackColor().withAlpha(0.6));
+  auto v = vzview::filled(bounds, kit::Color::blackColor().withAlpha(0.6));
   v->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(&owner, [onTap = std::move(onTap)](kit::GestureRecognizer&) { onTap(); });
@@ -35,9 +34,7 @@ std::shared_ptr<kit::View> dimmer(kit::View& owner, const kit::Rect& bounds, std
 }
 
 std::shared_ptr<kit::View> card(const kit::Rect& frame, double cornerRadius) {
-  auto v = kit::make<kit::View>();
-  v->initWithFrame(frame);
-  v->setBackgroundColor(kit::Color::whiteColor());
+  auto v = vzview::filled(frame, kit::Color::whiteColor());
   v->layer()->setCornerRadius(cornerRadius);
   return v;
 }

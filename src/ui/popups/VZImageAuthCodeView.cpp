@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -27,18 +28,14 @@ constexpr double kSlide = 0.3;
 constexpr uint32_t kHairline = 0xDFDFDF;
 
 void addLine(kit::View& parent, const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(kHairline));
+  auto line = vzview::filled(frame, colorWithHex(kHairline));
   parent.addSubview(line);
 }
 
 // The bar over the keyboard with "完成".
 std::shared_ptr<kit::View> keyboardBar(std::function<void()> done) {
   const double w = vzscreen::width();
-  auto bar = kit::make<kit::View>();
-  bar->initWithFrame({0, 0, w, 30});
-  bar->setBackgroundColor(colorWithHex(0xF8F8F8));
+  auto bar = vzview::filled({0, 0, w, 30}, colorWithHex(0xF8F8F8));
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->initWithFrame({w - 50, 0, 50, 30});
   button->setTitle(std::string("完成"), kit::ControlStateNormal);
@@ -75,9 +72,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   const double screenW = vzscreen::width();
   const double screenH = vzscreen::height();
   const kit::Rect bounds = this->bounds();
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame(bounds);
-  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
+  blackView_ = vzview::filled(bounds, kit::Color{0, 0, 0, 0.6});
   blackView_->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, [this](kit::GestureRecognizer&) { tapBackKeyBoard(); });
@@ -85,9 +80,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   addSubview(blackView_);
 
   const double w = screenW - 60;
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({30, screenH + 50, w, kCardHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({30, screenH + 50, w, kCardHeight}, kit::Color::whiteColor());
   backView_->layer()->setCornerRadius(2);
   addSubview(backView_);
 
@@ -99,9 +92,7 @@ void VZImageAuthCodeView::setUpViewsWithImage() {
   addLine(*backView_, {19, lineY, w - 38, 0.5});
 
   const kit::Rect box{19, lineY + 0.5 + 25, w - 38 - 10 - kPictureWidth, 35};
-  auto inputBox = kit::make<kit::View>();
-  inputBox->initWithFrame(box);
-  inputBox->setBackgroundColor(colorWithHex(0xEAEAEA));
+  auto inputBox = vzview::filled(box, colorWithHex(0xEAEAEA));
   inputBox->layer()->setCornerRadius(2);
   backView_->addSubview(inputBox);
   inPutTextField_ = kit::make<kit::TextField>();

@@ -1,5 +1,6 @@
 #include "ui/popups/VZPopupView.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Renderer.h"
@@ -44,16 +45,11 @@ std::shared_ptr<VZPopupView> VZPopupView::popupWithView(const std::shared_ptr<ki
   popup->setUserInteractionEnabled(true);
 
   const kit::Rect screen = kit::Screen::main().bounds();
-  popup->modalView_ = kit::make<kit::View>();
-  popup->modalView_->initWithFrame({0, 0, screen.size.width, screen.size.height - (isChangeHeight ? 200 : 160)});
-  popup->modalView_->setBackgroundColor(kit::Color::clearColor());
+  popup->modalView_ = vzview::filled({0, 0, screen.size.width, screen.size.height - (isChangeHeight ? 200 : 160)},
+                                     kit::Color::clearColor());
 
-  popup->blackView_ = kit::make<kit::View>();
-  popup->blackView_->initWithFrame(popup->frame());
-  popup->blackView_->setBackgroundColor(kit::Color::blackColor());
-  popup->backgroundShadowView_ = kit::make<kit::View>();
-  popup->backgroundShadowView_->initWithFrame(popup->frame());
-  popup->backgroundShadowView_->setBackgroundColor(kit::Color::blackColor());
+  popup->blackView_ = vzview::filled(popup->frame(), kit::Color::blackColor());
+  popup->backgroundShadowView_ = vzview::filled(popup->frame(), kit::Color::blackColor());
   popup->backgroundShadowView_->setAlpha(0);
   popup->renderImage_ = kit::make<kit::ImageView>();
   popup->renderImage_->initWithFrame(popup->frame());

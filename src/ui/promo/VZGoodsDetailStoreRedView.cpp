@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -11,6 +12,7 @@
 #include "kit/views/Window.h"
 #include "service/records/VZRedPacketItem.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/promo/VZGoodsDetailGetRedCell.h"
 #include "ui/promo/VZGoodsDetailStoreRedViewDelegate.h"
 
@@ -28,18 +30,14 @@ void VZGoodsDetailStoreRedView::setUpStoreRedView() {
   const double sw = bounds().size.width, sh = bounds().size.height;
   const auto weak = weakSelf<VZGoodsDetailStoreRedView>();
 
-  blackView_ = kit::make<kit::View>();
-  blackView_->initWithFrame(bounds());
-  blackView_->setBackgroundColor(kit::Color{0, 0, 0, 0.6});
+  blackView_ = vzview::filled(bounds(), kit::Color{0, 0, 0, 0.6});
   blackView_->setAlpha(0);
   auto tap = kit::make<kit::TapGestureRecognizer>();
   tap->initWithTarget(this, kit::guard(weak, [this](kit::GestureRecognizer&) { tapRemoveOfSelf(); }));
   blackView_->addGestureRecognizer(tap);
   addSubview(blackView_);
 
-  whiteBackView_ = kit::make<kit::View>();
-  whiteBackView_->initWithFrame({0, sh, sw, kSheetHeight});
-  whiteBackView_->setBackgroundColor(kit::Color::whiteColor());
+  whiteBackView_ = vzview::filled({0, sh, sw, kSheetHeight}, kit::Color::whiteColor());
   addSubview(whiteBackView_);
 
   titleLabel_ = vzlabel::make({100, 12, sw - 200, 20}, 16, 0x333333);
@@ -65,10 +63,7 @@ void VZGoodsDetailStoreRedView::setUpStoreRedView() {
   storeRedTableView_->setDelegate(weakSelf<VZGoodsDetailStoreRedView>());
   whiteBackView_->addSubview(storeRedTableView_);
 
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, kTitleHeight, sw, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  whiteBackView_->addSubview(line);
+  auto line = vzfeed::strip(whiteBackView_, {0, kTitleHeight, sw, 0.5}, 0xDFDFDF);
 }
 
 void VZGoodsDetailStoreRedView::assigmentStoreRedViewWith(const std::vector<std::shared_ptr<VZRedPacketItem>>& reds) {

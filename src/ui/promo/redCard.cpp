@@ -2,6 +2,7 @@
 
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
 #include "lq/Convert.h"
@@ -50,9 +51,7 @@ void redCard::initWithFrame(const kit::Rect& frame, const VZRedPacketItem& red) 
   const double ruleY = statusLabel_->frame().midY();
   const double leftX = (statusX - 10) / 2;
   for (double x : {leftX, leftX + statusLabel_->frame().maxX()}) {
-    auto rule = kit::make<kit::View>();
-    rule->initWithFrame({x, ruleY, 10, 1});
-    rule->setBackgroundColor(kit::Color::whiteColor());
+    auto rule = vzview::filled({x, ruleY, 10, 1}, kit::Color::whiteColor());
     addSubview(rule);
   }
 }

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -42,9 +43,7 @@ void VZBaseSearchHeaderView::initWithFrame(const kit::Rect& frame, const std::st
 
 void VZBaseSearchHeaderView::setup(const std::string& title) {
   const double tw = measured(title);
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, 0, width_, kBarHeight});
-  backView_->setBackgroundColor(colorWithHex(0xEAEAEA));
+  backView_ = vzview::filled({0, 0, width_, kBarHeight}, colorWithHex(0xEAEAEA));
   backView_->layer()->setCornerRadius(kBarHeight / 2);
   backView_->setUserInteractionEnabled(true);
   addSubview(backView_);

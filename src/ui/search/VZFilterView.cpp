@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -56,10 +57,7 @@ std::shared_ptr<VZFlagItem> activitiesCategory(const VZFilterView::Promotions& p
 }
 
 std::shared_ptr<kit::View> line(const kit::Rect& frame, unsigned colour) {
-  auto view = kit::make<kit::View>();
-  view->initWithFrame(frame);
-  view->setBackgroundColor(colorWithHex(colour));
-  return view;
+  return vzview::filled(frame, colorWithHex(colour));
 }
 
 }  // namespace
@@ -101,9 +99,8 @@ void VZFilterView::setView() {
 
   for (size_t i = 0; i < flags_.size(); ++i) {
     const double y = kCategoryHeight * static_cast<double>(i);
-    auto row = kit::make<kit::View>();
-    row->initWithFrame({0, y, kColumnWidth, kCategoryHeight});
-    row->setBackgroundColor(i == 0 ? kit::Color::whiteColor() : colorWithHex(0xF2F2F2));
+    auto row = vzview::filled({0, y, kColumnWidth, kCategoryHeight},
+                              i == 0 ? kit::Color::whiteColor() : colorWithHex(0xF2F2F2));
     row->setTag(kRowTag + static_cast<long>(i));
     leftView_->addSubview(row);
     auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);

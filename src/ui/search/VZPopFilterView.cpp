@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -12,6 +13,7 @@
 #include "kit/views/PanGestureRecognizer.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "service/records/VZFlagItem.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/search/VZFilterView.h"
 
 namespace {
@@ -46,9 +48,7 @@ void VZPopFilterView::build(double sheetTop, kit::Rect pointerFrame) {
   sheetTop_ = sheetTop;
   dragOffset_ = 0;
 
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame(bounds());
-  bgView_->setBackgroundColor(kit::Color::blackColor());
+  bgView_ = vzview::filled(bounds(), kit::Color::blackColor());
   bgView_->setAlpha(0);
   addSubview(bgView_);
 
@@ -110,10 +110,7 @@ void VZPopFilterView::setupTopTitleView() {
   titleLabel_->setText("筛选");
   tableView_->addSubview(titleLabel_);
   const double scale = kit::Screen::main().scale();
-  titleLine_ = kit::make<kit::View>();
-  titleLine_->initWithFrame({0, kTitleHeight - 0.5 / scale, width, 1 / scale});
-  titleLine_->setBackgroundColor(colorWithHex(0xDFDFDF));
-  titleLabel_->addSubview(titleLine_);
+  titleLine_ = vzfeed::strip(titleLabel_, {0, kTitleHeight - 0.5 / scale, width, 1 / scale}, 0xDFDFDF);
 }
 
 kit::Rect VZPopFilterView::restFrame() const {

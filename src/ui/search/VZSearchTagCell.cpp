@@ -3,6 +3,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -60,9 +61,7 @@ const std::shared_ptr<kit::Label>& VZSearchTagCell::titleLabel() {
 
 const std::shared_ptr<kit::View>& VZSearchTagCell::lineView() {
   if (!lineView_) {
-    lineView_ = kit::make<kit::View>();
-    lineView_->initWithFrame({0, 15, 0, 0.5});
-    lineView_->setBackgroundColor(kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
+    lineView_ = vzview::filled({0, 15, 0, 0.5}, kit::Color{214 / 255.0, 214 / 255.0, 214 / 255.0, 1});
     contentView()->addSubview(lineView_);
   }
   return lineView_;

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -10,9 +11,7 @@
 void VZSearchTextBar::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(colorWithHex(0xF2F2F2));
-  auto box = kit::make<kit::View>();
-  box->initWithFrame({12, 5, frame.width() - 24, frame.height() - 5});
-  box->setBackgroundColor(colorWithHex(0xE6E6E6));
+  auto box = vzview::filled({12, 5, frame.width() - 24, frame.height() - 5}, colorWithHex(0xE6E6E6));
   box->layer()->setCornerRadius(box->frame().height() / 2);
   box->setClipsToBounds(true);
   box->setUserInteractionEnabled(true);

@@ -7,6 +7,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/Guard.h"
@@ -195,9 +196,8 @@ void VZSelectionView::showChooseListViewInSection(int64_t section, int64_t) {
   const kit::Size screen = kit::Screen::main().bounds().size;
   const double top = barHeight + kBarTop;
   if (!mTableView_) {
-    mTableBaseView_ = kit::make<kit::View>();
-    mTableBaseView_->initWithFrame({frame().x(), top, screen.width, host->frame().height() - frame().y()});
-    mTableBaseView_->setBackgroundColor(kit::Color::blackColor().withAlpha(0.5));
+    mTableBaseView_ = vzview::filled({frame().x(), top, screen.width, host->frame().height() - frame().y()},
+                                     kit::Color::blackColor().withAlpha(0.5));
     mTableBaseView_->setMultipleTouchEnabled(true);
     auto tap = kit::make<kit::TapGestureRecognizer>();
     tap->initWithTarget(
@@ -307,18 +307,14 @@ std::shared_ptr<kit::TableViewCell> VZSelectionView::cellForRowAtIndexPath(kit::
   cell->initWithStyle(kit::TableViewCellStyle::Default, "cell");
   cell->setAccessoryType(kit::TableViewCellAccessoryType::None);
   cell->setSelectionStyle(kit::TableViewCellSelectionStyle::Gray);
-  auto pressed = kit::make<kit::View>();
-  pressed->initWithFrame(cell->bounds());
-  pressed->setBackgroundColor(colorWithHex(0xF2F2F2));
+  auto pressed = vzview::filled(cell->bounds(), colorWithHex(0xF2F2F2));
   cell->setSelectedBackgroundView(pressed);
   auto source = dataSource();
   cell->textLabel()->setText(source ? source->titleInSection(*this, section, ip.row) : std::string());
   cell->textLabel()->setFont(vzfont::appFont(14));
   const double screenWidth = kit::Screen::main().bounds().size.width;
   if (ip.row > 0) {
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, 0, screenWidth, 0.5});
-    line->setBackgroundColor(colorWithHex(0xDFDFDF));
+    auto line = vzview::filled({0, 0, screenWidth, 0.5}, colorWithHex(0xDFDFDF));
     cell->contentView()->addSubview(line);
   }
   const bool chosen = (section == 0 && ip.row == levelOneSelected_) || (section == 1 && ip.row == levelTwoSelected_);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Expects.h"
@@ -60,9 +61,8 @@ double VZActivityView::panelHeight() const {
 
 void VZActivityView::setupSubviewWithTitle(const std::string& title) {
   const double width = bounds().size.width;
-  contentView_ = kit::make<kit::View>();
-  contentView_->initWithFrame(kit::Rect{0, bounds().size.height, width, panelHeight()});
-  contentView_->setBackgroundColor(bgColor_.value_or(colorWithHex(0xF5F5F5)));
+  contentView_ = vzview::filled(kit::Rect{0, bounds().size.height, width, panelHeight()},
+                                bgColor_.value_or(colorWithHex(0xF5F5F5)));
   addSubview(contentView_);
 
   titleLabel_ = vzsharesheet::titleLabel(width, kTitleHeight, title);

@@ -5,6 +5,7 @@
 #include "foundation/views/VZLabel.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "ui/controls/VZFeedViews.h"
 
 namespace vzsharesheet {
 
@@ -40,10 +41,7 @@ std::shared_ptr<kit::Button> cancelButton(const kit::Rect& frame, double ruleHei
   button->setTitleColor(kit::Color::redColor(), kit::ControlStateNormal);
   button->titleLabel()->setFont(vzfont::appFont(16));
   button->addTarget(target, std::move(onCancel), kit::ControlEventTouchUpInside);
-  auto rule = kit::make<kit::View>();
-  rule->initWithFrame(kit::Rect{0, 0, frame.size.width, ruleHeight});
-  rule->setBackgroundColor(colorWithHex(0xDFDFDF));
-  button->addSubview(rule);
+  auto rule = vzfeed::strip(button, kit::Rect{0, 0, frame.size.width, ruleHeight}, 0xDFDFDF);
   return button;
 }
 

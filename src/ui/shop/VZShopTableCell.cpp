@@ -9,6 +9,7 @@
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -95,9 +96,7 @@ void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   for (const auto& l :
        {lblStoreOrder_, lblStoreOrderNum_, lblStorePost_, lblStorePostNum_, lblStoreArea_, lblStoreDistance_})
     contentView()->addSubview(l);
-  line1_ = kit::make<kit::View>();
-  line1_->initWithFrame({0, 0, width, 0.5});
-  line1_->setBackgroundColor(colorWithHex(0xE5E5E5));
+  line1_ = vzview::filled({0, 0, width, 0.5}, colorWithHex(0xE5E5E5));
   contentView()->addSubview(line1_);
 
   // A shop picker's marks, at the row's right end; hidden until a picker shows one.

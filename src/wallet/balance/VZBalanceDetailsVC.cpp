@@ -5,6 +5,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
 #include "lq/views/RefreshFooter.h"
@@ -129,9 +130,7 @@ std::shared_ptr<kit::View> VZBalanceDetailsVC::viewForHeaderInSection(kit::Table
 
 std::shared_ptr<kit::View> VZBalanceDetailsVC::viewForFooterInSection(kit::TableView&, int64_t) {
   if (!footerView_) {
-    footerView_ = kit::make<kit::View>();
-    footerView_->initWithFrame({15, 0, kit::Screen::main().bounds().width() - 15, 0.5});
-    footerView_->setBackgroundColor(colorWithHex(0xDFDFDF));
+    footerView_ = vzview::filled({15, 0, kit::Screen::main().bounds().width() - 15, 0.5}, colorWithHex(0xDFDFDF));
     footerView_->setHidden(detailsDataArray_.empty());
   }
   return footerView_;

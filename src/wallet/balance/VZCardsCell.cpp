@@ -8,6 +8,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "service/orders/VZRechargebleCardItem.h"
@@ -43,9 +44,7 @@ void VZCardsCell::initView() {
   rechargeNowL_ = makeLabel(kit::Font::system(12), 0xFF4770, kit::TextAlignment::Right);
   disclosureIndicator_ = kit::make<kit::ImageView>();
   disclosureIndicator_->initWithImage(resourceImage("3tag_into@2x", "png"));
-  separateLine_ = kit::make<kit::View>();
-  separateLine_->initWithFrame({});
-  separateLine_->setBackgroundColor(colorWithHex(0xDFDFDF));
+  separateLine_ = vzview::filled({}, colorWithHex(0xDFDFDF));
   const auto& content = contentView();
   for (const auto& view : std::initializer_list<std::shared_ptr<kit::View>>{
            cardTitleL_, valueDisL_, cardValueL_, rechargeNowL_, disclosureIndicator_, separateLine_})

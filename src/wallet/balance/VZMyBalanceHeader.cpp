@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -104,10 +105,7 @@ std::shared_ptr<kit::Button> VZMyBalanceHeader::createButtonWithBgImage(const st
 }
 
 std::shared_ptr<kit::View> VZMyBalanceHeader::createLineViewWithFrame(const kit::Rect& frame) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame(frame);
-  line->setBackgroundColor(colorWithHex(kLineColor));
-  return line;
+  return vzview::filled(frame, colorWithHex(kLineColor));
 }
 
 void VZMyBalanceHeader::buttonClicked(const kit::Button& sender) {

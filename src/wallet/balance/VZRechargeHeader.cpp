@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/AttributedString.h"
 #include "service/orders/VZRechargebleCardItem.h"
@@ -21,9 +22,7 @@ constexpr double kLineSpacing = 6, kBlockExtra = 101;
 void VZRechargeHeader::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(colorWithHex(0xF2F2F2));
-  bgView_ = kit::make<kit::View>();
-  bgView_->initWithFrame({});
-  bgView_->setBackgroundColor(kit::Color::whiteColor());
+  bgView_ = vzview::filled({}, kit::Color::whiteColor());
   addSubview(bgView_);
   valueDisL_ = vzlabel::make({}, 14, 0x333333);
   valueDisL_->setText("充值金额：");

@@ -26,6 +26,7 @@
 #include "service/records/VZBannerItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "ui/lists/VScrollView.h"
 #include "ui/routes/VZOrderRoutes.h"
 #include "ui/routes/VZPayRoutes.h"
@@ -111,10 +112,7 @@ void VZRechargeSucVC::loadSubViews() {
   actTitleL_->setHidden(true);
   const double lineWidth = (actTitleL_->frame().width() - 90) / 2;
   for (double x : {0.0, actTitleL_->frame().width() - lineWidth}) {
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({x, 10, lineWidth, 0.5});
-    line->setBackgroundColor(colorWithHex(0xDFDFDF));
-    actTitleL_->addSubview(line);
+    auto line = vzfeed::strip(actTitleL_, {x, 10, lineWidth, 0.5}, 0xDFDFDF);
   }
   contentScroll_->addSubview(actTitleL_);
 

@@ -8,6 +8,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -22,6 +23,7 @@
 #include "service/orders/VZRechargebleCardItem.h"
 #include "service/session/GlobalDataModel.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "umeng/MobClick.h"
 #include "wallet/balance/VZCardsCell.h"
 #include "wallet/balance/VZExchangeVC.h"
@@ -123,9 +125,7 @@ const std::shared_ptr<kit::CollectionView>& VZRechargeableCardsVC::cardsCollecti
 const std::shared_ptr<kit::View>& VZRechargeableCardsVC::headerView() {
   if (!headerView_) {
     const double w = kit::Screen::main().bounds().width();
-    headerView_ = kit::make<kit::View>();
-    headerView_->initWithFrame({0, 0, w, kHeaderHeight});
-    headerView_->setBackgroundColor(colorWithHex(0xF2F2F2));
+    headerView_ = vzview::filled({0, 0, w, kHeaderHeight}, colorWithHex(0xF2F2F2));
     headerView_->setUserInteractionEnabled(true);
     headerView_->addSubview(captionLabel({15, 6, 120, 34}, "选择充值金额"));
     auto rules = captionLabel({w - 70, 6, 60, 34}, "充值说明");
@@ -142,10 +142,7 @@ const std::shared_ptr<kit::View>& VZRechargeableCardsVC::headerView() {
         this, std::function<void()>(kit::guard(weakSelf<VZRechargeableCardsVC>(), [this] { showRechargeIntroduce(); })),
         kit::ControlEventTouchUpInside);
     headerView_->addSubview(tapArea);
-    auto line = kit::make<kit::View>();
-    line->initWithFrame({0, 37.5, w, 0.5});
-    line->setBackgroundColor(colorWithHex(0xDFDFDF));
-    headerView_->addSubview(line);
+    auto line = vzfeed::strip(headerView_, {0, 37.5, w, 0.5}, 0xDFDFDF);
   }
   return headerView_;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
 #include "kit/system/Device.h"
@@ -10,10 +11,7 @@
 namespace {
 
 std::shared_ptr<kit::View> hairline(double y) {
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, y, kit::Screen::main().bounds().width(), 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  return line;
+  return vzview::filled({0, y, kit::Screen::main().bounds().width(), 0.5}, colorWithHex(0xDFDFDF));
 }
 
 }  // namespace

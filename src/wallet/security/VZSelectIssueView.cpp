@@ -3,12 +3,14 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/views/Window.h"
 #include "ui/VZRoutes.h"
+#include "ui/controls/VZFeedViews.h"
 #include "wallet/security/VZSecurityIssueItem.h"
 
 namespace {
@@ -38,9 +40,7 @@ void VZSelectIssueView::setUpViews(const kit::Rect& frame) {
                       kit::guard(weak, [this](kit::GestureRecognizer& g) { tapRemoveOfSelf(g.locationInView(this)); }));
   addGestureRecognizer(tap);
 
-  backView_ = kit::make<kit::View>();
-  backView_->initWithFrame({0, h, w, kPanelHeight});
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  backView_ = vzview::filled({0, h, w, kPanelHeight}, kit::Color::whiteColor());
   addSubview(backView_);
   cancleButton_ = panelButton({0, 5, 80, 40}, "取消", 0x333333);
   cancleButton_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { cancleAction(); })),
@@ -50,10 +50,7 @@ void VZSelectIssueView::setUpViews(const kit::Rect& frame) {
   okButton_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { okAction(); })),
                        kit::ControlEventTouchUpInside);
   backView_->addSubview(okButton_);
-  auto line = kit::make<kit::View>();
-  line->initWithFrame({0, 0, w, 0.5});
-  line->setBackgroundColor(colorWithHex(0xDFDFDF));
-  backView_->addSubview(line);
+  auto line = vzfeed::strip(backView_, {0, 0, w, 0.5}, 0xDFDFDF);
   selectPickerView_ = kit::make<kit::PickerView>();
   selectPickerView_->initWithFrame({0, kPanelHeight - kPickerHeight, w, kPickerHeight});
   selectPickerView_->setShowsSelectionIndicator(true);
