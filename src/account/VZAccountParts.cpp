@@ -73,9 +73,7 @@ kit::ImagePtr resourceImage(const std::string& name) {
 }
 
 void addIcon(kit::View& parent, const std::string& name, const kit::Rect& frame) {
-  auto icon = kit::make<kit::ImageView>();
-  icon->initWithFrame(frame);
-  icon->setImage(resourceImage(name));
+  auto icon = vzview::picture(frame, resourceImage(name));
   parent.addSubview(icon);
 }
 

@@ -5,6 +5,7 @@
 #include "account/VZAccountParts.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -32,9 +33,8 @@ void VZGetVerificationCodeButton::initWithFrame(const kit::Rect& frame, Block cl
       this, [this] { getCodeAction(); }, kit::ControlEventTouchUpInside);
   addSubview(getCodeButton_);
 
-  pullDownImageView_ = kit::make<kit::ImageView>();
-  pullDownImageView_->initWithFrame({w - kArrowSide - kInset, (h - kArrowSide) / 2, kArrowSide, kArrowSide});
-  pullDownImageView_->setImage(kit::Image::imageNamed("verify_pull_down"));
+  pullDownImageView_ = vzview::picture({w - kArrowSide - kInset, (h - kArrowSide) / 2, kArrowSide, kArrowSide},
+                                       kit::Image::imageNamed("verify_pull_down"));
   addSubview(pullDownImageView_);
 
   setUnEnableCodeButton();

@@ -47,9 +47,7 @@ void VZShopHeaderView::customView() {
   placeBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { placeBtnAction(); })),
                        kit::ControlEventTouchUpInside);
   topView_->addSubview(placeBtn_);
-  placeImage_ = kit::make<kit::ImageView>();
-  placeImage_->initWithFrame({13, 18, 7, 10});
-  placeImage_->setImage(resourceImage("shopPlace1@2x", "png"));
+  placeImage_ = vzview::picture({13, 18, 7, 10}, resourceImage("shopPlace1@2x", "png"));
   topView_->addSubview(placeImage_);
   placeLabel_ = rowLabel({placeImage_->frame().maxX() + 13, 15, 220, 15}, 12, 0x333333);
   placeLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -63,9 +61,7 @@ void VZShopHeaderView::customView() {
   phoneBtn_->addTarget(this, std::function<void()>(kit::guard(weak, [this] { phoneBtnAction(); })),
                        kit::ControlEventTouchUpInside);
   bottomView_->addSubview(phoneBtn_);
-  phoneImage_ = kit::make<kit::ImageView>();
-  phoneImage_->initWithFrame({13, 16, 13, 14});
-  phoneImage_->setImage(resourceImage("shopPhoneBtn@2x", "png"));
+  phoneImage_ = vzview::picture({13, 16, 13, 14}, resourceImage("shopPhoneBtn@2x", "png"));
   bottomView_->addSubview(phoneImage_);
   phoneLabel_ = rowLabel({phoneImage_->frame().maxX() + 13, 15, 220, 15}, 12, 0x333333);
   bottomView_->addSubview(phoneLabel_);

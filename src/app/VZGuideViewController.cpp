@@ -4,6 +4,7 @@
 #include "app/DRDynamicSlideShow.h"
 #include "foundation/images/UIImage+Cut.h"
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/PageControl.h"
@@ -114,9 +115,7 @@ void VZGuideViewController::setupContent() {
   viewsForPages_.clear();
   viewsForPages_.reserve(4);
   for (int i = 1; i <= 4; ++i) {
-    auto page = kit::make<kit::ImageView>();
-    page->initWithFrame(root->bounds());
-    page->setImage(getGuideImage("guide" + std::to_string(i)));
+    auto page = vzview::picture(root->bounds(), getGuideImage("guide" + std::to_string(i)));
     viewsForPages_.push_back(page);
   }
   std::weak_ptr<VZGuideViewController> weak = self<VZGuideViewController>();
@@ -166,9 +165,7 @@ std::shared_ptr<kit::ImageView> VZGuideViewController::handView() {
     if (kit::Screen::main().hasPixelSize(640, 960)) y = 155;
     if (kit::Screen::main().hasPixelSize(640, 1136)) y = 180;
     const double W = kit::Screen::main().bounds().width();
-    handView_ = kit::make<kit::ImageView>();
-    handView_->initWithFrame({W / 2 - 50, y, 120, 120});
-    handView_->setImage(resourceImage("hand" + resolutionSuffix(), "png"));
+    handView_ = vzview::picture({W / 2 - 50, y, 120, 120}, resourceImage("hand" + resolutionSuffix(), "png"));
     handView_->setContentMode(kit::ContentMode::Center);
     handView_->setUserInteractionEnabled(true);
     handView_->addGestureRecognizer(downwardSwipe(self<VZGuideViewController>(), this, swipeDelegate()));

@@ -96,9 +96,7 @@ void VZOrderToHomeMarkLocationVC::viewDidLoad() {
   mapView_->setDesiredAccuracy(kit::kLocationAccuracyNearestTenMeters);
   mapView_->setDistanceFilter(100);
   view()->addSubview(mapView_);
-  locationImageView_ = kit::make<kit::ImageView>();
-  locationImageView_->initWithFrame({0, 0, 32, 35});
-  locationImageView_->setImage(vzscreenscale::scaledResource("address_selectAddress"));
+  locationImageView_ = vzview::picture({0, 0, 32, 35}, vzscreenscale::scaledResource("address_selectAddress"));
   mapView_->addSubview(locationImageView_);
   centrePin();
   mapView_->setZoomLevel(18.2, true);
@@ -166,9 +164,7 @@ void VZOrderToHomeMarkLocationVC::viewWillDisappear(bool animated) {
 
 void VZOrderToHomeMarkLocationVC::createEmptyTips() {
   const double W = screenSize().width;
-  emptyTipsImgView_ = kit::make<kit::ImageView>();
-  emptyTipsImgView_->initWithFrame({0, kContentTop, W, 68});
-  emptyTipsImgView_->setImage(kit::Image::imageNamed("tishi_bg1"));
+  emptyTipsImgView_ = vzview::picture({0, kContentTop, W, 68}, kit::Image::imageNamed("tishi_bg1"));
   emptyTipsImgView_->setAlpha(0.6);
   auto label = vzlabel::clear({15, 0, W - 30, 68}, vzfont::appFont(15), kit::Color::whiteColor());
   label->setNumberOfLines(2);

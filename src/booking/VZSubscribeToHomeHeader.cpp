@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -32,17 +33,14 @@ void VZSubscribeToHomeHeader::initWithFrame(const kit::Rect& frame) {
   const double h = frame.size.height, w = frame.size.width;
   const bool wide = kit::Screen::main().bounds().size.width > 375;
 
-  leftImageV_ = kit::make<kit::ImageView>();
-  leftImageV_->initWithFrame({15, (h - 11) / 2 + 4, 2, 11});
-  leftImageV_->setImage(bundlePicture(wide ? "recommend_home@3x" : "recommend_home@2x"));
+  leftImageV_ =
+      vzview::picture({15, (h - 11) / 2 + 4, 2, 11}, bundlePicture(wide ? "recommend_home@3x" : "recommend_home@2x"));
   addSubview(leftImageV_);
 
   leftTextL_ = headerLabel({leftImageV_->frame().maxX() + 3, 8, 50, h - 8}, "推荐", 13);
   addSubview(leftTextL_);
 
-  rightImageV_ = kit::make<kit::ImageView>();
-  rightImageV_->initWithFrame({w - 15 - 7, (h - 13) / 2 + 4, 7, 13});
-  rightImageV_->setImage(bundlePicture("3tag_into@2x"));
+  rightImageV_ = vzview::picture({w - 15 - 7, (h - 13) / 2 + 4, 7, 13}, bundlePicture("3tag_into@2x"));
   addSubview(rightImageV_);
 
   rightTextL_ = headerLabel({rightImageV_->frame().minX() - 120, 8, 115, h - 8}, "查看更多", 12);

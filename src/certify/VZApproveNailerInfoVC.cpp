@@ -121,9 +121,7 @@ void VZApproveNailerInfoVC::addNailerTextField() {
 
   auto note = kit::make<kit::View>();
   note->initWithFrame({0, 175, 300, 30});
-  auto star = kit::make<kit::ImageView>();
-  star->initWithFrame({15, 12, 6, 6});
-  star->setImage(kit::Image::imageNamed("3tagStar@2x"));
+  auto star = vzview::picture({15, 12, 6, 6}, kit::Image::imageNamed("3tagStar@2x"));
   note->addSubview(star);
   auto required = kit::make<kit::Label>();
   required->initWithFrame({30, 5, 200, 20});

@@ -6,6 +6,7 @@
 #include "certify/VZApproveNailerInfoVC.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -226,13 +227,9 @@ void VZApproveNailerVC::showCircleAnimation() {
   backView_ = kit::make<kit::View>();
   backView_->initWithFrame({0, 0, 102, 102});
   backView_->setCenter({centre.x, centre.y + kContentTop});
-  auto inner = kit::make<kit::ImageView>();
-  inner->initWithFrame({0, 0, 100, 100});
-  inner->setImage(kit::Image::imageNamed("loadingIn@2x"));
+  auto inner = vzview::picture({0, 0, 100, 100}, kit::Image::imageNamed("loadingIn@2x"));
   backView_->addSubview(inner);
-  rotateView_ = kit::make<kit::ImageView>();
-  rotateView_->initWithFrame({0, 0, 102, 102});
-  rotateView_->setImage(kit::Image::imageNamed("loadingOut3@2x"));
+  rotateView_ = vzview::picture({0, 0, 102, 102}, kit::Image::imageNamed("loadingOut3@2x"));
   backView_->addSubview(rotateView_);
   auto spin = kit::BasicAnimation::animationWithKeyPath("transform");
   spin->setFromValue(kit::Transform3D::identity());

@@ -2,6 +2,7 @@
 
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 
@@ -13,10 +14,7 @@ std::shared_ptr<kit::Label> step(const char* text, double x) {
 }
 
 std::shared_ptr<kit::ImageView> arrow(double x) {
-  auto view = kit::make<kit::ImageView>();
-  view->initWithFrame({x, 15, 10, 20});
-  view->setImage(kit::Image::imageNamed("grayArrow@2x"));
-  return view;
+  return vzview::picture({x, 15, 10, 20}, kit::Image::imageNamed("grayArrow@2x"));
 }
 }  // namespace
 

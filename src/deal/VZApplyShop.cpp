@@ -6,6 +6,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -52,9 +53,8 @@ void VZApplyShop::setView() {
   shopNameLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
   addSubview(shopNameLabel_);
   button(shopNameLabel_->frame(), nullptr, &VZApplyShop::shopNameClick);
-  addressHead_ = kit::make<kit::ImageView>();
-  addressHead_->initWithFrame({w - 90, shopNameLabel_->frame().origin.y + 1, 9, 14});
-  addressHead_->setImage(kit::Image::imageNamed("3tag_distance@2x"));
+  addressHead_ = vzview::picture({w - 90, shopNameLabel_->frame().origin.y + 1, 9, 14},
+                                 kit::Image::imageNamed("3tag_distance@2x"));
   addressHead_->setContentMode(kit::ContentMode::ScaleAspectFit);
   addSubview(addressHead_);
   const double iconRight = addressHead_->frame().maxX();
@@ -129,9 +129,8 @@ void VZApplyShop::setHasBranch(bool hasBranch) {
   const double w = frame().size.width;
   const double onlineY = onlineServiceBtn_->frame().origin.y;
   if (hasBranch) {
-    auto line = kit::make<kit::ImageView>();
-    line->initWithFrame({15, onlineServiceBtn_->frame().maxY() + 15, w - 30, 0.5});
-    line->setImage(vzscreenscale::scaledResource("3tag_line"));
+    auto line = vzview::picture({15, onlineServiceBtn_->frame().maxY() + 15, w - 30, 0.5},
+                                vzscreenscale::scaledResource("3tag_line"));
     addSubview(line);
     branch_label_ = CreateWidget::createLabelWith({15, line->frame().origin.y + 1, w, 30}, 14, std::nullopt,
                                                   colorWithHex(0x999999));

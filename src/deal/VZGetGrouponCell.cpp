@@ -10,6 +10,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -185,9 +186,8 @@ void VZGetGrouponCell::layoutSubviews() {
 
 const std::shared_ptr<kit::ImageView>& VZGetGrouponCell::soldOutImage() {
   if (!soldOutImage_) {
-    soldOutImage_ = kit::make<kit::ImageView>();
-    soldOutImage_->initWithFrame({bounds().size.width - 60, lblNewPrice_->frame().origin.y + 2, 55, 19});
-    soldOutImage_->setImage(kit::Image::imageNamed("sold_out_list.png"));
+    soldOutImage_ = vzview::picture({bounds().size.width - 60, lblNewPrice_->frame().origin.y + 2, 55, 19},
+                                    kit::Image::imageNamed("sold_out_list.png"));
     contentView()->addSubview(soldOutImage_);
   }
   return soldOutImage_;

@@ -5,6 +5,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -23,10 +24,7 @@ constexpr double kReceiptHeight = 12;
 constexpr double kBottomGap = 22;
 
 std::shared_ptr<kit::ImageView> picture(const kit::Rect& frame, const std::string& name) {
-  auto v = kit::make<kit::ImageView>();
-  v->initWithFrame(frame);
-  v->setImage(kit::Image::imageNamed(name));
-  return v;
+  return vzview::picture(frame, kit::Image::imageNamed(name));
 }
 
 // The local wall-clock time of a server date, as far as it converts; the text itself otherwise.

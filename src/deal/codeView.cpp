@@ -2,6 +2,7 @@
 
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Control.h"
 #include "kit/controls/ImageView.h"
@@ -13,15 +14,11 @@ void codeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(kit::Color::whiteColor());
   const double w = frame.size.width, h = frame.size.height;
-  auto line = kit::make<kit::ImageView>();
-  line->initWithFrame({15, 0, w - 30, 0.5});
-  line->setImage(vzscreenscale::scaledResource("3tag_line"));
+  auto line = vzview::picture({15, 0, w - 30, 0.5}, vzscreenscale::scaledResource("3tag_line"));
   addSubview(line);
   codeLabel_ = CreateWidget::createLabelWith({15, 0.5, 190, 39}, 13, std::nullopt, colorWithHex(0x999999));
   addSubview(codeLabel_);
-  codeImageView_ = kit::make<kit::ImageView>();
-  codeImageView_->initWithFrame({200, (h - 18) / 2, 34, 18});
-  codeImageView_->setImage(kit::Image::imageNamed("3tagMeCode@2x"));
+  codeImageView_ = vzview::picture({200, (h - 18) / 2, 34, 18}, kit::Image::imageNamed("3tagMeCode@2x"));
   codeImageView_->setHidden(true);
   addSubview(codeImageView_);
   stateLabel_ = CreateWidget::createLabelWith({249, 0.5, 50, 39}, 13, std::nullopt, colorWithHex(0x333333));
@@ -32,9 +29,7 @@ void codeView::initWithFrame(const kit::Rect& frame) {
   codeContrl_->addTarget(this, std::function<void()>(kit::guard(weakSelf<codeView>(), [this] { codeAction(); })),
                          kit::ControlEventTouchUpInside);
   addSubview(codeContrl_);
-  arrowView_ = kit::make<kit::ImageView>();
-  arrowView_->initWithFrame({w - 25, (h - 13) / 2, 8, 13});
-  arrowView_->setImage(kit::Image::imageNamed("baseRight@2x"));
+  arrowView_ = vzview::picture({w - 25, (h - 13) / 2, 8, 13}, kit::Image::imageNamed("baseRight@2x"));
   addSubview(arrowView_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -17,9 +18,7 @@ void evaluateView::initWithFrame(const kit::Rect& frame, int64_t count, Handler 
   auto caption = CreateWidget::createLabelWith({15, 13, 50, 14}, 15, std::nullopt, colorWithHex(0x999999));
   caption->setText("评价");
   addSubview(caption);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({w - 22, 14, 7, 13});
-  arrow->setImage(kit::Image::imageNamed("3tag_into@2x"));
+  auto arrow = vzview::picture({w - 22, 14, 7, 13}, kit::Image::imageNamed("3tag_into@2x"));
   addSubview(arrow);
   countLabel_ = CreateWidget::createLabelWith({w - 172, 13, 140, 14}, 14, std::nullopt, colorWithHex(0xFF4770));
   countLabel_->setTextAlignment(kit::TextAlignment::Right);

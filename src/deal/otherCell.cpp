@@ -4,6 +4,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "ui/controls/UICustomLineLabel.h"
@@ -25,9 +26,7 @@ void otherCell::initWithFrame(const kit::Rect& frame) {
   price_orgin_->setLineType(CustomLineMiddle);
   price_orgin_->setLineColor(kit::Color::grayColor());
   addSubview(price_orgin_);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({w - 25, 13, 12, 18});
-  arrow->setImage(kit::Image::imageNamed("other_arrow@2x"));
+  auto arrow = vzview::picture({w - 25, 13, 12, 18}, kit::Image::imageNamed("other_arrow@2x"));
   addSubview(arrow);
   auto separator = kit::make<kit::View>();
   separator->initWithFrame({0, 44, w, 1});

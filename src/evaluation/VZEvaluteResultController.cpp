@@ -126,9 +126,7 @@ void VZEvaluteResultController::setUp() {
   scrollView_->setBackgroundColor(kit::Color::whiteColor());
   view()->addSubview(scrollView_);
   const double top = vzsystem::isSystem7OrLater() ? 96 : 32;
-  evaSuccessImage_ = kit::make<kit::ImageView>();
-  evaSuccessImage_->initWithFrame({(w - 44) / 2, top, 44, 44});
-  evaSuccessImage_->setImage(resourceImage("evalutionSuccess@2x", "png"));
+  evaSuccessImage_ = vzview::picture({(w - 44) / 2, top, 44, 44}, resourceImage("evalutionSuccess@2x", "png"));
   scrollView_->addSubview(evaSuccessImage_);
   evaSuccessLabel_ = greyLabel({0, evaSuccessImage_->frame().maxY() + 15, w, 15}, "评价成功，感谢您的支持！");
   scrollView_->addSubview(evaSuccessLabel_);

@@ -59,9 +59,8 @@ void VZEvalutionListCell::initWithStyle(kit::TableViewCellStyle style, const std
   scroeView_->initWithFrame({x - 37, startRateView_->frame().maxY() + 5, 300, 13}, false);
   scroeView_->setTextColor(colorWithHex(0xCCCCCC));
   bgView_->addSubview(scroeView_);
-  lineImageView_ = kit::make<kit::ImageView>();
-  lineImageView_->initWithFrame({x, scroeView_->frame().maxY() + 9, w - x, 0.5});
-  lineImageView_->setImage(kit::Image::imageNamed("3tag_line_xu"));
+  lineImageView_ =
+      vzview::picture({x, scroeView_->frame().maxY() + 9, w - x, 0.5}, kit::Image::imageNamed("3tag_line_xu"));
   bgView_->addSubview(lineImageView_);
   lblContent_ = vzlabel::clear({}, 13, 0x3C3C3C);
   lblContent_->setNumberOfLines(0);

@@ -117,9 +117,7 @@ void VZGoodsDetailTopView::addMarks() {
   const std::string scale = screenWidth() > 375 ? "@3x" : "@2x";
   double x = originalLabel_->frame().maxX() + 10;
   for (const auto& name : names) {
-    auto mark = kit::make<kit::ImageView>();
-    mark->initWithFrame({x, originalLabel_->frame().y() + 1, 21, 13});
-    mark->setImage(bundlePicture(name + scale));
+    auto mark = vzview::picture({x, originalLabel_->frame().y() + 1, 21, 13}, bundlePicture(name + scale));
     contentBackView_->addSubview(mark);
     marks_.push_back(mark);
     x = mark->frame().maxX() + 4;
@@ -167,9 +165,7 @@ void VZGoodsDetailTopView::addHighlights() {
       ++rows;
       continue;  // the same highlight again, on the new row
     }
-    auto icon = kit::make<kit::ImageView>();
-    icon->initWithFrame({x, rows * 26.0 + 12, 14, 14});
-    icon->setImage(bundlePicture("brightSpotService@2x"));
+    auto icon = vzview::picture({x, rows * 26.0 + 12, 14, 14}, bundlePicture("brightSpotService@2x"));
     birghtSpotBackView_->addSubview(icon);
     auto text =
         label({icon->frame().maxX() + 5, icon->frame().y(), itemWidth - 15, 14}, vzfont::appFont(12), 0x999999, s);

@@ -2,6 +2,7 @@
 
 #include "foundation/images/UIImage+Extend.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "home/VZStartAdObject.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -61,9 +62,8 @@ void VZHomeStartAdView::setUpAdViews() {
       kit::ControlEventTouchUpInside);
   addSubview(skipButton_);
 
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({33, (skipButton_->frame().height() - 16) / 2, 16, 16});
-  arrow->setImage(kit::Image::imageNamed("rightArrowWhite"));
+  auto arrow = vzview::picture({33, (skipButton_->frame().height() - 16) / 2, 16, 16},
+                               kit::Image::imageNamed("rightArrowWhite"));
   skipButton_->addSubview(arrow);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -108,9 +109,7 @@ void VZShopLocationController::buildControls() {
     selectedBtn_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
     selectedBtn_->setContentHorizontalAlignment(kit::ControlContentHorizontalAlignment::Left);
     selectedBtn_->titleLabel()->setFont(vzfont::appFont(15));
-    auto drop = kit::make<kit::ImageView>();
-    drop->initWithFrame({-11, 11, 11, 6});
-    drop->setImage(kit::Image::imageNamed("3tagStoreGrayDrop"));
+    auto drop = vzview::picture({-11, 11, 11, 6}, kit::Image::imageNamed("3tagStoreGrayDrop"));
     selectedBtn_->addSubview(drop);
     action(*selectedBtn_, &VZShopLocationController::provinceBtnClick);
     nav->navigationBar()->addSubview(selectedBtn_);

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -32,9 +33,7 @@ void VZMePersonInfoCellView::setUpViewWithFrame(const kit::Rect& frame) {
   contentLabel_->setTextAlignment(kit::TextAlignment::Right);
   addSubview(contentLabel_);
 
-  arrowImage_ = kit::make<kit::ImageView>();
-  arrowImage_->initWithFrame({w - 30, 12, 20, 20});
-  arrowImage_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  arrowImage_ = vzview::picture({w - 30, 12, 20, 20}, kit::Image::imageNamed("3tagMeRightArrow"));
   arrowImage_->setBackgroundColor(kit::Color::clearColor());
   addSubview(arrowImage_);
 }

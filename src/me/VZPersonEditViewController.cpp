@@ -67,9 +67,7 @@ std::shared_ptr<kit::Button> VZPersonEditViewController::sexRow(const std::strin
   auto label = vzlabel::make({15, 7, 50, 20}, font(15), colorWithHex(0x3C3C3C));
   label->setText(text);
   row->addSubview(label);
-  auto check = kit::make<kit::ImageView>();
-  check->initWithFrame({w - 35, 12, 20, 20});
-  check->setImage(kit::Image::imageNamed("3tagSexRight"));
+  auto check = vzview::picture({w - 35, 12, 20, 20}, kit::Image::imageNamed("3tagSexRight"));
   check->setBackgroundColor(kit::Color::clearColor());
   check->setHidden(sex_ != text);
   row->addSubview(check);

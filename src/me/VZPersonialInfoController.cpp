@@ -53,10 +53,7 @@ std::shared_ptr<kit::View> hairline(const kit::Rect& frame) {
 }
 
 std::shared_ptr<kit::ImageView> starAt(double x, double y) {
-  auto star = kit::make<kit::ImageView>();
-  star->initWithFrame({x, y, 6, 6});
-  star->setImage(kit::Image::imageNamed("3tagStar"));
-  return star;
+  return vzview::picture({x, y, 6, 6}, kit::Image::imageNamed("3tagStar"));
 }
 
 // One last character off a place name when it ends with one of the suffixes.
@@ -163,9 +160,7 @@ void VZPersonialInfoController::setUpCells() {
   change->setTextAlignment(kit::TextAlignment::Right);
   change->setText(complete ? "上传头像" : "更换头像");
   firstBackView_->addSubview(change);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({w - 30, 37, 20, 20});
-  arrow->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  auto arrow = vzview::picture({w - 30, 37, 20, 20}, kit::Image::imageNamed("3tagMeRightArrow"));
   firstBackView_->addSubview(arrow);
   backScrollView_->addSubview(firstBackView_);
   double bottom = firstBackView_->frame().maxY();
@@ -198,9 +193,7 @@ void VZPersonialInfoController::setUpCells() {
   if (complete) {
     swipBackView_ = vzview::filled({w - 75, 0, 40, 44}, kit::Color::clearColor());
     swipBackView_->setUserInteractionEnabled(false);
-    auto mark = kit::make<kit::ImageView>();
-    mark->initWithFrame({10, 5, 20, 20});
-    mark->setImage(kit::Image::imageNamed("3tagPersonCode"));
+    auto mark = vzview::picture({10, 5, 20, 20}, kit::Image::imageNamed("3tagPersonCode"));
     swipBackView_->addSubview(mark);
     auto scan = vzlabel::make({0, 25, 40, 14}, 11, 0x999999);
     scan->setText("扫一扫");
@@ -208,9 +201,7 @@ void VZPersonialInfoController::setUpCells() {
     swipBackView_->addSubview(scan);
     inviteView_->addSubview(swipBackView_);
   } else {
-    auto mark = kit::make<kit::ImageView>();
-    mark->initWithFrame({w - 65, 12, 20, 20});
-    mark->setImage(kit::Image::imageNamed("3tagPersonCode"));
+    auto mark = vzview::picture({w - 65, 12, 20, 20}, kit::Image::imageNamed("3tagPersonCode"));
     mark->setUserInteractionEnabled(false);
     inviteView_->addSubview(mark);
   }

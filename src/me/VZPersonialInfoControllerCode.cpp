@@ -75,9 +75,7 @@ void VZPersonialInfoController::openScanner() {
   hint->setLineBreakMode(kit::LineBreakMode::WordWrap);
   hint->setBackgroundColor(kit::Color::clearColor());
   overlay->addSubview(hint);
-  auto frame = kit::make<kit::ImageView>();
-  frame->initWithFrame({20, 80, 280, 280});
-  frame->setImage(kit::Image::imageNamed("pick_bg.png"));
+  auto frame = vzview::picture({20, 80, 280, 280}, kit::Image::imageNamed("pick_bg.png"));
   overlay->addSubview(frame);
   reader->setCameraOverlayView(overlay);
 

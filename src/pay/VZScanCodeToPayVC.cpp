@@ -7,6 +7,7 @@
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/capture/CaptureDevice.h"
 #include "kit/capture/CaptureVideoPreviewLayer.h"
 #include "kit/controls/ImageView.h"
@@ -115,13 +116,9 @@ void VZScanCodeToPayVC::setUpOverlay(const kit::Rect& square) {
   dimmingView_->layer()->setMask(mask);
   view()->addSubview(dimmingView_);
 
-  frameView_ = kit::make<kit::ImageView>();
-  frameView_->initWithFrame(square);
-  frameView_->setImage(kit::Image::imageNamed("scan_code_frame.png"));
+  frameView_ = vzview::picture(square, kit::Image::imageNamed("scan_code_frame.png"));
   view()->addSubview(frameView_);
-  sweepLineView_ = kit::make<kit::ImageView>();
-  sweepLineView_->initWithFrame({1, kLineTop, 248, 2});
-  sweepLineView_->setImage(kit::Image::imageNamed("scan_code_line.png"));
+  sweepLineView_ = vzview::picture({1, kLineTop, 248, 2}, kit::Image::imageNamed("scan_code_line.png"));
   frameView_->addSubview(sweepLineView_);
   notNetLabel_ = vzlabel::make({15, 110, 220, 35}, vzfont::appFont(15), kit::Color::whiteColor());
   notNetLabel_->setNumberOfLines(2);

@@ -172,9 +172,7 @@ void VZPostNewController::buildPage() {
   postTitleView_ = vzview::filled({0, 0, w, 41}, kit::Color::whiteColor());
   baseScro_->addSubview(postTitleView_);
   if (isTopical_) {
-    titleHeader_ = kit::make<kit::ImageView>();
-    titleHeader_->initWithFrame({15, 10, 20, 20});
-    titleHeader_->setImage(kit::Image::imageNamed("title_header"));
+    titleHeader_ = vzview::picture({15, 10, 20, 20}, kit::Image::imageNamed("title_header"));
     postTitleView_->addSubview(titleHeader_);
   }
   titleTextView_ = makeTextView(isTopical_ ? kit::Rect{40, 0, w - 45, 40} : kit::Rect{15, 0, w - 20, 40}, "标题");
@@ -202,9 +200,7 @@ void VZPostNewController::buildPage() {
 
   flagView_ = vzview::filled({0, bodyBottom + 10, w, 43}, kit::Color::whiteColor());
   baseScro_->addSubview(flagView_);
-  auto flagIcon = kit::make<kit::ImageView>();
-  flagIcon->initWithFrame({15, 12, 20, 20});
-  flagIcon->setImage(kit::Image::imageNamed("flag_icon.png"));
+  auto flagIcon = vzview::picture({15, 12, 20, 20}, kit::Image::imageNamed("flag_icon.png"));
   flagView_->addSubview(flagIcon);
   flagScroll_ = kit::make<VScrollView>();
   flagScroll_->initWithFrame({40, 0, w - 40, 44});

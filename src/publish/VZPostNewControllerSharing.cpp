@@ -4,6 +4,7 @@
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIViewController+HUD.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/core/RunLoop.h"
@@ -100,9 +101,7 @@ void VZPostNewController::turnOffWeiboSync() {
 void VZPostNewController::changeSelectViewInBtn(const std::shared_ptr<kit::Button>& button) {
   if (!shareView_ || !button) return;
   if (!shareSelectView_) {
-    shareSelectView_ = kit::make<kit::ImageView>();
-    shareSelectView_->initWithFrame({0, 0, 14, 14});
-    shareSelectView_->setImage(kit::Image::imageNamed("share_select.png"));
+    shareSelectView_ = vzview::picture({0, 0, 14, 14}, kit::Image::imageNamed("share_select.png"));
     shareView_->addSubview(shareSelectView_);
   }
   const auto at = button->frame().origin;

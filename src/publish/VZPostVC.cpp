@@ -109,9 +109,7 @@ void VZPostVC::createGaussImageView() {
   gaussImageView_->setClipsToBounds(true);
   gaussImageView_->setImage(guassImage_);
   gaussImageView_->setBackgroundColor(colorWithHex(0x18141A, 0.5f));
-  auto shade = kit::make<kit::ImageView>();
-  shade->initWithFrame({0, 133, w, 71});
-  shade->setImage(kit::Image::imageNamed("post_alpha"));
+  auto shade = vzview::picture({0, 133, w, 71}, kit::Image::imageNamed("post_alpha"));
   gaussImageView_->addSubview(shade);
   view()->insertSubviewBelow(gaussImageView_, headerView_);
 }

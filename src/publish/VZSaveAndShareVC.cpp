@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -33,9 +34,7 @@ void VZSaveAndShareVC::viewDidLoad() {
 
   auto saved = kit::make<kit::View>();
   saved->initWithFrame({0, 44, size.width, 100});
-  auto mark = kit::make<kit::ImageView>();
-  mark->initWithFrame({(size.width - 39) * 0.5, 20, 39, 39});
-  mark->setImage(kit::Image::imageNamed("share_saved"));
+  auto mark = vzview::picture({(size.width - 39) * 0.5, 20, 39, 39}, kit::Image::imageNamed("share_saved"));
   saved->addSubview(mark);
   savedLbl_ = vzlabel::make({0, 59, size.width, 50}, kit::Font::system(18), kit::Color::whiteColor());
   savedLbl_->setTextAlignment(kit::TextAlignment::Center);

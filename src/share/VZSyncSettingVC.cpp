@@ -68,9 +68,7 @@ std::shared_ptr<kit::View> VZSyncSettingVC::makeRow(double y, const char* icon, 
                                                     kit::Rect labelFrame) {
   auto row = kit::make<kit::View>();
   row->initWithFrame(kit::Rect{0, y, backView_->bounds().size.width, kRowHeight});
-  auto image = kit::make<kit::ImageView>();
-  image->initWithFrame(iconFrame);
-  image->setImage(vzscreenscale::scaledResource(icon));
+  auto image = vzview::picture(iconFrame, vzscreenscale::scaledResource(icon));
   row->addSubview(image);
   auto label = vzlabel::make(labelFrame, vzfont::appFont(14), kit::Color::blackColor());
   label->setText(text);

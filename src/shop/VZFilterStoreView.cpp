@@ -65,9 +65,7 @@ void VZFilterStoreView::initWithTitles(std::vector<std::string> titles, std::vec
   bgView_->setAlpha(0);
   addSubview(bgView_);
 
-  trangele_ = kit::make<kit::ImageView>();
-  trangele_->initWithFrame(triangleFrame());
-  trangele_->setImage(resourceImage("trangele@2x", "png"));
+  trangele_ = vzview::picture(triangleFrame(), resourceImage("trangele@2x", "png"));
   addSubview(trangele_);
 
   tableView_ = kit::make<kit::TableView>();

@@ -149,9 +149,7 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
                         kit::ControlEventTouchUpInside);
   addSubview(followBtn_);
 
-  arrowView_ = kit::make<kit::ImageView>();
-  arrowView_->initWithFrame({10, 231, 14, 14});
-  arrowView_->setImage(kit::Image::imageNamed("store_address"));
+  arrowView_ = vzview::picture({10, 231, 14, 14}, kit::Image::imageNamed("store_address"));
   arrowView_->setHidden(true);
   addSubview(arrowView_);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/views/UIColor+Hex.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/views/Layer.h"
@@ -32,9 +33,7 @@ void VZOrderDetailCustomNavView::initWithFrame(const kit::Rect& frame) {
   toolbarView_->setAlpha(0);  // see-through until the page raises it
   addSubview(toolbarView_);
 
-  maskImageView_ = kit::make<kit::ImageView>();
-  maskImageView_->initWithFrame(bounds());
-  maskImageView_->setImage(kit::Image::imageNamed("order_mask_top"));
+  maskImageView_ = vzview::picture(bounds(), kit::Image::imageNamed("order_mask_top"));
   maskImageView_->setAlpha(0.8);
   addSubview(maskImageView_);
 

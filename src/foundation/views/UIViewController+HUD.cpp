@@ -2,6 +2,7 @@
 
 #include "foundation/views/UILabel+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ActivityIndicatorView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
@@ -183,9 +184,7 @@ void showErrorTip(kit::ViewController& screen, const std::string& text) {
     if (auto label = hudLabel(*tip)) label->setText(text);
     return;
   }
-  auto background = kit::make<kit::ImageView>();
-  background->initWithFrame({0, 0, 174, 68});
-  background->setImage(kit::Image::imageNamed("tishi_bg3.png"));
+  auto background = vzview::picture({0, 0, 174, 68}, kit::Image::imageNamed("tishi_bg3.png"));
   background->layer()->setCornerRadius(3);
   background->setClipsToBounds(true);
   auto label = customLabelWithFrame({15, 0, 144, 68});

@@ -11,4 +11,11 @@ std::shared_ptr<kit::View> filled(const kit::Rect& frame, std::optional<kit::Col
   return view;
 }
 
+std::shared_ptr<kit::ImageView> picture(const kit::Rect& frame, kit::ImagePtr image) {
+  auto view = kit::make<kit::ImageView>();
+  view->initWithFrame(frame);
+  view->setImage(std::move(image));
+  return view;
+}
+
 }  // namespace vzview

@@ -3,14 +3,18 @@
 #include <memory>
 #include <optional>
 
+#include "kit/controls/ImageView.h"
 #include "kit/core/Geometry.h"
 #include "kit/graphics/Color.h"
 #include "kit/views/View.h"
 
-// The plain views that layouts build for blocks, gaps and hairlines.
+// The plain views that layouts build: blocks, gaps and hairlines of a colour, and pictures.
 namespace vzview {
 
 // A plain view with the frame on the background colour.
 std::shared_ptr<kit::View> filled(const kit::Rect& frame, std::optional<kit::Color> colour);
+
+// An image view with the frame showing the image.
+std::shared_ptr<kit::ImageView> picture(const kit::Rect& frame, kit::ImagePtr image);
 
 }  // namespace vzview

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -19,9 +20,7 @@ void VZInsuranceSwitchCell::initWithStyle(kit::TableViewCellStyle style, const s
   instrolLabel_->setFrame({15, 0, width, 44});
   contentView()->addSubview(instrolLabel_);
 
-  freeTip_ = kit::make<kit::ImageView>();
-  freeTip_->initWithFrame({15 + width + 4, 14, 28, 15});
-  freeTip_->setImage(vzscreenscale::scaledResource("free_tip"));
+  freeTip_ = vzview::picture({15 + width + 4, 14, 28, 15}, vzscreenscale::scaledResource("free_tip"));
   contentView()->addSubview(freeTip_);
 
   insruanceSwitch_ = kit::make<kit::Switch>();

@@ -245,9 +245,7 @@ void VZOrderConfirmController::buildRedRow(double width) {
   redRowValue_->setTextAlignment(kit::TextAlignment::Right);
   redRowValue_->setText(kNoRedPacket);
   redRow_->addSubview(redRowValue_);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({width - 25, (kRedRowHeight - 13) / 2, 7, 13});
-  arrow->setImage(resourceImage("3tag_into@2x", "png"));
+  auto arrow = vzview::picture({width - 25, (kRedRowHeight - 13) / 2, 7, 13}, resourceImage("3tag_into@2x", "png"));
   redRow_->addSubview(arrow);
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->initWithFrame({0, 0, width, kRedRowHeight});

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -46,9 +47,8 @@ void refoundView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   roundedWhite(*this);
   titleLabel_ = addLabel(*this, {5, 0, 150, frame.size.height}, "申请退款", 17);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({frame.size.width - 30, (frame.size.height - 22) / 2, 13, 22});
-  arrow->setImage(kit::Image::imageNamed("grayArrow@2x"));
+  auto arrow = vzview::picture({frame.size.width - 30, (frame.size.height - 22) / 2, 13, 22},
+                               kit::Image::imageNamed("grayArrow@2x"));
   addSubview(arrow);
   arrowView_ = arrow;
 }
@@ -56,9 +56,8 @@ void refoundView::initWithFrame(const kit::Rect& frame) {
 void finishView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(kit::Color::clearColor());
-  auto badge = kit::make<kit::ImageView>();
-  badge->initWithFrame({(frame.size.width - 112) / 2, (frame.size.height - 26) / 2, 112, 26});
-  badge->setImage(kit::Image::imageNamed("finish@2x"));
+  auto badge = vzview::picture({(frame.size.width - 112) / 2, (frame.size.height - 26) / 2, 112, 26},
+                               kit::Image::imageNamed("finish@2x"));
   addSubview(badge);
   badgeView_ = badge;
 }

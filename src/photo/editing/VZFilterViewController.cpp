@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Slider.h"
@@ -92,9 +93,8 @@ void VZFilterViewController::createFilterImageView() {
 
   if (backGifGdArray_.size() >= 2) {
     const double overlayWidth = areaHeight * 3 / 4;
-    auto overlay = kit::make<kit::ImageView>();
-    overlay->initWithFrame({(screenSize().width - overlayWidth) / 2, kHeaderHeight, overlayWidth, areaHeight});
-    overlay->setImage(kit::Image::imageWithContentsOfFile(backGifGdArray_[0]));
+    auto overlay = vzview::picture({(screenSize().width - overlayWidth) / 2, kHeaderHeight, overlayWidth, areaHeight},
+                                   kit::Image::imageWithContentsOfFile(backGifGdArray_[0]));
     view()->insertSubviewAbove(overlay, filterImageView_);
 
     auto backGif = kit::make<GifView>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/Slider.h"
@@ -30,9 +31,7 @@ void VZSilderView::initWithFrame(const kit::Rect& frame, ValueChangeBlock valueC
 
 void VZSilderView::createLeftLblWithFrame(const kit::Rect& /*frame*/) {
   const kit::Rect badge{30, 0, 39, kHeight};
-  auto image = kit::make<kit::ImageView>();
-  image->initWithFrame(badge);
-  image->setImage(kit::Image::imageNamed("slider_description"));
+  auto image = vzview::picture(badge, kit::Image::imageNamed("slider_description"));
   addSubview(image);
   auto label = whiteLabel(badge);
   label->setText("美白");

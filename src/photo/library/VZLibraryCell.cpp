@@ -34,9 +34,7 @@ void VZLibraryCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   backView_->addSubview(nameLabel_);
   countLabel_ = label({178, 12, 60, 20}, 12);
   backView_->addSubview(countLabel_);
-  rightView_ = kit::make<kit::ImageView>();
-  rightView_->initWithFrame({w - 35, 18, 20, 20});
-  rightView_->setImage(resourceImage("3tagMeRightArrow@2x", "png"));
+  rightView_ = vzview::picture({w - 35, 18, 20, 20}, resourceImage("3tagMeRightArrow@2x", "png"));
   backView_->addSubview(rightView_);
 }
 

@@ -16,9 +16,7 @@ void VZMoreSelectCell::initWithFrame(const kit::Rect& frame) {
   blackView_ = vzview::filled(bounds, kit::Color::blackColor());
   blackView_->setAlpha(0);
   contentView()->addSubview(blackView_);
-  selectedImageView_ = kit::make<kit::ImageView>();
-  selectedImageView_->initWithFrame({frame.size.width - 15, 15, 0, 0});
-  selectedImageView_->setImage(kit::Image::imageNamed("xuanzhong@2x.png"));
+  selectedImageView_ = vzview::picture({frame.size.width - 15, 15, 0, 0}, kit::Image::imageNamed("xuanzhong@2x.png"));
   contentView()->addSubview(selectedImageView_);
 }
 

@@ -113,9 +113,7 @@ void VZAwardsListVC::setUpNoMoney() {
   if (emptyTextLabel_) return;
   awardListTableView_->setTableFooterView(nullptr);
   const kit::Size s = view()->bounds().size;
-  auto warn = kit::make<kit::ImageView>();
-  warn->initWithFrame({(s.width - 61) / 2, (s.height - 61) / 2, 61, 61});
-  warn->setImage(resourceImage("warn_icon@2x", "png"));
+  auto warn = vzview::picture({(s.width - 61) / 2, (s.height - 61) / 2, 61, 61}, resourceImage("warn_icon@2x", "png"));
   view()->addSubview(warn);
 
   const std::string text = "您还没有获得推荐奖励，快推荐甲漆坊造\n福好友吧，同时赢取丰厚推荐奖励！";

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/views/Layer.h"
@@ -11,9 +12,7 @@ void VZHadMoneyView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   setBackgroundColor(kit::Color::whiteColor());
   layer()->setCornerRadius(3.5);
-  rightArrowImageView_ = kit::make<kit::ImageView>();
-  rightArrowImageView_->initWithFrame({});
-  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  rightArrowImageView_ = vzview::picture({}, kit::Image::imageNamed("3tagMeRightArrow"));
   addSubview(rightArrowImageView_);
   textLabel_ = vzlabel::clear({}, 12, 0x999999);
   textLabel_->setTextAlignment(kit::TextAlignment::Center);

@@ -90,9 +90,7 @@ void VZRecommendAwardVC::viewDidLoad() {
   contentView_ = vzview::filled({}, kit::Color::clearColor());
   contentScrollView_->addSubview(contentView_);
 
-  backImageView_ = kit::make<kit::ImageView>();
-  backImageView_->initWithFrame({});
-  backImageView_->setImage(kit::Image::imageNamed("recommend_award_back"));
+  backImageView_ = vzview::picture({}, kit::Image::imageNamed("recommend_award_back"));
   backImageView_->setContentMode(kit::ContentMode::ScaleToFill);
   backImageView_->setUserInteractionEnabled(true);
   contentView_->addSubview(backImageView_);

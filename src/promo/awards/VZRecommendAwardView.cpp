@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/text/Font.h"
@@ -18,9 +19,7 @@ void VZRecommendAwardView::setUpRecommendView() {
   layer()->setBorderWidth(0.5);
   layer()->setBorderColor(colorWithHex(0xDFDFDF));
 
-  leftImageView_ = kit::make<kit::ImageView>();
-  leftImageView_->initWithFrame({});
-  leftImageView_->setImage(kit::Image::imageNamed("me_recommed_award"));
+  leftImageView_ = vzview::picture({}, kit::Image::imageNamed("me_recommed_award"));
   addSubview(leftImageView_);
 
   titleLabel_ = vzlabel::make({}, 14, 0x333333);
@@ -35,9 +34,7 @@ void VZRecommendAwardView::setUpRecommendView() {
   hotLabel_->setClipsToBounds(true);
   addSubview(hotLabel_);
 
-  rightArrowImageView_ = kit::make<kit::ImageView>();
-  rightArrowImageView_->initWithFrame({});
-  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  rightArrowImageView_ = vzview::picture({}, kit::Image::imageNamed("3tagMeRightArrow"));
   addSubview(rightArrowImageView_);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -56,9 +57,7 @@ void VZAvailableRedCell::initWithStyle(kit::TableViewCellStyle style, const std:
   selectBtn_->setUserInteractionEnabled(false);
   content.addSubview(selectBtn_);
 
-  redBgView_ = kit::make<kit::ImageView>();
-  redBgView_->initWithFrame({kMarkLeft + kMarkSide + 10, kCardTop, screen.width - 50, kCardHeight});
-  redBgView_->setImage(art(kAbleCard));
+  redBgView_ = vzview::picture({kMarkLeft + kMarkSide + 10, kCardTop, screen.width - 50, kCardHeight}, art(kAbleCard));
   content.addSubview(redBgView_);
 
   auto& card = *redBgView_;

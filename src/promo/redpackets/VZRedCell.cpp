@@ -7,6 +7,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/DateFormatter.h"
@@ -78,9 +79,7 @@ void VZRedCell::initWithStyle(kit::TableViewCellStyle style, const std::string& 
   redStatementL_ = label(*bgView_, vzfont::appFont(12));
   redValidDateL_ = label(*bgView_, vzfont::appFont(12));
   for (const auto& l : {redNameL_, redStatementL_, redValidDateL_}) l->setAdjustsFontSizeToFitWidth(true);
-  verLine_ = kit::make<kit::ImageView>();
-  verLine_->initWithFrame({});
-  verLine_->setImage(art("verLine@2x"));
+  verLine_ = vzview::picture({}, art("verLine@2x"));
   bgView_->addSubview(verLine_);
 }
 
@@ -105,9 +104,7 @@ void VZRedCell::setIsSelected(bool selected) {
 const std::shared_ptr<kit::ImageView>& VZRedCell::expireImageV() {
   if (!expireImageV_) {
     const kit::Rect body = bgView_->frame();
-    expireImageV_ = kit::make<kit::ImageView>();
-    expireImageV_->initWithFrame({body.width() - kStampWidth, 0, kStampWidth, body.height()});
-    expireImageV_->setImage(art("red_expired@2x"));
+    expireImageV_ = vzview::picture({body.width() - kStampWidth, 0, kStampWidth, body.height()}, art("red_expired@2x"));
     bgView_->addSubview(expireImageV_);
   }
   return expireImageV_;

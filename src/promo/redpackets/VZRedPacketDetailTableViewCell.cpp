@@ -5,6 +5,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -26,9 +27,7 @@ void VZRedPacketDetailTableViewCell::initWithStyle(kit::TableViewCellStyle style
   setBackgroundColor(kit::Color::whiteColor());
   const double width = kit::Screen::main().bounds().size.width;
   auto& content = *contentView();
-  auto line = kit::make<kit::ImageView>();
-  line->initWithFrame({15, 0, width - 30, 1});
-  line->setImage(resizeWithImageName("3tagbaseLine.png"));
+  auto line = vzview::picture({15, 0, width - 30, 1}, resizeWithImageName("3tagbaseLine.png"));
   content.addSubview(line);
   nameLabel_ = rowLabel(content, {15, 7, width - 30, 20}, 15, 0x333333);
   nameLabel_->setLineBreakMode(kit::LineBreakMode::TruncateTail);

@@ -4,6 +4,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -22,9 +23,7 @@ void getRed::initWithFrame(const kit::Rect& frame) {
   layer()->setBorderWidth(0.5);
   layer()->setBorderColor(colorWithHex(0xDFDFDF));
 
-  auto bag = kit::make<kit::ImageView>();
-  bag->initWithFrame({15, 29, 45, 45});
-  bag->setImage(resourceImage("3tag_moneybag@2x", "png"));
+  auto bag = vzview::picture({15, 29, 45, 45}, resourceImage("3tag_moneybag@2x", "png"));
   addSubview(bag);
 
   redTitleLabel_ =

@@ -47,9 +47,7 @@ void redPacket::initWithFrame(const kit::Rect& frame) {
   redPacketName_->setText("未使用");
   redPacketName_->setUserInteractionEnabled(true);
   addSubview(redPacketName_);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({w - 25, 16, 7, 13});
-  arrow->setImage(kit::Image::imageNamed("3tag_into@2x"));
+  auto arrow = vzview::picture({w - 25, 16, 7, 13}, kit::Image::imageNamed("3tag_into@2x"));
   addSubview(arrow);
   auto row = kit::Button::buttonWithType(kit::ButtonType::Custom);
   row->setFrame({0, 0, w, 44});

@@ -3,6 +3,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -21,9 +22,7 @@ void toRedView::initWithFrame(const kit::Rect& frame) {
   redValueLabel_->setTextAlignment(kit::TextAlignment::Right);
   redValueLabel_->setText("未使用");
   addSubview(redValueLabel_);
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({w - 17, (h - 13) / 2 + 1, 7, 13});
-  arrow->setImage(kit::Image::imageNamed("3tag_into@2x"));
+  auto arrow = vzview::picture({w - 17, (h - 13) / 2 + 1, 7, 13}, kit::Image::imageNamed("3tag_into@2x"));
   addSubview(arrow);
   auto button = CreateWidget::createButtonWithFrame({10, 0, w - 20, h}, std::nullopt, kit::Color::clearColor(),
                                                     vzfont::appFont(10),

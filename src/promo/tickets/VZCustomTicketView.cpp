@@ -2,6 +2,7 @@
 
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -9,9 +10,7 @@
 void VZCustomTicketView::initWithFrame(const kit::Rect& frame, const kit::ImagePtr& image, const std::string& text,
                                        const kit::Rect& imageFrame) {
   kit::View::initWithFrame(frame);
-  auto icon = kit::make<kit::ImageView>();
-  icon->initWithFrame(imageFrame);
-  icon->setImage(image);
+  auto icon = vzview::picture(imageFrame, image);
   icon->setBackgroundColor(kit::Color::clearColor());
   addSubview(icon);
 

@@ -16,9 +16,7 @@ void VZHistoryCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   // Built for the 44-point cell the table creates; the rows are 42 points high.
   const double h = 44;
   const double w = bounds().width();
-  headView_ = kit::make<kit::ImageView>();
-  headView_->initWithFrame({15, (h - 13) / 2, 13, 13});
-  headView_->setImage(kit::Image::imageNamed("history"));
+  headView_ = vzview::picture({15, (h - 13) / 2, 13, 13}, kit::Image::imageNamed("history"));
   contentView()->addSubview(headView_);
   label_ = vzlabel::clear({38, (h - 20) / 2, 200, 20}, 16, 0x555555);
   contentView()->addSubview(label_);

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -85,9 +86,7 @@ const std::shared_ptr<kit::ImageView>& VZSearchUserCell::identifyView() {
 
 const std::shared_ptr<kit::ImageView>& VZSearchUserCell::approvedView() {
   if (!approvedView_) {
-    approvedView_ = kit::make<kit::ImageView>();
-    approvedView_->initWithFrame({15, 10, 33, 17});
-    approvedView_->setImage(kit::Image::imageNamed("nail_approve"));
+    approvedView_ = vzview::picture({15, 10, 33, 17}, kit::Image::imageNamed("nail_approve"));
     contentView()->addSubview(approvedView_);
   }
   return approvedView_;

@@ -28,9 +28,7 @@ std::shared_ptr<kit::View> makeNoNetView(double width, PictureSource source, std
     double w, h, y;
   };
   for (const Piece& p : {Piece{"noNet1", 96, 81, 0}, Piece{"noNet3", 246, 50, 81}, Piece{"noNet2", 90, 23, 131}}) {
-    auto image = kit::make<kit::ImageView>();
-    image->initWithFrame({(width - p.w) / 2, p.y, p.w, p.h});
-    image->setImage(picture(p.name, source));
+    auto image = vzview::picture({(width - p.w) / 2, p.y, p.w, p.h}, picture(p.name, source));
     view->addSubview(image);
   }
   auto tap = kit::make<kit::TapGestureRecognizer>();

@@ -1,5 +1,6 @@
 #include "ui/camera/VZFilterViewCell.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -12,9 +13,7 @@ void VZFilterViewCell::initWithFrame(const kit::Rect& frame) {
   previewImgView_->setContentMode(kit::ContentMode::ScaleAspectFit);
   previewImgView_->setBackgroundColor(kit::Color::clearColor());
   contentView()->addSubview(previewImgView_);
-  bgView_ = kit::make<kit::ImageView>();
-  bgView_->initWithFrame({});
-  bgView_->setImage(kit::Image::imageNamed("tool_filterCells"));
+  bgView_ = vzview::picture({}, kit::Image::imageNamed("tool_filterCells"));
   bgView_->layer()->setBorderWidth(2);
   contentView()->addSubview(bgView_);
   filterNameLbl_ = addNameLabel();

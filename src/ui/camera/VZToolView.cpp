@@ -1,5 +1,6 @@
 #include "ui/camera/VZToolView.h"
 
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -39,9 +40,7 @@ void VZToolView::initWithFrame(const kit::Rect& frame, int64_t toolType) {
 
   const kit::Rect strip{0, h - kStripHeight, w, kStripHeight};
   if (type_ == 0) {
-    auto handle = kit::make<kit::ImageView>();
-    handle->initWithFrame(strip);
-    handle->setImage(kit::Image::imageNamed("menu_back"));
+    auto handle = vzview::picture(strip, kit::Image::imageNamed("menu_back"));
     handle->setContentMode(kit::ContentMode::Center);
     handle->setUserInteractionEnabled(true);
     auto tap = kit::make<kit::TapGestureRecognizer>();

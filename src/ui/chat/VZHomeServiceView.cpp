@@ -68,9 +68,7 @@ void VZHomeServiceView::initWithTitles(const std::vector<std::string>& titles,
   bgView_->addGestureRecognizer(tap);
   addSubview(bgView_);
 
-  trangele_ = kit::make<kit::ImageView>();
-  trangele_->initWithFrame({W - 39, kPointerTop, kPointerWidth, kPointerHeight});
-  trangele_->setImage(kit::Image::imageNamed("trangele"));
+  trangele_ = vzview::picture({W - 39, kPointerTop, kPointerWidth, kPointerHeight}, kit::Image::imageNamed("trangele"));
   addSubview(trangele_);
 
   addSubview(tableView());

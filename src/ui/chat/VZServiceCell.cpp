@@ -22,9 +22,7 @@ void VZServiceCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   titleLabel_ = vzlabel::clear({15, 5, 150, 36}, 14, 0x333333);
   backView_->addSubview(titleLabel_);
 
-  arrow_ = kit::make<kit::ImageView>();
-  arrow_->initWithFrame({backView_->frame().size.width - 17, 16.5, 7, 13});
-  arrow_->setImage(kit::Image::imageNamed("3tag_into"));
+  arrow_ = vzview::picture({backView_->frame().size.width - 17, 16.5, 7, 13}, kit::Image::imageNamed("3tag_into"));
   backView_->addSubview(arrow_);
 }
 

@@ -14,10 +14,7 @@
 namespace {
 
 std::shared_ptr<kit::ImageView> imageView(const kit::Rect& frame, kit::ImagePtr image) {
-  auto v = kit::make<kit::ImageView>();
-  v->initWithFrame(frame);
-  v->setImage(std::move(image));
-  return v;
+  return vzview::picture(frame, std::move(image));
 }
 
 // The star is this exact file on every screen; the arrow follows the screen width.

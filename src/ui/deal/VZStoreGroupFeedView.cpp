@@ -144,9 +144,8 @@ void VZStoreGroupFeedView::layoutSubviews() {
 
 const std::shared_ptr<kit::ImageView>& VZStoreGroupFeedView::soldOutImage() {
   if (!soldOutImage_) {
-    soldOutImage_ = kit::make<kit::ImageView>();
-    soldOutImage_->initWithFrame({frame().size.width - 60, lblNewPrice_->frame().origin.y + 2, 55, 19});
-    soldOutImage_->setImage(kit::Image::imageNamed("sold_out_list.png"));
+    soldOutImage_ = vzview::picture({frame().size.width - 60, lblNewPrice_->frame().origin.y + 2, 55, 19},
+                                    kit::Image::imageNamed("sold_out_list.png"));
     addSubview(soldOutImage_);
   }
   return soldOutImage_;

@@ -5,6 +5,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -21,9 +22,7 @@ void VZTopBuyView::initWithFrame(const kit::Rect& frame) {
   setBackgroundColor(kit::Color::whiteColor());
   layer()->setBorderWidth(0.5);
   layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  auto money = kit::make<kit::ImageView>();
-  money->initWithFrame({15, (h - 17) / 2 + 2, 13, 17});
-  money->setImage(kit::Image::imageNamed("3tagMoney@2x"));
+  auto money = vzview::picture({15, (h - 17) / 2 + 2, 13, 17}, kit::Image::imageNamed("3tagMoney@2x"));
   money->setBackgroundColor(kit::Color::clearColor());
   addSubview(money);
   priceLabel_ = CreateWidget::createLabelWith({money->frame().maxX() + 1, (h - 25) / 2 + 1.5, 100, 25}, 24,

@@ -4,6 +4,7 @@
 #include "foundation/views/CreateWidget.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "service/orders/VZCouponsItem.h"
@@ -13,9 +14,8 @@ namespace {
 constexpr double kMarkTextHeight = 15;
 
 std::shared_ptr<kit::ImageView> mark(double x, double y, const char* picture, bool hidden) {
-  auto v = kit::make<kit::ImageView>();
-  v->initWithFrame({x, y, VZVoucherTopNameView::kMarkSize, VZVoucherTopNameView::kMarkSize});
-  v->setImage(kit::Image::imageNamed(picture));
+  auto v = vzview::picture({x, y, VZVoucherTopNameView::kMarkSize, VZVoucherTopNameView::kMarkSize},
+                           kit::Image::imageNamed(picture));
   v->setHidden(hidden);
   return v;
 }

@@ -7,6 +7,7 @@
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -271,9 +272,8 @@ void VZFeedView::showEmptyView(bool show, double) {
   const kit::Size size = image ? image->size() : kit::Size{};
   double top = 104;
   if (auto header = collectionView_->headerView()) top = header->frame().maxY() + 104;
-  emptyView_ = kit::make<kit::ImageView>();
-  emptyView_->initWithFrame({(collectionView_->bounds().size.width - size.width) / 2, top, size.width, size.height});
-  emptyView_->setImage(image);
+  emptyView_ =
+      vzview::picture({(collectionView_->bounds().size.width - size.width) / 2, top, size.width, size.height}, image);
   emptyLabel_ = vzlabel::clear({10, top + size.height + 4, bounds().size.width - 20, 40}, vzfont::appFont(15),
                                kit::Color::grayColor());
   emptyLabel_->setNumberOfLines(0);

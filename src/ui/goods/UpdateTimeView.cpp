@@ -1,5 +1,6 @@
 #include "ui/goods/UpdateTimeView.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "ui/goods/VZHomeGoodsListTimeCell.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +16,7 @@ namespace {}  // namespace
 
 void UpdateTimeView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  auto icon = kit::make<kit::ImageView>();
-  icon->initWithFrame({7, 13.5, 14, 14});
-  icon->setImage(kit::Image::imageNamed("uptime_3"));
+  auto icon = vzview::picture({7, 13.5, 14, 14}, kit::Image::imageNamed("uptime_3"));
   addSubview(icon);
   timeLabel_ = vzlabel::clear({icon->frame().maxX() + 3, 14, 80, 15}, 15, 0xFC7A97);
   addSubview(timeLabel_);

@@ -11,6 +11,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -34,10 +35,7 @@ std::shared_ptr<kit::Label> label(const kit::Font& font, int64_t colour,
 }
 
 std::shared_ptr<kit::ImageView> picture(const char* name) {
-  auto v = kit::make<kit::ImageView>();
-  v->initWithFrame({});
-  v->setImage(kit::Image::imageNamed(name));
-  return v;
+  return vzview::picture({}, kit::Image::imageNamed(name));
 }
 
 }  // namespace

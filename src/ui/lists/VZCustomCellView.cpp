@@ -64,9 +64,7 @@ void VZCustomCellView::initWithArrowAndFrame(const kit::Rect& frame, const std::
   contentLabel_ = addLabel({130, (h - 20) / 2, W - 130 - 10 - 20, 20}, rightStr.text, kValueColor, 14);
   contentLabel_->setTextAlignment(kit::TextAlignment::Right);
   contentLabel_->setBackgroundColor(kit::Color::clearColor());
-  auto arrow = kit::make<kit::ImageView>();
-  arrow->initWithFrame({W - 20 - 10, (h - 20) / 2, 20, 20});
-  arrow->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  auto arrow = vzview::picture({W - 20 - 10, (h - 20) / 2, 20, 20}, kit::Image::imageNamed("3tagMeRightArrow"));
   addSubview(arrow);
 }
 
@@ -94,9 +92,7 @@ void VZCustomCellView::initWithFrame(const kit::Rect& frame, bool leftStar, cons
     addSubview(topLine_);
   }
   if (leftStar) {
-    auto star = kit::make<kit::ImageView>();
-    star->initWithFrame({15, 19, 6, 6});
-    star->setImage(kit::Image::imageNamed("3tagStar"));
+    auto star = vzview::picture({15, 19, 6, 6}, kit::Image::imageNamed("3tagStar"));
     addSubview(star);
   }
   inputTextField_ = kit::make<kit::TextField>();

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -27,9 +28,7 @@ void VZStoreLeftView::setupView() {
 
   const kit::Rect label = placeLabel_->frame();
   const double arrowHeight = arrow ? arrow->size().height : 6;
-  arrowView_ = kit::make<kit::ImageView>();
-  arrowView_->initWithFrame({label.origin.x + label.size.width + 4, (h - arrowHeight) / 2 - 1, 11, 6});
-  arrowView_->setImage(arrow);
+  arrowView_ = vzview::picture({label.origin.x + label.size.width + 4, (h - arrowHeight) / 2 - 1, 11, 6}, arrow);
   addSubview(arrowView_);
 
   auto tap = kit::make<kit::TapGestureRecognizer>();

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreen.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -39,9 +40,7 @@ const std::shared_ptr<kit::Label>& VZSettingTableViewCell::contentLabel() {
 
 const std::shared_ptr<kit::ImageView>& VZSettingTableViewCell::rightImage() {
   if (!rightImage_) {
-    rightImage_ = kit::make<kit::ImageView>();
-    rightImage_->initWithFrame({vzscreen::width() - 30, 12, 20, 20});
-    rightImage_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+    rightImage_ = vzview::picture({vzscreen::width() - 30, 12, 20, 20}, kit::Image::imageNamed("3tagMeRightArrow"));
     rightImage_->setHidden(true);
     contentView()->addSubview(rightImage_);
   }

@@ -4,6 +4,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -46,9 +47,7 @@ void drawbackReason::setReasonArray(const std::vector<std::string>& reasons) {
     addSubview(label);
     labels_.push_back(label);
 
-    auto check = kit::make<kit::ImageView>();
-    check->initWithFrame({w - 30, y + 10, 20, 20});
-    check->setImage(kit::Image::imageNamed(kUnticked));
+    auto check = vzview::picture({w - 30, y + 10, 20, 20}, kit::Image::imageNamed(kUnticked));
     check->setTag(long(kImageTag + int64_t(i)));
     addSubview(check);
     checks_.push_back(check);

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
@@ -42,9 +43,7 @@ void VZOtherInfoStatusView::setUpOtherStatusView() {
   if (userType == 2) showIdentifyImageView(kit::Image::imageNamed("3tagShopKeeper"));
   double height = 45, bottom = 29;
   if (userItem_ && userItem_->verify_status.value_or(0) == 1 && userType == 1) {
-    auto mark = kit::make<kit::ImageView>();
-    mark->initWithFrame({15, 39, 33, 17});
-    mark->setImage(kit::Image::imageNamed("nail_approve"));
+    auto mark = vzview::picture({15, 39, 33, 17}, kit::Image::imageNamed("nail_approve"));
     approveImageView_ = mark;
     addSubview(mark);
     addSubview(greyLabel({53, 39, w - 33 - 30, 17}, "已通过甲漆坊官方认证美甲师"));

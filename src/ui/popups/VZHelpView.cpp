@@ -1,6 +1,7 @@
 #include "ui/popups/VZHelpView.h"
 
 #include "foundation/images/UIImage+Extend.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/stores/Bundle.h"
 #include "kit/system/Device.h"
@@ -35,9 +36,7 @@ void VZHelpView::show() {
 void VZHelpView::setImage(const kit::ImagePtr& image) {
   auto old = subviews();
   for (auto& v : old) v->removeFromSuperview();
-  auto picture = kit::make<kit::ImageView>();
-  picture->initWithFrame(frame());
-  picture->setImage(image);
+  auto picture = vzview::picture(frame(), image);
   picture->setBackgroundColor(kit::Color::clearColor());
   picture->setUserInteractionEnabled(true);
 

@@ -48,9 +48,8 @@ void VZBaseSearchHeaderView::setup(const std::string& title) {
   backView_->setUserInteractionEnabled(true);
   addSubview(backView_);
 
-  searchIconView_ = kit::make<kit::ImageView>();
-  searchIconView_->initWithFrame({(width_ - tw - 25 - 5 - 13) / 2, (kBarHeight - 13) / 2, 25, 13});
-  searchIconView_->setImage(kit::Image::imageNamed("3_1tagSearchIcon@2x.png"));
+  searchIconView_ = vzview::picture({(width_ - tw - 25 - 5 - 13) / 2, (kBarHeight - 13) / 2, 25, 13},
+                                    kit::Image::imageNamed("3_1tagSearchIcon@2x.png"));
   backView_->addSubview(searchIconView_);
 
   auto tip = kit::make<TipLabel>();

@@ -18,9 +18,7 @@ void VZSearchTextBar::initWithFrame(const kit::Rect& frame) {
   addSubview(box);
   const double w = box->frame().width(), h = box->frame().height();
 
-  magnifierView_ = kit::make<kit::ImageView>();
-  magnifierView_->initWithFrame({13, (h - 13) / 2, 13, 13});
-  magnifierView_->setImage(kit::Image::imageNamed("tagSearchIconmid"));
+  magnifierView_ = vzview::picture({13, (h - 13) / 2, 13, 13}, kit::Image::imageNamed("tagSearchIconmid"));
   box->addSubview(magnifierView_);
 
   const double textX = magnifierView_->frame().maxX() + 5;

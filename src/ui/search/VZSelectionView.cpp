@@ -67,9 +67,8 @@ void VZSelectionView::initWithFrame(const kit::Rect& frame, const std::vector<st
       if (i == 0) cityBtn_ = button;
       t = std::min(t, w - 28);
       const kit::Size size = image->size();
-      auto arrow = kit::make<kit::ImageView>();
-      arrow->initWithFrame({x + (w - t) / 2 + t + 5, (height - size.height) / 2, size.width, size.height});
-      arrow->setImage(image);
+      auto arrow =
+          vzview::picture({x + (w - t) / 2 + t + 5, (height - size.height) / 2, size.width, size.height}, image);
       arrow->setTag(kArrowTag + i);
       addSubview(arrow);
       extra = size.width + 5;
@@ -83,9 +82,8 @@ void VZSelectionView::initWithFrame(const kit::Rect& frame, const std::vector<st
   line->setBackgroundColor(colorWithHex(0xDFDFDF));
   addSubview(line);
 
-  floatView_ = kit::make<kit::ImageView>();
-  floatView_->initWithFrame(floatViewOffsets_.empty() ? kit::Rect{} : floatViewOffsets_.back());
-  floatView_->setImage(kit::Image::imageNamed("select_view"));
+  floatView_ = vzview::picture(floatViewOffsets_.empty() ? kit::Rect{} : floatViewOffsets_.back(),
+                               kit::Image::imageNamed("select_view"));
   addSubview(floatView_);
 }
 

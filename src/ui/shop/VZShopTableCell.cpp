@@ -100,14 +100,10 @@ void VZShopTableCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   contentView()->addSubview(line1_);
 
   // A shop picker's marks, at the row's right end; hidden until a picker shows one.
-  okImageView_ = kit::make<kit::ImageView>();
-  okImageView_->initWithFrame({width - 32, 35, 20, 20});
-  okImageView_->setImage(kit::Image::imageNamed("shop_check"));
+  okImageView_ = vzview::picture({width - 32, 35, 20, 20}, kit::Image::imageNamed("shop_check"));
   okImageView_->setHidden(true);
   contentView()->addSubview(okImageView_);
-  arrowImageView_ = kit::make<kit::ImageView>();
-  arrowImageView_->initWithFrame({width - 26, 37, 9, 16});
-  arrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  arrowImageView_ = vzview::picture({width - 26, 37, 9, 16}, kit::Image::imageNamed("3tagMeRightArrow"));
   arrowImageView_->setHidden(true);
   contentView()->addSubview(arrowImageView_);
 }

@@ -75,10 +75,7 @@ void VZMyBalanceHeader::initWithFrame(const kit::Rect& frame) {
 
 std::shared_ptr<kit::ImageView> VZMyBalanceHeader::createImageViewWithName(const std::string& name,
                                                                            const kit::Rect& frame) {
-  auto image = kit::make<kit::ImageView>();
-  image->initWithFrame(frame);
-  image->setImage(vzscreenscale::scaledResource(name));
-  return image;
+  return vzview::picture(frame, vzscreenscale::scaledResource(name));
 }
 
 std::shared_ptr<kit::Button> VZMyBalanceHeader::createButtonWithBgImage(const std::string& image,

@@ -6,6 +6,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -154,9 +155,8 @@ std::shared_ptr<kit::TableViewCell> VZMyBalanceVC::cellForRowAtIndexPath(kit::Ta
     cell->setSeparatorInset({0, 0, 0, 0});
     cell->textLabel()->setFont(vzfont::appFont(14));
     cell->textLabel()->setTextColor(colorWithHex(0x333333));
-    auto arrow = kit::make<kit::ImageView>();
-    arrow->initWithFrame({table.frame().width() - 25, 12, 20, 20});
-    arrow->setImage(vzscreenscale::scaledResource("3tagMeRightArrow"));
+    auto arrow =
+        vzview::picture({table.frame().width() - 25, 12, 20, 20}, vzscreenscale::scaledResource("3tagMeRightArrow"));
     arrow->setTag(kArrowTag);
     cell->contentView()->addSubview(arrow);
   }

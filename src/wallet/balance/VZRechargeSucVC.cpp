@@ -8,6 +8,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/AlertView.h"
 #include "kit/controls/Button.h"
@@ -81,9 +82,8 @@ void VZRechargeSucVC::loadSubViews() {
   contentScroll_ = VScrollView::content(view()->bounds());
   view()->addSubview(contentScroll_);
 
-  getImageV_ = kit::make<kit::ImageView>();
-  getImageV_->initWithFrame({105 * k.width, 33 * k.height, 22, 22});
-  getImageV_->setImage(vzscreenscale::scaledResource("rechargeCard_succee"));
+  getImageV_ =
+      vzview::picture({105 * k.width, 33 * k.height, 22, 22}, vzscreenscale::scaledResource("rechargeCard_succee"));
   contentScroll_->addSubview(getImageV_);
 
   const auto mark = getImageV_->frame();

@@ -131,9 +131,7 @@ const std::shared_ptr<kit::View>& VZRechargeableCardsVC::headerView() {
     auto rules = captionLabel({w - 70, 6, 60, 34}, "充值说明");
     rules->setTextAlignment(kit::TextAlignment::Right);
     headerView_->addSubview(rules);
-    auto icon = kit::make<kit::ImageView>();
-    icon->initWithFrame({w - 80, 16, 14, 14});
-    icon->setImage(vzscreenscale::scaledResource("balance_introl"));
+    auto icon = vzview::picture({w - 80, 16, 14, 14}, vzscreenscale::scaledResource("balance_introl"));
     headerView_->addSubview(icon);
     auto tapArea = kit::Button::buttonWithType(kit::ButtonType::Custom);
     tapArea->setFrame({w - 80, 0, 100, kHeaderHeight});

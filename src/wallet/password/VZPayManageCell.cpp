@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/IndexPath.h"
@@ -18,9 +19,7 @@ void VZPayManageCell::initWithStyle(kit::TableViewCellStyle style, const std::st
   setLayoutMargins({});
   titleLabel_ = vzlabel::make({}, 14, 0x333333);
   contentView()->addSubview(titleLabel_);
-  rightArrowImageView_ = kit::make<kit::ImageView>();
-  rightArrowImageView_->initWithFrame({});
-  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  rightArrowImageView_ = vzview::picture({}, kit::Image::imageNamed("3tagMeRightArrow"));
   contentView()->addSubview(rightArrowImageView_);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -41,9 +42,7 @@ void VZSetSecurityView::setUpViews() {
                           std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { selectIssue(); })),
                           kit::ControlEventTouchUpInside);
   addSubview(issueButton_);
-  rightArrowImageView_ = kit::make<kit::ImageView>();
-  rightArrowImageView_->initWithFrame({});
-  rightArrowImageView_->setImage(kit::Image::imageNamed("3tagMeRightArrow"));
+  rightArrowImageView_ = vzview::picture({}, kit::Image::imageNamed("3tagMeRightArrow"));
   issueButton_->addSubview(rightArrowImageView_);
 
   answerTextField_ = vzsecurityform::answerField({});
