@@ -220,6 +220,10 @@ struct StyleSource {
   // the same sources and parents of one class (or the same parent), so the same styles (0: none).
   uint32_t styleClass = 0;
   uint64_t classPass = 0;
+
+  virtual ~StyleSource() = default;
+  // Whether floats are placed in the element (when it holds the floats of the boxes inside it).
+  virtual bool holdsFloats() const = 0;
 };
 
 // The classes of the thread's pass under way: the key of a class (`classKey`) → the class and its
@@ -286,13 +290,24 @@ class Word final : public Base {
     }
     return whiteSpace_;
   }
+  // The engine asks for the offsets too as it shifts each word of a line: a static word has none
+  // (the engine leaves them as they are), so only a relative one looks them up.
   litehtml::element_position get_element_position(litehtml::css_offsets* offsets) const override {
-    if (tLayout == 0 || offsets) return Base::get_element_position(offsets);
+    if (tLayout == 0) return Base::get_element_position(offsets);
     if (!(known_ & kPosition)) {
       position_ = Base::get_element_position(nullptr);
       known_ |= kPosition;
     }
+    if (offsets && position_ != litehtml::element_position_static) return Base::get_element_position(offsets);
     return position_;
+  }
+  // As the engine takes a word into the document's size: a word is always shown unless its line
+  // passes over it.
+  void calc_document_size(litehtml::size& sz, int x, int y) override {
+    if (tLayout == 0) return Base::calc_document_size(sz, x, y);
+    if (this->m_skip) return;
+    sz.width = std::max(sz.width, x + this->right());
+    sz.height = std::max(sz.height, y + this->bottom());
   }
   litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
     if (tLayout == 0) return Base::get_font(fm);
@@ -472,12 +487,27 @@ class Styled final : public Base, public StyleSource {
   // engine asks this for every word it places, of every box up to the one holding the floats;
   // within a layout the element keeps its parent and whether it holds the floats, instead of
   // finding them again at each word.
+  // While the box holding the floats holds none, every line has the whole width (each box on the
+  // way gives back the offset it took off), which is known without going up to it.
   void get_line_left_right(int y, int def_right, int& ln_left, int& ln_right) override {
     if (tLayout == 0) return Base::get_line_left_right(y, def_right, ln_left, ln_right);
     if (layout_ != tLayout) {
       layout_ = tLayout;
       floatsHolder_ = Base::is_floats_holder();
       parent_ = this->parent().get();  // the page's tree holds it for the layout
+      holder_ = floatsHolder_ ? this : nullptr;
+      for (litehtml::element* el = parent_; el && !floatsHolder_;) {
+        if (el->is_floats_holder()) {
+          holder_ = dynamic_cast<const StyleSource*>(el);
+          break;
+        }
+        el = el->parent().get();
+      }
+    }
+    if (holder_ && !holder_->holdsFloats()) {
+      ln_left = 0;
+      ln_right = def_right;
+      return;
     }
     if (floatsHolder_) {
       ln_left = this->get_line_left(y);
@@ -496,6 +526,8 @@ class Styled final : public Base, public StyleSource {
   bool is_floats_holder() const override {
     return tLayout != 0 && layout_ == tLayout ? floatsHolder_ : Base::is_floats_holder();
   }
+
+  bool holdsFloats() const override { return !this->m_floats_left.empty() || !this->m_floats_right.empty(); }
 
   // As the engine gathers the positioned elements after a layout (each element that is not
   // static, filed with the box that places it; true when one is absolute or fixed). A word is
@@ -753,6 +785,7 @@ class Styled final : public Base, public StyleSource {
   // Kept for the layout `layout_`.
   uint64_t layout_ = 0;
   litehtml::element* parent_ = nullptr;
+  const StyleSource* holder_ = nullptr;  // the box holding the floats, when one of ours
   bool floatsHolder_ = false;
 };
 
@@ -802,14 +835,10 @@ bool isPageElement(const litehtml::element& el) {
   return dynamic_cast<const StyleSource*>(&el) != nullptr;
 }
 
-std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool underPageElement,
+std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank,
                                             const std::shared_ptr<litehtml::document>& doc) {
-  if (underPageElement) {
-    if (blank) return std::make_shared<Word<litehtml::el_space>>(text, doc);
-    return std::make_shared<Word<litehtml::el_text>>(text, doc);
-  }
-  if (blank) return std::make_shared<litehtml::el_space>(text, doc);
-  return std::make_shared<litehtml::el_text>(text, doc);
+  if (blank) return std::make_shared<Word<litehtml::el_space>>(text, doc);
+  return std::make_shared<Word<litehtml::el_text>>(text, doc);
 }
 
 std::shared_ptr<litehtml::element> pageBlanks(const std::string& run, bool eachCharacter,

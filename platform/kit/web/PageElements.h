@@ -33,10 +33,10 @@ litehtml::position overflowClip(const litehtml::position& clip);
 // Whether the element is one of those `pageElement` makes.
 bool isPageElement(const litehtml::element& el);
 
-// The engine's word (or, with `blank`, blank) of `text` as a child takes it: one of the words
-// above under an element of ours (`underPageElement`; it takes the engine's own words as such),
-// else the engine's own.
-std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank, bool underPageElement,
+// A word (or, with `blank`, a blank) of `text` of the engine's kinds, which keeps what it finds
+// through its parent for the layouts of the page, under whatever element (the engine's own list
+// items too).
+std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank,
                                             const std::shared_ptr<litehtml::document>& doc);
 
 // A run of blanks under an element of ours as one blank (one of `pageWord`'s kind). The engine

@@ -754,7 +754,7 @@ void holdLeadingLineEnd(const litehtml::element::ptr& el) {
     return;
   const char* first = children.front()->get_tagName();
   if ((!first || !*first) && children.front()->is_break()) {
-    auto word = pageWord("", false, isPageElement(*el), el->get_document());
+    auto word = pageWord("", false, el->get_document());
     word->parent(el);
     children.insert(children.begin(), word);
     word->parse_styles(false);
@@ -1661,16 +1661,16 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
       }
       for (char c : text) {
         const char blank[2] = {c, 0};
-        parent->appendChild(pageWord(blank, true, own, doc));
+        parent->appendChild(pageWord(blank, true, doc));
       }
     } else if (scripts > 0) {
-      parent->appendChild(pageWord(text.c_str(), false, own, doc));
+      parent->appendChild(pageWord(text.c_str(), false, doc));
     } else {
       // The blanks between two words, under an element of ours one run.
       std::string blanks;
       size_t pieces = 0;
       auto endBlanks = [&] {
-        if (pieces == 1) parent->appendChild(pageWord(blanks.c_str(), true, own, doc));
+        if (pieces == 1) parent->appendChild(pageWord(blanks.c_str(), true, doc));
         if (pieces > 1) parent->appendChild(pageBlanks(blanks, false, doc));
         blanks.clear();
         pieces = 0;
@@ -1679,11 +1679,11 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
           text.c_str(),
           [&](const char* word) {
             endBlanks();
-            parent->appendChild(pageWord(word, false, own, doc));
+            parent->appendChild(pageWord(word, false, doc));
           },
           [&](const char* blank) {
             if (!own) {
-              parent->appendChild(pageWord(blank, true, own, doc));
+              parent->appendChild(pageWord(blank, true, doc));
               return;
             }
             blanks += blank;

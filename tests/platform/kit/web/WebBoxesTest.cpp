@@ -399,6 +399,35 @@ TEST(WebBoxes, LinesBesideAFloatStartWhereItEndsInBoxesAtAnyDepthAndWidth) {
   }
 }
 
+TEST(WebBoxes, LinesTakeTheWholeWidthUntilAFloatIsPlacedAndStartBesideItUntilItEnds) {
+  // Lines of 10 points: one in a box moved right by its padding before any float, then a float
+  // 100 points wide and 30 high placed in that box under it (held by the page), a line beside it,
+  // and list items (the engine's own elements) beside it and below it. A page laid out again lays
+  // its lines out as the first time.
+  auto doc = kit::WebDocument::parse(
+      R"(<body style="margin:0;font-size:10px;line-height:10px"><div style="padding-left:10px">)"
+      R"(<p style="margin:0">甲</p><div style="float:left;width:100px;height:30px"></div><p style="margin:0">乙</p>)"
+      R"(</div><ul style="margin:0;padding-left:20px;list-style:none"><li>丙</li><li>丁</li><li>戊</li></ul></body>)",
+      "http://t.test/", nullptr);
+  ASSERT_NE(doc, nullptr);
+  struct Line {
+    const char* text;
+    double x, y;  // y below the first line's
+  };
+  const Line lines[] = {{"甲", 10, 0}, {"乙", 110, 10}, {"丙", 110, 20}, {"丁", 110, 30}, {"戊", 20, 40}};
+  for (double width : {375.0, 200.0, 375.0}) {
+    doc->layout(width);
+    auto first = doc->rectOfText("甲");
+    ASSERT_TRUE(first);
+    for (const auto& line : lines) {
+      auto at = doc->rectOfText(line.text);
+      ASSERT_TRUE(at) << line.text;
+      EXPECT_DOUBLE_EQ(at->x(), line.x) << line.text << " at " << width;
+      EXPECT_DOUBLE_EQ(at->y() - first->y(), line.y) << line.text << " at " << width;
+    }
+  }
+}
+
 TEST(WebBoxes, WordsOfARelativelyPlacedInlineElementAreDrawnWhereItMovesThem) {
   // Red words inside an inline element moved 60 points right and 20 down, through an inline
   // element round it that is not moved, and another that is (its move adds to the inner one's).
