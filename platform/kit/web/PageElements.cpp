@@ -295,7 +295,10 @@ class Word final : public Base {
   litehtml::element_position get_element_position(litehtml::css_offsets* offsets) const override {
     if (tLayout == 0) return Base::get_element_position(offsets);
     if (!(known_ & kPosition)) {
-      position_ = Base::get_element_position(nullptr);
+      // Only an inline element round the word can place it otherwise than statically.
+      auto* p = parentKept();
+      position_ = p && p->get_display() == litehtml::display_inline ? Base::get_element_position(nullptr)
+                                                                    : litehtml::element_position_static;
       known_ |= kPosition;
     }
     if (offsets && position_ != litehtml::element_position_static) return Base::get_element_position(offsets);

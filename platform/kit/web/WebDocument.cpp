@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -294,6 +295,16 @@ int pullFirstChildUp(const litehtml::element::ptr& el, bool block) {
   return margin;
 }
 
+// The element as one of the engine's tags (nullptr when it is not one), found once for each kind
+// of element on the thread (a cast through the page's element kinds costs as much as laying out
+// a word).
+litehtml::html_tag* asTag(litehtml::element& el) {
+  thread_local std::unordered_map<const std::type_info*, bool> tags;
+  auto [it, added] = tags.try_emplace(&typeid(el));
+  if (added) it->second = dynamic_cast<litehtml::html_tag*>(&el) != nullptr;
+  return it->second ? static_cast<litehtml::html_tag*>(&el) : nullptr;
+}
+
 // The engine joins the vertical margins of two blocks that follow each other only when the first
 // could also join its margin with its last child's, that is without a bottom padding or border,
 // and it takes a block's top margin before the first child's margin has joined it; a browser
@@ -306,7 +317,7 @@ int joinSiblingMargins(const litehtml::element::ptr& el, int depth) {
   litehtml::element* previous = nullptr;  // the block before, when nothing but blanks came since
   // Only the engine's tags hold children.
   static const litehtml::elements_vector kNone;
-  auto* tag = dynamic_cast<litehtml::html_tag*>(el.get());
+  auto* tag = asTag(*el);
   for (const auto& child : tag ? tag->children() : kNone) {
     if (!child) continue;
     const auto display = child->get_display();
@@ -1009,8 +1020,9 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
   std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
   std::set<std::string> failedImages;                       // resolved addresses given as failed
   std::vector<std::string> imageOrder;
-  const WebDocument::StyleSheets* sheets = nullptr;  // during the parse only
-  const PageNames* names = nullptr;                  // during the parse only
+  mutable std::unordered_map<std::string, std::string> resolved;  // `resolve`'s addresses
+  const WebDocument::StyleSheets* sheets = nullptr;               // during the parse only
+  const PageNames* names = nullptr;                               // during the parse only
   std::vector<std::string> importing, missingSheets;
   std::optional<std::string> clicked;
   int clientWidth = 375;
@@ -1045,12 +1057,24 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
     cairo_t* c_;
   };
 
+  // The engine asks for a picture's size by its address at each layout: each address is resolved
+  // once against the page's base as it is then.
   std::string resolve(const char* src, const char* base) const {
+    std::string key;
+    for (const std::string_view part :
+         {std::string_view(baseURL), std::string_view(base ? base : ""), std::string_view(src ? src : "")}) {
+      key += std::to_string(part.size());
+      key += ':';
+      key += part;
+    }
+    auto [it, added] = resolved.try_emplace(std::move(key));
+    if (!added) return it->second;
     std::string b = base && *base ? urlResolve(baseURL, base) : baseURL;
     std::string s = src ? src : "";
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-    return urlResolve(b, s);
+    it->second = urlResolve(b, s);
+    return it->second;
   }
 
   bool pictureFailed(const char* src) const override {
@@ -1877,6 +1901,9 @@ double WebDocument::layout(double width) {
   d.container.clientWidth = w;
   d.document->media_changed();
   PageLayout layout;
+  // The styles stay as they are while the page is laid out: the inherited properties the engine
+  // looks up (a list item's marker picture through all its ancestors) are kept as a pass keeps them.
+  const RestylePass pass;
   d.document->render(w);
   centreFlexRows(d.centredRows);
   d.width = std::max(0, d.document->width());
