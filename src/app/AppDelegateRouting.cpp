@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomNavigationCtlViewController.h"
 #include "facebook/FBSDKCoreKit.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -252,7 +253,7 @@ std::shared_ptr<kit::ViewController> AppDelegate::currentTabController() const {
   if (!tesseltabBarController_) return nullptr;
   const auto& tabs = tesseltabBarController_->viewControllers();
   uint64_t index = tesseltabBarController_->selectedIndex();
-  return index < tabs.size() ? tabs[index] : nullptr;
+  return vzindex::at(tabs, index);
 }
 
 bool AppDelegate::pushOnCurrentTab(const std::shared_ptr<kit::ViewController>& screen) const {

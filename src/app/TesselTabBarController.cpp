@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIView+rn_Screenshot.h"
 #include "foundation/views/VZPlainView.h"
 #include "kit/core/Expects.h"
@@ -80,7 +81,7 @@ void TesselTabBarController::setSelectedIndex(uint64_t index) {
 }
 
 std::shared_ptr<kit::ViewController> TesselTabBarController::selectedViewController() const {
-  return selectedIndex_ < viewControllers_.size() ? viewControllers_[selectedIndex_] : nullptr;
+  return vzindex::at(viewControllers_, selectedIndex_);
 }
 
 void TesselTabBarController::didSelectIndex(TesselTabBar& bar, int64_t index) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
@@ -124,7 +125,7 @@ std::shared_ptr<VZMyCommonUseAddressCell> VZCommonAddressListVC::dequeueAddressC
 
 std::shared_ptr<VZCommonAddressItem> VZCommonAddressListVC::addressAt(const kit::IndexPath& ip) const {
   const auto row = static_cast<size_t>(ip.row);
-  return row < addressDataArray_.size() ? addressDataArray_[row] : nullptr;
+  return vzindex::at(addressDataArray_, row);
 }
 
 double VZCommonAddressListVC::addressRowHeight(const kit::IndexPath& ip, double gap) const {

@@ -128,9 +128,7 @@ int64_t VZStoreToHomeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZStoreToHomeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                            const kit::IndexPath& ip) {
-  const bool inList = vzindex::within(storeListArray_, ip.row);
-  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
-                                         inList ? storeListArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier, vzindex::at(storeListArray_, ip.row));
 }
 
 void VZStoreToHomeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -82,9 +82,7 @@ int64_t VZApplyStoresController::numberOfRowsInSection(kit::TableView&, int64_t)
 
 std::shared_ptr<kit::TableViewCell> VZApplyStoresController::cellForRowAtIndexPath(kit::TableView& table,
                                                                                    const kit::IndexPath& ip) {
-  const bool inList = vzindex::within(storeArray_, ip.row);
-  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
-                                         inList ? storeArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier, vzindex::at(storeArray_, ip.row));
 }
 
 void VZApplyStoresController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

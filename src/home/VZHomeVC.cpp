@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/values/VZCoordinateText.h"
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "home/VZGoodsListCell.h"
 #include "home/VZHomeFiveEntryCell.h"
@@ -343,7 +344,7 @@ std::shared_ptr<kit::CollectionViewCell> VZHomeVC::cellForItemAtIndexPath(kit::C
           std::dynamic_pointer_cast<VZIndexActiveCell>(cv.dequeueReusableCellWithReuseIdentifier(kActivityCellId, ip));
       const ActivityList& list = ip.section == 1 ? dataOfactivitySecondArray_ : dataOfactivityThreeArray_;
       const auto item = static_cast<size_t>(ip.row);
-      cell->fillData(item < list.size() ? list[item] : nullptr, ip, ip.section == 1 ? 0 : 1,
+      cell->fillData(vzindex::at(list, item), ip, ip.section == 1 ? 0 : 1,
                      static_cast<long>(dataOfactivityThreeArray_.size()));
       return cell;
     }
@@ -358,7 +359,7 @@ std::shared_ptr<kit::CollectionViewCell> VZHomeVC::cellForItemAtIndexPath(kit::C
   }
   auto cell = std::dynamic_pointer_cast<VZGoodsListCell>(cv.dequeueReusableCellWithReuseIdentifier(kGoodsCellId, ip));
   const auto index = static_cast<size_t>(ip.row - 1);
-  cell->configGoodsListCellWith(index < dataOfGoodsListArray_.size() ? dataOfGoodsListArray_[index] : nullptr);
+  cell->configGoodsListCellWith(vzindex::at(dataOfGoodsListArray_, index));
   return cell;
 }
 

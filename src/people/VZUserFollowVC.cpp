@@ -128,8 +128,7 @@ int64_t VZUserFollowVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserFollowVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                           const kit::IndexPath& ip) {
-  const bool inRange = vzindex::within(userDataArray_, ip.row);
-  const auto row = inRange ? userDataArray_[static_cast<size_t>(ip.row)] : nullptr;
+  const auto row = vzindex::at(userDataArray_, ip.row);
   if (type_ == 0) {
     auto cell = vzcells::reusable<VZUserFansCell>(table, kCellIdentifier);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);

@@ -167,8 +167,7 @@ std::optional<double> VZUserMessageCenterVC::heightForRowAtIndexPath(kit::TableV
 
 std::shared_ptr<kit::TableViewCell> VZUserMessageCenterVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                  const kit::IndexPath& ip) {
-  const bool inRange = vzindex::within(dataArray_, ip.row);
-  const auto item = inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr;
+  const auto item = vzindex::at(dataArray_, ip.row);
   const char* identifier = kIdentifiers[type_ < 0 || type_ > 2 ? 2 : type_];
   auto weak = weakSelf<VZUserMessageCenterVC>();
   switch (type_) {

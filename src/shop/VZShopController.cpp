@@ -363,9 +363,7 @@ int64_t VZShopController::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZShopController::cellForRowAtIndexPath(kit::TableView& table,
                                                                             const kit::IndexPath& ip) {
-  const bool inList = vzindex::within(storeDataArray_, ip.row);
-  return VZShopTableCell::recommendedRow(table, kCellIdentifier,
-                                         inList ? storeDataArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZShopTableCell::recommendedRow(table, kCellIdentifier, vzindex::at(storeDataArray_, ip.row));
 }
 
 void VZShopController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -106,8 +106,7 @@ int64_t VZStoreFollowListVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZStoreFollowListVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                                const kit::IndexPath& ip) {
-  const bool inList = vzindex::within(dataArray_, ip.row);
-  return VZUserFansCell::rowOf(table, kCellIdentifier, inList ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZUserFansCell::rowOf(table, kCellIdentifier, vzindex::at(dataArray_, ip.row));
 }
 
 void VZStoreFollowListVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -129,8 +129,7 @@ std::optional<double> VZCourseController::heightForRowAtIndexPath(kit::TableView
 
 std::shared_ptr<kit::TableViewCell> VZCourseController::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inRange = vzindex::within(dataArray_, ip.row);
-  return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZCourseCell::cellFor(table, kCellIdentifier, vzindex::at(dataArray_, ip.row));
 }
 
 void VZCourseController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

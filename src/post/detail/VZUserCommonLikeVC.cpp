@@ -72,8 +72,7 @@ int64_t VZUserCommonLikeVC::numberOfRowsInSection(kit::TableView&, int64_t) {
 
 std::shared_ptr<kit::TableViewCell> VZUserCommonLikeVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inList = vzindex::within(dataSource_, ip.row);
-  return VZUserFansCell::rowOf(table, kCellIdentifier, inList ? dataSource_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZUserFansCell::rowOf(table, kCellIdentifier, vzindex::at(dataSource_, ip.row));
 }
 
 void VZUserCommonLikeVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -131,8 +131,7 @@ std::optional<double> VZHomeSearchPostVC::heightForRowAtIndexPath(kit::TableView
 
 std::shared_ptr<kit::TableViewCell> VZHomeSearchPostVC::cellForRowAtIndexPath(kit::TableView& table,
                                                                               const kit::IndexPath& ip) {
-  const bool inRange = vzindex::within(dataArray_, ip.row);
-  return VZCourseCell::cellFor(table, kCellIdentifier, inRange ? dataArray_[static_cast<size_t>(ip.row)] : nullptr);
+  return VZCourseCell::cellFor(table, kCellIdentifier, vzindex::at(dataArray_, ip.row));
 }
 
 void VZHomeSearchPostVC::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& ip) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -319,7 +320,7 @@ std::vector<std::shared_ptr<kit::Button>> VZSegmentControl::buttons() const {
 std::shared_ptr<kit::Button> VZSegmentControl::buttonAtIndex(size_t index) const {
   if (!items_ || items_->empty()) return nullptr;
   auto all = buttons();
-  return index < all.size() ? all[index] : nullptr;
+  return vzindex::at(all, index);
 }
 
 std::shared_ptr<kit::Button> VZSegmentControl::selectedButton() const {

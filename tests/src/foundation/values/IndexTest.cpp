@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ TEST(IndexWithin, NamesOnlyTheListsOwnPositions) {
   for (const auto& r : rows) EXPECT_EQ(vzindex::within(three, r.index), r.within) << r.index;
   EXPECT_FALSE(vzindex::within(std::vector<int>{}, 0));
   EXPECT_TRUE(vzindex::within(std::array<int, 4>{}, 3));
+}
+
+TEST(IndexAt, GivesTheElementOrAnEmptyOne) {
+  const std::vector<std::shared_ptr<int>> items{std::make_shared<int>(7), nullptr};
+  EXPECT_EQ(vzindex::at(items, 0), items[0]);
+  EXPECT_EQ(vzindex::at(items, 1), nullptr);
+  EXPECT_EQ(vzindex::at(items, 2), nullptr);
+  EXPECT_EQ(vzindex::at(items, -1), nullptr);
+  EXPECT_EQ(vzindex::at(std::vector<std::string>{"a"}, 1), "");
 }
 
 }  // namespace
