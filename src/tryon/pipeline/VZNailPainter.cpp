@@ -862,6 +862,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
   const HandMeasure handMeasure = measureHand(frame, handMask, hand, fingers);
   const std::vector<FingerEnd>& measured = handMeasure.fingers;
   const double handWidth = handMeasure.width;
+  // A hand none of whose fingers could be measured (held together, cut by the outline) tells
+  // neither how large its nails are nor whether its fingertips show plates: a design laid along the
+  // detector's line at the camera's fixed share of the frame is a guess at both.
+  const bool handMeasured = std::any_of(measured.begin(), measured.end(), [](const FingerEnd& m) { return m.ok; });
   // A finger on a new track whose end lies within half a finger's width of where a finger not
   // found in this frame left its nail is that finger, found again under another track (the
   // detector's tip jumped further than the tracker follows): it takes that nail over, and the
@@ -1015,7 +1019,10 @@ std::vector<VZNailPainter::Nail> VZNailPainter::paintNails(cv::Mat& frame, const
       unconfirmed = std::find(once.begin(), once.end(), fingers[i].track) == once.end();
       if (unconfirmed) plateSeenOnce.push_back(fingers[i].track);
     }
-    if ((!open && (!steady || kept->closedOnce)) || (step >= 0 && step < kJustNoticeable) || unconfirmed) {
+    // A new finger on a hand without any finger measured gets no design; one that keeps a nail, or
+    // was measured in the frames before, was sized then.
+    const bool unsized = !kept && !f.ok && !handMeasured;
+    if ((!open && (!steady || kept->closedOnce)) || (step >= 0 && step < kJustNoticeable) || unconfirmed || unsized) {
       nails[i].refused = true;
       continue;
     }

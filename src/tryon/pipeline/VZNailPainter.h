@@ -30,8 +30,9 @@ class VZNailPainter {
   // Where a nail was painted.
   struct Nail {
     bool painted = false;
-    // The tip is no fingertip (the hand lies ahead of its end): no design belongs there, not even
-    // one drawn at the camera's fixed size.
+    // The tip is no fingertip (the hand lies ahead of its end, its end shows no plate, or no finger
+    // of its hand could be measured): no design belongs there, not even one drawn at the camera's
+    // fixed size.
     bool refused = false;
     kit::Point end;     // the finger's end on its centre line: the nail's free edge
     kit::Point centre;  // the centre of the paint laid down
@@ -110,7 +111,9 @@ class VZNailPainter {
   // open shows a step of kClearPlate is the palm side. True when fewer than kFingersToJudgeAHand
   // ends can be judged: one or two fingers may be anything. paint() refuses a single measured
   // finger's end whose step a person could not see (below kJustNoticeable), and in a video a new
-  // finger's until it has shown its plate in two frames in a row.
+  // finger's until it has shown its plate in two frames in a row. It refuses, too, every new finger
+  // of a hand none of whose fingers could be measured: such a hand tells neither its nails' size nor
+  // whether they are plates.
   static bool showsNailPlates(const cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers);
   // The least colour difference (CIE76 Lab) a person notices side by side.
   static constexpr double kJustNoticeable = 2.3;

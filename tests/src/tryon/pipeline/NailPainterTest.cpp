@@ -78,6 +78,19 @@ Paint paintOf(const cv::Mat& before, const cv::Mat& after, const cv::Mat& nails)
   return p;
 }
 
+// The middle finger alone, the hand's skin running on far to both its sides up to half a width from
+// its end (in the mask and the picture): its sides cannot be found.
+void hideMiddleFingersSides(const lqtest::SyntheticHand& hand, cv::Mat& mask, cv::Mat& picture) {
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
+  const double side = 0.15 * std::max(hand.frame.cols, hand.frame.rows);
+  const cv::Point2d near = m.tip + along * (0.5 * m.width), far = m.base;
+  const std::vector<cv::Point> band{near + across * side, near - across * side, far - across * side,
+                                    far + across * side};
+  cv::fillConvexPoly(mask, band, cv::Scalar(255));
+  cv::fillConvexPoly(picture, band, cv::Scalar(hand.skinBgr[0], hand.skinBgr[1], hand.skinBgr[2], 255));
+}
+
 TEST(NailPainter, SyntheticNailPlatesAreCoveredWithLittlePaintOffThem) {
   struct Row {
     int width, height;
@@ -159,6 +172,45 @@ TEST(NailPainter, FingersHeldTogetherAreEachSizedAsOneFinger) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(nails[i].painted);
     EXPECT_LT(nails[i].width, 1.25 * 0.7 * widest) << "a nail as wide as one finger of the hand at most";
+  }
+}
+
+TEST(NailPainter, AHandNoneOfWhoseFingersCanBeMeasuredGetsNoDesign) {
+  // A finger whose sides cannot be found takes the width of its hand's measured fingers. A hand with
+  // none tells neither the nails' size nor whether they are plates: no design is laid at a guessed
+  // size, in a photograph or in a video's frames, nor drawn by the camera.
+  struct Case {
+    const char* name;
+    bool withThumb, painted;
+  } cases[] = {{"beside the thumb, measured", true, true}, {"alone", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = 0.15;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    cv::Mat mask = hand.mask.clone(), picture = hand.frame.clone();
+    hideMiddleFingersSides(hand, mask, picture);
+    std::vector<VZNailPainter::Finger> fingers;
+    for (size_t i : {size_t(0), size_t(2)})
+      if (i == 2 || c.withThumb)
+        fingers.push_back(
+            {{hand.fingers[i].tip.x, hand.fingers[i].tip.y}, {hand.fingers[i].base.x, hand.fingers[i].base.y}});
+    const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
+    cv::Mat photo = picture.clone();
+    const auto nails = painter.paint(photo, mask, fingers);
+    ASSERT_EQ(nails.size(), fingers.size());
+    EXPECT_EQ(nails.back().painted, c.painted);
+    EXPECT_EQ(nails.back().refused, !c.painted);
+    if (!c.painted) {
+      EXPECT_EQ(cv::norm(photo, picture, cv::NORM_INF), 0);
+    }
+    for (size_t i = 0; i < fingers.size(); ++i) fingers[i].track = int(i) + 1;
+    VZNailPainter::Memory memory;
+    for (int frame = 0; frame < 3; ++frame) {
+      const auto pictures = painter.paintPictures(picture, mask, fingers, nullptr, &memory);
+      ASSERT_EQ(pictures.size(), fingers.size());
+      EXPECT_EQ(pictures.back().refused, !c.painted || frame == 0) << "frame " << frame;
+    }
   }
 }
 
@@ -302,19 +354,8 @@ TEST(NailPainter, AVideosNewFingerGetsItsNailOnceItShowsAPlateInTwoFramesInARow)
       fingers.push_back({{f.tip.x, f.tip.y}, {f.base.x, f.base.y}, c.video ? int(i) + 1 : 0});
     }
     cv::Mat mask = hand.mask.clone(), picture = hand.frame.clone();
-    if (!c.measured) {
-      // The middle finger alone, the hand's skin running on far to both its sides up to half a
-      // width from its end: its sides cannot be found.
-      const auto& m = hand.fingers[2];
-      const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
-      const double side = 0.15 * std::max(hand.frame.cols, hand.frame.rows);
-      const cv::Point2d near = m.tip + along * (0.5 * m.width), far = m.base;
-      const std::vector<cv::Point> band{near + across * side, near - across * side, far - across * side,
-                                        far + across * side};
-      cv::fillConvexPoly(mask, band, cv::Scalar(255));
-      cv::fillConvexPoly(picture, band, cv::Scalar(hand.skinBgr[0], hand.skinBgr[1], hand.skinBgr[2], 255));
-      fingers = {fingers[2]};
-    }
+    // Without its sides, the middle finger beside the thumb, measured: the hand has a size.
+    if (!c.measured) hideMiddleFingersSides(hand, mask, picture), fingers = {fingers[0], fingers[2]};
     const VZNailPainter painter(solidDesign({200, 40, 40, 255}));
     VZNailPainter::Memory memory;
     for (size_t k = 0; k < c.painted.size(); ++k) {
