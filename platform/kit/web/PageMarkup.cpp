@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,358 @@ const Names kScope = {"applet",  "caption", "html",     "table",         "td",  
 // Elements that put a marker on the list of formatting elements.
 const Names kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "template"};
 
+// An outermost inline <svg> of the page's text read here instead of by the HTML parser (its
+// markup is most of a page of diagrams, which the parser reads a tenth as fast): its content,
+// written as the writer writes the parser's tree of it, and how many elements it holds.
+struct QuickSVG {
+  std::string xml;
+  size_t elements = 0;
+};
+
+// The SVG attributes the parser gives their mixed case, by their lowercase names.
+const std::unordered_map<std::string, std::string_view> kSVGAttributeCase = [] {
+  std::unordered_map<std::string, std::string_view> map;
+  for (std::string_view name : {"attributeName",
+                                "attributeType",
+                                "baseFrequency",
+                                "baseProfile",
+                                "calcMode",
+                                "clipPathUnits",
+                                "diffuseConstant",
+                                "edgeMode",
+                                "filterUnits",
+                                "glyphRef",
+                                "gradientTransform",
+                                "gradientUnits",
+                                "kernelMatrix",
+                                "kernelUnitLength",
+                                "keyPoints",
+                                "keySplines",
+                                "keyTimes",
+                                "lengthAdjust",
+                                "limitingConeAngle",
+                                "markerHeight",
+                                "markerUnits",
+                                "markerWidth",
+                                "maskContentUnits",
+                                "maskUnits",
+                                "numOctaves",
+                                "pathLength",
+                                "patternContentUnits",
+                                "patternTransform",
+                                "patternUnits",
+                                "pointsAtX",
+                                "pointsAtY",
+                                "pointsAtZ",
+                                "preserveAlpha",
+                                "preserveAspectRatio",
+                                "primitiveUnits",
+                                "refX",
+                                "refY",
+                                "repeatCount",
+                                "repeatDur",
+                                "requiredExtensions",
+                                "requiredFeatures",
+                                "specularConstant",
+                                "specularExponent",
+                                "spreadMethod",
+                                "startOffset",
+                                "stdDeviation",
+                                "stitchTiles",
+                                "surfaceScale",
+                                "systemLanguage",
+                                "tableValues",
+                                "targetX",
+                                "targetY",
+                                "textLength",
+                                "viewBox",
+                                "viewTarget",
+                                "xChannelSelector",
+                                "yChannelSelector",
+                                "zoomAndPan"}) {
+    std::string low(name);
+    for (auto& ch : low) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    map.emplace(std::move(low), name);
+  }
+  return map;
+}();
+
+// Start tags the parser reads otherwise inside an SVG picture than as one of its elements (those
+// that end the picture, and those that open text read by other rules), and elements whose content
+// it reads by other rules; a picture with any of them is left to the parser.
+const Names kNotQuickSVG = {"b",
+                            "big",
+                            "blockquote",
+                            "body",
+                            "br",
+                            "center",
+                            "code",
+                            "dd",
+                            "div",
+                            "dl",
+                            "dt",
+                            "em",
+                            "embed",
+                            "h1",
+                            "h2",
+                            "h3",
+                            "h4",
+                            "h5",
+                            "h6",
+                            "head",
+                            "hr",
+                            "i",
+                            "img",
+                            "li",
+                            "listing",
+                            "menu",
+                            "meta",
+                            "nobr",
+                            "ol",
+                            "p",
+                            "pre",
+                            "ruby",
+                            "s",
+                            "small",
+                            "span",
+                            "strong",
+                            "strike",
+                            "sub",
+                            "sup",
+                            "table",
+                            "tt",
+                            "u",
+                            "ul",
+                            "var",
+                            "font",
+                            "html",
+                            "math",
+                            "svg",
+                            "script",
+                            "style",
+                            "template",
+                            "foreignobject",
+                            "annotation-xml",
+                            "plaintext",
+                            "frameset",
+                            "select",
+                            "textarea",
+                            "xmp",
+                            "iframe",
+                            "noembed",
+                            "noframes",
+                            "noscript"};
+
+bool nameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+}
+
+// The length of the valid UTF-8 sequence at `p` of a character the parser keeps as it is (0 when
+// it is not one).
+size_t keptSequence(const unsigned char* p, size_t n) {
+  unsigned cp = 0;
+  size_t len = 0;
+  if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+    len = 2, cp = p[0] & 0x1Fu;
+  } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
+    len = 3, cp = p[0] & 0x0Fu;
+  } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
+    len = 4, cp = p[0] & 0x07u;
+  } else {
+    return 0;
+  }
+  if (len > n) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3Fu);
+  }
+  const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp <= 0x9F || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE) return 0;
+  return len;
+}
+
+// Appends the text or attribute value up to a byte of `stops` (or the end), its character
+// references decoded and escaped as the writer escapes the parser's; false where it holds
+// anything read otherwise by the parser than here.
+bool quickText(std::string_view text, size_t& at, std::string_view stops, bool attribute, std::string& to) {
+  static constexpr std::pair<std::string_view, char> kReferences[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  // The bytes copied as they are.
+  static const std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[size_t(c)] = !std::strchr("&<>\"'", c);
+    plain['\t'] = plain['\n'] = true;
+    return plain;
+  }();
+  const size_t n = text.size();
+  while (at < n && stops.find(text[at]) == std::string_view::npos) {
+    if (kPlain[static_cast<unsigned char>(text[at])]) {
+      const size_t from = at;
+      while (at < n && kPlain[static_cast<unsigned char>(text[at])]) ++at;
+      to.append(text, from, at - from);
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[at]);
+    char ch = char(c);
+    if (c == '&') {
+      bool known = false;
+      for (const auto& [name, value] : kReferences)
+        if (text.compare(at, name.size(), name) == 0) {
+          ch = value;
+          at += name.size();
+          known = true;
+          break;
+        }
+      if (!known) return false;
+    } else if (c == '\r') {
+      ch = '\n';
+      at += at + 1 < n && text[at + 1] == '\n' ? 2 : 1;
+    } else if (c >= 0x80) {
+      const size_t len = keptSequence(reinterpret_cast<const unsigned char*>(text.data()) + at, n - at);
+      if (len == 0) return false;
+      to.append(text, at, len);
+      at += len;
+      continue;
+    } else if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+      return false;
+    } else {
+      ++at;
+    }
+    switch (ch) {
+      case '&':
+        to += "&amp;";
+        break;
+      case '<':
+        to += "&lt;";
+        break;
+      case '>':
+        to += "&gt;";
+        break;
+      case '"':
+        to += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        to += ch;
+    }
+  }
+  return true;
+}
+
+// Reads an outermost <svg>'s content from `at` (after its start tag) through its end tag, where
+// the HTML parser reads it as the picture's elements, attributes and text alone, with no more
+// nesting than `maxDepth`; returns where the end tag ends, or nothing where it reads otherwise.
+std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth, QuickSVG& svg) {
+  const size_t n = text.size();
+  struct Open {
+    std::string original, lower, name;
+  };
+  std::vector<Open> stack;
+  std::vector<std::string> seen;
+  while (at < n) {
+    if (text[at] != '<') {
+      if (!quickText(text, at, "<", false, svg.xml)) return std::nullopt;
+      continue;
+    }
+    const bool closing = at + 1 < n && text[at + 1] == '/';
+    const size_t nameAt = at + (closing ? 2 : 1);
+    if (nameAt >= n || !std::isalpha(static_cast<unsigned char>(text[nameAt]))) return std::nullopt;
+    size_t nameEnd = nameAt;
+    while (nameEnd < n && !isBlank(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>') {
+      if (!nameChar(text[nameEnd])) return std::nullopt;
+      ++nameEnd;
+    }
+    const std::string_view original = text.substr(nameAt, nameEnd - nameAt);
+    std::string lower(original);
+    for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    size_t i = nameEnd;
+    if (closing) {
+      if (stack.empty()) {
+        while (i < n && isBlank(text[i])) ++i;
+        return i < n && text[i] == '>' && lower == "svg" ? std::optional<size_t>(i + 1) : std::nullopt;
+      }
+      // The parser ends an element of a name it does not know by the name as written.
+      if (i >= n || text[i] != '>' || stack.back().original != original) return std::nullopt;
+      svg.xml += "</" + stack.back().name + ">";
+      stack.pop_back();
+      at = i + 1;
+      continue;
+    }
+    // The elements whose content the parser reads as HTML hold text alone here.
+    if (!stack.empty() && (stack.back().lower == "title" || stack.back().lower == "desc")) return std::nullopt;
+    if (in(kNotQuickSVG, lower)) return std::nullopt;
+    GumboStringPiece piece{original.data(), original.size()};
+    const char* mixed = gumbo_normalize_svg_tagname(&piece);
+    std::string name = mixed ? std::string(mixed) : lower;
+    svg.xml += '<';
+    svg.xml += name;
+    seen.clear();
+    bool selfClosing = false;
+    for (;;) {
+      while (i < n && isBlank(text[i])) ++i;
+      if (i >= n) return std::nullopt;
+      if (text[i] == '>') {
+        ++i;
+        break;
+      }
+      if (text[i] == '/') {
+        if (i + 1 >= n || text[i + 1] != '>') return std::nullopt;
+        selfClosing = true;
+        i += 2;
+        break;
+      }
+      if (!std::isalpha(static_cast<unsigned char>(text[i])) && text[i] != '_') return std::nullopt;
+      const size_t attrAt = i;
+      while (i < n && !isBlank(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') {
+        if (!nameChar(text[i])) return std::nullopt;
+        ++i;
+      }
+      std::string attr(text.substr(attrAt, i - attrAt));
+      for (auto& ch : attr) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      std::string value;
+      while (i < n && isBlank(text[i])) ++i;
+      if (i < n && text[i] == '=') {
+        ++i;
+        while (i < n && isBlank(text[i])) ++i;
+        if (i >= n) return std::nullopt;
+        if (text[i] == '"' || text[i] == '\'') {
+          const char quote[] = {text[i], 0};
+          ++i;
+          if (!quickText(text, i, quote, true, value) || i >= n) return std::nullopt;
+          ++i;
+          if (i < n && !isBlank(text[i]) && text[i] != '/' && text[i] != '>') return std::nullopt;
+        } else {
+          const size_t from = i;
+          for (; i < n && !isBlank(text[i]) && text[i] != '>'; ++i)
+            if (std::strchr("\"'<=`&", text[i]) || static_cast<unsigned char>(text[i]) < 0x20 ||
+                static_cast<unsigned char>(text[i]) >= 0x7F)
+              return std::nullopt;
+          value.assign(text, from, i - from);
+        }
+      }
+      // The parser keeps the first of an attribute's names.
+      if (std::find(seen.begin(), seen.end(), attr) != seen.end()) continue;
+      seen.push_back(attr);
+      auto mixedAttr = kSVGAttributeCase.find(attr);
+      svg.xml += ' ';
+      svg.xml += mixedAttr == kSVGAttributeCase.end() ? std::string_view(attr) : mixedAttr->second;
+      svg.xml += "=\"";
+      svg.xml += value;
+      svg.xml += '"';
+    }
+    svg.xml += '>';
+    ++svg.elements;
+    if (selfClosing) {
+      svg.xml += "</" + name + ">";
+    } else {
+      stack.push_back(Open{std::string(original), std::move(lower), std::move(name)});
+      if (stack.size() > maxDepth) return std::nullopt;
+    }
+    at = i;
+  }
+  return std::nullopt;
+}
+
 // A model of the parser's stack of open elements and list of formatting elements, run over the
 // page's tags: close enough to the parser that a page it keeps within a depth the parser also
 // keeps within a small multiple of it. Start tags past the depth are left out of the text, with
@@ -66,7 +419,10 @@ const Names kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "t
 // a tree deeper than that.
 class NestingGuard {
  public:
-  explicit NestingGuard(size_t limit) : limit_(limit) {}
+  // With `quick`, the outermost inline pictures it can read itself are read (`quickSVG`) and
+  // left in the text as their start and end tags alone, by where they start in it.
+  explicit NestingGuard(size_t limit, std::unordered_map<size_t, QuickSVG>* quick = nullptr)
+      : limit_(limit), quick_(quick) {}
 
   std::string bound(std::string_view text, bool* changed) {
     std::string out;
@@ -116,6 +472,21 @@ class NestingGuard {
       const std::string_view tag = text.substr(i, end - i);
       const std::string_view attributes = text.substr(nameEnd, end - nameEnd);
       i = end;
+      // The model opens the picture at the depth it has and its content below it: read here only
+      // where the model leaves out none of it (and so the parser nests it as deep).
+      if (quick_ && !closing && !selfClosing && name == "svg" && !foreign() && dropped_.empty() &&
+          stack_.size() < limit_ && end > 0 && text[end - 1] == '>') {
+        QuickSVG svg;
+        if (auto after = quickSVG(text, end, limit_ - stack_.size() - 1, svg)) {
+          startTag(name, attributes, false);
+          endTag(name);
+          quick_->emplace(out.size(), std::move(svg));
+          out.append(tag);
+          out.append("</svg>");
+          i = *after;
+          continue;
+        }
+      }
       bool keep = closing ? endTag(name) : startTag(name, attributes, selfClosing);
       if (keep) {
         out.append(tag);
@@ -151,6 +522,7 @@ class NestingGuard {
   };
 
   size_t limit_;
+  std::unordered_map<size_t, QuickSVG>* quick_;
   std::vector<Open> stack_;
   std::vector<Entry> list_;
   size_t markers_ = 0;  // the markers in `list_`
@@ -477,8 +849,15 @@ class NestingGuard {
 // Writes the parser's tree back as markup.
 class Writer {
  public:
-  Writer(PageMarkup& page, int limit, size_t budget, bool asTree)
-      : page_(page), limit_(limit), budget_(budget), asTree_(asTree) {}
+  // `quick`: the inline pictures read before the parser, by where their start tags are in `text`
+  // (which the parser read).
+  Writer(PageMarkup& page, int limit, size_t budget, bool asTree,
+         const std::unordered_map<size_t, QuickSVG>& quick = {}, std::string_view text = {})
+      : page_(page), limit_(limit), budget_(budget), quick_(quick), text_(text), asTree_(asTree) {}
+
+  // Whether each picture read before the parser was written as the parser's reading of it would
+  // be (else the page is to be read by the parser alone).
+  bool wroteQuickPictures() const { return !quickFailed_ && quickTaken_ == quick_.size(); }
 
   void document(const GumboDocument& doc) {
     if (asTree_) {
@@ -512,6 +891,10 @@ class Writer {
   PageMarkup& page_;
   int limit_;
   size_t budget_;
+  const std::unordered_map<size_t, QuickSVG>& quick_;
+  std::string_view text_;
+  size_t quickTaken_ = 0;
+  bool quickFailed_ = false;
   size_t nodes_ = 0;
   // Where the style elements' texts are in the markup (from, to), or in the tree (at, 0).
   std::vector<std::pair<size_t, size_t>> styles_;
@@ -882,6 +1265,14 @@ class Writer {
   // An outermost inline <svg>: its markup as a standalone SVG document, and an <img> in its place
   // with the attributes that size and style it.
   void inlineSVG(const GumboNode* svg, int depth) {
+    const QuickSVG* quick = nullptr;
+    if (const char* tag = svg->v.element.original_tag.data;
+        !quick_.empty() && tag && tag >= text_.data() && tag < text_.data() + text_.size()) {
+      if (auto it = quick_.find(size_t(tag - text_.data())); it != quick_.end()) {
+        quick = &it->second;
+        ++quickTaken_;
+      }
+    }
     if (depth > limit_) {
       page_.flattened = true;
       return;
@@ -913,6 +1304,12 @@ class Writer {
       stack.push_back(Frame{node, 0, name, 0, false});
     };
     enter(svg);
+    if (quick && !stack.empty()) {
+      // Its content: the parser has read only its tags.
+      if (nodes_ + quick->elements > budget_ || svg->v.element.children.length > 0) quickFailed_ = true;
+      nodes_ += quick->elements;
+      xml += quick->xml;
+    }
     while (!stack.empty()) {
       Frame& f = stack.back();
       const GumboVector& children = f.node->v.element.children;
@@ -958,28 +1355,48 @@ struct OutputDeleter {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
-}  // namespace
+std::atomic<bool> gQuickSVG{true};
 
-PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree) {
+// The page, or nothing where a picture read before the parser was not one the parser's tree
+// holds as it would have read it.
+std::optional<PageMarkup> markupOf(const std::string& text, int depthLimit, size_t nodeBudget, bool tree, bool quick) {
   PageMarkup page;
   // The parser is fed a text whose tags the model keeps within twice the depth, so that its work
   // stays in proportion to the page; its own tree then decides what is left out.
   bool changed = false;
-  std::string bounded = NestingGuard(size_t(2 * std::max(1, depthLimit))).bound(text, &changed);
+  std::unordered_map<size_t, QuickSVG> pictures;
+  std::string bounded =
+      NestingGuard(size_t(2 * std::max(1, depthLimit)), quick ? &pictures : nullptr).bound(text, &changed);
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // each recorded error copies the stack of open elements
   std::unique_ptr<GumboOutput, OutputDeleter> output(
       gumbo_parse_with_options(&options, bounded.data(), bounded.size()));
   if (!output) return page;
-  Writer(page, depthLimit, nodeBudget, tree).document(output->document->v.document);
-  page.flattened = page.flattened || changed;
+  auto write = [&](bool asTree) {
+    Writer writer(page, depthLimit, nodeBudget, asTree, pictures, bounded);
+    writer.document(output->document->v.document);
+    page.flattened = page.flattened || changed;
+    return writer.wroteQuickPictures();
+  };
+  if (!write(tree)) return std::nullopt;
   if (tree && (page.flattened || !page.direct)) {
     // Its markup, for the engine's own reader.
     page = PageMarkup();
-    Writer(page, depthLimit, nodeBudget, false).document(output->document->v.document);
-    page.flattened = page.flattened || changed;
+    if (!write(false)) return std::nullopt;
   }
   return page;
+}
+
+}  // namespace
+
+void setQuickInlineSVG(bool on) {
+  gQuickSVG = on;
+}
+
+PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree) {
+  if (gQuickSVG)
+    if (auto page = markupOf(text, depthLimit, nodeBudget, tree, true)) return std::move(*page);
+  return *markupOf(text, depthLimit, nodeBudget, tree, false);
 }
 
 }  // namespace kit

@@ -64,6 +64,11 @@ PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget
 // comparing the two.
 void setDirectPageTrees(bool on);
 
+// Whether the inline SVG pictures that read alike either way are read before the HTML parser,
+// which then reads only their tags (on by default); off, the parser reads them whole. For
+// comparing the two.
+void setQuickInlineSVG(bool on);
+
 // The address prefix of the inline SVG pictures of `PageMarkup`.
 inline constexpr std::string_view kInlineSVGScheme = "inline-svg:";
 

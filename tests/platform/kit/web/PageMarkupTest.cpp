@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "kit/web/PageMarkup.h"
@@ -119,6 +122,140 @@ TEST(PageMarkup, InlineSVGBecomesAPictureWithItsOwnMarkup) {
       m.svgs[0],
       R"(<svg width="20" height="10" viewBox="0 0 2 1" class="d" xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">)"
       R"(<rect x="0" width="1" height="1" fill="red"></rect><text>Tx &amp; y</text><clipPath id="c"></clipPath></svg>)");
+}
+
+// Everything the page's markup gives the engine, as one text.
+std::string everything(const kit::PageMarkup& m) {
+  std::string all = m.html + "|direct " + std::to_string(m.direct) + "|depth " + std::to_string(m.depth) +
+                    "|flattened " + std::to_string(m.flattened) + "|truncated " + std::to_string(m.truncated);
+  for (const auto& svg : m.svgs) all += "|svg " + svg;
+  for (const auto& node : m.tree) {
+    all += "|" + std::to_string(int(node.kind)) + " " + node.value;
+    for (const auto& [name, value] : node.attributes) all += " " + name + "=" + value;
+  }
+  for (const auto* names : {&m.names.tags, &m.names.classes, &m.names.ids})
+    for (const auto& name : std::set<std::string>(names->begin(), names->end())) all += "|name " + name;
+  return all;
+}
+
+// Inline pictures read before the HTML parser give the engine what the parser's reading gives it,
+// whatever the markup (where this reading would differ, the parser reads them).
+TEST(PageMarkup, InlineSVGReadBeforeTheParserIsWhatTheParserReads) {
+  const std::string diagram =
+      R"(<svg class="d" viewBox="0 0 9 9"><path d="M1,2L3,4" style='fill:none'/><text x=3 y="4" text-anchor=middle>)"
+      R"(SELECT</text><circle cx="6" r='3' ></circle></svg>)";
+  struct Case {
+    const char* name;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"a diagram in a paragraph", "<p>a" + diagram + "b</p>" + diagram},
+      {"names and attributes in any case",
+       R"(<svg><LinearGradient GradientUnits="x" id=g></LinearGradient><clippath clipPathUnits=u/><RECT VIEWBOX="1" )"
+       R"(preserveaspectratio="none" viewBox="2"/><feGaussianBlur stddeviation=2 /></svg>)"},
+      {"namespaced attributes", R"(<svg xmlns:xlink="http://www.w3.org/1999/xlink"><use xlink:href="#a" xml:space=)"
+                                R"("preserve" foo:bar="1"/><a href="x.html"><text>t</text></a></svg>)"},
+      {"duplicate and empty attributes", R"(<svg><rect x="1" X="2" x='3' hidden width></rect></svg>)"},
+      {"references and escapes",
+       R"(<svg><text a="&quot;&amp;&lt;&gt;&apos; 'q' <>">1 &lt; 2 &amp;&amp; "3" &gt; 'x' &apos;</text></svg>)"},
+      {"other references", "<svg><text>a&nbsp;b &copy c & d &#x41;&#65;</text></svg>"},
+      {"line ends, tabs and controls",
+       "<svg>\r\n<text\r\nx=\"1\r\n2\r3\">a\tb\r\nc\rd\x0C"
+       "e\x01</text></svg>"},
+      {"non-Latin text", "<svg><text>选择 é \xEF\xB7\x90 \xC2\x85 \xF0\x9F\x98\x80</text></svg>"},
+      {"text read as HTML", "<svg><title>a <b>b</b></title><desc>d</desc><title>t</title></svg>"},
+      {"foreign objects", "<svg><foreignObject><p>x</p></foreignObject></svg>"},
+      {"tags ending the picture", "<svg><g><p>para</p></g></svg><svg><font color=red>f</font></svg><svg><br></svg>"},
+      {"style and script", "<svg><style>a>b{fill:red}</style><script>if (a<b) x()</script></svg>"},
+      {"comments and sections", "<svg><!-- c --><g><![CDATA[x<y]]></g><?pi?></svg>"},
+      {"nested and misnested", "<svg><svg><g></svg></g></svg><svg><g></svg><svg><g><h></g></h></svg>"},
+      {"end tags in another case or with blanks",
+       "<svg><G></g ></SVG >after<svg><g></g ></svg>b<svg><text></TEXT></svg>c<svg><g></g></svg >d"},
+      {"a picture never ended", "<svg><g>"},
+      {"an end tag with attributes", "<svg><g></g x=1></svg>"},
+      {"a lone less-than", "<svg><text>a < b</text></svg>"},
+      {"in a comment, a script and an attribute",
+       "<!-- " + diagram + " --><script>var s='" + diagram + "';</script><p title='" + diagram + "'>x</p>"},
+      {"in a select, a table and a template", "<select>" + diagram + "</select><table><tr>" + diagram +
+                                                  "<td>c</td></tr></table><template>" + diagram + "</template>"},
+      {"in mathematics", "<math>" + diagram + "</math>"},
+      {"self-closed", "<svg/><svg width=2/>x"},
+      {"before a frameset", "<svg><text>t</text></svg><frameset></frameset>"},
+      {"deep in the page",
+       repeated("<div>", 40) + diagram + "<svg>" + repeated("<g>", 30) + repeated("</g>", 30) + "</svg>"},
+  };
+  for (const auto& c : cases)
+    for (const bool tree : {false, true})
+      for (const auto& [limit, budget] : {std::pair<int, size_t>{400, 100000}, {20, 100000}, {400, 12}}) {
+        kit::setQuickInlineSVG(false);
+        const auto parser = kit::pageMarkup(c.html, limit, budget, tree);
+        kit::setQuickInlineSVG(true);
+        const auto quick = kit::pageMarkup(c.html, limit, budget, tree);
+        EXPECT_EQ(everything(quick), everything(parser))
+            << c.name << (tree ? " (tree)" : "") << " limit " << limit << " budget " << budget;
+      }
+}
+
+// The same on pages made of pieces of pictures and of what can end them or stand round them.
+TEST(PageMarkup, InlineSVGReadBeforeTheParserIsWhatTheParserReadsOnMixedPages) {
+  const char* pieces[] = {"<svg>",
+                          "</svg>",
+                          "<svg viewbox='0 0 1 1' width=3>",
+                          "<g>",
+                          "</g>",
+                          "<G X=1 x=2>",
+                          "</G>",
+                          "<text x=\"1\">",
+                          "</text>",
+                          "<path d=\"M1\"/>",
+                          "<title>",
+                          "</title>",
+                          "&amp;",
+                          "&nbsp;",
+                          "&",
+                          "<",
+                          ">",
+                          "\"",
+                          "'",
+                          "a b",
+                          " ",
+                          "\r\n",
+                          "<!--",
+                          "-->",
+                          "<![CDATA[",
+                          "]]>",
+                          "<p>",
+                          "<b>",
+                          "</b>",
+                          "<select>",
+                          "<table>",
+                          "<td>",
+                          "<math>",
+                          "<template>",
+                          "</template>",
+                          "<script>",
+                          "</script>",
+                          "<style>",
+                          "<foreignObject>",
+                          "<frameset>",
+                          "<a href=x>",
+                          "</a>"};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string html;
+    for (size_t k = 0, n = 2 + next() % 24; k < n; ++k) html += pieces[next() % std::size(pieces)];
+    for (const bool tree : {false, true}) {
+      kit::setQuickInlineSVG(false);
+      const auto parser = kit::pageMarkup(html, 400, 100000, tree);
+      kit::setQuickInlineSVG(true);
+      const auto quick = kit::pageMarkup(html, 400, 100000, tree);
+      EXPECT_EQ(everything(quick), everything(parser)) << html << (tree ? " (tree)" : "");
+    }
+  }
 }
 
 TEST(PageText, DecodesInTheStandardsOrderOfEncodings) {
