@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -1351,11 +1352,74 @@ class Writer {
   }
 };
 
-struct OutputDeleter {
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
-
 std::atomic<bool> gQuickSVG{true};
+
+// The parser's memory, taken in large blocks and given back all at once with its tree: it takes and
+// gives back a great many small pieces (each token's text, each node's lists), which cost it a
+// sixth of its work through malloc and free. A piece given back is used again only when it is the
+// last one handed out (the parser's lists grow by taking a larger piece and giving back the one
+// before); past `bound` bytes in all, pieces come from malloc and go back to free.
+class ParserMemory {
+ public:
+  explicit ParserMemory(size_t bound) : bound_(bound) {}
+  ~ParserMemory() {
+    for (char* block : blocks_) std::free(block);
+  }
+  ParserMemory(const ParserMemory&) = delete;
+  ParserMemory& operator=(const ParserMemory&) = delete;
+
+  // Whether every piece came from the blocks (and so the tree need not be given back piece by piece).
+  bool allInBlocks() const { return !spilled_; }
+
+  static void* allocate(void* self, size_t size) { return static_cast<ParserMemory*>(self)->take(size); }
+  static void deallocate(void* self, void* piece) { static_cast<ParserMemory*>(self)->giveBack(piece); }
+
+ private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+
+  void* take(size_t size) {
+    size = (std::max<size_t>(size, 1) + kAlign - 1) & ~(kAlign - 1);
+    if (size > size_t(end_ - next_)) {
+      const size_t block = std::max(size, std::min<size_t>(size_t(1) << 23, size_t(64) << 10 << blocks_.size()));
+      if (taken_ + block > bound_) {
+        spilled_ = true;
+        return std::malloc(size);
+      }
+      char* data = static_cast<char*>(std::malloc(block));
+      if (!data) return nullptr;
+      blocks_.push_back(data);
+      ends_.push_back(data + block);
+      taken_ += block;
+      next_ = data;
+      end_ = data + block;
+    }
+    last_ = next_;
+    next_ += size;
+    return last_;
+  }
+
+  void giveBack(void* piece) {
+    if (!piece) return;
+    char* p = static_cast<char*>(piece);
+    if (p == last_) {
+      next_ = last_;
+      last_ = nullptr;
+      return;
+    }
+    if (!spilled_) return;
+    for (size_t k = blocks_.size(); k > 0; --k)
+      if (p >= blocks_[k - 1] && p < ends_[k - 1]) return;
+    std::free(piece);
+  }
+
+  size_t bound_;
+  std::vector<char*> blocks_, ends_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  char* last_ = nullptr;
+  size_t taken_ = 0;
+  bool spilled_ = false;
+};
 
 // The page, or nothing where a picture read before the parser was not one the parser's tree
 // holds as it would have read it.
@@ -1367,11 +1431,24 @@ std::optional<PageMarkup> markupOf(const std::string& text, int depthLimit, size
   std::unordered_map<size_t, QuickSVG> pictures;
   std::string bounded =
       NestingGuard(size_t(2 * std::max(1, depthLimit)), quick ? &pictures : nullptr).bound(text, &changed);
+  ParserMemory memory(16 * bounded.size() + (size_t(8) << 20));
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // each recorded error copies the stack of open elements
-  std::unique_ptr<GumboOutput, OutputDeleter> output(
-      gumbo_parse_with_options(&options, bounded.data(), bounded.size()));
-  if (!output) return page;
+  options.allocator = &ParserMemory::allocate;
+  options.deallocator = &ParserMemory::deallocate;
+  options.userdata = &memory;
+  GumboOutput* parsed = gumbo_parse_with_options(&options, bounded.data(), bounded.size());
+  // The tree is given back with the blocks, unless pieces of it came from malloc.
+  struct Release {
+    GumboOptions* options;
+    ParserMemory* memory;
+    GumboOutput* output;
+    ~Release() {
+      if (output && !memory->allInBlocks()) gumbo_destroy_output(options, output);
+    }
+  } release{&options, &memory, parsed};
+  if (!parsed) return page;
+  GumboOutput* output = parsed;
   auto write = [&](bool asTree) {
     Writer writer(page, depthLimit, nodeBudget, asTree, pictures, bounded);
     writer.document(output->document->v.document);

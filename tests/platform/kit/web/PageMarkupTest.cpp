@@ -112,6 +112,12 @@ TEST(PageMarkup, HostilePagesStayWithinTheDepthAndKeepTheirText) {
   }
 }
 
+// The parser's memory past its blocks comes from malloc; the tree is whole and given back alike.
+TEST(PageMarkup, APageWhoseTreeOutgrowsTheParsersBlocksIsReadWhole) {
+  auto m = kit::pageMarkup("<p>" + repeated("<br>", 400000) + "end</p>", 400, 2000000);
+  EXPECT_EQ(body(m), "<p>" + repeated("<br>", 400000) + "end</p>");
+}
+
 TEST(PageMarkup, InlineSVGBecomesAPictureWithItsOwnMarkup) {
   auto m = kit::pageMarkup(
       R"(<p>a<svg width="20" height="10" viewBox="0 0 2 1" class="d"><rect x="0" width="1" height="1" fill="red"/><text>Tx &amp; y</text><clipPath id="c"/></svg>b</p>)",
