@@ -808,6 +808,114 @@ bool holdTogether(const std::string& left, const std::string& right) {
   return !cjk(l) && !cjk(r);
 }
 
+// A box holding words together (see glueWordsAcrossElements). Its own style is the same for every
+// box, so that two boxes whose parents give them the same inherited properties and font size come
+// out styled alike: the first box of each such parent styles itself, the others take its styles.
+class GluedBox final : public litehtml::html_tag {
+ public:
+  static constexpr const char* kStyle = "display: inline-block; white-space: nowrap";
+
+  // The inherited properties the first box asked for, and the boxes styled for each parent's
+  // answers to them (with the parent's font size).
+  struct Styles {
+    std::vector<std::string> asked;
+    bool known = false;
+    std::unordered_map<std::string, const GluedBox*> styled;
+  };
+
+  explicit GluedBox(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) {}
+
+  // A box for `parent`, styled.
+  static std::shared_ptr<GluedBox> make(const litehtml::element::ptr& parent, Styles& styles) {
+    auto box = std::make_shared<GluedBox>(parent->get_document());
+    box->set_tagName("lq-nobr");
+    box->set_attr("style", kStyle);
+    box->parent(parent);
+    if (styles.known) {
+      const auto it = styles.styled.find(answersOf(*parent, styles.asked));
+      if (it != styles.styled.end()) {
+        box->takeStyles(*it->second);
+        return box;
+      }
+    }
+    box->add_style(kStyle, "");
+    const size_t asked = styles.asked.size();
+    box->asked_ = &styles.asked;
+    box->parse_styles(false);
+    box->asked_ = nullptr;
+    // A box that asked for more than those before answers for the boxes to come alone.
+    if (!styles.known || styles.asked.size() != asked) styles.styled.clear();
+    styles.known = true;
+    styles.styled.emplace(answersOf(*parent, styles.asked), box.get());
+    return box;
+  }
+
+  const litehtml::tchar_t* get_style_property(const litehtml::tchar_t* name, bool inherited,
+                                              const litehtml::tchar_t* def) const override {
+    if (asked_ && inherited && name && std::find(asked_->begin(), asked_->end(), name) == asked_->end())
+      asked_->emplace_back(name);
+    return html_tag::get_style_property(name, inherited, def);
+  }
+
+ private:
+  // What the parent gives a box: its answers to the properties asked for, and its font size.
+  static std::string answersOf(const litehtml::element& parent, const std::vector<std::string>& asked) {
+    std::string key = std::to_string(parent.get_font_size());
+    for (const auto& name : asked) {
+      const char* value = parent.get_style_property(name.c_str(), true, nullptr);
+      key += value ? '=' : '-';
+      if (value) key += value;
+      key += '\0';
+    }
+    return key;
+  }
+
+  // The styles the engine works out for the box, from those it worked out for one like it.
+  void takeStyles(const GluedBox& f) {
+    m_style = f.m_style;
+    m_el_position = f.m_el_position;
+    m_text_align = f.m_text_align;
+    m_overflow = f.m_overflow;
+    m_white_space = f.m_white_space;
+    m_display = f.m_display;
+    m_visibility = f.m_visibility;
+    m_box_sizing = f.m_box_sizing;
+    m_z_index = f.m_z_index;
+    m_vertical_align = f.m_vertical_align;
+    m_float = f.m_float;
+    m_clear = f.m_clear;
+    m_css_text_indent = f.m_css_text_indent;
+    m_css_width = f.m_css_width;
+    m_css_height = f.m_css_height;
+    m_css_min_width = f.m_css_min_width;
+    m_css_min_height = f.m_css_min_height;
+    m_css_max_width = f.m_css_max_width;
+    m_css_max_height = f.m_css_max_height;
+    m_css_offsets = f.m_css_offsets;
+    m_css_margins = f.m_css_margins;
+    m_css_padding = f.m_css_padding;
+    m_css_borders = f.m_css_borders;
+    m_margins = f.m_margins;
+    m_padding = f.m_padding;
+    m_borders = f.m_borders;
+    m_line_height = f.m_line_height;
+    m_lh_predefined = f.m_lh_predefined;
+    m_list_style_type = f.m_list_style_type;
+    m_list_style_position = f.m_list_style_position;
+    m_bg = f.m_bg;
+    m_font = f.m_font;
+    m_font_size = f.m_font_size;
+    m_font_metrics = f.m_font_metrics;
+    m_css_border_spacing_x = f.m_css_border_spacing_x;
+    m_css_border_spacing_y = f.m_css_border_spacing_y;
+    m_border_spacing_x = f.m_border_spacing_x;
+    m_border_spacing_y = f.m_border_spacing_y;
+    m_border_collapse = f.m_border_collapse;
+  }
+
+  std::vector<std::string>* asked_ = nullptr;  // while the first box styles itself
+};
+
 // A browser breaks a line only where the text allows it, wherever the elements end: "Tutorial¶"
 // (a heading's word and the anchor after it) stays on one line. The engine breaks between any two
 // elements, so that the anchor took a line of its own. Words and one-word inline elements that
@@ -815,7 +923,8 @@ bool holdTogether(const std::string& left, const std::string& right) {
 // that does not break (as far as tables and inline blocks may nest, for up to `budget` boxes). On the
 // same way through the tree, boxes sized by their border are sized by their content
 // (BorderBoxAccess) and lines opened by a kept line end held open (holdLeadingLineEnd).
-void glueWordsAcrossElements(const litehtml::element::ptr& el, int fitted, int depth, int& budget) {
+void glueWordsAcrossElements(const litehtml::element::ptr& el, int fitted, int depth, int& budget,
+                             GluedBox::Styles& styles) {
   if (depth > limits::kPageDepth + 8) return;
   const char* tag = el->get_tagName();
   if (!tag || !*tag) return;  // a word
@@ -860,14 +969,9 @@ void glueWordsAcrossElements(const litehtml::element::ptr& el, int fitted, int d
           continue;
         }
         --budget;
-        auto box = std::make_shared<litehtml::html_tag>(el->get_document());
-        box->set_tagName("lq-nobr");
-        box->set_attr("style", "display: inline-block; white-space: nowrap");
-        box->add_style("display: inline-block; white-space: nowrap", "");
-        box->parent(el);
         // Styled before it holds them: what they inherit stays as it was (the box's white-space
         // acts on the box's own lines).
-        box->parse_styles(false);
+        auto box = GluedBox::make(el, styles);
         for (; i < end; ++i) box->appendChild(children[i]);
         kept.push_back(std::move(box));
       }
@@ -875,7 +979,8 @@ void glueWordsAcrossElements(const litehtml::element::ptr& el, int fitted, int d
     }
   }
   for (size_t i = 0; i < children.size(); ++i)
-    if (children[i]->get_children_count() > 0) glueWordsAcrossElements(children[i], fitted + own, depth + 1, budget);
+    if (children[i]->get_children_count() > 0)
+      glueWordsAcrossElements(children[i], fitted + own, depth + 1, budget, styles);
 }
 
 // The text with runs of blanks made one space and the ends trimmed.
@@ -1820,7 +1925,8 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
     }
     layOutFlexBoxes(d.document->root(), 0, 0, d.centredRows);
     int glued = 20000;
-    glueWordsAcrossElements(d.document->root(), 0, 0, glued);
+    GluedBox::Styles gluedStyles;
+    glueWordsAcrossElements(d.document->root(), 0, 0, glued, gluedStyles);
     dropEmptyLinesBeforeBlocks(d.document->root(), 0);
   }
   if (!markup.svgs.empty()) {
