@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devservice/Server.h"
@@ -65,14 +67,21 @@ class DevServiceTest : public ::testing::Test {
     return true;
   }
   // Stops the service and starts it again on the same data folder and port (the application
-  // builds its URL table once).
+  // builds its URL table once). A parallel test's service may take the port while it is closed,
+  // and holds it while that test runs: the restart waits until it is let go.
   bool restart(const std::function<void(devservice::Options&)>& change = {}) {
     int port = server.port();
     server.stop();
     auto o = options();
     o.port = port;
     if (change) change(o);
-    return start(o);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!start(o)) {
+      const bool portTaken = server.error().rfind("cannot listen", 0) == 0;
+      if (!portTaken || std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
 
   std::vector<std::string> log() {
