@@ -278,9 +278,39 @@ class Word final : public Base {
   // The blanks the engine would make of the run.
   std::vector<std::string> pieces() const { return runPieces(this->m_text, run_); }
 
+  // As the engine styles a word: its text-transform, the text it measures, its size in its
+  // parent's font. A word whose text is not transformed is styled here without the strings the
+  // engine makes to read the text-transform's name.
   void parse_styles(bool reparse) override {
-    Base::parse_styles(reparse);
     known_ = 0;
+    const char* transform = this->get_style_property("text-transform", true, "none");
+    if (!transform || std::strcmp(transform, "none") != 0) return Base::parse_styles(reparse);
+    this->m_text_transform = litehtml::text_transform_none;
+    if (this->is_white_space()) {
+      this->m_transformed_text.assign(1, ' ');
+      this->m_use_transformed = true;
+    } else {
+      if (this->m_text == "\t") {
+        this->m_transformed_text.assign(4, ' ');
+        this->m_use_transformed = true;
+      }
+      if (this->m_text == "\n" || this->m_text == "\r") {
+        this->m_transformed_text.clear();
+        this->m_use_transformed = true;
+      }
+    }
+    litehtml::font_metrics fm;
+    litehtml::uint_ptr font = 0;
+    if (const auto parent = this->parent()) font = parent->get_font(&fm);
+    if (this->is_break()) {
+      this->m_size.height = 0;
+      this->m_size.width = 0;
+    } else {
+      this->m_size.height = fm.height;
+      this->m_size.width = this->get_document()->container()->text_width(
+          this->m_use_transformed ? this->m_transformed_text.c_str() : this->m_text.c_str(), font);
+    }
+    this->m_draw_spaces = fm.draw_spaces;
   }
   litehtml::white_space get_white_space() const override {
     if (tLayout == 0) return Base::get_white_space();
