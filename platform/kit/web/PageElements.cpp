@@ -290,11 +290,11 @@ class Word final : public Base {
       this->m_transformed_text.assign(1, ' ');
       this->m_use_transformed = true;
     } else {
-      if (this->m_text == "\t") {
+      if (this->m_text.size() == 1 && this->m_text[0] == '\t') {
         this->m_transformed_text.assign(4, ' ');
         this->m_use_transformed = true;
       }
-      if (this->m_text == "\n" || this->m_text == "\r") {
+      if (this->m_text.size() == 1 && (this->m_text[0] == '\n' || this->m_text[0] == '\r')) {
         this->m_transformed_text.clear();
         this->m_use_transformed = true;
       }
@@ -388,16 +388,25 @@ class Styled final : public Base, public StyleSource {
     if (!inherited || !name || tPass == 0) return Base::get_style_property(name, inherited, def);
     // An element of a class answers as the class's first element: their styles are the same.
     if (first_ && classPass == tPass) return first_->get_style_property(name, inherited, def);
+    // The words of an element ask it one after another for the same property.
+    if (pass_ == tPass && last_ && std::strcmp(name, found_[last_ - 1].first) == 0) {
+      const char* value = found_[last_ - 1].second;
+      return value ? value : def;
+    }
     const char* key = interned(name);
     if (!key) return Base::get_style_property(name, inherited, def);
     if (pass_ != tPass) {
       found_.clear();
       pass_ = tPass;
     }
-    for (const auto& [k, v] : found_)
-      if (k == key) return v ? v : def;
+    for (size_t i = 0; i < found_.size(); ++i)
+      if (found_[i].first == key) {
+        last_ = i + 1;
+        return found_[i].second ? found_[i].second : def;
+      }
     const char* value = ownOrInherited(name);
     found_.emplace_back(key, value);
+    last_ = found_.size();
     return value ? value : def;
   }
 
@@ -815,6 +824,7 @@ class Styled final : public Base, public StyleSource {
 
   mutable std::vector<std::pair<const char*, const char*>> found_;  // name → value for the children
   mutable uint64_t pass_ = 0;
+  mutable size_t last_ = 0;  // 1 + where in `found_` the property asked for last is, in the pass `pass_`
   // Kept for the layout `layout_`.
   uint64_t layout_ = 0;
   litehtml::element* parent_ = nullptr;
