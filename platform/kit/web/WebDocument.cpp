@@ -821,6 +821,8 @@ class GluedBox final : public litehtml::html_tag {
     std::vector<std::string> asked;
     bool known = false;
     std::unordered_map<std::string, const GluedBox*> styled;
+    const litehtml::element* lastParent = nullptr;  // the parent of the box made last, and the box
+    const GluedBox* lastStyled = nullptr;           // whose styles it has
   };
 
   explicit GluedBox(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) {}
@@ -831,10 +833,17 @@ class GluedBox final : public litehtml::html_tag {
     box->set_tagName("lq-nobr");
     box->set_attr("style", kStyle);
     box->parent(parent);
+    // The boxes under one parent come one after another.
+    if (styles.lastStyled && styles.lastParent == parent.get()) {
+      box->takeStyles(*styles.lastStyled);
+      return box;
+    }
+    styles.lastParent = parent.get();
     if (styles.known) {
       const auto it = styles.styled.find(answersOf(*parent, styles.asked));
       if (it != styles.styled.end()) {
         box->takeStyles(*it->second);
+        styles.lastStyled = it->second;
         return box;
       }
     }
@@ -847,6 +856,7 @@ class GluedBox final : public litehtml::html_tag {
     if (!styles.known || styles.asked.size() != asked) styles.styled.clear();
     styles.known = true;
     styles.styled.emplace(answersOf(*parent, styles.asked), box.get());
+    styles.lastStyled = box.get();
     return box;
   }
 
