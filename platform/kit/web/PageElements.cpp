@@ -646,6 +646,10 @@ class Styled final : public Base, public StyleSource {
     if (!kPlainStyles || first->m_display == litehtml::display_list_item) return Base::parse_styles(reparse);
     first_ = first;
     takeStyles(*first);
+    // The engine reads some properties from the element's own declarations as it draws (the
+    // text's colour among them): those of its style attribute, the same as the first element's,
+    // come with the first element's declarations.
+    if (this->get_attr("style")) this->m_style = first->m_style;
     // The engine files a table's parts for the page as it styles them (to put in the boxes a
     // table lacks afterwards).
     if (tablePart(this->m_display)) this->get_document()->add_tabular(this->shared_from_this());

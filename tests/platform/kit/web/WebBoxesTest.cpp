@@ -654,6 +654,53 @@ TEST(WebBoxes, ColoursOfFourAndEightHexDigitsAreDrawnWithTheirAlpha) {
   }
 }
 
+// Words that touch across elements are held together in a box of their own. Boxes under one
+// parent, or under parents alike, are styled alike; a box under a parent of another colour or font
+// size takes that parent's; an element styled alike with an earlier one keeps its style attribute's
+// colour.
+TEST(WebBoxes, WordsHeldTogetherTakeTheColourAndSizeOfTheirOwnParent) {
+  const std::string html = R"(<body style="margin:0;font-size:20px;line-height:1.5">
+<p style="color:#ff0000">ab<i>cd</i> ef<i>gh</i></p><p style="color:#0000ff">ij<i>kl</i></p>
+<p style="color:#ff0000">zz mn<i>op</i></p><p style="color:#ff0000;font-size:40px">qr<i>st</i></p>
+<p style="color:#00ff00"><span>uv<i>wx</i></span> <b>yz<i>AB</i></b></p></body>)";
+  auto doc = laidOut(html);
+  ASSERT_NE(doc, nullptr);
+  const cv::Mat page = drawn(*doc, 375, doc->height());
+  // The ink's colour over a word: the channel that stands out of the mean of its non-white pixels.
+  const auto inkOf = [&](const kit::Rect& r) {
+    cv::Vec3d sum(0, 0, 0);
+    int n = 0;
+    for (int y = std::max(0, int(r.y())); y < std::min(page.rows, int(r.y() + r.height())); ++y)
+      for (int x = std::max(0, int(r.x())); x < std::min(page.cols, int(r.x() + r.width())); ++x) {
+        const cv::Vec4b p = pixel(page, x, y);
+        if (p[0] + p[1] + p[2] > 600) continue;
+        sum += cv::Vec3d(p[0], p[1], p[2]);
+        ++n;
+      }
+    if (n == 0) return std::string("none");
+    sum /= n;
+    if (sum[2] > sum[0] + 80 && sum[2] > sum[1] + 80) return std::string("red");
+    if (sum[1] > sum[0] + 80 && sum[1] > sum[2] + 80) return std::string("green");
+    if (sum[0] > sum[1] + 80 && sum[0] > sum[2] + 80) return std::string("blue");
+    return std::string("other");
+  };
+  struct Word {
+    const char* text;
+    const char* ink;
+    double size;
+  };
+  const auto small = doc->rectOfText("cd");
+  ASSERT_TRUE(small);
+  for (const auto& w :
+       {Word{"zz", "red", 20}, Word{"cd", "red", 20}, Word{"gh", "red", 20}, Word{"kl", "blue", 20},
+        Word{"op", "red", 20}, Word{"st", "red", 40}, Word{"wx", "green", 20}, Word{"AB", "green", 20}}) {
+    const auto r = doc->rectOfText(w.text);
+    ASSERT_TRUE(r) << w.text;
+    EXPECT_EQ(inkOf(*r), w.ink) << w.text;
+    EXPECT_NEAR(r->height() / small->height(), w.size / 20, 0.1) << w.text;
+  }
+}
+
 TEST(WebBoxes, PercentagesInsideABoxSizedByItsBorderAreOfItsContent) {
   // A bar of a percentage of its box's width (the bars of a menu button), under a box 200 wide and
   // 40 high of each sizing, and a word after the box.
