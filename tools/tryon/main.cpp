@@ -155,7 +155,11 @@ std::vector<fs::path> expand(const std::vector<std::string>& inputs) {
 json nailsJson(const std::vector<VZDesktopTryOn::Nail>& nails) {
   json out = json::array();
   for (const auto& n : nails)
-    out.push_back({{"tip", point(n.tip)}, {"base", point(n.base)}, {"angle", n.angle}, {"centre", point(n.centre)}});
+    out.push_back({{"tip", point(n.tip)},
+                   {"base", point(n.base)},
+                   {"angle", n.angle},
+                   {"painted", n.painted},
+                   {"centre", point(n.centre)}});
   return out;
 }
 
@@ -197,7 +201,9 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
   if (opt.json) {
     std::cout << out.dump() << "\n";
   } else {
-    std::printf("%s: %zu nails -> %s\n", path.filename().string().c_str(), r.nails.size(), target.string().c_str());
+    const auto painted = std::count_if(r.nails.begin(), r.nails.end(), [](const auto& n) { return n.painted; });
+    std::printf("%s: %td of %zu nails painted -> %s\n", path.filename().string().c_str(), painted, r.nails.size(),
+                target.string().c_str());
   }
   return true;
 }

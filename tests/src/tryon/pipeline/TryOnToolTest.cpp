@@ -78,6 +78,7 @@ TEST(TryOnTool, JsonGivesEachNailThePaintedCentreOnItsFingerInThePicturesOwnPixe
     cv::cvtColor(picture, original, cv::COLOR_BGRA2BGR);
 
     for (const auto& nail : out["nails"]) {
+      EXPECT_EQ(nail.value("painted", false), true) << nail.dump();
       ASSERT_TRUE(nail.contains("centre") && nail["centre"].is_array() && nail["centre"].size() == 2) << nail.dump();
       const cv::Point2d centre(nail["centre"][0].get<double>(), nail["centre"][1].get<double>());
       const cv::Point px(cvRound(centre.x), cvRound(centre.y));
@@ -96,6 +97,24 @@ TEST(TryOnTool, JsonGivesEachNailThePaintedCentreOnItsFingerInThePicturesOwnPixe
       EXPECT_GT(along.x * std::sin(a) + along.y * std::cos(a), 0.9 * cv::norm(along)) << nail.dump();
     }
   }
+}
+
+TEST(TryOnTool, JsonSaysThatNoNailIsPaintedOnAHandSeenFromItsPalmSide) {
+  // The detector finds fingertips on this palm (tests/fixtures/hands), but no finger can be measured:
+  // its nails are listed as not painted and the picture written is the photo as it was.
+  const std::string photo = lqtest::fixturePath("hands/neg-005.jpg");
+  const ToolRun run = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "out"));
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto& out = run.lines[0];
+  ASSERT_TRUE(out.is_object() && out.contains("nails") && out["nails"].is_array());
+  ASSERT_FALSE(out["nails"].empty());
+  for (const auto& nail : out["nails"]) {
+    EXPECT_EQ(nail.value("painted", true), false) << nail.dump();
+  }
+  const cv::Mat written = cv::imread(out.value("output", ""), cv::IMREAD_COLOR);
+  const cv::Mat original = cv::imread(photo, cv::IMREAD_COLOR);
+  ASSERT_EQ(written.size(), original.size());
+  EXPECT_LE(cv::norm(written, original, cv::NORM_INF), 2);
 }
 
 }  // namespace
