@@ -232,6 +232,27 @@ size_t keptSequence(const unsigned char* p, size_t n) {
   return len;
 }
 
+// Appends one character as the writer escapes it: "&", "<" and ">" always, a double quote in an
+// attribute value.
+void appendEscaped(std::string& to, char c, bool attribute) {
+  switch (c) {
+    case '&':
+      to += "&amp;";
+      break;
+    case '<':
+      to += "&lt;";
+      break;
+    case '>':
+      to += "&gt;";
+      break;
+    case '"':
+      to += attribute ? "&quot;" : "\"";
+      break;
+    default:
+      to += c;
+  }
+}
+
 // Appends the text or attribute value up to a byte of `stops` (or the end), its character
 // references decoded and escaped as the writer escapes the parser's; false where it holds
 // anything read otherwise by the parser than here.
@@ -279,22 +300,7 @@ bool quickText(std::string_view text, size_t& at, std::string_view stops, bool a
     } else {
       ++at;
     }
-    switch (ch) {
-      case '&':
-        to += "&amp;";
-        break;
-      case '<':
-        to += "&lt;";
-        break;
-      case '>':
-        to += "&gt;";
-        break;
-      case '"':
-        to += attribute ? "&quot;" : "\"";
-        break;
-      default:
-        to += ch;
-    }
+    appendEscaped(to, ch, attribute);
   }
   return true;
 }
@@ -1073,27 +1079,7 @@ class Writer {
   }
 
   static void escaped(std::string& to, const char* text, bool attribute) {
-    for (const char* p = text; *p; ++p) {
-      switch (*p) {
-        case '&':
-          to += "&amp;";
-          break;
-        case '<':
-          to += "&lt;";
-          break;
-        case '>':
-          to += "&gt;";
-          break;
-        case '"':
-          if (attribute) {
-            to += "&quot;";
-            break;
-          }
-          [[fallthrough]];
-        default:
-          to += *p;
-      }
-    }
+    for (const char* p = text; *p; ++p) appendEscaped(to, *p, attribute);
   }
 
   void attributes(std::string& to, const GumboElement& e, bool xml) {
