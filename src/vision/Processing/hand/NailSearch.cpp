@@ -6,6 +6,24 @@
 #include "vision/Processing/outlines/HandContours.h"
 #include "vision/Processing/tools/Tools.h"
 
+namespace {
+
+// The points of the contour on which two of the three tests agree: a sharp turn, a peak of
+// distance from the mass centre, nearness to the hull.
+VisionPoints agreedTips(Hand& hand, const VisionPoints& contour) {
+  VisionPoints hull, sharp, peaks, agreed;
+  computeHandHull(hand, hull);
+  findCurvatureTips(hand, contour, sharp, 30);
+  findDistancePeaks(hand, contour, peaks, 5);
+  VisionGroups groups;
+  matchPointsInWindow(sharp, peaks, agreed, groups, 10);
+  matchPointsInWindow(sharp, hull, agreed, groups, 10);
+  matchPointsInWindow(peaks, hull, agreed, groups, 10);
+  return agreed;
+}
+
+}  // namespace
+
 bool findNailCandidates(Hand& hand, const cv::Mat& /*image*/, const cv::Mat& /*mask*/, VisionPoints& candidates,
                         int method) {
   bool found = false;
@@ -24,14 +42,7 @@ bool findNailsByContour(Hand& hand, VisionPoints& candidates) {
   if (!hand.contourFound || hand.contours.empty()) return false;
   VisionPoints contour = hand.contours.front();
   densifyContour(contour);
-  VisionPoints hull, sharp, peaks, agreed;
-  computeHandHull(hand, hull);
-  findCurvatureTips(hand, contour, sharp, 30);
-  findDistancePeaks(hand, contour, peaks, 5);
-  VisionGroups unused;
-  matchPointsInWindow(sharp, peaks, agreed, unused, 10);
-  matchPointsInWindow(sharp, hull, agreed, unused, 10);
-  matchPointsInWindow(peaks, hull, agreed, unused, 10);
+  VisionPoints agreed = agreedTips(hand, contour);
   mergeNeighbourPoints(agreed, 20);
   keepPointsBeyond(hand, agreed, candidates, 0, 0);
   return true;
@@ -42,14 +53,7 @@ bool findNailsByContourClusters(Hand& hand, VisionPoints& candidates) {
   VisionPoints contour = hand.contours.front();
   densifyContour(contour);
   hand.outline = contour;
-  VisionPoints hull, sharp, peaks, agreed;
-  computeHandHull(hand, hull);
-  findCurvatureTips(hand, contour, sharp, 30);
-  findDistancePeaks(hand, contour, peaks, 5);
-  VisionGroups groups;
-  matchPointsInWindow(sharp, peaks, agreed, groups, 10);
-  matchPointsInWindow(sharp, hull, agreed, groups, 10);
-  matchPointsInWindow(peaks, hull, agreed, groups, 10);
+  const VisionPoints agreed = agreedTips(hand, contour);
   VisionIndices indices;
   findPointIndices(contour, agreed, indices);
   VisionClusters clusters;
