@@ -837,16 +837,10 @@ TEST(NailPainter, AVideosFingerThatCannotBeMeasuredInAFrameKeepsTheWidthItWasMea
   cv::Mat first = hand.frame.clone();
   const auto before = painter.paint(first, hand.mask, fingers, nullptr, &memory);
 
-  const auto& m = hand.fingers[2];
-  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip), across(along.y, -along.x);
-  const double side = 0.15 * std::max(hand.frame.cols, hand.frame.rows);
-  const cv::Point2d near = m.tip + along * (0.5 * m.width), far = m.base;
-  const std::vector<cv::Point> band{near + across * side, near - across * side, far - across * side,
-                                    far + across * side};
   cv::Mat wide = hand.mask.clone(), second = hand.frame.clone();
-  cv::fillConvexPoly(wide, band, cv::Scalar(255));
-  const cv::Vec3b skin = hand.skinBgr;
-  cv::fillConvexPoly(second, band, cv::Scalar(skin[0], skin[1], skin[2], 255));
+  hideMiddleFingersSides(hand, wide, second);
+  const auto& m = hand.fingers[2];
+  const cv::Point2d along = (m.base - m.tip) / cv::norm(m.base - m.tip);
   auto moved = fingers;
   const cv::Point2d tip = m.tip + along * (0.2 * m.width);
   moved[2].tip = {tip.x, tip.y};
