@@ -101,6 +101,14 @@ std::optional<std::string> textOf(const nlohmann::ordered_json& value) {
   return scalarText(value);
 }
 
+std::vector<std::string> textsOf(const nlohmann::json& list) {
+  std::vector<std::string> texts;
+  if (!list.is_array()) return texts;
+  for (const auto& element : list)
+    if (auto text = scalarText(element)) texts.push_back(std::move(*text));
+  return texts;
+}
+
 std::string formText(const nlohmann::json& value) {
   if (auto text = scalarText(value)) return *text;
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The small conversions every area needs: a text or a JSON value to an integer, a JSON value to
 // text. Written once here; nobody keeps a copy of their own.
@@ -32,6 +33,10 @@ std::optional<int64_t> integerOf(const nlohmann::json& value);
 // false "0". Nothing for null, an array or an object.
 std::optional<std::string> textOf(const nlohmann::json& value);
 std::optional<std::string> textOf(const nlohmann::ordered_json& value);
+
+// The texts of a list's elements, each by textOf, in order; an element without one (null, a list,
+// an object) is left out. Empty for a value that is not a list.
+std::vector<std::string> textsOf(const nlohmann::json& list);
 
 // A value as a form field sends it: textOf for a scalar, otherwise compact JSON ("null" for null).
 // A text is sent byte for byte, whether or not it is UTF-8.

@@ -11,17 +11,13 @@
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
-using lq::convert::textOf;
+using lq::convert::textsOf;
 using vzanswer::member, vzanswer::memberText;
 
 namespace {
 
 std::vector<std::string> covers(const json& album) {
-  std::vector<std::string> ids;
-  if (const auto& list = member(album, "front_image"); list.is_array())
-    for (const auto& id : list)
-      if (auto t = textOf(id)) ids.push_back(*t);
-  return ids;
+  return textsOf(member(album, "front_image"));
 }
 
 // "1", 1 and true are true; anything else, or nothing, is false.
@@ -147,11 +143,7 @@ VZAlbumService::PostList VZAlbumService::convertToCollectListItem(const json& co
     post->setCreate_time(memberText(entry, "create_time"));
     post->user = person(member(meta, "user_info"));
     post->post_type = memberText(meta, "post_type");
-    const auto& picture = member(meta, "image_info");
-    post->image_info = kit::make<VZImageItem>();
-    post->image_info->setImageid(memberText(picture, "imageid"));
-    post->image_info->width = integerOf(member(picture, "width"));
-    post->image_info->height = integerOf(member(picture, "height"));
+    post->image_info = VZImageItem::fromAnswer(member(meta, "image_info"));
     post->post_image = memberText(meta, "image_id");
     post->user_id = integerOf(member(meta, "user_id"));
     post->setPost_content(memberText(meta, "post_content"));

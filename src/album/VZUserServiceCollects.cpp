@@ -22,9 +22,7 @@ VZUserService::CollectList VZUserService::convertToCollectListInfo(const json& c
     album->follow_type = number("follow_type");
     album->collectId = number("id");
     album->publish = text("publish");
-    if (const auto& covers = vzanswer::member(element, "front_image"); covers.is_array())
-      for (const auto& cover : covers)
-        if (auto id = lq::convert::textOf(cover)) album->front_image.push_back(*id);
+    album->front_image = lq::convert::textsOf(vzanswer::member(element, "front_image"));
     albums.push_back(album);
   }
   return albums;

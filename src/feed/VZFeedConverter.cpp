@@ -18,6 +18,7 @@
 using json = nlohmann::json;
 using lq::convert::integerOf;
 using lq::convert::textOf;
+using lq::convert::textsOf;
 using vzanswer::member, vzanswer::memberText;
 
 // Missing keys and JSON nulls both leave a property empty: the readers below give nothing for
@@ -40,14 +41,6 @@ std::optional<double> decimal(const json& o, const char* key) {
   return d;
 }
 
-std::shared_ptr<VZImageItem> image(const json& o, const char* idKey) {
-  auto item = kit::make<VZImageItem>();
-  item->setImageid(memberText(o, idKey));
-  item->width = number(o, "width");
-  item->height = number(o, "height");
-  return item;
-}
-
 std::shared_ptr<VZUserInfoItem> user(const json& o) {
   return VZUserInfoItem::fromAnswer(o, {"signature", "user_id", "user_image", "user_nick", "user_type"});
 }
@@ -67,7 +60,7 @@ std::shared_ptr<VZNewPostDetail1Item> plot(const json& info) {
   p->place_id = number(info, "place_id");
   p->comment_num = number(info, "comment_num");
   if (const auto& slides = member(member(info, "post_content"), "slide"); slides.is_array())
-    for (const auto& slide : slides) p->imageArray.push_back(image(slide, "file_id"));
+    for (const auto& slide : slides) p->imageArray.push_back(VZImageItem::fromAnswer(slide, "file_id"));
   p->post_content = memberText(member(info, "post_content"), "title");
   p->post_type = memberText(info, "post_type");
   p->tagArray = keysOf(member(info, "tagline"));
@@ -77,7 +70,7 @@ std::shared_ptr<VZNewPostDetail1Item> plot(const json& info) {
 
 std::shared_ptr<VZPostDetailItem> post(const json& info, bool slide) {
   auto p = kit::make<VZPostDetailItem>();
-  p->image_info = image(member(info, "image_info"), "imageid");
+  p->image_info = VZImageItem::fromAnswer(member(info, "image_info"));
   p->setCreate_time(memberText(info, "create_time"));
   p->post_id = number(info, "id");
   p->like_num = number(info, "like_num");
@@ -106,11 +99,9 @@ std::shared_ptr<VZStoreGoodsItem> goods(const json& info, vzfeed::FeedForm form)
   g->goodsTitle = memberText(info, "title");
   g->goods_descripition = memberText(member(info, "goods_info"), "description");
   if (const auto& list = member(info, "image_info_list"); list.is_array())
-    for (const auto& entry : list) g->store_image_list.push_back(image(entry, "imageid"));
+    for (const auto& entry : list) g->store_image_list.push_back(VZImageItem::fromAnswer(entry));
   if (form == vzfeed::FeedForm::Service) g->image_list = g->store_image_list;
-  if (const auto& ids = member(member(info, "goods_info"), "image_list"); ids.is_array())
-    for (const auto& id : ids)
-      if (auto t = textOf(id)) g->imageArray.push_back(*t);
+  g->imageArray = textsOf(member(member(info, "goods_info"), "image_list"));
   return g;
 }
 

@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include "lq/Convert.h"
 #include "lq/data/Model.h"
 #include "pay/VZPayService.h"
 #include "service/VZAnswer.h"
@@ -107,11 +106,7 @@ VZPayService::OrderItemList VZPayService::convertToUserOrder(const json& list) c
     order->orderStoreShopSecondPhone = textForm(element, "store_phone_second");
     if (const json& images = member(element, "goods_image_list_with_meta"); images.is_array()) {
       for (const auto& meta : images) {
-        auto image = kit::make<VZImageItem>();
-        if (auto id = lq::convert::textOf(member(meta, "imageid"))) image->setImageid(id);
-        image->width = lq::convert::integerOf(member(meta, "width"));
-        image->height = lq::convert::integerOf(member(meta, "height"));
-        order->orderGoodsImageArray.push_back(image);
+        order->orderGoodsImageArray.push_back(VZImageItem::fromAnswer(meta));
       }
     }
     orders.push_back(order);

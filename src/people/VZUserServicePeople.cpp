@@ -250,12 +250,7 @@ VZUserService::PostList VZUserService::convertToLikeList(const json& content) {
         std::find(std::begin(kListedPostTypes), std::end(kListedPostTypes), *type) == std::end(kListedPostTypes))
       return nullptr;
     auto post = kit::make<VZPostDetailItem>();
-    const json& image = member(entry, "image_info");
-    auto item = kit::make<VZImageItem>();
-    item->setImageid(textOf(member(image, "imageid")));
-    item->width = integerOf(member(image, "width"));
-    item->height = integerOf(member(image, "height"));
-    post->image_info = item;
+    post->image_info = VZImageItem::fromAnswer(member(entry, "image_info"));
     post->user = person(member(entry, "user_info"), {.name = "user_name"});
     post->setPost_content(textOf(member(entry, "post_content")));
     post->like_num = integerOf(member(entry, "like_num"));

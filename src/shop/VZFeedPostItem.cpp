@@ -15,11 +15,7 @@ std::shared_ptr<VZFeedPostItem> VZFeedPostItem::converToItem(const json& post) c
   auto number = [](const json& o, const char* key) { return lq::convert::integerOf(member(o, key)); };
   auto item = kit::make<VZFeedPostItem>();
   item->createTime = text(post, "create_time");
-  const json& image = member(post, "image_info");
-  item->imageInfo = kit::make<VZImageItem>();
-  item->imageInfo->height = number(image, "height");
-  item->imageInfo->width = number(image, "width");
-  item->imageInfo->setImageid(text(image, "imageid"));
+  item->imageInfo = VZImageItem::fromAnswer(member(post, "image_info"));
   item->likeNum = number(post, "like_num");
   item->placeId = number(post, "place_id");
   item->postContent = text(post, "post_content");

@@ -18,7 +18,7 @@
 
 using json = nlohmann::json;
 using lq::convert::integerOf;
-using lq::convert::textOf;
+using lq::convert::textsOf;
 using vzanswer::memberText;
 
 namespace {
@@ -64,10 +64,7 @@ void eachObject(const json& list, F&& f) {
 }
 
 std::shared_ptr<VZImageItem> image(const json& object, bool withFilename, bool withMime) {
-  auto item = kit::make<VZImageItem>();
-  item->width = number(object, "width");
-  item->height = number(object, "height");
-  item->setImageid(memberText(object, "imageid"));
+  auto item = VZImageItem::fromAnswer(object);
   if (withFilename) item->filename = memberText(object, "filename");
   if (withMime) item->mime = memberText(object, "mime");
   return item;
@@ -264,12 +261,8 @@ std::shared_ptr<VZStoreGoodsItem> VZShopService::getGoodsItem(const json& g) con
   const json& info = at(g, "goods_info");
   goods->goods_descripition = memberText(info, "description");
   eachObject(at(info, "image_info_list"), [&](const json& p) { goods->image_list.push_back(image(p, false, true)); });
-  if (const json& pictures = at(g, "image_list"); pictures.is_array())
-    for (const json& p : pictures)
-      if (auto id = textOf(p)) goods->imageArray.push_back(*id);
-  if (const json& tags = at(info, "sort_list"); tags.is_array())
-    for (const json& t : tags)
-      if (auto tag = textOf(t)) goods->tag_list.push_back(*tag);
+  goods->imageArray = textsOf(at(g, "image_list"));
+  goods->tag_list = textsOf(at(info, "sort_list"));
   goods->goods_id = memberText(g, "id");
   goods->goods_red_status = memberText(g, "goods_red_status");
   goods->keep_time = memberText(g, "keep_time");

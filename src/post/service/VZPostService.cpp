@@ -33,16 +33,6 @@ std::optional<bool> truth(const json& object, const char* key) {
   return std::nullopt;
 }
 
-// A picture from an object with "imageid" (or `idKey`), "width" and "height"; JSON nulls and a
-// missing object leave its fields empty.
-std::shared_ptr<VZImageItem> picture(const json& object, const char* idKey = "imageid") {
-  auto image = kit::make<VZImageItem>();
-  image->setImageid(memberText(object, idKey));
-  image->width = integerOf(member(object, "width"));
-  image->height = integerOf(member(object, "height"));
-  return image;
-}
-
 std::shared_ptr<VZEvalutionItem> evaluation(const json& e) {
   auto item = kit::make<VZEvalutionItem>();
   item->store_id = integerOf(member(e, "store_id"));
@@ -51,7 +41,7 @@ std::shared_ptr<VZEvalutionItem> evaluation(const json& e) {
   item->price = memberText(e, "price");
   item->type = memberText(e, "type");
   item->bound_id = integerOf(member(e, "id"));
-  item->goodsImage = picture(member(e, "image_info"));
+  item->goodsImage = VZImageItem::fromAnswer(member(e, "image_info"));
   // Grades come as numbers or as decimal texts; a null leaves the grade empty.
   lq::detail::readByName(member(e, "image_grade"), item->image_grade);
   lq::detail::readByName(member(e, "server_grade"), item->server_grade);
@@ -205,14 +195,14 @@ std::shared_ptr<VZNewPostDetail1Item> VZPostService::convertToDetailItem(const j
   if (const auto& e = member(k, "evaluate_info"); e.is_object()) item->evalutionItem = evaluation(e);
   item->has_collected = truth(k, "has_collected").value_or(false);
   if (kind == "post") {
-    item->postImageItem = picture(member(k, "image_info"));
+    item->postImageItem = VZImageItem::fromAnswer(member(k, "image_info"));
     item->title = memberText(k, "post_content");
   } else {
     const auto& p = member(k, "post_content");
     item->title = memberText(p, "title");
     item->topic_title = memberText(p, "topic_title");
     if (const auto& slide = member(p, "slide"); slide.is_array())
-      for (const auto& element : slide) item->imageArray.push_back(picture(element, "file_id"));
+      for (const auto& element : slide) item->imageArray.push_back(VZImageItem::fromAnswer(element, "file_id"));
   }
   item->isLiked = integerOf(member(k, "isLiked"));
   item->is_share_order = truth(k, "is_share_order").value_or(false);
@@ -269,7 +259,7 @@ std::shared_ptr<VZPostDetailItem> VZPostService::convertToItem(const json& d) co
   }
   if (auto content = memberText(d, "post_content")) post->setPost_content(content);
   if (auto time = memberText(d, "create_time")) post->setCreate_time(time);
-  if (const auto& image = member(d, "image_info"); image.is_object()) post->image_info = picture(image);
+  if (const auto& image = member(d, "image_info"); image.is_object()) post->image_info = VZImageItem::fromAnswer(image);
   post->post_id = integerOf(member(d, "post_id"));
   post->post_image = memberText(d, "post_image");
   post->user_id = integerOf(member(d, "user_id"));

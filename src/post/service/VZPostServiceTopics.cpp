@@ -16,14 +16,6 @@ using vzanswer::member, vzanswer::memberText;
 
 namespace {
 
-std::shared_ptr<VZImageItem> imageFromFile(const json& value) {
-  auto image = kit::make<VZImageItem>();
-  image->setImageid(memberText(value, "file_id"));
-  image->width = integerOf(member(value, "width"));
-  image->height = integerOf(member(value, "height"));
-  return image;
-}
-
 std::shared_ptr<VZPostDetailItem> topicPost(const json& entry) {
   auto post = kit::make<VZPostDetailItem>();
   post->post_id = integerOf(member(entry, "post_id"));
@@ -40,11 +32,8 @@ std::shared_ptr<VZPostDetailItem> topicPost(const json& entry) {
   }
   if (const auto& list = member(entry, "image_list"); list.is_array()) {
     for (const auto& raw : list) {
-      auto image = kit::make<VZImageItem>();
-      image->width = integerOf(member(raw, "width"));
-      image->height = integerOf(member(raw, "height"));
+      auto image = VZImageItem::fromAnswer(raw, "file_id");
       image->mime = memberText(raw, "type");
-      image->setImageid(memberText(raw, "file_id"));
       image->filename = memberText(raw, "meta_id");
       post->image_list.push_back(image);
     }
@@ -91,7 +80,7 @@ VZPostService::TopicList VZPostService::convertToTopicItem(const json& content) 
     topic->is_open = integerOf(member(element, "is_open")).value_or(0) != 0;
     topic->topic_status = integerOf(member(element, "topic_status")).value_or(0) != 0;
     if (const auto& image = member(element, "topic_image"); image.is_object() && !image.empty())
-      topic->topic_image = imageFromFile(image);
+      topic->topic_image = VZImageItem::fromAnswer(image, "file_id");
     topic->topic_channel_id = memberText(member(element, "extinfo"), "topic_channel_id");
     const auto& tag = member(element, "topic_tag");
     topic->facet_id = integerOf(member(tag, "facet_id"));

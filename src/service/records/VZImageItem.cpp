@@ -5,6 +5,7 @@
 
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
+#include "service/VZAnswer.h"
 #include "service/VZInterface.h"
 
 std::string imageBaseAddress() {
@@ -34,6 +35,14 @@ float screenWidth() {
 }
 
 }  // namespace
+
+std::shared_ptr<VZImageItem> VZImageItem::fromAnswer(const nlohmann::json& object, const char* idKey) {
+  auto image = kit::make<VZImageItem>();
+  image->setImageid(vzanswer::memberText(object, idKey));
+  image->width = lq::convert::integerOf(vzanswer::member(object, "width"));
+  image->height = lq::convert::integerOf(vzanswer::member(object, "height"));
+  return image;
+}
 
 void VZImageItem::setImageid(std::optional<std::string> imageid) {
   if (!imageid) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,11 @@ class VZImageItem : public VZModelItem, public kit::Archivable {
   std::optional<std::string> filename;
   std::optional<std::string> mime;
   std::optional<std::string> littleImageUrl;  // the 300 × 300 address, derived by setImageid
+
+  // An image read from an answer's object: its id under `idKey` ("imageid", or "file_id" where a
+  // post's files name it so) and its "width" and "height", as lq::convert reads them; JSON nulls
+  // and a missing object leave its fields empty.
+  static std::shared_ptr<VZImageItem> fromAnswer(const nlohmann::json& object, const char* idKey = "imageid");
 
   const std::optional<std::string>& imageid() const { return imageid_; }
   // Nothing is ignored; an id also derives littleImageUrl.

@@ -25,12 +25,8 @@ Columns columns(const nlohmann::json& content) {
       const auto first = entry.begin();
       const std::string name = first.key();
       const nlohmann::json& areas = first.value();
-      std::vector<std::string> group;
-      if (areas.is_array())
-        for (const auto& area : areas)
-          if (auto text = lq::convert::textOf(area)) group.push_back(*text);
       left.push_back(name);
-      right.push_back(std::move(group));
+      right.push_back(lq::convert::textsOf(areas));
     }
   }
   if (left.empty()) {

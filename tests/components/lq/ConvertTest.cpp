@@ -97,6 +97,15 @@ TEST(Convert, JsonValuesToTextsAndAsPrinted) {
   EXPECT_EQ(convert::textOf(nlohmann::ordered_json(nullptr)), std::nullopt);
 }
 
+TEST(Convert, AListsTextsLeaveOutElementsWithoutOne) {
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(convert::textsOf(nlohmann::json::parse(R"(["a", 2, null, 1.5, [3], {"k": 4}, true, ""])")),
+            (Texts{"a", "2", "1.5", "1", ""}))
+      << "scalars read as textOf reads them, in order";
+  for (const char* notAList : {"null", R"("a")", "7", R"({"0": "a"})"})
+    EXPECT_TRUE(convert::textsOf(nlohmann::json::parse(notAList)).empty()) << notAList;
+}
+
 TEST(Convert, OptionalIntegersAsPrinted) {
   EXPECT_EQ(convert::describe(std::optional<int64_t>(7)), "7");
   EXPECT_EQ(convert::describe(std::optional<int64_t>(0)), "0") << "zero is a value, not nothing";

@@ -107,6 +107,24 @@ TEST_F(ModelsTest, NestedUserRecord) {
   EXPECT_FALSE(u->extinfo->stoken);
 }
 
+TEST_F(ModelsTest, ImageReadFromAnAnswerTakesItsIdSizeAndNothingElse) {
+  const auto image = VZImageItem::fromAnswer(
+      json::parse(R"({"imageid": 42, "width": "640", "height": 480.9, "filename": "a.jpg", "file_id": "f"})"));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->imageid(), "42") << "a numeric id reads as its digits";
+  EXPECT_EQ(image->littleImageUrl, "https://img/42_300_300") << "the id goes through its setter";
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->height, 480);
+  EXPECT_FALSE(image->filename) << "only the id and the size are read";
+
+  EXPECT_EQ(VZImageItem::fromAnswer(json::parse(R"({"imageid": "i", "file_id": "f"})"), "file_id")->imageid(), "f");
+  for (const char* blank : {"null", R"({"imageid": null, "width": null})", "[1, 2]"}) {
+    const auto empty = VZImageItem::fromAnswer(json::parse(blank));
+    ASSERT_TRUE(empty) << blank;
+    EXPECT_FALSE(empty->imageid() || empty->width || empty->height || empty->littleImageUrl) << blank;
+  }
+}
+
 TEST_F(ModelsTest, ImageAddresses) {
   auto image = lq::modelOfClass<VZImageItem>(
       json::parse(R"({"imageid": "i1", "width": 1000, "height": 800, "filename": "a.jpg", "mime": "image/jpeg"})"));
