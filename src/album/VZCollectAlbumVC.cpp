@@ -8,6 +8,7 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
@@ -65,9 +66,7 @@ void VZCollectAlbumVC::setupFeedView() {
   createButton_->setTitle("新建", kit::ControlStateNormal);
   createButton_->setTitleColor(colorWithHex(0x666666), kit::ControlStateNormal);
   createButton_->titleLabel()->setFont(vzfont::appFont(15));
-  createButton_->layer()->setBorderWidth(0.5);
-  createButton_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  createButton_->setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(*createButton_);
   createButton_->addTarget(
       this, std::function<void()>(kit::guard(weakSelf<VZCollectAlbumVC>(), [this] { onRightBtnClick(); })),
       kit::ControlEventTouchUpInside);

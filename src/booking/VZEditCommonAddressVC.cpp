@@ -93,9 +93,7 @@ void VZEditCommonAddressVC::viewDidLoad() {
     deleteButton_ = kit::make<kit::Button>();
     deleteButton_->initWithFrame({15, 53, screen.size.width - 30, 44});
     deleteButton_->layer()->setCornerRadius(3);
-    deleteButton_->layer()->setBorderWidth(0.5);
-    deleteButton_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
-    deleteButton_->setBackgroundColor(kit::Color::whiteColor());
+    vzview::panel(*deleteButton_);
     deleteButton_->setTitle("删除地址", kit::ControlStateNormal);
     deleteButton_->setTitleColor(kit::Color::redColor(), kit::ControlStateNormal);
     deleteButton_->titleLabel()->setFont(vzfont::appFont(15));

@@ -7,7 +7,6 @@
 #include "foundation/values/VZIndex.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZSystemVersion.h"
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZPlainView.h"
 #include "kit/core/Guard.h"
 #include "kit/screens/NavigationController.h"
@@ -31,9 +30,7 @@ void VZEvalutionVC::viewDidLoad() {
   headerView_->addSubview(scoreHeader_);
   selectHeader_ = kit::make<VZMyVoucherSelectHeader>();
   selectHeader_->initWithFrame({0, 122, screen.width, 44}, {"全部", "好评", "中评", "差评"}, true);
-  selectHeader_->layer()->setBorderWidth(0.5);
-  selectHeader_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  selectHeader_->setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(*selectHeader_);
   selectHeader_->setZoomCurrentSelectedTitle(false);
   selectHeader_->setIsNeedLineView(true);
   selectHeader_->setDelegate(self<VZEvalutionVC>());

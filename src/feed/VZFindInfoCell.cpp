@@ -8,6 +8,7 @@
 #include "foundation/values/VZTimeParser.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
@@ -94,10 +95,8 @@ void VZFindInfoCell::layoutSubviews() {
   kit::TableViewCell::layoutSubviews();
   const double W = bounds().size.width, H = bounds().size.height;
   setBackgroundColor(kit::Color::clearColor());
-  backView_->setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(*backView_);
   backView_->setFrame({8, 0, W - 16, H - 13});
-  backView_->layer()->setBorderWidth(0.5);
-  backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   backView_->layer()->setCornerRadius(2);
   const double w = backView_->frame().size.width;
   const double p = pictureHeight(item_, w);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
@@ -51,9 +52,7 @@ std::shared_ptr<kit::Button> VZOpenCitysCell::creatButtonWithFrame(const kit::Re
   auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
   button->setFrame(frame);
   button->layer()->setCornerRadius(2);
-  button->layer()->setBorderWidth(0.5);
-  button->layer()->setBorderColor(colorWithHex(0xDFDFDF));
-  button->setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(*button);
   button->titleLabel()->setFont(vzfont::appFont(14));
   button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
   button->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);

@@ -9,7 +9,6 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Notification.h"
 #include "kit/system/Device.h"
-#include "kit/views/Layer.h"
 
 namespace {
 
@@ -40,9 +39,7 @@ void VZSelectedLocationCell::initWithStyle(kit::TableViewCellStyle style, const 
   setBackgroundColor(colorWithHex(0xF2F2F2));
   contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
 
-  auto box = vzview::filled({-1, 12, width + 2, frame().size.height}, kit::Color::whiteColor());
-  box->layer()->setBorderWidth(0.5);
-  box->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  auto box = vzview::panel({-1, 12, width + 2, frame().size.height});
   contentView()->addSubview(box);
 
   locoalWayLabel_ = makeLabel({15, 20, 60, 30}, 0x666666, 12);

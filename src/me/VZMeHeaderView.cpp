@@ -4,6 +4,7 @@
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -77,9 +78,7 @@ void VZMeHeaderView::setUpViewWithFrame(const kit::Rect& frame) {
   lqNumberLabel_->setTextAlignment(kit::TextAlignment::Center);
 
   auto panel = vzfeed::child<kit::View>(self, {0, kTopHeight, w, 51});
-  panel->setBackgroundColor(kit::Color::whiteColor());
-  panel->layer()->setBorderWidth(0.5);
-  panel->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*panel);
 
   const double b = (panel->frame().size.width - 30) / 3;
   struct Counter {

@@ -16,7 +16,6 @@
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
-#include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "lq/views/StarRatingView.h"
 #include "service/VZInterface.h"
@@ -183,10 +182,7 @@ void VZVoucherShotVC::setUpVoucherShotView() {
 
 void VZVoucherShotVC::addBottomBar() {
   const auto screen = kit::Screen::main().bounds().size;
-  bottomView_ =
-      vzview::filled({0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight}, kit::Color::whiteColor());
-  bottomView_->layer()->setBorderWidth(0.5);
-  bottomView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  bottomView_ = vzview::panel({0, screen.height - kBottomBarHeight, screen.width, kBottomBarHeight});
   view()->addSubview(bottomView_);
 
   const std::string tip = "您当前查看的是团购信息快照。";

@@ -1,13 +1,12 @@
 #include "pay/successBottom.h"
 
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
 #include "kit/graphics/Image.h"
-#include "kit/views/Layer.h"
 #include "ui/controls/customDelegate.h"
 
 namespace {
@@ -18,9 +17,7 @@ void successBottom::initWithFrame(const kit::Rect& frame) {
   const double w = frame.size.width;
   const double buttonsTop = kHintTop + kHintHeight + kGap;
   kit::View::initWithFrame({frame.origin.x, frame.origin.y, w, buttonsTop + kButtonHeight + kGap});
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   hintLabel_ = vzlabel::make({kLeft, kHintTop, w - 2 * kLeft, kHintHeight}, 14, 0x999999);
   hintLabel_->setText("无需苦等短信，直接出示消费券就能消费喽~");
   addSubview(hintLabel_);

@@ -4,9 +4,9 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Make.h"
-#include "kit/views/Layer.h"
 
 namespace {
 constexpr double kLeft = 15, kNameTop = 5, kLineHeight = 0.5, kOrderLineGap = 10, kOrderLineHeight = 20;
@@ -14,9 +14,7 @@ constexpr double kLeft = 15, kNameTop = 5, kLineHeight = 0.5, kOrderLineGap = 10
 
 void successTop::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   const double w = frame.size.width;
   orderNameLabel_ = vzlabel::make({kLeft, kNameTop, w - 40, 20}, 15, 0x333333);

@@ -1,6 +1,8 @@
 #include "foundation/views/VZPlainView.h"
 
+#include "foundation/views/UIColor+Hex.h"
 #include "kit/core/Make.h"
+#include "kit/views/Layer.h"
 
 namespace vzview {
 
@@ -8,6 +10,19 @@ std::shared_ptr<kit::View> filled(const kit::Rect& frame, std::optional<kit::Col
   auto view = kit::make<kit::View>();
   view->initWithFrame(frame);
   view->setBackgroundColor(colour);
+  return view;
+}
+
+void panel(kit::View& view) {
+  view.setBackgroundColor(kit::Color::whiteColor());
+  view.layer()->setBorderWidth(0.5);
+  view.layer()->setBorderColor(colorWithHex(0xDFDFDF));
+}
+
+std::shared_ptr<kit::View> panel(const kit::Rect& frame) {
+  auto view = kit::make<kit::View>();
+  view->initWithFrame(frame);
+  panel(*view);
   return view;
 }
 

@@ -21,7 +21,6 @@
 #include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
-#include "kit/views/Layer.h"
 #include "lq/Convert.h"
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/confirmTop.h"
@@ -136,12 +135,10 @@ void VZOrderConfirmController::viewDidLoad() {
 
   payTypeTableView_ = kit::make<kit::TableView>();
   payTypeTableView_->initWithFrame({0, 0, width, 260});
-  payTypeTableView_->setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(*payTypeTableView_);
   payTypeTableView_->setDataSource(std::dynamic_pointer_cast<kit::TableViewDataSource>(self<kit::ViewController>()));
   payTypeTableView_->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(self<kit::ViewController>()));
   payTypeTableView_->setScrollEnabled(false);
-  payTypeTableView_->layer()->setBorderWidth(0.5);
-  payTypeTableView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
   payTypeTableView_->setClipsToBounds(true);
   payTypeTableView_->setRowHeight(65);
   contentScroll_->addSubview(payTypeTableView_);
@@ -235,9 +232,7 @@ bool VZOrderConfirmController::gestureRecognizerShouldBegin(kit::GestureRecogniz
 // ---- The form and the red packet ----
 
 void VZOrderConfirmController::buildRedRow(double width) {
-  redRow_ = vzview::filled({0, 0, width, kRedRowHeight}, kit::Color::whiteColor());
-  redRow_->layer()->setBorderWidth(0.5);
-  redRow_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  redRow_ = vzview::panel({0, 0, width, kRedRowHeight});
   auto caption = vzlabel::make({15, 0, 40, kRedRowHeight}, 15, 0x999999);
   caption->setText("红包");
   redRow_->addSubview(caption);

@@ -1,9 +1,8 @@
 #include "order/deals/confirmTop.h"
 
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
-#include "kit/views/Layer.h"
 #include "ui/controls/VZFeedViews.h"
 
 namespace {
@@ -20,9 +19,7 @@ constexpr double kRowHeight = 44;
 
 void confirmTop::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   const double w = frame.size.width;
   auto me = self<kit::View>();

@@ -2,17 +2,15 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/TextField.h"
-#include "kit/views/Layer.h"
 #include "ui/controls/VZFeedViews.h"
 
 void inputPhone::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   auto me = self<kit::View>();
   auto icon = vzfeed::child<kit::ImageView>(me, {10, 10, 19, 24});

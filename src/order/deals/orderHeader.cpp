@@ -5,12 +5,11 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZMoney.h"
 #include "foundation/values/VZStringUtil.h"
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
-#include "kit/views/Layer.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZImageItem.h"
 #include "ui/controls/VZFeedViews.h"
@@ -25,9 +24,7 @@ constexpr double kNameLeft = 15 + kCoverWidth + 15;
 void orderHeader::initWithFrame(const kit::Rect& frame, const std::shared_ptr<VZCouponsItem>& coupons,
                                 Handler handler) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   if (handler) handler_ = std::move(handler);
   couponsItem_ = coupons;
   setUpView(coupons);

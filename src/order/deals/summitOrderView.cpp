@@ -6,6 +6,7 @@
 #include "foundation/values/VZMoney.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
@@ -47,9 +48,7 @@ summitOrderView::~summitOrderView() {
 
 void summitOrderView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   const double w = frame.size.width;
   auto me = self<kit::View>();
 

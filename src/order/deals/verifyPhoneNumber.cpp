@@ -4,6 +4,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/Layer.h"
@@ -28,9 +29,7 @@ std::shared_ptr<kit::TextField> entryField(const std::string& placeholder, kit::
 
 void verifyPhoneNumber::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   phoneField_ = entryField("输入手机号", kit::KeyboardType::PhonePad);
   phoneField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);

@@ -1,6 +1,5 @@
 #include "order/refunds/drawbackType.h"
 
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZPlainView.h"
 #include "kit/controls/ImageView.h"
@@ -12,10 +11,8 @@ namespace {
 
 // White, rounded, with a hairline border, clipping what lies outside.
 void roundedWhite(kit::View& block) {
-  block.setBackgroundColor(kit::Color::whiteColor());
+  vzview::panel(block);
   block.layer()->setCornerRadius(5);
-  block.layer()->setBorderWidth(0.5);
-  block.layer()->setBorderColor(colorWithHex(0xDFDFDF));
   block.setClipsToBounds(true);
 }
 

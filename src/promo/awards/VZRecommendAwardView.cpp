@@ -15,9 +15,7 @@ void VZRecommendAwardView::initWithFrame(const kit::Rect& frame) {
 }
 
 void VZRecommendAwardView::setUpRecommendView() {
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
 
   leftImageView_ = vzview::picture({}, kit::Image::imageNamed("me_recommed_award"));
   addSubview(leftImageView_);

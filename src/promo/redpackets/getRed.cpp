@@ -10,7 +10,6 @@
 #include "kit/controls/Label.h"
 #include "kit/graphics/GraphicsContext.h"
 #include "kit/graphics/Path.h"
-#include "kit/views/Layer.h"
 
 namespace {
 constexpr double kSeparatorY = 115;
@@ -19,9 +18,7 @@ constexpr double kSeparatorY = 115;
 void getRed::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const double width = frame.size.width;
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
 
   auto bag = vzview::picture({15, 29, 45, 45}, resourceImage("3tag_moneybag@2x", "png"));
   addSubview(bag);

@@ -33,9 +33,7 @@ void redPacket::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   gAnimating = false;
   const double w = frame.size.width;
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   const auto grey = colorWithHex(0x999999);
 

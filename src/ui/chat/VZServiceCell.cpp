@@ -14,9 +14,7 @@ void VZServiceCell::initWithStyle(kit::TableViewCellStyle style, const std::stri
   setBackgroundColor(colorWithHex(0xF2F2F2));
   contentView()->setBackgroundColor(colorWithHex(0xF2F2F2));
 
-  backView_ = vzview::filled({11, 0, width - 22, 46.5}, kit::Color::whiteColor());
-  backView_->layer()->setBorderWidth(0.5);
-  backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  backView_ = vzview::panel({11, 0, width - 22, 46.5});
   contentView()->addSubview(backView_);
 
   titleLabel_ = vzlabel::clear({15, 5, 150, 36}, 14, 0x333333);

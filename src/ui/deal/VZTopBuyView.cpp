@@ -19,9 +19,7 @@
 void VZTopBuyView::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
   const double w = frame.size.width, h = frame.size.height;
-  setBackgroundColor(kit::Color::whiteColor());
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   auto money = vzview::picture({15, (h - 17) / 2 + 2, 13, 17}, kit::Image::imageNamed("3tagMoney@2x"));
   money->setBackgroundColor(kit::Color::clearColor());
   addSubview(money);

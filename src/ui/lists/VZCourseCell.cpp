@@ -7,9 +7,9 @@
 #include "foundation/images/UIImageView+WebImage.h"
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/values/VZTimeParser.h"
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZCells.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
@@ -42,9 +42,7 @@ std::shared_ptr<kit::Label> countLabel(const std::shared_ptr<kit::View>& parent)
 void VZCourseCell::initWithStyle(kit::TableViewCellStyle style, const std::string& reuseIdentifier) {
   kit::TableViewCell::initWithStyle(style, reuseIdentifier);
   backView_ = vzfeed::child<kit::View>(contentView());
-  backView_->setBackgroundColor(kit::Color::whiteColor());
-  backView_->layer()->setBorderWidth(0.5);
-  backView_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*backView_);
   backView_->layer()->setCornerRadius(2);
   backView_->setClipsToBounds(true);
   lblContent_ = vzfeed::label(backView_, {}, kContentFont, 0x333333);

@@ -1,7 +1,6 @@
 #include "ui/order/drawbackReason.h"
 
 #include "foundation/values/VZIndex.h"
-#include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
 #include "foundation/views/VZPlainView.h"
@@ -23,9 +22,7 @@ constexpr const char* kTicked = "3tag_reason_sel@2x";
 
 void drawbackReason::initWithFrame(const kit::Rect& frame) {
   kit::View::initWithFrame(frame);
-  setBackgroundColor(kit::Color::white(1));
-  layer()->setBorderWidth(0.5);
-  layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*this);
   setClipsToBounds(true);
   supportMultiple_ = true;
 }

@@ -9,6 +9,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/UIViewController+HUD.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Guard.h"
@@ -56,9 +57,7 @@ const std::shared_ptr<kit::TextField>& VZExchangeVC::codeField() {
     const double top = vzsystem::isSystem7OrLater() ? 64 : 0;
     codeField_ = kit::make<kit::TextField>();
     codeField_->initWithFrame({-1, top + 20, w + 2, 45});
-    codeField_->setBackgroundColor(kit::Color::whiteColor());
-    codeField_->layer()->setBorderWidth(0.5);
-    codeField_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+    vzview::panel(*codeField_);
     codeField_->setFont(vzfont::appFont(14));
     codeField_->setPlaceholder("请输入您的充值序列号");
     codeField_->setClearButtonMode(kit::TextFieldViewMode::WhileEditing);

@@ -3,6 +3,7 @@
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
 #include "foundation/views/VZLabel.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
@@ -83,9 +84,7 @@ void VZFindPayPasswordView::showVoiceMessageTips() {
   if (!voiceTipsLabel_) {
     voiceTipsLabel_ = vzlabel::make({}, 11, 0x666666);
     voiceTipsLabel_->setText("稍后客服将电话通知验证码，请注意接听！");
-    voiceTipsLabel_->setBackgroundColor(kit::Color::whiteColor());
-    voiceTipsLabel_->layer()->setBorderWidth(0.5);
-    voiceTipsLabel_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+    vzview::panel(*voiceTipsLabel_);
     voiceTipsLabel_->layer()->setCornerRadius(2);
     voiceTipsLabel_->setTextAlignment(kit::TextAlignment::Center);
     addSubview(voiceTipsLabel_);

@@ -2,6 +2,7 @@
 
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
+#include "foundation/views/VZPlainView.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
 #include "kit/views/Layer.h"
@@ -13,9 +14,7 @@ std::shared_ptr<kit::TextField> answerField(const kit::Rect& frame) {
   field->initWithFrame(frame);
   field->setFont(vzfont::appFont(14));
   field->setPlaceholder(kAnswerPlaceholder);
-  field->setBackgroundColor(kit::Color::whiteColor());
-  field->layer()->setBorderWidth(0.5);
-  field->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*field);
   field->layer()->setCornerRadius(2);
   auto inset = kit::make<kit::View>();
   inset->initWithFrame({0, 0, 10, frame.height()});

@@ -34,9 +34,7 @@ void VZSetSecurityView::setUpViews() {
   issueButton_->setTitle("请选择密保问题", kit::ControlStateNormal);
   issueButton_->setTitleColor(colorWithHex(0x333333), kit::ControlStateNormal);
   issueButton_->titleLabel()->setFont(vzfont::appFont(14));
-  issueButton_->setBackgroundColor(kit::Color::whiteColor());
-  issueButton_->layer()->setBorderWidth(0.5);
-  issueButton_->layer()->setBorderColor(colorWithHex(0xDFDFDF));
+  vzview::panel(*issueButton_);
   issueButton_->layer()->setCornerRadius(2);
   issueButton_->addTarget(this,
                           std::function<void()>(kit::guard(weakSelf<VZSetSecurityView>(), [this] { selectIssue(); })),
