@@ -109,6 +109,14 @@ std::vector<std::string> textsOf(const nlohmann::json& list) {
   return texts;
 }
 
+std::vector<int64_t> integersOf(const nlohmann::json& list) {
+  std::vector<int64_t> integers;
+  if (!list.is_array()) return integers;
+  for (const auto& element : list)
+    if (auto integer = integerOf(element)) integers.push_back(*integer);
+  return integers;
+}
+
 std::string formText(const nlohmann::json& value) {
   if (auto text = scalarText(value)) return *text;
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

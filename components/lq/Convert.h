@@ -38,6 +38,9 @@ std::optional<std::string> textOf(const nlohmann::ordered_json& value);
 // an object) is left out. Empty for a value that is not a list.
 std::vector<std::string> textsOf(const nlohmann::json& list);
 
+// The integers of a list's elements, each by integerOf, in order; likewise.
+std::vector<int64_t> integersOf(const nlohmann::json& list);
+
 // A value as a form field sends it: textOf for a scalar, otherwise compact JSON ("null" for null).
 // A text is sent byte for byte, whether or not it is UTF-8.
 std::string formText(const nlohmann::json& value);

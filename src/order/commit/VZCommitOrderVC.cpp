@@ -288,9 +288,8 @@ void VZCommitOrderVC::getStoreBusyWeekTimeData() {
                    if (content.is_object()) {
                      if (auto it = content.find("week_busy_plan"); it != content.end() && it->is_array())
                        *weekBusyArray_ = *it;
-                     if (auto it = content.find("service_time"); it != content.end() && it->is_array())
-                       for (const auto& hour : *it)
-                         if (auto n = lq::convert::integerOf(hour)) businessHourArray_.push_back(*n);
+                     if (auto it = content.find("service_time"); it != content.end())
+                       businessHourArray_ = lq::convert::integersOf(*it);
                    }
                    if (numberOfGetBusyWeekTimes_ != 1) {
                      hidLoadingView(*this);

@@ -72,12 +72,8 @@ void VZSelectTimeOfHomeView::getDate(const nlohmann::json* busyWeekArray) {
     dateArray_.push_back(dayText(day));
     // The booked half hours of the day, when the plan reaches it.
     std::vector<int64_t> booked;
-    if (busyWeekArray && busyWeekArray->is_array() && static_cast<size_t>(i) < busyWeekArray->size()) {
-      const auto& entry = (*busyWeekArray)[static_cast<size_t>(i)];
-      if (entry.is_array())
-        for (const auto& n : entry)
-          if (auto v = lq::convert::integerOf(n)) booked.push_back(*v);
-    }
+    if (busyWeekArray && busyWeekArray->is_array() && static_cast<size_t>(i) < busyWeekArray->size())
+      booked = lq::convert::integersOf((*busyWeekArray)[static_cast<size_t>(i)]);
     std::vector<std::string> labels;
     for (int64_t h = businessBeginHour_; h <= businessEndHour_; ++h) {
       if (i == 0 && (h <= today.hour || (h == today.hour + 1 && today.minute >= 30))) continue;

@@ -97,13 +97,15 @@ TEST(Convert, JsonValuesToTextsAndAsPrinted) {
   EXPECT_EQ(convert::textOf(nlohmann::ordered_json(nullptr)), std::nullopt);
 }
 
-TEST(Convert, AListsTextsLeaveOutElementsWithoutOne) {
-  using Texts = std::vector<std::string>;
-  EXPECT_EQ(convert::textsOf(nlohmann::json::parse(R"(["a", 2, null, 1.5, [3], {"k": 4}, true, ""])")),
-            (Texts{"a", "2", "1.5", "1", ""}))
+TEST(Convert, AListsTextsAndIntegersLeaveOutElementsWithoutOne) {
+  const auto list = nlohmann::json::parse(R"(["a", 2, null, 1.5, [3], {"k": 4}, true, "12a"])");
+  EXPECT_EQ(convert::textsOf(list), (std::vector<std::string>{"a", "2", "1.5", "1", "12a"}))
       << "scalars read as textOf reads them, in order";
-  for (const char* notAList : {"null", R"("a")", "7", R"({"0": "a"})"})
+  EXPECT_EQ(convert::integersOf(list), (std::vector<int64_t>{0, 2, 1, 1, 12})) << "and as integerOf reads them";
+  for (const char* notAList : {"null", R"("a")", "7", R"({"0": "a"})"}) {
     EXPECT_TRUE(convert::textsOf(nlohmann::json::parse(notAList)).empty()) << notAList;
+    EXPECT_TRUE(convert::integersOf(nlohmann::json::parse(notAList)).empty()) << notAList;
+  }
 }
 
 TEST(Convert, OptionalIntegersAsPrinted) {
