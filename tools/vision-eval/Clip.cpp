@@ -97,6 +97,10 @@ void ClipScore::add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& 
     changed_ += last_.changed, either_ += last_.either;
   }
   lastPainted_ = count > 0 ? std::make_shared<cv::Mat>(painted) : nullptr;
+  if (!mask.empty()) {
+    last_.paint = scorePaint(painted, mask);
+    paint_.add(*last_.paint);
+  }
   if (count == 0) return;
 
   cv::Mat joined, labels, stats, centroids;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "PaintScoring.h"
 #include "kit/core/Geometry.h"
 
 namespace cv {
@@ -51,7 +52,8 @@ class Clip {
 // How a clip's frames were painted, frame by frame: each painted design (the paint's pieces, joined
 // across gaps of a few pixels) is off the nails when hardly any of it (under a tenth) lies on the
 // nail mask moved with the frame; a frame's painted pixels change where they are painted in one of
-// two successive painted frames but not in the other.
+// two successive painted frames but not in the other. Each frame with a mask is also scored as a
+// photograph is against its nails (PaintScoring.h), every frame's pixels pooled.
 class ClipScore {
  public:
   // `before`, `after`: the frame given and the frame painted (8-bit, 3 or 4 channels); `mask`:
@@ -64,6 +66,7 @@ class ClipScore {
     int designs = 0;
     std::vector<kit::Point> off;
     double changed = 0, either = 0;
+    std::optional<PaintScore> paint;  // with a mask
   };
   const FrameScore& lastFrame() const { return last_; }
 
@@ -77,10 +80,13 @@ class ClipScore {
   // The pixels behind changingShare().
   double changedPx() const { return changed_; }
   double eitherPx() const { return either_; }
+  // Each nail painted and the paint off the nails, over the frames with a mask.
+  const PaintTotals& paint() const { return paint_; }
 
  private:
   int frames_ = 0, designs_ = 0, designsOff_ = 0, framesOff_ = 0;
   double changed_ = 0, either_ = 0;
+  PaintTotals paint_;
   FrameScore last_;
   std::shared_ptr<cv::Mat> lastPainted_;
 };

@@ -11,8 +11,10 @@
 // With --clip, each picture becomes a clip (Clip.h: moved and scaled, or still, with noise in every
 // frame) that runs through the try-on's video path (or with --photos frame by frame through its
 // photo path) with the library's default design; printed per clip: the painted designs, those off
-// the nails moved with the frames (when the picture has a mask) and the frames with any, the share
-// of painted pixels changing from frame to frame, and the frames a second; with --each-frame, also a
+// the nails moved with the frames (when the picture has a mask) and the frames with any, each frame
+// scored as --tried scores a photograph (each nail painted at the median, the paint off the nails
+// pooled over the frames), the share of painted pixels changing from frame to frame, and the frames
+// a second; with --each-frame, also a
 // line for each frame (its designs, the centres of those off the nails, its changing share and the
 // nails reported, in the picture's pixels).
 //
@@ -144,6 +146,7 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
   int failures = 0;
   int designs = 0, off = 0, frames = 0, framesOff = 0;
   double changed = 0, either = 0, seconds = 0;
+  visioneval::PaintTotals paint;  // every frame of every clip with a mask
   for (const auto& path : pictures) {
     json out = {{"file", path.filename().string()}};
     cv::Mat picture, mask;
@@ -173,6 +176,7 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
       const auto result = options.photos ? tryOn.tryOnPhoto(*image) : tryOn.tryOnVideoFrame(*image);
       spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       score.add(frame, kit::matOf(*result.picture), clip.mask(i));
+      if (const auto& scored = score.lastFrame().paint) paint.add(*scored);
       if (options.eachFrame) {
         const auto& f = score.lastFrame();
         json line = {{"file", path.filename().string()}, {"frame", i}, {"designs", f.designs}};
@@ -193,6 +197,8 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
       out["designs_off"] = score.designsOff();
       out["off_share"] = optionalNumber(score.offShare());
       out["frames_with_designs_off"] = score.framesWithDesignsOff();
+      out["paint"] = {{"coverage", optionalNumber(score.paint().medianCoverage())},
+                      {"spill", optionalNumber(score.paint().pooledSpill())}};
     }
     out["changing_share"] = optionalNumber(score.changingShare());
     out["fps"] = spent > 0 ? json(clip.frames() / spent) : json(nullptr);
@@ -208,6 +214,10 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
                   {"off_share", designs > 0 ? json(double(off) / designs) : json(nullptr)},
                   {"frames_with_designs_off", framesOff},
                   {"changing_share", either > 0 ? json(changed / either) : json(nullptr)},
+                  {"paint",
+                   {{"median_coverage", optionalNumber(paint.medianCoverage())},
+                    {"median_spill", optionalNumber(paint.medianSpill())},
+                    {"pooled_spill", optionalNumber(paint.pooledSpill())}}},
                   {"fps", seconds > 0 ? json(frames / seconds) : json(nullptr)}};
   std::cout << json{{"clips", summary}}.dump() << "\n";
   return failures ? 1 : 0;

@@ -85,6 +85,13 @@ TEST(ClipScore, CountsDesignsOffTheNailsAndPaintThatChangesBetweenFrames) {
   ASSERT_TRUE(score.changingShare());
   EXPECT_NEAR(*score.changingShare(), 80.0 / 1240.0, 1e-9);  // 2 x 20 px each side of 1,240 painted in either
   EXPECT_NEAR(*score.offShare(), 2.0 / 6.0, 1e-9);
+  // Scored as photographs: the nails painted whole, then nine tenths of the first, and half of the
+  // second in both frames; 600 and then 640 of each frame's 1,200 painted pixels off the nails.
+  EXPECT_EQ(score.paint().found(), 4);
+  ASSERT_TRUE(score.paint().medianCoverage());
+  EXPECT_NEAR(*score.paint().medianCoverage(), 0.7, 1e-9);
+  ASSERT_TRUE(score.paint().pooledSpill());
+  EXPECT_NEAR(*score.paint().pooledSpill(), 1240.0 / 2400.0, 1e-9);
 }
 
 }  // namespace
