@@ -98,6 +98,13 @@ void checkPayable(const Payable& p) {
   if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
 }
 
+// Whether the party may pay the order: a recharge brings money into the balance from outside, so
+// it is paid through a channel only, never from the balance it raises nor as free.
+void checkParty(const Payable& p, const std::string& paidBy) {
+  if (p.kind == "giftcard" && (paidBy == "balance" || paidBy == "free"))
+    throw Fault{code::kBadRequest, "a recharge is paid through a channel, not by " + paidBy, "充值不能使用余额支付"};
+}
+
 void logFinance(Context& ctx, int64_t user, int64_t type, int64_t fen, const std::string& title, int64_t balance) {
   ctx.store.exec(
       "INSERT INTO finance_log (user_id, operate_type, income_fen, expenditure_fen, balance_fen, title, create_time) "
@@ -194,6 +201,7 @@ Payable settle(Context& ctx, const std::string& orderId, std::optional<int64_t> 
       redIds = red.ids;
     }
     const std::string paidBy = p.dueFen == 0 ? "free" : party;
+    checkParty(p, paidBy);
     if (paidBy == "balance") {
       if (ctx.store.change("UPDATE profiles SET balance = balance - ? WHERE user_id = ? AND balance >= ?",
                            {p.dueFen, p.userId, p.dueFen}) != 1)
@@ -238,6 +246,7 @@ json payOrder(Call& call) {
         0, p.dueFen - usableRedPackets(call.ctx, call.user(), p.storeId, p.orderFen, redList, false).fen);
   if (p.dueFen == 0 || party == "balance") {
     // Everything checked here is checked again inside the transaction that pays.
+    checkParty(p, p.dueFen == 0 ? "free" : party);
     if (p.dueFen > 0) checkPayPassword(call.ctx, call.user(), call.textOr("user_pwd", ""), "支付密码错误，请重新输入");
     const Payable paid = settle(call.ctx, p.orderId, call.user(), party, redList);
     return ok({{"pay_party", paid.dueFen == 0 ? "free" : "balance"}, {"order_id", p.orderId}});
