@@ -163,6 +163,40 @@ std::optional<size_t> rows::dayOfWeekPlan(const std::string& day, int64_t now) {
   return static_cast<size_t>(offset);
 }
 
+std::optional<int64_t> rows::bookingMinute(const std::string& text) {
+  auto digits = [&](size_t at, size_t count) -> std::optional<int> {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  auto at = [&](size_t i, char c) { return i < text.size() && text[i] == c; };
+  const auto y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2);
+  if (!y || !mo || !d || !h || !mi || !at(4, '-') || !at(7, '-') || !at(10, ' ') || !at(13, ':')) return std::nullopt;
+  size_t next = 16;
+  if (at(next, ':')) {
+    const auto seconds = digits(next + 1, 2);
+    if (!seconds || *seconds > 59) return std::nullopt;
+    next += 3;
+  }
+  int64_t offset = 8 * 3600;  // China's time when no zone is given
+  if (at(next, '+') || at(next, '-')) {
+    const auto zh = digits(next + 1, 2), zm = digits(next + 3, 2);
+    if (!zh || !zm || *zh > 14 || *zm > 59) return std::nullopt;
+    offset = (text[next] == '-' ? -1 : 1) * (*zh * 3600 + *zm * 60);
+    next += 5;
+  }
+  if (next != text.size()) return std::nullopt;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (*y < 2000 || *mo < 1 || *mo > 12 || *d < 1 || *h > 23 || *mi > 59) return std::nullopt;
+  const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
+  if (*d > kDays[*mo - 1] + (*mo == 2 && leap ? 1 : 0)) return std::nullopt;
+  return daysFromCivil(*y, *mo, *d) * 86400 + *h * 3600 + *mi * 60 - offset;
+}
+
 // Whether the shop's home-service plan leaves the half hour of the day free: inside its hours and
 // not booked (a day the plan does not cover is free).
 bool rows::freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {

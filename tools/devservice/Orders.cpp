@@ -4,7 +4,6 @@
 // unused codes and the codes by shop. The group-deal orders and their codes are the pay part's
 // tables.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -21,35 +20,22 @@ constexpr const char* kSchema =
     "goods_id INTEGER, mode TEXT, subscribe_time TEXT, username TEXT, mobile TEXT, description TEXT, address TEXT, "
     "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT, guest_username TEXT, "
     "guest_mobilephone TEXT);"
-    // A shop's booked times, one booking each; the bookings made before it was kept fill it.
+    // A shop's booked times (each as slotOf writes it), one booking each; the bookings made before
+    // it was kept fill it.
     "CREATE TABLE IF NOT EXISTS booked_slots (store_id INTEGER, subscribe_time TEXT, order_id TEXT, "
     "PRIMARY KEY (store_id, subscribe_time));"
     "INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time, order_id) "
-    "SELECT store_id, subscribe_time, order_id FROM booking_forms;";
+    "SELECT store_id, subscribe_time, order_id FROM booking_forms "
+    "WHERE order_id NOT IN (SELECT order_id FROM booked_slots WHERE order_id IS NOT NULL);";
 
 constexpr int64_t kTimeTaken = 700001;
 
-// Whether a booking's time is one: "yyyy-MM-dd HH:mm", seconds and a zone ("+0800") optional, each
-// field within its range.
-bool isBookingTime(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%n", &y, &mo, &d, &h, &mi, &used) != 5 || used != 16) return false;
-  std::string rest = text.substr(static_cast<size_t>(used));
-  if (rest.size() >= 3 && rest[0] == ':') {
-    if (!std::isdigit(static_cast<unsigned char>(rest[1])) || !std::isdigit(static_cast<unsigned char>(rest[2])))
-      return false;
-    sec = (rest[1] - '0') * 10 + (rest[2] - '0');
-    rest = rest.substr(3);
-  }
-  if (!rest.empty()) {
-    const bool zone = rest.size() == 5 && (rest[0] == '+' || rest[0] == '-') &&
-                      std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); });
-    if (!zone || std::stoi(rest.substr(1, 2)) > 14 || std::stoi(rest.substr(3, 2)) > 59) return false;
-  }
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 2000 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || sec > 59) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+// A shop's booked time as its slot is kept: the minute of the booking's time in UTC with its
+// zone, "yyyy-MM-dd HH:mm:ss+0000", whichever way the time was written.
+std::optional<std::string> slotOf(const std::string& time) {
+  const auto minute = rows::bookingMinute(time);
+  if (!minute) return std::nullopt;
+  return Context::timeText(*minute) + "+0000";
 }
 
 int64_t integerOf(const json& v) {
@@ -155,8 +141,8 @@ json addToOrder(Call& call) {
                     time = call.text("subscribe_time");
   if (mode == "2" && !call.has("subscribe_address"))
     throw Fault{code::kBadRequest, "an at-home booking needs subscribe_address", "请选择服务地址"};
-  if (!isBookingTime(time))
-    throw Fault{code::kBadRequest, "subscribe_time is no time yyyy-MM-dd HH:mm[:ss][+zone]", "预约时间不正确"};
+  const auto slot = slotOf(time);
+  if (!slot) throw Fault{code::kBadRequest, "subscribe_time is no time yyyy-MM-dd HH:mm[:ss][+zone]", "预约时间不正确"};
   if (call.has("red_list") && mode == "0")
     throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
   const double latitude = coordinate(call, "subscribe_point_latitude", 0),
@@ -168,7 +154,7 @@ json addToOrder(Call& call) {
   // packet taken by one order.
   call.ctx.store.transaction([&] {
     if (call.ctx.store.change("INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time) VALUES (?, ?)",
-                              {storeId, time}) != 1)
+                              {storeId, *slot}) != 1)
       throw Fault{kTimeTaken, "the time is booked", "该时段已被预约"};
     PayOrder order;
     order.userId = call.user();
@@ -183,7 +169,7 @@ json addToOrder(Call& call) {
     created = addPayOrder(call.ctx, order);
     const std::string orderId = created["order_id"].get<std::string>();
     call.ctx.store.exec("UPDATE booked_slots SET order_id = ? WHERE store_id = ? AND subscribe_time = ?",
-                        {orderId, storeId, time});
+                        {orderId, storeId, *slot});
     call.ctx.store.exec(
         "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time, username, mobile, "
         "description, address, latitude, longitude, address_id, create_time, guest_username, guest_mobilephone) "
@@ -362,6 +348,30 @@ json goodsSnapshot(Call& call) {
   return ok(goodsForList(call.ctx, goods, call.user()));
 }
 
+// The booked times of data files of before, kept as the times were written (one time booked once
+// per way of writing it), each as its slot: of the bookings of one slot the first keeps it.
+// Times that are none stay as they are; no booking can name them.
+void keepSlotsByTime(Context& ctx) {
+  ctx.store.transaction([&] {
+    std::map<std::pair<int64_t, std::string>, int64_t> first;  // a slot's first row
+    std::vector<std::pair<int64_t, std::string>> moved;        // rows whose slot is written otherwise
+    for (const auto& r : ctx.store.rows("SELECT rowid AS row, store_id, subscribe_time FROM booked_slots ORDER BY "
+                                        "rowid")) {
+      const std::string time = lq::convert::describe(r["subscribe_time"]);
+      const auto slot = slotOf(time);
+      if (!slot) continue;
+      const int64_t row = integerOf(r["row"]);
+      if (first.emplace(std::make_pair(integerOf(r["store_id"]), *slot), row).second) {
+        if (*slot != time) moved.emplace_back(row, *slot);
+      } else {
+        ctx.store.exec("DELETE FROM booked_slots WHERE rowid = ?", {row});
+      }
+    }
+    for (const auto& [row, slot] : moved)
+      ctx.store.exec("UPDATE booked_slots SET subscribe_time = ? WHERE rowid = ?", {slot, row});
+  });
+}
+
 }  // namespace
 
 const Part& ordersPart() {
@@ -369,6 +379,7 @@ const Part& ordersPart() {
                            // Data files of before: bookings for another person.
                            ctx.store.addColumn("booking_forms", "guest_username", "TEXT");
                            ctx.store.addColumn("booking_forms", "guest_mobilephone", "TEXT");
+                           keepSlotsByTime(ctx);
                            ctx.add("api/add_to_order", Access::User, addToOrder);
                            ctx.add("api/get_order_list", Access::User, [](Call& call) { return dealOrders(call, 10); });
                            ctx.add("api/show_order_list", Access::User,

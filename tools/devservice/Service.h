@@ -372,6 +372,11 @@ json timePlan(Context& ctx, int64_t storeId);
 // Which of the plan's seven days (0 today, in China's time) a "service_day" of the form
 // year-month-day names; nothing for another day or another text.
 std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now);
+// The minute a booking's "subscribe_time" names, in Unix seconds: "yyyy-MM-dd HH:mm", then ":ss"
+// and a zone ("+0800") when given, every field of its own digits and within its range, China's
+// time when no zone is given. The seconds fall within their minute (the shop's time sheet hands
+// back the seconds of the moment it opened). Nothing for another text.
+std::optional<int64_t> bookingMinute(const std::string& text);
 // Whether the plan leaves the half hour `slot` of the day free: inside its hours and not booked (a
 // day the plan does not cover is free).
 bool freeAt(const nlohmann::json& plan, std::optional<size_t> day, int64_t slot);

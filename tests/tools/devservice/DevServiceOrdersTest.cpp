@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
+#include "devservice/Store.h"
 #include "lq/Convert.h"
 #include "pay/VZPayService.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
@@ -191,4 +192,71 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   EXPECT_EQ(herDetail["username"], "小甲酱");
   EXPECT_EQ(herDetail["guest_username"], "小丽");
   EXPECT_EQ(herDetail["guest_mobilephone"], "13911112222");
+}
+
+namespace {
+
+// A booking of the showcase goods at the time, as the commit-order page sends it.
+json bookingAt(const std::string& time, const json& extra = json::object()) {
+  json form = {
+      {"goods_list", "subscribe_28_1"}, {"goods_id", "28"},       {"store_id", "10"},       {"username", "小甲酱"},
+      {"mobile_phone", "13800138000"},  {"subscribe_time", time}, {"order_price", "58.50"}, {"mode", "1"}};
+  form.update(extra);
+  return form;
+}
+
+}  // namespace
+
+// One moment of a shop is booked once, however its time is written: the application writes
+// seconds and its zone, other clients the minute alone or another zone.
+TEST_F(DevServiceOrders, AShopsTimeIsBookedOnceWhicheverWayItIsWritten) {
+  login();
+  ASSERT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 10:00"))), "1");
+  struct Case {
+    const char* time;
+    const char* code;
+  } cases[] = {
+      {"2027-06-01 10:00:00", "700001"},      {"2027-06-01 10:00+0800", "700001"},
+      {"2027-06-01 10:00:00+0800", "700001"}, {"2027-06-01 02:00+0000", "700001"},
+      {"2027-06-01 10:00:30", "700001"},      {"2027-05-31 21:00:00-0500", "700001"},
+      {"2027- 6-01 10:00", "9505"},           {"2027-06-01 10: 00", "9505"},
+      {"2027-06-01 10:00:00 +0800", "9505"},  {"2027-06-01 10:00:00+0800 ", "9505"},
+      {"2027-06-01 10:01:00+0800", "1"},      {"2027-06-01 10:00:00+0900", "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(c.time))), c.code) << c.time;
+}
+
+// A data file whose booked times were kept as they were written opens with each time booked by its
+// first booking only, and no new spelling books it again.
+TEST_F(DevServiceOrders, OldBookedTimesOpenAsOneSlotEach) {
+  server.stop();
+  {
+    devservice::Store books;
+    ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+    for (const auto& [time, order] :
+         std::vector<std::pair<std::string, std::string>>{{"2027-06-01 10:00", "OLD1"},
+                                                          {"2027-06-01 10:00:00+0800", "OLD2"},
+                                                          {"2027-06-01 11:00:00+0800", "OLD3"},
+                                                          {"someday", "OLD4"}}) {
+      books.exec("INSERT INTO booked_slots (store_id, subscribe_time, order_id) VALUES (10, ?, ?)", {time, order});
+      books.exec(
+          "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time) "
+          "VALUES (?, 1, 10, 28, '1', ?)",
+          {order, time});
+    }
+  }
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_TRUE(restart());
+    devservice::Store books;
+    ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+    EXPECT_EQ(books.rows("SELECT order_id, subscribe_time FROM booked_slots WHERE store_id = 10 ORDER BY order_id"),
+              json::parse(R"([{"order_id": "OLD1", "subscribe_time": "2027-06-01 02:00:00+0000"},
+                              {"order_id": "OLD3", "subscribe_time": "2027-06-01 03:00:00+0000"},
+                              {"order_id": "OLD4", "subscribe_time": "someday"}])"))
+        << "start " << start;
+  }
+  login();
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 10:00:00+0800"))), "700001");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 11:00"))), "700001");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 12:00:00+0800"))), "1");
 }
