@@ -374,6 +374,7 @@ void seed(Context& ctx, const json& data) {
 RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList,
                             bool wholeYuan) {
   RedPackets out;
+  std::vector<int64_t> kinds;  // of the packets taken so far: one platform packet and one of the shop's
   size_t start = 0;
   while (start <= redList.size()) {
     const size_t comma = std::min(redList.find(',', start), redList.size());
@@ -389,6 +390,10 @@ RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64
         "status = 1 AND ((red_type = 1 AND store_id = 0) OR (red_type = 0 AND store_id = ?))",
         {id, codeText, userId, storeId});
     if (!r.is_object()) throw Fault{code::kBadRequest, "red packet not usable", "红包不可用"};
+    const int64_t kind = integerOf(r["red_type"]);
+    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+      throw Fault{code::kBadRequest, "two red packets of one kind", "每种红包每单只能使用一个"};
+    kinds.push_back(kind);
     if (integerOf(r["min_order_fen"]) > orderFen)
       throw Fault{code::kBadRequest, "the order is below the packet's minimum", "订单金额未达到红包使用条件"};
     out.ids.push_back(id);

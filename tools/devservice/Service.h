@@ -264,7 +264,7 @@ std::string newOrderId(Context& ctx, const std::string& prefix);
 json addPayOrder(Context& ctx, const PayOrder& order);
 // Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",", a packet named twice
 // counted once) for an order of `orderFen` at the shop: each must be hers, usable, a platform
-// packet or the shop's, and its minimum order reached; answers their value in fen, each as the
+// packet or the shop's (one of each at most), and its minimum order reached; answers their value in fen, each as the
 // whole yuan the booking form deducts. A fault when one is not usable. Call it inside the
 // transaction that writes the order: a packet is taken once, whoever asks at the same time.
 int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList);

@@ -260,3 +260,38 @@ TEST_F(DevServiceOrders, OldBookedTimesOpenAsOneSlotEach) {
   EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 11:00"))), "700001");
   EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 12:00:00+0800"))), "1");
 }
+
+// The booking form takes one platform packet and one of the shop's, the platform's first; two of
+// one kind take nothing.
+TEST_F(DevServiceOrders, AnOrderTakesOnePacketOfEachKind) {
+  login();
+  auto packets = [&] {
+    return send("mapi/get_user_red_packets", {{"store_id", "10"}, {"goods_id", "28"}}).response["content"]["total"];
+  };
+  const json before = packets();
+  struct Case {
+    const char* time;
+    const char* redList;
+    const char* code;
+  } cases[] = {
+      {"2027-07-01 10:00", "PT1060_u1p1,PT0500_u1p2", "9505"},
+      {"2027-07-01 11:00", "PT1060_u1p1,SH0800_u1s1,PT0500_u1p2", "9505"},
+  };
+  for (const auto& c : cases) {
+    auto o = send("api/add_to_order", bookingAt(c.time, {{"red_list", c.redList}}));
+    EXPECT_EQ(codeOf(o), c.code) << c.redList << " " << o.response.dump();
+    EXPECT_EQ(packets(), before) << c.redList << ": no packet taken";
+  }
+  // A group-deal payment too.
+  auto paid = send("api/pay_order", {{"order_id", "LQ20261210002"},
+                                     {"third_party", "balance"},
+                                     {"user_pwd", "123456"},
+                                     {"red_list", "PT1060_u1p1,PT0500_u1p2"}});
+  EXPECT_EQ(codeOf(paid), "9505") << paid.response.dump();
+  EXPECT_EQ(send("api/get_payment_result", {{"order_id", "LQ20261210002"}}).response["content"], "wait");
+  EXPECT_EQ(packets(), before);
+
+  auto both = send("api/add_to_order", bookingAt("2027-07-01 12:00", {{"red_list", "PT1060_u1p1,SH0800_u1s1"}}));
+  ASSERT_EQ(codeOf(both), "1") << both.response.dump();
+  EXPECT_EQ(both.response["content"]["red_price"], "19.00") << "11 and 8 whole yuan";
+}
