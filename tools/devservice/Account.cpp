@@ -287,11 +287,23 @@ json activate(Call& call) {
   return ok();
 }
 
+// The codes of a password reset go to the user the account text names, whichever of her texts
+// (mobile number, e-mail address, account number) names her: one window of sends and wrong tries
+// for her. A text that names nobody keeps a window of its own.
+std::string resetTarget(const json& user, const std::string& account) {
+  return user.is_object() ? "reset:" + std::to_string(user["id"].get<int64_t>()) : account;
+}
+
+json sendResetCode(Call& call) {
+  const std::string account = call.text("user_name");
+  return sendCode(call, resetTarget(userByAccount(call.ctx, account), account), "SMS password-reset");
+}
+
 json resetPassword(Call& call) {
   std::string account = call.text("user_name");
   json user = userByAccount(call.ctx, account);
   if (!user.is_object()) throw Fault{code::kNoAccount, "no such account", "您当前使用的账号不存在!"};
-  checkCode(call, account, call.text("vcode"));
+  checkCode(call, resetTarget(user, account), call.text("vcode"));
   std::string salt = randomId();
   call.ctx.store.exec("UPDATE users SET salt = ?, password = ? WHERE id = ?",
                       {salt, passwordHash(salt, call.text("password")), user["id"].get<int64_t>()});
@@ -434,8 +446,7 @@ const Part& accountPart() {
         ctx.add("mapi/send_act_code", Access::Anyone,
                 [](Call& c) { return sendCode(c, c.text("mobilephone"), "SMS"); });
         ctx.add("mapi/active_by_vcode", Access::Anyone, activate);
-        ctx.add("mapi/send_reset_vcode", Access::Anyone,
-                [](Call& c) { return sendCode(c, c.text("user_name"), "SMS"); });
+        ctx.add("mapi/send_reset_vcode", Access::Anyone, sendResetCode);
         ctx.add("mapi/reset_password_by_vcode", Access::Anyone, resetPassword);
         ctx.add("mapi/send_reg_code", Access::Anyone,
                 [](Call& c) { return sendCode(c, c.text("mobilephone"), "SMS"); });

@@ -133,5 +133,31 @@ TEST_F(Account, CodeRequestsNeedTheImageCodeOnlyWhenAsked) {
   }
 }
 
+// A password reset's codes and wrong tries are counted for the person, whichever of her texts
+// names her: her mobile number and her account number share one window of ten wrong tries.
+TEST_F(Account, ResetCodesCountForThePersonWhicheverTextNamesHer) {
+  const std::string texts[] = {devservice::Server::kSampleAccount, "jqf100001"};
+  for (const auto& text : texts) {
+    ASSERT_EQ(codeOf(send("mapi/send_reset_vcode", {{"user_name", text}})), "1") << text;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(codeOf(send("mapi/reset_password_by_vcode",
+                            {{"user_name", text}, {"password", "guessed"}, {"vcode", "000000"}})),
+                "9505")
+          << text;
+  }
+  ASSERT_EQ(codeOf(send("mapi/send_reset_vcode", {{"user_name", texts[0]}})), "1");
+  auto right =
+      send("mapi/reset_password_by_vcode", {{"user_name", texts[0]}, {"password", "new"}, {"vcode", "246810"}});
+  EXPECT_EQ(codeOf(right), "9505") << "ten wrong tries of the person's window";
+  EXPECT_NE(right.response.value("message", "").find("次数过多"), std::string::npos) << right.response.dump();
+  // Her window has had three sends of five: two more, by either text, and no more.
+  EXPECT_EQ(codeOf(send("mapi/send_reset_vcode", {{"user_name", texts[1]}})), "1");
+  EXPECT_EQ(codeOf(send("mapi/send_reset_vcode", {{"user_name", texts[0]}})), "1");
+  EXPECT_EQ(codeOf(send("mapi/send_reset_vcode", {{"user_name", texts[1]}})), "9505");
+  EXPECT_EQ(codeOf(send("mapi/login", {{"username", texts[0]}, {"password", devservice::Server::kSamplePassword}})),
+            "1")
+      << "the password stays";
+}
+
 }  // namespace
 }  // namespace devtest
