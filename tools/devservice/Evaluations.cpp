@@ -196,15 +196,16 @@ Store::Value optional(const std::optional<int64_t>& id) {
 json createEvaluation(Call& call) {
   const int64_t user = call.user();
   const Evaluated o = evaluatedOrder(call);
-  if (call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {o.orderId}) > 0)
-    throw Fault{code::kBadRequest, "the order is evaluated", "该订单已评价"};
   std::vector<int64_t> grades;
   for (const char* key : {"image_grade", "server_grade", "effect_grade", "punctual_grade"})
     grades.push_back(gradeOf(call, key));
   const std::string content = call.textOr("evaluation_content", "");
   const json pictures = evaluationPictures(call);
   int64_t id = 0, postId = 0;
+  // Checked inside the transaction that writes: an order is evaluated once, whoever asks at once.
   call.ctx.store.transaction([&] {
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {o.orderId}) > 0)
+      throw Fault{code::kBadRequest, "the order is evaluated", "该订单已评价"};
     id = call.ctx.store.insert(
         "INSERT INTO evaluations (store_id, goods_id, coupons_id, order_id, user_id, image_grade, server_grade, "
         "effect_grade, punctual_grade, content, pictures, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -1,6 +1,6 @@
 // Money under concurrent clients: many clients released together ask for the same payment (from
-// the balance or by a channel's notice), packet, refund, recharge code or booking time, round after
-// round, and the service's books show each taken once.
+// the balance or by a channel's notice), packet, refund, recharge code, booking time, evaluation or
+// security answer, round after round, and the service's books show each taken once.
 #include <httplib.h>
 
 #include <barrier>
@@ -68,16 +68,16 @@ class Race : public DevServiceTest {
     return a.is_object() ? a["content"].value("session_id", "") : "";
   }
 
-  // kRounds rounds of `request` on kClients connections at once: each client connects once; in
+  // kRounds rounds of `request` on `clients` connections at once: each client connects once; in
   // each round `before` prepares, then every client is released together, and `after` reads the
   // answers by client.
   void rounds(const std::function<void(int round)>& before,
               const std::function<json(httplib::Client&, int round, int client)>& request,
-              const std::function<void(int round, const std::vector<json>&)>& after) {
-    std::vector<json> answers(kClients);
-    std::barrier start(kClients + 1), done(kClients + 1);
+              const std::function<void(int round, const std::vector<json>&)>& after, int clients = kClients) {
+    std::vector<json> answers(static_cast<size_t>(clients));
+    std::barrier start(clients + 1), done(clients + 1);
     std::vector<std::thread> threads;
-    for (int i = 0; i < kClients; ++i)
+    for (int i = 0; i < clients; ++i)
       threads.emplace_back([&, i] {
         auto c = connected();
         c->Get("/");  // the connection is open before the first release
@@ -291,6 +291,36 @@ TEST_F(Race, ABookingTimeIsTakenOnce) {
                                    {timeOf(round)}),
                      1);
          });
+}
+
+TEST_F(Race, AnOrderIsEvaluatedOnce) {
+  std::string order;
+  int64_t posts = 0;
+  rounds(
+      [&](int round) {
+        order = "RACEDONE" + std::to_string(round);
+        books.exec(
+            "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_fen, payed_fen, "
+            "pay_fen, total_items_num, mix_status, create_time) SELECT ?, 1, id, store_id, coupons_name, ?, ?, ?, 1, "
+            "3, '2026-12-20 10:00:00' FROM deals WHERE id = 9",
+            {order, kDealFen, kDealFen, kDealFen});
+        posts = books.integer("SELECT COUNT(*) FROM posts WHERE user_id = 1");
+      },
+      [&](httplib::Client& c, int, int) {
+        return post(c, "mapi/create_new_evaluation",
+                    {{"order_id", order},
+                     {"image_grade", "5"},
+                     {"server_grade", "4"},
+                     {"effect_grade", "5"},
+                     {"punctual_grade", "4"},
+                     {"evaluation_content", "很满意"}});
+      },
+      [&](int round, const std::vector<json>& answers) {
+        EXPECT_EQ(successes(answers), 1) << "round " << round;
+        EXPECT_EQ(books.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {order}), 1)
+            << "round " << round;
+        EXPECT_EQ(books.integer("SELECT COUNT(*) FROM posts WHERE user_id = 1") - posts, 1) << "round " << round;
+      });
 }
 
 }  // namespace
