@@ -71,15 +71,35 @@ json userIssue(Call& call) {
   return row;
 }
 
-// Whether the answer is the user's, counting a refused one; a fault when no try is left today.
-bool answerMatches(Call& call, const std::string& answer) {
-  json issue = userIssue(call);
-  if (triesLeft(call.ctx, issue) == 0) return false;
-  if (passwordHash(issue["salt"].get<std::string>(), answer) == issue["hash"].get<std::string>()) return true;
-  const int64_t today = dayOf(call.ctx.now());
-  const int64_t tries = issue.value("try_day", int64_t{-1}) == today ? issue.value("tries", int64_t{0}) + 1 : 1;
-  call.ctx.store.exec("UPDATE user_issues SET tries = ?, try_day = ? WHERE user_id = ?", {tries, today, call.user()});
-  return false;
+// An answer to the security question: right, wrong (a try counted) or not tried, no try being
+// left today; and the tries left after it.
+struct Answered {
+  enum { Right, Wrong, NoTries } outcome = Wrong;
+  int64_t left = 0;
+};
+
+// The answer checked and a wrong one counted in one transaction: answers sent at once are counted
+// one by one, and none is tried past the day's tries.
+Answered answer(Call& call, const std::string& given) {
+  Answered a;
+  call.ctx.store.transaction([&] {
+    const json issue = userIssue(call);
+    a.left = triesLeft(call.ctx, issue);
+    if (a.left == 0) {
+      a.outcome = Answered::NoTries;
+      return;
+    }
+    if (passwordHash(issue["salt"].get<std::string>(), given) == issue["hash"].get<std::string>()) {
+      a.outcome = Answered::Right;
+      return;
+    }
+    const int64_t today = dayOf(call.ctx.now());
+    const int64_t tries = issue.value("try_day", int64_t{-1}) == today ? issue.value("tries", int64_t{0}) + 1 : 1;
+    call.ctx.store.exec("UPDATE user_issues SET tries = ?, try_day = ? WHERE user_id = ?", {tries, today, call.user()});
+    a.outcome = Answered::Wrong;
+    a.left = std::max<int64_t>(0, kTriesPerDay - tries);
+  });
+  return a;
 }
 
 json setPassword(Call& call) {
@@ -102,9 +122,13 @@ json resetPassword(Call& call) {
   const std::string password = payPassword(call, "password");
   if (call.has("vcode")) {
     checkCode(call, codeTarget(call.user()), call.text("vcode"));
-  } else if (!answerMatches(call, call.text("issue_password"))) {
-    throw Fault{kWrongAnswer, "wrong security answer", "密保错误"};
+    storePayPassword(call.ctx, call.user(), password);
+    return ok();
   }
+  const Answered a = answer(call, call.text("issue_password"));
+  if (a.outcome == Answered::NoTries)
+    throw Fault{kNoTriesLeft, "no try of the security answer is left today", "密码输入次数过多，请明天再试"};
+  if (a.outcome == Answered::Wrong) throw Fault{kWrongAnswer, "wrong security answer", "密保错误"};
   storePayPassword(call.ctx, call.user(), password);
   return ok();
 }
@@ -146,11 +170,9 @@ json setIssue(Call& call) {
 
 // A refused answer is a successful answer with "err_code" 91005 (91006 once no try is left).
 json verifyIssue(Call& call) {
-  const std::string answer = call.text("issue_password");
-  const bool right = answerMatches(call, answer);
-  const int64_t left = triesLeft(call.ctx, userIssue(call));
-  if (right) return ok({{"err_code", 1}, {"chance", left}});
-  return ok({{"err_code", left > 0 ? kWrongAnswer : kNoTriesLeft}, {"chance", left}});
+  const Answered a = answer(call, call.text("issue_password"));
+  if (a.outcome == Answered::Right) return ok({{"err_code", 1}, {"chance", a.left}});
+  return ok({{"err_code", a.left > 0 ? kWrongAnswer : kNoTriesLeft}, {"chance", a.left}});
 }
 
 void seed(Context& ctx, const json& data) {

@@ -323,5 +323,43 @@ TEST_F(Race, AnOrderIsEvaluatedOnce) {
       });
 }
 
+// The security question takes three tries a day, whether its answers verify it or reset the pay
+// password with it, however many come at once; a reset past them is told so, not told it is wrong.
+TEST_F(Race, SecurityAnswersAtOnceHaveTheDaysThreeTries) {
+  constexpr int kAnswers = 64;
+  ASSERT_EQ(code(post("api/finance/password/issue/set",
+                      {{"password", kPayPassword}, {"issue_no", "1"}, {"issue_password", "小花"}})),
+            "1");
+  const std::string hash = books.row("SELECT hash FROM pay_passwords WHERE user_id = 1")["hash"].get<std::string>();
+  rounds([&](int) { books.exec("UPDATE user_issues SET tries = 0, try_day = -1 WHERE user_id = 1"); },
+         [&](httplib::Client& c, int round, int) {
+           if (round % 2 == 0) return post(c, "api/finance/password/issue", {{"issue_password", "小草"}});
+           return post(c, "api/finance/password/reset", {{"password", "654321"}, {"issue_password", "小草"}});
+         },
+         [&](int round, const std::vector<json>& answers) {
+           EXPECT_EQ(books.integer("SELECT tries FROM user_issues WHERE user_id = 1"), 3) << "round " << round;
+           std::multiset<std::string> seen;
+           for (const auto& a : answers) {
+             if (round % 2 == 0) {
+               ASSERT_EQ(code(a), "1") << a.dump();
+               seen.insert(lq::convert::describe(a["content"]["err_code"]) + " " +
+                           lq::convert::describe(a["content"]["chance"]));
+             } else {
+               seen.insert(code(a) + " " + a.value("message", ""));
+             }
+           }
+           if (round % 2 == 0) {
+             EXPECT_EQ(seen.count("91005 2"), 1u) << "round " << round;
+             EXPECT_EQ(seen.count("91005 1"), 1u) << "round " << round;
+             EXPECT_EQ(seen.count("91006 0"), size_t{kAnswers - 2}) << "round " << round;
+           } else {
+             EXPECT_EQ(seen.count("91005 密保错误"), 3u) << "round " << round;
+             EXPECT_EQ(seen.count("91006 密码输入次数过多，请明天再试"), size_t{kAnswers - 3}) << "round " << round;
+           }
+         },
+         kAnswers);
+  EXPECT_EQ(books.row("SELECT hash FROM pay_passwords WHERE user_id = 1")["hash"], hash) << "no reset went through";
+}
+
 }  // namespace
 }  // namespace devtest
