@@ -138,4 +138,24 @@ bool writeFileAtomic(const std::string& path, const std::string& data, unsigned 
   return ok;
 }
 
+bool isLeftOverWrite(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  return at != std::string::npos && at > 0 && at + 4 < name.size() &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + 4), name.end(),
+                     [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+size_t removeLeftOverWrites(const std::string& folder) {
+  std::vector<stdfs::path> left;
+  std::error_code ec;
+  // Links are not followed: only what lies in the folder itself.
+  for (auto it = stdfs::recursive_directory_iterator(folder, ec); !ec && it != stdfs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && isLeftOverWrite(it->path().filename().string()))
+      left.push_back(it->path());
+  size_t removed = 0;
+  for (const auto& path : left) removed += stdfs::remove(path, ec) ? 1 : 0;
+  return removed;
+}
+
 }  // namespace kit::fs

@@ -29,5 +29,12 @@ std::optional<std::string> readFile(const std::string& path);
 // Writes through a temporary file in the same folder, fsync and rename: a reader sees the old
 // content or the new one, never a part. Creates the folder when missing.
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+// Whether a name is the one writeFileAtomic gives its temporary file: the file's name, ".tmp" and
+// digits.
+bool isLeftOverWrite(const std::string& name);
+// Removes the temporary files of writes that did not end (the process was killed before the
+// rename) from the folder and every folder below it; answers how many. Only while nothing of this
+// process writes there.
+size_t removeLeftOverWrites(const std::string& folder);
 
 }  // namespace kit::fs

@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "kit/core/Log.h"
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Keychain.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/web/URLRequest.h"
 
@@ -119,6 +122,14 @@ std::string Application::advertisingIdentifier() const {
 }
 
 bool Application::injectLaunch(const nlohmann::json& launchOptions) {
+  // A launch begins without what writes killed part-way left in the application's own folders
+  // (the sandbox's, the keychain's and the photo library's): the stores write a temporary file
+  // and rename it, and nothing writes yet.
+  size_t removed = 0;
+  for (const auto& folder : {Sandbox::documents(), Sandbox::library(), Sandbox::tmp(),
+                             fs::deletingLastPathComponent(Keychain::shared().filePath()), PhotoLibrary::folder()})
+    removed += fs::removeLeftOverWrites(folder);
+  if (removed > 0) logInfo("removed " + std::to_string(removed) + " files left by writes that did not end");
   auto d = delegate_;
   return d ? d->didFinishLaunchingWithOptions(*this, launchOptions) : true;
 }

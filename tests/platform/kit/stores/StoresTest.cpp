@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/core/Log.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Keychain.h"
 #include "kit/stores/Sandbox.h"
 #include "kit/stores/Settings.h"
 #include "kit/stores/UserDefaults.h"
+#include "kit/system/Application.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -204,6 +206,35 @@ TEST(Sandbox, FoldersLieUnderTheTestsOwnRoot) {
   const auto& root = lqtest::sandboxRoot();
   EXPECT_EQ(kit::Sandbox::caches(), kit::fs::join(root, "Library/Caches"));
   EXPECT_TRUE(kit::fs::isDirectory(kit::Sandbox::tmp()));
+}
+
+// A write killed before its rename leaves its temporary file beside the file it was writing; the
+// next launch removes those of the application's folders, and nothing else.
+TEST(Sandbox, WritesKilledPartWayAreSweptAtLaunch) {
+  auto& defaults = kit::UserDefaults::standard();
+  defaults.setString("userId", "1001");
+  ASSERT_TRUE(kit::Keychain::shared().set("session", "1001", std::string("secret")));
+  const std::string cached = kit::fs::join(kit::Sandbox::caches(), "lq.data/5f2b");
+  ASSERT_TRUE(kit::fs::writeFileAtomic(cached, "cached"));
+  const std::string photo = kit::fs::join(kit::PhotoLibrary::folder(), "IMG_0001.png");
+  const std::string other = kit::fs::join(lqtest::sandboxRoot(), "devservice/devservice.sqlite.tmp7");
+  const std::string left[] = {kit::Keychain::shared().filePath() + ".tmp123456789", cached + ".tmp0",
+                              kit::fs::join(kit::Sandbox::library(), "Preferences/lacquer.json.tmp42"),
+                              kit::fs::join(kit::Sandbox::tmp(), "lq-image-1.tmp5"), photo + ".tmp31"};
+  const std::string kept[] = {
+      kit::fs::join(kit::Sandbox::documents(), "notes.tmpl"), kit::fs::join(kit::Sandbox::documents(), "a.tmp"),
+      kit::fs::join(kit::Sandbox::documents(), ".tmp12"), kit::fs::join(kit::Sandbox::documents(), "a.tmp12x"), other};
+  for (const auto& path : left) ASSERT_TRUE(kit::fs::writeFileAtomic(path, "part of a write")) << path;
+  for (const auto& path : kept) ASSERT_TRUE(kit::fs::writeFileAtomic(path, "a file of its own")) << path;
+
+  ASSERT_TRUE(kit::Application::sharedApplication().injectLaunch(nlohmann::json::object()));
+  for (const auto& path : left) EXPECT_FALSE(kit::fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(kit::fs::exists(path)) << path;
+  defaults.reloadForTests();
+  kit::Keychain::shared().reloadForTests();
+  EXPECT_EQ(defaults.stringForKey("userId"), "1001");
+  EXPECT_EQ(kit::Keychain::shared().get("session", "1001"), "secret");
+  EXPECT_EQ(kit::fs::readFile(cached), "cached");
 }
 
 TEST(Settings, SandboxFileAndEnvironmentOverrideTheResource) {
