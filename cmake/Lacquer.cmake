@@ -60,9 +60,15 @@ function(lacquer_target_defaults target)
   if(LACQUER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 reports false -Wrestrict positives inside std::string at -O2/-O3 (GCC bug 105329).
+  # GCC 12 reports false -Wrestrict positives inside std::string at -O2/-O3 (GCC bug 105329), and
+  # with -O3 false bounds on the memcpy that std::string's operator+ and insert inline
+  # (-Wstringop-overflow, -Wstringop-overread, -Warray-bounds: GCC bugs 105651 and 106199), each
+  # reported at a line of ours that only joins strings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+    endif()
   endif()
   # Clang's -Wall has warnings that GCC 12's has not: make_shared destroying a class with virtual
   # functions but no virtual destructor (right: it destroys the exact type it made), an overload
@@ -143,11 +149,16 @@ if(LACQUER_SANITIZE)
   set(lacquer_suite_runner ${PROJECT_SOURCE_DIR}/tools/run-suite)
 endif()
 
-# lacquer_add_test(name DIR dir LIBS libs... [LAUNCHER program SUITES regex]): one executable for a
-# folder of tests, run by ctest as one process per test suite (cmake/LacquerTestSuites.cmake lists
-# the suites once it is linked); the suites whose names match SUITES run through LAUNCHER.
+# lacquer_add_test(name DIR dir LIBS libs... [LAUNCHER program SUITES regex] [PROCESSORS n]): one
+# executable for a folder of tests, run by ctest as one process per test suite
+# (cmake/LacquerTestSuites.cmake lists the suites once it is linked); the suites whose names match
+# SUITES run through LAUNCHER. A suite that keeps more than one core busy (a service with its own
+# threads) takes PROCESSORS of ctest's -j slots, so that a parallel run does not starve it.
 function(lacquer_add_test name)
-  cmake_parse_arguments(A "" "DIR;LAUNCHER;SUITES" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;LAUNCHER;SUITES;PROCESSORS" "LIBS" ${ARGN})
+  if(NOT A_PROCESSORS)
+    set(A_PROCESSORS 1)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   add_executable(${name} ${sources})
   # A folder's shared test headers are found from its subfolders too.

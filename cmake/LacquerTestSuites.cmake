@@ -5,8 +5,9 @@
 # tools/test-summary counts the tests that passed and failed.
 #
 # Input: TEST_TARGET, TEST_EXECUTABLE, RESULTS_DIR, OUT (the ctest file to write), TIMEOUT (seconds
-# a suite may take); LAUNCHER, a program that runs the suites whose names match LAUNCHER_SUITES (a
-# display for a window's tests); RUNNER, a program that runs every suite (maybe none).
+# a suite may take), PROCESSORS (ctest's -j slots a suite takes); LAUNCHER, a program that runs the
+# suites whose names match LAUNCHER_SUITES (a display for a window's tests); RUNNER, a program that
+# runs every suite (maybe none).
 
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(
@@ -45,7 +46,7 @@ foreach(line IN LISTS lines)
       "add_test([==[${name}]==] ${launch}\"${TEST_EXECUTABLE}\" [==[--gtest_filter=${suite}.*]==] "
       "[==[--gtest_output=xml:${report}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT \"\${LACQUER_TEST_ENV}\" "
-      "TIMEOUT ${TIMEOUT} LABELS ${TEST_TARGET})\n")
+      "TIMEOUT ${TIMEOUT} PROCESSORS ${PROCESSORS} LABELS ${TEST_TARGET})\n")
     string(APPEND expected "${report}\n")
   endif()
 endforeach()

@@ -21,6 +21,13 @@
 #define LACQUER_TEST_TSAN 1
 #endif
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LACQUER_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LACQUER_TEST_ASAN 1
+#endif
+#endif
 #ifdef LACQUER_TEST_TSAN
 #include <opencv2/core/utility.hpp>
 
@@ -76,8 +83,26 @@ const std::string& sandboxRoot() {
   return current().root;
 }
 
+double waitScale() {
+  static const double scale = [] {
+    if (const char* given = std::getenv("LACQUER_TEST_WAIT_SCALE")) {
+      char* end = nullptr;
+      const double v = std::strtod(given, &end);
+      if (end != given && v >= 1) return v;
+    }
+#if defined(LACQUER_TEST_TSAN)
+    return 10.0;
+#elif defined(LACQUER_TEST_ASAN)
+    return 3.0;
+#else
+    return 1.0;
+#endif
+  }();
+  return scale;
+}
+
 bool runUntil(const std::function<bool()>& pred, double seconds) {
-  return kit::RunLoop::main().runUntil(pred, seconds);
+  return kit::RunLoop::main().runUntil(pred, seconds >= 1 ? seconds * waitScale() : seconds);
 }
 
 std::string fixturePath(const std::string& relative) {

@@ -14,6 +14,7 @@
 #include "devservice/Server.h"
 #include "kit/core/Make.h"
 #include "kit/stores/FileSystem.h"
+#include "kit/stores/Settings.h"
 #include "lq/Convert.h"
 #include "service/VZBaseNetService.h"
 #include "service/session/GlobalDataModel.h"
@@ -29,8 +30,12 @@ using nlohmann::json;
 // and every base of the URL table pointed at it.
 class DevServiceTest : public ::testing::Test {
  protected:
+  static constexpr double kRequestSeconds = 20;
   void SetUp() override {
     lqtest::useSigningKey();
+    // The application's requests wait for the service as long as the tests' waits do: a sanitized
+    // service on a busy machine answers many times slower than the phone's network time-out allows.
+    kit::Settings::shared().setForTests("request_timeout", kRequestSeconds * lqtest::waitScale());
     ASSERT_TRUE(start()) << server.error();
   }
   void TearDown() override { server.stop(); }
@@ -75,7 +80,7 @@ class DevServiceTest : public ::testing::Test {
     auto o = options();
     o.port = port;
     if (change) change(o);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(60 * lqtest::waitScale());
     while (!start(o)) {
       const bool portTaken = server.error().rfind("cannot listen", 0) == 0;
       if (!portTaken || std::chrono::steady_clock::now() > until) return false;
