@@ -209,6 +209,32 @@ bool rows::freeAt(const json& plan, std::optional<size_t> day, int64_t slot) {
   return std::find(busy[*day].begin(), busy[*day].end(), json(slot)) == busy[*day].end();
 }
 
+// The city of a service address: the known city (of a shop, or served) its text names first, else
+// the city of the nearest shop within 50 km of its point; "" when neither tells.
+std::string rows::cityOfAddress(Context& ctx, const std::string& address, double latitude, double longitude) {
+  std::vector<std::string> cities;
+  const json shops = rows::shops(ctx);
+  for (const auto& s : shops)
+    if (s["city"].is_string() && !s["city"].get<std::string>().empty()) cities.push_back(s["city"]);
+  for (const auto& served : rows::stored(ctx, "served_cities"))
+    if (served.is_string()) cities.push_back(served.get<std::string>().substr(0, served.get<std::string>().find('_')));
+  std::string named;
+  size_t first = std::string::npos;
+  for (const auto& city : cities) {
+    const size_t at = address.find(city);
+    if (at < first) first = at, named = city;
+  }
+  if (!named.empty()) return named;
+  constexpr double kNearShop = 50000;
+  double nearest = kNearShop;
+  for (const auto& s : shops) {
+    if (!s["latitude"].is_number() || !s["longitude"].is_number() || !s["city"].is_string()) continue;
+    const double d = distanceMetres(latitude, longitude, s["latitude"].get<double>(), s["longitude"].get<double>());
+    if (d < nearest) nearest = d, named = s["city"];
+  }
+  return named;
+}
+
 namespace {
 
 // "mapi/search_home_store": a page of the shops of "city" that serve at home, free at "service_time"

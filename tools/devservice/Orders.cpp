@@ -29,6 +29,7 @@ constexpr const char* kSchema =
     "WHERE order_id NOT IN (SELECT order_id FROM booked_slots WHERE order_id IS NOT NULL);";
 
 constexpr int64_t kTimeTaken = 700001;
+constexpr int64_t kOutsideServiceArea = 700101;
 
 // A shop's booked time as its slot is kept: the minute of the booking's time in UTC with its
 // zone, "yyyy-MM-dd HH:mm:ss+0000", whichever way the time was written.
@@ -147,6 +148,15 @@ json addToOrder(Call& call) {
     throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
   const double latitude = coordinate(call, "subscribe_point_latitude", 0),
                longitude = coordinate(call, "subscribe_point_longitude", 0);
+  if (mode == "2") {
+    // A shop comes to homes of its own city only.
+    const json shop = call.ctx.store.row("SELECT city FROM stores WHERE id = ?", {storeId});
+    const std::string shopCity = shop.is_object() ? lq::convert::describe(shop["city"]) : std::string();
+    const std::string addressCity = rows::cityOfAddress(call.ctx, call.text("subscribe_address"), latitude, longitude);
+    if (!addressCity.empty() && !shopCity.empty() && addressCity != shopCity)
+      throw Fault{kOutsideServiceArea, "the shop is in " + shopCity + ", the address in " + addressCity,
+                  "服务地址在" + addressCity + "，该店铺在" + shopCity + "，不能上门服务"};
+  }
   const int64_t addressId = call.integerOr("id", 0);
   const std::string guestName = call.textOr("guest_username", ""), guestMobile = call.textOr("guest_mobilephone", "");
   json created;

@@ -114,14 +114,16 @@ bool promoted(Context& ctx, const json& g, const std::string& flag) {
 
 // The goods of shops in the city (or of the caller's position), matching the words, tags,
 // service kind, area and business area and the promotion flags sent ("is_new" "1" …); at home
-// ("service_day", "service_time"), of a shop free at that half hour. In the asked order, nearest
-// first without one.
+// ("service_day", "service_time"), of a shop of the chosen city free at that half hour. In the
+// asked order, nearest first without one.
 json goodsSearch(Call& call, bool toHome) {
   const auto page = call.page(10);
   const std::string words = call.textOr("title", call.textOr("search_content", call.textOr("search_key", "")));
-  // The Home tab's page always names "北京"; its city is the one of the common "geoID".
-  const std::string city = call.textOr("fromid", "") == "index" ? servedCityOfGeo(call.ctx, call.textOr("geoID", ""))
-                                                                : call.textOr("city", "");
+  // The Home tab's page always names "北京", and the at-home styles name no city: their city is
+  // the one of the common "geoID", as the at-home shops are those of the chosen city.
+  std::string city = call.textOr("city", "");
+  if (call.textOr("fromid", "") == "index" || (toHome && city.empty()))
+    city = servedCityOfGeo(call.ctx, call.textOr("geoID", ""));
   const std::string area = call.textOr("area", "");
   const std::string business = call.textOr("business", "");
   json wantedTags = json::array();

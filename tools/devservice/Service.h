@@ -366,6 +366,9 @@ json tutorialContent(Context& ctx, int64_t postId);
 // measured from the form's "latitude" and "longitude".
 json shops(Context& ctx);
 json listShop(Call& call, const json& shop);
+// The city of a service address (Bookings.cpp): the known city its text names first, else the city
+// of the nearest shop within 50 km of its point; "" when neither tells.
+std::string cityOfAddress(Context& ctx, const std::string& address, double latitude, double longitude);
 // A shop's home-service plan: "busy", the booked half hours of each of the coming seven days, and
 // "service_time", its first and last bookable half hour.
 json timePlan(Context& ctx, int64_t storeId);

@@ -506,7 +506,8 @@ def shops_section(stores, posts, users, add_picture, painters):
                                 "content": EVALUATIONS[(i + k) % len(EVALUATIONS)],
                                 "pictures": [photos[(i + k) % len(photos)]] if k == 0 else [],
                                 "age": (5 + k * 3 + i) * DAY})
-        plans.append({"store_id": sid, "service_time": [20, 42],
+        # At home from 8:00, the first hour the at-home time sheet offers, to 21:00.
+        plans.append({"store_id": sid, "service_time": [16, 42],
                       "busy": [sorted(rnd.sample(range(20, 42, 2), rnd.randrange(0, 4))) for _ in range(7)]})
     # One deal of the platform, usable at the premises shops of Shanghai.
     deals.append({"id": cid, "store_id": 1, "coupons_name": "平台美甲体验券", "real_price": 9.9, "market_price": 68,

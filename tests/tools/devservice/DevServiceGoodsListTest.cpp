@@ -1,6 +1,7 @@
 // The goods list against the development service: goods at the shop in the selected city and the
 // goods found for a keyword come back as goods records, sorted and paged as the list asks.
 #include <ctime>
+#include <set>
 
 #include "DevServiceFixture.h"
 #include "goods/VZSearchOrderVC.h"
@@ -125,6 +126,48 @@ TEST_F(GoodsList, PromotionFlagsAndTheAtHomeHalfHourNarrowTheGoods) {
   EXPECT_EQ(count("mapi/search_home_goods", {{"service_day", today}, {"service_time", 2}}), 0u)
       << "01:00 lies outside every shop's hours";
   EXPECT_GT(count("mapi/search_home_goods", {{"service_day", today}, {"service_time", 24}}), 0u);
+}
+
+// The at-home styles, like the at-home shops, are those of the chosen city (the request's "geoID"),
+// whatever the service address; and every hour the at-home time sheet offers (8:00 to 20:00) has
+// shops and styles on a day the shops are free.
+TEST_F(GoodsList, AtHomeStylesAreOfTheChosenCitysShopsAtEveryHourTheSheetOffers) {
+  auto shopsOf = [&](const std::string& path, const json& extra) {
+    json form = {{"page_size", 100}, {"latitude", "31.188000"}, {"longitude", "121.437000"}};
+    form.update(extra);
+    auto o = send(path, form);
+    EXPECT_EQ(o.successes, 1) << path << ": " << o.response.dump();
+    const json& content = o.response["content"];
+    const json& list = content.is_object() ? content["store_list"] : content;
+    std::set<int64_t> shops;
+    for (const auto& item : list) shops.insert(lq::convert::integerOf(item["store_id"]).value_or(0));
+    return shops;
+  };
+  // The sample shops 1 to 8 are in 上海, 9 to 12 in 杭州.
+  const struct {
+    const char* city;
+    int64_t first, last;
+  } cities[] = {{"上海市", 1, 8}, {"杭州市", 9, 12}};
+  for (const auto& c : cities) {
+    GlobalDataModel::sharedInstance()->setUser_selected_city(std::string(c.city));
+    const auto styles = shopsOf("mapi/search_home_goods", json::object());
+    ASSERT_FALSE(styles.empty()) << c.city;
+    for (int64_t shop : styles) EXPECT_TRUE(shop >= c.first && shop <= c.last) << c.city << ": shop " << shop;
+  }
+  GlobalDataModel::sharedInstance()->setUser_selected_city(std::string("上海市"));
+  // Tomorrow (the plans' day 1), in China's time, as the time sheet writes it.
+  const std::time_t tomorrow = std::time(nullptr) + 8 * 3600 + 86400;
+  std::tm day{};
+  gmtime_r(&tomorrow, &day);
+  const std::string date =
+      std::to_string(day.tm_year + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" + std::to_string(day.tm_mday);
+  for (int64_t hour = 8; hour <= 20; ++hour) {
+    const json when = {{"service_day", date}, {"service_time", 2 * hour}};
+    EXPECT_FALSE(shopsOf("mapi/search_home_goods", when).empty()) << "styles at " << hour << ":00";
+    json atShops = when;
+    atShops["city"] = "上海";
+    EXPECT_FALSE(shopsOf("mapi/search_home_store", atShops).empty()) << "shops at " << hour << ":00";
+  }
 }
 
 }  // namespace

@@ -124,6 +124,47 @@ TEST_F(DevServiceOrders, SampleAccountBooksWithARedPacketAndPaysFromItsBalance) 
   EXPECT_EQ(count("1"), "1");
 }
 
+// A shop comes to homes of its own city only: an at-home booking whose address lies in another city
+// is refused as outside the shop's service area (700101), told by the address's text or, when the
+// text names no city, by its point.
+TEST_F(DevServiceOrders, AnAtHomeBookingIsRefusedForAnAddressOutsideTheShopsCity) {
+  login();
+  // Goods at home of 上门美甲小铺 (上海, shop 7) and of 杭州上门美甲 (杭州, shop 12).
+  const json shanghai = {{"goods_list", "subscribe_21_1"}, {"goods_id", "21"}, {"store_id", "7"}};
+  const json hangzhou = {{"goods_list", "subscribe_35_1"}, {"goods_id", "35"}, {"store_id", "12"}};
+  const struct {
+    const char* name;
+    json goods;
+    const char *address, *latitude, *longitude;
+    int64_t refusal;  // 0: booked
+  } cases[] = {
+      {"上海 shop, 上海 address", shanghai, "上海市徐汇区漕溪北路88号 3号楼1201", "31.188", "121.437", 0},
+      {"杭州 shop, 上海 address", hangzhou, "上海市徐汇区漕溪北路88号 3号楼1201", "31.188", "121.437", 700101},
+      {"杭州 shop, 杭州 address", hangzhou, "杭州市上城区延安路98号 10楼", "30.259", "120.164", 0},
+      {"上海 shop, 杭州 address", shanghai, "浙江省杭州市上城区延安路98号", "30.259", "120.164", 700101},
+      {"杭州 shop, no city named, a 上海 point", hangzhou, "漕溪小区 5号楼302", "31.199", "121.438", 700101},
+  };
+  int hour = 10;
+  for (const auto& c : cases) {
+    json form = c.goods;
+    form.update({{"username", "小甲酱"},
+                 {"mobile_phone", "13800138000"},
+                 {"subscribe_time", "2026-12-22 " + std::to_string(hour++) + ":00:00+0800"},
+                 {"order_price", "128.00"},
+                 {"mode", "2"},
+                 {"subscribe_address", c.address},
+                 {"subscribe_point_latitude", c.latitude},
+                 {"subscribe_point_longitude", c.longitude}});
+    const auto o = send("api/add_to_order", form);
+    if (c.refusal == 0) {
+      EXPECT_EQ(o.successes, 1) << c.name << ": " << o.response.dump() << (o.error ? o.error->code : 0);
+    } else {
+      EXPECT_EQ(o.failures, 1) << c.name << ": " << o.response.dump();
+      EXPECT_EQ(codeOf(o), std::to_string(c.refusal)) << c.name;
+    }
+  }
+}
+
 TEST_F(DevServiceOrders, AddressesAndPacketsBelongToTheSignedInUser) {
   EXPECT_NE(codeOf(send("mapi/get_default_common_address", {{"user_id", "1"}})), "1");
   login();

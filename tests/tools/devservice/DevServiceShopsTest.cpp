@@ -266,7 +266,7 @@ TEST_F(DevServiceShops, EveryOperationIsAnsweredAndMapsIntoItsRecords) {
   ASSERT_TRUE(newest);
   EXPECT_TRUE(newest->evaluation_content);
   EXPECT_EQ(plan.value("week_busy_plan", json()).size(), 7u);
-  EXPECT_EQ(plan.value("service_time", json()), json::array({20, 42}));
+  EXPECT_EQ(plan.value("service_time", json()), json::array({16, 42})) << "at home from 8:00, as the time sheet offers";
   ASSERT_FALSE(atHome.empty());
   for (const auto& s : atHome) EXPECT_NE(s->store_Issubscribe.value_or(0) & 2, 0);
   EXPECT_TRUE(application["content"].contains("apply_id"));
