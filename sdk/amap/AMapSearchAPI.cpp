@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <deque>
 #include <map>
-#include <nlohmann/json.hpp>
 
+#include "amap/AMapDeskPlaces.h"
 #include "amap/AMapServices.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/Expects.h"
 #include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
-#include "kit/stores/Settings.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ struct SearchState {
   std::map<AMapSearchAPI::Kind, std::deque<AMapSearchAnswer>> scripts;
   std::vector<std::shared_ptr<const AMapSearchObject>> sent;
   std::vector<Held> held;
-  bool settingsAnswers = false;
+  bool deskAnswers = false;
 };
 
 SearchState& state() {
@@ -40,35 +39,17 @@ std::string yesNo(bool v) {
   return v ? "YES" : "NO";
 }
 
-// The desktop host's answer to a request of the kind.
-AMapSearchAnswer settingsAnswer(AMapSearchAPI::Kind kind, const AMapSearchObject& request) {
-  const nlohmann::json where = kit::Settings::shared().value("location");
-  auto text = [&](const char* key) {
-    return where.is_object() && where.contains(key) && where[key].is_string() ? where[key].get<std::string>()
-                                                                              : std::string();
-  };
-  switch (kind) {
-    case AMapSearchAPI::Kind::ReGeocode: {
-      auto response = std::make_shared<AMapReGeocodeSearchResponse>();
-      response->regeocode = std::make_shared<AMapReGeocode>(
-          AMapReGeocode{text("formattedAddress"), {text("province"), text("city"), text("district")}});
-      return AMapSearchAnswer::result(response);
-    }
-    case AMapSearchAPI::Kind::Geocode:
-      return AMapSearchAnswer::result(std::make_shared<AMapGeocodeSearchResponse>());
-    case AMapSearchAPI::Kind::POIAround: {
-      // One place where the search was asked: the settings' "name" (else its address) there.
-      auto response = std::make_shared<AMapPOISearchResponse>();
-      const std::string address = text("formattedAddress"), name = text("name");
-      const auto* around = dynamic_cast<const AMapPOIAroundSearchRequest*>(&request);
-      if (around && !address.empty())
-        response->pois.push_back({name.empty() ? address : name, address, around->location});
-      return AMapSearchAnswer::result(response);
-    }
-    case AMapSearchAPI::Kind::InputTips:
-      return AMapSearchAnswer::result(std::make_shared<AMapInputTipsSearchResponse>());
-  }
-  return {};
+// The desktop's answer: from its own places and those its host lends; when the host cannot say,
+// from its own places alone.
+void answerAtDesk(AMapSearchAPI::Kind kind, const std::shared_ptr<const AMapSearchObject>& request,
+                  const std::function<void(const AMapSearchAnswer&)>& reply) {
+  auto places = amapdesk::localPlaces();
+  auto host = devchannel::host();
+  if (!host) return reply(amapdesk::answer(kind, *request, places));
+  host->knownPlaces([kind, request, reply, places](std::optional<std::vector<devchannel::Place>> lent) mutable {
+    for (auto& p : lent.value_or(std::vector<devchannel::Place>{})) places.push_back({std::move(p), false});
+    reply(amapdesk::answer(kind, *request, places));
+  });
 }
 
 }  // namespace
@@ -113,8 +94,8 @@ void AMapSearchAPI::send(Kind kind, std::shared_ptr<const AMapSearchObject> requ
   }
   auto& s = state();
   s.sent.push_back(request);
-  if (s.settingsAnswers) {
-    reply(settingsAnswer(kind, *request));
+  if (s.deskAnswers) {
+    answerAtDesk(kind, request, reply);
   } else if (auto& queue = s.scripts[kind]; !queue.empty()) {
     auto answer = std::move(queue.front());
     queue.pop_front();
@@ -174,6 +155,6 @@ void AMapSearchAPI::answerHeldForTests(const std::shared_ptr<const AMapSearchObj
   LQ_EXPECTS(!"the request is not held");
 }
 
-void AMapSearchAPI::useSettingsAnswers() {
-  state().settingsAnswers = true;
+void AMapSearchAPI::useDeskAnswers() {
+  state().deskAnswers = true;
 }

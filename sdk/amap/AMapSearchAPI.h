@@ -57,10 +57,10 @@ class AMapSearchAPI : public kit::Object {
   static std::vector<std::shared_ptr<const AMapSearchObject>> heldForTests();
   // Answers a held request; the answer arrives on the main loop after those given before it.
   static void answerHeldForTests(const std::shared_ptr<const AMapSearchObject>& request, AMapSearchAnswer answer);
-  // The desktop host: reverse geocoding answers every point with the settings' "location" names
-  // and address, a nearby search one place at its point (the location's "name", else its
-  // address); other searches answer no result.
-  static void useSettingsAnswers();
+  // The desktop host: every search is answered from the places the desktop knows (the settings'
+  // "location", the districts' centres of the resources and the places the desktop host lends),
+  // as AMapDeskPlaces.h says.
+  static void useDeskAnswers();
 
  private:
   void send(Kind kind, std::shared_ptr<const AMapSearchObject> request, std::vector<std::string> fields);

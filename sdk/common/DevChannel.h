@@ -23,6 +23,21 @@ struct Order {
   int64_t fen = 0;
 };
 
+// A place the development service knows (a shop's), as a map service names it: its name, its full
+// address, its province, city and district, and its point in degrees.
+struct Place {
+  std::string name, address, province, city, district;
+  double latitude = 0, longitude = 0;
+};
+
+// A private message of the signed-in user as the service keeps it: with whom (a messaging identity,
+// "b" and the other user's id), its text, whether she sent it, and when (milliseconds since 1970).
+struct ChatMessage {
+  std::string peer, text;
+  bool mine = false;
+  int64_t sentTime = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -34,6 +49,22 @@ class Host {
                       std::function<void(std::optional<std::string> refusal)> done) = 0;
   // Sends a customer-service message; done with the desk's answer, or nothing when it failed.
   virtual void askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) = 0;
+  // Sends the signed-in user's private message to another account (its messaging identity); done
+  // with the service's automatic answer, or the refusal a person reads and no answer.
+  virtual void sendChat(const std::string& peer, const std::string& text,
+                        std::function<void(std::optional<std::string> answer, std::string refusal)> done) {
+    (void)peer, (void)text;
+    done(std::nullopt, {});
+  }
+  // The signed-in user's private messages, oldest first; done with nothing when it failed.
+  virtual void chatMessages(std::function<void(std::optional<std::vector<ChatMessage>> messages)> done) {
+    done(std::nullopt);
+  }
+  // The places the service knows, for the map's search stand-in; done with nothing when it failed.
+  // A host that lends none knows no place.
+  virtual void knownPlaces(std::function<void(std::optional<std::vector<Place>> places)> done) {
+    done(std::vector<Place>{});
+  }
 };
 
 // The desktop host's lender (null: no host, no sheets).

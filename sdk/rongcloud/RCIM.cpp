@@ -41,6 +41,8 @@ void RCIM::connectWithToken(const std::string& token, std::function<void(const s
     switch (outcome) {
       case ConnectOutcome::Success:
         if (success) success(userId);
+        // The signed-in user's conversations as the development service keeps them.
+        RCIMClient::sharedRCIMClient()->fetchPrivateMessages();
         break;
       case ConnectOutcome::Error:
         if (error) error(status);

@@ -15,7 +15,8 @@
 // a network. Received messages are filed in the client's store and reported to the receive
 // hook on a thread of the kit's own, then announced on the main loop
 // (RCKitDispatchMessageNotification). Display records are cached under their userId; the
-// provider is asked for an identity the cache lacks.
+// provider is asked for an identity the cache lacks. A connection that succeeds fetches the
+// signed-in user's private messages from the desktop host, when there is one.
 class RCIM {
  public:
   enum class ConnectOutcome { Success, Error, TokenIncorrect, NoAnswer };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/core/Clock.h"
+#include "kit/core/Notification.h"
+#include "kit/core/RunLoop.h"
 #include "kit/core/Singleton.h"
 
 namespace {
@@ -84,7 +87,63 @@ RCMessage RCIMClient::sendMessage(int conversationType, const std::string& targe
   if (auto user = currentUserInfo()) message.senderUserId = user->userId;
   message.sentTime = static_cast<int64_t>(std::llround(kit::Clock::current().date() * 1000));
   storeMessage(message);
+  // On the desktop a text goes to the other account through the development service, whose
+  // automatic answer (or refusal) comes back as a message of the conversation, labelled as the
+  // development service's.
+  auto text = std::dynamic_pointer_cast<RCTextMessage>(message.content);
+  if (auto host = devchannel::host(); host && text && conversationType == ConversationType_PRIVATE) {
+    host->sendChat(targetId, text->content, [targetId](std::optional<std::string> answer, std::string refusal) {
+      auto reply = std::make_shared<RCTextMessage>();
+      reply->content = answer ? "（开发环境自动回复）" + *answer
+                              : "（开发环境）消息未送达：" + (refusal.empty() ? std::string("网络错误") : refusal);
+      RCMessage received;
+      received.targetId = targetId;
+      received.content = reply;
+      received.sentTime = static_cast<int64_t>(std::llround(kit::Clock::current().date() * 1000));
+      // Filed and announced on the main loop: the conversation on screen shows it; it counts as
+      // no unread message of the other account.
+      sharedRCIMClient()->storeMessage(received);
+      kit::RunLoop::main().post(
+          [received] { kit::NotificationCenter::defaultCenter().post(RCKitDispatchMessageNotification, received); });
+    });
+  }
   return message;
+}
+
+void RCIMClient::fetchPrivateMessages() {
+  auto host = devchannel::host();
+  if (!host) return;
+  host->chatMessages([](std::optional<std::vector<devchannel::ChatMessage>> kept) {
+    if (!kept) return;
+    auto client = sharedRCIMClient();
+    const auto me = client->currentUserInfo();
+    std::vector<RCMessage> messages;
+    for (const auto& m : *kept) {
+      auto text = std::make_shared<RCTextMessage>();
+      text->content = m.text;
+      RCMessage message;
+      message.targetId = m.peer;
+      message.content = text;
+      if (m.mine && me) message.senderUserId = me->userId;
+      message.sentTime = m.sentTime;
+      messages.push_back(std::move(message));
+    }
+    client->replacePrivateMessages(messages);
+  });
+}
+
+void RCIMClient::replacePrivateMessages(const std::vector<RCMessage>& messages) {
+  {
+    std::lock_guard lock(mu_);
+    std::erase_if(conversations_,
+                  [](const RCConversation& c) { return c.conversationType == ConversationType_PRIVATE; });
+    std::erase_if(messages_, [](const auto& entry) { return entry.first.first == ConversationType_PRIVATE; });
+  }
+  for (const auto& m : messages) {
+    RCMessage filed = m;
+    filed.conversationType = ConversationType_PRIVATE;
+    storeMessage(filed);
+  }
 }
 
 void RCIMClient::storeMessage(const RCMessage& message) {

@@ -11,7 +11,8 @@
 
 // Stand-in for the IM SDK's client library. Records its calls (class "RCIMClient"). Its store
 // keeps the conversations, the latest first, with their messages: filled by received and sent
-// messages and by tests.
+// messages and by tests. Without a desktop host nothing leaves the device; with one, private texts
+// go to the other account through the development service (common/DevChannel.h).
 class RCIMClient {
  public:
   static std::shared_ptr<RCIMClient> sharedRCIMClient();
@@ -29,6 +30,12 @@ class RCIMClient {
   RCMessage sendMessage(int conversationType, const std::string& targetId, std::shared_ptr<RCMessageContent> content);
   // Files a message under its conversation, which moves to the top of the list.
   void storeMessage(const RCMessage& message);
+  // On the desktop: the signed-in user's private messages kept by the development service take the
+  // place of the private conversations in the store (nothing happens without a desktop host, or
+  // when the service cannot say).
+  void fetchPrivateMessages();
+  // The private conversations of the store become those of these messages, oldest first.
+  void replacePrivateMessages(const std::vector<RCMessage>& messages);
 
   // Replaces the store with these conversations (their messages are dropped).
   void setConversationsForTests(std::vector<RCConversation> conversations);

@@ -28,6 +28,19 @@ struct FakeHost : devchannel::Host {
     asked.push_back(text);
     done(answer);
   }
+  // Private chat: the texts sent ("peer text"), the service's answer or refusal, the kept messages.
+  std::vector<std::string> chats;
+  std::optional<std::string> chatAnswer = std::string("消息已送达");
+  std::string chatRefusal;
+  std::optional<std::vector<devchannel::ChatMessage>> kept;
+  void sendChat(const std::string& peer, const std::string& text,
+                std::function<void(std::optional<std::string>, std::string)> done) override {
+    chats.push_back(peer + " " + text);
+    done(chatAnswer, chatRefusal);
+  }
+  void chatMessages(std::function<void(std::optional<std::vector<devchannel::ChatMessage>>)> done) override {
+    done(kept);
+  }
 };
 
 // Chooses the button of the sheet in front by its title; false when there is none.

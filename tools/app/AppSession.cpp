@@ -53,9 +53,10 @@ bool AppSession::launch(std::string* error) {
     launchOptions[kit::kApplicationLaunchOptionsRemoteNotificationKey] = *payload;
   }
   // The device's position comes from --location, else from the settings ("location"), and its
-  // place names from the settings.
+  // place names from the places the desktop knows (the settings' street, the districts, the
+  // development service's shops).
   kit::LocationDevice::configureFromSettings(options_.location);
-  AMapSearchAPI::useSettingsAnswers();
+  AMapSearchAPI::useDeskAnswers();
   // The desktop phone has WeChat, QQ and Weibo: their sign-ins and shares go to the stand-ins, which
   // show their development sheets.
   WXApi::setInstalledForTests(true);

@@ -65,4 +65,44 @@ void DevChannelDesk::askService(const std::string& text, std::function<void(std:
   });
 }
 
+void DevChannelDesk::sendChat(const std::string& peer, const std::string& text,
+                              std::function<void(std::optional<std::string>, std::string)> done) {
+  request("mapi/dev_chat_send", {{"target_id", peer}, {"content", text}},
+          [done](const json* content, const std::string& message) {
+            if (!content) return done(std::nullopt, message);
+            done(vzanswer::memberText(*content, "answer").value_or(""), {});
+          });
+}
+
+void DevChannelDesk::chatMessages(std::function<void(std::optional<std::vector<devchannel::ChatMessage>>)> done) {
+  request("mapi/dev_chat_messages", json::object(), [done](const json* content, const std::string&) {
+    if (!content || !content->is_array()) return done(std::nullopt);
+    std::vector<devchannel::ChatMessage> messages;
+    for (const auto& m : *content) {
+      auto peer = vzanswer::memberText(m, "peer");
+      if (!peer) continue;
+      messages.push_back({*peer, vzanswer::memberText(m, "content").value_or(""),
+                          lq::convert::integerOf(vzanswer::member(m, "mine")).value_or(0) == 1,
+                          lq::convert::integerOf(vzanswer::member(m, "sent_time")).value_or(0)});
+    }
+    done(std::move(messages));
+  });
+}
+
+void DevChannelDesk::knownPlaces(std::function<void(std::optional<std::vector<devchannel::Place>>)> done) {
+  request("mapi/dev_places", json::object(), [done](const json* content, const std::string&) {
+    if (!content || !content->is_array()) return done(std::nullopt);
+    std::vector<devchannel::Place> places;
+    auto text = [](const json& place, const char* key) { return vzanswer::memberText(place, key).value_or(""); };
+    for (const auto& p : *content) {
+      const json& latitude = vzanswer::member(p, "latitude");
+      const json& longitude = vzanswer::member(p, "longitude");
+      if (!latitude.is_number() || !longitude.is_number()) continue;
+      places.push_back({text(p, "name"), text(p, "address"), text(p, "province"), text(p, "city"), text(p, "district"),
+                        latitude.get<double>(), longitude.get<double>()});
+    }
+    done(std::move(places));
+  });
+}
+
 }  // namespace apphost

@@ -14,6 +14,10 @@ class DevChannelDesk : public devchannel::Host {
   void settle(const std::string& channel, const devchannel::Order& order,
               std::function<void(std::optional<std::string> refusal)> done) override;
   void askService(const std::string& text, std::function<void(std::optional<std::string> answer)> done) override;
+  void sendChat(const std::string& peer, const std::string& text,
+                std::function<void(std::optional<std::string> answer, std::string refusal)> done) override;
+  void chatMessages(std::function<void(std::optional<std::vector<devchannel::ChatMessage>> messages)> done) override;
+  void knownPlaces(std::function<void(std::optional<std::vector<devchannel::Place>> places)> done) override;
 };
 
 }  // namespace apphost

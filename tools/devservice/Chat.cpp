@@ -1,5 +1,8 @@
 // The chat's paths: the messaging token of the signed-in user, the chat signature and the pushed
-// chat messages. Messages themselves never pass through the service.
+// chat messages; and, for the desktop's messaging stand-in, the private messages between the
+// accounts with the development service's automatic reply.
+#include <optional>
+
 #include "devservice/Service.h"
 #include "devservice/Signature.h"
 
@@ -48,6 +51,54 @@ json pushChatMessage(Call& call) {
   return ok();
 }
 
+// The user of a messaging identity: "s" or "b" followed by the user's id; nothing for another text.
+std::optional<int64_t> userOfPeer(const std::string& peer) {
+  if (peer.size() < 2 || (peer[0] != 's' && peer[0] != 'b') || peer.size() > 19 ||
+      peer.find_first_not_of("0123456789", 1) != std::string::npos)
+    return std::nullopt;
+  return std::stoll(peer.substr(1));
+}
+
+constexpr size_t kLongestMessage = 2000;
+constexpr int64_t kMessagesKept = 200;
+
+// "mapi/dev_chat_send": a private message ("content") of the signed-in user to another account
+// ("target_id", its messaging identity), kept for her to read when she signs in; answered with the
+// development service's automatic reply, which the stand-in shows labelled as such.
+json devChatSend(Call& call) {
+  const auto receiver = userOfPeer(call.text("target_id"));
+  if (!receiver || rows::userInfo(call.ctx, *receiver, call.userId).empty())
+    throw Fault{code::kNotFound, "no such receiver", "用户不存在"};
+  if (*receiver == call.user()) throw Fault{code::kBadRequest, "a message to oneself", "不能给自己发消息"};
+  const std::string text = call.text("content");
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    throw Fault{code::kBadRequest, "an empty message", "消息不能为空"};
+  if (text.size() > kLongestMessage) throw Fault{code::kBadRequest, "the message is too long", "消息太长"};
+  call.ctx.store.exec("INSERT INTO dev_chat_messages (sender, receiver, content, created) VALUES (?, ?, ?, ?)",
+                      {call.user(), *receiver, text, call.ctx.now()});
+  return ok({{"answer", "消息已送达，对方登录后即可看到。"}});
+}
+
+// "mapi/dev_chat_messages": the signed-in user's latest 200 private messages, oldest first: with
+// whom ("peer", "b" and the other user's id), "content", whether she sent it ("mine" 1) and when
+// ("sent_time", milliseconds).
+json devChatMessages(Call& call) {
+  json rows = call.ctx.store.rows(
+      "SELECT * FROM (SELECT * FROM dev_chat_messages WHERE sender = ? OR receiver = ? ORDER BY id DESC LIMIT ?) "
+      "ORDER BY id",
+      {call.user(), call.user(), kMessagesKept});
+  json out = json::array();
+  for (const auto& m : rows) {
+    const bool mine = m["sender"].get<int64_t>() == call.user();
+    const int64_t other = mine ? m["receiver"].get<int64_t>() : m["sender"].get<int64_t>();
+    out.push_back({{"peer", "b" + std::to_string(other)},
+                   {"content", m["content"]},
+                   {"mine", mine ? 1 : 0},
+                   {"sent_time", m["created"].get<int64_t>() * 1000}});
+  }
+  return ok(out);
+}
+
 // The sample users' messaging tokens.
 void seed(Context& ctx, const json& data) {
   for (const auto& t : data.value("chat", json::object()).value("im_tokens", json::array()))
@@ -70,11 +121,15 @@ const Part& chatPart() {
       "chat",
       "CREATE TABLE IF NOT EXISTS im_tokens (user_id INTEGER PRIMARY KEY, token TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS chat_pushes (id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, "
-      "app_id TEXT, title TEXT, msg TEXT, created INTEGER)",
+      "app_id TEXT, title TEXT, msg TEXT, created INTEGER);"
+      "CREATE TABLE IF NOT EXISTS dev_chat_messages (id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, "
+      "content TEXT, created INTEGER)",
       seed, [](Context& ctx) {
         ctx.add("mapi/get_user_token", Access::User, userToken);
         ctx.add("mapi/generate_chat_signature", Access::User, chatSignature);
         ctx.add("mapi/push_chat_message", Access::User, pushChatMessage);
+        ctx.add("mapi/dev_chat_send", Access::User, devChatSend);
+        ctx.add("mapi/dev_chat_messages", Access::User, devChatMessages);
       }};
   return part;
 }

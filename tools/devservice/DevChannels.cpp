@@ -1,6 +1,7 @@
 // The development service's own stand-in of the outside channels' servers, for the desktop's
 // channel sheets: the order a WeChat Pay prepay id names, the notice a pay channel sends once a
-// person paid (the order paid as the balance road pays it), and the customer-service desk's answer.
+// person paid (the order paid as the balance road pays it), the customer-service desk's answer and
+// the places of the desktop's map.
 // None of these paths exists on a real service; each is signed like every other request. Beside
 // them, under "wx/", WeChat's open API for a sign-in on WeChat's development sheet: the token of its
 // code, the token's check and refresh, and the development account's profile.
@@ -70,6 +71,27 @@ json serviceChat(Call& call) {
   const std::string text = call.text("content");
   if (text.size() > 2000) throw Fault{code::kBadRequest, "the message is too long", "消息太长"};
   return ok({{"answer", "您好，已收到您的消息，客服稍后为您解答。"}});
+}
+
+// "mapi/dev_places": the places the desktop's map stand-in searches among, the shops, each as a map
+// names a place: "name", the full "address", "province", "city" and "district", "latitude" and
+// "longitude".
+json devPlaces(Call& call) {
+  json places = json::array();
+  for (const auto& s : rows::shops(call.ctx)) {
+    if (!s["latitude"].is_number() || !s["longitude"].is_number()) continue;
+    const std::string city = lq::convert::describe(s["city"]), province = lq::convert::describe(s["province"]);
+    const std::string area = lq::convert::describe(s["area"]);
+    const auto dash = area.find('-');
+    places.push_back({{"name", s["store_name"]},
+                      {"address", city + "市" + lq::convert::describe(s["address"])},
+                      {"province", province == city ? city + "市" : province + "省"},
+                      {"city", city + "市"},
+                      {"district", dash == std::string::npos ? std::string() : area.substr(dash + 1)},
+                      {"latitude", s["latitude"]},
+                      {"longitude", s["longitude"]}});
+  }
+  return ok(places);
 }
 
 // WeChat's development account and the codes and tokens its sheet and this API hand out.
@@ -150,6 +172,7 @@ const Part& devChannelsPart() {
                            ctx.add("api/dev_channel_order", Access::User, channelOrder);
                            ctx.add("api/dev_channel_settle", Access::User, channelSettle);
                            ctx.add("mapi/dev_service_chat", Access::User, serviceChat);
+                           ctx.add("mapi/dev_places", Access::Anyone, devPlaces);
                          }};
   return part;
 }

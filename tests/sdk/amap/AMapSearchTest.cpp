@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "amap/AMapSearchAPI.h"
@@ -7,6 +9,7 @@
 #include "common/SDKCallLog.h"
 #include "kit/core/RunLoop.h"
 #include "kit/stores/Settings.h"
+#include "support/DeskChannelHost.h"
 
 namespace {
 
@@ -133,34 +136,128 @@ TEST_F(SearchFixture, WithoutAWellFormedKeySearchesFailAndSendNothing) {
   }
 }
 
-TEST_F(SearchFixture, TheDesktopHostAnswersReverseGeocodingAndNearbyPlacesFromTheSettings) {
-  kit::Settings::shared().setForTests("location", {{"latitude", 31.23},
-                                                   {"longitude", 121.47},
-                                                   {"province", "上海市"},
-                                                   {"city", "上海市"},
-                                                   {"formattedAddress", "黄浦区南京东路1号"}});
-  AMapSearchAPI::useSettingsAnswers();
-  search->AMapReGoecodeSearch(regeo(10, 20));
-  auto geo = std::make_shared<AMapGeocodeSearchRequest>();
-  geo->address = "南京东路";
-  search->AMapGeocodeSearch(geo);
-  auto around = std::make_shared<AMapPOIAroundSearchRequest>();
-  around->location = {39.9, 116.4};  // the place is where the search was asked
-  search->AMapPOIAroundSearch(around);
-  auto tips = std::make_shared<AMapInputTipsSearchRequest>();
-  tips->keywords = "南京";
-  search->AMapInputTipsSearch(tips);
-  turn();
-  EXPECT_EQ(heard->events, (std::vector<std::string>{"regeo 100 上海市/黄浦区南京东路1号", "geo 南京东路 0",
-                                                     "poi 黄浦区南京东路1号/黄浦区南京东路1号 39", "tips 南京 0"}));
-  heard->events.clear();
-  kit::Settings::shared().setForTests("location",
-                                      {{"name", "南京东路步行街"}, {"formattedAddress", "黄浦区南京东路1号"}});
-  search->AMapPOIAroundSearch(around);
-  kit::Settings::shared().setForTests("location", nlohmann::json());
-  search->AMapPOIAroundSearch(around);
-  turn();
-  EXPECT_EQ(heard->events, (std::vector<std::string>{"poi 南京东路步行街/黄浦区南京东路1号 39", "poi -"}));
+// The desktop's answers: its own street (the settings' "location"), the districts' centres of the
+// resources and the shops its host lends, found by words, by address, around a point and at a point.
+struct DeskHost : lqtest::deskchannel::FakeHost {
+  std::optional<std::vector<devchannel::Place>> lent = std::vector<devchannel::Place>{
+      {"甲漆坊旗舰店", "上海市黄浦区南京东路100号", "上海市", "上海市", "黄浦区", 31.2304, 121.4737},
+      {"西湖指尖美甲", "杭州市西湖区北山街20号", "浙江省", "杭州市", "西湖区", 30.259, 120.164}};
+  void knownPlaces(std::function<void(std::optional<std::vector<devchannel::Place>>)> done) override { done(lent); }
+};
+
+struct DeskAnswers : SearchFixture {
+  std::shared_ptr<DeskHost> host = std::make_shared<DeskHost>();
+  void SetUp() override {
+    SearchFixture::SetUp();
+    kit::Settings::shared().setForTests("location", {{"latitude", 31.199},
+                                                     {"longitude", 121.438},
+                                                     {"province", "上海"},
+                                                     {"city", "上海市"},
+                                                     {"district", "徐汇区"},
+                                                     {"name", "漕溪小区"},
+                                                     {"formattedAddress", "上海市徐汇区漕溪北路100号"}});
+    devchannel::setHost(host);
+    AMapSearchAPI::useDeskAnswers();
+  }
+  void TearDown() override { devchannel::setHost(nullptr); }
+  // What the search answers, as one line per request kind.
+  struct Answers : AMapSearchDelegate {
+    std::vector<std::string> lines;
+    void onReGeocodeSearchDone(const AMapReGeocodeSearchRequest&, const AMapReGeocodeSearchResponse& r) override {
+      if (!r.regeocode) return lines.push_back("regeo -");
+      const auto& c = r.regeocode->addressComponent;
+      lines.push_back("regeo " + c.province + "/" + c.city + "/" + c.district + " " + r.regeocode->formattedAddress);
+    }
+    void onGeocodeSearchDone(const AMapGeocodeSearchRequest&, const AMapGeocodeSearchResponse& r) override {
+      if (r.geocodes.empty()) return lines.push_back("geo -");
+      char at[64];
+      std::snprintf(at, sizeof at, "%.4f,%.4f", r.geocodes[0].location.latitude, r.geocodes[0].location.longitude);
+      lines.push_back("geo " + r.geocodes[0].formattedAddress + " " + at);
+    }
+    void onPOISearchDone(const AMapPOIAroundSearchRequest&, const AMapPOISearchResponse& r) override {
+      std::string line = "poi";
+      for (const auto& p : r.pois) line += " " + p.name;
+      lines.push_back(line);
+    }
+    void onInputTipsSearchDone(const AMapInputTipsSearchRequest&, const AMapInputTipsSearchResponse& r) override {
+      std::string line = "tips";
+      for (const auto& t : r.tips) line += " " + t.name + "|" + t.district + (t.location ? "" : "|unplaced");
+      lines.push_back(line);
+    }
+    void AMapSearchRequest(const AMapSearchObject&, const kit::Error& e) override {
+      lines.push_back("error " + std::to_string(e.code));
+    }
+  };
+  std::vector<std::string> ask(const std::vector<std::function<void(AMapSearchAPI&)>>& requests) {
+    auto answers = std::make_shared<Answers>();
+    search->setDelegate(answers);
+    for (const auto& r : requests) r(*search);
+    turn();
+    return answers->lines;
+  }
+  static std::function<void(AMapSearchAPI&)> tips(const char* words, const char* city) {
+    return [=](AMapSearchAPI& api) {
+      auto q = std::make_shared<AMapInputTipsSearchRequest>();
+      q->keywords = words, q->city = city;
+      api.AMapInputTipsSearch(q);
+    };
+  }
+  static std::function<void(AMapSearchAPI&)> geo(const char* address) {
+    return [=](AMapSearchAPI& api) {
+      auto q = std::make_shared<AMapGeocodeSearchRequest>();
+      q->address = address;
+      api.AMapGeocodeSearch(q);
+    };
+  }
+  static std::function<void(AMapSearchAPI&)> around(double lat, double lon, int64_t radius) {
+    return [=](AMapSearchAPI& api) {
+      auto q = std::make_shared<AMapPOIAroundSearchRequest>();
+      q->location = {lat, lon}, q->radius = radius;
+      api.AMapPOIAroundSearch(q);
+    };
+  }
+  static std::function<void(AMapSearchAPI&)> at(double lat, double lon) {
+    return [=](AMapSearchAPI& api) { api.AMapReGoecodeSearch(regeo(lat, lon)); };
+  }
+};
+
+TEST_F(DeskAnswers, KeywordsFindTheStreetTheShopsAndTheDistrictsTheCitysFirstMarkedAsTheDesks) {
+  EXPECT_EQ(ask({tips("南京", "上海"), tips("漕溪", ""), tips("长宁", "上海"), tips("南京", "杭州"),
+                 tips("西湖", "上海"), tips("  ", ""), tips("没有这个地方", "上海")}),
+            (std::vector<std::string>{
+                "tips 甲漆坊旗舰店|上海市黄浦区（开发环境）", "tips 漕溪小区|上海市徐汇区（开发环境）",
+                "tips 长宁区|上海市（开发环境）", "tips 甲漆坊旗舰店|上海市黄浦区（开发环境）",
+                "tips 西湖区|杭州市（开发环境） 西湖指尖美甲|杭州市西湖区（开发环境）", "tips", "tips"}));
+}
+
+TEST_F(DeskAnswers, AnAddressFindsItsDistrictsCentreOrThePlaceItNames) {
+  EXPECT_EQ(ask({geo("上海市长宁区"), geo("杭州西湖区"), geo("南京东路100号"), geo("石家庄市长安区"), geo("")}),
+            (std::vector<std::string>{"geo 上海市长宁区 31.2204,121.4244", "geo 杭州市西湖区 30.2729,120.1301",
+                                      "geo 上海市黄浦区南京东路100号 31.2304,121.4737", "geo -", "geo -"}));
+}
+
+TEST_F(DeskAnswers, NearbyAreThePlacesWithinTheRadiusNearestFirst) {
+  EXPECT_EQ(ask({around(31.199, 121.438, 3000), around(31.23, 121.47, 10000), around(39.9, 116.4, 3000)}),
+            (std::vector<std::string>{"poi 漕溪小区", "poi 甲漆坊旗舰店 漕溪小区", "poi"}));
+}
+
+// A point is named by the place it lies at, else by the nearest district, so the phone placed in
+// 杭州 is in 杭州; far from every known district there is no name.
+TEST_F(DeskAnswers, APointIsNamedByItsPlaceOrItsDistrictAndTheCityFollowsThePhone) {
+  EXPECT_EQ(
+      ask({at(31.199, 121.438), at(31.2304, 121.4737), at(31.2205, 121.4245), at(30.27, 120.16), at(10, 20)}),
+      (std::vector<std::string>{
+          "regeo 上海/上海市/徐汇区 上海市徐汇区漕溪北路100号", "regeo 上海市/上海市/黄浦区 上海市黄浦区南京东路100号",
+          "regeo 上海市/上海市/长宁区 上海市长宁区", "regeo 浙江省/杭州市/西湖区 杭州市西湖区", "regeo -"}));
+}
+
+TEST_F(DeskAnswers, WithoutTheHostsPlacesTheDesksOwnStillAnswer) {
+  host->lent.reset();
+  EXPECT_EQ(ask({tips("南京", ""), at(31.199, 121.438), at(30.27, 120.16)}),
+            (std::vector<std::string>{"tips", "regeo 上海/上海市/徐汇区 上海市徐汇区漕溪北路100号",
+                                      "regeo 浙江省/杭州市/西湖区 杭州市西湖区"}));
+  devchannel::setHost(nullptr);
+  EXPECT_EQ(ask({tips("漕溪", "上海")}), (std::vector<std::string>{"tips 漕溪小区|上海市徐汇区（开发环境）"}));
 }
 
 TEST_F(SearchFixture, ADelegateWithoutTheOperationOrNoDelegateHearsNothing) {

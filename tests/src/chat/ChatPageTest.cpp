@@ -19,6 +19,7 @@
 #include "kit/screens/NavigationItem.h"
 #include "kit/system/Application.h"
 #include "lq/views/KeyboardManager.h"
+#include "support/DeskChannelHost.h"
 #include "support/ScreenCheck.h"
 
 namespace chattest {
@@ -213,6 +214,67 @@ TEST_F(ChatPage, TheKitsOwnListTakesTheHookAndHandsTapsToItsDelegate) {
   settle();
   EXPECT_TRUE(console.contains("好友消息要发系统消息！！！"));
   EXPECT_EQ(session().unReadChatCount(), 0);
+}
+
+// On the desktop a private text goes through the development service: the other account gets it,
+// and the service's automatic answer (or its refusal) shows in the conversation, labelled as the
+// development service's; a sign-in takes the conversations the service keeps.
+class DeskChat : public ChatPage {
+ protected:
+  void SetUp() override {
+    ChatPage::SetUp();
+    devchannel::setHost(host);
+    auto me = kit::make<RCUserInfo>();
+    me->initWithUserId("s501", "我", "");
+    RCIMClient::sharedRCIMClient()->setCurrentUserInfo(me);
+  }
+  void TearDown() override {
+    devchannel::setHost(nullptr);
+    ChatPage::TearDown();
+  }
+  static std::vector<std::string> shown(const RCConversationViewController& chat) {
+    std::vector<std::string> out;
+    for (const auto& m : chat.messages())
+      out.push_back((m.senderUserId.empty() ? "" : "我：") + RCMessageSummary(m.content));
+    return out;
+  }
+  std::shared_ptr<lqtest::deskchannel::FakeHost> host = std::make_shared<lqtest::deskchannel::FakeHost>();
+};
+
+TEST_F(DeskChat, APrivateTextReachesTheServiceAndItsAnswerOrRefusalShowsLabelled) {
+  auto chat = push(1, "b12", "丽丽美甲");
+  chat->inputTextField()->setText("周六下午可以做吗");
+  chat->sendButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  host->chatAnswer.reset();
+  host->chatRefusal = "用户不存在";
+  chat->inputTextField()->setText("在吗");
+  chat->sendButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  ASSERT_TRUE(lqtest::runUntil([&] { return chat->messages().size() == 4; }));
+  settle();
+  EXPECT_EQ(host->chats, (std::vector<std::string>{"b12 周六下午可以做吗", "b12 在吗"}));
+  EXPECT_EQ(shown(*chat), (std::vector<std::string>{"我：周六下午可以做吗", "（开发环境自动回复）消息已送达",
+                                                    "我：在吗", "（开发环境）消息未送达：用户不存在"}));
+  EXPECT_TRUE(lqtest::showsReadably(*chat->view(), {"周六下午可以做吗", "（开发环境自动回复）消息已送达"}));
+}
+
+TEST_F(DeskChat, ASignInTakesThePrivateConversationsTheServiceKeeps) {
+  RCIMClient::sharedRCIMClient()->setConversationsForTests({conversation("b77", text("只在这台设备上"))});
+  host->kept = std::vector<devchannel::ChatMessage>{{"b12", "周六下午可以做吗", true, 1766000000000},
+                                                    {"b12", "可以的，两点见", false, 1766000060000},
+                                                    {"b30", "你好", false, 1766000120000}};
+  RCIM::sharedRCIM()->connectWithToken("tok", nullptr, nullptr, nullptr);
+  settle();
+  const auto list = RCIMClient::sharedRCIMClient()->getConversationList({ConversationType_PRIVATE});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].targetId, "b30") << "the latest first";
+  EXPECT_EQ(list[1].targetId, "b12");
+  auto chat = push(1, "b12", "丽丽美甲");
+  EXPECT_EQ(shown(*chat), (std::vector<std::string>{"我：周六下午可以做吗", "可以的，两点见"}));
+  // When the service cannot say, the conversations stay.
+  host->kept.reset();
+  RCIM::sharedRCIM()->connectWithToken("tok", nullptr, nullptr, nullptr);
+  settle();
+  EXPECT_EQ(RCIMClient::sharedRCIMClient()->getConversationList({ConversationType_PRIVATE}).size(), 2u);
 }
 
 }  // namespace

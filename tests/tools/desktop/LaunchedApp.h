@@ -57,6 +57,7 @@ class LaunchedApp : public ::testing::Test {
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
     options.outDir = out;
+    options.location = location;
     session = std::make_unique<apphost::AppSession>(options);
     session->configureDevice();
     std::string error;
@@ -81,6 +82,8 @@ class LaunchedApp : public ::testing::Test {
   }
 
   devservice::Server server;
+  // The phone's position as --location gives it (none: the settings' position); set before SetUp.
+  std::optional<kit::LocationCoordinate2D> location;
   std::string out;
   std::unique_ptr<apphost::AppSession> session;
 };

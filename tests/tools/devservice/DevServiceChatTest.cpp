@@ -97,5 +97,45 @@ TEST_F(Chat, TheChatRequestsAnswerWithTheirFields) {
   EXPECT_EQ(peers.response["content"][1]["user_nick"], "小甲酱");
 }
 
+// A private message of one account reaches the other, who reads it once signed in; the sender gets
+// the service's automatic answer. Messages to nobody, to oneself, blank or too long are refused.
+TEST_F(Chat, APrivateMessageReachesTheOtherAccountWhenItSignsIn) {
+  const std::string mobile = "13912345671";
+  ASSERT_EQ(send("mapi/send_reg_code", {{"ccode", "86"}, {"mobilephone", mobile}, {"device_token", "dev"}}).successes,
+            1);
+  ASSERT_EQ(send("mapi/register", {{"username", mobile}, {"password1", "pw1"}, {"vcode", "246810"}}).successes, 1);
+  auto other = send("mapi/login", {{"username", mobile}, {"password", "pw1"}, {"app_id", 1}});
+  ASSERT_EQ(other.successes, 1) << other.response.dump();
+  const std::string otherId = lq::convert::describe(other.response["content"]["user_id"]);
+  GlobalDataModel::sharedInstance()->setUserSession(other.response["content"].value("session_id", ""));
+
+  auto sent = send("mapi/dev_chat_send", {{"target_id", "b1"}, {"content", "周六下午可以做吗"}});
+  ASSERT_EQ(sent.successes, 1) << sent.response.dump();
+  EXPECT_FALSE(sent.response["content"].value("answer", "").empty());
+  const struct {
+    std::string target, content, code;
+  } refused[] = {{"b99999", "你好", "9404"},
+                 {"x1", "你好", "9404"},
+                 {"", "你好", "9505"},
+                 {"b" + otherId, "你好", "9505"},
+                 {"b1", "  ", "9505"}};
+  for (const auto& r : refused)
+    EXPECT_EQ(codeOf(send("mapi/dev_chat_send", {{"target_id", r.target}, {"content", r.content}})), r.code)
+        << r.target << " " << r.content;
+  EXPECT_EQ(codeOf(send("mapi/dev_chat_send", {{"target_id", "b1"}, {"content", std::string(2001, 'a')}})), "9505");
+  auto mine = send("mapi/dev_chat_messages").response["content"];
+  ASSERT_EQ(mine.size(), 1u) << mine.dump();
+  EXPECT_EQ(mine[0]["peer"], "b1");
+  EXPECT_EQ(mine[0]["mine"], 1);
+
+  login();
+  auto theirs = send("mapi/dev_chat_messages").response["content"];
+  ASSERT_EQ(theirs.size(), 1u) << theirs.dump();
+  EXPECT_EQ(theirs[0]["peer"], "b" + otherId);
+  EXPECT_EQ(theirs[0]["content"], "周六下午可以做吗");
+  EXPECT_EQ(theirs[0]["mine"], 0);
+  EXPECT_GT(theirs[0]["sent_time"].get<int64_t>(), 1000000000000) << "milliseconds";
+}
+
 }  // namespace
 }  // namespace devtest
