@@ -99,7 +99,8 @@ class VZPostVC : public VZBaseVC, public VZResultDelegate, public kit::TextViewD
   bool shouldChangeTextInRange(kit::TextView& textView, kit::Range range, const std::string& replacement) override;
 
   // The nail GIF: the off-screen canvas with the photo, the background image and GIF, then the
-  // nails, photographed once every 0.15 s for as many frames as the background GIF has.
+  // nails, photographed once every 0.15 s for as many frames as the background GIF has (without
+  // an animated background, as many as the longest nail GIF has, and at least two).
   void createGifView();
   void judgeGifPageCount();
   void createNailGif();

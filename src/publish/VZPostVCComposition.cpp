@@ -19,6 +19,7 @@
 #include "photo/gif/CreateGifTool.h"
 #include "publish/VZPostVC.h"
 #include "ui/photo/GifView.h"
+#include "ui/photo/VZPlacedNail.h"
 
 namespace {
 
@@ -65,26 +66,25 @@ void VZPostVC::createNailGif() {
   const kit::Size screen = kit::Screen::main().bounds().size;
   const double w0 = (screen.height - kAdjustTop - kAdjustBottom) / 4 * 3;
   const double s = screen.width / w0;
-  // A record without a nail GIF of its own has nothing to show.
-  const size_t count = std::min(nailsInfoArray_.size(), gifNailArray_.size());
-  for (size_t k = 0; k < count; ++k) {
+  // Each placed nail as the adjustment page showed it: its picture, with its GIF playing over it.
+  size_t longestNail = 0;
+  for (size_t k = 0; k < nailsInfoArray_.size(); ++k) {
     const VZNailRecord& nail = nailsInfoArray_[k];
-    auto gif = kit::make<GifView>();
-    gif->initWithFrame({0, 0, nail.endScaleSize.width * s, nail.endScaleSize.height * s}, gifNailArray_[k],
-                       kGifInterval);
-    gif->setCenter({(nail.position.x - (screen.width - w0) / 2) * s, nail.position.y * s});
-    gif->setTransform(kit::AffineTransform::rotation(static_cast<double>(nail.endDeltaAngle)));
-    saveImageView_->addSubview(gif);
+    const std::string gif = k < gifNailArray_.size() ? gifNailArray_[k] : std::string{};
+    auto view = vzplacednail::make(nail.image, gif, {nail.endScaleSize.width * s, nail.endScaleSize.height * s},
+                                   {(nail.position.x - (screen.width - w0) / 2) * s, nail.position.y * s},
+                                   static_cast<double>(nail.endDeltaAngle), kGifInterval);
+    if (!view) continue;
+    saveImageView_->addSubview(view);
+    for (const auto& sub : view->subviews())
+      if (auto playing = std::dynamic_pointer_cast<GifView>(sub)) longestNail = std::max(longestNail, playing->count());
   }
+  // A background without animation (a still picture, a file that cannot be read): the nails'
+  // own animation gives the frames, and a still photo is taken twice, the least a GIF holds.
+  if (gifCount_ < 2) gifCount_ = static_cast<int64_t>(std::max<size_t>(longestNail, 2));
 
   timerCount_ = 0;
   if (timer_) timer_->invalidate();
-  timer_ = nullptr;
-  // A background that cannot be read, or has a single frame, gives no animation to take.
-  if (gifCount_ < 2) {
-    finishWithoutGif();
-    return;
-  }
   timer_ =
       kit::Timer::scheduled(kGifInterval, true, kit::guard(weakSelf<VZPostVC>(), [this](kit::Timer&) { cutGif(); }));
   timer_->fire();

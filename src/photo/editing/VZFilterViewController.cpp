@@ -20,6 +20,7 @@
 #include "ui/camera/VZHeaderView.h"
 #include "ui/camera/VZToolView.h"
 #include "ui/photo/GifView.h"
+#include "ui/photo/VZPlacedNail.h"
 #include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -105,15 +106,13 @@ void VZFilterViewController::createFilterImageView() {
 }
 
 void VZFilterViewController::createNailGif() {
-  // Only records that have a GIF get one.
-  const size_t count = std::min(nailsInfoArray_.size(), gifNailArray_.size());
-  for (size_t i = 0; i < count; ++i) {
+  // Each placed nail as the adjustment page showed it: its picture, with its GIF playing over it.
+  for (size_t i = 0; i < nailsInfoArray_.size(); ++i) {
     const VZNailRecord& nail = nailsInfoArray_[i];
-    auto gif = kit::make<GifView>();
-    gif->initWithFrame({0, 0, nail.endScaleSize.width, nail.endScaleSize.height}, gifNailArray_[i], kGifInterval);
-    gif->setCenter(nail.position);
-    gif->setTransform(kit::AffineTransform::rotation(nail.endDeltaAngle));
-    filterImageView_->addSubview(gif);
+    const std::string gif = i < gifNailArray_.size() ? gifNailArray_[i] : std::string{};
+    if (auto view =
+            vzplacednail::make(nail.image, gif, nail.endScaleSize, nail.position, nail.endDeltaAngle, kGifInterval))
+      filterImageView_->addSubview(view);
   }
 }
 
@@ -296,8 +295,12 @@ kit::ImagePtr VZFilterViewController::getGaussImageWithImage(const kit::ImagePtr
 
 void VZFilterViewController::handleConfirmBtnAction() {
   if (type_ != 0) return;
-  pushVC(VZRoutes::tryOnPost(filterImageView_->image(), getGaussImageWithImage(filterImageView_->image()),
-                             backGifGdArray_, gifNailArray_, nailsInfoArray_, savePointArray_, saveAngleArray_));
+  // The post page lays the animated nails over the photo itself; its blurred backdrop is made of
+  // the photo as the page shows it, with the nails drawn in.
+  const kit::ImagePtr shown = filterImageView_->image();
+  const kit::ImagePtr withNails = saveImageWithUIImage(shown);
+  pushVC(VZRoutes::tryOnPost(shown, getGaussImageWithImage(withNails ? withNails : shown), backGifGdArray_,
+                             gifNailArray_, nailsInfoArray_, savePointArray_, saveAngleArray_));
 }
 
 void VZFilterViewController::get2DImage() {

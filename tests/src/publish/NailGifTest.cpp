@@ -18,13 +18,10 @@ namespace {
 
 using camerapost::CameraPostPage;
 
-std::vector<std::shared_ptr<GifView>> nailViews(const VZPostVC& page) {
-  std::vector<std::shared_ptr<GifView>> views;
+std::vector<std::shared_ptr<kit::View>> nailViews(const VZPostVC& page) {
   const auto& subviews = page.saveImageView()->subviews();
   // The canvas's own image is the photo; its first two subviews are the background image and GIF.
-  for (size_t i = 2; i < subviews.size(); ++i)
-    if (auto gif = std::dynamic_pointer_cast<GifView>(subviews[i])) views.push_back(gif);
-  return views;
+  return {subviews.begin() + std::min<size_t>(2, subviews.size()), subviews.end()};
 }
 
 std::string gifPath() {
@@ -33,7 +30,7 @@ std::string gifPath() {
 
 TEST_F(CameraPostPage, NailsAreMappedFromTheAdjustmentPictureOntoTheCanvas) {
   handOver(12);
-  // A turned second nail, and a third record without a GIF of its own, which is not drawn.
+  // A turned second nail, and a third record with neither a GIF nor a picture, which is not drawn.
   nails.push_back({{100, 100}, {20, 20}, 0, nullptr});
   gifs.push_back(camerapost::nailGif());
   nails[1].endDeltaAngle = static_cast<float>(std::numbers::pi / 2);
@@ -135,38 +132,63 @@ TEST_F(CameraPostPage, TouchesAreRefusedWhileSaving) {
   EXPECT_EQ(nav->topViewController(), camera);
 }
 
-TEST_F(CameraPostPage, ABackgroundWithoutAnimationStopsAtOnceAndLeavesThePageUsable) {
+// The designs without animation (a still background, nails without GIFs of their own) still
+// give the saved, uploaded and shared GIF: the photo with its nails.
+TEST_F(CameraPostPage, WithoutAnAnimatedBackgroundThePhotoWithItsNailsIsStillSaved) {
   struct Case {
     const char* name;
     std::function<std::string()> background;
+    bool animatedNail;
+    size_t frames;
   };
   const std::vector<Case> cases = {
-      {"one frame", [] { return camerapost::backgroundGif(1); }},
+      {"one frame", [] { return camerapost::backgroundGif(1); }, false, 2},
+      {"a still picture", [] { return camerapost::backgroundImage(); }, false, 2},
       {"unreadable",
        [] {
          const std::string path = kit::fs::join(kit::Sandbox::tmp(), "broken.gif");
          kit::fs::writeFileAtomic(path, "GIF89a but nothing after");
          return path;
-       }},
-      {"missing", [] { return std::string("/nowhere/back.gif"); }},
+       },
+       true, 3},
+      {"missing", [] { return std::string("/nowhere/back.gif"); }, false, 2},
   };
+  const std::string path = kit::fs::join(kit::Sandbox::documents(), "gifNail.gif");
   for (const auto& c : cases) {
     handOver(2);
     backGif = c.background();
+    // The nail's green picture; the animated one has a GIF of three frames over it.
+    nails[0].image = camerapost::solid(10, 20, {0, 255, 0, 255});
+    if (c.animatedNail) {
+      const auto frame = camerapost::solid(20, 20, {0, 255, 0, 255});
+      gifs = {camerapost::writeGif("nail3.gif", {frame, frame, frame})};
+    } else {
+      gifs = {""};
+    }
     kit::UserDefaults::standard().setObject(VZPostVC::kGifPathKey, "/stale.gif");
+    const size_t assets = kit::PhotoLibrary::shared().assetPaths().size();
     const int before = saved.count;
     open();
-    EXPECT_FALSE(page->timer() && page->timer()->isValid()) << c.name << ": no capture clock";
-    ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > before; }, 5)) << c.name;
+    EXPECT_EQ(page->gifCount(), static_cast<int64_t>(c.frames)) << c.name;
+    for (size_t i = 0; i < c.frames && page->timer() && page->timer()->isValid(); ++i)
+      lqtest::clock().advance(VZPostVC::kGifInterval);
+    ASSERT_TRUE(lqtest::runUntil([&] { return saved.count > before; }, 20)) << c.name;
     kit::RunLoop::main().runPending();
-    lqtest::clock().advance(1);
-    EXPECT_EQ(page->timerCount(), 0) << c.name;
-    EXPECT_FALSE(kit::UserDefaults::standard().stringForKey(VZPostVC::kGifPathKey)) << c.name;
-    EXPECT_TRUE(kit::PhotoLibrary::shared().assetPaths().empty()) << c.name << ": the library is not asked";
-    EXPECT_EQ(tip(), "保存失败") << c.name;
+    EXPECT_EQ(gifPath(), path) << c.name;
+    EXPECT_EQ(kit::PhotoLibrary::shared().assetPaths().size(), assets + 1) << c.name;
+    EXPECT_EQ(tip(), "") << c.name;
     EXPECT_TRUE(page->view()->isUserInteractionEnabled()) << c.name;
-    EXPECT_TRUE(page->savedLbl()->isHidden()) << c.name;
-    EXPECT_FALSE(page->previewGifView()) << c.name;
+    EXPECT_TRUE(page->previewGifView()) << c.name;
+    // Every frame shows the nail at its place on the canvas, (187.5, 250), over the photo.
+    const auto frames = GifView::framesOfFile(path);
+    ASSERT_EQ(frames.size(), c.frames) << c.name;
+    for (const auto& frame : frames) {
+      const cv::Mat m = kit::matOf(*frame);
+      const cv::Vec4b nail = m.at<cv::Vec4b>(250, 187);
+      EXPECT_TRUE(nail[1] > 200 && nail[0] < 60 && nail[2] < 60) << c.name << ": " << nail;
+      const cv::Vec4b around = m.at<cv::Vec4b>(400, 100);
+      EXPECT_FALSE(around[1] > 200 && around[0] < 60 && around[2] < 60) << c.name << ": only the nail, " << around;
+    }
     TearDown();
   }
 }

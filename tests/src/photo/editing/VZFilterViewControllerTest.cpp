@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <opencv2/core.hpp>
 
 #include "kit/controls/Button.h"
@@ -11,7 +12,9 @@
 #include "kit/core/Notification.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/ImageCV.h"
+#include "kit/graphics/Renderer.h"
 #include "kit/screens/NavigationController.h"
+#include "kit/stores/FileSystem.h"
 #include "kit/stores/Sandbox.h"
 #include "photo/editing/VZSilderView.h"
 #include "photo/filters/ImageFilter.h"
@@ -119,13 +122,16 @@ TEST_F(BeautifyPage, LoadsSmoothedWithPreviewsAndShowsWhatAPersonExpects) {
             0);
   EXPECT_EQ(page->currentLevel(), 0);
 
-  // Nail GIFs only for records that have a GIF, placed and turned in the photo area.
-  std::vector<std::shared_ptr<GifView>> nails;
-  for (const auto& v : page->filterImageView()->subviews()) {
-    if (auto gif = std::dynamic_pointer_cast<GifView>(v)) nails.push_back(gif);
-  }
-  ASSERT_EQ(nails.size(), 1u);
+  // Every placed nail in the photo area, placed and turned; the GIF plays over the first one.
+  const auto& nails = page->filterImageView()->subviews();
+  ASSERT_EQ(nails.size(), 2u);
   EXPECT_EQ(nails[0]->center(), (kit::Point{100, 150}));
+  EXPECT_EQ(nails[1]->center(), (kit::Point{200, 250}));
+  EXPECT_EQ(nails[1]->bounds().size, (kit::Size{20, 30}));
+  EXPECT_EQ(nails[1]->transform(), kit::AffineTransform::rotation(-0.25));
+  ASSERT_EQ(nails[0]->subviews().size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<GifView>(nails[0]->subviews()[0]));
+  EXPECT_TRUE(nails[1]->subviews().empty()) << "no GIF for the second record";
 
   // The bars in place after the show animation, their buttons interactive.
   settle();
@@ -231,4 +237,57 @@ TEST_F(BeautifyPage, FullResolutionRenderIsPostedAndTheThumbnailComesBack) {
   EXPECT_FALSE(page->togetTargetImage());
   EXPECT_EQ(page->filterImageView()->image(), shown) << "the photo area is untouched";
   EXPECT_EQ(page->imageFilterEngine()->rawImage(), page->thumbnailImage());
+}
+
+// The nails placed on the adjustment page stay over the photo whatever look and whitening it
+// takes, and go on into the post: its blurred backdrop and the GIF it saves, uploads and shares.
+TEST_F(BeautifyPage, ThePlacedNailsStayOverEveryLookAndGoIntoThePost) {
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->colorValueDictionary().count("0") == 1; }, 30));
+  // The second nail has no GIF: its red picture shows at its place (the photo holds no pure red).
+  auto red = [](cv::Vec4b px) { return px[2] > 220 && px[1] < 40 && px[0] < 40; };
+  auto shown = [&](int x, int y) {
+    return kit::matOf(*kit::Renderer::render(*page->filterImageView(), 1)).at<cv::Vec4b>(y, x);
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> act;
+  } steps[] = {
+      {"原图", [] { return true; }},
+      {"黑白", [&] { return choose(11); }},
+      {"黑白, whitened",
+       [&] {
+         page->sliderValueDidChangedWithValue(0.5f);
+         return true;
+       }},
+      {"夏日风", [&] { return choose(1); }},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(step.act()) << step.name;
+    EXPECT_TRUE(red(shown(200, 250))) << step.name << ": " << shown(200, 250);
+    EXPECT_FALSE(red(shown(300, 100))) << step.name << ": the photo around it";
+  }
+
+  settle();
+  page->filterSelectView()->nextStepBtn()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  settle();
+  auto post = std::dynamic_pointer_cast<VZPostVC>(nav->topViewController());
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->thumbImage(), page->filterImageView()->image());
+  // The backdrop is the photo with its nails, blurred: less green at the red nail than the bare
+  // photo's blur, the same far from the nails. The nail lies at (48, 65) of the 90 × 120 photo
+  // shown 464 points high.
+  const cv::Mat bare = kit::matOf(*page->getGaussImageWithImage(post->thumbImage()));
+  const cv::Mat backdrop = kit::matOf(*post->guassImage());
+  EXPECT_GT(bare.at<cv::Vec4b>(65, 48)[1], backdrop.at<cv::Vec4b>(65, 48)[1] + 20);
+  EXPECT_NEAR(bare.at<cv::Vec4b>(2, 88)[1], backdrop.at<cv::Vec4b>(2, 88)[1], 1);
+
+  // The post's GIF (two frames, as the background's): the red nail at its place on the 375 × 500
+  // canvas, ((200 − 13.5) × s, 250 × s) with s = 375 ÷ 348.
+  for (int i = 0; i < 4 && post->timer() && post->timer()->isValid(); ++i) lqtest::clock().advance(0.15);
+  const auto frames = GifView::framesOfFile(kit::fs::join(kit::Sandbox::documents(), "gifNail.gif"));
+  ASSERT_EQ(frames.size(), 2u);
+  for (const auto& frame : frames) {
+    const cv::Mat m = kit::matOf(*frame);
+    EXPECT_TRUE(red(m.at<cv::Vec4b>(269, 201))) << m.at<cv::Vec4b>(269, 201);
+  }
 }
