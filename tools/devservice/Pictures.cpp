@@ -22,6 +22,7 @@
 #include "kit/core/Limits.h"
 #include "kit/graphics/DecodeCheck.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/stores/FileSystem.h"
 #include "lq/Convert.h"
 
@@ -163,10 +164,12 @@ std::string randomId(size_t bytes) {
 
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename) {
   auto size = kit::encodedPixelSize(bytes);
+  // The codecs take no GIF: a GIF (the try-on's animated photo) is read by kit's own reader.
+  const bool gif = bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
   // Each side is checked before they are multiplied: a header may declare sides near 2^32.
   const int64_t limit = kit::limits::kImagePixels;
   if (!size || size->width <= 0 || size->height <= 0 || size->width > limit || size->height > limit ||
-      size->width * size->height > limit || !kit::decodesAsItsHeaderSays(bytes))
+      size->width * size->height > limit || (!gif && !kit::decodesAsItsHeaderSays(bytes)))
     return std::nullopt;
   // Kept as a JPEG, whose sides end at 65500 pixels.
   if (size->width > kJpegSide || size->height > kJpegSide)
@@ -190,8 +193,13 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   cv::Mat picture;
   std::vector<uchar> jpeg;
   try {
-    picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
-                           cv::IMREAD_COLOR);
+    if (gif) {
+      // Its first frame, as the application shows a GIF that it does not animate.
+      if (auto first = kit::Image::imageWithData(bytes)) cv::cvtColor(kit::matOf(*first), picture, cv::COLOR_BGRA2BGR);
+    } else {
+      picture = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data())),
+                             cv::IMREAD_COLOR);
+    }
     if (picture.empty() || !cv::imencode(".jpg", picture, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90})) return std::nullopt;
   } catch (const cv::Exception&) {
     return std::nullopt;  // a picture the codecs cannot take

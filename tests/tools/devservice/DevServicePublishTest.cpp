@@ -12,6 +12,7 @@
 #include "kit/views/Window.h"
 #include "publish/VZPostFlagController.h"
 #include "publish/VZPostNewController.h"
+#include "publish/VZPostVC.h"
 #include "support/TestWindow.h"
 #include "tools/devservice/DevServiceFixture.h"
 #include "ui/base/VZBaseVC.h"
@@ -95,6 +96,48 @@ TEST_F(Publishing, APostWithTwoPicturesReadsBackInTheNewestListAndTheDetail) {
   for (size_t i = 0; i < 2; ++i)
     EXPECT_EQ(post["post_content"]["slide"][i]["file_id"], listed["image_list"][i]["imageid"]);
   EXPECT_EQ(post["tagline"], (json{{"波点", 1}, {"日常", 1}}));
+}
+
+// The try-on's post: its GIF of the photo with the placed nails is taken by the service, and the
+// post's picture shows the nail where it was placed.
+TEST_F(Publishing, TheTryOnPostCarriesThePhotoWithItsNails) {
+  login();
+  auto home = kit::make<VZBaseVC>();
+  home->initWithShowBackButton(false);
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(home);
+  nav->setNavigationBarHidden(true, false);
+  window = lqtest::keyWindow(nav);
+  auto page = kit::make<VZPostVC>();
+  page->initWithShowBackButton(false);
+  // A grey photo and one red nail without a GIF, centred at (187.5, 250) of the 375 × 500 GIF.
+  page->setThumbImage(kit::imageFromMat(cv::Mat(500, 375, CV_8UC4, cv::Scalar(128, 128, 128, 255))));
+  page->setGuassImage(kit::imageFromMat(cv::Mat(500, 375, CV_8UC4, cv::Scalar(90, 90, 90, 255))));
+  page->setGifNailArray({""});
+  page->setNailsInfoArray({VZNailRecord{
+      {187.5, 232}, {34.8, 46.4}, 0, kit::imageFromMat(cv::Mat(20, 10, CV_8UC4, cv::Scalar(0, 0, 255, 255)))}});
+  nav->pushViewController(page, false);
+  for (int i = 0; i < 4 && page->timer() && page->timer()->isValid(); ++i) lqtest::clock().advance(0.15);
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->view()->isUserInteractionEnabled(); }, 20)) << "saved";
+
+  page->postButton()->sendActionsForControlEvents(kit::ControlEventTouchUpInside);
+  ASSERT_TRUE(lqtest::runUntil([&] { return nav->viewControllers().size() == 3; }, 20)) << "the save-and-share page";
+  auto newest = send("mapi/get_hot_shows", {{"theme_id", 0}, {"page_index", 0}, {"page_size", 12}});
+  ASSERT_EQ(newest.successes, 1) << newest.response.dump();
+  const json listed = newest.response["content"].at(0);
+  ASSERT_EQ(listed["image_list"].size(), 1u);
+  EXPECT_EQ(listed["image_list"][0]["width"], 375);
+  EXPECT_EQ(listed["image_list"][0]["height"], 500);
+  httplib::Client client("127.0.0.1", server.port());
+  auto res =
+      client.Get(("/image/getimage/" + listed["image_list"][0]["imageid"].get<std::string>() + "_375_500").c_str());
+  ASSERT_TRUE(res && res->status == 200);
+  const cv::Mat picture =
+      cv::imdecode(cv::Mat(1, static_cast<int>(res->body.size()), CV_8UC1, res->body.data()), cv::IMREAD_COLOR);
+  ASSERT_FALSE(picture.empty());
+  const cv::Vec3b nail = picture.at<cv::Vec3b>(250, 187), photo = picture.at<cv::Vec3b>(100, 100);
+  EXPECT_TRUE(nail[2] > 200 && nail[1] < 60 && nail[0] < 60) << "the nail: " << nail;
+  EXPECT_NEAR(photo[1], 128, 12) << "the photo: " << photo;
 }
 
 TEST_F(Publishing, AContentObjectNamingNoKnownPictureOrMalformedIsRefused) {
