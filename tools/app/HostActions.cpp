@@ -4,6 +4,7 @@
 
 #include "app/FrameComposer.h"
 #include "kit/controls/Button.h"
+#include "kit/screens/EscapeResponder.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
@@ -70,6 +71,11 @@ bool goBack() {
       return true;
     }
   }
+  // A screen that has its own way back where there is no bar and nothing to pop (the root of a
+  // presented stack, as the try-on camera is).
+  if (auto own = std::dynamic_pointer_cast<kit::EscapeResponder>(nav->topViewController());
+      own && own->accessibilityPerformEscape())
+    return true;
   // The edge swipe, as the phone's system gesture: it goes first, before the screen's own scroll
   // views and pagers could take the drag (a screen under a hidden bar is mostly one), so one back
   // pops the screen wherever the screen allows the swipe.

@@ -18,8 +18,9 @@ namespace apphost {
 // there, else the topmost; null when no window is shown.
 std::shared_ptr<kit::Window> windowForTouch(kit::Point screenPoint);
 // Back: a tap on the visible screen's back button (the navigation bar's back button or left
-// item), else the edge-swipe pop where the screen allows it (its recogniser enabled and its
-// delegate willing), ahead of the screen's scroll views. False when neither is there.
+// item), else the screen's own way back (a `kit::EscapeResponder`), else the edge-swipe pop
+// where the screen allows it (its recogniser enabled and its delegate willing), ahead of the
+// screen's scroll views. False when none is there.
 bool goBack();
 // The navigation controller of the screen in front, if any.
 std::shared_ptr<kit::NavigationController> frontNavigation();

@@ -9,6 +9,7 @@
 
 #include "kit/Forward.h"
 #include "kit/graphics/Color.h"
+#include "kit/screens/EscapeResponder.h"
 #include "tryon/camera/VZCameraViewControllerDelegate.h"
 #include "tryon/pipeline/VZTryOnPipeline.h"
 #include "ui/base/VZBaseVC.h"
@@ -31,7 +32,10 @@ class WaitingIndicatorView;
 // header whose mode panel switches between automatic and touch-colour recognition, the menu with
 // the shutter, the design picker sliding up from the bottom, hints, a busy overlay and the notice
 // for refused camera access.
-class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControllerDelegate, public VZToolViewDelegate {
+class VZCameraMainViewController : public VZBaseVC,
+                                   public VZCameraViewControllerDelegate,
+                                   public VZToolViewDelegate,
+                                   public kit::EscapeResponder {
  public:
   static constexpr double kHeaderHeight = 44;
   static constexpr double kHintSeconds = 3.0;
@@ -50,6 +54,8 @@ class VZCameraMainViewController : public VZBaseVC, public VZCameraViewControlle
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
   bool prefersStatusBarHidden() const override { return true; }
+  // Escape leaves the camera as its back button does (and, as that button, not during a shot).
+  bool accessibilityPerformEscape() override;
 
   // Builds the catalogue from every design of the local library, leaving out the designs that the
   // user defaults mark as stale ("localArray" ids that "localIdArray" does not list).

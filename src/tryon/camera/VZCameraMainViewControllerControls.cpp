@@ -78,6 +78,11 @@ void VZCameraMainViewController::onCameraBackButtonClick() {
   dismissViewControllerAnimated(true);
 }
 
+bool VZCameraMainViewController::accessibilityPerformEscape() {
+  if (isViewLoaded() && view()->isUserInteractionEnabled()) onCameraBackButtonClick();
+  return true;
+}
+
 void VZCameraMainViewController::snapButtonPressed() {
   snapShot();
 }

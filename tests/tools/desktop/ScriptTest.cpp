@@ -23,6 +23,7 @@
 #include "support/LoopbackService.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
+#include "ui/routes/VZTryonRoutes.h"
 
 namespace {
 
@@ -175,6 +176,13 @@ TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
   EXPECT_EQ(nav->viewControllers().size(), 1u);
   EXPECT_FALSE(run("back\n")) << "the root screen has nowhere to go back to";
   EXPECT_EQ(runner->failure().rfind("line 1 (back): ", 0), 0u) << runner->failure();
+}
+
+TEST_F(ScriptRunTest, BackLeavesTheTryOnCameraAsItsOwnBackButtonDoes) {
+  // The camera is the root of a stack presented over the page that opened it: no bar, no swipe.
+  nav->topViewController()->presentViewController(VZRoutes::tryOnCamera(), false);
+  ASSERT_TRUE(run("wait 2\nexpect 返回\nback\nwait 1\nexpect 你好\n")) << runner->failure();
+  EXPECT_FALSE(nav->topViewController()->presentedViewController());
 }
 
 // A screen under a hidden bar, all of it a pager that scrolls sideways, with the swipe allowed or not.
