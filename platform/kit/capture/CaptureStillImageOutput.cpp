@@ -35,7 +35,12 @@ std::optional<std::string> CaptureStillImageOutput::jpegStillImageNSDataRepresen
 }
 
 void CaptureStillImageOutput::captureStillImageAsynchronouslyFromConnection(
-    const std::shared_ptr<CaptureConnection>& connection, Completion completion) {
+    const std::shared_ptr<CaptureConnection>& connection, Completion shot) {
+  // The shot is a frame owed until its completion has run, as a frame the screen is still taking.
+  Completion completion = [owed = std::make_shared<OwedFrame>(), shot = std::move(shot)](
+                              std::shared_ptr<const CaptureSampleBuffer> buffer, std::optional<Error> error) {
+    shot(std::move(buffer), std::move(error));
+  };
   std::optional<ShotForTests> script;
   {
     std::lock_guard lock(mu_);

@@ -79,6 +79,17 @@ TEST_F(CaptureStillTest, PortraitShotIsTheNextFrameAsLandscapeJPEGShownUprightWi
   EXPECT_EQ((*exif)["PixelYDimension"], 1080);
 }
 
+// Whoever waits for the camera's frames (a script between its steps) waits for a shot too.
+TEST_F(CaptureStillTest, AShotWaitingForItsFrameIsAFrameOwed) {
+  const int before = kit::CaptureSession::framesOwed();
+  auto done = std::make_shared<std::promise<void>>();
+  still->captureStillImageAsynchronouslyFromConnection(still->connectionWithMediaType(kit::kMediaTypeVideo),
+                                                       [done](auto, auto) { done->set_value(); });
+  EXPECT_EQ(kit::CaptureSession::framesOwed(), before + 1);
+  ASSERT_TRUE(source->push(*kit::imageFromMat(cv::Mat(1080, 1920, CV_8UC4, cv::Scalar(0, 0, 255, 255)))));
+  EXPECT_EQ(done->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
 TEST_F(CaptureStillTest, ScriptedShotsGiveNoBufferUndecodableBytesOrAGivenPicture) {
   still->setNextShotForTests({kit::Error{"test", 1, "no buffer"}, std::nullopt, nullptr});
   Shot failed = shoot(false);
