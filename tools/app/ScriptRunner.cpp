@@ -145,7 +145,8 @@ bool ScriptRunner::settle(double realSeconds) {
     bool idle = loop.runUntil(
         [&] {
           return lq::requests::inFlight() == 0 && kit::CaptureSession::framesOwed() == 0 &&
-                 kit::WebView::pagesInPreparation() == 0 && !loop.hasPosted();
+                 kit::PhotoLibrary::writesInFlight() == 0 && kit::WebView::pagesInPreparation() == 0 &&
+                 !loop.hasPosted();
         },
         left);
     if (!idle) return false;

@@ -19,6 +19,15 @@ namespace {
 
 std::atomic<int> gStatus{static_cast<int>(PhotoAuthorizationStatus::Authorized)};
 std::atomic<uint64_t> gSequence{0};
+std::atomic<int> gWrites{0};
+
+// One save under way while it is held (by its task, until the task is done with).
+struct Saving {
+  Saving() { gWrites.fetch_add(1); }
+  ~Saving() { gWrites.fetch_sub(1); }
+  Saving(const Saving&) = delete;
+  Saving& operator=(const Saving&) = delete;
+};
 
 std::string lowerExtension(const std::string& path) {
   auto ext = fs::pathExtension(path);
@@ -160,7 +169,7 @@ void PhotoLibrary::saveImageToSavedPhotosAlbum(const ImagePtr& image, Completion
     done(Error{kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "Write failed"});
     return;
   }
-  Queue::global().async([image, done] {
+  Queue::global().async([image, done, saving = std::make_shared<Saving>()] {
     std::vector<uchar> png;
     bool ok = false;
     try {
@@ -227,7 +236,7 @@ void PhotoLibrary::writeImageDataToSavedPhotosAlbum(
     done(std::nullopt, Error{kAssetsLibraryErrorDomain, kAssetsLibraryWriteFailedError, "Write failed"});
     return;
   }
-  Queue::global().async([data = std::move(data), extension, done] {
+  Queue::global().async([data = std::move(data), extension, done, saving = std::make_shared<Saving>()] {
     fs::createDirectory(folder());
     const std::string path = fs::join(folder(), nextFileName(extension.empty() ? "gif" : extension));
     if (!fs::writeFileAtomic(path, data)) {
@@ -236,6 +245,10 @@ void PhotoLibrary::writeImageDataToSavedPhotosAlbum(
     }
     done(PhotoAsset{path, false}.url(), std::nullopt);
   });
+}
+
+int PhotoLibrary::writesInFlight() {
+  return gWrites.load();
 }
 
 std::vector<std::string> PhotoLibrary::assetPaths() const {

@@ -76,6 +76,10 @@ class PhotoLibrary {
       std::string data, const std::string& extension,
       std::function<void(std::optional<std::string> url, std::optional<Error>)> completion);
 
+  // How many saves are under way off the main thread, their completions not yet posted (a host
+  // waits for none before it calls the screen settled). Safe from any thread.
+  static int writesInFlight();
+
   // The pictures' files, oldest first.
   std::vector<std::string> assetPaths() const;
   // The picture of a file of the library (or of any image file); nullptr when unreadable.

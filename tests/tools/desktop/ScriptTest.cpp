@@ -14,6 +14,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageCV.h"
 #include "kit/lists/ScrollView.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/views/GestureRecognizer.h"
@@ -176,6 +177,24 @@ TEST_F(ScriptRunTest, BackPopsThePushedScreen) {
   EXPECT_EQ(nav->viewControllers().size(), 1u);
   EXPECT_FALSE(run("back\n")) << "the root screen has nowhere to go back to";
   EXPECT_EQ(runner->failure().rfind("line 1 (back): ", 0), 0u) << runner->failure();
+}
+
+TEST_F(ScriptRunTest, SettlingWaitsForAPictureBeingSavedToTheLibrary) {
+  // The button's picture is written off the main thread; its completion says so on the screen.
+  auto label = kit::make<kit::Label>();
+  label->initWithFrame({20, 320, 200, 30});
+  nav->topViewController()->view()->addSubview(label);
+  auto save = button("保存", {200, 220, 120, 44});
+  save->addTarget(
+      this,
+      [label] {
+        kit::PhotoLibrary::shared().writeImageDataToSavedPhotosAlbum(
+            kit::fs::readFile(kit::fs::join(LACQUER_SOURCE_DIR, "resources/samples/hand-002.jpg")).value_or(""), "jpg",
+            [label](auto url, auto) { label->setText(url ? "已保存" : "保存失败"); });
+      },
+      kit::ControlEventTouchUpInside);
+  nav->topViewController()->view()->addSubview(save);
+  ASSERT_TRUE(run("tap 保存\nexpect 已保存\n")) << runner->failure();
 }
 
 TEST_F(ScriptRunTest, BackLeavesTheTryOnCameraAsItsOwnBackButtonDoes) {
