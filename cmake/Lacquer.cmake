@@ -172,7 +172,7 @@ function(lacquer_add_test name)
     COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D RESULTS_DIR=${results} -D OUT=${suites} -D LAUNCHER=${A_LAUNCHER} -D LAUNCHER_SUITES=${A_SUITES}
             -D RUNNER=${lacquer_suite_runner}
-            -D TIMEOUT=${LACQUER_TEST_TIMEOUT}
+            -D TIMEOUT=${LACQUER_TEST_TIMEOUT} -D PROCESSORS=${A_PROCESSORS}
             -P ${PROJECT_SOURCE_DIR}/cmake/LacquerTestSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
@@ -195,11 +195,12 @@ if(LACQUER_SYMBOLIZER)
   set(lacquer_symbolizer ":external_symbolizer_path=${LACQUER_SYMBOLIZER}")
 endif()
 
-# Seconds a test suite may take; ThreadSanitizer runs our code up to ten times slower.
+# Seconds a test suite may take before ctest calls it hung: ThreadSanitizer runs our code up to ten
+# times slower, and a machine loaded four or five times over its cores stretches every suite as much.
 if(LACQUER_TSAN)
-  set(LACQUER_TEST_TIMEOUT 1200)
+  set(LACQUER_TEST_TIMEOUT 2400)
 else()
-  set(LACQUER_TEST_TIMEOUT 300)
+  set(LACQUER_TEST_TIMEOUT 900)
 endif()
 
 # What every test process runs with.

@@ -178,13 +178,12 @@ json deleteCollect(Call& call) {
 // Adds posts to an album, or moves them there from "s_collect_id".
 json addCollectMeta(Call& call) {
   const int64_t target = ownAlbum(call, "t_collect_id")["id"];
-  const std::optional<int64_t> source =
-      call.has("s_collect_id") ? std::optional<int64_t>(ownAlbum(call, "s_collect_id")["id"].get<int64_t>())
-                               : std::nullopt;
+  // Without a source album the posts are only added (the source is the target itself).
+  const int64_t source = call.has("s_collect_id") ? ownAlbum(call, "s_collect_id")["id"].get<int64_t>() : target;
   const auto ids = metaPosts(call);
   call.ctx.store.transaction([&] {
     putPosts(call.ctx, target, ids);
-    if (source && *source != target) takePosts(call.ctx, *source, ids);
+    if (source != target) takePosts(call.ctx, source, ids);
   });
   return ok();
 }
