@@ -114,6 +114,42 @@ BENCHMARK_CAPTURE(BM_TryOnPhoto, hand_008, "resources/samples/hand-008.jpg")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The photo tool's work on one JPEG photograph at 1080 x 1920 with its files: the photo decoded
+// from its bytes, tried on, and its picture encoded as the JPEG lacquer-tryon writes for it
+// (reading and writing the files themselves is left out). Processor time, one thread.
+void BM_TryOnPhotoWithFiles(benchmark::State& state, const char* relative) {
+  cv::setNumThreads(1);
+  const cv::Mat frame = photoAt1920(relative);
+  std::vector<uchar> jpeg;
+  if (frame.empty() || !cv::imencode(".jpg", frame, jpeg, {cv::IMWRITE_JPEG_QUALITY, 92})) {
+    state.SkipWithError((std::string("cannot read ") + relative).c_str());
+    return;
+  }
+  const std::string bytes(jpeg.begin(), jpeg.end());
+  VZDesktopTryOn tryOn(design());
+  benchmark::DoNotOptimize(tryOn.tryOnPhoto(*kit::Image::imageWithData(bytes)).picture);  // warms the caches
+  double decode = 0, tryingOn = 0, encode = 0;
+  for (auto _ : state) {
+    const double t0 = processCpuMs();
+    auto photo = kit::Image::imageWithData(bytes);
+    const double t1 = processCpuMs();
+    auto r = tryOn.tryOnPhoto(*photo);
+    const double t2 = processCpuMs();
+    auto written = kit::jpegRepresentation(*r.picture, 0.9);
+    const double t3 = processCpuMs();
+    decode += t1 - t0, tryingOn += t2 - t1, encode += t3 - t2;
+    benchmark::DoNotOptimize(written);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["decode_ms"] = decode / n;
+  state.counters["tryon_ms"] = tryingOn / n;
+  state.counters["encode_ms"] = encode / n;
+  state.counters["cpu_ms"] = (decode + tryingOn + encode) / n;
+}
+BENCHMARK_CAPTURE(BM_TryOnPhotoWithFiles, hand_008, "resources/samples/hand-008.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // A video of 100 frames at 1080 x 1920 made from the photograph, moved and scaled with noise added,
 // through the try-on's video path from its first frame (the warm-up's 20 included): frames a second.
 void BM_TryOnVideo(benchmark::State& state, const char* relative) {

@@ -3,6 +3,9 @@
 // live camera does with every frame.
 //
 //   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
+//
+// A photo's picture is written in its own kind: a JPEG for a JPEG photo, a PNG for any other
+// (--format asks for one or the other whatever the photo).
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <opencv2/core/utils/logger.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 #include <string>
@@ -31,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string design;
   std::string outDir = "out";
-  std::string format = "png";
+  std::string format;  // empty: a photo's own kind
   bool json = false;
   std::vector<std::string> inputs;
 };
@@ -163,8 +167,29 @@ json nailsJson(const std::vector<VZDesktopTryOn::Nail>& nails) {
   return out;
 }
 
+// The kind of picture written for a photo: the one asked for, else a JPEG for a JPEG photo (a
+// photograph's own kind, written in a few milliseconds) and a PNG, which loses nothing, for others.
+std::string formatFor(const fs::path& photo, const Options& opt) {
+  if (!opt.format.empty()) return opt.format;
+  return hasExtension(photo, {".jpg", ".jpeg"}) ? "jpg" : "png";
+}
+
+// A PNG is written at the encoder's fastest setting, and without its alpha where every pixel is
+// opaque: the same pixels, a quarter less to compress.
+std::optional<std::string> encodePicture(const kit::Image& picture, const std::string& format) {
+  if (format == "jpg") return kit::jpegRepresentation(picture, 0.9);
+  if (!kit::isOpaque(picture)) return kit::pngRepresentation(picture);
+  std::vector<uint8_t> out;
+  try {
+    if (!cv::imencode(".png", kit::uprightBGR(picture), out)) return std::nullopt;
+  } catch (const cv::Exception&) {
+    return std::nullopt;
+  }
+  return std::string(out.begin(), out.end());
+}
+
 bool writePicture(const kit::Image& picture, const fs::path& target, const std::string& format) {
-  auto bytes = format == "jpg" ? kit::jpegRepresentation(picture, 0.9) : kit::pngRepresentation(picture);
+  auto bytes = encodePicture(picture, format);
   return bytes && kit::fs::writeFileAtomic(target.string(), *bytes);
 }
 
@@ -188,9 +213,10 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
     if (opt.json) std::cout << out.dump() << "\n";
     return false;
   }
-  fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon." + opt.format);
+  const std::string format = formatFor(path, opt);
+  fs::path target = fs::path(opt.outDir) / (path.stem().string() + "-tryon." + format);
   auto t2 = Clock::now();
-  if (!writePicture(*r.picture, target, opt.format)) {
+  if (!writePicture(*r.picture, target, format)) {
     std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
     return false;
   }
@@ -295,7 +321,7 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.format == "jpeg") opt.format = "jpg";
-  if (opt.inputs.empty() || (opt.format != "png" && opt.format != "jpg")) return usage(stderr);
+  if (opt.inputs.empty() || (!opt.format.empty() && opt.format != "png" && opt.format != "jpg")) return usage(stderr);
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
 
   auto design = findDesign(opt.design);

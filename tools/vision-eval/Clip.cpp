@@ -34,12 +34,27 @@ Clip::Clip(const cv::Mat& photo, const cv::Mat& mask, Params params)
   if (size == photo.size()) {
     pictures_->photo = photo;
     pictures_->mask = mask;
-  } else {
-    cv::resize(photo, pictures_->photo, size, 0, 0, cv::INTER_CUBIC);
-    if (!mask.empty()) {
-      cv::resize(mask, pictures_->mask, size, 0, 0, cv::INTER_LINEAR);
-      pictures_->mask = pictures_->mask >= 128;
-    }
+    return;
+  }
+  // The hand keeps its shape: a photograph upright where the frame lies (or the other way round)
+  // is turned a quarter as a camera's sensor turns an upright picture (its top to the left), then
+  // scaled to cover the frame and cut to its middle.
+  cv::Mat turned = photo, turnedMask = mask;
+  const bool portraitPhoto = photo.rows > photo.cols, portraitFrame = size.height > size.width;
+  if (photo.rows != photo.cols && size.width != size.height && portraitPhoto != portraitFrame) {
+    cv::rotate(photo, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+    if (!mask.empty()) cv::rotate(mask, turnedMask, cv::ROTATE_90_COUNTERCLOCKWISE);
+  }
+  const double k = std::max(double(size.width) / turned.cols, double(size.height) / turned.rows);
+  const cv::Size covered(std::max(size.width, cvRound(turned.cols * k)),
+                         std::max(size.height, cvRound(turned.rows * k)));
+  const cv::Rect middle((covered.width - size.width) / 2, (covered.height - size.height) / 2, size.width, size.height);
+  cv::Mat scaled;
+  cv::resize(turned, scaled, covered, 0, 0, cv::INTER_CUBIC);
+  pictures_->photo = scaled(middle).clone();
+  if (!turnedMask.empty()) {
+    cv::resize(turnedMask, scaled, covered, 0, 0, cv::INTER_LINEAR);
+    pictures_->mask = scaled(middle) >= 128;
   }
 }
 

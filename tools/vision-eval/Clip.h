@@ -22,9 +22,11 @@ class Clip {
  public:
   struct Params {
     int frames = 100;
-    int width = 0, height = 0;  // 0: the photograph's own size; otherwise it is scaled to fill it
-    bool moving = true;         // false: a still hand, only the noise changes
-    double noise = 3;           // Gaussian noise per channel, in levels
+    // 0: the photograph's own size; otherwise it is turned to the frame's way up when it lies the
+    // other way, scaled to cover the frame with its shape kept, and cut to the frame's middle.
+    int width = 0, height = 0;
+    bool moving = true;  // false: a still hand, only the noise changes
+    double noise = 3;    // Gaussian noise per channel, in levels
     uint32_t seed = 1;
   };
   // Where the photograph lies in frame i: x' = scale * (x - cx) + cx + dx, likewise for y, about

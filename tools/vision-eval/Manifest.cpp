@@ -17,6 +17,7 @@ Manifest Manifest::parse(const std::string& text) {
   for (const auto& entry : manifest) {
     if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
     const std::string file = std::filesystem::path(entry["file"].get<std::string>()).filename().string();
+    if (entry.contains("kind") && entry["kind"].is_string()) m.kinds[file] = entry["kind"].get<std::string>();
     const json ann = entry.value("annotations", json::object());
     if (!ann.is_object()) continue;
     const json centroids = ann.value("nail_centroids", json());

@@ -13,6 +13,8 @@ namespace visioneval {
 // nails are left out; an entry whose nails are malformed is left out and named in the warnings.
 struct Manifest {
   std::map<std::string, std::vector<NailTruth>> nails;
+  // Each picture's "kind" ("dorsal", "palm", "curled", "other"), where the entry gives one.
+  std::map<std::string, std::string> kinds;
   std::vector<std::string> warnings;
   std::string error;  // not empty when the text is not such a list at all
 

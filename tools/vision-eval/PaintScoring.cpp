@@ -82,6 +82,11 @@ PaintScore scorePaint(const cv::Mat& painted, const cv::Mat& mask, double minPat
   return s;
 }
 
+PaintScore scoreTried(const cv::Mat& photo, const cv::Mat& tried, const cv::Mat& mask) {
+  if (tried.empty()) return scorePaint(cv::Mat(mask.size(), CV_8UC1, cv::Scalar(0)), mask);
+  return scorePaint(paintedPixels(photo, tried), mask);
+}
+
 void PaintTotals::add(const PaintScore& s) {
   nails_ += s.nails;
   for (const auto& n : s.found) coverages_.push_back(n.coverage), distances_.push_back(n.distance);

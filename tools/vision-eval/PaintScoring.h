@@ -38,6 +38,10 @@ cv::Mat paintedPixels(const cv::Mat& photo, const cv::Mat& tried, int threshold 
 // patch of fewer than `minPatchPx` pixels is left out of the matching (but not of the spill).
 PaintScore scorePaint(const cv::Mat& painted, const cv::Mat& mask, double minPatchPx = 20);
 
+// How the try-on painted `photo` against its nail mask: `tried` is its picture (the same size), or
+// empty where the try-on wrote none (it finds no hand there), which painted no nail.
+PaintScore scoreTried(const cv::Mat& photo, const cv::Mat& tried, const cv::Mat& mask);
+
 // Figures over a set of pictures: the medians over every found nail and over the pictures' spills.
 class PaintTotals {
  public:

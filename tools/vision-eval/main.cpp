@@ -2,7 +2,8 @@
 // runs it, and prints one JSON object per picture; with --truth, also how many drawn nails it found.
 // With --tried, also how the try-on painted each picture that has a nail mask beside it
 // (<name>.mask.png): DIR holds the try-on's pictures (<name>-tryon.png, as lacquer-tryon --out
-// writes them); painted pixels are those the try-on changed.
+// writes them); painted pixels are those the try-on changed. A picture with a mask but no try-on
+// picture (lacquer-tryon writes none where it finds no hand) was painted nowhere.
 //
 //   lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...
 //   lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] [--each-frame]
@@ -17,6 +18,11 @@
 // a second; with --each-frame, also a
 // line for each frame (its designs, the centres of those off the nails, its changing share and the
 // nails reported, in the picture's pixels).
+//
+// Both modes end with a line for each folder and kind of picture (the kind the folder's
+// manifest.json gives it: "dorsal", "palm", "curled", "other"): a set decided on is read beside a
+// set kept for checking, each nail painted and the paint off the nails on the backs of hands, and
+// how many pictures of the palm side were given a design.
 //
 // Each picture is turned into a camera frame: a portrait picture by a quarter turn (its top becomes
 // the frame's left edge, its bottom the right edge, where the camera's frames have the arm), wrapped
@@ -42,6 +48,7 @@
 
 #include "CameraFrame.h"
 #include "Clip.h"
+#include "Figures.h"
 #include "Manifest.h"
 #include "PaintScoring.h"
 #include "Scoring.h"
@@ -108,28 +115,88 @@ json optionalNumber(const std::optional<double>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
-// How the try-on painted the picture at `path`, when it has a nail mask and a try-on picture of
-// its own size in `triedDir`.
-std::optional<visioneval::PaintScore> paintScore(const fs::path& path, const cv::Mat& picture,
-                                                 const std::string& triedDir) {
-  const std::string stem = path.stem().string();
-  const fs::path maskPath = path.parent_path() / (stem + ".mask.png");
-  const fs::path triedPath = fs::path(triedDir) / (stem + "-tryon.png");
+// The picture's nail mask (<name>.mask.png beside it), empty without one; false when it cannot be
+// read or is not the picture's size.
+bool readMask(const fs::path& path, const cv::Mat& picture, cv::Mat& mask) {
+  const fs::path maskPath = path.parent_path() / (path.stem().string() + ".mask.png");
   std::error_code ec;
-  if (!fs::exists(maskPath, ec) || !fs::exists(triedPath, ec)) return std::nullopt;
-  cv::Mat mask, tried;
+  mask.release();
+  if (!fs::exists(maskPath, ec)) return true;
   try {
     mask = cv::imread(maskPath.string(), cv::IMREAD_GRAYSCALE);
+  } catch (const cv::Exception&) {
+    mask.release();
+  }
+  return !mask.empty() && mask.size() == picture.size();
+}
+
+// How the try-on painted the picture at `path`: its try-on picture in `triedDir` (<name>-tryon.png,
+// as lacquer-tryon --out writes it). None where there is none: lacquer-tryon writes no picture
+// where it finds no hand, so the picture was painted nowhere. False when the try-on picture cannot
+// be used (unreadable, not the picture's size, or a JPEG, whose own loss would count as paint).
+bool readTried(const fs::path& path, const cv::Mat& picture, const std::string& triedDir, cv::Mat& tried) {
+  const std::string stem = path.stem().string();
+  const fs::path triedPath = fs::path(triedDir) / (stem + "-tryon.png");
+  std::error_code ec;
+  tried.release();
+  if (!fs::exists(triedPath, ec)) {
+    for (const char* jpeg : {"-tryon.jpg", "-tryon.jpeg"})
+      if (fs::exists(fs::path(triedDir) / (stem + jpeg), ec)) {
+        std::fprintf(stderr,
+                     "lacquer-vision-eval: %s: its try-on picture is a JPEG, whose loss would count as paint; "
+                     "write PNGs (lacquer-tryon --format png)\n",
+                     path.string().c_str());
+        return false;
+      }
+    return true;
+  }
+  try {
     tried = cv::imread(triedPath.string(), cv::IMREAD_COLOR);
   } catch (const cv::Exception&) {
-    return std::nullopt;
+    tried.release();
   }
-  if (mask.size() != picture.size() || tried.size() != picture.size()) {
-    std::fprintf(stderr, "lacquer-vision-eval: %s: the mask or the try-on picture is not the picture's size\n",
+  if (tried.empty() || tried.size() != picture.size()) {
+    std::fprintf(stderr, "lacquer-vision-eval: %s: its try-on picture cannot be read or is not the picture's size\n",
                  path.string().c_str());
-    return std::nullopt;
+    tried.release();
+    return false;
   }
-  return visioneval::scorePaint(visioneval::paintedPixels(picture, tried), mask);
+  return true;
+}
+
+// The designs painted on a picture (pieces of paint, as a clip's frames count them).
+int designsOn(const cv::Mat& picture, const cv::Mat& tried) {
+  if (tried.empty()) return 0;
+  visioneval::ClipScore one;
+  one.add(picture, tried, {});
+  return one.designs();
+}
+
+json paintTotalsJson(const visioneval::PaintTotals& t) {
+  return {{"nails", t.nails()},
+          {"found", t.found()},
+          {"recall", optionalNumber(t.recall())},
+          {"median_coverage", optionalNumber(t.medianCoverage())},
+          {"median_spill", optionalNumber(t.medianSpill())},
+          {"pooled_spill", optionalNumber(t.pooledSpill())},
+          {"median_centre_distance", optionalNumber(t.medianDistance())}};
+}
+
+// One line for each folder and kind of picture: what the photo try-on (or the clips) made of it.
+// Pictures of the palm side count the pictures given any design, which they should not be.
+void printSets(const visioneval::FolderFigures& figures, bool clips) {
+  for (const auto& [key, f] : figures.sets()) {
+    json set = {{"folder", key.first}, {"kind", key.second}, {clips ? "clips" : "pictures", f.pictures}};
+    set[clips ? "clips_with_designs" : "pictures_with_designs"] = f.picturesWithDesigns;
+    if (clips) {
+      set["frames"] = f.frames, set["designs"] = f.designs;
+      set["designs_off"] = f.designsOff;
+      set["off_share"] = f.designsOnDrawnNails > 0 ? json(double(f.designsOff) / f.designsOnDrawnNails) : json(nullptr);
+      set["changing_share"] = f.eitherPx > 0 ? json(f.changedPx / f.eitherPx) : json(nullptr);
+    }
+    if (f.paint.nails() > 0) set["paint"] = paintTotalsJson(f.paint);
+    std::cout << json{{"set", set}}.dump() << "\n";
+  }
 }
 
 struct ClipOptions {
@@ -147,18 +214,17 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
   int designs = 0, off = 0, frames = 0, framesOff = 0;
   double changed = 0, either = 0, seconds = 0;
   visioneval::PaintTotals paint;  // every frame of every clip with a mask
+  visioneval::PictureKinds kinds;
+  visioneval::FolderFigures sets;
   for (const auto& path : pictures) {
     json out = {{"file", path.filename().string()}};
     cv::Mat picture, mask;
     try {
       picture = cv::imread(path.string(), cv::IMREAD_COLOR);
-      const fs::path maskPath = path.parent_path() / (path.stem().string() + ".mask.png");
-      std::error_code ec;
-      if (fs::exists(maskPath, ec)) mask = cv::imread(maskPath.string(), cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception&) {
       picture.release();
     }
-    if (picture.empty() || (!mask.empty() && mask.size() != picture.size())) {
+    if (picture.empty() || !readMask(path, picture, mask)) {
       ++failures;
       std::fprintf(stderr, "lacquer-vision-eval: cannot read %s and its mask; skipped\n", path.string().c_str());
       out["error"] = "unreadable picture or mask";
@@ -167,6 +233,8 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
     }
     const visioneval::Clip clip(picture, mask, options.params);
     visioneval::ClipScore score;
+    const std::string kind = kinds.of(path.parent_path().string(), path.filename().string());
+    auto& set = sets.of(path.parent_path().string(), kind);
     VZDesktopTryOn tryOn(design);
     double spent = 0;
     for (int i = 0; i < clip.frames(); ++i) {
@@ -176,7 +244,7 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
       const auto result = options.photos ? tryOn.tryOnPhoto(*image) : tryOn.tryOnVideoFrame(*image);
       spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       score.add(frame, kit::matOf(*result.picture), clip.mask(i));
-      if (const auto& scored = score.lastFrame().paint) paint.add(*scored);
+      if (const auto& scored = score.lastFrame().paint) paint.add(*scored), set.paint.add(*scored);
       if (options.eachFrame) {
         const auto& f = score.lastFrame();
         json line = {{"file", path.filename().string()}, {"frame", i}, {"designs", f.designs}};
@@ -191,8 +259,13 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
         std::cout << line.dump() << "\n";
       }
     }
+    out["kind"] = kind;
     out["frames"] = clip.frames();
     out["designs"] = score.designs();
+    ++set.pictures, set.picturesWithDesigns += score.designs() > 0 ? 1 : 0;
+    set.frames += clip.frames(), set.designs += score.designs();
+    set.changedPx += score.changedPx(), set.eitherPx += score.eitherPx();
+    if (!mask.empty()) set.designsOff += score.designsOff(), set.designsOnDrawnNails += score.designs();
     if (!mask.empty()) {
       out["designs_off"] = score.designsOff();
       out["off_share"] = optionalNumber(score.offShare());
@@ -219,6 +292,7 @@ int runClips(const std::vector<fs::path>& pictures, const ClipOptions& options) 
                     {"median_spill", optionalNumber(paint.medianSpill())},
                     {"pooled_spill", optionalNumber(paint.pooledSpill())}}},
                   {"fps", seconds > 0 ? json(frames / seconds) : json(nullptr)}};
+  printSets(sets, true);
   std::cout << json{{"clips", summary}}.dump() << "\n";
   return failures ? 1 : 0;
 }
@@ -288,6 +362,8 @@ int main(int argc, char** argv) {
 
   visioneval::Totals totals;
   visioneval::PaintTotals paintTotals;
+  visioneval::PictureKinds kinds;
+  visioneval::FolderFigures sets;
   int failures = 0;
   for (const auto& path : collectPictures(inputs)) {
     const std::string name = path.filename().string();
@@ -352,30 +428,40 @@ int main(int argc, char** argv) {
       out["truth"] = {{"nails", drawn->second.size()}, {"found", matches.size()}, {"distances", distances}};
     }
     if (!triedDir.empty()) {
-      if (auto score = paintScore(path, picture, triedDir)) {
-        paintTotals.add(*score);
+      cv::Mat mask, tried;
+      if (!readMask(path, picture, mask) || !readTried(path, picture, triedDir, tried)) {
+        ++failures;
+        out["error"] = "unreadable mask or try-on picture";
+        std::cout << out.dump() << "\n";
+        continue;
+      }
+      const std::string kind = kinds.of(path.parent_path().string(), name);
+      auto& set = sets.of(path.parent_path().string(), kind);
+      const int designs = designsOn(picture, tried);
+      ++set.pictures, set.picturesWithDesigns += designs > 0 ? 1 : 0;
+      out["kind"] = kind;
+      out["designs"] = designs;
+      if (!mask.empty()) {
+        const auto score = visioneval::scoreTried(picture, tried, mask);
+        paintTotals.add(score);
+        set.paint.add(score);
         json coverages = json::array();
-        for (const auto& n : score->found) coverages.push_back(n.coverage);
-        out["paint"] = {{"nails", score->nails},
-                        {"found", score->found.size()},
-                        {"coverage", optionalNumber(score->medianCoverage())},
-                        {"spill", optionalNumber(score->spill())},
-                        {"centre_distance", optionalNumber(score->medianDistance())},
+        for (const auto& n : score.found) coverages.push_back(n.coverage);
+        out["paint"] = {{"nails", score.nails},
+                        {"found", score.found.size()},
+                        {"coverage", optionalNumber(score.medianCoverage())},
+                        {"spill", optionalNumber(score.spill())},
+                        {"centre_distance", optionalNumber(score.medianDistance())},
                         {"coverages", coverages}};
+        if (tried.empty()) out["paint"]["tried"] = false;
       }
     }
     std::cout << out.dump() << "\n";
   }
 
   if (!triedDir.empty()) {
-    json paint = {{"nails", paintTotals.nails()},
-                  {"found", paintTotals.found()},
-                  {"recall", optionalNumber(paintTotals.recall())},
-                  {"median_coverage", optionalNumber(paintTotals.medianCoverage())},
-                  {"median_spill", optionalNumber(paintTotals.medianSpill())},
-                  {"pooled_spill", optionalNumber(paintTotals.pooledSpill())},
-                  {"median_centre_distance", optionalNumber(paintTotals.medianDistance())}};
-    std::cout << json{{"paint", paint}}.dump() << "\n";
+    printSets(sets, false);
+    std::cout << json{{"paint", paintTotalsJson(paintTotals)}}.dump() << "\n";
   }
   if (!truthPath.empty()) {
     json summary = {{"pictures", totals.pictures()},

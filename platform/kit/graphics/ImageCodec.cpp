@@ -250,14 +250,18 @@ ImagePtr Image::imageNamed(const std::string& name) {
 std::optional<std::string> jpegRepresentation(const Image& image, double quality) {
   if (image.isEmpty()) return std::nullopt;
   const cv::Mat& bgra = matOf(image);
-  // Colour times alpha: transparent pixels come out black.
-  cv::Mat bgr(bgra.size(), CV_8UC3);
-  for (int y = 0; y < bgra.rows; ++y) {
-    const auto* s = bgra.ptr<cv::Vec4b>(y);
-    auto* d = bgr.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < bgra.cols; ++x) {
-      int a = s[x][3];
-      for (int c = 0; c < 3; ++c) d[x][c] = uint8_t((s[x][c] * a + 127) / 255);
+  // Colour times alpha: transparent pixels come out black. An opaque picture's colours are its
+  // own: the encoder takes them from its four channels row by row.
+  cv::Mat bgr = bgra;
+  if (!isOpaque(image)) {
+    bgr.create(bgra.size(), CV_8UC3);
+    for (int y = 0; y < bgra.rows; ++y) {
+      const auto* s = bgra.ptr<cv::Vec4b>(y);
+      auto* d = bgr.ptr<cv::Vec3b>(y);
+      for (int x = 0; x < bgra.cols; ++x) {
+        int a = s[x][3];
+        for (int c = 0; c < 3; ++c) d[x][c] = uint8_t((s[x][c] * a + 127) / 255);
+      }
     }
   }
   int q = int(std::lround(std::clamp(std::isnan(quality) ? 1.0 : quality, 0.0, 1.0) * 100));

@@ -195,10 +195,5 @@ class VZCameraMainViewController : public VZBaseVC,
   mutable std::mutex frameMutex_;
   std::shared_ptr<const kit::Image> cameraImage_;
   std::optional<kit::Color> touchPointColor_;
-  std::shared_ptr<const VZNailPainter> painter_;
   std::vector<VZNailPainter::Nail> lastNails_;
-  // The frame queue's own: what the frames keep of their nails (a steady finger keeps its plate),
-  // for the painter they were painted with.
-  VZNailPainter::Memory liveNails_;
-  std::shared_ptr<const VZNailPainter> liveNailsPainter_;
 };

@@ -33,15 +33,14 @@ kit::Color VZCameraMainViewController::getColorAtPoint(const BGRAVideoFrame& fra
 }
 
 void VZCameraMainViewController::buildFrameLoop() {
-  pipeline_ = std::make_shared<VZTryOnPipeline>();
+  if (!pipeline_) pipeline_ = std::make_shared<VZTryOnPipeline>();
   handModel_ = kit::make<HandModel>();
   handModel_->init();
 }
 
 void VZCameraMainViewController::paintWith(const std::vector<std::string>& design) {
-  auto painter = std::make_shared<const VZNailPainter>(design);
-  std::lock_guard<std::mutex> lock(frameMutex_);
-  painter_ = std::move(painter);
+  if (!pipeline_) pipeline_ = std::make_shared<VZTryOnPipeline>();
+  pipeline_->paintWith(std::make_shared<const VZNailPainter>(design));
 }
 
 std::vector<VZNailPainter::Nail> VZCameraMainViewController::lastNails() const {
@@ -72,6 +71,10 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
     });
   }
   if (!glDraw) return;
+  // The nails placed, sized and painted as the photo try-on paints them, on this frame; a steady
+  // finger keeps its plate from frame to frame while the design stays the same.
+  std::vector<VZNailPainter::Nail> nails;
+  if (frame) nails = pipeline_->paintNails(*frame, result);
   for (auto& step : result.drawing) {
     switch (step.kind) {
       case VZTryOnPipeline::Drawing::Kind::Pause: {
@@ -84,19 +87,7 @@ void VZCameraMainViewController::showFrame(VZTryOnPipeline::Frame result,
         glDraw->switchDraw(step.mode);
         break;
       case VZTryOnPipeline::Drawing::Kind::Nails: {
-        // The nails placed, sized and painted as the photo try-on paints them, on this frame.
-        std::shared_ptr<const VZNailPainter> painter;
-        {
-          std::lock_guard<std::mutex> lock(frameMutex_);
-          painter = painter_;
-        }
-        std::vector<VZNailPainter::Nail> nails;
-        // A steady finger keeps its plate from frame to frame, while the design stays the same.
-        if (painter != liveNailsPainter_) liveNails_.clear(), liveNailsPainter_ = painter;
-        if (painter && frame)
-          nails = VZTryOnPipeline::paintNails(*painter, *frame, result.handMask, step.points, step.angles,
-                                              step.bases.empty() ? pipeline_->frameLoop()->bottomData() : step.bases,
-                                              step.ids, step.opacities, &liveNails_);
+        if (&step != VZTryOnPipeline::nailsDrawing(result)) break;  // cleared later in the frame
         auto pictures = VZTryOnPipeline::picturesOf(nails);
         // The shot's hand-over reads the nails in the order of the detected tips: once locked the
         // nails are drawn in the order of the fingers' filters, each beside the tip it follows.

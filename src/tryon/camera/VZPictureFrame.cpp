@@ -17,7 +17,8 @@ std::optional<VZPictureFrame> VZPictureFrame::fromPicture(const kit::Image& pict
   buffer.colRange(sensor.width, buffer.cols).setTo(cv::Scalar::all(0));  // the picture fills the rest
   cv::Mat view = buffer.colRange(0, sensor.width);
   f.turned_ = kit::writeAsSensorFrame(upright, view);
-  f.frameImage_ = kit::imageFromMat(view);
+  // A photo known opaque (a JPEG's colours) makes an opaque frame, and the painted nails keep it so.
+  f.frameImage_ = kit::knownOpaque(picture) ? kit::imageFromOpaqueMat(view) : kit::imageFromMat(view);
   f.frame_.width = static_cast<uint64_t>(view.cols);
   f.frame_.height = static_cast<uint64_t>(view.rows);
   f.frame_.stride = view.step[0];
@@ -40,5 +41,6 @@ double VZPictureFrame::toPictureAngle(double a) const {
 
 kit::ImagePtr VZPictureFrame::toPicture(const kit::Image& frameSized) const {
   // Images are immutable: an unturned one shares the pixels.
-  return kit::imageFromMat(kit::uprightFromSensor(kit::uprightBGRA(frameSized), turned_));
+  const cv::Mat upright = kit::uprightFromSensor(kit::uprightBGRA(frameSized), turned_);
+  return kit::knownOpaque(frameSized) ? kit::imageFromOpaqueMat(upright) : kit::imageFromMat(upright);
 }

@@ -54,7 +54,7 @@ void composePicture(VZDesktopTryOn::Result& r, const VZPictureFrame& pf, Clock::
 }  // namespace
 
 VZDesktopTryOn::VZDesktopTryOn(std::vector<std::string> designTextures)
-    : painter_(std::make_unique<VZNailPainter>(designTextures)) {}
+    : painter_(std::make_shared<const VZNailPainter>(designTextures)) {}
 
 VZDesktopTryOn::~VZDesktopTryOn() = default;
 
@@ -81,8 +81,10 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   Result r;
   auto pf = VZPictureFrame::fromPicture(frame);
   if (!pf) return r;
-  if (!pipeline_) pipeline_ = std::make_unique<VZTryOnPipeline>();
-  if (!videoNails_) videoNails_ = std::make_unique<VZNailPainter::Memory>();
+  if (!pipeline_) {
+    pipeline_ = std::make_unique<VZTryOnPipeline>();
+    pipeline_->paintWith(painter_);
+  }
   auto t0 = Clock::now();
   const VZTryOnPipeline::Frame result = pipeline_->processFrame(pf->frame());
   auto t1 = Clock::now();
@@ -90,33 +92,18 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
   r.orientation = result.orientation;
   r.condition = loop.lastCondition();
   r.locked = loop.frameLock();
-  // What the camera would draw: the last nails step of the frame (warm-up: the parking point, which
-  // lies outside the picture and paints nothing), unless the frame cleared them after it.
-  const VZTryOnPipeline::Drawing* nails = nullptr;
-  for (const auto& step : result.drawing) {
-    if (step.kind == VZTryOnPipeline::Drawing::Kind::Nails) nails = &step;
-    if (step.kind == VZTryOnPipeline::Drawing::Kind::Pause) nails = nullptr;
-  }
-  // Each drawn nail on its finger's track (locked: the tracker's; before, none), fading ones as
-  // they were painted.
-  std::vector<VZNailPainter::Finger> fingers;
-  std::vector<int> sources;  // the detected tip each drawn nail follows, -1 while it fades
-  if (nails) {
-    const size_t count = std::min(nails->points.size(), nails->angles.size());
-    const bool tracked = nails->ids.size() >= count && nails->bases.size() >= count &&
-                         nails->opacities.size() >= count && nails->sources.size() >= count;
-    const auto& bottoms = loop.bottomData();
-    for (size_t i = 0; i < count; ++i) {
-      VZNailPainter::Finger f{nails->points[i], i < bottoms.size() ? bottoms[i] : nails->points[i]};
-      if (tracked) f.base = nails->bases[i], f.track = nails->ids[i], f.opacity = nails->opacities[i];
-      fingers.push_back(f);
-      sources.push_back(tracked ? nails->sources[i] : static_cast<int>(i));
-    }
-  }
+  // What the camera would draw (warm-up: the parking point, which lies outside the picture and
+  // paints nothing), painted into this call's own copy of the picture.
   VZNailPainter::Timing timing;
   cv::Mat canvas = kit::matOf(*pf->frameImage());
-  const auto painted =
-      painter_->paint(canvas, VZTryOnPipeline::handMaskOf(result.handMask), fingers, &timing, videoNails_.get());
+  const auto painted = pipeline_->paintNails(pf->frame(), result, &canvas, &timing);
+  // The detected tip each drawn nail follows (-1 while it fades; before the lock, its own).
+  std::vector<int> sources;
+  if (const auto* nails = VZTryOnPipeline::nailsDrawing(result)) {
+    const size_t count = std::min(nails->points.size(), nails->angles.size());
+    for (size_t i = 0; i < count; ++i)
+      sources.push_back(nails->sources.size() >= count ? nails->sources[i] : static_cast<int>(i));
+  }
   // The nails reported are the detected tips; the paint lies where the tracked ones put it.
   const auto& tips = loop.positionData();
   const auto& angles = loop.anglesSourceData();
@@ -126,7 +113,7 @@ VZDesktopTryOn::Result VZDesktopTryOn::tryOnVideoFrame(const kit::Image& frame) 
     n.tip = pf->toPicture(tips[i]);
     n.base = i < bottoms.size() ? pf->toPicture(bottoms[i]) : n.tip;
     n.centre = n.tip, n.angle = pf->toPictureAngle(angles[i]);
-    for (size_t k = 0; k < sources.size(); ++k)
+    for (size_t k = 0; k < std::min(sources.size(), painted.size()); ++k)
       if (sources[k] == static_cast<int>(i) && painted[k].painted) {
         n.painted = true;
         n.centre = pf->toPicture(painted[k].centre);

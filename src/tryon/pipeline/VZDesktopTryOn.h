@@ -43,7 +43,6 @@ class VZDesktopTryOn {
   Result tryOnVideoFrame(const kit::Image& frame);
 
  private:
-  std::unique_ptr<VZNailPainter> painter_;
-  std::unique_ptr<VZTryOnPipeline> pipeline_;
-  std::unique_ptr<VZNailPainter::Memory> videoNails_;  // what a video's frames keep of the nails before
+  std::shared_ptr<const VZNailPainter> painter_;
+  std::unique_ptr<VZTryOnPipeline> pipeline_;  // a video's frames, painted by the same painter
 };

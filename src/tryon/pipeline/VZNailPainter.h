@@ -137,6 +137,7 @@ class VZNailPainter {
 
  private:
   struct Design;
+  struct FrameWork;
   std::vector<Nail> paintNails(cv::Mat& frame, const cv::Mat& handMask, const std::vector<Finger>& fingers,
                                Timing* timing, bool pictures, Memory* memory) const;
   std::vector<std::shared_ptr<Design>> designs_;

@@ -31,7 +31,7 @@ bool showsNailPlates(const BGRAVideoFrame& frame, const VZTryOnPipeline::Detecte
 
 }  // namespace
 
-VZTryOnPipeline::VZTryOnPipeline() {
+VZTryOnPipeline::VZTryOnPipeline() : memory_(std::make_unique<VZNailPainter::Memory>()) {
   smoother_ = kit::make<KM2DNailBridge>();
   smoother_->init();
   VZTryOnFrameLoop::Hooks hooks;
@@ -107,6 +107,54 @@ std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(
   const cv::Mat pixels(static_cast<int>(frame.height), static_cast<int>(frame.width), CV_8UC4,
                        const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
   return painter.paintPictures(pixels, handMaskOf(handMask), fingers, nullptr, tracked ? memory : nullptr);
+}
+
+void VZTryOnPipeline::paintWith(std::shared_ptr<const VZNailPainter> painter) {
+  std::lock_guard<std::mutex> lock(painterMutex_);
+  painter_ = std::move(painter);
+}
+
+const VZTryOnPipeline::Drawing* VZTryOnPipeline::nailsDrawing(const Frame& processed) {
+  const Drawing* nails = nullptr;
+  for (const auto& step : processed.drawing) {
+    if (step.kind == Drawing::Kind::Nails) nails = &step;
+    if (step.kind == Drawing::Kind::Pause) nails = nullptr;
+  }
+  return nails;
+}
+
+std::vector<VZNailPainter::Nail> VZTryOnPipeline::paintNails(const BGRAVideoFrame& frame, const Frame& processed,
+                                                             cv::Mat* canvas, VZNailPainter::Timing* timing) {
+  std::shared_ptr<const VZNailPainter> painter;
+  {
+    std::lock_guard<std::mutex> lock(painterMutex_);
+    painter = painter_;
+  }
+  if (painter != memoryPainter_) memory_->clear(), memoryPainter_ = painter;
+  if (!painter || !frame.data || frame.width == 0 || frame.height == 0) {
+    memory_->clear();
+    return {};
+  }
+  // Each drawn nail on its finger's track, once locked (before, the tracker's points are not yet
+  // drawn, and there is nothing to follow); fading ones as they were painted. A frame without any
+  // (the hand lost) keeps what was judged of the nails for a few frames.
+  std::vector<VZNailPainter::Finger> fingers;
+  bool tracked = true;
+  if (const Drawing* nails = nailsDrawing(processed)) {
+    const size_t count = std::min(nails->points.size(), nails->angles.size());
+    tracked = nails->ids.size() >= count && nails->opacities.size() >= count;
+    const auto& bottoms = nails->bases.empty() ? loop_->bottomData() : nails->bases;
+    for (size_t i = 0; i < count; ++i) {
+      VZNailPainter::Finger f{nails->points[i], i < bottoms.size() ? bottoms[i] : nails->points[i]};
+      if (tracked) f.track = nails->ids[i], f.opacity = nails->opacities[i];
+      fingers.push_back(f);
+    }
+  }
+  if (!tracked) memory_->clear();
+  VZNailPainter::Memory* memory = tracked ? memory_.get() : nullptr;
+  const cv::Mat mask = handMaskOf(processed.handMask);
+  if (canvas) return painter->paint(*canvas, mask, fingers, timing, memory);
+  return painter->paintPictures(pixelsOf(frame), mask, fingers, timing, memory);
 }
 
 std::vector<VZNailPicture> VZTryOnPipeline::picturesOf(const std::vector<VZNailPainter::Nail>& nails) {

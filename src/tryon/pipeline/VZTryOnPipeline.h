@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,22 @@ class VZTryOnPipeline {
   // Finds the hand in one frame: automatically, or by the touch mode's colour and threshold.
   static Detected detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
 
+  // The design the nails are painted with, from the next frame painted on (whose nails then start
+  // afresh: nothing of the last design's is kept). Any thread.
+  void paintWith(std::shared_ptr<const VZNailPainter> painter);
+  // The nails the frame processed last asks to draw (its last nails drawing; none where the frame
+  // cleared them), painted on `frame` by the design's painter as the photo try-on paints them: each
+  // as a picture of its own, the frame left as it is, or, with `canvas` (the frame's pixels, or a
+  // copy of them), into it. Once locked, the fingers are followed from frame to frame
+  // (VZNailPainter::Memory): a steady finger keeps its plate, a lost finger's paint fades where it
+  // was, and a hand lost for a few frames takes its nails over where it is found again. One nail
+  // per point drawn, in the drawing's order; none without a design. Runs on the frame queue.
+  std::vector<VZNailPainter::Nail> paintNails(const BGRAVideoFrame& frame, const Frame& processed,
+                                              cv::Mat* canvas = nullptr, VZNailPainter::Timing* timing = nullptr);
+  // The drawing whose nails paintNails paints: the frame's last nails drawing, unless a pause
+  // cleared it after.
+  static const Drawing* nailsDrawing(const Frame& processed);
+
   // The nails of one frame as the photo try-on paints them (sized from each finger and clipped to
   // its plate), each as a picture of its own, the frame left as it is: one nail per index present
   // in both lists, the bases in the same order. A nail whose finger could not be measured has no
@@ -92,6 +109,12 @@ class VZTryOnPipeline {
  private:
   std::shared_ptr<KM2DNailBridge> smoother_;
   std::shared_ptr<VZTryOnFrameLoop> loop_;
+  // The design's painter, as paintWith gave it (under its lock), and what the frames painted keep of
+  // their nails, with the painter they were painted by.
+  mutable std::mutex painterMutex_;
+  std::shared_ptr<const VZNailPainter> painter_;
+  std::unique_ptr<VZNailPainter::Memory> memory_;
+  std::shared_ptr<const VZNailPainter> memoryPainter_;
   // The result of the frame being processed, filled by the loop's hooks.
   Frame current_;
 };

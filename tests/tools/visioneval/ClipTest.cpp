@@ -58,6 +58,33 @@ TEST(Clip, EachFramesMaskLiesOnItsMovedPhotograph) {
   }
 }
 
+TEST(Clip, APhotographAtACamerasSizeKeepsItsShape) {
+  // A portrait photograph with a square nail, asked for at a landscape size and at a portrait one
+  // of another shape: turned to the frame's way up (its top to the left) and scaled to cover the
+  // frame, the square stays a square, on its mask.
+  cv::Mat bgr(160, 120, CV_8UC3, cv::Scalar(60, 60, 60)), mask(160, 120, CV_8UC1, cv::Scalar(0));
+  cv::rectangle(bgr, {50, 30, 20, 20}, cv::Scalar(230, 230, 230), cv::FILLED);
+  cv::rectangle(mask, {50, 30, 20, 20}, cv::Scalar(255), cv::FILLED);
+  struct Case {
+    cv::Size size;
+    cv::Point2d centre;  // the square's middle in the frame
+  } cases[] = {{{480, 270}, {120, 135}}, {{270, 640}, {135, 160}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size);
+    Clip::Params p;
+    p.frames = 2, p.width = c.size.width, p.height = c.size.height, p.moving = false, p.noise = 0;
+    const Clip clip(bgr, mask, p);
+    const cv::Mat frame = clip.frame(0), nail = clip.mask(0);
+    ASSERT_EQ(frame.size(), c.size);
+    const cv::Rect box = cv::boundingRect(nail);
+    EXPECT_NEAR(double(box.width) / box.height, 1.0, 0.05);
+    EXPECT_NEAR(cv::norm(centroid(nail) - c.centre), 0, 2);
+    cv::Mat grey;
+    cv::cvtColor(frame, grey, cv::COLOR_BGRA2GRAY);
+    EXPECT_GT(cv::mean(grey, nail)[0], 200);
+  }
+}
+
 TEST(ClipScore, CountsDesignsOffTheNailsAndPaintThatChangesBetweenFrames) {
   const cv::Mat before(100, 200, CV_8UC3, cv::Scalar(80, 80, 80));
   cv::Mat nails(before.size(), CV_8UC1, cv::Scalar(0));

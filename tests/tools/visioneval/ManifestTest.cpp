@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "support/TestEnvironment.h"
+#include "vision-eval/Figures.h"
 #include "vision-eval/Manifest.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(VisionEvalManifest, TextThatIsNoListOfPicturesIsAnError) {
   }
 }
 
-TEST(VisionEvalManifest, TheSmokeSetsManifestHasDrawnNails) {
+TEST(VisionEvalManifest, TheSmokeSetsManifestHasDrawnNailsAndKinds) {
   std::ifstream in(lqtest::fixturePath("hands/manifest.json"));
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto m = Manifest::parse(text);
@@ -65,6 +66,15 @@ TEST(VisionEvalManifest, TheSmokeSetsManifestHasDrawnNails) {
   EXPECT_TRUE(m.warnings.empty());
   EXPECT_EQ(m.nails.count("hand-002.jpg"), 1u);
   EXPECT_EQ(m.nails.count("hand-001.jpg"), 0u);
+  // Each picture's kind, read through its folder's manifest as the evaluation's sets are.
+  visioneval::PictureKinds kinds;
+  const std::string folder = lqtest::fixturePath("hands");
+  EXPECT_EQ(kinds.of(folder, "hand-002.jpg"), "dorsal");
+  EXPECT_EQ(kinds.of(folder, "neg-005.jpg"), "palm");
+  EXPECT_TRUE(visioneval::isPalmSide(kinds.of(folder, "neg-005.jpg")));
+  EXPECT_FALSE(visioneval::isPalmSide(kinds.of(folder, "hand-002.jpg")));
+  EXPECT_EQ(kinds.of(folder, "not-listed.jpg"), "");
+  EXPECT_EQ(kinds.of(lqtest::fixturePath("tryon"), "two_frames.gif"), "");  // no manifest there
 }
 
 }  // namespace

@@ -85,4 +85,21 @@ TEST(VisionEvalPaint, TotalsTakeMediansOverNailsAndPictures) {
   EXPECT_DOUBLE_EQ(*t.medianDistance(), 0.2);
 }
 
+TEST(VisionEvalPaint, APhotoTheTryOnWroteNoPictureForHasItsNailsBare) {
+  // lacquer-tryon writes no picture where it finds no hand: that photo's nails count, unpainted.
+  const cv::Mat mask = twoNails();
+  const cv::Mat photo(mask.size(), CV_8UC3, cv::Scalar(90, 90, 90));
+  cv::Mat tried = photo.clone();
+  cv::circle(tried, {25, 30}, 10, cv::Scalar(200, 40, 40), cv::FILLED);
+  visioneval::PaintTotals t;
+  t.add(visioneval::scoreTried(photo, tried, mask));
+  const auto bare = visioneval::scoreTried(photo, cv::Mat(), mask);
+  EXPECT_EQ(bare.nails, 2);
+  EXPECT_TRUE(bare.found.empty());
+  EXPECT_FALSE(bare.spill());
+  t.add(bare);
+  EXPECT_EQ(t.nails(), 4);
+  EXPECT_DOUBLE_EQ(*t.recall(), 1.0 / 4);
+}
+
 }  // namespace

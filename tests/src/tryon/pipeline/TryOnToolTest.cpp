@@ -23,10 +23,10 @@ struct ToolRun {
 };
 
 // The built lacquer-tryon with --json on the pictures, in the test's own sandbox.
-ToolRun runTryOn(const std::vector<std::string>& pictures, const std::string& outDir) {
+ToolRun runTryOn(const std::vector<std::string>& pictures, const std::string& outDir, const std::string& options = "") {
   auto quoted = [](const std::string& s) { return "'" + s + "'"; };
   std::string command = "LACQUER_HOME=" + quoted(lqtest::sandboxRoot()) + " " + quoted(LACQUER_TRYON_TOOL) +
-                        " --json --out " + quoted(outDir);
+                        " --json --out " + quoted(outDir) + " " + options;
   for (const auto& p : pictures) command += " " + quoted(p);
   command += " 2>/dev/null";
   ToolRun run;
@@ -99,11 +99,43 @@ TEST(TryOnTool, JsonGivesEachNailThePaintedCentreOnItsFingerInThePicturesOwnPixe
   }
 }
 
+TEST(TryOnTool, APhotosPictureIsWrittenInItsOwnKindUnlessAnotherIsAskedFor) {
+  // A JPEG photo's picture is a JPEG (written in a few milliseconds where a PNG takes a hundred at
+  // 1080p), a PNG's a PNG; --format asks for either whatever the photo.
+  lqtest::SyntheticHand::Params params;
+  params.seed = 6;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  const std::string jpeg = kit::fs::join(lqtest::sandboxRoot(), "hand.jpg");
+  const std::string png = kit::fs::join(lqtest::sandboxRoot(), "hand.png");
+  ASSERT_TRUE(cv::imwrite(jpeg, hand.frame, {cv::IMWRITE_JPEG_QUALITY, 95}));
+  ASSERT_TRUE(cv::imwrite(png, hand.frame));
+  struct Case {
+    std::string photo, options, extension, magic;
+  } cases[] = {{jpeg, "", ".jpg", "\xFF\xD8\xFF"},
+               {png, "", ".png", "\x89PNG"},
+               {jpeg, "--format png", ".png", "\x89PNG"},
+               {png, "--format jpg", ".jpg", "\xFF\xD8\xFF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photo + " " + c.options);
+    const ToolRun run = runTryOn({c.photo}, kit::fs::join(lqtest::sandboxRoot(), "out"), c.options);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    const std::string output = run.lines[0].value("output", "");
+    EXPECT_TRUE(output.ends_with("-tryon" + c.extension)) << output;
+    const auto bytes = kit::fs::readFile(output);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->starts_with(c.magic));
+    const cv::Mat written = cv::imread(output, cv::IMREAD_COLOR);
+    EXPECT_EQ(written.size(), hand.frame.size());
+  }
+}
+
 TEST(TryOnTool, JsonSaysThatNoNailIsPaintedOnAHandSeenFromItsPalmSide) {
   // The detector finds fingertips on this palm (tests/fixtures/hands), but no finger can be measured:
-  // its nails are listed as not painted and the picture written is the photo as it was.
+  // its nails are listed as not painted and the picture written (a PNG, which loses nothing) is the
+  // photo as it was.
   const std::string photo = lqtest::fixturePath("hands/neg-005.jpg");
-  const ToolRun run = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "out"));
+  const ToolRun run = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "out"), "--format png");
   ASSERT_EQ(run.lines.size(), 1u);
   const auto& out = run.lines[0];
   ASSERT_TRUE(out.is_object() && out.contains("nails") && out["nails"].is_array());
