@@ -173,6 +173,24 @@ TEST_F(ShopPositionPicker, AChosenPlaceMovesTheMapOrTellsItFailed) {
   EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 22.53, 1e-6);
 }
 
+// On the desktop the map's search answers from the places it knows: a district picked from the
+// lists moves the map to its centre, and a pin dropped there is named by its district.
+TEST_F(ShopPositionPicker, OnTheDesktopAPickedDistrictMovesTheMapAndAPinIsNamedByIt) {
+  AMapSearchAPI::useDeskAnswers();
+  clearTip();
+  picker->onCitySelect("上海市", "上海市", "长宁区");
+  settle();
+  lqtest::clock().advance(1);
+  EXPECT_NE(tip(), "亲，更换地理位置失败！");
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 31.2204, 1e-3);
+  EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 121.4244, 1e-3);
+  kit::input::longPress(picker->view()->convertPoint(picker->mapView()->center(), nullptr), 1.0, window);
+  settle();
+  EXPECT_EQ(picker->district(), "长宁区");
+  EXPECT_EQ(picker->city(), "上海市");
+  EXPECT_EQ(buttonTitle(), "长宁区");
+}
+
 TEST_F(ShopPositionPicker, ZoomButtonsShowTheirOffImagesAtTheEnds) {
   auto map = picker->mapView();
   map->setZoomLevel(map->minZoomLevel() + 1);
