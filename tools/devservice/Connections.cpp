@@ -13,10 +13,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -56,6 +58,18 @@ std::string trimmed(const std::string& text) {
   if (b == std::string::npos) return {};
   size_t e = text.find_last_not_of(" \t\r");
   return text.substr(b, e - b + 1);
+}
+
+// A length as HTTP writes it: digits only (a larger one than 2^64 - 1 is that).
+std::optional<uint64_t> lengthOf(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (unsigned char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const uint64_t digit = c - '0';
+    value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+  }
+  return value;
 }
 
 // Slack for a chunked body's sizes and line ends over the body limit.
@@ -178,7 +192,20 @@ class ConnectionStream : public httplib::Stream {
 };
 
 // What the gatherer makes of a connection's bytes.
-enum class Head { Waiting, Ready, TooLarge, Refused };
+enum class Head { Waiting, Ready, TooLarge, Compressed, Malformed, UnknownCoding };
+
+const char* statusOf(Head h) {
+  switch (h) {
+    case Head::TooLarge:
+      return "431 Request Header Fields Too Large";
+    case Head::Compressed:
+      return "415 Unsupported Media Type";
+    case Head::UnknownCoding:
+      return "501 Not Implemented";
+    default:
+      return "400 Bad Request";
+  }
+}
 
 }  // namespace
 
@@ -231,16 +258,22 @@ struct ConnectionServer::Impl {
   }
 
   // Looks at the unread bytes: is a whole head there (and the small body after it)? A head past
-  // the bounds is refused; a Range header that asks for several ranges is taken out.
+  // the bounds, or one whose body two readers could take to end in different places, is refused;
+  // a Range header that asks for several ranges is taken out.
   Head examine(Connection& c) {
     if (c.headLength == 0) {
       const std::string_view view(c.buf.data() + c.at, c.unread());
       size_t end = view.find("\r\n\r\n");
       if (end == std::string_view::npos) return view.size() > limits.headBytes ? Head::TooLarge : Head::Waiting;
       if (end + 4 > limits.headBytes) return Head::TooLarge;
+      // A line ends with CR LF only: a CR or LF alone ends a line for some readers and not others.
+      for (size_t i = 0; i < end + 2; ++i) {
+        if (view[i] == '\r' && view[i + 1] != '\n') return Head::Malformed;
+        if (view[i] == '\n' && (i == 0 || view[i - 1] != '\r')) return Head::Malformed;
+      }
       size_t lines = 0;
-      bool chunked = false, expectsContinue = false;
-      uint64_t contentLength = 0;
+      bool chunked = false, encoded = false, expectsContinue = false;
+      std::optional<uint64_t> contentLength;
       std::vector<std::pair<size_t, size_t>> ranges;   // [start, end) of Range lines in view
       std::vector<std::pair<size_t, size_t>> expects;  // [start, end) of Expect lines in view
       size_t lineStart = view.find("\r\n") + 2;        // past the request line
@@ -248,16 +281,32 @@ struct ConnectionServer::Impl {
         size_t lineEnd = view.find("\r\n", lineStart);
         std::string line(view.substr(lineStart, lineEnd - lineStart));
         if (++lines > limits.headLines) return Head::TooLarge;
+        // A line folded onto the one before, or a name with blanks before its colon, is read as
+        // another header (or none) by one reader and as this one by another.
+        if (line[0] == ' ' || line[0] == '\t') return Head::Malformed;
         size_t colon = line.find(':');
         if (colon != std::string::npos) {
-          std::string name = lower(trimmed(line.substr(0, colon)));
+          if (line.find_first_of(" \t") < colon) return Head::Malformed;
+          std::string name = lower(line.substr(0, colon));
           std::string value = trimmed(line.substr(colon + 1));
           if (name == "content-length") {
-            contentLength = std::strtoull(value.c_str(), nullptr, 10);
+            // Several lengths are one length or no request.
+            const auto length = lengthOf(value);
+            if (!length || (contentLength && *contentLength != *length)) return Head::Malformed;
+            contentLength = length;
           } else if (name == "transfer-encoding") {
-            chunked = lower(value).find("chunked") != std::string::npos;
+            // Chunked, once, is the only framing read here; a coding before it is not understood,
+            // and a body framed by another coding has no end a reader can find.
+            const std::string codings = lower(value);
+            if (encoded) return Head::Malformed;
+            encoded = true;
+            const size_t comma = codings.rfind(',');
+            if (trimmed(comma == std::string::npos ? codings : codings.substr(comma + 1)) != "chunked")
+              return Head::Malformed;
+            if (comma != std::string::npos) return Head::UnknownCoding;
+            chunked = true;
           } else if (name == "content-encoding" && !value.empty() && lower(value) != "identity") {
-            return Head::Refused;
+            return Head::Compressed;
           } else if (name == "expect") {
             expectsContinue = true;  // the client waits for "100 Continue" before its body
             expects.emplace_back(lineStart, lineEnd + 2);
@@ -267,6 +316,7 @@ struct ConnectionServer::Impl {
         }
         lineStart = lineEnd + 2;
       }
+      if (chunked && contentLength) return Head::Malformed;
       bool severalRanges = ranges.size() > 1;
       for (const auto& [b, e] : ranges)
         if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
@@ -284,11 +334,12 @@ struct ConnectionServer::Impl {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       }
+      const uint64_t length = contentLength.value_or(0);
       c.headLength = headLength;
       c.chunked = chunked;
       c.scan = headLength;
       // A body past the limit is not read: the worker answers it as too large and closes.
-      c.need = chunked ? 0 : headLength + (contentLength <= limits.bodyBytes ? contentLength : 0);
+      c.need = chunked ? 0 : headLength + (length <= limits.bodyBytes ? length : 0);
       c.bodySince = Clock::now();
       c.deadline = after(limits.bodySeconds);
     }
@@ -374,7 +425,7 @@ struct ConnectionServer::Impl {
           continue;
         }
         if (h != Head::Waiting) {
-          answerAndClose(c, h == Head::TooLarge ? "431 Request Header Fields Too Large" : "415 Unsupported Media Type");
+          answerAndClose(c, statusOf(h));
           it = open.erase(it);
           continue;
         }

@@ -31,9 +31,11 @@ struct ConnectionLimits {
 // An HTTP server whose workers only ever run requests that have arrived whole: one thread gathers
 // the heads and bodies of every connection, kept-alive ones included, with deadlines, a least
 // rate and size bounds, so that slow or idle clients hold no worker. A head past its bounds is
-// answered 431 (too large) or closed (too slow); a body past the limit is not read (the worker
-// answers it and closes); a request for several byte ranges is answered whole; a compressed
-// request body is refused (415).
+// answered 431 (too large) or closed (too slow); a head whose body's length two readers could
+// read differently (lengths that differ, a length with chunked framing, a coding after or in
+// place of chunked, a folded line, a CR or LF alone) is answered 400 (501 for a coding before
+// chunked); a body past the limit is not read (the worker answers it and closes); a request for
+// several byte ranges is answered whole; a compressed request body is refused (415).
 class ConnectionServer : public httplib::Server {
  public:
   explicit ConnectionServer(ConnectionLimits limits);

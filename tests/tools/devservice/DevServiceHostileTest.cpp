@@ -738,5 +738,38 @@ TEST_F(Served, AFullTableClosesTheConnectionIdleLongest) {
   EXPECT_GE(closed, 1u) << "the connection idle longest made room";
 }
 
+TEST_F(Served, AHeadWhoseBodyTwoReadersWouldEndDifferentlyIsRefused) {
+  devservice::ConnectionLimits limits;
+  limits.bodyBytes = 1024;
+  start(limits);
+  // What follows "hello" would be read as a request of its own by one reader and as body by another.
+  const std::string rest = "hello" + std::string("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string fiveAndRest = std::to_string(rest.size());
+  struct Case {
+    std::string headers;
+    const char* status;
+  } cases[] = {
+      {"Content-Length: 5\r\nContent-Length: " + fiveAndRest, "400"},
+      {"Content-Length: " + fiveAndRest + "\r\nContent-Length: 5", "400"},
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked", "400"},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 5", "400"},
+      {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked", "400"},
+      {"Transfer-Encoding: gzip", "400"},
+      {"Transfer-Encoding: gzip, chunked", "501"},
+      {"Content-Length: %35", "400"},
+      {"Content-Length: 5 5", "400"},
+      {"Content-Length : 5", "400"},
+      {"X-Folded: a\r\n Content-Length: 5", "400"},
+      {"X-Bare: a\nContent-Length: 5", "400"},
+      {"Content-Length: 5\r\nContent-Length: 5", "200"},  // the same length twice is that length
+  };
+  for (const auto& c : cases) {
+    const int fd = connected();
+    sendText(fd, "POST /echo HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n\r\n" + rest);
+    const std::string answer = received(fd, "\r\n\r\n");
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.headers << ": " << answer;
+  }
+}
+
 }  // namespace
 }  // namespace devtest
