@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <opencv2/imgcodecs.hpp>
@@ -34,6 +35,8 @@ constexpr int kLargestSide = 4096;
 constexpr int64_t kJpegSide = 65500;
 constexpr int64_t kImageCodeLifetime = 10 * 60;
 constexpr size_t kDeviceIdLength = 128;
+// The first bytes of a picture's file, where its header is read.
+constexpr uintmax_t kHeaderBytes = 64 * 1024;
 
 std::optional<int> sideOf(const std::string& text) {
   if (text.empty() || text.size() > 4) return std::nullopt;
@@ -49,21 +52,96 @@ void notFound(httplib::Response& res, const std::string& why) {
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
+// A share of the decode budget: the pixels of a picture being decoded (and of its scaled copy),
+// given back when it is done. A picture larger than the whole budget is decoded when nothing else is.
+class DecodeShare {
+ public:
+  DecodeShare(Context& ctx, int64_t pixels) : ctx_(ctx), pixels_(pixels) {}
+  ~DecodeShare() {
+    if (!taken_) return;
+    {
+      std::lock_guard lock(ctx_.decodeMu);
+      ctx_.decodingPixels -= pixels_;
+    }
+    ctx_.decodeFreed.notify_all();
+  }
+  DecodeShare(const DecodeShare&) = delete;
+  DecodeShare& operator=(const DecodeShare&) = delete;
+
+  // Takes the share, waiting for room when `wait`; false when it does not wait and there is none.
+  bool take(bool wait) {
+    std::unique_lock lock(ctx_.decodeMu);
+    auto room = [&] { return ctx_.decodingPixels == 0 || ctx_.decodingPixels + pixels_ <= Context::kDecodeBudget; };
+    if (wait) {
+      ctx_.decodeFreed.wait(lock, room);
+    } else if (!room()) {
+      return false;
+    }
+    ctx_.decodingPixels += pixels_;
+    taken_ = true;
+    return true;
+  }
+
+ private:
+  Context& ctx_;
+  int64_t pixels_;
+  bool taken_ = false;
+};
+
 // The picture scaled to cover w × h and cut at the centre: the picture keeps its aspect. The
 // region is cut from the picture first and only it is scaled, so that the memory a size costs
-// is bounded by the picture and the answer, whatever the picture's shape.
-std::optional<std::string> sized(const std::string& file, int w, int h) {
-  cv::Mat picture = cv::imread(file, cv::IMREAD_COLOR);
-  if (picture.empty()) return std::nullopt;
-  const double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
-  const int cw = std::clamp(static_cast<int>(std::lround(w / scale)), 1, picture.cols);
-  const int ch = std::clamp(static_cast<int>(std::lround(h / scale)), 1, picture.rows);
-  cv::Mat region = picture(cv::Rect((picture.cols - cw) / 2, (picture.rows - ch) / 2, cw, ch));
-  cv::Mat cut;
-  cv::resize(region, cut, cv::Size(w, h), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
-  std::vector<uchar> bytes;
-  if (!cv::imencode(".jpg", cut, bytes, {cv::IMWRITE_JPEG_QUALITY, 82})) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
+// is bounded by the picture and the answer, whatever the picture's shape. A JPEG is decoded at a
+// half, a quarter or an eighth of its sides when the size needs no more; the file, the pixels
+// decoded and the answer's wait for their share of the decode budget (the file's bytes counted as
+// pixels of three bytes).
+std::optional<std::string> sized(Context& ctx, const std::string& file, int w, int h) {
+  std::error_code ec;
+  const uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  // The sides come from the header, read before the picture is (the whole file when its header
+  // runs past its first bytes).
+  std::optional<std::string> bytes;
+  std::string head(static_cast<size_t>(std::min<uintmax_t>(fileBytes, kHeaderBytes)), '\0');
+  std::ifstream(file, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+  auto size = kit::encodedPixelSize(head);
+  if (!size && (bytes = kit::fs::readFile(file))) size = kit::encodedPixelSize(*bytes);
+  if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
+  // The picture may be turned by its orientation: the reduced sides cover the size either way.
+  const double sides[] = {static_cast<double>(size->width), static_cast<double>(size->height)};
+  const double need = std::max({w / sides[0], h / sides[1], w / sides[1], h / sides[0]});
+  const bool jpeg =
+      head.size() > 2 && static_cast<unsigned char>(head[0]) == 0xFF && static_cast<unsigned char>(head[1]) == 0xD8;
+  int reduce = 1, flag = cv::IMREAD_COLOR;
+  for (const auto& [r, f] : {std::pair{8, cv::IMREAD_REDUCED_COLOR_8}, std::pair{4, cv::IMREAD_REDUCED_COLOR_4},
+                             std::pair{2, cv::IMREAD_REDUCED_COLOR_2}}) {
+    if (jpeg && need * r <= 1.0) {
+      reduce = r;
+      flag = f;
+      break;
+    }
+  }
+  const int64_t decoded = ((size->width + reduce - 1) / reduce) * ((size->height + reduce - 1) / reduce);
+  DecodeShare share(ctx, decoded + int64_t{w} * h + static_cast<int64_t>(fileBytes / 3));
+  share.take(true);
+  if (!bytes && !(bytes = kit::fs::readFile(file))) return std::nullopt;
+  std::vector<uchar> out;
+  try {
+    cv::Mat cut;
+    {
+      const cv::Mat picture =
+          cv::imdecode(cv::Mat(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<char*>(bytes->data())), flag);
+      if (picture.empty()) return std::nullopt;
+      const double scale = std::max(static_cast<double>(w) / picture.cols, static_cast<double>(h) / picture.rows);
+      const int cw = std::clamp(static_cast<int>(std::lround(w / scale)), 1, picture.cols);
+      const int ch = std::clamp(static_cast<int>(std::lround(h / scale)), 1, picture.rows);
+      const cv::Mat region = picture(cv::Rect((picture.cols - cw) / 2, (picture.rows - ch) / 2, cw, ch));
+      cv::resize(region, cut, cv::Size(w, h), 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    }
+    if (!cv::imencode(".jpg", cut, out, {cv::IMWRITE_JPEG_QUALITY, 82})) return std::nullopt;
+  } catch (const cv::Exception&) {
+    return std::nullopt;  // a picture the codecs cannot take
+  }
+  return std::string(out.begin(), out.end());
 }
 
 // Counts a sized picture kept on disk; past the budget the least recently made go, down to three
@@ -105,7 +183,7 @@ void servePicture(Context& ctx, const std::string& name, httplib::Response& res)
   std::string cached = kit::fs::join(ctx.sizesDir, id + "_" + std::to_string(*w) + "_" + std::to_string(*h) + ".jpg");
   auto bytes = kit::fs::readFile(cached);
   if (!bytes) {
-    bytes = sized(kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), *w, *h);
+    bytes = sized(ctx, kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), *w, *h);
     if (!bytes) return notFound(res, "the picture cannot be read");
     if (kit::fs::writeFileAtomic(cached, *bytes)) keptSize(ctx, static_cast<int64_t>(bytes->size()));
   }
@@ -175,21 +253,9 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   if (size->width > kJpegSide || size->height > kJpegSide)
     throw Fault{code::kBadRequest, "a side is over " + std::to_string(kJpegSide) + " pixels", "上传的图片太大了"};
   // The pixels of every upload being decoded at once stay within the budget.
-  const int64_t pixels = size->width * size->height;
-  {
-    std::lock_guard lock(ctx.decodeMu);
-    if (ctx.decodingPixels + pixels > Context::kDecodeBudget)
-      throw Fault{code::kBadRequest, "the pictures being decoded fill the budget", "上传的人太多了，请稍后再试"};
-    ctx.decodingPixels += pixels;
-  }
-  struct Release {
-    Context& ctx;
-    int64_t pixels;
-    ~Release() {
-      std::lock_guard lock(ctx.decodeMu);
-      ctx.decodingPixels -= pixels;
-    }
-  } release{ctx, pixels};
+  DecodeShare share(ctx, size->width * size->height);
+  if (!share.take(false))
+    throw Fault{code::kBadRequest, "the pictures being decoded fill the budget", "上传的人太多了，请稍后再试"};
   cv::Mat picture;
   std::vector<uchar> jpeg;
   try {

@@ -3,6 +3,7 @@
 // What the service's parts share: the request as a handler sees it, the answer envelope, the
 // route table and the state of a running service. Internal to the service.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -126,9 +127,11 @@ struct Context {
   std::mutex sizesMu;
   int64_t sizesBytes = -1;
 
-  // The pixels of the uploads being decoded, within kDecodeBudget (about 200 MB of pixels).
+  // The pixels of the uploads being decoded and of the pictures being scaled to a new size,
+  // within kDecodeBudget (about 200 MB of pixels); decodeFreed tells a scaling waiting for room.
   static constexpr int64_t kDecodeBudget = int64_t{64} * 1024 * 1024;
   std::mutex decodeMu;
+  std::condition_variable decodeFreed;
   int64_t decodingPixels = 0;
 
   // Accounts whose logins failed lately: how often, until when the next try waits, the last.

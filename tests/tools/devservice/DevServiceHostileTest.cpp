@@ -326,6 +326,33 @@ TEST_F(Hostile, APictureSizeCostsBoundedMemoryWhateverItsShape) {
   EXPECT_LT(peakMemory() - before, int64_t{512} * 1024 * 1024);
 }
 
+TEST_F(Hostile, NewSizesOfALargePictureAtOnceStayWithinTheDecodeBudget) {
+  std::string id;
+  {
+    std::vector<uchar> png;
+    ASSERT_TRUE(cv::imencode(".png", cv::Mat(8192, 8192, CV_8UC3, cv::Scalar(40, 90, 200)), png));
+    json up = upload(std::string(png.begin(), png.end()));
+    ASSERT_EQ(code(up), "1") << up.dump();
+    id = up["content"]["file_id"];
+  }
+  // Eight sizes no one asked for yet, at once: each picture decoded whole takes 200 MB.
+  resetPeakMemory();
+  const int64_t before = peakMemory();
+  std::vector<std::thread> askers;
+  std::atomic<int> served{0};
+  for (int i = 0; i < 8; ++i) {
+    askers.emplace_back([&, i] {
+      httplib::Client c("127.0.0.1", server.port());
+      c.set_read_timeout(120, 0);
+      auto res = c.Get(("/image/getimage/" + id + "_4096_" + std::to_string(4096 - i)).c_str());
+      if (res && res->status == 200 && res->body.size() > 100) ++served;
+    });
+  }
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(served, 8);
+  EXPECT_LT(peakMemory() - before, int64_t{1024} * 1024 * 1024);
+}
+
 TEST_F(Hostile, AHeaderWhoseSidesOverflowIsNoPicture) {
   auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
   std::string header = "\x89PNG\r\n\x1a\n" + be32(13) + "IHDR" + be32(4227858431u) + be32(4294910463u) +
