@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -72,17 +73,48 @@ std::optional<uint64_t> lengthOf(const std::string& text) {
   return value;
 }
 
+// The address of a socket's peer (or its own), and the port.
+std::string addressOf(int fd, bool peer, int* port = nullptr) {
+  sockaddr_storage a{};
+  socklen_t len = sizeof a;
+  int rc = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len)
+                : ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  if (rc != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  if (a.ss_family == AF_INET) {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+    ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    if (port) *port = ntohs(v4->sin_port);
+  } else if (a.ss_family == AF_INET6) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+    ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    if (port) *port = ntohs(v6->sin6_port);
+  }
+  return text;
+}
+
 // Slack for a chunked body's sizes and line ends over the body limit.
 constexpr size_t kChunkSlack = 64 * 1024;
 constexpr int kIoMillis = 5000;
+constexpr size_t kUntilClosed = SIZE_MAX;
 
 thread_local bool closeRequested = false;
 
 }  // namespace
 
+// The bytes claimed by bodies still to come: by those let in, all together, and by each client
+// address's, let in or waiting for room.
+struct Claims {
+  std::mutex mu;
+  size_t admitted = 0;
+  std::map<std::string, size_t> byAddress;
+};
+
 // One client connection: its socket and the bytes that came and were not yet read.
 struct Connection {
   int fd = -1;
+  std::string address;  // the client's
+  Claims* claims = nullptr;
   std::string buf;
   size_t at = 0;                // buf[at..] is unread
   bool started = false;         // a byte of the next head has come
@@ -90,8 +122,17 @@ struct Connection {
   size_t need = 0;              // bytes from `at` that make the request; 0 while a chunked body is read
   Clock::time_point deadline;   // the head's (or the kept-alive wait's, or the body's) end
   Clock::time_point since;      // when it began to wait: opened, handed back, or its head began
-  Clock::time_point bodySince;  // when its head ended
+  Clock::time_point bodySince;  // when its body was let in
   size_t served = 0;
+  bool expectsContinue = false;  // the client waits for "100 Continue" before its body
+  // The bytes its body claims until its answer (0: none, the request came whole), and whether
+  // they are let in (read and timed) or wait for room (neither).
+  size_t claim = 0;
+  bool admitted = false;
+  // Told the service is busy: the rest of its body is read and dropped, up to its end or its
+  // deadline, so that the client reads the answer instead of a reset.
+  bool crowded = false;
+  size_t dropping = 0;
   // A chunked body as far as it is read: where its next size line or data begins (from `at`), the
   // data and line end left of the chunk being read, the data so far, whether the last chunk came.
   bool chunked = false;
@@ -101,16 +142,29 @@ struct Connection {
   bool lastChunk = false;
 
   size_t unread() const { return buf.size() - at; }
+  bool waiting() const { return claim > 0 && !admitted; }
   void compact() {
     buf.erase(0, at);
     at = 0;
   }
   void nextRequest() {
     headLength = need = scan = 0;
-    chunked = lastChunk = false;
+    chunked = lastChunk = expectsContinue = false;
     chunkLeft = chunkData = 0;
   }
+  // Gives back what its body claimed; whether it claimed anything.
+  bool release() {
+    if (claim == 0) return false;
+    std::lock_guard lock(claims->mu);
+    if (admitted) claims->admitted -= claim;
+    auto it = claims->byAddress.find(address);
+    if (it != claims->byAddress.end() && (it->second -= std::min(it->second, claim)) == 0) claims->byAddress.erase(it);
+    claim = 0;
+    admitted = false;
+    return true;
+  }
   ~Connection() {
+    release();
     if (fd >= 0) {
       ::shutdown(fd, SHUT_RDWR);
       ::close(fd);
@@ -157,32 +211,14 @@ class ConnectionStream : public httplib::Stream {
     }
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(c_.fd, true, &port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { ip = addressOf(c_.fd, false, &port); }
   socket_t socket() const override { return c_.fd; }
 
  private:
   ssize_t fail() {
     broken_ = true;
     return -1;
-  }
-  void address(bool peer, std::string& ip, int& port) const {
-    sockaddr_storage a{};
-    socklen_t len = sizeof a;
-    int rc = peer ? ::getpeername(c_.fd, reinterpret_cast<sockaddr*>(&a), &len)
-                  : ::getsockname(c_.fd, reinterpret_cast<sockaddr*>(&a), &len);
-    if (rc != 0) return;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (a.ss_family == AF_INET) {
-      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
-      ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-      port = ntohs(v4->sin_port);
-    } else if (a.ss_family == AF_INET6) {
-      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
-      ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-      port = ntohs(v6->sin6_port);
-    }
-    ip = text;
   }
 
   Connection& c_;
@@ -192,7 +228,7 @@ class ConnectionStream : public httplib::Stream {
 };
 
 // What the gatherer makes of a connection's bytes.
-enum class Head { Waiting, Ready, TooLarge, Compressed, Malformed, UnknownCoding };
+enum class Head { Waiting, Ready, TooLarge, Compressed, Malformed, UnknownCoding, Crowded };
 
 const char* statusOf(Head h) {
   switch (h) {
@@ -212,7 +248,9 @@ const char* statusOf(Head h) {
 struct ConnectionServer::Impl {
   ConnectionServer& owner;
   ConnectionLimits limits;
+  std::string crowdedAnswer = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   int wake = -1;
+  Claims claims;
 
   std::mutex mu;
   std::condition_variable workAvailable;
@@ -226,14 +264,18 @@ struct ConnectionServer::Impl {
 
   Impl(ConnectionServer& o, ConnectionLimits l) : owner(o), limits(l) {}
 
+  void wakeGatherer() const {
+    uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wake, &one, sizeof one);
+  }
+
   void arrive(std::unique_ptr<Connection> c) {
     {
       std::lock_guard lock(mu);
       if (stopping) return;  // the connection closes here
       arriving.push_back(std::move(c));
     }
-    uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake, &one, sizeof one);
+    wakeGatherer();
   }
 
   // Reads what the socket has without waiting; false when the connection ended.
@@ -252,99 +294,169 @@ struct ConnectionServer::Impl {
     return true;
   }
 
+  // Reads what came on the connection; false when it ended (the client closed, or the body of a
+  // crowded request has all come).
+  bool receive(Connection& c, Clock::time_point now) const {
+    const size_t before = c.buf.size();
+    if (!drain(c)) return false;
+    if (c.buf.size() == before) return true;
+    if (c.crowded) {
+      const size_t came = c.buf.size() - before;
+      if (c.dropping != kUntilClosed) c.dropping -= std::min(c.dropping, came);
+      c.buf.clear();
+      c.at = 0;
+      return c.dropping > 0;
+    }
+    if (!c.started) {
+      c.started = true;
+      c.since = now;
+      c.deadline = after(limits.headSeconds);
+    }
+    return true;
+  }
+
   static void answerAndClose(Connection& c, const char* status) {
     std::string text = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     [[maybe_unused]] auto n = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
 
-  // Looks at the unread bytes: is a whole head there (and the small body after it)? A head past
-  // the bounds, or one whose body two readers could take to end in different places, is refused;
-  // a Range header that asks for several ranges is taken out.
+  // Reads a whole head at `at`: its length, how its body is framed and how long it is. Waiting
+  // until its blank line has come; a head past its bounds, or one whose body two readers could
+  // take to end in different places, is refused. A Range header that asks for several ranges and
+  // the Expect header are taken out.
+  Head readHead(Connection& c) {
+    const std::string_view view(c.buf.data() + c.at, c.unread());
+    size_t end = view.find("\r\n\r\n");
+    if (end == std::string_view::npos) return view.size() > limits.headBytes ? Head::TooLarge : Head::Waiting;
+    if (end + 4 > limits.headBytes) return Head::TooLarge;
+    // A line ends with CR LF only: a CR or LF alone ends a line for some readers and not others.
+    for (size_t i = 0; i < end + 2; ++i) {
+      if (view[i] == '\r' && view[i + 1] != '\n') return Head::Malformed;
+      if (view[i] == '\n' && (i == 0 || view[i - 1] != '\r')) return Head::Malformed;
+    }
+    size_t lines = 0;
+    bool chunked = false, encoded = false;
+    std::optional<uint64_t> contentLength;
+    std::vector<std::pair<size_t, size_t>> ranges;   // [start, end) of Range lines in view
+    std::vector<std::pair<size_t, size_t>> expects;  // [start, end) of Expect lines in view
+    size_t lineStart = view.find("\r\n") + 2;        // past the request line
+    while (lineStart < end + 2) {
+      size_t lineEnd = view.find("\r\n", lineStart);
+      std::string line(view.substr(lineStart, lineEnd - lineStart));
+      if (++lines > limits.headLines) return Head::TooLarge;
+      // A line folded onto the one before, or a name with blanks before its colon, is read as
+      // another header (or none) by one reader and as this one by another.
+      if (line[0] == ' ' || line[0] == '\t') return Head::Malformed;
+      size_t colon = line.find(':');
+      if (colon != std::string::npos) {
+        if (line.find_first_of(" \t") < colon) return Head::Malformed;
+        std::string name = lower(line.substr(0, colon));
+        std::string value = trimmed(line.substr(colon + 1));
+        if (name == "content-length") {
+          // Several lengths are one length or no request.
+          const auto length = lengthOf(value);
+          if (!length || (contentLength && *contentLength != *length)) return Head::Malformed;
+          contentLength = length;
+        } else if (name == "transfer-encoding") {
+          // Chunked, once, is the only framing read here; a coding before it is not understood,
+          // and a body framed by another coding has no end a reader can find.
+          const std::string codings = lower(value);
+          if (encoded) return Head::Malformed;
+          encoded = true;
+          const size_t comma = codings.rfind(',');
+          if (trimmed(comma == std::string::npos ? codings : codings.substr(comma + 1)) != "chunked")
+            return Head::Malformed;
+          if (comma != std::string::npos) return Head::UnknownCoding;
+          chunked = true;
+        } else if (name == "content-encoding" && !value.empty() && lower(value) != "identity") {
+          return Head::Compressed;
+        } else if (name == "expect") {
+          c.expectsContinue = true;
+          expects.emplace_back(lineStart, lineEnd + 2);
+        } else if (name == "range") {
+          ranges.emplace_back(lineStart, lineEnd + 2);
+        }
+      }
+      lineStart = lineEnd + 2;
+    }
+    if (chunked && contentLength) return Head::Malformed;
+    bool severalRanges = ranges.size() > 1;
+    for (const auto& [b, e] : ranges)
+      if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
+    size_t headLength = end + 4;
+    // Lines taken out of the head, last first: several ranges are answered with the whole body;
+    // the "100 Continue" an Expect line waits for is sent here, once the body is let in.
+    std::vector<std::pair<size_t, size_t>> cut = expects;
+    if (severalRanges) cut.insert(cut.end(), ranges.begin(), ranges.end());
+    std::sort(cut.begin(), cut.end());
+    for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
+      c.buf.erase(c.at + it->first, it->second - it->first);
+      headLength -= it->second - it->first;
+    }
+    const uint64_t length = contentLength.value_or(0);
+    c.headLength = headLength;
+    c.chunked = chunked;
+    c.scan = headLength;
+    // A body past the limit is not read: the worker answers it as too large and closes.
+    c.need = chunked ? 0 : headLength + (length <= limits.bodyBytes ? length : 0);
+    return Head::Ready;
+  }
+
+  // Looks at the unread bytes: is the whole request there? A body still to come claims its bytes
+  // (chunked, the most it may have) of its client address's share at its head, past which the
+  // request is crowded, and is read once the bytes for all have room for it.
   Head examine(Connection& c) {
     if (c.headLength == 0) {
-      const std::string_view view(c.buf.data() + c.at, c.unread());
-      size_t end = view.find("\r\n\r\n");
-      if (end == std::string_view::npos) return view.size() > limits.headBytes ? Head::TooLarge : Head::Waiting;
-      if (end + 4 > limits.headBytes) return Head::TooLarge;
-      // A line ends with CR LF only: a CR or LF alone ends a line for some readers and not others.
-      for (size_t i = 0; i < end + 2; ++i) {
-        if (view[i] == '\r' && view[i + 1] != '\n') return Head::Malformed;
-        if (view[i] == '\n' && (i == 0 || view[i - 1] != '\r')) return Head::Malformed;
-      }
-      size_t lines = 0;
-      bool chunked = false, encoded = false, expectsContinue = false;
-      std::optional<uint64_t> contentLength;
-      std::vector<std::pair<size_t, size_t>> ranges;   // [start, end) of Range lines in view
-      std::vector<std::pair<size_t, size_t>> expects;  // [start, end) of Expect lines in view
-      size_t lineStart = view.find("\r\n") + 2;        // past the request line
-      while (lineStart < end + 2) {
-        size_t lineEnd = view.find("\r\n", lineStart);
-        std::string line(view.substr(lineStart, lineEnd - lineStart));
-        if (++lines > limits.headLines) return Head::TooLarge;
-        // A line folded onto the one before, or a name with blanks before its colon, is read as
-        // another header (or none) by one reader and as this one by another.
-        if (line[0] == ' ' || line[0] == '\t') return Head::Malformed;
-        size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-          if (line.find_first_of(" \t") < colon) return Head::Malformed;
-          std::string name = lower(line.substr(0, colon));
-          std::string value = trimmed(line.substr(colon + 1));
-          if (name == "content-length") {
-            // Several lengths are one length or no request.
-            const auto length = lengthOf(value);
-            if (!length || (contentLength && *contentLength != *length)) return Head::Malformed;
-            contentLength = length;
-          } else if (name == "transfer-encoding") {
-            // Chunked, once, is the only framing read here; a coding before it is not understood,
-            // and a body framed by another coding has no end a reader can find.
-            const std::string codings = lower(value);
-            if (encoded) return Head::Malformed;
-            encoded = true;
-            const size_t comma = codings.rfind(',');
-            if (trimmed(comma == std::string::npos ? codings : codings.substr(comma + 1)) != "chunked")
-              return Head::Malformed;
-            if (comma != std::string::npos) return Head::UnknownCoding;
-            chunked = true;
-          } else if (name == "content-encoding" && !value.empty() && lower(value) != "identity") {
-            return Head::Compressed;
-          } else if (name == "expect") {
-            expectsContinue = true;  // the client waits for "100 Continue" before its body
-            expects.emplace_back(lineStart, lineEnd + 2);
-          } else if (name == "range") {
-            ranges.emplace_back(lineStart, lineEnd + 2);
-          }
-        }
-        lineStart = lineEnd + 2;
-      }
-      if (chunked && contentLength) return Head::Malformed;
-      bool severalRanges = ranges.size() > 1;
-      for (const auto& [b, e] : ranges)
-        if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
-      size_t headLength = end + 4;
-      // Lines taken out of the head, last first: several ranges are answered with the whole body;
-      // the "100 Continue" an Expect line waits for is sent here, where the body is read.
-      std::vector<std::pair<size_t, size_t>> cut = expects;
-      if (severalRanges) cut.insert(cut.end(), ranges.begin(), ranges.end());
-      std::sort(cut.begin(), cut.end());
-      for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
-        c.buf.erase(c.at + it->first, it->second - it->first);
-        headLength -= it->second - it->first;
-      }
-      if (expectsContinue) {
-        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        [[maybe_unused]] auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      }
-      const uint64_t length = contentLength.value_or(0);
-      c.headLength = headLength;
-      c.chunked = chunked;
-      c.scan = headLength;
-      // A body past the limit is not read: the worker answers it as too large and closes.
-      c.need = chunked ? 0 : headLength + (length <= limits.bodyBytes ? length : 0);
-      c.bodySince = Clock::now();
-      c.deadline = after(limits.bodySeconds);
+      const Head h = readHead(c);
+      if (h != Head::Ready) return h;
+      if (c.chunked) scanChunks(c);
+      const bool whole = c.need > 0 && c.unread() >= c.need;
+      if (!whole && !claim(c, c.chunked ? limits.bodyBytes + kChunkSlack : c.need - c.headLength)) return Head::Crowded;
     }
+    if (c.waiting() && !admit(c)) return Head::Waiting;
     if (c.chunked && c.need == 0) scanChunks(c);
     return c.need > 0 && c.unread() >= c.need ? Head::Ready : Head::Waiting;
+  }
+
+  // Claims `bytes` of the connection's client address's share; false when the address's other
+  // bodies have claimed too much of it to leave them.
+  bool claim(Connection& c, size_t bytes) {
+    std::lock_guard lock(claims.mu);
+    auto it = claims.byAddress.find(c.address);
+    const size_t claimed = it == claims.byAddress.end() ? 0 : it->second;
+    if (claimed > 0 && claimed + bytes > limits.clientBytes) return false;
+    claims.byAddress[c.address] = claimed + bytes;
+    c.claim = bytes;
+    return true;
+  }
+
+  // Lets a claimed body in when the bytes for all have room for it (or nothing else is let in):
+  // from here it is read, and timed from its first seconds.
+  bool admit(Connection& c) {
+    {
+      std::lock_guard lock(claims.mu);
+      if (claims.admitted > 0 && claims.admitted + c.claim > limits.gatherBytes) return false;
+      claims.admitted += c.claim;
+    }
+    c.admitted = true;
+    c.bodySince = Clock::now();
+    c.deadline = after(limits.bodySeconds);
+    if (c.expectsContinue) {
+      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      [[maybe_unused]] auto n = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    return true;
+  }
+
+  // Tells the client of a crowded request the service is busy, and drops the rest of its body as
+  // it comes.
+  void turnAway(Connection& c) {
+    [[maybe_unused]] auto n = ::send(c.fd, crowdedAnswer.data(), crowdedAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    c.crowded = true;
+    c.dropping = c.chunked ? kUntilClosed : c.need - std::min(c.need, c.unread());
+    c.buf.clear();
+    c.at = 0;
+    c.deadline = after(limits.bodySeconds);
   }
 
   // Reads a chunked body's framing as far as it has come; sets `need` once the body ended, or
@@ -393,6 +505,30 @@ struct ConnectionServer::Impl {
     }
   }
 
+  // Hands a whole request to a worker, or answers one refused at its head; true when the
+  // connection has left the gatherer.
+  bool settled(std::unique_ptr<Connection>& c) {
+    if (c->crowded || c->unread() == 0) return false;
+    const Head h = examine(*c);
+    switch (h) {
+      case Head::Waiting:
+        return false;
+      case Head::Crowded:
+        turnAway(*c);
+        return false;
+      case Head::Ready: {
+        std::lock_guard lock(mu);
+        jobs.push_back(std::move(c));
+      }
+        workAvailable.notify_one();
+        return true;
+      default:
+        answerAndClose(*c, statusOf(h));
+        c.reset();
+        return true;
+    }
+  }
+
   void gather() {
     std::list<std::unique_ptr<Connection>> open;
     std::vector<pollfd> fds;
@@ -410,29 +546,16 @@ struct ConnectionServer::Impl {
       fds.assign(1, pollfd{wake, POLLIN, 0});
       polled.clear();
       auto soonest = Clock::now() + std::chrono::seconds(1);
-      size_t held = 0;  // bytes gathered and not yet handed to a worker
-      for (const auto& c : open) held += c->unread();
       for (auto it = open.begin(); it != open.end();) {
+        if (settled(*it)) {
+          it = open.erase(it);
+          continue;
+        }
         Connection& c = **it;
-        Head h = c.unread() > 0 ? examine(c) : Head::Waiting;
-        if (h == Head::Ready) {
-          {
-            std::lock_guard lock(mu);
-            jobs.push_back(std::move(*it));
-          }
-          workAvailable.notify_one();
-          it = open.erase(it);
-          continue;
-        }
-        if (h != Head::Waiting) {
-          answerAndClose(c, statusOf(h));
-          it = open.erase(it);
-          continue;
-        }
-        soonest = std::min(soonest, c.deadline);
-        // Bodies wait while the gathered bytes are at their bound; heads are read on.
-        const bool paused = held >= limits.gatherBytes && c.headLength > 0;
-        fds.push_back(pollfd{c.fd, static_cast<short>(paused ? 0 : POLLIN), 0});
+        // A body waiting for room is neither read nor timed while it waits.
+        const bool waiting = c.waiting();
+        if (!waiting) soonest = std::min(soonest, c.deadline);
+        fds.push_back(pollfd{c.fd, static_cast<short>(waiting ? 0 : POLLIN), 0});
         polled.push_back(&c);
         ++it;
       }
@@ -446,17 +569,13 @@ struct ConnectionServer::Impl {
       const auto now = Clock::now();
       for (size_t i = 1; i < fds.size(); ++i) {
         Connection& c = *polled[i - 1];
-        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-          const bool wasEmpty = c.unread() == 0;
-          if (!drain(c)) {
-            ended.insert(&c);
-            continue;
-          }
-          if (wasEmpty && !c.started && c.unread() > 0) {
-            c.started = true;
-            c.since = now;
-            c.deadline = after(limits.headSeconds);
-          }
+        if (c.waiting()) {
+          if (fds[i].revents & (POLLHUP | POLLERR)) ended.insert(&c);  // the client is gone
+          continue;
+        }
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !receive(c, now)) {
+          ended.insert(&c);
+          continue;
         }
         if (now >= c.deadline || tooSlowABody(c, now)) ended.insert(&c);  // too slow, or idle too long
       }
@@ -464,9 +583,9 @@ struct ConnectionServer::Impl {
     }
   }
 
-  // Whether a body comes slower than the least rate, once its first seconds have passed.
+  // Whether a body let in comes slower than the least rate, once its first seconds have passed.
   bool tooSlowABody(const Connection& c, Clock::time_point now) const {
-    if (c.headLength == 0) return false;
+    if (!c.admitted) return false;
     const double late = std::chrono::duration<double>(now - c.bodySince).count() - limits.bodyGraceSeconds;
     return late > 0 && static_cast<double>(c.unread() - std::min(c.unread(), c.headLength)) < late * limits.bodyRate;
   }
@@ -507,6 +626,8 @@ struct ConnectionServer::Impl {
         std::lock_guard lock(mu);
         busy.erase(c.get());
       }
+      // The body's bytes are given back with its answer: a body waiting for them may come in.
+      if (c->release()) wakeGatherer();
       if (!served || closed || last || stream.broken()) continue;  // the connection closes here
       c->compact();
       c->nextRequest();
@@ -535,6 +656,11 @@ const ConnectionLimits& ConnectionServer::limits() const {
   return impl_->limits;
 }
 
+void ConnectionServer::setCrowdedAnswer(const std::string& contentType, const std::string& body) {
+  impl_->crowdedAnswer = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 void ConnectionServer::begin() {
   impl_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   impl_->gatherer = std::thread([this] { impl_->gather(); });
@@ -549,10 +675,7 @@ void ConnectionServer::end() {
     for (Connection* c : impl_->busy) ::shutdown(c->fd, SHUT_RDWR);
   }
   impl_->workAvailable.notify_all();
-  if (impl_->wake >= 0) {
-    uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(impl_->wake, &one, sizeof one);
-  }
+  if (impl_->wake >= 0) impl_->wakeGatherer();
   if (impl_->gatherer.joinable()) impl_->gatherer.join();
   for (auto& t : impl_->workers) t.join();
   impl_->workers.clear();
@@ -569,6 +692,8 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto c = std::make_unique<Connection>();
   c->fd = sock;
+  c->address = addressOf(sock, true);
+  c->claims = &impl_->claims;
   c->since = Clock::now();
   c->deadline = after(impl_->limits.idleSeconds);
   impl_->arrive(std::move(c));

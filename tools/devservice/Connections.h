@@ -17,10 +17,11 @@ struct ConnectionLimits {
   double headSeconds = 10;                        // from a head's first byte to its blank line
   double idleSeconds = 5;                         // a kept-alive connection waiting for its next request
   size_t bodyBytes = 0;                           // a body's bytes as sent (chunked or not)
-  double bodySeconds = 60;                        // from a head's end to its body's last byte
+  double bodySeconds = 60;                        // from a body's being let in to its last byte
   double bodyGraceSeconds = 5;                    // after these, a body comes at bodyRate at least
   double bodyRate = 16 * 1024;                    // bytes a second
-  size_t gatherBytes = size_t{96} * 1024 * 1024;  // gathered and not yet served, all bodies together
+  size_t gatherBytes = size_t{96} * 1024 * 1024;  // claimed by the bodies to come, all together
+  size_t clientBytes = size_t{48} * 1024 * 1024;  // claimed by the bodies from one client address
   size_t formBytes = 256 * 1024;                  // an url-encoded form
   size_t workers = 8;
   // Open connections: a new one past them closes the one idle longest (or the slowest).
@@ -35,7 +36,10 @@ struct ConnectionLimits {
 // read differently (lengths that differ, a length with chunked framing, a coding after or in
 // place of chunked, a folded line, a CR or LF alone) is answered 400 (501 for a coding before
 // chunked); a body past the limit is not read (the worker answers it and closes); a request for
-// several byte ranges is answered whole; a compressed request body is refused (415).
+// several byte ranges is answered whole; a compressed request body is refused (415). A body to
+// come claims its bytes from its head to its answer: past gatherBytes it waits for room, neither
+// read nor timed while it waits; past its client address's clientBytes the client is given the
+// crowded answer at once and the body is read to its end and dropped.
 class ConnectionServer : public httplib::Server {
  public:
   explicit ConnectionServer(ConnectionLimits limits);
@@ -49,6 +53,10 @@ class ConnectionServer : public httplib::Server {
   void end();
 
   const ConnectionLimits& limits() const;
+
+  // The answer (200, with this body) to a body past its client address's share; without one it
+  // is 503 with no body. Call before begin().
+  void setCrowdedAnswer(const std::string& contentType, const std::string& body);
 
   // The connection of the request this thread serves is closed after its answer: a handler
   // calls it when it left the body unread.

@@ -491,6 +491,11 @@ bool Server::start(const Options& options) {
   Impl* impl = impl_.get();
   auto& http = impl->http;
   http.set_payload_max_length(kBodyLimit);
+  // A client whose bodies fill its share of the bytes gathered is told so in the usual envelope.
+  http.setCrowdedAnswer("application/json; charset=utf-8",
+                        failure(Fault{code::kBadRequest, "this client's bodies fill its share of the service",
+                                      "上传的人太多了，请稍后再试"})
+                            .dump());
   registerFiles(impl->ctx, http);
   registerPages(impl->ctx, http);
   registerVideos(impl->ctx, http);

@@ -27,6 +27,14 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+// Binds a client socket to a loopback address of its own (any of 127.0.0.0/8 reaches the service).
+void bindTo(int fd, const char* address) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_pton(AF_INET, address, &a.sin_addr);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << address;
+}
+
 class Hostile : public DevServiceTest {
  protected:
   // A signed url-encoded POST, sent as any client may send it.
@@ -59,9 +67,10 @@ class Hostile : public DevServiceTest {
     json a = post("mapi/get_hot_shows", {{"page_index", "0"}, {"page_size", "12"}});
     EXPECT_EQ(code(a), "1") << "after " << after;
   }
-  // A plain socket to the service.
-  int connectRaw() {
+  // A plain socket to the service, from another loopback address when asked.
+  int connectRaw(const char* from = nullptr) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) bindTo(fd, from);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(server.port()));
@@ -351,6 +360,56 @@ TEST_F(Hostile, NewSizesOfALargePictureAtOnceStayWithinTheDecodeBudget) {
   for (auto& t : askers) t.join();
   EXPECT_EQ(served, 8);
   EXPECT_LT(peakMemory() - before, int64_t{1024} * 1024 * 1024);
+}
+
+TEST_F(Hostile, OneClientsBodiesHaveAShareAndPastItTheClientIsToldSo) {
+  // Two bodies of 25 MB begun from one address, more than its share together: one of them is
+  // answered at once in the service's words.
+  const size_t length = size_t{25} * 1024 * 1024;
+  const std::string head =
+      "POST /mapi/postimage HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+      std::to_string(length) + "\r\n\r\n";
+  std::vector<pollfd> begun;
+  for (int i = 0; i < 2; ++i) {
+    const int fd = connectRaw();
+    ASSERT_TRUE(sendAll(fd, head + "begun"));
+    begun.push_back({fd, POLLIN, 0});
+  }
+  ASSERT_EQ(::poll(begun.data(), begun.size(), 30000), 1) << "one of the two is answered";
+  const int told = begun[0].revents ? begun[0].fd : begun[1].fd;
+  const int held = begun[0].revents ? begun[1].fd : begun[0].fd;
+  // The client sends its body on and reads the answer: the socket is not reset under it.
+  EXPECT_TRUE(sendAll(told, std::string(length - 5, 'b')));
+  const std::string answer = readAnswer(told);
+  const size_t bodyAt = answer.find("\r\n\r\n");
+  ASSERT_NE(bodyAt, std::string::npos) << answer;
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  json envelope = json::parse(answer.substr(bodyAt + 4), nullptr, false);
+  EXPECT_EQ(code(envelope), "9505");
+  EXPECT_EQ(envelope.value("message", ""), "上传的人太多了，请稍后再试");
+
+  // Another address has a share of its own: its upload is let in while the first holds its body.
+  std::vector<uchar> png;
+  cv::Mat noise(1024, 1024, CV_8UC3);
+  cv::randu(noise, 0, 256);
+  ASSERT_TRUE(cv::imencode(".png", noise, png));
+  const std::string part =
+      "--b0undary\r\nContent-Disposition: form-data; name=\"image\"; filename=\"a.png\"\r\nContent-Type: "
+      "image/png\r\n\r\n" +
+      std::string(png.begin(), png.end()) + "\r\n--b0undary--\r\n";
+  const int other = connectRaw("127.0.0.2");
+  ASSERT_TRUE(sendAll(other, "POST /mapi/postimage HTTP/1.1\r\nHost: x\r\nsignature: " +
+                                 devservice::signature::md5(devservice::signature::source(lqtest::kSigningKey, {})) +
+                                 "\r\nContent-Type: multipart/form-data; boundary=b0undary\r\nContent-Length: " +
+                                 std::to_string(part.size()) + "\r\nConnection: close\r\n\r\n" + part));
+  const std::string uploaded = readAnswer(other);
+  EXPECT_EQ(
+      code(json::parse(uploaded.substr(std::min(uploaded.size(), uploaded.find("\r\n\r\n") + 4)), nullptr, false)), "1")
+      << uploaded.substr(0, 300);
+  ::close(other);
+  ::close(told);
+  ::close(held);
+  expectServing("a client past its share");
 }
 
 TEST_F(Hostile, AHeaderWhoseSidesOverflowIsNoPicture) {
@@ -679,8 +738,9 @@ class Served : public ::testing::Test {
     listening.join();
     http->end();
   }
-  int connected() {
+  int connected(const char* from = nullptr) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) bindTo(fd, from);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -763,6 +823,32 @@ TEST_F(Served, AFullTableClosesTheConnectionIdleLongest) {
     if (p.revents && ::recv(p.fd, &byte, 1, MSG_DONTWAIT) == 0) ++closed;
   }
   EXPECT_GE(closed, 1u) << "the connection idle longest made room";
+}
+
+TEST_F(Served, ABodyWaitingForRoomIsNotTimedWhileItWaits) {
+  devservice::ConnectionLimits limits;
+  limits.bodyBytes = 1024 * 1024;
+  limits.gatherBytes = 64 * 1024;
+  limits.bodyGraceSeconds = 0.2;
+  limits.bodyRate = 4 * 1024;  // a body of 1 KB is too slow after half a second
+  start(limits);
+  // A body of 100 KB let in (the service asks for it) and 72 KB of it sent: it fills the bytes
+  // for all.
+  const int first = connected();
+  sendText(first, "POST /echo HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 102400\r\n\r\n");
+  ASSERT_NE(received(first, "\r\n\r\n").find("100 Continue"), std::string::npos);
+  sendText(first, std::string(72 * 1024, 'a'));
+  // A second body waits for room, however long, and is read once the first is answered.
+  const int second = connected();
+  sendText(second, "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 20480\r\n\r\n" + std::string(1024, 'b'));
+  pollfd p{second, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 3000), 0) << "the waiting body was closed or answered while it waited";
+  sendText(second, std::string(19 * 1024, 'b'));
+  sendText(first, std::string(28 * 1024, 'a'));
+  EXPECT_NE(received(first, std::string(100, 'a')).find("200 OK"), std::string::npos);
+  const std::string answer = received(second, std::string(20480, 'b'));
+  EXPECT_NE(answer.find("200 OK"), std::string::npos) << answer.substr(0, 200);
+  EXPECT_NE(answer.find(std::string(20480, 'b')), std::string::npos);
 }
 
 TEST_F(Served, AHeadWhoseBodyTwoReadersWouldEndDifferentlyIsRefused) {
