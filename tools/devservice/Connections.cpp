@@ -121,7 +121,8 @@ struct Connection {
   size_t headLength = 0;        // 0 until the head's blank line has come
   size_t need = 0;              // bytes from `at` that make the request; 0 while a chunked body is read
   Clock::time_point deadline;   // the head's (or the kept-alive wait's, or the body's) end
-  Clock::time_point since;      // when it began to wait: opened, handed back, or its head began
+  Clock::time_point heard;      // when bytes last came, or it was opened or handed back
+  bool fresh = false;           // arrived, and not yet examined and polled
   Clock::time_point bodySince;  // when its body was let in
   size_t served = 0;
   bool expectsContinue = false;  // the client waits for "100 Continue" before its body
@@ -300,6 +301,7 @@ struct ConnectionServer::Impl {
     const size_t before = c.buf.size();
     if (!drain(c)) return false;
     if (c.buf.size() == before) return true;
+    c.heard = now;
     if (c.crowded) {
       const size_t came = c.buf.size() - before;
       if (c.dropping != kUntilClosed) c.dropping -= std::min(c.dropping, came);
@@ -309,7 +311,6 @@ struct ConnectionServer::Impl {
     }
     if (!c.started) {
       c.started = true;
-      c.since = now;
       c.deadline = after(limits.headSeconds);
     }
     return true;
@@ -531,33 +532,37 @@ struct ConnectionServer::Impl {
 
   void gather() {
     std::list<std::unique_ptr<Connection>> open;
+    std::vector<std::unique_ptr<Connection>> came;
     std::vector<pollfd> fds;
     std::vector<Connection*> polled;
     for (;;) {
       {
         std::lock_guard lock(mu);
         if (stopping) break;
-        for (auto& c : arriving) {
-          if (open.size() >= limits.connections) closeOneFor(open);
-          open.push_back(std::move(c));
-        }
-        arriving.clear();
+        came.swap(arriving);
       }
+      // Requests that came whole leave first, and a newcomer is read before a place is made for
+      // it in a full table: its request, come whole, goes to a worker at once, and no newcomer
+      // goes before it was examined and read.
+      for (auto it = open.begin(); it != open.end();) it = settled(*it) ? open.erase(it) : std::next(it);
+      auto now = Clock::now();
+      for (auto& c : came) {
+        if (!receive(*c, now)) continue;  // the client left
+        if (open.size() >= limits.connections) closeOneFor(open);
+        if (settled(c)) continue;
+        c->fresh = true;
+        open.push_back(std::move(c));
+      }
+      came.clear();
       fds.assign(1, pollfd{wake, POLLIN, 0});
       polled.clear();
-      auto soonest = Clock::now() + std::chrono::seconds(1);
-      for (auto it = open.begin(); it != open.end();) {
-        if (settled(*it)) {
-          it = open.erase(it);
-          continue;
-        }
-        Connection& c = **it;
+      auto soonest = now + std::chrono::seconds(1);
+      for (const auto& c : open) {
         // A body waiting for room is neither read nor timed while it waits.
-        const bool waiting = c.waiting();
-        if (!waiting) soonest = std::min(soonest, c.deadline);
-        fds.push_back(pollfd{c.fd, static_cast<short>(waiting ? 0 : POLLIN), 0});
-        polled.push_back(&c);
-        ++it;
+        const bool waiting = c->waiting();
+        if (!waiting) soonest = std::min(soonest, c->deadline);
+        fds.push_back(pollfd{c->fd, static_cast<short>(waiting ? 0 : POLLIN), 0});
+        polled.push_back(c.get());
       }
       int n = ::poll(fds.data(), fds.size(), millisUntil(soonest, 1000) + 1);
       if (n < 0 && errno != EINTR) break;
@@ -566,9 +571,10 @@ struct ConnectionServer::Impl {
         [[maybe_unused]] auto r = ::read(wake, &count, sizeof count);
       }
       std::set<Connection*> ended;
-      const auto now = Clock::now();
+      now = Clock::now();
       for (size_t i = 1; i < fds.size(); ++i) {
         Connection& c = *polled[i - 1];
+        c.fresh = false;
         if (c.waiting()) {
           if (fds[i].revents & (POLLHUP | POLLERR)) ended.insert(&c);  // the client is gone
           continue;
@@ -590,18 +596,25 @@ struct ConnectionServer::Impl {
     return late > 0 && static_cast<double>(c.unread() - std::min(c.unread(), c.headLength)) < late * limits.bodyRate;
   }
 
-  // Makes room for a new connection in a full table: the connection idle longest goes (one
-  // waiting for its first or next request), else the one whose request has come slowest.
+  // How readily a connection goes to make room: a head begun and not ended first, then an idle
+  // connection, then a body being read (or dropped), a body waiting for room last.
+  static int keepRank(const Connection& c) {
+    if (c.waiting()) return 3;
+    if (c.admitted || c.crowded) return 2;
+    return c.started ? 0 : 1;
+  }
+
+  // Makes room for a new connection in a full table: of the connections most readily closed, the
+  // one heard from longest ago goes. A newcomer is examined and read once before it may go.
   static void closeOneFor(std::list<std::unique_ptr<Connection>>& open) {
     auto victim = open.end();
-    for (auto it = open.begin(); it != open.end(); ++it) {
-      if (victim == open.end()) {
-        victim = it;
-        continue;
-      }
-      const Connection &c = **it, &v = **victim;
-      if (c.started != v.started ? !c.started : c.since < v.since) victim = it;
-    }
+    auto before = [](const Connection& c, const Connection& v) {
+      if (c.fresh != v.fresh) return !c.fresh;
+      if (keepRank(c) != keepRank(v)) return keepRank(c) < keepRank(v);
+      return c.heard < v.heard;
+    };
+    for (auto it = open.begin(); it != open.end(); ++it)
+      if (victim == open.end() || before(**it, **victim)) victim = it;
     if (victim != open.end()) open.erase(victim);
   }
 
@@ -632,7 +645,7 @@ struct ConnectionServer::Impl {
       c->compact();
       c->nextRequest();
       c->started = c->unread() > 0;
-      c->since = Clock::now();
+      c->heard = Clock::now();
       c->deadline = after(c->started ? limits.headSeconds : limits.idleSeconds);
       arrive(std::move(c));
     }
@@ -694,7 +707,7 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
   c->fd = sock;
   c->address = addressOf(sock, true);
   c->claims = &impl_->claims;
-  c->since = Clock::now();
+  c->heard = Clock::now();
   c->deadline = after(impl_->limits.idleSeconds);
   impl_->arrive(std::move(c));
   return true;

@@ -24,7 +24,8 @@ struct ConnectionLimits {
   size_t clientBytes = size_t{48} * 1024 * 1024;  // claimed by the bodies from one client address
   size_t formBytes = 256 * 1024;                  // an url-encoded form
   size_t workers = 8;
-  // Open connections: a new one past them closes the one idle longest (or the slowest).
+  // Open connections: a new one past them is read first, then closes another (a head begun and
+  // stalled before an idle connection, each the one heard from longest ago).
   size_t connections = 512;
   size_t requestsPerConnection = 1000;
 };

@@ -725,8 +725,12 @@ class Served : public ::testing::Test {
     http->Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     http->Post("/echo",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    // The system's own bound on connections waiting to be taken, as the service listens.
+    socket_t listener = -1;
+    http->set_socket_options([&listener](socket_t sock) { listener = sock; });
     port = http->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
+    ::listen(listener, SOMAXCONN);
     http->begin();
     listening = std::thread([this] { http->listen_after_bind(); });
     for (int i = 0; i < 5000 && !http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -849,6 +853,47 @@ TEST_F(Served, ABodyWaitingForRoomIsNotTimedWhileItWaits) {
   const std::string answer = received(second, std::string(20480, 'b'));
   EXPECT_NE(answer.find("200 OK"), std::string::npos) << answer.substr(0, 200);
   EXPECT_NE(answer.find(std::string(20480, 'b')), std::string::npos);
+}
+
+TEST_F(Served, NewClientsAreAnsweredDuringAFloodOfOneByteConnections) {
+  devservice::ConnectionLimits limits;
+  limits.connections = 16;
+  start(limits);
+  // More sockets than the table holds, each sending a byte and connecting again when closed.
+  std::atomic<bool> done{false};
+  std::atomic<int> reconnects{0};
+  std::thread flood([&] {
+    auto open = [&] {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      bindTo(fd, "127.0.0.3");
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      ::send(fd, "G", 1, MSG_NOSIGNAL);
+      return pollfd{fd, POLLIN, 0};
+    };
+    std::vector<pollfd> sockets;
+    for (size_t i = 0; i < limits.connections * 2; ++i) sockets.push_back(open());
+    while (!done) {
+      if (::poll(sockets.data(), sockets.size(), 50) <= 0) continue;
+      for (auto& s : sockets) {
+        char byte;
+        if (!s.revents || ::recv(s.fd, &byte, 1, MSG_DONTWAIT) > 0) continue;
+        ::close(s.fd);
+        s = open();
+        ++reconnects;
+      }
+    }
+    for (auto& s : sockets) ::close(s.fd);
+  });
+  ASSERT_TRUE(lqtest::runUntil([&] { return reconnects > 50; }, 30)) << "the flood does not go round";
+  int answered = 0;
+  for (int i = 0; i < 20; ++i) answered += answers() ? 1 : 0;
+  done = true;
+  flood.join();
+  EXPECT_GE(answered, 18) << answered << " of 20 requests during the flood";
 }
 
 TEST_F(Served, AHeadWhoseBodyTwoReadersWouldEndDifferentlyIsRefused) {
