@@ -5,9 +5,10 @@
 //
 // The first form parses the page (with its styles), lays it out at the width, gives it the
 // pictures it names that lie in files, and draws its top (up to --max-height points) at the scale;
-// it prints one JSON line: the page's size and the median times of N runs in milliseconds of
-// parsing with styles, laying out and drawing. The second puts two pictures side by side (at half
-// size, left and right, on grey) for comparing them.
+// it prints one JSON line: the page's size, the median times of N runs in milliseconds of parsing
+// with styles, laying out and drawing, and whether the page was cut at its budget. The pictures
+// are rasterised (as the web view does on the pages' queue) before the draws are timed. The second puts two pictures
+// side by side (at half size, left and right, on grey) for comparing them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,8 +128,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<kit::WebDocument> doc;
   for (int run = 0; run < runs; ++run) {
     kit::Error error;
+    kit::WebPageOptions options;
+    options.scale = scale;
     auto start = Clock::now();
-    auto parsed = kit::WebDocument::parse(html, base, &error);
+    auto parsed = kit::WebDocument::parse(html, base, &error, "", nullptr, options);
     parse.push_back(msSince(start));
     doc = std::move(parsed);  // the page before is freed outside the timing, as a browser keeps it
     if (!doc) {
@@ -154,6 +157,8 @@ int main(int argc, char** argv) {
     }
   }
   doc->layout(width);
+  // As the web view makes them ready off the main thread: rasterised once at the size drawn.
+  doc->preparePictures(scale);
 
   const double shown = std::min(doc->height(), maxHeight);
   kit::GraphicsContext canvas({width, std::max(1.0, shown)}, true, scale);
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
   }
   nlohmann::ordered_json out = {{"page", files[0]},        {"width", doc->width()},     {"height", doc->height()},
                                 {"pictures", pictures},    {"parse_ms", median(parse)}, {"layout_ms", median(layout)},
-                                {"draw_ms", median(draw)}, {"drawn_height", shown}};
+                                {"draw_ms", median(draw)}, {"drawn_height", shown},     {"cut", doc->truncated()}};
   std::cout << out.dump() << "\n";
   return 0;
 }

@@ -12,13 +12,30 @@ namespace kit::limits {
 inline constexpr int kJsonDepth = 256;
 
 // A web page: elements the HTML parser nests deeper than this are drawn flattened into the deepest
-// one kept; past this many elements and words (the engine makes one element of each word), the
+// one kept; past this many words (the engine makes one element of each word), each element
+// counting as kPageElementCost words (the engine's elements take about as much more memory), the
 // rest of the page is left out.
 inline constexpr int kPageDepth = 400;
-inline constexpr size_t kPageNodes = 1'000'000;
+inline constexpr size_t kPageNodes = 1'200'000;
+inline constexpr size_t kPageElementCost = 4;
 // A web page: tables and inline blocks nested deeper than this are refused once the page is parsed,
 // before it is laid out (each level multiplies the work of laying it out).
 inline constexpr int kPageFittedDepth = 8;
+// A web page: from the start tag whose attributes pass either count on (one element's, or the page's
+// in all), the rest of the page is left out; the HTML parser's work for an element grows with the
+// square of its attributes.
+inline constexpr size_t kElementAttributes = 1'000;
+inline constexpr size_t kPageAttributes = 200'000;
+// A web page: the steps its style sheets' selectors may take to match its elements (each test of a
+// selector, or of the part of one left of a combinator, against an element is a step); a page whose
+// matching takes more is refused.
+inline constexpr uint64_t kPageMatchingSteps = 20'000'000;
+
+// A web page's pictures are drawn from rasters of them made at the size they are drawn: each at
+// most this many pixels (a picture drawn larger is rasterised coarser and drawn scaled), and a
+// page's in all (past it, further pictures are rasterised coarser still).
+inline constexpr int64_t kPictureRasterPixels = int64_t{2048} * 2048;
+inline constexpr int64_t kPageRasterPixels = int64_t{32} * 1024 * 1024;
 
 // A picture: width × height at most this many pixels, read from its header before decoding.
 inline constexpr int64_t kImagePixels = int64_t{8192} * 8192;

@@ -1,5 +1,6 @@
 #include "kit/core/Queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,7 +16,9 @@ namespace {
 
 class ThreadQueue : public Queue {
  public:
-  ThreadQueue(std::string label, unsigned threads) : label_(std::move(label)), state_(std::make_shared<State>()) {
+  // Starts `threads` workers, and more (up to `maxThreads`) when a task comes while all are busy.
+  ThreadQueue(std::string label, unsigned threads, unsigned maxThreads = 0)
+      : label_(std::move(label)), state_(std::make_shared<State>()), maxThreads_(std::max(threads, maxThreads)) {
     // Each worker holds the state: a worker the queue left running (below) still has it.
     for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([state = state_] { work(*state); });
   }
@@ -39,6 +42,8 @@ class ThreadQueue : public Queue {
       std::lock_guard lock(state_->mu);
       state_->tasks.push_back(std::move(task));
       ++state_->outstanding;
+      if (state_->tasks.size() > state_->waiting && workers_.size() < maxThreads_)
+        workers_.emplace_back([state = state_] { work(*state); });
     }
     state_->cv.notify_one();
   }
@@ -57,6 +62,7 @@ class ThreadQueue : public Queue {
     std::condition_variable cv, idle;
     std::deque<Task> tasks;
     size_t outstanding = 0;
+    size_t waiting = 0;  // workers waiting for a task
     bool stopping = false;
   };
 
@@ -65,7 +71,9 @@ class ThreadQueue : public Queue {
       Task task;
       {
         std::unique_lock lock(s.mu);
+        ++s.waiting;
         s.cv.wait(lock, [&] { return s.stopping || !s.tasks.empty(); });
+        --s.waiting;
         if (s.tasks.empty()) return;  // stopping, and nothing left to run
         task = std::move(s.tasks.front());
         s.tasks.pop_front();
@@ -81,7 +89,8 @@ class ThreadQueue : public Queue {
 
   std::string label_;
   std::shared_ptr<State> state_;
-  std::vector<std::thread> workers_;
+  unsigned maxThreads_;
+  std::vector<std::thread> workers_;  // grown under the state's lock
 };
 
 std::mutex& registryMutex() {
@@ -95,13 +104,22 @@ std::vector<std::weak_ptr<Queue>>& registry() {
 
 }  // namespace
 
-std::shared_ptr<Queue> Queue::serial(const std::string& label) {
-  auto q = std::make_shared<ThreadQueue>(label, 1);
+namespace {
+std::shared_ptr<Queue> registered(std::shared_ptr<Queue> q) {
   std::lock_guard lock(registryMutex());
   auto& r = registry();
   std::erase_if(r, [](const auto& w) { return w.expired(); });
   r.push_back(q);
   return q;
+}
+}  // namespace
+
+std::shared_ptr<Queue> Queue::serial(const std::string& label) {
+  return registered(std::make_shared<ThreadQueue>(label, 1));
+}
+
+std::shared_ptr<Queue> Queue::pool(const std::string& label, unsigned maxThreads) {
+  return registered(std::make_shared<ThreadQueue>(label, 0, std::max(1u, maxThreads)));
 }
 
 Queue& Queue::global() {

@@ -7,12 +7,15 @@
 namespace kit {
 
 // Background work. A serial queue runs its tasks one at a time in order on a thread of its
-// own; the global queue is a pool of threads. Results go back with RunLoop::main().post().
+// own; the global queue is a pool of threads; a pool runs each task as soon as it is given, on a
+// thread of its own that it keeps for later tasks, up to a number of threads (past them tasks
+// wait for one). Results go back with RunLoop::main().post().
 class Queue {
  public:
   using Task = std::function<void()>;
 
   static std::shared_ptr<Queue> serial(const std::string& label);
+  static std::shared_ptr<Queue> pool(const std::string& label, unsigned maxThreads);
   static Queue& global();
 
   virtual ~Queue() = default;

@@ -27,11 +27,20 @@ PageImage::Shown PageImage::shown() {
   return *alt ? Shown::signAndText : Shown::nothing;
 }
 
+std::string PageImage::shownText() const {
+  std::string alt = get_attr("alt", "");
+  if (alt.size() <= kLongestText) return alt;
+  size_t to = kLongestText;
+  while (to > 0 && (static_cast<unsigned char>(alt[to]) & 0xC0) == 0x80) --to;
+  alt.resize(to);
+  return alt;
+}
+
 litehtml::size PageImage::textBox() {
   litehtml::font_metrics fm;
   const auto font = get_font(&fm);
-  const char* alt = get_attr("alt", "");
-  const int width = font ? get_document()->container()->text_width(alt, font) : 0;
+  const std::string alt = shownText();
+  const int width = font ? get_document()->container()->text_width(alt.c_str(), font) : 0;
   return sized(kSignSize + width, std::max(kSignSize, fm.ascent + fm.descent));
 }
 
@@ -110,7 +119,7 @@ void PageImage::drawOpaque(litehtml::uint_ptr hdc, int x, int y, const litehtml:
   auto* pictures = dynamic_cast<PagePictures*>(get_document()->container());
   litehtml::font_metrics fm;
   const auto font = get_font(&fm);
-  pictures->drawMissingPicture(hdc, box, s == Shown::signAndText ? get_attr("alt", "") : "", font,
+  pictures->drawMissingPicture(hdc, box, s == Shown::signAndText ? shownText() : std::string(), font,
                                get_color("color", true), s == Shown::signAndText ? fm.descent : 0);
 }
 

@@ -41,11 +41,13 @@ class PageShadows {
 // picture failed it shows, as a browser does, the broken-picture sign followed by its alternative
 // text, laid out as text of the line (the size the page declares does not apply then); one
 // without alternative text shows the sign alone, in the size the page declares or else the
-// sign's own; one whose alternative text is empty shows nothing and takes no room. A picture
-// inside elements whose opacity is below 1 is drawn as faded as they make it.
+// sign's own; one whose alternative text is empty shows nothing and takes no room. Of a longer
+// alternative text its first kLongestText bytes are shown. A picture inside elements whose
+// opacity is below 1 is drawn as faded as they make it.
 class PageImage : public litehtml::el_image {
  public:
   static constexpr int kSignSize = 16;  // the broken-picture sign's side, in points
+  static constexpr size_t kLongestText = 1000;
 
   explicit PageImage(const std::shared_ptr<litehtml::document>& doc) : el_image(doc) {}
 
@@ -63,6 +65,8 @@ class PageImage : public litehtml::el_image {
   // The box of a picture that failed, with its text: as wide as the sign and the text, as tall as
   // the sign or the font's line, whichever is taller.
   litehtml::size textBox();
+  // The alternative text shown (its start, cut at a character).
+  std::string shownText() const;
 };
 
 // A table cell (<td>, <th>). The cellpadding of the table it belongs to pads it, as a hint the

@@ -1,6 +1,7 @@
 // Elements whose inherited style properties are looked up once while the page is styled.
 #include "kit/web/PageElements.h"
 
+#include "kit/core/Limits.h"
 #include "kit/web/PageBoxes.h"
 
 // litehtml's element headers are not complete alone: its main header comes first.
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <forward_list>
@@ -55,6 +58,30 @@ std::atomic<uint64_t> gPasses{0};
 // elements' styles) is kept within one.
 thread_local uint64_t tLayout = 0;
 std::atomic<uint64_t> gLayouts{0};
+
+thread_local MatchingBudget* tMatching = nullptr;
+
+// Within a matching budget's life, the first sibling that matches each selector left of a general
+// sibling combinator, by parent: the engine looks through the siblings from the first at each
+// element it tests, so that a list of siblings cost the square of its length for each such
+// selector.
+struct SiblingKey {
+  const void* parent;
+  const void* selector;
+  bool pseudo;
+  bool operator==(const SiblingKey&) const = default;
+};
+struct SiblingKeyHash {
+  size_t operator()(const SiblingKey& k) const {
+    return std::hash<const void*>()(k.parent) * 31 + std::hash<const void*>()(k.selector) * 2 + k.pseudo;
+  }
+};
+struct SiblingScan {
+  size_t scanned = 0;       // the children before this were tested, and none matched
+  size_t found = SIZE_MAX;  // the first that matched
+  int result = 0;           // its match
+};
+thread_local std::unordered_map<SiblingKey, SiblingScan, SiblingKeyHash> tSiblingScans;
 
 const char* internedByName(const char* name) {
   thread_local std::unordered_set<std::string_view> names;
@@ -224,7 +251,45 @@ struct StyleSource {
   virtual ~StyleSource() = default;
   // Whether floats are placed in the element (when it holds the floats of the boxes inside it).
   virtual bool holdsFloats() const = 0;
+  // Measures where the element's drawing and its descendants' reach, top and bottom, in its
+  // parent's coordinates, keeping its children's (see measureDrawnExtents).
+  virtual std::pair<int, int> measureExtents(int depth) = 0;
 };
+
+// Where the drawing of an element's visible children reaches, in its coordinates, in the
+// children's order: their tops (which never fall), and the lowest bottom of each and those before.
+struct ChildSpans {
+  std::vector<size_t> index;  // of each in the children
+  std::vector<int> top, reach;
+};
+// An element keeps its children's spans from this many children on.
+constexpr size_t kSpannedChildren = 16;
+// What a box draws beyond its borders (glyphs past their lines, list markers, italics), in points.
+constexpr int kDrawnSlack = 64;
+
+// Where the drawing of the element and its descendants reaches, top and bottom, in its parent's
+// coordinates.
+std::pair<int, int> drawnExtent(litehtml::element& el, int depth) {
+  if (el.get_display() == litehtml::display_inline_text) {  // a word or a blank: its own box
+    const auto& p = el.get_position();
+    return {p.y - kDrawnSlack, p.y + p.height + kDrawnSlack};
+  }
+  if (auto* ours = dynamic_cast<StyleSource*>(&el)) {
+    auto [top, bottom] = ours->measureExtents(depth);
+    return {top - kDrawnSlack, bottom + kDrawnSlack};
+  }
+  const auto& p = el.get_position();
+  int top = p.y - el.padding_top() - el.border_top(),
+      bottom = p.y + p.height + el.padding_bottom() + el.border_bottom();
+  if (depth <= limits::kPageDepth + 8)
+    for (size_t i = 0, n = el.get_children_count(); i < n; ++i)
+      if (auto child = el.get_child(int(i)); child && child->is_visible()) {
+        auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+        top = std::min(top, p.y + childTop);
+        bottom = std::max(bottom, p.y + childBottom);
+      }
+  return {top - kDrawnSlack, bottom + kDrawnSlack};
+}
 
 // The classes of the thread's pass under way: the key of a class (`classKey`) → the class and its
 // first element.
@@ -266,6 +331,68 @@ std::vector<std::string> runPieces(const std::string& run, BlankRun how) {
       pieces.emplace_back(1, c);
   }
   return pieces;
+}
+
+// A colour attribute of the old kind (bgcolor, text, link, <font color>) as a browser reads it: a
+// colour name, else "#rgb", else hex digits however written ("ff0000", "#f00000f", "chucknorris"),
+// their other characters read as zeros and the rest cut to three parts of two digits; as "#rrggbb"
+// ("" for none).
+std::string legacyColor(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\n' ||
+                            value.front() == '\r' || value.front() == '\f'))
+    value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\n' ||
+                            value.back() == '\r' || value.back() == '\f'))
+    value.remove_suffix(1);
+  if (value.empty() || strncasecmp(std::string(value).c_str(), "transparent", 12) == 0) return {};
+  for (const litehtml::def_color* named = litehtml::g_def_colors; named->name; ++named)
+    if (value.size() == std::strlen(named->name) && strncasecmp(value.data(), named->name, value.size()) == 0)
+      return named->rgb;
+  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (value.size() == 4 && value[0] == '#' && hex(value[1]) && hex(value[2]) && hex(value[3]))
+    return {'#', value[1], value[1], value[2], value[2], value[3], value[3]};
+  std::string digits;
+  for (size_t i = 0; i < value.size() && digits.size() < 128;) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    // A character past the basic plane counts as two digits.
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    digits += len == 4 ? "00" : hex(char(c)) ? std::string(1, char(c)) : "0";
+    i += len;
+  }
+  if (digits.size() > 128) digits.resize(128);
+  if (!value.empty() && value[0] == '#') digits.erase(0, 1);
+  while (digits.empty() || digits.size() % 3 != 0) digits += '0';
+  size_t part = digits.size() / 3;
+  std::string parts[3] = {digits.substr(0, part), digits.substr(part, part), digits.substr(2 * part, part)};
+  if (part > 8) {
+    for (auto& p : parts) p = p.substr(part - 8);
+    part = 8;
+  }
+  while (part > 2 && parts[0][0] == '0' && parts[1][0] == '0' && parts[2][0] == '0') {
+    for (auto& p : parts) p.erase(0, 1);
+    --part;
+  }
+  std::string out = "#";
+  for (auto& p : parts) out += p.substr(0, 2).size() == 2 ? p.substr(0, 2) : "0" + p;
+  return out;
+}
+
+// A <font size> as a browser reads it: 1 to 7, or relative to 3 with a sign, as the size keywords
+// from x-small to xxx-large ("" for a size that does not read).
+std::string legacyFontSize(std::string_view value) {
+  size_t i = 0;
+  while (i < value.size() &&
+         (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' || value[i] == '\r' || value[i] == '\f'))
+    ++i;
+  int sign = 0;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) sign = value[i++] == '+' ? 1 : -1;
+  if (i >= value.size() || !std::isdigit(static_cast<unsigned char>(value[i]))) return {};
+  int n = 0;
+  while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])) && n < 100)
+    n = n * 10 + (value[i++] - '0');
+  const int size = std::clamp(sign == 0 ? n : 3 + sign * n, 1, 7);
+  static const char* const kSizes[] = {"x-small", "small", "medium", "large", "x-large", "xx-large", "48px"};
+  return kSizes[size - 1];
 }
 
 template <class Base>
@@ -342,19 +469,49 @@ class Word final : public Base {
     sz.width = std::max(sz.width, x + this->right());
     sz.height = std::max(sz.height, y + this->bottom());
   }
+  // Within a layout a word raised or lowered by the inline elements round it (vertical-align super
+  // or sub: <sup>, <sub>) answers its font as that much taller above or below its baseline, and
+  // its line as that much higher: the engine places words on their line's baseline alone, and so
+  // sets such a word where it belongs, and its line as high as a browser makes it.
   litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
     if (tLayout == 0) return Base::get_font(fm);
     auto* p = parentKept();
-    return p ? p->get_font(fm) : 0;
+    const auto font = p ? p->get_font(fm) : 0;
+    if (const int shift = baselineShift(); shift != 0 && fm) {
+      fm->ascent += shift;
+      fm->descent += std::max(0, -shift);
+      fm->height += std::abs(shift);
+    }
+    return font;
   }
   int line_height() const override {
     if (tLayout == 0) return Base::line_height();
     auto* p = parentKept();
-    return p ? p->line_height() : 0;
+    return p ? p->line_height() + std::abs(baselineShift()) : 0;
   }
 
  private:
-  enum : unsigned { kWhiteSpace = 1, kPosition = 2, kParent = 4 };
+  enum : unsigned { kWhiteSpace = 1, kPosition = 2, kParent = 4, kShift = 8 };
+
+  // How far above its line's baseline the word stands (below it when negative): each inline element
+  // round it that is set super raises it by a third of its parent's font size and a point, each
+  // set sub lowers it by a fifth and a point, as a browser sets them.
+  int baselineShift() const {
+    if (known_ & kShift) return shift_;
+    double shift = 0;
+    for (const litehtml::element* el = parentKept(); el && el->get_display() == litehtml::display_inline;) {
+      const auto align = el->get_vertical_align();
+      const auto parent = el->parent();
+      if ((align == litehtml::va_super || align == litehtml::va_sub) && parent) {
+        const double size = parent->get_font_size();
+        shift += align == litehtml::va_super ? size / 3 + 1 : -(size / 5 + 1);
+      }
+      el = parent.get();
+    }
+    shift_ = int(std::lround(std::clamp(shift, -10000.0, 10000.0)));
+    known_ |= kShift;
+    return shift_;
+  }
   litehtml::element* parentKept() const {
     if (!(known_ & kParent)) {
       parent_ = this->parent().get();  // the page's tree holds it
@@ -368,6 +525,7 @@ class Word final : public Base {
   mutable litehtml::element* parent_ = nullptr;
   mutable litehtml::white_space whiteSpace_ = litehtml::white_space_normal;
   mutable litehtml::element_position position_ = litehtml::element_position_static;
+  mutable int shift_ = 0;
 };
 
 // The same word or blank as one of ours.
@@ -410,6 +568,65 @@ class Styled final : public Base, public StyleSource {
     return value ? value : def;
   }
 
+  // Each test of a selector against the element is a step of the thread's matching budget.
+  int select(const litehtml::css_selector& selector, bool apply_pseudo) override {
+    if (!MatchingBudget::step()) return litehtml::select_no_match;
+    return Base::select(selector, apply_pseudo);
+  }
+
+  // As the engine finds the sibling before `el` for the part of a selector left of "+" (the nearest
+  // one that is not a word, when it matches), finding `el` from where the sibling asked before was.
+  litehtml::element::ptr find_adjacent_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
+                                               bool apply_pseudo, bool* is_pseudo) override {
+    const size_t at = childIndex(el);
+    for (size_t k = at; k > 0 && k <= this->m_children.size(); --k) {
+      const auto& before = this->m_children[k - 1];
+      if (before->get_display() == litehtml::display_inline_text) continue;
+      const int res = before->select(selector, apply_pseudo);
+      if (res == litehtml::select_no_match) return nullptr;
+      if (is_pseudo) *is_pseudo = (res & litehtml::select_match_pseudo_class) != 0;
+      return before;
+    }
+    return nullptr;
+  }
+
+  // As the engine finds the first sibling before `el` for the part of a selector left of "~", each
+  // sibling tested once within a matching budget's life (a step each).
+  litehtml::element::ptr find_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
+                                      bool apply_pseudo, bool* is_pseudo) override {
+    const size_t at = childIndex(el);
+    if (at >= this->m_children.size()) return nullptr;
+    SiblingScan own;
+    SiblingScan& scan = MatchingBudget::active() ? tSiblingScans[SiblingKey{this, &selector, apply_pseudo}] : own;
+    for (; scan.found == SIZE_MAX && scan.scanned < at; ++scan.scanned) {
+      const auto& e = this->m_children[scan.scanned];
+      if (e->get_display() == litehtml::display_inline_text) continue;
+      if (!MatchingBudget::step()) return nullptr;
+      const int res = e->select(selector, apply_pseudo);
+      if (res != litehtml::select_no_match) {
+        scan.found = scan.scanned;
+        scan.result = res;
+      }
+    }
+    if (scan.found >= at) return nullptr;
+    if (is_pseudo) *is_pseudo = (scan.result & litehtml::select_match_pseudo_class) != 0;
+    return this->m_children[scan.found];
+  }
+
+  // The position-in-list tests, a step for each sibling they pass.
+  bool is_nth_child(const litehtml::element::ptr& el, int num, int off, bool of_type) const override {
+    if (!MatchingBudget::step(this->m_children.size())) return false;
+    return Base::is_nth_child(el, num, off, of_type);
+  }
+  bool is_nth_last_child(const litehtml::element::ptr& el, int num, int off, bool of_type) const override {
+    if (!MatchingBudget::step(this->m_children.size())) return false;
+    return Base::is_nth_last_child(el, num, off, of_type);
+  }
+  bool is_only_child(const litehtml::element::ptr& el, bool of_type) const override {
+    if (!MatchingBudget::step(this->m_children.size())) return false;
+    return Base::is_only_child(el, of_type);
+  }
+
   // The engine draws no shadows: inner ones are drawn over the background, inside the borders.
   void draw_background(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
     Base::draw_background(hdc, x, y, clip);
@@ -438,8 +655,56 @@ class Styled final : public Base, public StyleSource {
 
   // The engine cuts the children of a box whose overflow is not shown to its content box; they are
   // cut at its padding edge (see overflowClip).
+  // Only the children whose drawing reaches the clip are drawn (see measureDrawnExtents).
   void draw_children(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
                      int zindex) override {
+    if (clip && spans_ && this->m_display != litehtml::display_table &&
+        this->m_display != litehtml::display_inline_table) {
+      const int origin = y + this->m_pos.y;
+      const auto& reach = spans_->reach;
+      litehtml::elements_vector shown;
+      for (size_t i = size_t(std::lower_bound(reach.begin(), reach.end(), clip->top() - origin) - reach.begin());
+           i < reach.size() && spans_->top[i] <= clip->bottom() - origin; ++i)
+        shown.push_back(this->m_children[spans_->index[i]]);
+      std::swap(this->m_children, shown);
+      drawVisible(hdc, x, y, clip, flag, zindex);
+      std::swap(this->m_children, shown);
+      return;
+    }
+    drawVisible(hdc, x, y, clip, flag, zindex);
+  }
+
+  // Keeps where the children's drawing reaches, top to bottom, when there are many of them; returns
+  // where the element's own reaches, in its parent's coordinates.
+  std::pair<int, int> measureExtents(int depth) override {
+    spans_.reset();
+    const auto& p = this->m_pos;
+    int top = p.y - this->m_padding.top - this->m_borders.top;
+    int bottom = p.y + p.height + this->m_padding.bottom + this->m_borders.bottom;
+    if (depth > limits::kPageDepth + 8) return {top, bottom};
+    auto spans = std::make_unique<ChildSpans>();
+    bool sorted = this->m_children.size() >= kSpannedChildren;
+    for (size_t i = 0; i < this->m_children.size(); ++i) {
+      const auto& child = this->m_children[i];
+      if (!child->is_visible()) continue;
+      auto [childTop, childBottom] = drawnExtent(*child, depth + 1);
+      top = std::min(top, p.y + childTop);
+      bottom = std::max(bottom, p.y + childBottom);
+      if (!sorted) continue;
+      if (!spans->top.empty() && childTop < spans->top.back()) {
+        sorted = false;
+        continue;
+      }
+      spans->index.push_back(i);
+      spans->top.push_back(childTop);
+      spans->reach.push_back(spans->reach.empty() ? childBottom : std::max(spans->reach.back(), childBottom));
+    }
+    if (sorted) spans_ = std::move(spans);
+    return {top, bottom};
+  }
+
+  void drawVisible(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip, litehtml::draw_flag flag,
+                   int zindex) {
     if (this->m_overflow == litehtml::overflow_visible) return Base::draw_children(hdc, x, y, clip, flag, zindex);
     const OverflowBox outer = tOverflowBox;
     litehtml::position content = this->m_pos;
@@ -485,6 +750,7 @@ class Styled final : public Base, public StyleSource {
     for (const auto& cls : this->m_class_values) lineage.add('.', cls);
     const auto& selectors = sheet.selectors();
     for (const uint32_t i : positions) {
+      if (MatchingBudget::spentOnThread()) return;
       if (!ancestors.holds(tIndex->ancestorsNeeded(i))) continue;  // no match: no ancestor carries what it needs
       const auto& sel = selectors[i];
       const int match = this->select(*sel, false);
@@ -603,6 +869,38 @@ class Styled final : public Base, public StyleSource {
     if (runs_) splitKeptRuns();
   }
 
+  // The old attributes that colour a page's body, links and tables and set its fonts, which the
+  // engine leaves out or reads otherwise than a browser does, as hints the page's style sheets
+  // override: a body's bgcolor and text, the link colour of the body a link is in, a table's, a
+  // row's and a cell's bgcolor, a font's color and size (1 to 7, or relative to 3 with + or -).
+  // A link is never shown as visited, so a body's vlink colours none.
+  void parse_attributes() override {
+    Base::parse_attributes();
+    const std::string& tag = this->m_tag;
+    auto hint = [this](const char* property, const std::string& value) {
+      if (!value.empty()) this->m_style.add_property(property, value.c_str(), nullptr, false, this);
+    };
+    auto color = [this](const char* attribute) {
+      const char* value = this->get_attr(attribute);
+      return value ? legacyColor(value) : std::string();
+    };
+    if (tag == "body") {
+      hint("background-color", color("bgcolor"));
+      hint("color", color("text"));
+    } else if (tag == "table" || tag == "tr" || tag == "td" || tag == "th") {
+      hint("background-color", color("bgcolor"));
+    } else if (tag == "font") {
+      hint("color", color("color"));
+      if (const char* size = this->get_attr("size")) hint("font-size", legacyFontSize(size));
+    } else if (tag == "a" && this->get_attr("href")) {
+      for (auto el = this->parent(); el; el = el->parent())
+        if (const char* name = el->get_tagName(); name && std::strcmp(name, "body") == 0) {
+          if (const char* link = el->get_attr("link")) hint("color", legacyColor(link));
+          break;
+        }
+    }
+  }
+
   // The engine works out the style again from the selectors kept, or adds to it: the sources
   // recorded no longer tell it.
   void refresh_styles() override {
@@ -712,6 +1010,16 @@ class Styled final : public Base, public StyleSource {
       }
     }
     return found;
+  }
+
+  // Where `el` is among the children (their count when it is none of them), looked for from the
+  // child found last: the elements are tested one after another.
+  size_t childIndex(const litehtml::element::ptr& el) const {
+    const auto& children = this->m_children;
+    for (size_t k = childHint_; k < children.size() && k < childHint_ + 4; ++k)
+      if (children[k] == el) return childHint_ = k;
+    const auto it = std::find(children.begin(), children.end(), el);
+    return childHint_ = size_t(it - children.begin());
   }
 
   static bool tablePart(litehtml::style_display d) {
@@ -826,6 +1134,8 @@ class Styled final : public Base, public StyleSource {
     return litehtml::element_position_static;
   }
 
+  mutable size_t childHint_ = 0;       // where the child looked for last was
+  std::unique_ptr<ChildSpans> spans_;  // where the visible children's drawing reaches, after a layout
   mutable std::vector<std::pair<const char*, const char*>> found_;  // name → value for the children
   mutable uint64_t pass_ = 0;
   mutable size_t last_ = 0;  // 1 + where in `found_` the property asked for last is, in the pass `pass_`
@@ -842,6 +1152,38 @@ std::shared_ptr<litehtml::element> make(const std::shared_ptr<litehtml::document
 }
 
 }  // namespace
+
+MatchingBudget::MatchingBudget(uint64_t steps, const std::atomic<bool>* cancelled)
+    : left_(steps), cancelled_(cancelled), outer_(tMatching) {
+  tMatching = this;
+  if (!outer_) tSiblingScans.clear();
+}
+
+MatchingBudget::~MatchingBudget() {
+  tMatching = outer_;
+  if (!outer_) tSiblingScans.clear();
+}
+
+bool MatchingBudget::step(uint64_t steps) {
+  MatchingBudget* budget = tMatching;
+  if (!budget) return true;
+  if (budget->spent_) return false;
+  // A cancelled page stops within a few thousand steps.
+  if (budget->left_ < steps || ((++budget->taken_ & 4095) == 0 && budget->cancelled_ && budget->cancelled_->load())) {
+    budget->spent_ = true;
+    return false;
+  }
+  budget->left_ -= steps;
+  return true;
+}
+
+bool MatchingBudget::active() {
+  return tMatching != nullptr;
+}
+
+bool MatchingBudget::spentOnThread() {
+  return tMatching && tMatching->spent_;
+}
 
 PageLayout::PageLayout() : outer_(tLayout) {
   tLayout = ++gLayouts;
@@ -880,6 +1222,10 @@ RestylePass::~RestylePass() {
 
 bool isPageElement(const litehtml::element& el) {
   return dynamic_cast<const StyleSource*>(&el) != nullptr;
+}
+
+void measureDrawnExtents(litehtml::element& root) {
+  drawnExtent(root, 0);
 }
 
 std::shared_ptr<litehtml::element> pageWord(const char* text, bool blank,

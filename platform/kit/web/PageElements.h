@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,12 @@ litehtml::position overflowClip(const litehtml::position& clip);
 
 // Whether the element is one of those `pageElement` makes.
 bool isPageElement(const litehtml::element& el);
+
+// After a layout, the elements of ours with many children keep where each child's drawing (its
+// own and its descendants') reaches, top and bottom, so that a draw goes only through the
+// children whose drawing reaches its clip (the engine goes through every element of the page at
+// each draw, several times).
+void measureDrawnExtents(litehtml::element& root);
 
 // A word (or, with `blank`, a blank) of `text` of the engine's kinds, which keeps what it finds
 // through its parent for the layouts of the page, under whatever element (the engine's own list
@@ -70,6 +77,32 @@ class RestylePass {
 
  private:
   bool own_;
+};
+
+// While one lives, the elements of the thread's pages take at most `steps` steps matching the
+// selectors of style sheets (each test of a selector, or of the part of one left of a combinator,
+// against an element); past them, or once `cancelled` is set, no selector matches any more, no
+// element tests any, and `spent` says so.
+class MatchingBudget {
+ public:
+  explicit MatchingBudget(uint64_t steps, const std::atomic<bool>* cancelled = nullptr);
+  ~MatchingBudget();
+  MatchingBudget(const MatchingBudget&) = delete;
+  MatchingBudget& operator=(const MatchingBudget&) = delete;
+
+  bool spent() const { return spent_; }
+  // Takes steps of the thread's budget (when one lives); false when not as many are left.
+  static bool step(uint64_t steps = 1);
+  // Whether a budget lives on the thread, and whether it is spent.
+  static bool active();
+  static bool spentOnThread();
+
+ private:
+  uint64_t left_;
+  uint64_t taken_ = 0;
+  const std::atomic<bool>* cancelled_;
+  bool spent_ = false;
+  MatchingBudget* outer_;
 };
 
 // While one lives, the thread lays a page out: the page's tree and styles stay as they are, and

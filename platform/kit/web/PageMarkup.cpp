@@ -67,7 +67,33 @@ const Names kMarkers = {"applet", "marquee", "object", "td", "th", "caption", "t
 struct QuickSVG {
   std::string xml;
   size_t elements = 0;
+  size_t attributes = 0;
 };
+
+// The attributes of a start tag's text after its name, counted closely enough for a budget: each
+// name, with or without a value.
+size_t attributeCount(std::string_view tag) {
+  size_t n = 0, i = 0;
+  const size_t size = tag.size();
+  while (i < size) {
+    while (i < size && (isBlank(tag[i]) || tag[i] == '/')) ++i;
+    if (i >= size || tag[i] == '>') break;
+    ++n;
+    ++i;  // a name may start with '='
+    while (i < size && !isBlank(tag[i]) && tag[i] != '/' && tag[i] != '>' && tag[i] != '=') ++i;
+    while (i < size && isBlank(tag[i])) ++i;
+    if (i >= size || tag[i] != '=') continue;
+    ++i;
+    while (i < size && isBlank(tag[i])) ++i;
+    if (i < size && (tag[i] == '"' || tag[i] == '\'')) {
+      const size_t close = tag.find(tag[i], i + 1);
+      i = close == std::string_view::npos ? size : close + 1;
+    } else {
+      while (i < size && !isBlank(tag[i]) && tag[i] != '>') ++i;
+    }
+  }
+  return n;
+}
 
 // The SVG attributes the parser gives their mixed case, by their lowercase names.
 const std::unordered_map<std::string, std::string_view> kSVGAttributeCase = [] {
@@ -307,8 +333,10 @@ bool quickText(std::string_view text, size_t& at, std::string_view stops, bool a
 
 // Reads an outermost <svg>'s content from `at` (after its start tag) through its end tag, where
 // the HTML parser reads it as the picture's elements, attributes and text alone, with no more
-// nesting than `maxDepth`; returns where the end tag ends, or nothing where it reads otherwise.
-std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth, QuickSVG& svg) {
+// nesting than `maxDepth`, no element of more than `elementAttributes` attributes and no more than
+// `attributes` in all; returns where the end tag ends, or nothing where it reads otherwise.
+std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth, size_t elementAttributes,
+                               size_t attributes, QuickSVG& svg) {
   const size_t n = text.size();
   struct Open {
     std::string original, lower, name;
@@ -354,7 +382,8 @@ std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth
     svg.xml += name;
     seen.clear();
     bool selfClosing = false;
-    for (;;) {
+    for (size_t count = 0;; ++count) {
+      if (count > elementAttributes || svg.attributes > attributes) return std::nullopt;
       while (i < n && isBlank(text[i])) ++i;
       if (i >= n) return std::nullopt;
       if (text[i] == '>') {
@@ -396,6 +425,7 @@ std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth
           value.assign(text, from, i - from);
         }
       }
+      ++svg.attributes;
       // The parser keeps the first of an attribute's names.
       if (std::find(seen.begin(), seen.end(), attr) != seen.end()) continue;
       seen.push_back(attr);
@@ -423,13 +453,18 @@ std::optional<size_t> quickSVG(std::string_view text, size_t at, size_t maxDepth
 // page's tags: close enough to the parser that a page it keeps within a depth the parser also
 // keeps within a small multiple of it. Start tags past the depth are left out of the text, with
 // their end tags, so that the parser (whose work for each tag grows with the depth) never builds
-// a tree deeper than that.
+// a tree deeper than that. From the start tag whose attributes pass `elementAttributes` or bring
+// the page's past `attributes` on, the text is left out (`cut`).
 class NestingGuard {
  public:
   // With `quick`, the outermost inline pictures it can read itself are read (`quickSVG`) and
   // left in the text as their start and end tags alone, by where they start in it.
-  explicit NestingGuard(size_t limit, std::unordered_map<size_t, QuickSVG>* quick = nullptr)
-      : limit_(limit), quick_(quick) {}
+  explicit NestingGuard(size_t limit, std::unordered_map<size_t, QuickSVG>* quick = nullptr,
+                        size_t attributes = SIZE_MAX, size_t elementAttributes = SIZE_MAX)
+      : limit_(limit), quick_(quick), attributesLeft_(attributes), elementAttributes_(elementAttributes) {}
+
+  // Whether the text was cut at the attributes' budget.
+  bool cut() const { return cut_; }
 
   std::string bound(std::string_view text, bool* changed) {
     std::string out;
@@ -478,15 +513,24 @@ class NestingGuard {
       const size_t end = tagEnd(text, nameEnd, &selfClosing);
       const std::string_view tag = text.substr(i, end - i);
       const std::string_view attributes = text.substr(nameEnd, end - nameEnd);
+      if (!closing) {
+        const size_t count = attributeCount(attributes);
+        if (count > elementAttributes_ || count > attributesLeft_) {
+          cut_ = true;
+          break;
+        }
+        attributesLeft_ -= count;
+      }
       i = end;
       // The model opens the picture at the depth it has and its content below it: read here only
       // where the model leaves out none of it (and so the parser nests it as deep).
       if (quick_ && !closing && !selfClosing && name == "svg" && !foreign() && dropped_.empty() &&
           stack_.size() < limit_ && end > 0 && text[end - 1] == '>') {
         QuickSVG svg;
-        if (auto after = quickSVG(text, end, limit_ - stack_.size() - 1, svg)) {
+        if (auto after = quickSVG(text, end, limit_ - stack_.size() - 1, elementAttributes_, attributesLeft_, svg)) {
           startTag(name, attributes, false);
           endTag(name);
+          attributesLeft_ -= svg.attributes;
           quick_->emplace(out.size(), std::move(svg));
           out.append(tag);
           out.append("</svg>");
@@ -530,6 +574,8 @@ class NestingGuard {
 
   size_t limit_;
   std::unordered_map<size_t, QuickSVG>* quick_;
+  size_t attributesLeft_, elementAttributes_;
+  bool cut_ = false;
   std::vector<Open> stack_;
   std::vector<Entry> list_;
   size_t markers_ = 0;  // the markers in `list_`
@@ -858,9 +904,16 @@ class Writer {
  public:
   // `quick`: the inline pictures read before the parser, by where their start tags are in `text`
   // (which the parser read).
-  Writer(PageMarkup& page, int limit, size_t budget, bool asTree,
+  Writer(PageMarkup& page, int limit, size_t budget, size_t elementCost, bool asTree, double scale,
          const std::unordered_map<size_t, QuickSVG>& quick = {}, std::string_view text = {})
-      : page_(page), limit_(limit), budget_(budget), quick_(quick), text_(text), asTree_(asTree) {}
+      : page_(page),
+        limit_(limit),
+        budget_(budget),
+        elementCost_(elementCost),
+        scale_(scale),
+        quick_(quick),
+        text_(text),
+        asTree_(asTree) {}
 
   // Whether each picture read before the parser was written as the parser's reading of it would
   // be (else the page is to be read by the parser alone).
@@ -877,17 +930,25 @@ class Writer {
     for (unsigned i = 0; i < doc.children.length; ++i) tree(static_cast<const GumboNode*>(doc.children.data[i]));
     // The style elements' sheets, once every element is known, keep what the page can match.
     if (styles_.empty()) return;
+    auto kept = [&](size_t k, std::string sheet) -> std::string {
+      if (const size_t ref = styleReferences_[k]; ref < page_.sheetReferences.size())
+        page_.sheetReferences[ref].value = sheet;
+      return sheet;
+    };
     if (asTree_) {
-      for (const auto& [at, unused] : styles_)
-        page_.tree[at].value = styleSheetForPage(page_.tree[at].value, page_.names);
+      for (size_t k = 0; k < styles_.size(); ++k) {
+        auto& text = page_.tree[styles_[k].first].value;
+        text = kept(k, styleSheet(k, text));
+      }
       return;
     }
     std::string html;
     html.reserve(out().size());
     size_t at = 0;
-    for (const auto& [from, to] : styles_) {
+    for (size_t k = 0; k < styles_.size(); ++k) {
+      const auto [from, to] = styles_[k];
       html.append(out(), at, from - at);
-      html += styleSheetForPage(std::string_view(out()).substr(from, to - from), page_.names);
+      html += kept(k, styleSheet(k, std::string_view(out()).substr(from, to - from)));
       at = to;
     }
     html.append(out(), at, std::string::npos);
@@ -898,13 +959,22 @@ class Writer {
   PageMarkup& page_;
   int limit_;
   size_t budget_;
+  size_t elementCost_;
+  double scale_;
   const std::unordered_map<size_t, QuickSVG>& quick_;
   std::string_view text_;
   size_t quickTaken_ = 0;
   bool quickFailed_ = false;
+  bool stopped_ = false;  // the budget was passed: nothing more is written
+  bool noticed_ = false;
   size_t nodes_ = 0;
-  // Where the style elements' texts are in the markup (from, to), or in the tree (at, 0).
+  // Where the style elements' texts are in the markup (from, to), or in the tree (at, 0), and the
+  // sheet reference of each.
   std::vector<std::pair<size_t, size_t>> styles_;
+  std::vector<size_t> styleReferences_;
+  std::vector<std::optional<std::string>> styleMedia_;  // of each style element that has the attribute
+  size_t openStyle_ = SIZE_MAX;
+  std::optional<std::string> openStyleMedia_;
   bool asTree_ = false;
   std::vector<std::string> open_;  // the elements of the tree open, outermost first
   // How many of the elements open have each name `openWithin` looks for (kWatched).
@@ -992,7 +1062,8 @@ class Writer {
       const char* value = a->value ? a->value : "";
       node.attributes[a->name] = a->attr_namespace == GUMBO_ATTR_NAMESPACE_NONE && std::strcmp(a->name, "style") == 0
                                      ? exLengthsAsEm(value, textXHeightPerEm())
-                                     : std::string(value);
+                                 : sheetMedia(e, *a) ? mediaQueriesForEngine(value, scale_)
+                                                     : std::string(value);
     }
     page_.tree.push_back(std::move(node));
     opened(name);
@@ -1017,7 +1088,10 @@ class Writer {
       tree.back().value += text;
       return;
     }
-    if (style) styles_.emplace_back(tree.size(), 0);
+    if (style) {
+      styles_.emplace_back(tree.size(), 0);
+      styleText();
+    }
     tree.push_back(PageNode{PageNode::kText, std::string(text), {}});
   }
 
@@ -1054,6 +1128,13 @@ class Writer {
     for (char ch : name)
       if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_' && ch != '.' && ch != ':') return {};
     return name;
+  }
+
+  // Whether the attribute is the media queries of a style sheet (of <style> or <link>), which the
+  // engine reads as the sheets' own (mediaQueriesForEngine).
+  static bool sheetMedia(const GumboElement& e, const GumboAttribute& a) {
+    return e.tag_namespace == GUMBO_NAMESPACE_HTML && (e.tag == GUMBO_TAG_STYLE || e.tag == GUMBO_TAG_LINK) &&
+           a.attr_namespace == GUMBO_ATTR_NAMESPACE_NONE && std::strcmp(a.name, "media") == 0;
   }
 
   static bool validAttributeName(const char* name) {
@@ -1093,6 +1174,8 @@ class Writer {
       to += "=\"";
       if (!xml && name == "style" && a->value) {
         escaped(to, exLengthsAsEm(a->value, textXHeightPerEm()).c_str(), true);
+      } else if (!xml && sheetMedia(e, *a)) {
+        escaped(to, mediaQueriesForEngine(a->value ? a->value : "", scale_).c_str(), true);
       } else {
         escaped(to, a->value ? a->value : "", true);
       }
@@ -1128,10 +1211,65 @@ class Writer {
     return at;
   }
 
+  // Keeps what decides where the page's sheets come from, as the engine reads them: each <base>
+  // with an address, each <link> whose rel is "stylesheet" with an address, each <style>.
+  void sheetReference(const std::string& name, const GumboElement& e) {
+    using Ref = PageSheetReference;
+    if (name == "base" && !attributeValue(e, "href").empty()) {
+      page_.sheetReferences.push_back(Ref{Ref::kBase, std::string(attributeValue(e, "href"))});
+    } else if (name == "link" && attributeValue(e, "rel") == "stylesheet" && !attributeValue(e, "href").empty()) {
+      page_.sheetReferences.push_back(Ref{Ref::kLink, std::string(attributeValue(e, "href"))});
+    } else if (name == "style") {
+      page_.sheetReferences.push_back(Ref{Ref::kStyle, {}});
+      openStyle_ = page_.sheetReferences.size() - 1;
+      const GumboAttribute* media = gumbo_get_attribute(&e.attributes, "media");
+      openStyleMedia_ = media && media->value ? std::optional<std::string>(media->value) : std::nullopt;
+    }
+  }
+
+  // The style element whose text was just kept is the one open.
+  void styleText() {
+    styleReferences_.push_back(openStyle_);
+    styleMedia_.push_back(std::move(openStyleMedia_));
+    openStyle_ = SIZE_MAX;
+    openStyleMedia_.reset();
+  }
+
+  // A style element's sheet as the page can match it. The engine does not read a style element's
+  // media attribute: its sheet stands in an @media block of the attribute's queries instead.
+  std::string styleSheet(size_t k, std::string_view text) const {
+    if (!styleMedia_[k]) return styleSheetForPage(text, page_.names, scale_);
+    std::string inMedia = "@media " + *styleMedia_[k] + "{";
+    inMedia.append(text);
+    inMedia += "\n}";
+    return styleSheetForPage(inMedia, page_.names, scale_);
+  }
+
+  // The notice a cut page ends with, in an element of ours that the page's rules hardly reach.
+  void cutNotice() {
+    noticed_ = true;
+    static constexpr const char* kStyle =
+        "display: block; clear: both; position: static; float: none; visibility: visible; margin: 16px 0 8px; "
+        "padding: 8px; border: 0; border-top: 1px solid #cccccc; background: #ffffff; color: #666666; "
+        "font: 14px sans-serif; text-align: center; white-space: normal";
+    page_.names.add("lq-cut", "", "");
+    if (asTree_) {
+      page_.tree.push_back(PageNode{PageNode::kStart, "lq-cut", {{"style", kStyle}}});
+      page_.tree.push_back(PageNode{PageNode::kText, std::string(kPageCutNotice), {}});
+      page_.tree.push_back(PageNode{PageNode::kEnd, {}, {}});
+      return;
+    }
+    out() += "<lq-cut style=\"";
+    out() += kStyle;
+    out() += "\">";
+    out() += kPageCutNotice;
+    out() += "</lq-cut>";
+  }
+
   bool spend(size_t n) {
     nodes_ += n;
     if (nodes_ <= budget_) return true;
-    page_.truncated = true;
+    stopped_ = page_.truncated = true;
     return false;
   }
 
@@ -1142,18 +1280,21 @@ class Writer {
     int depth = 0;
     bool raw = false;    // the children are raw text
     bool style = false;  // the children are a style sheet
+    bool whole = false;  // the children are a style sheet or a script, kept whole
   };
 
   void tree(const GumboNode* root) {
     std::vector<Frame> stack;
-    auto enter = [&](const GumboNode* node, int parentDepth, bool parentRaw, bool parentStyle) {
-      if (page_.truncated) return;
+    auto enter = [&](const GumboNode* node, int parentDepth, bool parentRaw, bool parentStyle, bool parentWhole) {
+      if (stopped_) return;
       if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
         const char* text = node->v.text.text;
         if (!text) return;
+        // A script's text or a style sheet is one: the engine makes no words of it.
+        if (parentWhole && !spend(1)) return;
         // A text past the budget is cut at the word the budget ends with.
         std::string cut;
-        const size_t n = pieces(text);
+        const size_t n = parentWhole ? 0 : pieces(text);
         if (nodes_ + n > budget_) {
           const size_t keep = budget_ > nodes_ ? budget_ - nodes_ : 0;
           cut.assign(text, prefixOf(text, keep));
@@ -1169,7 +1310,10 @@ class Writer {
           out() += text;
         else
           escaped(out(), text, false);
-        if (parentStyle) styles_.emplace_back(from, out().size());
+        if (parentStyle) {
+          styles_.emplace_back(from, out().size());
+          styleText();
+        }
         return;
       }
       if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
@@ -1177,7 +1321,7 @@ class Writer {
       const int depth = parentDepth + 1;
       page_.depth = std::max(page_.depth, depth);
       std::string name = elementName(e);
-      if (!spend(1)) return;
+      if (!spend(elementCost_)) return;
       if (e.tag == GUMBO_TAG_SVG && e.tag_namespace == GUMBO_NAMESPACE_SVG) {
         inlineSVG(node, depth);
         return;
@@ -1201,6 +1345,7 @@ class Writer {
         return;
       }
       page_.names.add(name, attributeValue(e, "class"), attributeValue(e, "id"));
+      if (e.tag_namespace == GUMBO_NAMESPACE_HTML) sheetReference(name, e);
       if (asTree_) {
         startNode(name, e);
         if (isVoid) {
@@ -1225,18 +1370,37 @@ class Writer {
       if (isVoid) return;
       const bool raw =
           e.tag_namespace == GUMBO_NAMESPACE_HTML && in(kRawText, name) && name != "textarea" && name != "title";
-      stack.push_back(Frame{node, 0, name, depth, raw, raw && name == "style"});
+      stack.push_back(
+          Frame{node, 0, name, depth, raw, raw && name == "style", raw && (name == "style" || name == "script")});
     };
-    enter(root, 0, false, false);
+    enter(root, 0, false, false, false);
     while (!stack.empty()) {
       Frame& f = stack.back();
       const GumboVector& children = f.node->v.element.children;
-      if (f.next < children.length && !page_.truncated) {
+      if (f.next < children.length && !stopped_) {
         const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
-        enter(child, f.depth, f.raw, f.style);
+        enter(child, f.depth, f.raw, f.style, f.whole);
         continue;
       }
       if (!f.close.empty()) {
+        // A page cut at a budget says so at the end of its body.
+        if (page_.truncated && !noticed_ && (f.close == "body" || f.close == "html")) {
+          if (f.close == "html") {
+            if (asTree_) {
+              page_.tree.push_back(PageNode{PageNode::kStart, "body", {}});
+            } else {
+              out() += "<body>";
+            }
+          }
+          cutNotice();
+          if (f.close == "html") {
+            if (asTree_) {
+              page_.tree.push_back(PageNode{PageNode::kEnd, {}, {}});
+            } else {
+              out() += "</body>";
+            }
+          }
+        }
         if (asTree_) {
           endNode();
         } else {
@@ -1268,7 +1432,7 @@ class Writer {
     std::vector<Frame> stack;
     bool rootDone = false;
     auto enter = [&](const GumboNode* node) {
-      if (page_.truncated) return;
+      if (stopped_) return;
       if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
         if (node->v.text.text) escaped(xml, node->v.text.text, false);
         return;
@@ -1300,7 +1464,7 @@ class Writer {
     while (!stack.empty()) {
       Frame& f = stack.back();
       const GumboVector& children = f.node->v.element.children;
-      if (f.next < children.length && !page_.truncated) {
+      if (f.next < children.length && !stopped_) {
         enter(static_cast<const GumboNode*>(children.data[f.next++]));
         continue;
       }
@@ -1409,14 +1573,18 @@ class ParserMemory {
 
 // The page, or nothing where a picture read before the parser was not one the parser's tree
 // holds as it would have read it.
-std::optional<PageMarkup> markupOf(const std::string& text, int depthLimit, size_t nodeBudget, bool tree, bool quick) {
+std::optional<PageMarkup> markupOf(const std::string& text, const PageMarkupOptions& limits, bool quick) {
+  const int depthLimit = limits.depthLimit;
+  const size_t nodeBudget = limits.nodeBudget;
+  const bool tree = limits.tree;
   PageMarkup page;
   // The parser is fed a text whose tags the model keeps within twice the depth, so that its work
   // stays in proportion to the page; its own tree then decides what is left out.
   bool changed = false;
   std::unordered_map<size_t, QuickSVG> pictures;
-  std::string bounded =
-      NestingGuard(size_t(2 * std::max(1, depthLimit)), quick ? &pictures : nullptr).bound(text, &changed);
+  NestingGuard guard(size_t(2 * std::max(1, depthLimit)), quick ? &pictures : nullptr, limits.attributeBudget,
+                     limits.elementAttributes);
+  std::string bounded = guard.bound(text, &changed);
   ParserMemory memory(16 * bounded.size() + (size_t(8) << 20));
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // each recorded error copies the stack of open elements
@@ -1436,7 +1604,8 @@ std::optional<PageMarkup> markupOf(const std::string& text, int depthLimit, size
   if (!parsed) return page;
   GumboOutput* output = parsed;
   auto write = [&](bool asTree) {
-    Writer writer(page, depthLimit, nodeBudget, asTree, pictures, bounded);
+    page.truncated = guard.cut();
+    Writer writer(page, depthLimit, nodeBudget, limits.elementCost, asTree, limits.scale, pictures, bounded);
     writer.document(output->document->v.document);
     page.flattened = page.flattened || changed;
     return writer.wroteQuickPictures();
@@ -1456,10 +1625,18 @@ void setQuickInlineSVG(bool on) {
   gQuickSVG = on;
 }
 
-PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree) {
+PageMarkup pageMarkup(const std::string& text, const PageMarkupOptions& options) {
   if (gQuickSVG)
-    if (auto page = markupOf(text, depthLimit, nodeBudget, tree, true)) return std::move(*page);
-  return *markupOf(text, depthLimit, nodeBudget, tree, false);
+    if (auto page = markupOf(text, options, true)) return std::move(*page);
+  return *markupOf(text, options, false);
+}
+
+PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree) {
+  PageMarkupOptions options;
+  options.depthLimit = depthLimit;
+  options.nodeBudget = nodeBudget;
+  options.tree = tree;
+  return pageMarkup(text, options);
 }
 
 }  // namespace kit

@@ -31,7 +31,10 @@ std::string pageEncodingForLabel(std::string_view label);
 // The page as the HTML parser builds its tree, written back as markup the engine reads without
 // repairs. Elements nested deeper than `depthLimit` in the parser's tree are left out with their
 // tags (their text stays, in order, inside the deepest kept element); from the `nodeBudget`th
-// element or word on, the rest of the page is left out. Each outermost inline <svg> becomes an
+// element or word on (a script's or style sheet's text is one), and from the start tag whose
+// attributes pass `elementAttributes` or bring the page's past `attributeBudget`, the rest of the
+// page is left out, and the page ends with a notice that says so (`kPageCutNotice`, in an element
+// `lq-cut` at the end of its body). Each outermost inline <svg> becomes an
 // <img> of the address "inline-svg:N" whose markup is `svgs[N]` (standalone SVG). The style
 // elements' sheets keep only what the page's elements can match (`styleSheetForPage`).
 //
@@ -47,17 +50,38 @@ struct PageNode {
   std::string value;                              // the element's name, or the text
   std::map<std::string, std::string> attributes;  // of a start tag
 };
+// What decides where a page's style sheets come from, in the page's order: a <base href> (`value`
+// its address), a <link rel="stylesheet"> (its address), a <style> (its sheet, as written).
+struct PageSheetReference {
+  enum Kind : uint8_t { kBase, kLink, kStyle };
+  Kind kind = kStyle;
+  std::string value;
+};
 struct PageMarkup {
   std::string html;
+  std::vector<PageSheetReference> sheetReferences;
   std::vector<PageNode> tree;
   bool direct = false;  // `tree` holds the page (else `html` does)
   std::vector<std::string> svgs;
   PageNames names;         // of the elements kept
   int depth = 0;           // the parser's deepest element (before anything was left out)
   bool flattened = false;  // elements past the depth limit were left out
-  bool truncated = false;  // the page was cut at the budget
+  bool truncated = false;  // the page was cut at a budget
 };
+struct PageMarkupOptions {
+  int depthLimit = 400;
+  size_t nodeBudget = SIZE_MAX;
+  size_t elementCost = 1;  // of the node budget, for each element (each word and blank costs one)
+  bool tree = false;
+  size_t attributeBudget = SIZE_MAX;
+  size_t elementAttributes = SIZE_MAX;
+  double scale = 2;  // the screen's pixels a point, as the style sheets' media queries ask it
+};
+PageMarkup pageMarkup(const std::string& text, const PageMarkupOptions& options);
 PageMarkup pageMarkup(const std::string& text, int depthLimit, size_t nodeBudget, bool tree = false);
+
+// The notice a page cut at a budget ends with.
+inline constexpr std::string_view kPageCutNotice = "页面过大，后面的内容未显示";
 
 // Whether the web view builds a page's elements from the parser's tree (`PageMarkup::tree`) where
 // that is the same page (on by default); off, the engine reads the markup written back. For

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kit {
 
@@ -33,7 +34,23 @@ double textXHeightPerEm();
 // the comments; everything else is kept as written. The engine tests every selector of a sheet
 // against every element, so a sheet made for a whole site costs each of its pages in proportion
 // to the site. A page whose elements never change can be styled by what is left alone. Lengths
-// in ex are written in em (`exLengthsAsEm`).
-std::string styleSheetForPage(std::string_view css, const PageNames& names);
+// in ex are written in em (`exLengthsAsEm`). The media queries of its @media blocks and @imports
+// are read here (`mediaQueriesForEngine`, at `scale` pixels a point): the rules of a block
+// that always applies stand alone, those of one that never does (or of blocks nested deeper than
+// 16) are left out, and rules in nested blocks stand in one block of both blocks' queries.
+std::string styleSheetForPage(std::string_view css, const PageNames& names, double scale = 2);
+
+// The addresses of the @import rules of a sheet as styleSheetForPage writes it, as written (not
+// resolved), in the sheet's order.
+std::vector<std::string> styleSheetImports(std::string_view css);
+
+// A media query list (of @media, @import, a media attribute) as the engine reads it: what the
+// phone answers is decided here (the screen's type, a light colour scheme, no reduced motion, a
+// touch screen that does not hover, its resolution of `scale` pixels a point, colour without a
+// palette), and a feature this reader does not know never matches, as CSS has it (the engine
+// takes it for one that always does). What depends on the page's width and height (width, height,
+// device-width and -height, orientation, aspect ratios; ranges too) is left to the engine, in the
+// forms it reads. "" for a list that always matches, "not all" for one that never does.
+std::string mediaQueriesForEngine(std::string_view list, double scale = 2);
 
 }  // namespace kit

@@ -67,14 +67,27 @@ std::shared_ptr<SVGPicture> SVGPicture::fromData(std::string_view data, std::str
 
 SVGPicture::~SVGPicture() = default;
 
-void SVGPicture::draw(cairo_t* c, const Rect& box) const {
-  if (!handle_ || box.width() <= 0 || box.height() <= 0) return;
-  RsvgRectangle viewport{box.x(), box.y(), box.width(), box.height()};
+cairo_surface_t* SVGPicture::rasterize(int width, int height) const {
+  if (!handle_ || width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* c = cairo_create(surface);
+  RsvgRectangle viewport{0, 0, double(width), double(height)};
   GError* error = nullptr;
-  cairo_save(c);
-  rsvg_handle_render_document(handle_->handle, c, &viewport, &error);
-  cairo_restore(c);
+  const bool drawn = rsvg_handle_render_document(handle_->handle, c, &viewport, &error) && !error;
   if (error) g_error_free(error);
+  const bool ok =
+      drawn && cairo_status(c) == CAIRO_STATUS_SUCCESS && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(c);
+  if (!ok) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  return surface;
 }
 
 }  // namespace kit

@@ -5,7 +5,7 @@
 
 #include "kit/core/Geometry.h"
 
-typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace kit {
 
@@ -23,8 +23,11 @@ class SVGPicture {
 
   // The size it declares in CSS pixels; from its viewBox when it declares none.
   Size size() const { return size_; }
-  // Draws the whole picture fitted into the box (user-space coordinates of the canvas).
-  void draw(cairo_t* c, const Rect& box) const;
+  // The whole picture drawn into a surface of its own of `width` × `height` pixels, or nullptr
+  // where the library gives up on it (past its limits on the elements it references and draws,
+  // a picture it cannot draw) or the surface cannot be made: a canvas it gives up on is left in
+  // a state of the library's, so it never draws into the caller's. The caller owns the surface.
+  cairo_surface_t* rasterize(int width, int height) const;
 
  private:
   struct Handle;

@@ -40,7 +40,9 @@ namespace {
 // and the hidden elements, as a phone's browser shows them. A table's header and footer rows are
 // plain row groups, in the page's order: the engine lays header and footer groups over the body's
 // rows. A table with a border attribute draws its cells' borders too, as the HTML standard's
-// rendering has it. Form fields are not shown and take no space.
+// rendering has it. Form fields are not shown and take no space. Superscripts and subscripts are
+// set smaller (a browser's "smaller", which the engine takes for the default size), above and
+// below the line's baseline.
 constexpr const char* kDefaultStyles = R"css(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4,
 h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, listing, xmp, header, footer, section, article, nav,
@@ -55,6 +57,8 @@ h4 { margin: 1.12em 0; font-weight: bold }
 h5 { font-size: .83em; margin: 1.5em 0; font-weight: bold }
 h6 { font-size: .75em; margin: 1.67em 0; font-weight: bold }
 b, strong, th { font-weight: bold }
+sub { vertical-align: sub; font-size: 83.33% }
+sup { vertical-align: super; font-size: 83.33% }
 i, em, cite, var, address { font-style: italic }
 u, ins { text-decoration: underline }
 s, strike, del { text-decoration: line-through }
@@ -90,6 +94,9 @@ a:link { color: #0000ee; text-decoration: underline; cursor: pointer }
 img { display: inline-block }
 input, button, select, textarea, option, optgroup { display: none !important }
 )css";
+
+// The longest word given to the engine whole, in bytes.
+constexpr size_t kLongestWord = 1000;
 
 // The faces a CSS family list is drawn with: the first generic family of the list, or the first
 // installed family it names, as pango families. Each Latin face is followed by the CJK face of its
@@ -1134,6 +1141,29 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
   std::map<std::string, ImagePtr> images;  // resolved address → picture (nullptr: not given / failed)
   std::map<std::string, std::shared_ptr<SVGPicture>> svgs;  // resolved address → SVG picture
   std::set<std::string> failedImages;                       // resolved addresses given as failed
+  // The pictures as they are drawn: rasters of each picture (an SVG picture or an image) at the
+  // sizes the page draws it, made once, off the main thread where the page is prepared there
+  // (`preparePictures`); a picture drawn at a size without one is rasterised as it is drawn.
+  struct Raster {
+    std::shared_ptr<const void> picture;  // kept while its raster is: the rasters are found by its address
+    cairo_surface_t* surface = nullptr;   // nullptr: the picture cannot be drawn
+    int width = 0, height = 0;
+    bool used = true;  // by the page's last preparation
+    Raster() = default;
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+    ~Raster() {
+      if (surface) cairo_surface_destroy(surface);
+    }
+  };
+  std::map<std::tuple<const void*, int, int>, std::unique_ptr<Raster>> rasters;
+  int64_t rasterPixels = 0;
+  int64_t pictureRasterBudget = limits::kPictureRasterPixels, pageRasterBudget = limits::kPageRasterPixels;
+  double rasterScale = 2;  // the pixels a point the pictures are prepared at
+  // While the page's pictures are found: the draw records each picture it would draw, by address
+  // and size in points, and draws nothing.
+  bool recording = false;
+  std::vector<std::pair<std::string, litehtml::size>> recorded;
   std::vector<std::string> imageOrder;
   mutable std::unordered_map<std::string, std::string> resolved;  // `resolve`'s addresses
   const WebDocument::StyleSheets* sheets = nullptr;               // during the parse only
@@ -1150,6 +1180,27 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
   std::vector<litehtml::position> clips;
 
   PageContainer() : pango(threadPangoContext()) {}
+
+  double scale = 2;  // the screen's pixels a point, as the sheets' media queries ask it
+
+  // Forgets what a styling of the page found, to style it again from its start at the address.
+  void reset(const std::string& pageURL) {
+    baseURL = pageURL;
+    title.clear();
+    images.clear();
+    svgs.clear();
+    failedImages.clear();
+    imageOrder.clear();
+    resolved.clear();
+    importing.clear();
+    missingSheets.clear();
+    clicked.reset();
+    rasters.clear();
+    rasterPixels = 0;
+    metricsLanguage = pango_language_from_string("en");
+    chinesePage = false;
+    clips.clear();
+  }
 
   // What is drawn while it lives is cut to the boxes whose overflow is not shown.
   class Clipped {
@@ -1310,8 +1361,19 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
     // one space, kept (pre) it measures as the run. Tabs and line ends stay single: the engine
     // expands a tab and breaks a kept line at a line end.
     std::string word, gap;
+    // A word longer than kLongestWord bytes (no page's text has such words; measuring one takes
+    // memory in proportion to it) is given in pieces of at most that many, where a line may break.
     auto endWord = [&] {
-      if (!word.empty()) on_word(word.c_str());
+      for (size_t from = 0; from < word.size();) {
+        size_t to = std::min(word.size(), from + kLongestWord);
+        while (to < word.size() && to > from + 1 && (static_cast<unsigned char>(word[to]) & 0xC0) == 0x80) --to;
+        if (from == 0 && to == word.size()) {
+          on_word(word.c_str());
+          break;
+        }
+        on_word(word.substr(from, to - from).c_str());
+        from = to;
+      }
       word.clear();
     };
     auto endGap = [&] {
@@ -1382,14 +1444,28 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
     auto* f = reinterpret_cast<PageFont*>(h);
     if (!f || !text) return 0;
     std::string_view word(text);
-    if (auto it = f->widths->find(std::string(word)); it != f->widths->end()) return it->second;
+    // Long words are kept apart, a few of them (a page that repeats one repeats it many times).
+    thread_local std::unordered_map<std::string, int> longWords;
+    std::string key;
+    if (word.size() > 64) {
+      key.assign(reinterpret_cast<const char*>(&f->widths), sizeof f->widths);
+      key += word;
+      if (auto it = longWords.find(key); it != longWords.end()) return it->second;
+    } else if (auto it = f->widths->find(std::string(word)); it != f->widths->end()) {
+      return it->second;
+    }
     PangoLayout* l = layoutFor(text, *f);
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
     g_object_unref(l);
     int width = int(std::lround(logical.width / double(PANGO_SCALE)));
+    if (word.size() > 64) {
+      if (longWords.size() >= 64) longWords.clear();
+      longWords.emplace(std::move(key), width);
+      return width;
+    }
     if (f->widths->size() >= 50000) f->widths->clear();
-    if (word.size() <= 64) f->widths->emplace(word, width);
+    f->widths->emplace(word, width);
     return width;
   }
 
@@ -1475,21 +1551,131 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
     sz.height = int(std::lround(s.height));
   }
 
-  void drawPicture(cairo_t* c, const Image& image, const litehtml::position& box) {
-    if (box.width <= 0 || box.height <= 0) return;
-    cairo_surface_t* surface = createSurface(uprightBGRA(image));
-    if (!surface) return;
-    int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+  // The picture at the address given and not failed: an SVG picture, or an image (nullptr: none).
+  std::pair<std::shared_ptr<SVGPicture>, ImagePtr> pictureAt(const std::string& url) const {
+    if (failedImages.count(url)) return {};
+    if (auto svg = svgs.find(url); svg != svgs.end() && svg->second) return {svg->second, nullptr};
+    if (auto image = images.find(url); image != images.end() && image->second) return {nullptr, image->second};
+    return {};
+  }
+
+  // The raster size of a picture drawn `width` × `height` pixels: at most the picture's budget of
+  // pixels, and what is left of the page's (an image never past its own pixels).
+  std::pair<int, int> rasterSize(double width, double height, const Image* image) const {
+    width = std::clamp(width, 1.0, 1e6);
+    height = std::clamp(height, 1.0, 1e6);
+    if (image) {
+      const Size own = {image->size().width * image->scale(), image->size().height * image->scale()};
+      if (own.width >= 1 && own.height >= 1 && (width > own.width || height > own.height)) {
+        const double fit = std::min(own.width / width, own.height / height);
+        width *= fit;
+        height *= fit;
+      }
+    }
+    const double left = double(std::max<int64_t>(pageRasterBudget - rasterPixels, 16 * 16));
+    const double most = std::max(1.0, std::min(double(pictureRasterBudget), left));
+    if (width * height > most) {
+      const double fit = std::sqrt(most / (width * height));
+      width *= fit;
+      height *= fit;
+    }
+    return {std::max(1, int(std::lround(width))), std::max(1, int(std::lround(height)))};
+  }
+
+  // The raster of the picture drawn `drawnWidth` × `drawnHeight` pixels, made now when there is none.
+  Raster& rasterOf(const std::shared_ptr<SVGPicture>& svg, const ImagePtr& image, double drawnWidth,
+                   double drawnHeight) {
+    const int w = int(std::lround(std::clamp(drawnWidth, 1.0, 1e6))),
+              h = int(std::lround(std::clamp(drawnHeight, 1.0, 1e6)));
+    auto& slot = rasters[{svg ? static_cast<const void*>(svg.get()) : image.get(), w, h}];
+    if (slot) {
+      slot->used = true;
+      return *slot;
+    }
+    const auto [width, height] = rasterSize(w, h, image.get());
+    slot = std::make_unique<Raster>();
+    slot->picture = svg ? std::shared_ptr<const void>(svg) : std::shared_ptr<const void>(image);
+    slot->width = width;
+    slot->height = height;
+    if (svg) {
+      slot->surface = svg->rasterize(width, height);
+    } else if (image) {
+      slot->surface = scaledSurface(*image, width, height);
+    }
+    if (slot->surface) rasterPixels += int64_t(width) * height;
+    return *slot;
+  }
+
+  // The image as a surface of `width` × `height` pixels.
+  static cairo_surface_t* scaledSurface(const Image& image, int width, int height) {
+    cairo_surface_t* own = createSurface(uprightBGRA(image));
+    if (!own) return nullptr;
+    const int w = cairo_image_surface_get_width(own), h = cairo_image_surface_get_height(own);
+    if (w == width && h == height) return own;
+    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* c = cairo_create(scaled);
+    cairo_scale(c, width / double(std::max(1, w)), height / double(std::max(1, h)));
+    cairo_set_source_surface(c, own, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+    cairo_paint(c);
+    const bool ok = cairo_status(c) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(c);
+    cairo_surface_destroy(own);
+    if (ok) return scaled;
+    cairo_surface_destroy(scaled);
+    return nullptr;
+  }
+
+  // Paints the picture into the box from its raster at the box's size on the canvas.
+  void drawPicture(cairo_t* c, const std::shared_ptr<SVGPicture>& svg, const ImagePtr& image,
+                   const litehtml::position& box) {
+    if (box.width <= 0 || box.height <= 0 || (!svg && !image)) return;
+    double w = box.width, h = box.height;
+    cairo_user_to_device_distance(c, &w, &h);
+    const Raster& raster = rasterOf(svg, image, std::fabs(w), std::fabs(h));
+    if (!raster.surface) return;
     cairo_save(c);
     cairo_rectangle(c, box.x, box.y, box.width, box.height);
     cairo_clip(c);
     cairo_translate(c, box.x, box.y);
-    cairo_scale(c, box.width / double(std::max(1, pw)), box.height / double(std::max(1, ph)));
-    cairo_set_source_surface(c, surface, 0, 0);
+    cairo_scale(c, box.width / double(raster.width), box.height / double(raster.height));
+    cairo_set_source_surface(c, raster.surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
     cairo_paint(c);
     cairo_restore(c);
-    cairo_surface_destroy(surface);
+  }
+
+  // Rasterises the pictures the page draws at the sizes it draws them at `scale` pixels a point,
+  // and forgets the rasters it no longer draws. Returns the addresses of pictures that cannot be
+  // drawn (now counted as failed).
+  std::vector<std::string> preparePictures(litehtml::document& doc, double scale) {
+    rasterScale = scale;
+    recorded.clear();
+    recording = true;
+    doc.draw(0, 0, 0, nullptr);
+    recording = false;
+    for (auto& [key, raster] : rasters) raster->used = false;
+    std::vector<std::string> failed;
+    for (const auto& [url, size] : recorded) {
+      const auto [svg, image] = pictureAt(url);
+      if (!svg && !image) continue;
+      if (!rasterOf(svg, image, size.width * scale, size.height * scale).surface && svg) failed.push_back(url);
+    }
+    recorded.clear();
+    for (auto it = rasters.begin(); it != rasters.end();) {
+      if (it->second->used) {
+        ++it;
+        continue;
+      }
+      if (it->second->surface) rasterPixels -= int64_t(it->second->width) * it->second->height;
+      it = rasters.erase(it);
+    }
+    // The address of each picture that cannot be drawn counts as failed.
+    std::vector<std::string> addresses;
+    for (const auto& url : failed) {
+      if (failedImages.insert(url).second) addresses.push_back(url);
+    }
+    return addresses;
   }
 
   // Each inner shadow: the box's colour everywhere but where the box, moved by the shadow's offset
@@ -1569,6 +1755,11 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
   }
 
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+    if (recording) {
+      if (!bg.image.empty() && bg.image_size.width > 0 && bg.image_size.height > 0)
+        recorded.emplace_back(resolve(bg.image.c_str(), bg.baseurl.c_str()), bg.image_size);
+      return;
+    }
     auto* c = reinterpret_cast<cairo_t*>(hdc);
     if (!c) return;
     const Clipped clipped(c, clips);
@@ -1587,14 +1778,10 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
     }
     if (!bg.image.empty()) {
       const std::string url = resolve(bg.image.c_str(), bg.baseurl.c_str());
-      auto it = images.find(url);
-      auto svg = svgs.find(url);
-      const bool given = (it != images.end() && it->second) || (svg != svgs.end() && svg->second);
-      auto drawPicture = [&](cairo_t* c, const Image*, const litehtml::position& box) {
-        if (svg != svgs.end() && svg->second)
-          svg->second->draw(c, Rect{double(box.x), double(box.y), double(box.width), double(box.height)});
-        else
-          this->drawPicture(c, *it->second, box);
+      const auto [svg, image] = pictureAt(url);
+      const bool given = svg || image;
+      auto drawPicture = [&, svg = svg, image = image](cairo_t* c, const Image*, const litehtml::position& box) {
+        this->drawPicture(c, svg, image, box);
       };
       if (given && bg.image_size.width > 0 && bg.image_size.height > 0) {
         litehtml::position box(bg.position_x, bg.position_y, bg.image_size.width, bg.image_size.height);
@@ -1680,7 +1867,7 @@ class PageContainer : public litehtml::document_container, public PagePictures, 
         // A sheet that imports itself, directly or round a loop, is read once on the way.
         if (std::find(importing.begin(), importing.end(), address) != importing.end() || importing.size() >= 64) return;
         importing.push_back(address);
-        text = names ? styleSheetForPage(it->second, *names) : it->second;
+        text = names ? styleSheetForPage(it->second, *names, scale) : it->second;
         return;
       }
     }
@@ -1758,8 +1945,9 @@ LQ_DOCUMENT_PART(DocumentFixTables, void(), fix_tables_layout);
 #undef LQ_DOCUMENT_PART
 
 // The engine's document of the page's tree, made as the engine makes it of the same page's markup:
-// the elements (each text as the engine splits it: a blank a character, a script's text whole,
-// other texts through the container; under elements of ours each run of blanks one), then the default styles, the
+// the elements (each text as the engine splits it: a blank a character, a script's text and a
+// style sheet whole, other texts through the container; under elements of ours each run of blanks
+// one), then the default styles, the
 // elements' attributes, the page's sheets, its styles, the boxes tables lack, and the elements' own start.
 litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, litehtml::document_container* container,
                                        litehtml::context* context) {
@@ -1767,7 +1955,7 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
   litehtml::element::ptr root;
   std::vector<litehtml::element::ptr> open;
   std::vector<bool> ours;  // whether each element open is one of ours
-  int scripts = 0;         // scripts open
+  int scripts = 0;         // scripts and style elements open
   auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
   for (const auto& node : tree) {
     if (node.kind == PageNode::kStart) {
@@ -1779,12 +1967,12 @@ litehtml::document::ptr documentOfTree(const std::vector<PageNode>& tree, liteht
         root = el;
       open.push_back(el);
       ours.push_back(isPageElement(*el));
-      if (node.value == "script") ++scripts;
+      if (node.value == "script" || node.value == "style") ++scripts;
       continue;
     }
     if (node.kind == PageNode::kEnd) {
       if (open.empty()) continue;
-      if (std::string_view(open.back()->get_tagName()) == "script") --scripts;
+      if (const std::string_view name = open.back()->get_tagName(); name == "script" || name == "style") --scripts;
       open.pop_back();
       ours.pop_back();
       continue;
@@ -1863,13 +2051,47 @@ void setDirectPageTrees(bool on) {
 
 struct WebDocument::Impl {
   PageContainer container;
+  std::string pageURL;
+  WebPageBudget budget;
+  double scale = 2;
+  bool truncated = false;
+  // The parser's page, kept until the page is styled with every sheet it names.
+  std::optional<PageMarkup> markup;
   std::vector<std::weak_ptr<litehtml::element>> centredRows;  // flex rows of a height whose items are centred
   std::shared_ptr<litehtml::context> context;                 // outlives the document
   litehtml::document::ptr document;
   std::string title;
   double width = 0;
   double height = 0;
+  double laidOutAt = 375;  // the width asked of the last layout
+
+  // The addresses of the sheets the page (and the sheets given, through their imports) names that
+  // are not given, in the page's order.
+  std::vector<std::string> sheetsLacking(const StyleSheets* sheets) const;
+  // Styles the page from its tree with the sheets (the page builds its engine's document); false
+  // with the error for a page refused.
+  bool build(const StyleSheets* sheets, const std::atomic<bool>* cancelled, Error* error);
 };
+
+namespace {
+
+bool wasCancelled(const std::atomic<bool>* cancelled, Error* error) {
+  if (!cancelled || !cancelled->load()) return false;
+  if (error) *error = Error{kURLErrorDomain, url_error::kCancelled, "cancelled"};
+  return true;
+}
+
+// An address as a link or an @import gives it: without the blanks round it and the quotes.
+std::string trimmedAddress(std::string_view address) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  while (!address.empty() && blank(address.front())) address.remove_prefix(1);
+  while (!address.empty() && blank(address.back())) address.remove_suffix(1);
+  if (address.size() >= 2 && (address.front() == '\'' || address.front() == '"') && address.back() == address.front())
+    address = address.substr(1, address.size() - 2);
+  return std::string(address);
+}
+
+}  // namespace
 
 WebDocument::WebDocument() : impl_(std::make_unique<Impl>()) {}
 WebDocument::~WebDocument() {
@@ -1878,16 +2100,89 @@ WebDocument::~WebDocument() {
 }
 
 std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const std::string& baseURL, Error* error,
-                                                const std::string& textEncodingName, const StyleSheets* sheets) {
+                                                const std::string& textEncodingName, const StyleSheets* sheets,
+                                                const WebPageOptions& options) {
   std::unique_ptr<WebDocument> doc(new WebDocument);
   auto& d = *doc->impl_;
-  d.container.baseURL = baseURL;
-  d.container.sheets = sheets;
+  d.pageURL = baseURL;
+  d.budget = options.budget;
+  d.container.pictureRasterBudget = options.budget.pictureRasterPixels;
+  d.container.pageRasterBudget = options.budget.pageRasterPixels;
+  d.scale = options.scale;
   // The engine takes the parser's tree (or, where its reading of the markup would build another,
-  // reads the tree written back): nested no deeper than the limit, cut at the element budget, and
+  // reads the tree written back): nested no deeper than the limit, cut at the budget, and
   // without the repairs the parser made (which it would make again at a cost).
-  PageMarkup markup =
-      pageMarkup(pageText(html, textEncodingName), limits::kPageDepth, limits::kPageNodes, gDirectTrees);
+  PageMarkupOptions markupOptions;
+  markupOptions.depthLimit = limits::kPageDepth;
+  markupOptions.nodeBudget = options.budget.nodes;
+  markupOptions.elementCost = limits::kPageElementCost;
+  markupOptions.tree = gDirectTrees;
+  markupOptions.attributeBudget = options.budget.attributes;
+  markupOptions.elementAttributes = options.budget.elementAttributes;
+  markupOptions.scale = options.scale;
+  d.markup = pageMarkup(pageText(html, textEncodingName), markupOptions);
+  d.truncated = d.markup->truncated;
+  if (wasCancelled(options.cancelled, error)) return nullptr;
+  // A page that waits for its sheets is styled once they are fetched (`restyle`).
+  if (options.waitsForSheets) {
+    d.container.missingSheets = d.sheetsLacking(sheets);
+    if (!d.container.missingSheets.empty()) return doc;
+  }
+  if (!d.build(sheets, options.cancelled, error)) return nullptr;
+  return doc;
+}
+
+bool WebDocument::restyle(const StyleSheets& sheets, Error* error, bool waitForMore,
+                          const std::atomic<bool>* cancelled) {
+  auto& d = *impl_;
+  if (!d.markup) return true;  // styled for good
+  if (waitForMore) {
+    d.container.missingSheets = d.sheetsLacking(&sheets);
+    if (!d.container.missingSheets.empty()) return true;
+  }
+  return d.build(&sheets, cancelled, error);
+}
+
+bool WebDocument::styled() const {
+  return impl_->document != nullptr;
+}
+
+std::vector<std::string> WebDocument::Impl::sheetsLacking(const StyleSheets* sheets) const {
+  const auto& refs = markup->sheetReferences;
+  std::vector<std::string> order, lacking;
+  std::set<std::string> seen;
+  // A sheet, then the sheets it imports (resolved against its own address), as the engine reads them.
+  std::function<void(const std::string&, int)> wanted = [&](const std::string& address, int depth) {
+    if (address.empty() || depth > 8 || !seen.insert(address).second) return;
+    order.push_back(address);
+    const auto it = sheets ? sheets->find(address) : StyleSheets::const_iterator();
+    if (!sheets || it == sheets->end()) return;
+    for (const auto& imported : styleSheetImports(styleSheetForPage(it->second, markup->names, scale)))
+      wanted(urlResolve(address, trimmedAddress(imported)), depth + 1);
+  };
+  // The links in the page's order, each against the base address as it stands there; then the
+  // style elements' imports, against the base the page ends with.
+  std::string base = pageURL;
+  for (const auto& ref : refs) {
+    if (ref.kind == PageSheetReference::kBase) base = urlResolve(base, ref.value);
+    if (ref.kind == PageSheetReference::kLink) wanted(urlResolve(base, trimmedAddress(ref.value)), 0);
+  }
+  for (const auto& ref : refs)
+    if (ref.kind == PageSheetReference::kStyle)
+      for (const auto& imported : styleSheetImports(ref.value)) wanted(urlResolve(base, trimmedAddress(imported)), 0);
+  for (const auto& address : order)
+    if (!sheets || !sheets->count(address)) lacking.push_back(address);
+  return lacking;
+}
+
+bool WebDocument::Impl::build(const StyleSheets* sheets, const std::atomic<bool>* cancelled, Error* error) {
+  auto& d = *this;
+  auto& markup = *d.markup;
+  // What an earlier styling of the page found goes with it.
+  d.document.reset();
+  d.centredRows.clear();
+  d.container.reset(d.pageURL);
+  d.container.sheets = sheets;
   // The inline pictures are read once the page's styles are known (their text takes the font of
   // the element each stands in); until then the engine knows their addresses as theirs.
   auto inlineAddress = [](size_t i) { return std::string(kInlineSVGScheme) + std::to_string(i); };
@@ -1903,41 +2198,55 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
   }
   d.context = defaultContext(markup.names);
   d.container.names = &markup.names;
-  d.document = markup.direct ? documentOfTree(markup.tree, &d.container, d.context.get())
+  d.container.scale = d.scale;
+  litehtml::document::ptr document;
+  {
+    MatchingBudget matching(d.budget.matchingSteps, cancelled);
+    document = markup.direct ? documentOfTree(markup.tree, &d.container, d.context.get())
                              : litehtml::document::createFromUTF8(markup.html.c_str(), &d.container, d.context.get());
+    if (wasCancelled(cancelled, error)) return false;
+    if (matching.spent()) {
+      if (error)
+        *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
+                       "the page's style sheets take more than " + std::to_string(d.budget.matchingSteps) +
+                           " steps to match its elements"};
+      return false;
+    }
+  }
   d.container.sheets = nullptr;
   d.container.names = nullptr;
-  if (!d.document) {
+  if (!document) {
     if (error) *error = Error{kURLErrorDomain, url_error::kCannotParseResponse, "the page cannot be read"};
-    return nullptr;
+    return false;
   }
-  if (d.document->root() && fittedDepth(d.document->root(), limits::kPageFittedDepth) > limits::kPageFittedDepth) {
+  if (document->root() && fittedDepth(document->root(), limits::kPageFittedDepth) > limits::kPageFittedDepth) {
     if (error)
       *error =
           Error{kURLErrorDomain, url_error::kCannotParseResponse,
                 "the page nests its tables and inline blocks deeper than " + std::to_string(limits::kPageFittedDepth)};
-    return nullptr;
+    return false;
   }
-  if (d.document->root()) {
+  if (document->root()) {
     LayoutWork work;
-    addLayoutWork(d.document->root(), 1, 0, 0, work);
+    addLayoutWork(document->root(), 1, 0, 0, work);
     if (work.steps > kLayoutSteps + kLayoutStepsPerElement * double(work.elements)) {
       if (error)
         *error = Error{kURLErrorDomain, url_error::kCannotParseResponse,
                        "the page nests its boxes too deep inside its tables and inline blocks to be laid out"};
-      return nullptr;
+      return false;
     }
   }
-  if (d.document->root()) {
+  if (wasCancelled(cancelled, error)) return false;
+  if (document->root()) {
     {
       const RestylePass pass;
-      sizeMonospaceText(d.document->root(), kRootSize, false, false, 0);
+      sizeMonospaceText(document->root(), kRootSize, false, false, 0);
     }
-    layOutFlexBoxes(d.document->root(), 0, 0, d.centredRows);
+    layOutFlexBoxes(document->root(), 0, 0, d.centredRows);
     int glued = 20000;
     GluedBox::Styles gluedStyles;
-    glueWordsAcrossElements(d.document->root(), 0, 0, glued, gluedStyles);
-    dropEmptyLinesBeforeBlocks(d.document->root(), 0);
+    glueWordsAcrossElements(document->root(), 0, 0, glued, gluedStyles);
+    dropEmptyLinesBeforeBlocks(document->root(), 0);
   }
   if (!markup.svgs.empty()) {
     // Pages repeat their inline pictures (a manual's diagrams): each different one is read once
@@ -1948,8 +2257,8 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
       if (added) it->second = SVGPicture::fromData(markup.svgs[i], it->first.second);
       return it->second;
     };
-    if (d.document->root())
-      forEachInlinePicture(d.document->root(), 0, [&](const litehtml::element::ptr& el, size_t i) {
+    if (document->root())
+      forEachInlinePicture(document->root(), 0, [&](const litehtml::element::ptr& el, size_t i) {
         if (i < markup.svgs.size())
           d.container.svgs[inlineAddress(i)] =
               picture(i, inheritedTextStyle(el, d.container.pango, d.container.chinesePage));
@@ -1958,11 +2267,17 @@ std::unique_ptr<WebDocument> WebDocument::parse(const std::string& html, const s
       if (auto& svg = d.container.svgs[inlineAddress(i)]; !svg) svg = picture(i, "");
   }
   d.title = collapsed(d.container.title);
-  return doc;
+  d.document = std::move(document);
+  // The tree is kept while the page still lacks sheets it could be styled with again.
+  if (d.container.missingSheets.empty()) d.markup.reset();
+  return true;
 }
 
 const std::string& WebDocument::title() const {
   return impl_->title;
+}
+bool WebDocument::truncated() const {
+  return impl_->truncated;
 }
 const std::string& WebDocument::baseURL() const {
   return impl_->container.baseURL;
@@ -2013,9 +2328,17 @@ bool WebDocument::setImageData(const std::string& url, const std::string& bytes,
 
 double WebDocument::layout(double width) {
   auto& d = *impl_;
+  if (!d.document) return 0;
+  // Laid out, the page is styled for good.
+  d.markup.reset();
   int w = std::max(1, int(std::lround(width)));
+  d.laidOutAt = width;
   d.container.clientWidth = w;
-  d.document->media_changed();
+  {
+    // Media lists that change restyle the page.
+    MatchingBudget matching(d.budget.matchingSteps);
+    d.document->media_changed();
+  }
   PageLayout layout;
   // The styles stay as they are while the page is laid out: the inherited properties the engine
   // looks up (a list item's marker picture through all its ancestors) are kept as a pass keeps them.
@@ -2024,8 +2347,29 @@ double WebDocument::layout(double width) {
   centreFlexRows(d.centredRows);
   d.width = std::max(0, d.document->width());
   d.height = std::max(0, d.document->height());
-  if (auto root = d.document->root()) d.height = std::max(0.0, d.height - joinSiblingMargins(root, 0));
+  if (auto root = d.document->root()) {
+    d.height = std::max(0.0, d.height - joinSiblingMargins(root, 0));
+    measureDrawnExtents(*root);
+  }
   return d.height;
+}
+
+void WebDocument::preparePictures(double scale) {
+  auto& d = *impl_;
+  if (!d.document || !std::isfinite(scale) || scale <= 0) return;
+  // Pictures that cannot be drawn change their boxes: the page is laid out again, and its pictures
+  // found again (a picture fails at most once).
+  for (int round = 0; round < 4; ++round) {
+    if (d.container.preparePictures(*d.document, std::min(scale, 8.0)).empty()) return;
+    layout(d.laidOutAt);
+  }
+}
+
+size_t WebDocument::pictureRasters() const {
+  return impl_->container.rasters.size();
+}
+int64_t WebDocument::pictureRasterPixels() const {
+  return impl_->container.rasterPixels;
 }
 
 double WebDocument::width() const {
@@ -2037,6 +2381,7 @@ double WebDocument::height() const {
 
 void WebDocument::draw(GraphicsContext& context, const Rect& clip) const {
   auto& d = *impl_;
+  if (!d.document) return;
   auto& cx = context.impl();
   litehtml::position lclip(int(std::floor(clip.x())), int(std::floor(clip.y())), int(std::ceil(clip.width())) + 1,
                            int(std::ceil(clip.height())) + 1);
@@ -2066,18 +2411,29 @@ std::optional<Rect> findText(const litehtml::element::ptr& el, const std::string
 }  // namespace
 
 std::optional<Rect> WebDocument::rectOfText(const std::string& text) const {
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || !impl_->document) return std::nullopt;
   return findText(impl_->document->root(), collapsed(text), 0);
 }
 
 std::optional<std::string> WebDocument::linkAt(Point p) {
   auto& d = *impl_;
+  if (!d.document) return std::nullopt;
   d.container.clicked.reset();
   litehtml::position::vector boxes;
   int x = int(std::floor(p.x)), y = int(std::floor(p.y));
-  d.document->on_lbutton_down(x, y, x, y, boxes);
-  d.document->on_lbutton_up(x, y, x, y, boxes);
-  d.document->on_mouse_leave(boxes);
+  // Elements whose pseudo-classes change are restyled, each time within the page's budget.
+  {
+    MatchingBudget matching(d.budget.matchingSteps);
+    d.document->on_lbutton_down(x, y, x, y, boxes);
+  }
+  {
+    MatchingBudget matching(d.budget.matchingSteps);
+    d.document->on_lbutton_up(x, y, x, y, boxes);
+  }
+  {
+    MatchingBudget matching(d.budget.matchingSteps);
+    d.document->on_mouse_leave(boxes);
+  }
   return d.container.clicked;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 #include "kit/core/Queue.h"
@@ -113,16 +115,36 @@ std::optional<Rect> WebView::rectOfText(const std::string& text) const {
   return pageView_->convertRect(*r, this);
 }
 
-// The pages' queue: pages are parsed and laid out there, one at a time.
+// The pages' queue: each page is parsed and laid out on a thread of its own, so that no page
+// waits for another (the threads are kept, with what they measured, for later pages).
 static const std::shared_ptr<Queue>& pagesQueue() {
-  static const std::shared_ptr<Queue> queue = Queue::serial("web pages");
+  static const std::shared_ptr<Queue> queue = Queue::pool("web pages", 32);
   return queue;
+}
+
+namespace {
+std::mutex gHookMutex;
+std::function<void(const std::string&)> gPreparationHook;
+
+void preparing(const std::string& url) {
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard lock(gHookMutex);
+    hook = gPreparationHook;
+  }
+  if (hook) hook(url);
+}
+}  // namespace
+
+void WebView::setPreparationHookForTests(std::function<void(const std::string& url)> hook) {
+  std::lock_guard lock(gHookMutex);
+  gPreparationHook = std::move(hook);
 }
 
 void WebView::layoutPage() {
   if (!document_ || !pageView_ || relayingOut_) return;
   const double width = bounds().width();
-  if (width != laidOutWidth_) {
+  if (width != laidOutWidth_ || !waitingPictures_.empty()) {
     relayout(width);
     return;
   }
@@ -135,9 +157,10 @@ void WebView::layoutPage() {
   scrollView_->setContentSize({pageWidth, contentHeight_});
 }
 
-// Lays the shown page out at the width on the pages' queue; until it is back, the view draws the
-// picture of what it showed and the page is not touched (taps and pictures wait). Then the page
-// is shown at the width the view has by then.
+// Lays the shown page out at the width on the pages' queue, with the pictures that arrived for it
+// (decoded there) and its pictures rasterised there for the screen; until it is back, the view
+// draws the picture of what it showed and the page is not touched (taps and pictures wait). Then
+// the page is shown at the width the view has by then, with the pictures that arrived meanwhile.
 void WebView::relayout(double width) {
   relayingOut_ = true;
   const uint64_t id = ++relayoutId_;
@@ -147,10 +170,15 @@ void WebView::relayout(double width) {
   pageView_->setNeedsDisplay();
   std::weak_ptr<WebView> weak = self<WebView>();
   std::shared_ptr<WebDocument> page = document_;
+  auto pictures = std::make_shared<std::vector<Picture>>(std::exchange(waitingPictures_, {}));
+  const double scale = Screen::main().scale();
   ++pagesInPreparation_;
-  pagesQueue()->async([weak, page, width, id] {
+  pagesQueue()->async([weak, page, width, id, pictures, scale] {
     page->moveToThisThread();
+    for (const auto& p : *pictures) page->setImageData(p.url, p.bytes, p.mimeType);
+    pictures->clear();
     page->layout(width);
+    page->preparePictures(scale);
     RunLoop::main().post([weak, page, width, id] {
       page->moveToThisThread();
       auto self = weak.lock();
@@ -160,11 +188,6 @@ void WebView::relayout(double width) {
       self->pageView_->document = page;
       self->pageView_->shown.reset();
       self->laidOutWidth_ = width;
-      // Pictures that arrived meanwhile, then the page at the view's width.
-      bool pictures = false;
-      for (const auto& p : std::exchange(self->waitingPictures_, {}))
-        pictures = page->setImageData(p.url, p.bytes, p.mimeType) || pictures;
-      if (pictures) self->laidOutWidth_ = -1;
       self->layoutPage();
     });
     --pagesInPreparation_;
@@ -206,6 +229,17 @@ void WebView::reload() {
 void WebView::stopLoading() {
   provisional_.reset();
   ++loadId_;
+  cancelPreparation();
+}
+
+// The page being prepared for the load that ended is not waited for: its parse ends early.
+void WebView::cancelPreparation() {
+  if (loadCancelled_) *loadCancelled_ = true;
+  loadCancelled_ = std::make_shared<std::atomic<bool>>(false);
+}
+
+WebView::~WebView() {
+  if (loadCancelled_) *loadCancelled_ = true;
 }
 
 void WebView::goBack() {
@@ -241,6 +275,7 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
     provisional_.reset();
     if (d) d->didFailLoadWithError(*this, Error{kURLErrorDomain, url_error::kCancelled, "cancelled"});
   }
+  cancelPreparation();
   provisional_ = r;
   provisionalType_ = type;
   provisionalIndex_ = historyIndex;
@@ -294,36 +329,59 @@ void WebView::startFetch(const URLRequest& r) {
 
 void WebView::pageArrived(const std::string& body, const std::string& url, const std::string& textEncodingName) {
   auto sheets = std::make_shared<WebDocument::StyleSheets>();
-  parseWithSheets(std::make_shared<const std::string>(body), url, textEncodingName, sheets, 0);
+  preparePage(nullptr, std::make_shared<const std::string>(body), url, textEncodingName, sheets, 0);
 }
 
-// Parses the page with the sheets fetched so far; while it names sheets it was not given, they are
-// fetched (all at once, through the loader, as its pictures are) and the page parsed again.
-void WebView::parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
-                              const std::string& textEncodingName, std::shared_ptr<WebDocument::StyleSheets> sheets,
-                              int round) {
-  // The page is parsed, and laid out at the view's width, on the pages' queue; it is shown when ready.
-  struct Parsed {
-    std::unique_ptr<WebDocument> page;
+// Sheets import sheets: they are fetched in a few rounds, then the page is shown with what it has.
+constexpr int kSheetRounds = 4;
+
+// Prepares the page on the pages' queue: parses it (the first round), or styles the page parsed
+// then with the sheets fetched since (its tree kept, not parsed again), and lays it out at the
+// view's width with its pictures ready once it is styled with every sheet it names (or with what
+// it has in the last round); the page is shown when ready (`pageParsed`).
+void WebView::preparePage(std::shared_ptr<WebDocument> page, std::shared_ptr<const std::string> body,
+                          const std::string& url, const std::string& textEncodingName,
+                          std::shared_ptr<WebDocument::StyleSheets> sheets, int round) {
+  struct Prepared {
+    std::shared_ptr<WebDocument> page;
     Error error;
+    bool laidOut = false;
   };
   std::weak_ptr<WebView> weak = self<WebView>();
   const uint64_t id = loadId_;
   const double width = bounds().width();
+  const bool last = round >= kSheetRounds || !WebLoader::shared();
+  WebPageOptions options;
+  options.cancelled = loadCancelled_.get();
+  options.scale = Screen::main().scale();
+  options.waitsForSheets = !last;
   ++pagesInPreparation_;
-  pagesQueue()->async([weak, id, body, url, textEncodingName, sheets, round, width] {
-    auto parsed = std::make_shared<Parsed>();
-    parsed->page = WebDocument::parse(*body, url, &parsed->error, textEncodingName, sheets.get());
-    if (parsed->page && parsed->page->missingStyleSheets().empty()) parsed->page->layout(width);
-    RunLoop::main().post([weak, id, body, url, textEncodingName, sheets, round, width, parsed] {
-      auto self = weak.lock();
-      if (!self || !self->provisional_ || self->loadId_ != id) return;
-      if (parsed->page) parsed->page->moveToThisThread();
-      self->pageParsed(std::move(parsed->page), parsed->error, body, url, textEncodingName, sheets, round, width);
-    });
-    // Counted down once the result is posted, so that a page is always either counted or posted.
-    --pagesInPreparation_;
-  });
+  pagesQueue()->async(
+      [weak, id, page, body, url, textEncodingName, sheets, round, width, options, last, cancel = loadCancelled_] {
+        auto prepared = std::make_shared<Prepared>();
+        if (!page) {
+          preparing(url);
+          prepared->page = WebDocument::parse(*body, url, &prepared->error, textEncodingName, sheets.get(), options);
+        } else {
+          page->moveToThisThread();
+          if (page->restyle(*sheets, &prepared->error, !last, cancel.get())) prepared->page = page;
+        }
+        auto& ready = prepared->page;
+        if (ready && ready->styled() && (last || ready->missingStyleSheets().empty())) {
+          ready->layout(width);
+          ready->preparePictures(options.scale);
+          prepared->laidOut = true;
+        }
+        RunLoop::main().post([weak, id, body, url, textEncodingName, sheets, round, width, prepared] {
+          auto self = weak.lock();
+          if (!self || !self->provisional_ || self->loadId_ != id) return;
+          if (prepared->page) prepared->page->moveToThisThread();
+          self->pageParsed(prepared->page, prepared->error, body, url, textEncodingName, sheets, round,
+                           prepared->laidOut ? width : -1);
+        });
+        // Counted down once the result is posted, so that a page is always either counted or posted.
+        --pagesInPreparation_;
+      });
 }
 
 std::atomic<int> WebView::pagesInPreparation_{0};
@@ -332,7 +390,7 @@ int WebView::pagesInPreparation() {
   return pagesInPreparation_;
 }
 
-void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
+void WebView::pageParsed(std::shared_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
                          const std::string& url, const std::string& textEncodingName,
                          std::shared_ptr<WebDocument::StyleSheets> sheets, int round, double laidOutWidth) {
   if (!page) {
@@ -341,30 +399,27 @@ void WebView::pageParsed(std::unique_ptr<WebDocument> page, const Error& error, 
   }
   auto loader = WebLoader::shared();
   std::vector<std::string> missing = page->missingStyleSheets();
-  // Sheets import sheets: a few rounds, then the page is shown with what it has.
-  constexpr int kRounds = 4;
-  if (missing.empty() || !loader || round >= kRounds) {
-    if (!missing.empty()) laidOutWidth = -1;
+  if (page->styled() && (missing.empty() || !loader || round >= kSheetRounds)) {
     finishWithPage(std::move(page), laidOutWidth);
     return;
   }
   auto pending = std::make_shared<size_t>(0);
   std::weak_ptr<WebView> weak = self<WebView>();
   const uint64_t id = loadId_;
-  auto arrived = [weak, id, body, url, textEncodingName, sheets, pending, round] {
+  auto arrived = [weak, id, page, body, url, textEncodingName, sheets, pending, round] {
     auto self = weak.lock();
     if (!self || !self->provisional_ || self->loadId_ != id || --*pending > 0) return;
-    self->parseWithSheets(body, url, textEncodingName, sheets, round + 1);
+    self->preparePage(page, body, url, textEncodingName, sheets, round + 1);
   };
   std::vector<std::string> fetched;
   for (const auto& sheet : missing) {
-    if (isHTTP(sheet))
+    if (isHTTP(sheet) && loader)
       fetched.push_back(sheet);
     else
       (*sheets)[sheet] = "";
   }
   if (fetched.empty()) {
-    parseWithSheets(body, url, textEncodingName, sheets, round + 1);
+    preparePage(page, body, url, textEncodingName, sheets, round + 1);
     return;
   }
   *pending = fetched.size();
@@ -390,9 +445,11 @@ void WebView::finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWi
     const double width = bounds().width();
     std::shared_ptr<WebDocument> prepared = std::move(page);
     ++pagesInPreparation_;
-    pagesQueue()->async([weak, id, prepared, width] {
+    const double scale = Screen::main().scale();
+    pagesQueue()->async([weak, id, prepared, width, scale] {
       prepared->moveToThisThread();
       prepared->layout(width);
+      prepared->preparePictures(scale);
       RunLoop::main().post([weak, id, prepared, width] {
         prepared->moveToThisThread();
         auto self = weak.lock();
@@ -429,15 +486,9 @@ void WebView::fetchPictures() {
       auto page = weakPage.lock();
       if (!self || !page || self->document_ != page) return;
       // A picture that failed to load is given as no bytes: its box shows its alternative text, as
-      // bytes that are not a picture within the size limit do.
-      const std::string bytes = result.error ? std::string() : result.body;
-      // Given once the page is back from its layout.
-      if (self->relayingOut_) {
-        self->waitingPictures_.push_back({url, bytes, result.mimeType});
-        return;
-      }
-      if (!page->setImageData(url, bytes, result.mimeType)) return;
-      self->laidOutWidth_ = -1;
+      // bytes that are not a picture within the size limit do. It is decoded as the page is laid
+      // out again on the pages' queue (or once the page is back from the layout under way).
+      self->waitingPictures_.push_back({url, result.error ? std::string() : result.body, result.mimeType});
       self->layoutPage();
     });
   }

@@ -53,6 +53,10 @@ class WebView : public View {
   // How many pages are being parsed and laid out in the background; each is posted to the main
   // loop when it is ready.
   static int pagesInPreparation();
+  // Called on a page's thread as each page starts to be parsed, with its address; nothing to end.
+  static void setPreparationHookForTests(std::function<void(const std::string& url)> hook);
+
+  ~WebView() override;
 
   void initWithFrame(const Rect& frame) override;
 
@@ -130,10 +134,10 @@ class WebView : public View {
   bool navigate(const URLRequest& request, WebViewNavigationType type, bool mainFrame, int historyIndex = -1);
   void startFetch(const URLRequest& r);
   void pageArrived(const std::string& body, const std::string& url, const std::string& textEncodingName);
-  void parseWithSheets(std::shared_ptr<const std::string> body, const std::string& url,
-                       const std::string& textEncodingName, std::shared_ptr<std::map<std::string, std::string>> sheets,
-                       int round);
-  void pageParsed(std::unique_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
+  void preparePage(std::shared_ptr<WebDocument> page, std::shared_ptr<const std::string> body, const std::string& url,
+                   const std::string& textEncodingName, std::shared_ptr<std::map<std::string, std::string>> sheets,
+                   int round);
+  void pageParsed(std::shared_ptr<WebDocument> page, const Error& error, std::shared_ptr<const std::string> body,
                   const std::string& url, const std::string& textEncodingName,
                   std::shared_ptr<std::map<std::string, std::string>> sheets, int round, double laidOutWidth);
   void finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWidth = -1);
@@ -142,6 +146,7 @@ class WebView : public View {
   void layoutPage();
   void relayout(double width);
   void endRelayout();
+  void cancelPreparation();
 
   static std::atomic<int> pagesInPreparation_;
   std::weak_ptr<WebViewDelegate> delegate_;
@@ -161,6 +166,7 @@ class WebView : public View {
   bool autoFinish_ = false;
   bool pendingHTML_ = false;
   uint64_t loadId_ = 0;
+  std::shared_ptr<std::atomic<bool>> loadCancelled_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<WebDocument> document_;
   std::shared_ptr<WebPageView> pageView_;
   double laidOutWidth_ = -1;

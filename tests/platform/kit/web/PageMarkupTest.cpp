@@ -77,13 +77,20 @@ TEST(PageMarkup, DeepTreesAreFlattenedAndLargeOnesCutOnTheParsersOwnTree) {
     EXPECT_EQ(body(m), c.body) << c.name;
     EXPECT_EQ(m.flattened, c.flattened) << c.name;
   }
-  // html, head, body, p and the text's eleven words and blanks.
+  // html, head, body, p and the text's eleven words and blanks; a cut page ends with the notice.
+  const std::string notice = "</lq-cut>";
   auto cut = kit::pageMarkup("<p>one two three four five six</p><p>seven</p>", 400, 15);
   EXPECT_TRUE(cut.truncated);
-  EXPECT_EQ(body(cut), "<p>one two three four five six</p>") << "the page is cut before the budget is passed";
+  const std::string cutBody = body(cut);
+  EXPECT_EQ(cutBody.substr(0, cutBody.find("<lq-cut")), "<p>one two three four five six</p>")
+      << "the page is cut before the budget is passed";
+  EXPECT_TRUE(cutBody.ends_with(std::string(kit::kPageCutNotice) + notice)) << cutBody;
   auto words = kit::pageMarkup("<p>one two three four five six</p>", 400, 9);
   EXPECT_TRUE(words.truncated);
-  EXPECT_EQ(body(words), "<p>one two three</p>") << "a text is cut at the word the budget ends with";
+  const std::string wordsBody = body(words);
+  EXPECT_EQ(wordsBody.substr(0, wordsBody.find("<lq-cut")), "<p>one two three</p>")
+      << "a text is cut at the word the budget ends with";
+  EXPECT_TRUE(wordsBody.ends_with(std::string(kit::kPageCutNotice) + notice));
 }
 
 TEST(PageMarkup, HostilePagesStayWithinTheDepthAndKeepTheirText) {

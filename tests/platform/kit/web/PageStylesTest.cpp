@@ -26,8 +26,9 @@ TEST(PageStyles, LeavesOutOnlySelectorsThatNeedANameThePageLacks) {
       {"commas and braces in strings", "p[title=\"a,b{\"],q{content:\"}\"}div{x:1}",
        "p[title=\"a,b{\"]{content:\"}\"}div{x:1}"},
       {"comments go", "/* p{} */span/* x */{a:1}/* y */p{b:2}", "p{b:2}"},
-      {"at-rules kept, @media read inside", "@charset \"utf-8\";@import url(a.css);@media print{span{a:1}p{b:2}}",
-       "@charset \"utf-8\";@import url(a.css);@media print{p{b:2}}"},
+      {"at-rules kept, @media read inside",
+       "@charset \"utf-8\";@import url(a.css);@media (max-width:600px){span{a:1}p{b:2}}",
+       "@charset \"utf-8\";@import url(a.css);@media (max-width: 600px){p{b:2}}"},
       {"an @media left empty goes", "@media screen{span{a:1}}p{b:2}", "p{b:2}"},
       {"other blocks are kept whole", "@font-face{font-family:x}@keyframes k{0%{a:1}}",
        "@font-face{font-family:x}@keyframes k{0%{a:1}}"},
@@ -73,6 +74,45 @@ TEST(PageStyles, StyleSheetsAreDecodedInCSSsOrderOfEncodings) {
   EXPECT_EQ(kit::pageTextEncoding("<meta charset=gbk>", ""), "GB18030");
   EXPECT_EQ(kit::pageTextEncoding("\xFF\xFEx", "gbk"), "UTF-16LE");
   EXPECT_EQ(kit::pageTextEncoding("x", ""), "UTF-8");
+}
+
+TEST(PageStyles, MediaQueriesAreAnsweredAsThePhoneAnswersThemAndUnknownFeaturesNeverMatch) {
+  struct Case {
+    const char* queries;
+    const char* engine;  // "" always, "not all" never, else what the engine answers at each layout
+  };
+  const Case cases[] = {
+      {"(prefers-color-scheme: dark)", "not all"},
+      {"(prefers-color-scheme: light)", ""},
+      {"screen and (prefers-reduced-motion: reduce)", "not all"},
+      {"(prefers-reduced-motion: no-preference)", ""},
+      {"(hover: hover), (pointer: fine)", "not all"},
+      {"only screen and (pointer: coarse) and (color)", ""},
+      {"print", "not all"},
+      {"print and (min-width: 0)", "not all"},
+      {"not print", ""},
+      {"(-webkit-min-device-pixel-ratio: 2), (min-resolution: 192dpi)", ""},
+      {"(min-resolution: 3dppx)", "not all"},
+      {"(some-future-feature)", "not all"},
+      {"not (some-future-feature: 1)", "not all"},
+      {"(max-width: 600px), (prefers-color-scheme: dark)", "(max-width: 600px)"},
+      {"(prefers-color-scheme: dark) or (max-width: 300px)", "(max-width: 300px)"},
+      {"screen and (min-width: 40em)", "(min-width: 640px)"},
+      {"not screen and (max-width: 600px)", "(min-width: 601px)"},
+      {"(width >= 600px)", "(min-width: 600px)"},
+      {"(400px < width <= 700px)", "(min-width: 401px) and (max-width: 700px)"},
+      {"(orientation: landscape)", "(orientation: landscape)"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::mediaQueriesForEngine(c.queries, 2), c.engine) << c.queries;
+  kit::PageNames names;
+  names.add("p", "", "");
+  EXPECT_EQ(kit::styleSheetForPage("@import url(d.css) (prefers-color-scheme: dark);@import 'w.css' screen and "
+                                   "(max-width: 500px);@media (max-width: 600px){@media (prefers-color-scheme: light)"
+                                   "{p{a:1}}@media (prefers-color-scheme: dark){p{b:2}}}p{c:3}",
+                                   names),
+            "@import 'w.css' (max-width: 500px);@media (max-width: 600px){p{a:1}}p{c:3}")
+      << "blocks in blocks stand in one of both their queries; imports that never apply go";
 }
 
 TEST(PageStyles, LengthsInExAreWrittenInEm) {

@@ -775,4 +775,78 @@ TEST(WebBoxes, InnerShadowsAreDrawnInsideTheBox) {
   EXPECT_EQ(pixel(m, 20, 20)[0], 255);
 }
 
+TEST(WebBoxes, APageIsDrawnInTheLightSchemeThePhoneHasAndUnknownMediaFeaturesApplyNothing) {
+  auto doc =
+      laidOut(R"html(<style>body{background:#ffffff} @media (prefers-color-scheme: dark){body{background:#000000}}
+@media (prefers-reduced-motion: reduce){p{height:50px}} @media (unheard-of-feature){p{height:60px}}
+@media (prefers-color-scheme: light){p{height:30px}}</style>
+<style media="(prefers-color-scheme: dark)">div{height:40px}</style><body style="margin:0"><div></div><p style="margin:0"></p></body>)html");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_DOUBLE_EQ(doc->height(), 30) << "only the light scheme's rules apply";
+  EXPECT_EQ(pixel(drawn(*doc, 40, 40), 20, 20)[0], 0xFF) << "on the light background";
+}
+
+TEST(WebBoxes, SuperscriptsAndSubscriptsStandAboveAndBelowTheBaselineSmaller) {
+  struct Case {
+    const char* html;
+    int direction;  // -1 raised, 1 lowered
+  };
+  const Case cases[] = {
+      {"2<sup>32</sup> bytes", -1},
+      {"H<sub>20</sub> bytes", 1},
+      {R"(2<span style="vertical-align:super">32</span> bytes)", -1},
+      {R"(H<span style="vertical-align:sub">20</span> bytes)", 1},
+  };
+  for (const auto& c : cases) {
+    auto doc =
+        laidOut(std::string(R"(<body style="margin:0;font-size:20px"><p style="margin:0">)") + c.html + "</p></body>");
+    ASSERT_NE(doc, nullptr);
+    const std::string shifted = c.direction < 0 ? "32" : "20";
+    auto base = doc->rectOfText("bytes"), small = doc->rectOfText(shifted);
+    ASSERT_TRUE(base && small) << c.html;
+    const double baseline = base->maxY(), smallBaseline = small->maxY();
+    if (c.direction < 0) {
+      EXPECT_LE(smallBaseline, baseline - 5) << c.html << ": raised by a third of the font size";
+    } else {
+      EXPECT_GE(smallBaseline, baseline + 3) << c.html << ": lowered by a fifth";
+    }
+    if (std::string(c.html).find("<su") != std::string::npos) {
+      EXPECT_LT(small->height(), base->height()) << c.html << ": and set smaller";
+    }
+  }
+}
+
+TEST(WebBoxes, OldAttributesColourTheBodyTablesAndFontsAsABrowserDraws) {
+  auto doc = laidOut(R"(<body bgcolor="ff0000" text="#0000ff" link="#00ff00" style="margin:0;font-size:40px">
+<div style="height:40px">字</div><a href="x.html" style="display:block;height:40px;text-decoration:none">字</a>
+<table bgcolor="#0000ff" cellspacing="0" style="width:60px"><tr><td style="height:40px"></td><td bgcolor="lime" style="width:20px"></td></tr></table>
+<div style="font-size:16px"><font color="00ff00" size="7">大</font><font size="+1">中</font></div></body>)");
+  ASSERT_NE(doc, nullptr);
+  const cv::Mat m = drawn(*doc, 100, 200);
+  auto near = [&](int x, int y, cv::Vec3b bgr) {
+    const auto p = pixel(m, x, y);
+    return std::abs(p[0] - bgr[0]) < 40 && std::abs(p[1] - bgr[1]) < 40 && std::abs(p[2] - bgr[2]) < 40;
+  };
+  EXPECT_TRUE(near(90, 10, {0, 0, 255})) << "the body's bgcolor, read as hex digits without a #";
+  bool text = false, link = false;
+  for (int x = 0; x < 40 && !(text && link); ++x)
+    for (int y = 0; y < 40; ++y) {
+      text = text || near(x, y, {255, 0, 0});
+      link = link || near(x, 40 + y, {0, 255, 0});
+    }
+  EXPECT_TRUE(text) << "the body's text colour";
+  EXPECT_TRUE(link) << "its link colour";
+  EXPECT_TRUE(near(10, 100, {255, 0, 0})) << "the table's bgcolor";
+  EXPECT_TRUE(near(50, 100, {0, 255, 0})) << "the cell's named bgcolor";
+  auto seven = doc->rectOfText("大"), larger = doc->rectOfText("中");
+  ASSERT_TRUE(seven && larger);
+  EXPECT_GE(seven->height(), 48) << "size 7 is 48 points";
+  EXPECT_GE(larger->height(), 18) << "+1 is one size up from 3: large";
+  EXPECT_LT(larger->height(), 30);
+  bool green = false;
+  for (int x = int(seven->x()); x < int(seven->maxX()) && !green; ++x)
+    for (int y = int(seven->y()); y < int(seven->maxY()) && y < m.rows; ++y) green = green || near(x, y, {0, 255, 0});
+  EXPECT_TRUE(green) << "the font's colour, hex digits without a #";
+}
+
 }  // namespace

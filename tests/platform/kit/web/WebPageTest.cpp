@@ -1,7 +1,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -391,6 +395,49 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   }
 }
 
+TEST(WebPage, APageStillBeingParsedHoldsUpNoOtherPage) {
+  // The page of one address is held on its thread as its parse starts, until the test lets it go.
+  struct Held {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, released = false;
+    void release() {
+      std::lock_guard lock(mutex);
+      released = true;
+      changed.notify_all();
+    }
+  };
+  auto held = std::make_shared<Held>();
+  kit::WebView::setPreparationHookForTests([held](const std::string& url) {
+    if (url != "http://held.test/page.html") return;
+    std::unique_lock lock(held->mutex);
+    held->started = true;
+    held->changed.wait_for(lock, std::chrono::seconds(120), [&] { return held->released; });
+  });
+  struct Unhook {
+    std::shared_ptr<Held> held;
+    ~Unhook() {
+      held->release();
+      kit::WebView::setPreparationHookForTests(nullptr);
+    }
+  } unhook{held};
+
+  Page slow, quick;
+  slow.web->loadHTMLString("<title>慢</title>", "http://held.test/page.html");
+  ASSERT_TRUE(lqtest::runUntil(
+      [&] {
+        std::lock_guard lock(held->mutex);
+        return held->started;
+      },
+      60));
+  quick.loadHTML("<title>快</title>");
+  EXPECT_EQ(quick.recorder->events, (std::vector<std::string>{"start", "finish 快"}));
+  EXPECT_FALSE(slow.recorder->settled()) << "the held page is still being parsed";
+  held->release();
+  ASSERT_TRUE(lqtest::runUntil([&] { return slow.recorder->settled(); }, 60));
+  EXPECT_EQ(slow.recorder->events, (std::vector<std::string>{"start", "finish 慢"}));
+}
+
 TEST(WebPage, OnlyAnAnchorWithAnAddressIsDrawnAsALink) {
   Page page;
   page.loadHTML(R"(<body style="margin:0;font-size:24px">
@@ -447,6 +494,26 @@ TEST_F(ServedPage, OutsideStyleSheetsApplyInThePagesOrderAndAreFetchedOnce) {
     return countNear(p.pixels(), {0, 30, 375, 20}, kGreen, 5) == 375 * 20;
   })) << "the imported sheet's picture, from the sheet's folder";
   EXPECT_EQ(countNear(p.pixels(), {0, 0, 375, 30}, kRed, 5), 375 * 30) << "the importing sheet's rules come after";
+}
+
+TEST_F(ServedPage, APageThatLinksSheetsIsParsedOnceAndStyledWithThem) {
+  service.on("/one.css", {200, "@import 'two.css'; #x { height: 30px }", "text/css"});
+  service.on("/two.css", {200, "#y { height: 20px }", "text/css"});
+  page("/linked.html", R"(<html><head><link rel="stylesheet" href="one.css"></head>
+<body style="margin:0"><div id="x"></div><div id="y"></div></body></html>)");
+  auto parses = std::make_shared<std::atomic<int>>(0);
+  const std::string address = at("linked.html");
+  kit::WebView::setPreparationHookForTests([parses, address](const std::string& url) {
+    if (url == address) ++*parses;
+  });
+  struct Unhook {
+    ~Unhook() { kit::WebView::setPreparationHookForTests(nullptr); }
+  } unhook;
+  Page p;
+  p.load(address);
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish "}));
+  EXPECT_EQ(p.web->scrollView()->contentSize().height, 50) << "both sheets apply";
+  EXPECT_EQ(*parses, 1) << "the page is parsed once, and styled when its sheets and theirs have come";
 }
 
 TEST_F(ServedPage, GIFAndSVGPicturesAreDrawnAndInlineSVGToo) {

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <opencv2/core.hpp>
+#include <string>
+
+#include "kit/graphics/Color.h"
+#include "kit/graphics/GraphicsContext.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/web/PageStyles.h"
+#include "kit/web/WebDocument.h"
+
+namespace {
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::unique_ptr<kit::WebDocument> laidOut(const std::string& html, const kit::WebPageBudget& budget = {}) {
+  kit::WebPageOptions options;
+  options.budget = budget;
+  auto doc = kit::WebDocument::parse(html, "http://t.test/", nullptr, "", nullptr, options);
+  if (doc) doc->layout(375);
+  return doc;
+}
+
+// The page drawn on white at scale 1.
+cv::Mat drawn(const kit::WebDocument& doc, double height) {
+  kit::GraphicsContext canvas({375, height}, true, 1);
+  canvas.setFillColor(kit::Color::whiteColor());
+  canvas.fillRect({0, 0, 375, height});
+  doc.draw(canvas, {0, 0, 375, height});
+  return kit::uprightBGRA(*canvas.makeImage());
+}
+
+int countNear(const cv::Mat& m, cv::Rect region, cv::Vec3b bgr, int tolerance) {
+  region &= cv::Rect(0, 0, m.cols, m.rows);
+  int n = 0;
+  for (int y = region.y; y < region.y + region.height; ++y)
+    for (int x = region.x; x < region.x + region.width; ++x) {
+      const auto p = m.at<cv::Vec4b>(y, x);
+      if (std::abs(p[0] - bgr[0]) <= tolerance && std::abs(p[1] - bgr[1]) <= tolerance &&
+          std::abs(p[2] - bgr[2]) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+TEST(WebBounds, APictureTheLibraryGivesUpOnLeavesTheCanvasAsItWasAndShowsAsBroken) {
+  // Groups of ten uses of the group before, six deep: a million references, past the library's
+  // limit, which it gives up at with its drawing state left on the canvas (moved and scaled).
+  std::string defs = "<g id=\"a0\"/>";
+  for (int i = 1; i < 7; ++i)
+    defs += "<g id=\"a" + std::to_string(i) + "\">" +
+            repeated("<use href=\"#a" + std::to_string(i - 1) + "\" y=\"1\"/>", 10) + "</g>";
+  auto doc = laidOut("<body style=\"margin:0\"><svg width=\"50\" height=\"50\" style=\"display:block\"><defs>" + defs +
+                     "</defs><use href=\"#a6\"/></svg><div style=\"height:20px;background:#ff0000\"></div></body>");
+  ASSERT_NE(doc, nullptr);
+
+  // Drawn into a canvas moved by the view round it, as the screen's is.
+  kit::GraphicsContext canvas({375, 200}, true, 1);
+  canvas.save();
+  canvas.translate(0, 30);
+  doc->draw(canvas, {0, 0, 375, 170});
+  canvas.restore();
+  EXPECT_EQ(canvas.ctm(), kit::AffineTransform()) << "the canvas is left as it was";
+  EXPECT_EQ(canvas.clipBoundingBox(), kit::Rect(0, 0, 375, 200));
+  canvas.setFillColor(kit::Color::blueColor());
+  canvas.fillRect({0, 0, 10, 10});
+  const cv::Mat pixels = kit::uprightBGRA(*canvas.makeImage());
+  EXPECT_EQ(countNear(pixels, {0, 0, 10, 10}, {255, 0, 0}, 5), 100) << "and draws where it is asked to";
+  EXPECT_EQ(countNear(pixels, {0, 80, 375, 20}, {0, 0, 255}, 5), 375 * 20) << "the page after the picture too";
+
+  // Made ready, the picture counts as failed: the broken-picture sign in its box.
+  doc->preparePictures(1);
+  const cv::Mat page = drawn(*doc, 100);
+  EXPECT_GT(countNear(page, {0, 0, 20, 50}, {140, 140, 140}, 12), 10) << "the sign's grey frame";
+  EXPECT_EQ(countNear(page, {0, 50, 375, 20}, {0, 0, 255}, 5), 375 * 20);
+}
+
+TEST(WebBounds, PicturesAreRasterisedOnceWithinTheirBudgetAndDrawnFromTheRasters) {
+  const std::string blurred =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><filter id="f" x="-1000%" y="-1000%" )svg"
+      R"svg(width="3000%" height="3000%"><feGaussianBlur stdDeviation="500"/></filter>)svg"
+      R"svg(<rect width="100" height="100" fill="#00ff00" filter="url(#f)"/></svg>)svg";
+  kit::WebPageBudget budget;
+  budget.pictureRasterPixels = 200 * 200;
+  budget.pageRasterPixels = 300 * 300;
+  auto doc = laidOut(R"(<body style="margin:0"><img src="a.svg" width="3000" height="3000" style="display:block">
+<img src="b.svg" width="375" height="300" style="display:block"><img src="c.svg" width="375" height="300"></body>)",
+                     budget);
+  ASSERT_NE(doc, nullptr);
+  for (const char* name : {"a.svg", "b.svg", "c.svg"})
+    EXPECT_TRUE(doc->setImageData(std::string("http://t.test/") + name, blurred, "image/svg+xml"));
+  doc->layout(375);
+  doc->preparePictures(2);
+  EXPECT_EQ(doc->pictureRasters(), 3u) << "one raster for each picture as it is drawn";
+  EXPECT_LE(doc->pictureRasterPixels(), budget.pageRasterPixels + 16 * 16 * 2);
+
+  // Drawn at the scale it was made ready for, the page only paints the rasters.
+  kit::GraphicsContext canvas({375, 1000}, true, 2);
+  doc->draw(canvas, {0, 0, 375, 1000});
+  EXPECT_EQ(doc->pictureRasters(), 3u);
+}
+
+TEST(WebBounds, StyleSheetsNestingMediaBlocksVeryDeepAreReadOnlySoDeep) {
+  const std::string css = repeated("@media screen{", 10000) + "p{color:red}" + repeated("}", 10000) +
+                          repeated("@media screen{", 3) + "div{color:blue}" + repeated("}", 3);
+  kit::PageNames names;
+  names.add("p", "", "");
+  names.add("div", "", "");
+  const std::string kept = kit::styleSheetForPage(css, names);
+  EXPECT_EQ(kept, "div{color:blue}") << "the rules under a few blocks that always apply stand alone";
+  auto doc = laidOut("<style>" + css + "</style><p>一</p><div>二</div>");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->rectOfText("二"));
+}
+
+TEST(WebBounds, AnElementCostsTheBudgetAsFourWords) {
+  kit::WebPageBudget budget;
+  budget.nodes = 500;
+  std::string html;
+  for (int i = 0; i < 200; ++i) html += "<div>w" + std::to_string(i) + "</div>";
+  auto doc = laidOut(html, budget);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->truncated());
+  EXPECT_TRUE(doc->rectOfText("w80"));
+  EXPECT_FALSE(doc->rectOfText("w120")) << "each div and its word cost five of the 500";
+}
+
+TEST(WebBounds, VeryLongWordsAndAlternativeTextsAreMeasuredInPieces) {
+  // A word of 50,000 letters breaks into lines of pieces; of an alternative text as long only its
+  // start is shown.
+  auto doc = laidOut("<p>" + std::string(50000, 'x') + "</p><img src=\"missing.png\" alt=\"" + std::string(50000, 'y') +
+                     "\">");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->setImage("http://t.test/missing.png", nullptr));
+  doc->layout(375);
+  EXPECT_LT(doc->width(), 20000);
+  EXPECT_GT(doc->height(), 40 * 10) << "the word's pieces stand on lines of their own";
+}
+
+}  // namespace

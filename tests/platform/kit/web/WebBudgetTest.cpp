@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/core/Error.h"
+#include "kit/web/PageMarkup.h"
+#include "kit/web/WebDocument.h"
+
+namespace {
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The page parsed within the budget and laid out, or nullptr with the error.
+std::unique_ptr<kit::WebDocument> parsed(const std::string& html, const kit::WebPageBudget& budget,
+                                         kit::Error* error = nullptr) {
+  kit::WebPageOptions options;
+  options.budget = budget;
+  kit::Error ignored;
+  auto doc = kit::WebDocument::parse(html, "http://t.test/", error ? error : &ignored, "", nullptr, options);
+  if (doc) doc->layout(375);
+  return doc;
+}
+
+TEST(WebBudget, APageIsCutAtTheStartTagWhoseAttributesPassTheBudgetAndSaysSo) {
+  auto attributes = [](int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return list;
+  };
+  kit::WebPageBudget budget;
+  budget.elementAttributes = 10;
+  budget.attributes = 25;
+  struct Case {
+    const char* name;
+    std::string html;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"one element's attributes", "<p>前面</p><p" + attributes(11) + ">中间</p><p>后面</p>", true},
+      {"the page's attributes", "<p>前面</p>" + repeated("<p" + attributes(9) + ">中间</p>", 3) + "<p>后面</p>", true},
+      {"an inline picture's element", "<p>前面</p><svg><rect" + attributes(11) + "/></svg><p>后面</p>", true},
+      {"within the budget", "<p>前面</p><p" + attributes(10) + ">中间</p>" + "<p" + attributes(10) + ">后面</p>",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = parsed(c.html, budget);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->truncated(), c.cut);
+    EXPECT_TRUE(doc->rectOfText("前面"));
+    EXPECT_EQ(doc->rectOfText("后面").has_value(), !c.cut) << "the rest of the page is left out";
+    EXPECT_EQ(doc->rectOfText(std::string(kit::kPageCutNotice)).has_value(), c.cut) << "and the page says so";
+  }
+}
+
+TEST(WebBudget, StyleSheetsAndScriptsCountAsOneNodeAndAPageCutAtItsNodesSaysSo) {
+  kit::WebPageBudget budget;
+  budget.nodes = 60;
+  // A sheet and a script of a few hundred words each, then the page's text.
+  auto doc = parsed("<style>" + repeated("p { color : #000000 } ", 100) + "</style><script>" +
+                        repeated("var a = 1 ; ", 100) + "</script><p>后面</p>",
+                    budget);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(doc->truncated());
+  EXPECT_TRUE(doc->rectOfText("后面")) << "the text after the sheet and the script is shown";
+
+  doc = parsed("<p>" + repeated("词 ", 100) + "</p><p>后面</p>", budget);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->truncated());
+  EXPECT_FALSE(doc->rectOfText("后面"));
+  auto notice = doc->rectOfText(std::string(kit::kPageCutNotice));
+  ASSERT_TRUE(notice) << "a page cut at its budget says so at its end";
+  EXPECT_GT(notice->width(), 100);
+  EXPECT_GE(doc->height(), notice->y() + notice->height());
+}
+
+TEST(WebBudget, SiblingSelectorsTestEachSiblingOnceAndAPagePastItsMatchingBudgetIsRefused) {
+  // A 60-part chain of general sibling selectors over 2,000 siblings: tried afresh for each
+  // sibling at each part, its matching grows as two to the power of the parts.
+  std::string chain = "div";
+  for (int i = 1; i < 60; ++i) chain += " ~ div";
+  const std::string html = "<body style=\"margin:0\"><style>div { height: 10px } " + chain +
+                           " { height: 20px }</style>" + repeated("<div></div>", 2000) + "</body>";
+  auto doc = parsed(html, {});
+  ASSERT_NE(doc, nullptr);
+  EXPECT_DOUBLE_EQ(doc->height(), 59 * 10 + (2000 - 59) * 20) << "each div after the 59th matches the chain";
+
+  // A 60-part chain of descendant selectors tried on boxes nested 50 deep never matches, after
+  // trying each way of taking its parts from a box's ancestors.
+  std::string descendants = "div";
+  for (int i = 1; i < 60; ++i) descendants += " div";
+  const std::string deep = repeated("<div>", 50) + "词";
+  kit::WebPageBudget small;
+  small.matchingSteps = 100000;
+  kit::Error error;
+  EXPECT_EQ(parsed("<style>" + descendants + " { color: #ff0000 }</style>" + deep, small, &error), nullptr);
+  EXPECT_EQ(error.code, kit::url_error::kCannotParseResponse);
+  EXPECT_FALSE(error.localizedDescription.empty());
+  // The same boxes with a plain selector are well within that budget.
+  EXPECT_NE(parsed("<style>div div { color: #ff0000 }</style>" + deep, small), nullptr);
+}
+
+}  // namespace
