@@ -196,12 +196,14 @@ json zoned(const json& time) {
   return time.is_string() && !time.get<std::string>().empty() ? json(time.get<std::string>() + "+0000") : time;
 }
 
-// The list kinds of "order_status" and the orders each holds: "-1" all, "1" unpaid, "4" paid and not
-// used, "5" completed, "6" refunds (an order refunding or refunded, or with a code that is).
+// The list kinds of "order_status" and the orders each holds: "-1" all, "1" unpaid and still payable
+// (an unpaid order whose validity ended can no longer be paid: the all list shows it as ended), "4"
+// paid and not used, "5" completed, "6" refunds (an order refunding or refunded, or with a code that
+// is). A "?" in a condition stands for the present time.
 const std::map<std::string, std::string>& dealListKinds() {
   static const std::map<std::string, std::string> kinds = {
       {"-1", ""},
-      {"1", " AND mix_status = 2"},
+      {"1", " AND mix_status = 2 AND valid_end > ?"},
       {"4", " AND mix_status = 1"},
       {"5", " AND mix_status = 3"},
       {"6",
@@ -217,10 +219,13 @@ json dealOrders(Call& call, int64_t pageSize) {
   const auto page = call.page(pageSize);
   const auto kind = dealListKinds().find(call.textOr("order_status", "-1"));
   if (kind == dealListKinds().end()) throw Fault{code::kBadRequest, "unknown order_status", "参数错误"};
+  std::vector<Store::Value> values{call.user()};
+  if (kind->second.find('?') != std::string::npos) values.emplace_back(Context::timeText(call.ctx.now()));
+  values.insert(values.end(), {page.size, page.offset()});
   json out = json::array();
   for (const auto& o : call.ctx.store.rows("SELECT * FROM deal_orders WHERE user_id = ?" + kind->second +
                                                " ORDER BY create_time DESC, order_id DESC LIMIT ? OFFSET ?",
-                                           {call.user(), page.size, page.offset()})) {
+                                           values)) {
     const std::string id = lq::convert::describe(o["order_id"]);
     const bool evaluated = integerOf(o["evaluated"]) != 0 ||
                            call.ctx.store.integer("SELECT COUNT(*) FROM evaluations WHERE order_id = ?", {id}) > 0;

@@ -70,7 +70,9 @@ json shopEntry(Context& ctx, int64_t storeId) {
   auto picture = [&](size_t i) { return i < pictures.size() ? pictures[i]["picture"] : json(""); };
   const int64_t star = storeId % 3 == 1 ? 1 : 0;
   return {{"post_num", ctx.store.integer("SELECT COUNT(*) FROM posts WHERE store_id = ? AND deleted = 0", {storeId})},
-          {"subscribe_num", 0},
+          // The bookings of the shop, as the shop lists count them.
+          {"subscribe_num",
+           ctx.store.integer("SELECT COALESCE(SUM(sales_num), 0) FROM goods WHERE store_id = ?", {storeId})},
           {"info",
            {{"id", storeId},
             {"store_name", s["store_name"]},

@@ -472,8 +472,11 @@ def shops_section(stores, posts, users, add_picture, painters):
         if not virtual:
             for k in range(3):
                 env.append({"store_id": sid, "position": k, "picture": "e%d" % ((i + k) % 4 + 1)})
-        for k in range(2 + i % 2):
-            u = users[(i * 2 + k + 4) % len(users)]
+        # The technicians: sample users other than the owner, who heads the shop's technician list
+        # of her own accord.
+        owner = details[-1]["owner"]
+        staff = [u for u in (users[(i * 2 + k + 4) % len(users)] for k in range(len(users))) if u["id"] != owner]
+        for k, u in enumerate(staff[:2 + i % 2]):
             technicians.append({"store_id": sid, "user": u["id"], "realname": "技师%s" % "甲乙丙丁"[k]})
         store_goods = []
         for k, kind in enumerate(kinds):

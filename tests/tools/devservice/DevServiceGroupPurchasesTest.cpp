@@ -113,7 +113,8 @@ TEST_F(DevServiceGroupPurchases, EachTabListsItsOrdersWithTheirStates) {
         {"LQ20261210007", "已取消"},
         {"LQ20261210008", "已结束"}}},
       {1, {{"LQ20261210001", "已付款"}}},
-      {2, {{"LQ20261210002", "image"}, {"LQ20261210008", "已结束"}}},
+      // The unpaid tab holds the orders still to pay; one whose validity ended is in the all tab only.
+      {2, {{"LQ20261210002", "image"}}},
       {3, {{"LQ20261210003", "image"}, {"LQ20261210004", "image"}}},
       // The paid order has a refunded code besides its unused ones.
       {4, {{"LQ20261210001", "已退款"}, {"LQ20261210005", "退款中"}, {"LQ20261210006", "已退款"}}},

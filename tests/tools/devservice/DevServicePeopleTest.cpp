@@ -1,6 +1,8 @@
 // The people and message requests through the user service against the development service: the
 // lists mapped by the converters, follows that change the counts shown and outlive a restart, and
 // the messages read, marked and sent.
+#include <map>
+
 #include "DevServiceFixture.h"
 #include "album/VZUserFollowAlbumItem.h"
 #include "people/VZUserCommentItem.h"
@@ -91,6 +93,15 @@ TEST_F(DevServicePeople, ListsComeBackAsTheirRecords) {
   const auto shops = as<VZShopProfileItem>(follows(1, 2));
   ASSERT_EQ(shops.size(), 3u);
   EXPECT_TRUE(shops[0]->store_name && shops[0]->store_id && shops[0]->star_ac);
+  // A followed shop counts the orders the shop list gives it.
+  std::map<int64_t, int64_t> listed;
+  for (const auto& s : send("mapi/get_store_distance", {{"page_size", 50}}).response["content"])
+    listed[s["store_id"].get<int64_t>()] = s["subscribe_count"].get<int64_t>();
+  for (const auto& s : shops) {
+    ASSERT_TRUE(listed.count(s->store_id.value_or(0))) << s->store_name.value_or("");
+    EXPECT_EQ(s->subscribe_count.value_or(-1), listed[*s->store_id]) << s->store_name.value_or("");
+    EXPECT_GT(s->subscribe_count.value_or(0), 0) << s->store_name.value_or("");
+  }
 
   const auto fans = as<VZFansItem>(*rows<VZUserService::ObjectList>([](VZUserService& s, auto ok, auto fail) {
     return s.sendFansListWithParameters({{"host_id", 1}}, false, ok, fail);

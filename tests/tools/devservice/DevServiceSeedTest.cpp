@@ -124,6 +124,19 @@ TEST(DevServiceSeed, NoScreenOfAListShowsAPictureTwice) {
   }
 }
 
+// A shop's technician tab shows its owner first and then its technicians: the owner is none of
+// them, and nobody is listed twice.
+TEST(DevServiceSeed, EachShopsTechniciansAreOthersThanItsOwnerAndListedOnce) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<int64_t, std::set<int64_t>> shown;  // shop -> the people of its technician tab
+  for (const auto& d : data["shops"]["details"]) shown[d["store_id"].get<int64_t>()].insert(d["owner"].get<int64_t>());
+  for (const auto& t : data["shops"]["technicians"]) {
+    const int64_t shop = t["store_id"], user = t["user"];
+    EXPECT_TRUE(shown[shop].insert(user).second) << "shop " << shop << " lists user " << user << " twice";
+  }
+}
+
 // The largest share of a row (or column) that differs sharply from the next one. A seam between
 // tiles runs across most of the picture; a pattern's own edges (dots, a tip's curve, diagonal
 // stripes) take a small share of any one row.
