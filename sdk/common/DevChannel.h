@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Forward.h"
+
 // The desktop's development stand-ins of the outside applications a stand-in hands the person to
 // (pay, sign-in, share): a sheet drawn by kit, plainly marked as the development stand-in, on which
 // the person chooses the outcome the real application would report. The stand-ins reach no
@@ -65,6 +67,12 @@ class Host {
   virtual void knownPlaces(std::function<void(std::optional<std::vector<Place>> places)> done) {
     done(std::vector<Place>{});
   }
+  // Loads the picture at an address a share names (an image of the development service); done
+  // with it, or with null when it could not be loaded. By default nothing loads.
+  virtual void picture(const std::string& address, std::function<void(std::shared_ptr<const kit::Image>)> done) {
+    (void)address;
+    done(nullptr);
+  }
 };
 
 // The desktop host's lender (null: no host, no sheets).
@@ -84,8 +92,18 @@ void showSheet(const std::string& channel, const std::string& message, const std
 // its SDK.
 void returnToApp(const std::string& link, const std::string& sourceApplication);
 
-// A share's sheet: the message and the outcome's code of the channel (sent, cancelled, failed).
-void showShareSheet(const std::string& channel, const std::string& message, std::function<void(Outcome)> done);
+// The picture a share carries: its encoded bytes, or the address the channel loads it from.
+struct SharedPicture {
+  std::string data;
+  std::string address;
+};
+
+// A share's sheet (a ShareSheet): the message with the picture the share carries, shown as the
+// channel's own sheet shows it (an address is loaded through the host first; a picture that
+// cannot be read or loaded is left out), and the outcome's code of the channel (sent, cancelled,
+// failed).
+void showShareSheet(const std::string& channel, const std::string& message, const SharedPicture& picture,
+                    std::function<void(Outcome)> done);
 
 // The title of a channel's sheet.
 std::string sheetTitle(const std::string& channel);

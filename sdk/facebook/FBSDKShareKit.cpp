@@ -35,12 +35,11 @@ bool FBSDKShareAPI::shareWithContent(const std::shared_ptr<FBSDKShareLinkContent
   }
   if (!content) return false;
   if (outcome == Outcome::None && devchannel::host()) {
-    // The desktop's sheet: the link, its title and description and whether a picture goes with it.
+    // The desktop's sheet: the link's picture, its title and description and the link.
     std::string message = "分享到Facebook";
     for (const auto* part : {&content->contentTitle, &content->contentDescription, &content->contentURL})
       if (!part->empty()) message += "\n" + *part;
-    if (!content->imageURL.empty()) message += "\n[图片]";
-    devchannel::showShareSheet(kDeskChannel, message, [delegate](devchannel::Outcome chosen) {
+    devchannel::showShareSheet(kDeskChannel, message, {"", content->imageURL}, [delegate](devchannel::Outcome chosen) {
       auto d = delegate.lock();
       if (!d) return;
       if (chosen == devchannel::Outcome::Success) d->sharerDidCompleteWithResults("devfb-post");

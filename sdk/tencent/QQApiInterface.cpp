@@ -63,19 +63,21 @@ std::string deskLink(const std::string& path) {
          "&answer=" + std::to_string(++answers);
 }
 
-// The desktop's sheet of a news message sent to a friend or to QQ zone; QQ answers through a link
-// (result "0" sent, "-4" cancelled, "-1" failed).
+// The desktop's sheet of a news message sent to a friend or to QQ zone: its preview picture (the
+// bytes sent, or the picture at the preview address), title, description and link; QQ answers
+// through a link (result "0" sent, "-4" cancelled, "-1" failed).
 void shareAtDesk(const SendMessageToQQReq& req, bool toZone) {
   std::string message = toZone ? "分享到QQ空间" : "发送给QQ好友";
+  devchannel::SharedPicture picture;
   if (req.message) {
     if (!req.message->title.empty()) message += "\n" + req.message->title;
     if (!req.message->description.empty()) message += "\n" + req.message->description;
     if (auto* news = dynamic_cast<const QQApiNewsObject*>(req.message.get())) {
       if (!news->url.empty()) message += "\n" + news->url;
-      if (!news->previewImageURL.empty() || !news->previewImageData.empty()) message += "\n[图片]";
+      picture = {news->previewImageData, news->previewImageURL};
     }
   }
-  devchannel::showShareSheet(TencentOAuth::kDeskChannel, message, [](Outcome outcome) {
+  devchannel::showShareSheet(TencentOAuth::kDeskChannel, message, picture, [](Outcome outcome) {
     auto resp = std::make_shared<SendMessageToQQResp>();
     resp->result = outcome == Outcome::Success ? "0" : outcome == Outcome::Cancel ? "-4" : "-1";
     if (outcome == Outcome::Failure) resp->errorDescription = "发送失败";

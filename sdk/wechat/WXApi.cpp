@@ -109,18 +109,24 @@ void signInAtDesk(const SendAuthReq& req) {
       });
 }
 
+// The desktop's sheet of a share: as WeChat's own composer shows it, the picture (the image sent, or
+// the link's thumbnail), the link's title (Moments shows the title alone, a chat the description
+// under it) and the link.
 void shareAtDesk(const SendMessageToWXReq& req) {
-  std::string message = req.scene == WXSceneTimeline ? "分享到朋友圈" : "发送给朋友";
+  const bool moments = req.scene == WXSceneTimeline;
+  std::string message = moments ? "分享到朋友圈" : "发送给朋友";
+  devchannel::SharedPicture picture;
   if (req.bText) {
     message += "\n" + req.text;
   } else if (req.message) {
-    message += "\n" + req.message->title;
-    if (!req.message->description.empty()) message += "\n" + req.message->description;
-    if (auto* w = dynamic_cast<const WXWebpageObject*>(req.message->mediaObject.get())) message += "\n" + w->webpageUrl;
-    if (!req.message->thumbData.empty() || dynamic_cast<const WXImageObject*>(req.message->mediaObject.get()))
-      message += "\n[图片]";
+    const WXMediaMessage& m = *req.message;
+    if (!m.title.empty()) message += "\n" + m.title;
+    if (!m.description.empty() && (!moments || m.title.empty())) message += "\n" + m.description;
+    if (auto* w = dynamic_cast<const WXWebpageObject*>(m.mediaObject.get())) message += "\n" + w->webpageUrl;
+    auto* image = dynamic_cast<const WXImageObject*>(m.mediaObject.get());
+    picture.data = image && !image->imageData.empty() ? image->imageData : m.thumbData;
   }
-  devchannel::showShareSheet(WXApi::kDeskChannel, message, [](Outcome outcome) {
+  devchannel::showShareSheet(WXApi::kDeskChannel, message, picture, [](Outcome outcome) {
     auto resp = std::make_shared<SendMessageToWXResp>();
     resp->errCode = outcome == Outcome::Success ? WXSuccess : outcome == Outcome::Cancel ? WXErrCodeUserCancel : -3;
     answerThroughLink("platformId=wechat", resp);

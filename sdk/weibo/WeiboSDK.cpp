@@ -52,15 +52,16 @@ void answerThroughLink(std::shared_ptr<WBBaseResponse> response) {
   devchannel::returnToApp(link, "com.sina.weibo");
 }
 
-// The desktop's sheet of a message sent to Weibo: its text and whether a picture goes with it; the
-// outcome comes back through a link, as Weibo's does.
+// The desktop's sheet of a message sent to Weibo: its picture and its text; the outcome comes back
+// through a link, as Weibo's does.
 void shareAtDesk(const WBSendMessageToWeiboRequest& request) {
   std::string message = "分享到微博";
+  devchannel::SharedPicture picture;
   if (request.message) {
     if (!request.message->text.empty()) message += "\n" + request.message->text;
-    if (request.message->imageObject) message += "\n[图片]";
+    if (request.message->imageObject) picture.data = request.message->imageObject->imageData;
   }
-  devchannel::showShareSheet(WeiboSDK::kDeskChannel, message, [](devchannel::Outcome outcome) {
+  devchannel::showShareSheet(WeiboSDK::kDeskChannel, message, picture, [](devchannel::Outcome outcome) {
     auto response = std::make_shared<WBSendMessageToWeiboResponse>();
     response->statusCode = statusOf(outcome);
     answerThroughLink(response);

@@ -242,7 +242,9 @@ void VZSnsModel::addShareResponse(const APIResponse& response) {
 void VZSnsModel::shareTOFaceBook(const std::shared_ptr<VZShareData>& data) {
   if (!data) return;
   auto content = std::make_shared<FBSDKShareLinkContent>();
-  content->contentURL = kit::Settings::shared().string("web_site").value_or("");
+  // The shared post's page; the service's web site when the payload names no post.
+  const auto page = postPageAddress(*data);
+  content->contentURL = page && isValidURL(*page) ? *page : kit::Settings::shared().string("web_site").value_or("");
   content->contentDescription = data->content.value_or("");
   content->contentTitle = data->userName.value_or("");
   content->imageURL = sizedPictureAddress(*data);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/DevChannel.h"
+#include "common/ShareSheet.h"
 #include "kit/controls/Alert.h"
+#include "kit/controls/ImageView.h"
+#include "kit/graphics/Image.h"
 
 // A desktop host for the stand-ins' sheets that answers what the test sets and records the notices.
 namespace lqtest::deskchannel {
@@ -41,7 +45,20 @@ struct FakeHost : devchannel::Host {
   void chatMessages(std::function<void(std::optional<std::vector<devchannel::ChatMessage>>)> done) override {
     done(kept);
   }
+  // The pictures at the addresses the test names; any other address loads nothing.
+  std::map<std::string, kit::ImagePtr> pictures;
+  void picture(const std::string& address, std::function<void(kit::ImagePtr)> done) override {
+    auto it = pictures.find(address);
+    done(it == pictures.end() ? nullptr : it->second);
+  }
 };
+
+// The picture the share sheet in front shows, or null.
+inline kit::ImagePtr shownPicture() {
+  auto sheet = std::dynamic_pointer_cast<devchannel::ShareSheet>(kit::Alert::top());
+  if (!sheet || !sheet->pictureView() || sheet->pictureView()->isHidden()) return nullptr;
+  return sheet->pictureView()->image();
+}
 
 // Chooses the button of the sheet in front by its title; false when there is none.
 inline bool choose(const std::string& title) {

@@ -5,6 +5,7 @@
 #include "kit/core/Make.h"
 #include "kit/core/Money.h"
 #include "lq/Convert.h"
+#include "lq/images/WebImageManager.h"
 #include "service/VZAnswer.h"
 #include "service/VZBaseNetService.h"
 
@@ -103,6 +104,14 @@ void DevChannelDesk::knownPlaces(std::function<void(std::optional<std::vector<de
     }
     done(std::move(places));
   });
+}
+
+void DevChannelDesk::picture(const std::string& address, std::function<void(kit::ImagePtr)> done) {
+  lq::WebImageManager::sharedManager()->downloadImageWithURL(
+      address, 0, nullptr,
+      [done](kit::ImagePtr image, std::optional<kit::Error>, lq::ImageCacheType, bool finished, const std::string&) {
+        if (finished) done(std::move(image));
+      });
 }
 
 }  // namespace apphost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DevChannel.h"
+#include "kit/graphics/Image.h"
 
 namespace apphost {
 
@@ -18,6 +19,8 @@ class DevChannelDesk : public devchannel::Host {
                 std::function<void(std::optional<std::string> answer, std::string refusal)> done) override;
   void chatMessages(std::function<void(std::optional<std::vector<devchannel::ChatMessage>> messages)> done) override;
   void knownPlaces(std::function<void(std::optional<std::vector<devchannel::Place>> places)> done) override;
+  // Through the application's image loader and its caches.
+  void picture(const std::string& address, std::function<void(kit::ImagePtr)> done) override;
 };
 
 }  // namespace apphost

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
 
 #include "facebook/FBSDKLoginKit.h"
 #include "facebook/FBSDKShareKit.h"
 #include "kit/controls/Alert.h"
+#include "kit/graphics/ImageCV.h"
 #include "support/DeskChannelHost.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
@@ -25,12 +27,13 @@ class FacebookDesk : public lqtest::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    devchannel::setHost(std::make_shared<lqtest::deskchannel::FakeHost>());
+    devchannel::setHost(host);
   }
   void TearDown() override {
     devchannel::setHost(nullptr);
     WindowTest::TearDown();
   }
+  std::shared_ptr<lqtest::deskchannel::FakeHost> host = std::make_shared<lqtest::deskchannel::FakeHost>();
   // Logs in on the sheet with the button; what the handler got: the token, "cancelled" or "error".
   std::string logIn(const std::string& button) {
     std::optional<std::string> got;
@@ -74,24 +77,39 @@ TEST_F(FacebookDesk, ALoginAnswersEachOutcomeAndTheTokenReadsTheProfile) {
             "开发环境Facebook用户");
 }
 
-TEST_F(FacebookDesk, AShareShowsTheLinkAndEachOutcomeReachesTheDelegate) {
+TEST_F(FacebookDesk, AShareShowsTheLinkWithItsPictureAndEachOutcomeReachesTheDelegate) {
   auto delegate = std::make_shared<Sharing>();
   auto content = std::make_shared<FBSDKShareLinkContent>();
   content->contentURL = "http://127.0.0.1/";
   content->contentTitle = "美甲达人";
   content->imageURL = "http://127.0.0.1/image/getimage/p1";
+  auto picture = kit::imageFromMat(cv::Mat(90, 120, CV_8UC4, cv::Scalar(120, 90, 230, 255)));
+  host->pictures[content->imageURL] = picture;
   for (const auto& [button, heard] : {std::pair{"发送", "completed"}, {"取消", "cancelled"}, {"发送失败", "failed"}}) {
     SCOPED_TRACE(button);
     EXPECT_TRUE(FBSDKShareAPI::shareWithContent(content, delegate));
+    ASSERT_TRUE(lqtest::runUntil([] { return kit::Alert::top() != nullptr; }));
     auto sheet = kit::Alert::top();
-    ASSERT_TRUE(sheet);
-    for (const char* part : {"分享到Facebook", "美甲达人", "http://127.0.0.1/", "[图片]"})
-      EXPECT_NE(sheet->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(sheet->message(), "分享到Facebook\n美甲达人\nhttp://127.0.0.1/");
+    EXPECT_EQ(lqtest::deskchannel::shownPicture(), picture) << "the picture at the link's image address";
     const size_t before = delegate->heard.size();
     ASSERT_TRUE(lqtest::deskchannel::choose(button));
     ASSERT_TRUE(lqtest::runUntil([&] { return delegate->heard.size() > before; }));
     EXPECT_EQ(delegate->heard.back(), heard);
   }
+}
+
+TEST_F(FacebookDesk, AShareWhosePictureDoesNotLoadShowsTheSheetWithoutIt) {
+  auto delegate = std::make_shared<Sharing>();
+  auto content = std::make_shared<FBSDKShareLinkContent>();
+  content->contentURL = "http://127.0.0.1/";
+  content->imageURL = "http://127.0.0.1/image/getimage/missing";
+  EXPECT_TRUE(FBSDKShareAPI::shareWithContent(content, delegate));
+  ASSERT_TRUE(lqtest::runUntil([] { return kit::Alert::top() != nullptr; }));
+  EXPECT_FALSE(lqtest::deskchannel::shownPicture());
+  ASSERT_TRUE(lqtest::deskchannel::choose("发送"));
+  ASSERT_TRUE(lqtest::runUntil([&] { return !delegate->heard.empty(); }));
+  EXPECT_EQ(delegate->heard.back(), "completed");
 }
 
 TEST_F(FacebookDesk, AScriptedOutcomeOrNoHostShowsNoSheet) {

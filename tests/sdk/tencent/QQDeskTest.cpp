@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
 
 #include "kit/controls/Alert.h"
 #include "kit/core/RunLoop.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/system/Application.h"
 #include "support/DeskChannelHost.h"
 #include "support/TestEnvironment.h"
@@ -42,7 +44,7 @@ class QQDesk : public lqtest::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     kit::Application::sharedApplication().setDelegate(app);
-    devchannel::setHost(std::make_shared<lqtest::deskchannel::FakeHost>());
+    devchannel::setHost(host);
     oauth = kit::make<TencentOAuth>();
     oauth->initWithAppId("100000001", app);
   }
@@ -59,6 +61,7 @@ class QQDesk : public lqtest::WindowTest {
     return app->heard.size() > before ? app->heard.back() : "";
   }
   std::shared_ptr<Responses> app = std::make_shared<Responses>();
+  std::shared_ptr<lqtest::deskchannel::FakeHost> host = std::make_shared<lqtest::deskchannel::FakeHost>();
   std::shared_ptr<TencentOAuth> oauth;
 };
 
@@ -87,12 +90,14 @@ TEST_F(QQDesk, AnAuthorizationAnswersEachOutcomeAndALoginGetsTheProfile) {
   EXPECT_FALSE(TencentOAuth::HandleOpenURL(app->links.back())) << "an answer is taken once";
 }
 
-TEST_F(QQDesk, ANewsMessageShowsItsContentAndEachOutcomeHasItsResult) {
+TEST_F(QQDesk, ANewsMessageShowsItsContentAndPictureAndEachOutcomeHasItsResult) {
   auto news = std::make_shared<QQApiNewsObject>();
   news->title = "樱花季美甲";
   news->description = "甲漆坊里的美甲款式太有爱了！";
   news->url = "http://127.0.0.1/detail.html?id=1";
   news->previewImageURL = "http://127.0.0.1/image/getimage/p1_300_300";
+  auto preview = kit::imageFromMat(cv::Mat(60, 60, CV_8UC4, cv::Scalar(120, 90, 230, 255)));
+  host->pictures[news->previewImageURL] = preview;
   struct Row {
     const char* button;
     const char* heard;
@@ -102,12 +107,21 @@ TEST_F(QQDesk, ANewsMessageShowsItsContentAndEachOutcomeHasItsResult) {
     SCOPED_TRACE(row.button);
     auto req = SendMessageToQQReq::reqWithContent(news);
     EXPECT_EQ(row.zone ? QQApiInterface::SendReqToQZone(req) : QQApiInterface::sendReq(req), EQQAPISENDSUCESS);
+    ASSERT_TRUE(lqtest::runUntil([] { return kit::Alert::top() != nullptr; }));
     auto sheet = kit::Alert::top();
-    ASSERT_TRUE(sheet);
-    for (const char* part : {row.zone ? "分享到QQ空间" : "发送给QQ好友", "樱花季美甲", "detail.html?id=1", "[图片]"})
-      EXPECT_NE(sheet->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(sheet->message(), std::string(row.zone ? "分享到QQ空间" : "发送给QQ好友") +
+                                    "\n樱花季美甲\n甲漆坊里的美甲款式太有爱了！\nhttp://127.0.0.1/detail.html?id=1");
+    EXPECT_EQ(lqtest::deskchannel::shownPicture(), preview);
     EXPECT_EQ(choose(row.button), row.heard);
   }
+  // A preview sent as bytes is shown as it is.
+  news->previewImageURL.clear();
+  news->previewImageData = *kit::pngRepresentation(*preview);
+  QQApiInterface::sendReq(SendMessageToQQReq::reqWithContent(news));
+  ASSERT_TRUE(kit::Alert::top());
+  ASSERT_TRUE(lqtest::deskchannel::shownPicture());
+  EXPECT_EQ(lqtest::deskchannel::shownPicture()->pixelWidth(), 60);
+  EXPECT_EQ(choose("取消"), "share -4");
 }
 
 TEST_F(QQDesk, AScriptedLoginOrNoHostShowsNoSheet) {

@@ -3,9 +3,15 @@
 // that the application hands back to the SDK for its delegate.
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+
+#include "common/ShareSheet.h"
 #include "kit/controls/Alert.h"
+#include "kit/controls/ImageView.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/system/Application.h"
 #include "support/DeskChannelHost.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/TestWindow.h"
 #include "wechat/WXApi.h"
@@ -55,6 +61,11 @@ class WXDesk : public lqtest::WindowTest {
   std::shared_ptr<Responses> app = std::make_shared<Responses>();
   std::shared_ptr<lqtest::deskchannel::FakeHost> host = std::make_shared<lqtest::deskchannel::FakeHost>();
 };
+
+// A plain picture of the size, as a share's thumbnail.
+kit::ImagePtr thumbnail(int width = 120, int height = 120) {
+  return kit::imageFromMat(cv::Mat(height, width, CV_8UC4, cv::Scalar(120, 90, 230, 255)));
+}
 
 std::shared_ptr<PayReq> payRequest() {
   auto req = std::make_shared<PayReq>();
@@ -119,17 +130,66 @@ TEST_F(WXDesk, SignInAndShareAnswerWithTheirOwnResponses) {
   share->scene = WXSceneTimeline;
   share->message = std::make_shared<WXMediaMessage>();
   share->message->title = "樱花季美甲";
-  share->message->thumbData = "png";
+  share->message->description = "樱花季美甲";
+  share->message->thumbData = *kit::pngRepresentation(*thumbnail());
   auto page = std::make_shared<WXWebpageObject>();
   page->webpageUrl = "http://127.0.0.1/detail.html?id=1";
   share->message->mediaObject = page;
   for (const auto& [button, answer] : {std::pair{"发送", "share 0"}, {"取消", "share -2"}, {"发送失败", "share -3"}}) {
     WXApi::sendReq(share);
     ASSERT_TRUE(kit::Alert::top());
-    for (const char* part : {"分享到朋友圈", "樱花季美甲", "detail.html?id=1", "[图片]"})
-      EXPECT_NE(kit::Alert::top()->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(kit::Alert::top()->message(), "分享到朋友圈\n樱花季美甲\nhttp://127.0.0.1/detail.html?id=1")
+        << "Moments shows the link's title once";
     EXPECT_EQ(choose(button), answer);
   }
+}
+
+// The share sheet shows the picture a share carries where WeChat's composer shows it: the image
+// sent, else the link's thumbnail, under the title and above the text, within the sheet; a chat
+// shows the description under the title.
+TEST_F(WXDesk, AShareSheetShowsItsPictureAboveTheText) {
+  auto share = std::make_shared<SendMessageToWXReq>();
+  share->scene = WXSceneSession;
+  share->message = std::make_shared<WXMediaMessage>();
+  share->message->title = "樱花季美甲";
+  share->message->description = "来看看我的美甲";
+  share->message->thumbData = *kit::pngRepresentation(*thumbnail(300, 200));
+  WXApi::sendReq(share);
+  auto sheet = std::dynamic_pointer_cast<devchannel::ShareSheet>(kit::Alert::top());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->message(), "发送给朋友\n樱花季美甲\n来看看我的美甲");
+  ASSERT_TRUE(lqtest::deskchannel::shownPicture());
+  EXPECT_EQ(lqtest::deskchannel::shownPicture()->pixelWidth(), 300);
+  const auto* picture = sheet->pictureView().get();
+  const kit::Rect shown = picture->convertRect(picture->bounds(), sheet.get());
+  kit::Rect title, text;
+  for (const auto& seen : lqtest::seenTexts(*sheet)) {
+    if (seen.text == sheet->title()) title = seen.rect;
+    if (seen.text == sheet->message()) text = seen.rect;
+  }
+  EXPECT_GE(shown.minY(), title.maxY()) << "under the title";
+  EXPECT_LE(shown.maxY(), text.minY()) << "above the text";
+  EXPECT_NEAR(shown.width() / shown.height(), 1.5, 0.02) << "its proportions kept";
+  EXPECT_LE(shown.height(), devchannel::ShareSheet::kPictureHeight);
+  EXPECT_TRUE(picture->superview()->bounds().contains(picture->frame())) << "within the sheet";
+  EXPECT_TRUE(lqtest::showsReadably(*sheet, {"微信（开发环境）", "来看看我的美甲", "发送"}));
+  EXPECT_EQ(choose("取消"), "share -2");
+
+  // An image message shows the image itself; a text message shows no picture.
+  auto image = std::make_shared<WXImageObject>();
+  image->imageData = *kit::pngRepresentation(*thumbnail(80, 80));
+  share->message->mediaObject = image;
+  WXApi::sendReq(share);
+  ASSERT_TRUE(lqtest::deskchannel::shownPicture());
+  EXPECT_EQ(lqtest::deskchannel::shownPicture()->pixelWidth(), 80);
+  EXPECT_EQ(choose("取消"), "share -2");
+  auto text = std::make_shared<SendMessageToWXReq>();
+  text->bText = true;
+  text->text = "来自甲漆坊的分享";
+  WXApi::sendReq(text);
+  ASSERT_TRUE(kit::Alert::top());
+  EXPECT_FALSE(lqtest::deskchannel::shownPicture());
+  EXPECT_EQ(choose("取消"), "share -2");
 }
 
 TEST_F(WXDesk, WithoutAHostRequestsShowNoSheetAndOtherLinksAreNotTaken) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <opencv2/core.hpp>
 
 #include "kit/controls/Alert.h"
+#include "kit/graphics/ImageCV.h"
 #include "kit/system/Application.h"
 #include "support/DeskChannelHost.h"
 #include "support/TestEnvironment.h"
@@ -49,10 +51,12 @@ class WeiboDesk : public lqtest::WindowTest {
   std::shared_ptr<Responses> app = std::make_shared<Responses>();
 };
 
-TEST_F(WeiboDesk, AShareShowsTheMessageAndEachOutcomeHasItsCode) {
+TEST_F(WeiboDesk, AShareShowsTheMessageWithItsPictureAndEachOutcomeHasItsCode) {
   auto message = WBMessageObject::message();
   message->text = "樱花季美甲 http://127.0.0.1/detail.html?id=1";
   message->imageObject = std::make_shared<WBImageObject>();
+  message->imageObject->imageData =
+      *kit::jpegRepresentation(*kit::imageFromMat(cv::Mat(70, 140, CV_8UC4, cv::Scalar(120, 90, 230, 255))), 0.5);
   struct Row {
     const char* button;
     int code;
@@ -63,8 +67,9 @@ TEST_F(WeiboDesk, AShareShowsTheMessageAndEachOutcomeHasItsCode) {
     auto sheet = kit::Alert::top();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title(), "微博（开发环境）");
-    for (const char* part : {"樱花季美甲", "detail.html?id=1", "[图片]"})
-      EXPECT_NE(sheet->message().find(part), std::string::npos) << part;
+    EXPECT_EQ(sheet->message(), "分享到微博\n樱花季美甲 http://127.0.0.1/detail.html?id=1");
+    ASSERT_TRUE(lqtest::deskchannel::shownPicture());
+    EXPECT_EQ(lqtest::deskchannel::shownPicture()->pixelWidth(), 140);
     const size_t before = app->codes.size();
     ASSERT_TRUE(lqtest::deskchannel::choose(row.button));
     ASSERT_TRUE(lqtest::runUntil([&] { return app->codes.size() > before; }));

@@ -301,16 +301,21 @@ TEST_F(SnsShare, WeiboPostShareTakesTheCachedPictureOfThePayloadsSize) {
   EXPECT_EQ(lastWeibo()->text, std::string("好看的猫眼") + kPage + "p1甲漆坊用户阿漆的作品");
 }
 
-TEST_F(SnsShare, FacebookLinksTheWebSiteWithThePicture) {
+TEST_F(SnsShare, FacebookLinksThePostsPageWithThePicture) {
   FBSDKShareAPI::setOutcomeForTests(FBSDKShareAPI::Outcome::Completed);
+  auto noPost = post();
+  noPost->postId.reset();
+  model->shareTOFaceBook(noPost);
+  EXPECT_EQ(FBSDKShareAPI::sharedContentsForTests().back()->contentURL, "https://www.example")
+      << "without a post, the web site";
   model->shareTOFaceBook(post());
   auto content = FBSDKShareAPI::sharedContentsForTests().back();
-  EXPECT_EQ(content->contentURL, "https://www.example");
+  EXPECT_EQ(content->contentURL, std::string(kPage) + "p1");
   EXPECT_EQ(content->contentTitle, "阿漆");
   EXPECT_EQ(content->contentDescription, "好看的猫眼");
   EXPECT_EQ(content->imageURL, std::string(kImages) + "img9_300_600");
   kit::RunLoop::main().runPending();
-  EXPECT_EQ(receiver->reports, std::vector<std::string>{"success"});
+  EXPECT_EQ(receiver->reports, (std::vector<std::string>{"success", "success"}));
 
   // A failed or cancelled Facebook share reports nothing.
   for (auto outcome : {FBSDKShareAPI::Outcome::Failed, FBSDKShareAPI::Outcome::Cancelled}) {
@@ -318,7 +323,7 @@ TEST_F(SnsShare, FacebookLinksTheWebSiteWithThePicture) {
     model->shareTOFaceBook(post());
   }
   kit::RunLoop::main().runPending();
-  EXPECT_EQ(receiver->reports.size(), 1u);
+  EXPECT_EQ(receiver->reports.size(), 2u);
 }
 
 TEST_F(SnsShare, NetworkAnswersReachTheDelegate) {
