@@ -24,7 +24,8 @@ namespace {
 
 // The number pad and its caption bar, with a margin: the card rests above them on any device.
 constexpr double kPadHeight = 225, kCaptionHeight = 31, kPadMargin = 20;
-constexpr double kBoxSide = 35, kBoxesWidth = 230, kBoxesInset = 10;
+// The six boxes side by side; the row's frame is theirs, first box to sixth.
+constexpr double kBoxSide = 35;
 constexpr double kCancelWidth = 105, kCancelHeight = 35;
 
 // Only the digits of a text: the number pad gives nothing else, and a pasted text cannot bring
@@ -101,9 +102,9 @@ void VZBalancePayPasswordView::setUpPayViews() {
   layout->setItemSize({kBoxSide, kBoxSide});
   layout->setMinimumLineSpacing(0);
   layout->setMinimumInteritemSpacing(0);
-  layout->setSectionInset({0, kBoxesInset, 0, kBoxesInset});
   passwordCollectionView_ = kit::make<kit::CollectionView>();
-  passwordCollectionView_->initWithFrame({(cw - kBoxesWidth) / 2, boxesTop, kBoxesWidth, kBoxSide}, layout);
+  const double boxesWidth = kDigits * kBoxSide;
+  passwordCollectionView_->initWithFrame({(cw - boxesWidth) / 2, boxesTop, boxesWidth, kBoxSide}, layout);
   passwordCollectionView_->setBackgroundColor(kit::Color::whiteColor());
   passwordCollectionView_->layer()->setBorderWidth(0.5);
   passwordCollectionView_->layer()->setBorderColor(colorWithHex(0xCDCDCD));

@@ -125,4 +125,24 @@ TEST_F(PayPasswordSheet, TheLinesFromFenAndTheSecurityCaseWithoutThem) {
   EXPECT_LE(sheet->passwordCollectionView()->frame().maxY(), sheet->cancelButton()->frame().minY());
 }
 
+// The row's frame is the six boxes' own: it starts at the first box and ends at the sixth, with no
+// empty strip inside it, and stands centred on the card.
+TEST_F(PayPasswordSheet, TheRowsFrameEndsWithItsSixthBox) {
+  open(12345, "25.00");
+  window->layoutIfNeeded();
+  const auto& row = sheet->passwordCollectionView();
+  const kit::Rect framed = row->convertRect(row->bounds(), sheet->contentView().get());
+  auto boxFrame = [&](int64_t i) {
+    auto box = sheet->boxAt(i);
+    return box ? box->convertRect(box->bounds(), sheet->contentView().get()) : kit::Rect{};
+  };
+  ASSERT_TRUE(sheet->boxAt(0) && sheet->boxAt(VZBalancePayPasswordView::kDigits - 1));
+  EXPECT_DOUBLE_EQ(boxFrame(0).minX(), framed.minX()) << "the first box starts the frame";
+  EXPECT_DOUBLE_EQ(boxFrame(VZBalancePayPasswordView::kDigits - 1).maxX(), framed.maxX())
+      << "the frame ends with the sixth box";
+  for (int64_t i = 1; i < VZBalancePayPasswordView::kDigits; ++i)
+    EXPECT_DOUBLE_EQ(boxFrame(i).minX(), boxFrame(i - 1).maxX()) << "box " << i;
+  EXPECT_DOUBLE_EQ(framed.midX(), sheet->contentView()->bounds().midX());
+}
+
 }  // namespace
