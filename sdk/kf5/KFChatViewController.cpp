@@ -6,9 +6,11 @@
 #include "common/DevChannel.h"
 #include "common/SDKCallLog.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Notification.h"
 #include "kit/core/Singleton.h"
 #include "kit/lists/ScrollView.h"
 #include "kit/screens/BarButtonItem.h"
@@ -66,7 +68,8 @@ void KFChatViewController::viewDidLoad() {
   root->addSubview(conversationView_);
   showConversation();
 
-  auto bar = kit::make<kit::View>();
+  inputBar_ = kit::make<kit::View>();
+  auto& bar = inputBar_;
   bar->initWithFrame({0, bounds.size.height - kInputBarHeight, bounds.size.width, kInputBarHeight});
   bar->setBackgroundColor(kit::Color::whiteColor());
   root->addSubview(bar);
@@ -85,6 +88,44 @@ void KFChatViewController::viewDidLoad() {
   bar->addSubview(send);
 
   applyRightButton();
+}
+
+void KFChatViewController::viewWillAppear(bool animated) {
+  kit::ViewController::viewWillAppear(animated);
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.removeObserver(this);
+  center.addObserver(this, kit::kKeyboardWillShowNotification,
+                     kit::guard(weakSelf<KFChatViewController>(), [this](const kit::Notification& n) {
+                       const kit::Rect keyboard =
+                           kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
+                       const double top = view()->convertRectFrom(keyboard, nullptr).origin.y;
+                       keyboardCover_ = std::max(0.0, view()->bounds().size.height - top);
+                       layoutInputBar();
+                     }));
+  center.addObserver(this, kit::kKeyboardWillHideNotification,
+                     kit::guard(weakSelf<KFChatViewController>(), [this](const kit::Notification&) {
+                       keyboardCover_ = 0;
+                       layoutInputBar();
+                     }));
+  layoutInputBar();
+}
+
+void KFChatViewController::viewDidDisappear(bool animated) {
+  kit::ViewController::viewDidDisappear(animated);
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+  keyboardCover_ = 0;
+  layoutInputBar();
+}
+
+void KFChatViewController::layoutInputBar() {
+  if (!inputBar_ || !conversationView_) return;
+  const kit::Rect bounds = view()->bounds();
+  const double barTop = bounds.size.height - keyboardCover_ - kInputBarHeight;
+  inputBar_->setFrame({0, barTop, bounds.size.width, kInputBarHeight});
+  const kit::Rect list = conversationView_->frame();
+  conversationView_->setFrame(
+      {list.origin.x, list.origin.y, list.size.width, std::max(0.0, barTop - 8 - list.origin.y)});
+  showConversation();
 }
 
 void KFChatViewController::setIsHideRightButton(bool hide) {

@@ -15,8 +15,8 @@
 // "KFChatViewController"). 发送 sends the typed message: with the desktop host it goes to the
 // development service and the desk's answer is shown under it (or "发送失败" when it could not be
 // sent); without one nothing answers. The keyboard's return key sends as 发送 does and closes the
-// keyboard. The conversation is kept for the process's session, so a chat
-// opened again shows it.
+// keyboard. While the screen is shown the input bar rides on the keyboard, the conversation above
+// it. The conversation is kept for the process's session, so a chat opened again shows it.
 class KFChatViewController : public kit::ViewController, public kit::TextFieldDelegate {
  public:
   // One line of the conversation.
@@ -25,6 +25,8 @@ class KFChatViewController : public kit::ViewController, public kit::TextFieldDe
     std::string text;
   };
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // Hides the SDK's right button (the switch takes effect when the view loads or at once).
   void setIsHideRightButton(bool hide);
@@ -36,6 +38,8 @@ class KFChatViewController : public kit::ViewController, public kit::TextFieldDe
 
   const std::shared_ptr<kit::Label>& greetingLabel() const { return greetingLabel_; }
   const std::shared_ptr<kit::TextField>& inputField() const { return inputField_; }
+  // The bar that holds the input field and 发送.
+  const std::shared_ptr<kit::View>& inputBar() const { return inputBar_; }
   // The conversation as it is shown: a label a line, in a list under the greeting; and the lines'
   // texts as shown, one a line.
   const std::shared_ptr<kit::ScrollView>& conversationView() const { return conversationView_; }
@@ -49,10 +53,14 @@ class KFChatViewController : public kit::ViewController, public kit::TextFieldDe
  private:
   void applyRightButton();
   void showConversation();
+  // Places the input bar on the keyboard (or the screen's bottom) and the conversation above it.
+  void layoutInputBar();
 
   bool hideRightButton_ = false;
   std::function<void()> noAgentAction_;
   std::shared_ptr<kit::Label> greetingLabel_;
   std::shared_ptr<kit::TextField> inputField_;
+  std::shared_ptr<kit::View> inputBar_;
   std::shared_ptr<kit::ScrollView> conversationView_;
+  double keyboardCover_ = 0;  // the height of the view the keyboard covers
 };

@@ -4,6 +4,7 @@
 #include "chat/VZServiceLooks.h"
 #include "chat/VZTicketVC.h"
 #include "kit/screens/NavigationController.h"
+#include "lq/views/KeyboardManager.h"
 #include "ui/VZRoutes.h"
 
 void VZServiceVC::viewDidLoad() {
@@ -19,6 +20,16 @@ void VZServiceVC::viewDidLoad() {
 void VZServiceVC::viewWillAppear(bool animated) {
   KFChatViewController::viewWillAppear(animated);
   VZRoutes::hidesTabBar(true, true);
+  auto keyboard = lq::KeyboardManager::sharedManager();
+  keyboard->setEnable(false);
+  keyboard->setEnableAutoToolbar(false);
+}
+
+void VZServiceVC::viewWillDisappear(bool animated) {
+  KFChatViewController::viewWillDisappear(animated);
+  auto keyboard = lq::KeyboardManager::sharedManager();
+  keyboard->setEnable(true);
+  keyboard->setEnableAutoToolbar(true);
 }
 
 void VZServiceVC::createRequestView() {

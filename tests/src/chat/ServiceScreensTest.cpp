@@ -11,12 +11,14 @@
 #include "foundation/views/VZFont.h"
 #include "kf5/KFConfig.h"
 #include "kit/controls/Control.h"
+#include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
 #include "kit/views/Input.h"
+#include "lq/views/KeyboardManager.h"
 #include "service/session/GlobalDataModel.h"
 #include "support/DeskChannelHost.h"
 #include "support/ScreenCheck.h"
@@ -176,6 +178,44 @@ TEST_F(ServiceScreensTest, TheChatSendsAMessageAndKeepsTheConversationForTheSess
   again->inputField()->setText("在吗");
   EXPECT_FALSE(again->textFieldShouldReturn(*again->inputField())) << "return sends";
   EXPECT_TRUE(again->shownConversation().ends_with("我：在吗")) << "without a host nobody answers";
+}
+
+// With the application's keyboard manager on, as the application keeps it: typing in the chat
+// lifts its input bar onto the keyboard and leaves the screen, its navigation bar and what lies
+// hidden under the screen's bottom edge where they are; leaving the chat turns the manager back on.
+TEST_F(ServiceScreensTest, TheChatsInputBarRidesOnTheKeyboardUnderAStillNavigationBar) {
+  auto keyboard = lq::KeyboardManager::sharedManager();
+  keyboard->setEnable(true);
+  keyboard->setEnableAutoToolbar(true);
+  auto home = kit::make<kit::ViewController>();
+  auto nav = kit::make<kit::NavigationController>();
+  nav->initWithRootViewController(home);
+  window = lqtest::keyWindow(nav);
+  auto chat = std::dynamic_pointer_cast<VZServiceVC>(VZRoutes::serviceChat(true));
+  nav->pushViewController(chat, false);
+  window->layoutIfNeeded();
+  const kit::Rect screen = nav->view()->frame();
+  auto inWindow = [](const kit::View& v) { return v.convertRect(v.bounds(), nullptr); };
+  const kit::Rect bar = inWindow(*nav->navigationBar());
+
+  ASSERT_TRUE(chat->inputField()->becomeFirstResponder());
+  lqtest::clock().advance(0.5);
+  window->layoutIfNeeded();
+  ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+  EXPECT_FALSE(keyboard->enable()) << "the manager rests while the chat is visible";
+  EXPECT_EQ(nav->view()->frame(), screen) << "the screen stays in place";
+  EXPECT_EQ(inWindow(*nav->navigationBar()), bar) << "the navigation bar stays in view";
+  EXPECT_EQ(inWindow(*chat->inputBar()).maxY(), kit::Keyboard::shared().frame().origin.y)
+      << "the input bar rides on the keyboard";
+  EXPECT_LE(inWindow(*chat->conversationView()).maxY(), inWindow(*chat->inputBar()).minY());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊客服", "客服：您好，请问有什么可以帮您？", "请输入您的问题"}));
+
+  chat->inputField()->resignFirstResponder();
+  lqtest::clock().advance(0.5);
+  nav->popViewControllerAnimated(false);
+  window->layoutIfNeeded();
+  EXPECT_TRUE(keyboard->enable()) << "on again once the chat is gone";
+  EXPECT_TRUE(keyboard->enableAutoToolbar());
 }
 
 TEST_F(ServiceScreensTest, LoadedScreensSetTheBackButtonAndTitleLooksOfLaterBars) {
