@@ -20,6 +20,7 @@ struct SeenText {
   std::string text;
   kit::Rect rect;
   std::string problem;
+  const kit::View* view = nullptr;  // the label or text field that shows it
 };
 
 // Every non-empty text of a visible view under `root` (not hidden, not transparent, not wholly
@@ -30,7 +31,11 @@ struct SeenText {
 std::vector<SeenText> seenTexts(const kit::View& root);
 
 // What a person sees of `root` reads well: every text in `expected` is shown (equal to, or part of,
-// a seen text) and no seen text has a problem. The failure lists each missing text and each problem.
+// a seen text) and no seen text has a problem; a label showing an expected text also stands out
+// from what is drawn behind it (the contrast of each of its colours with the median of the pixels
+// under its text, as the window is drawn, at least kLeastContrast : 1). The failure lists each
+// missing text and each problem.
+inline constexpr double kLeastContrast = 2;
 ::testing::AssertionResult showsReadably(const kit::View& root, const std::vector<std::string>& expected = {});
 
 }  // namespace lqtest
