@@ -1,6 +1,7 @@
 #include "shop/VZStoreHeader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/values/VZStringUtil.h"
 #include "foundation/views/UIColor+Hex.h"
@@ -35,6 +36,7 @@ constexpr double kMarkWidth = 28, kMarkHeight = 14;
 constexpr double kMarkGap = 2, kBadgeGap = 6;
 constexpr double kMarkRoom = 34, kBadgeRoom = 46;
 constexpr double kButtonWidth = 125, kButtonHeight = 31;
+constexpr double kFansHeight = 20;
 constexpr double kManageWidth = 137;
 
 std::shared_ptr<kit::Button> customButton() {
@@ -112,12 +114,14 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   starView_ = vzshopstars::gradeStars({(W - 100) / 2, nameLabel_->frame().maxY() + 11, 100, 13});
   addSubview(starView_);
 
+  // The follower count on a white tag of its own: it reads on a light cover as on a dark one.
   fansLabel_ = kit::make<kit::Label>();
   fansLabel_->initWithFrame({});
   fansLabel_->setFont(vzfont::appFont(12));
-  fansLabel_->setBackgroundColor(kit::Color::clearColor());
-  fansLabel_->setShadowColor(kit::Color{0, 0, 0, 0.2});
-  fansLabel_->setShadowOffset({1, 1});
+  fansLabel_->setBackgroundColor(kit::Color::whiteColor());
+  fansLabel_->setTextAlignment(kit::TextAlignment::Center);
+  fansLabel_->layer()->setCornerRadius(kFansHeight / 2);
+  fansLabel_->setClipsToBounds(true);
   fansLabel_->setUserInteractionEnabled(true);
   auto fansTap = kit::make<kit::TapGestureRecognizer>();
   fansTap->initWithTarget(this, [weak](kit::GestureRecognizer&) {
@@ -299,13 +303,14 @@ void VZStoreHeader::showFans(const std::shared_ptr<VZShopProfileItem>& item) {
   const int64_t fans = item && item->fans_num ? *item->fans_num : 0;
   fansLabel_->setAttributedText(getTextWithSuffix(" 粉丝", std::to_string(fans)));
   const auto stars = starView_->frame();
-  fansLabel_->setFrame({stars.maxX() + 8, stars.midY() - 10, bounds().size.width - stars.maxX() - 18, 20});
+  const double room = bounds().size.width - stars.maxX() - 18;
+  const double width = std::ceil(fansLabel_->sizeThatFits({room, kFansHeight}).width) + kFansHeight;
+  fansLabel_->setFrame({stars.maxX() + 8, stars.midY() - kFansHeight / 2, std::min(width, room), kFansHeight});
 }
 
 kit::AttributedString VZStoreHeader::getTextWithSuffix(const std::string& suffix, const std::string& text) {
   kit::AttributedString result(text, kit::TextAttributes{.foregroundColor = colorWithHex(0xFF4770)});
-  // White with the name's shadow: a light grey vanished on a light cover photo.
-  result.append(kit::AttributedString(suffix, kit::TextAttributes{.foregroundColor = colorWithHex(0xFFFFFF)}));
+  result.append(kit::AttributedString(suffix, kit::TextAttributes{.foregroundColor = colorWithHex(0xACACAC)}));
   return result;
 }
 

@@ -1,6 +1,7 @@
 // The shop header's name group and buttons.
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 #include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/ImageCV.h"
+#include "kit/views/Window.h"
 #include "service/records/VZShopProfileItem.h"
 #include "shop/VZStoreHeader.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/TestWindow.h"
 #include "support/TextMeasuring.h"
 #include "ui/shop/VZStarStoreSignal.h"
 
@@ -125,6 +130,26 @@ TEST(ShopHeader, NoLogoShowsTheDefaultsAndAMissingNameKeepsTheText) {
   };
   EXPECT_TRUE(same(h->logoView()->image(), "3tag_shop_default"));
   EXPECT_TRUE(same(h->bgView()->image(), "3tag_header_bg"));
+}
+
+// The follower count reads on any cover, a light one as well as a dark one.
+TEST(ShopHeader, TheFollowerCountReadsOnLightAndDarkCovers) {
+  auto window = lqtest::keyWindow();
+  for (const uint32_t cover : {0xFFFFFFu, 0xFADCE4u, 0x202020u}) {
+    SCOPED_TRACE(cover);
+    auto h = header();
+    auto s = shop("甲漆坊", 1, 0);
+    s->fans_num = 6;
+    h->dataWithObjcet(s, false, false);
+    const kit::Color c = kit::Color::hex(cover);
+    h->bgView()->setImage(kit::imageFromMat(cv::Mat(100, 100, CV_8UC4, cv::Scalar(c.b8(), c.g8(), c.r8(), 255))));
+    window->addSubview(h);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(lqtest::showsReadably(*h, {"6 粉丝"}));
+    EXPECT_LE(h->fansLabel()->frame().maxX(), h->bounds().width());
+    h->removeFromSuperview();
+  }
+  window->setHidden(true);
 }
 
 }  // namespace
