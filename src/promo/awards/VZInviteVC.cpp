@@ -1,5 +1,8 @@
 #include "promo/awards/VZInviteVC.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/values/VZSystemVersion.h"
 #include "foundation/views/UIColor+Hex.h"
 #include "foundation/views/VZFont.h"
@@ -7,8 +10,10 @@
 #include "foundation/views/VZPlainView.h"
 #include "foundation/views/VZScreenScale.h"
 #include "kit/controls/Button.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/system/Device.h"
+#include "kit/views/Layer.h"
 #include "share/VZShareData.h"
 #include "share/VZSnsModel.h"
 #include "tencent/QQApiInterface.h"
@@ -61,6 +66,32 @@ void VZInviteVC::viewDidLoad() {
                       act(&VZInviteVC::qqBtnClick));
   qqFriendBtn_ = addChannel(kit::Image::imageNamed("qqIcon.png"), false, "QQ好友", {width / 2, 136}, 50, qq,
                             act(&VZInviteVC::onQQFriend));
+  addInvitationCard(panel_->frame().maxY() + 15, width);
+}
+
+void VZInviteVC::addInvitationCard(double top, double width) {
+  // What a friend receives, under the channels: the application's icon, the invitation's title and
+  // its words.
+  constexpr double kMargin = 15, kIcon = 60;
+  const double textX = kMargin + kIcon + 12, textWidth = width - textX - kMargin;
+  auto title = vzlabel::clear({textX, kMargin, textWidth, 0}, 15, 0x333333);
+  title->setNumberOfLines(0);
+  title->setText(kInviteTitle);
+  title->setFrame({textX, kMargin, textWidth, std::ceil(title->sizeThatFits({textWidth, 1000}).height)});
+  auto words = vzlabel::clear({textX, title->frame().maxY() + 8, textWidth, 0}, 13, 0x999999);
+  words->setNumberOfLines(0);
+  words->setText(kInviteText);
+  words->setFrame(
+      {textX, title->frame().maxY() + 8, textWidth, std::ceil(words->sizeThatFits({textWidth, 1000}).height)});
+  invitationCard_ = vzview::filled({0, top, width, std::max(kIcon, words->frame().maxY() - kMargin) + 2 * kMargin},
+                                   kit::Color::whiteColor());
+  auto icon = vzview::picture({kMargin, kMargin, kIcon, kIcon}, kit::Image::imageNamed("Icon.png"));
+  icon->layer()->setCornerRadius(12);
+  icon->setClipsToBounds(true);
+  invitationCard_->addSubview(icon);
+  invitationCard_->addSubview(title);
+  invitationCard_->addSubview(words);
+  view()->addSubview(invitationCard_);
 }
 
 std::shared_ptr<kit::Button> VZInviteVC::addChannel(const kit::ImagePtr& icon, bool asBackground,

@@ -2,6 +2,7 @@
 
 #include "PromoFixture.h"
 #include "foundation/images/UIImage+Extend.h"
+#include "kit/controls/ImageView.h"
 #include "kit/controls/Label.h"
 #include "kit/stores/Settings.h"
 #include "kit/system/Device.h"
@@ -138,6 +139,22 @@ TEST_F(InvitePage, WideScreensTakeTheLargerIcons) {
 TEST_F(InvitePage, IsDrawnReadably) {
   auto page = open(true, true);
   EXPECT_TRUE(lqtest::showsReadably(*window, {"邀请好友", "朋友圈", "微信", "微博", "QQ空间", "QQ好友"}));
+}
+
+// Under the channels the page shows the invitation a friend receives: the application's icon, the
+// invitation's title and its words, whole and on the screen.
+TEST_F(InvitePage, ShowsTheInvitationUnderTheChannels) {
+  auto page = open(true, true);
+  window->layoutIfNeeded();
+  ASSERT_TRUE(page->invitationCard());
+  const kit::Rect card = page->invitationCard()->frame();
+  EXPECT_GE(card.minY(), page->panel()->frame().maxY());
+  EXPECT_LE(card.maxY(), window->bounds().height());
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊最炫指尖派对，邀你一起狂欢~", kText}));
+  bool icon = false;
+  for (const auto& v : page->invitationCard()->subviews())
+    if (auto picture = std::dynamic_pointer_cast<kit::ImageView>(v)) icon = picture->image() != nullptr;
+  EXPECT_TRUE(icon) << "the application's icon";
 }
 
 }  // namespace
