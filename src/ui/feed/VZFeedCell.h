@@ -7,15 +7,16 @@
 #include "kit/Forward.h"
 #include "lq/views/WaterfallGridView.h"
 #include "ui/feed/VZFeedCellDelegate.h"
+#include "ui/lists/VZPostCard.h"
 
 class VZCustomImageView;
 class VZImageItem;
 class VZPostDetailItem;
 
-// The post card of the waterfall feed: picture with the share-order badge, the text, likes and
-// time, a hairline and the author bar; in selection mode a check mark over the picture. Its
-// layout follows the post's height stack (VZPostDetailItem), so the card fills the row reserved
-// for it.
+// The post cell of the waterfall feed: the post card (VZPostCard: picture with the share-order
+// badge, the text, likes and time, a hairline and the author bar) and, in selection mode, a check
+// mark over the picture. Its layout follows the post's height stack (VZPostDetailItem), so the
+// card fills the row reserved for it.
 class VZFeedCell : public lq::WaterfallGridCell {
  public:
   void initWithFrame(const kit::Rect& frame) override;
@@ -42,25 +43,23 @@ class VZFeedCell : public lq::WaterfallGridCell {
   void setDelegate(std::weak_ptr<VZFeedCellDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZPostDetailItem>& postDetailItem() const { return postDetailItem_; }
   const std::shared_ptr<kit::Object>& itemObject() const { return itemObject_; }
-  const std::shared_ptr<VZCustomImageView>& postImageView() const { return postImageView_; }
-  const std::shared_ptr<kit::ImageView>& baskImageView() const { return baskImageView_; }
-  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
-  const std::shared_ptr<kit::ImageView>& likeImageView() const { return likeImageView_; }
-  const std::shared_ptr<kit::Label>& lblLikeNum() const { return lblLikeNum_; }
-  const std::shared_ptr<kit::Label>& lblCreateTime() const { return lblCreateTime_; }
+  const std::shared_ptr<VZCustomImageView>& postImageView() const { return card_.postImageView(); }
+  const std::shared_ptr<kit::ImageView>& baskImageView() const { return card_.baskImageView(); }
+  const std::shared_ptr<kit::Label>& lblContent() const { return card_.lblContent(); }
+  const std::shared_ptr<kit::ImageView>& likeImageView() const { return card_.likeImageView(); }
+  const std::shared_ptr<kit::Label>& lblLikeNum() const { return card_.lblLikeNum(); }
+  const std::shared_ptr<kit::Label>& lblCreateTime() const { return card_.lblCreateTime(); }
   const std::shared_ptr<kit::ImageView>& selectView() const { return selectView_; }
-  const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
-  const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
-  const std::shared_ptr<kit::ImageView>& headImageView() const { return headImageView_; }
-  const std::shared_ptr<kit::Label>& lblUserName() const { return lblUserName_; }
+  const std::shared_ptr<kit::View>& lineView() const { return card_.lineView(); }
+  const std::shared_ptr<kit::View>& bottomView() const { return card_.bottomView(); }
+  const std::shared_ptr<kit::ImageView>& headImageView() const { return card_.headImageView(); }
+  const std::shared_ptr<kit::Label>& lblUserName() const { return card_.lblUserName(); }
 
  private:
   std::shared_ptr<VZPostDetailItem> postDetailItem_;
   std::shared_ptr<kit::Object> itemObject_;
-  std::shared_ptr<VZCustomImageView> postImageView_;
-  std::shared_ptr<kit::ImageView> baskImageView_, likeImageView_, selectView_, headImageView_;
-  std::shared_ptr<kit::Label> lblContent_, lblLikeNum_, lblCreateTime_, lblUserName_;
-  std::shared_ptr<kit::View> lineView_, bottomView_;
+  VZPostCard card_;
+  std::shared_ptr<kit::ImageView> selectView_;
   bool isSelected_ = false, isUnSelected_ = false;
   std::weak_ptr<VZFeedCellDelegate> delegate_;
 };

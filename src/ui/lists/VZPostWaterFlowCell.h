@@ -6,14 +6,14 @@
 
 #include "kit/Forward.h"
 #include "kit/lists/CollectionViewCell.h"
+#include "ui/lists/VZPostCard.h"
 #include "ui/lists/VZPostWaterFlowDelegate.h"
 
-class VZCustomImageView;
 class VZPostDetailItem;
 
 // The post card of the collection-view waterfalls (the picture lists, post search results): the
-// feed card without the selection mode. The owner sizes it from the post's rowHeight, which
-// follows the same height stack as this layout.
+// feed's card (VZPostCard) on white, without the selection mode. The owner sizes it from the
+// post's rowHeight, which follows the same height stack as the card.
 class VZPostWaterFlowCell : public kit::CollectionViewCell {
  public:
   void initWithFrame(const kit::Rect& frame) override;
@@ -28,22 +28,19 @@ class VZPostWaterFlowCell : public kit::CollectionViewCell {
   std::shared_ptr<VZPostWaterFlowDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<VZPostWaterFlowDelegate> d) { delegate_ = std::move(d); }
   const std::shared_ptr<VZPostDetailItem>& postDetailItem() const { return postDetailItem_; }
-  const std::shared_ptr<VZCustomImageView>& postImageView() const { return postImageView_; }
-  const std::shared_ptr<kit::ImageView>& baskImageView() const { return baskImageView_; }
-  const std::shared_ptr<kit::Label>& lblContent() const { return lblContent_; }
-  const std::shared_ptr<kit::ImageView>& likeImageView() const { return likeImageView_; }
-  const std::shared_ptr<kit::Label>& lblLikeNum() const { return lblLikeNum_; }
-  const std::shared_ptr<kit::Label>& lblCreateTime() const { return lblCreateTime_; }
-  const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
-  const std::shared_ptr<kit::View>& bottomView() const { return bottomView_; }
-  const std::shared_ptr<kit::ImageView>& headImageView() const { return headImageView_; }
-  const std::shared_ptr<kit::Label>& lblUserName() const { return lblUserName_; }
+  const std::shared_ptr<VZCustomImageView>& postImageView() const { return card_.postImageView(); }
+  const std::shared_ptr<kit::ImageView>& baskImageView() const { return card_.baskImageView(); }
+  const std::shared_ptr<kit::Label>& lblContent() const { return card_.lblContent(); }
+  const std::shared_ptr<kit::ImageView>& likeImageView() const { return card_.likeImageView(); }
+  const std::shared_ptr<kit::Label>& lblLikeNum() const { return card_.lblLikeNum(); }
+  const std::shared_ptr<kit::Label>& lblCreateTime() const { return card_.lblCreateTime(); }
+  const std::shared_ptr<kit::View>& lineView() const { return card_.lineView(); }
+  const std::shared_ptr<kit::View>& bottomView() const { return card_.bottomView(); }
+  const std::shared_ptr<kit::ImageView>& headImageView() const { return card_.headImageView(); }
+  const std::shared_ptr<kit::Label>& lblUserName() const { return card_.lblUserName(); }
 
  private:
   std::shared_ptr<VZPostDetailItem> postDetailItem_;
-  std::shared_ptr<VZCustomImageView> postImageView_;
-  std::shared_ptr<kit::ImageView> baskImageView_, likeImageView_, headImageView_;
-  std::shared_ptr<kit::Label> lblContent_, lblLikeNum_, lblCreateTime_, lblUserName_;
-  std::shared_ptr<kit::View> lineView_, bottomView_;
+  VZPostCard card_;
   std::weak_ptr<VZPostWaterFlowDelegate> delegate_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <tuple>
+#include <vector>
 
 #include "foundation/images/VZCustomImageView.h"
 #include "kit/controls/ImageView.h"
@@ -12,6 +14,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TextMeasuring.h"
 #include "ui/feed/VZFeedCell.h"
+#include "ui/lists/VZPostWaterFlowCell.h"
 
 namespace {
 
@@ -101,6 +104,38 @@ TEST(FeedCell, TheAuthorBarReachesTheDelegateOnlyOutsideSelectionMode) {
   auto silent = filledCell(feedtest::post(2), 150);
   silent->setDelegate(std::make_shared<VZFeedCellDelegate>());
   silent->onBottomTapped();  // a delegate without the operation: nothing happens
+}
+
+// The feed's cell and the collection waterfalls' cell draw one card: a post is laid out alike in
+// both, ending at the row height its list reserves.
+TEST(FeedCell, BothPostCellsLayAPostOutAlike) {
+  lqtest::FixedTextMeasuring measuring;
+  for (const auto& text : {std::optional<std::string>("美甲"), std::optional<std::string>()}) {
+    auto post = feedtest::post(1, 600, 900, text);
+    const double height = post->getRowHeight(150);
+    auto feed = filledCell(post, 150);
+    auto flow = kit::make<VZPostWaterFlowCell>();
+    flow->initWithFrame({0, 0, 150, height});
+    flow->fillPostWaterFlowData(post);
+    flow->layoutIfNeeded();
+    for (const auto& [name, a, b] : std::vector<std::tuple<const char*, kit::View*, kit::View*>>{
+             {"picture", feed->postImageView().get(), flow->postImageView().get()},
+             {"badge", feed->baskImageView().get(), flow->baskImageView().get()},
+             {"like icon", feed->likeImageView().get(), flow->likeImageView().get()},
+             {"hairline", feed->lineView().get(), flow->lineView().get()},
+             {"author bar", feed->bottomView().get(), flow->bottomView().get()},
+             {"avatar", feed->headImageView().get(), flow->headImageView().get()},
+             {"nick", feed->lblUserName().get(), flow->lblUserName().get()}}) {
+      EXPECT_EQ(a->frame(), b->frame()) << name << (text ? " with text" : " without text");
+    }
+    if (text) EXPECT_EQ(feed->lblContent()->frame(), flow->lblContent()->frame());
+    EXPECT_DOUBLE_EQ(flow->bottomView()->frame().maxY(), height);
+    for (const auto& [a, b] : {std::pair{feed->lblUserName(), flow->lblUserName()},
+                               {feed->lblLikeNum(), flow->lblLikeNum()},
+                               {feed->lblCreateTime(), flow->lblCreateTime()},
+                               {feed->lblContent(), flow->lblContent()}})
+      EXPECT_EQ(a->text(), b->text());
+  }
 }
 
 }  // namespace
