@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "common/DevChannel.h"
+#include "common/KeyboardCover.h"
 #include "common/SDKCallLog.h"
 #include "kit/controls/Button.h"
-#include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
@@ -94,19 +94,10 @@ void KFChatViewController::viewWillAppear(bool animated) {
   kit::ViewController::viewWillAppear(animated);
   auto& center = kit::NotificationCenter::defaultCenter();
   center.removeObserver(this);
-  center.addObserver(this, kit::kKeyboardWillShowNotification,
-                     kit::guard(weakSelf<KFChatViewController>(), [this](const kit::Notification& n) {
-                       const kit::Rect keyboard =
-                           kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
-                       const double top = view()->convertRectFrom(keyboard, nullptr).origin.y;
-                       keyboardCover_ = std::max(0.0, view()->bounds().size.height - top);
-                       layoutInputBar();
-                     }));
-  center.addObserver(this, kit::kKeyboardWillHideNotification,
-                     kit::guard(weakSelf<KFChatViewController>(), [this](const kit::Notification&) {
-                       keyboardCover_ = 0;
-                       layoutInputBar();
-                     }));
+  keyboardcover::follow(this, view(), kit::guard(weakSelf<KFChatViewController>(), [this](double covered) {
+                          keyboardCover_ = covered;
+                          layoutInputBar();
+                        }));
   layoutInputBar();
 }
 

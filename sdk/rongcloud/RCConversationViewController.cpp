@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/KeyboardCover.h"
 #include "kit/controls/Button.h"
-#include "kit/controls/Keyboard.h"
 #include "kit/controls/Label.h"
 #include "kit/controls/TextField.h"
 #include "kit/core/Guard.h"
@@ -92,19 +92,10 @@ void RCConversationViewController::viewDidLoad() {
 void RCConversationViewController::observe() {
   auto& center = kit::NotificationCenter::defaultCenter();
   center.removeObserver(this);
-  center.addObserver(this, kit::kKeyboardWillShowNotification,
-                     kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
-                       const kit::Rect keyboard =
-                           kit::rectFromUserInfo(n.userInfo(), kit::kKeyboardFrameEndUserInfoKey);
-                       const double top = view()->convertRectFrom(keyboard, nullptr).origin.y;
-                       keyboardCover_ = std::max(0.0, view()->bounds().size.height - top);
-                       layoutInputBar();
-                     }));
-  center.addObserver(this, kit::kKeyboardWillHideNotification,
-                     kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification&) {
-                       keyboardCover_ = 0;
-                       layoutInputBar();
-                     }));
+  keyboardcover::follow(this, view(), kit::guard(weakSelf<RCConversationViewController>(), [this](double covered) {
+                          keyboardCover_ = covered;
+                          layoutInputBar();
+                        }));
   center.addObserver(this, RCKitDispatchMessageNotification,
                      kit::guard(weakSelf<RCConversationViewController>(), [this](const kit::Notification& n) {
                        const RCMessage* message = n.objectAs<RCMessage>();
