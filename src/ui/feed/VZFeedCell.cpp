@@ -51,7 +51,7 @@ void VZFeedCell::fillCellWithObject(lq::WaterfallGridView& grid, const std::shar
   auto post = std::dynamic_pointer_cast<VZPostDetailItem>(object);
   if (!post) return;
   postDetailItem_ = post;
-  card_.fill(*post, post->image_info ? post->image_info->littleImageUrl : std::string());
+  card_.fill(*post, post->image_info ? post->image_info->littleImageUrl : std::nullopt);
   fillBottomView(object);
   setNeedsLayout();
 }

@@ -67,7 +67,7 @@ void VZPostCard::build(kit::View& host, const Look& look, std::function<void()> 
   lineView_->setBackgroundColor(colorWithHex(kHairline));
 }
 
-void VZPostCard::fill(const VZPostDetailItem& post, const std::string& pictureAddress) {
+void VZPostCard::fill(const VZPostDetailItem& post, const std::optional<std::string>& pictureAddress) {
   if (post.image_info) imageWithUrlStr(postImageView_, pictureAddress, nullptr);
   lblCreateTime_->setText(VZTimeParser::shareInstance()->parserTime(post.create_time()));
   lblContent_->setText(post.post_content().value_or(""));
@@ -77,7 +77,8 @@ void VZPostCard::fill(const VZPostDetailItem& post, const std::string& pictureAd
   baskImageView_->setImage(post.is_share_order ? kit::Image::imageNamed("baseBask.png") : nullptr);
 }
 
-void VZPostCard::fillAuthor(const VZPostDetailItem& post, const std::string& avatarAddress, kit::ImagePtr placeholder) {
+void VZPostCard::fillAuthor(const VZPostDetailItem& post, const std::optional<std::string>& avatarAddress,
+                            kit::ImagePtr placeholder) {
   if (!post.user) return;
   if (VZStringUtil::shareInstance()->isNONil(post.user->user_nick())) lblUserName_->setText(*post.user->user_nick());
   imageWithUrlStr(headImageView_, avatarAddress, std::move(placeholder));

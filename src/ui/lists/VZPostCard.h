@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/Forward.h"
@@ -33,10 +34,11 @@ class VZPostCard {
   void build(kit::View& host, const Look& look, std::function<void()> onAuthor);
   // Shows the post: the picture at the address, the time, the text, the like count, the badge, and
   // "图片已被删除" in the author bar for a post whose picture is gone.
-  void fill(const VZPostDetailItem& post, const std::string& pictureAddress);
+  void fill(const VZPostDetailItem& post, const std::optional<std::string>& pictureAddress);
   // The author bar: the author's nick when there is one, the avatar at the address over the
   // placeholder.
-  void fillAuthor(const VZPostDetailItem& post, const std::string& avatarAddress, kit::ImagePtr placeholder);
+  void fillAuthor(const VZPostDetailItem& post, const std::optional<std::string>& avatarAddress,
+                  kit::ImagePtr placeholder);
   // Empties the texts and pictures for the next post.
   void clear();
   // Places the parts for the post in a card `width` wide.

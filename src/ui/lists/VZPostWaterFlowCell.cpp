@@ -32,7 +32,8 @@ double VZPostWaterFlowCell::heightForTitle(const std::optional<std::string>& tex
 void VZPostWaterFlowCell::fillPostWaterFlowData(const std::shared_ptr<VZPostDetailItem>& post) {
   if (!post) return;
   postDetailItem_ = post;
-  card_.fill(*post, post->image_info ? post->image_info->getImageUrlWithImageHeight(0, 0) : std::string());
+  card_.fill(*post, post->image_info ? std::optional<std::string>(post->image_info->getImageUrlWithImageHeight(0, 0))
+                                     : std::nullopt);
   card_.likeImageView()->setImage(kit::Image::imageNamed("3tagCustomLike.png"));
   fillBottomView(post);
   setNeedsLayout();
