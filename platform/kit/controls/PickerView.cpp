@@ -121,6 +121,8 @@ void PickerView::drawRect(const Rect&) {
       options.maxSize = {wheel.width() - 8, 0};
       const double textHeight = TextMeasurer::current().measure(text, font, options).size.height;
       const double rowMiddle = middle + static_cast<double>(k) * h;
+      // A row the wheel's edge would cut turns out of sight instead.
+      if (rowMiddle - textHeight / 2 < b.minY() || rowMiddle + textHeight / 2 > b.maxY()) continue;
       gc->save();
       gc->setFillColor(k == 0 ? Color{0, 0, 0, 1} : Color{0.6, 0.6, 0.6, 1});
       gc->drawText(text, {wheel.x() + 4, rowMiddle - textHeight / 2, wheel.width() - 8, textHeight}, font, options);

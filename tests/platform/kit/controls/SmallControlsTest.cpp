@@ -183,6 +183,35 @@ TEST_F(SmallControlsTest, PickerWheelsAreDrawnAndATapAboveOrBelowTheMiddleSettle
   EXPECT_EQ(cities->picked, (std::vector<std::string>{"海淀", "上海"}));
 }
 
+// Rows of 44 points on a wheel 162 high: the rows beside the chosen one show whole, and a row that
+// the wheel's edge would cut is not drawn, not even a sliver of it.
+TEST_F(SmallControlsTest, APickerDrawsOnlyRowsThatFitWhole) {
+  struct Hours : kit::PickerViewDataSource, kit::PickerViewDelegate {
+    long numberOfComponentsInPickerView(kit::PickerView&) override { return 1; }
+    long numberOfRowsInComponent(kit::PickerView&, long) override { return 6; }
+    std::optional<std::string> titleForRow(kit::PickerView&, long r, long) override {
+      return std::to_string(8 + r) + ":00";
+    }
+    std::optional<double> rowHeightForComponent(kit::PickerView&, long) override { return 44; }
+  };
+  auto picker = add<kit::PickerView>({0, 300, 375, 162});
+  auto hours = std::make_shared<Hours>();
+  picker->setDataSource(hours);
+  picker->setDelegate(hours);
+  picker->selectRow(2, 0, false);
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*picker, 1));
+  auto inked = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < m.cols; ++x) n += m.at<cv::Vec4b>(y, x)[3] > 100;
+    return n;
+  };
+  EXPECT_GT(inked(81 - 44 - 6, 81 - 44 + 6), 10) << "the row above the chosen one";
+  EXPECT_GT(inked(81 + 44 - 6, 81 + 44 + 6), 10) << "the row below it";
+  EXPECT_EQ(inked(0, 14), 0) << "nothing of the row the top edge cuts";
+  EXPECT_EQ(inked(162 - 14, 162), 0) << "nothing of the row the bottom edge cuts";
+}
+
 TEST_F(SmallControlsTest, PickersSelectFromCodeQuietlyAndFromTheUserWithCallbacks) {
   auto picker = add<kit::PickerView>({0, 400, 375, 216});
   auto cities = std::make_shared<Cities>();
