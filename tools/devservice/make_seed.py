@@ -682,14 +682,14 @@ def people_section(users, posts, stores, comments):
 def home_section():
     """The Home tab's sample data: the carousel banners of the channel "index" (one of each kind a
     tap routes: a web page, the in-app targets user, shop, post, album and search, a key the app
-    ignores, and an image-text post), the activities (the Home tab's and those of the result pages),
+    ignores, and an image-text post: a tutorial of the tutorials section), the activities (the Home tab's and those of the result pages),
     the themes (55133 is one the app leaves out) and the served cities as "name_geoid"."""
     banners = [
         {"id": 301, "banner_type": "link_1", "title": "春季新品", "detail": "{base}detail.html?id=1", "picture": "b1"},
         {"id": 302, "banner_type": "link_2", "title": "人气甲漆坊", "detail": "lq://open?store=1", "picture": "s1"},
         {"id": 303, "banner_type": "link_2", "title": "樱花季教程", "detail": "lq://open?post=1", "picture": "p11"},
         {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "detail": "lq://open?user=3", "picture": "p42"},
-        {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "detail": "", "picture": "p21", "jump_id": 2},
+        {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "detail": "", "picture": "p21", "jump_id": 1001},
         {"id": 306, "banner_type": "link_2", "title": "精选专辑", "detail": "lq://open?collect=1", "picture": "b2"},
         {"id": 307, "banner_type": "link_2", "title": "搜法式", "detail": "lq://open?search=法式", "picture": "b3"},
         {"id": 308, "banner_type": "link_2", "title": "美甲师招募", "detail": "lq://open?nailartor=5", "picture": "b4"},
@@ -701,7 +701,7 @@ def home_section():
          "content": "新用户首单立减"},
         {"id": 2, "banner_type": "link_2", "title": "上门美甲", "detail": "lq://open?search=上门", "picture": "p13",
          "content": "足不出户做美甲"},
-        {"id": 3, "banner_type": "slide_3", "title": "渐变教程", "detail": "", "picture": "p31", "jump_id": 3,
+        {"id": 3, "banner_type": "slide_3", "title": "渐变教程", "detail": "", "picture": "p31", "jump_id": 1002,
          "content": "三步学会渐变"},
         {"id": 4, "banner_type": "link_2", "title": "甲漆坊", "detail": "lq://open?store=2", "picture": "s2",
          "content": "本周特惠"},
@@ -709,7 +709,7 @@ def home_section():
          "content": "收藏最多的款式"},
         {"id": 6, "banner_type": "link_2", "title": "晴天美甲", "detail": "lq://open?user=4", "picture": "p23",
          "content": "达人推荐"},
-        {"id": 7, "banner_type": "banner", "title": "约会美甲", "detail": "", "picture": "p41", "jump_id": 4,
+        {"id": 7, "banner_type": "banner", "title": "约会美甲", "detail": "", "picture": "p41", "jump_id": 1004,
          "content": "约会必备款"},
         {"id": 8, "channel": "channel_evaluation", "banner_type": "link_1", "title": "评价有礼",
          "detail": "{base}detail.html?id=2", "picture": "b2", "content": "晒单赢好礼"},

@@ -137,6 +137,24 @@ TEST(DevServiceSeed, EachShopsTechniciansAreOthersThanItsOwnerAndListedOnce) {
   }
 }
 
+// A Home banner or activity that opens the image-text page (any kind but a web page or a link)
+// names one of the tutorials: a post without an article would open on an empty page.
+TEST(DevServiceSeed, HomeImageTextBannersOpenTutorials) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::set<int64_t> articles;
+  for (const auto& a : data["tutorials"]["articles"]) articles.insert(a["post_id"].get<int64_t>());
+  int slides = 0;
+  for (const char* list : {"banners", "activities"})
+    for (const auto& b : data["home"][list]) {
+      const std::string kind = b.value("banner_type", "");
+      if (kind == "link_1" || kind == "link_2") continue;
+      ++slides;
+      EXPECT_TRUE(articles.count(b["jump_id"].get<int64_t>())) << list << " " << b["title"];
+    }
+  EXPECT_GT(slides, 0);
+}
+
 // The largest share of a row (or column) that differs sharply from the next one. A seam between
 // tiles runs across most of the picture; a pattern's own edges (dots, a tip's curve, diagonal
 // stripes) take a small share of any one row.
