@@ -183,10 +183,10 @@ TEST_F(WXDesk, AShareSheetShowsItsPictureAboveTheText) {
   ASSERT_TRUE(lqtest::deskchannel::shownPicture());
   EXPECT_EQ(lqtest::deskchannel::shownPicture()->pixelWidth(), 80);
   EXPECT_EQ(choose("取消"), "share -2");
-  auto text = std::make_shared<SendMessageToWXReq>();
-  text->bText = true;
-  text->text = "来自甲漆坊的分享";
-  WXApi::sendReq(text);
+  auto plain = std::make_shared<SendMessageToWXReq>();
+  plain->bText = true;
+  plain->text = "来自甲漆坊的分享";
+  WXApi::sendReq(plain);
   ASSERT_TRUE(kit::Alert::top());
   EXPECT_FALSE(lqtest::deskchannel::shownPicture());
   EXPECT_EQ(choose("取消"), "share -2");
