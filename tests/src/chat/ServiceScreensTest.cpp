@@ -13,6 +13,7 @@
 #include "kit/controls/Control.h"
 #include "kit/controls/Keyboard.h"
 #include "kit/controls/TextField.h"
+#include "kit/lists/ScrollView.h"
 #include "kit/screens/BarButtonItem.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
