@@ -19,6 +19,7 @@
 #include "kit/text/Font.h"
 #include "photo/library/VZLibraryPostController.h"
 #include "photo/library/VZMoreSelectCell.h"
+#include "photo/library/VZPhotoGridLayout.h"
 #include "ui/routes/VZPublishRoutes.h"
 #include "umeng/MobClick.h"
 
@@ -56,7 +57,7 @@ void VZLibraryMoreSelectViewController::viewDidLoad() {
     nav->view()->addSubview(numberLabel_);
   }
 
-  auto layout = kit::make<kit::CollectionViewFlowLayout>();
+  auto layout = kit::make<VZPhotoGridLayout>();
   layout->setMinimumLineSpacing(1);
   layout->setMinimumInteritemSpacing(1);
   layout->setSectionInset({1, 1, 1, 1});

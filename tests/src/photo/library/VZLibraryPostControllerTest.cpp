@@ -227,6 +227,23 @@ TEST_F(PhotoPicker, CountsAgainstNineWithTheOpenersPhotos) {
   EXPECT_TRUE(lqtest::showsReadably(*window, {"选择照片", "7 / 9", "确定"}));
 }
 
+// Six photos: a full row of four and a short row of two, each filled from the left with the
+// one-point gaps of the grid, the short row's photos under the first two of the row above.
+TEST_F(PhotoPicker, AShortRowKeepsTheGridsGaps) {
+  openPicker(6, 0, 0, true);
+  auto frameOf = [&](int64_t item) {
+    auto cell = picker->collectionView()->cellForItemAtIndexPath({0, item});
+    return cell ? cell->frame() : kit::Rect{};
+  };
+  for (int64_t item = 1; item < 6; ++item) {
+    if (item == 4) continue;
+    EXPECT_DOUBLE_EQ(frameOf(item).minX(), frameOf(item - 1).maxX() + 1) << "item " << item;
+  }
+  EXPECT_DOUBLE_EQ(frameOf(4).minX(), frameOf(0).minX());
+  EXPECT_DOUBLE_EQ(frameOf(5).minX(), frameOf(1).minX());
+  EXPECT_DOUBLE_EQ(frameOf(4).minY(), frameOf(0).maxY() + 1);
+}
+
 TEST_F(PhotoPicker, ConfirmingHandsThePhotosOnInTickingOrder) {
   // Newest first in the grid: item 0 is photo 2, item 2 is photo 0.
   struct Row {
