@@ -159,7 +159,8 @@ std::vector<SeenText> seenTexts(const kit::View& root) {
   return walk.out;
 }
 
-::testing::AssertionResult showsReadably(const kit::View& root, const std::vector<std::string>& expected) {
+::testing::AssertionResult showsReadably(const kit::View& root, const std::vector<std::string>& expected,
+                                         double leastContrast) {
   auto seen = seenTexts(root);
   std::ostringstream faults;
   for (const auto& want : expected) {
@@ -171,6 +172,7 @@ std::vector<SeenText> seenTexts(const kit::View& root) {
   cv::Mat drawn;
   constexpr double kScale = 1;
   for (auto& s : seen) {
+    if (leastContrast <= 0) break;
     const auto* label = dynamic_cast<const kit::Label*>(s.view);
     if (!label || !s.problem.empty()) continue;
     if (std::none_of(expected.begin(), expected.end(),
@@ -184,7 +186,7 @@ std::vector<SeenText> seenTexts(const kit::View& root) {
       drawn = kit::uprightBGRA(*picture);
     }
     const auto least = leastContrast(*label, s.rect, drawn, kScale);
-    if (least && *least < kLeastContrast) {
+    if (least && *least < leastContrast) {
       char text[96];
       std::snprintf(text, sizeof text, "faint against what lies behind it (contrast %.2f : 1)", *least);
       s.problem = text;

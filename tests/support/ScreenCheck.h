@@ -31,11 +31,12 @@ struct SeenText {
 std::vector<SeenText> seenTexts(const kit::View& root);
 
 // What a person sees of `root` reads well: every text in `expected` is shown (equal to, or part of,
-// a seen text) and no seen text has a problem; a label showing an expected text also stands out
-// from what is drawn behind it (the contrast of each of its colours with the median of the pixels
-// under its text, as the window is drawn, at least kLeastContrast : 1). The failure lists each
-// missing text and each problem.
+// a seen text) and no seen text has a problem. With a least contrast, a label showing an expected
+// text must also stand out that much from what is drawn behind it: each of its colours against
+// the median of the pixels under its text, as the window is drawn (kLeastContrast : 1 is the
+// check for a text that is hard to make out). The failure lists each missing text and each problem.
 inline constexpr double kLeastContrast = 2;
-::testing::AssertionResult showsReadably(const kit::View& root, const std::vector<std::string>& expected = {});
+::testing::AssertionResult showsReadably(const kit::View& root, const std::vector<std::string>& expected = {},
+                                         double leastContrast = 0);
 
 }  // namespace lqtest

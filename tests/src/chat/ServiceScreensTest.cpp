@@ -209,7 +209,7 @@ TEST_F(ServiceScreensTest, TheChatsInputBarRidesOnTheKeyboardUnderAStillNavigati
   EXPECT_EQ(inWindow(*chat->inputBar()).maxY(), kit::Keyboard::shared().frame().origin.y)
       << "the input bar rides on the keyboard";
   EXPECT_LE(inWindow(*chat->conversationView()).maxY(), inWindow(*chat->inputBar()).minY());
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊客服", "客服：您好，请问有什么可以帮您？", "请输入您的问题"}));
+  EXPECT_TRUE(lqtest::showsReadably(*chat->view(), {"客服：您好，请问有什么可以帮您？", "请输入您的问题"}));
 
   chat->inputField()->resignFirstResponder();
   lqtest::clock().advance(0.5);

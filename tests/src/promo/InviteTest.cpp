@@ -150,7 +150,7 @@ TEST_F(InvitePage, ShowsTheInvitationUnderTheChannels) {
   const kit::Rect card = page->invitationCard()->frame();
   EXPECT_GE(card.minY(), page->panel()->frame().maxY());
   EXPECT_LE(card.maxY(), window->bounds().height());
-  EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊最炫指尖派对，邀你一起狂欢~", kText}));
+  EXPECT_TRUE(lqtest::showsReadably(*window, {"甲漆坊最炫指尖派对，邀你一起狂欢~", kText}, lqtest::kLeastContrast));
   bool icon = false;
   for (const auto& v : page->invitationCard()->subviews())
     if (auto picture = std::dynamic_pointer_cast<kit::ImageView>(v)) icon = picture->image() != nullptr;

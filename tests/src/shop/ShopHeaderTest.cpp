@@ -145,7 +145,7 @@ TEST(ShopHeader, TheFollowerCountReadsOnLightAndDarkCovers) {
     h->bgView()->setImage(kit::imageFromMat(cv::Mat(100, 100, CV_8UC4, cv::Scalar(c.b8(), c.g8(), c.r8(), 255))));
     window->addSubview(h);
     window->layoutIfNeeded();
-    EXPECT_TRUE(lqtest::showsReadably(*h, {"6 粉丝"}));
+    EXPECT_TRUE(lqtest::showsReadably(*h, {"6 粉丝"}, lqtest::kLeastContrast));
     EXPECT_LE(h->fansLabel()->frame().maxX(), h->bounds().width());
     h->removeFromSuperview();
   }
