@@ -119,8 +119,8 @@ std::vector<kit::Color> textColours(const kit::Label& label) {
 
 // The least contrast of the label's colours with the median pixel under its text in the drawn
 // picture of `base` (at `scale`); nothing when the text lies outside the picture.
-std::optional<double> leastContrast(const kit::Label& label, const kit::Rect& rect, const cv::Mat& drawn,
-                                    double scale) {
+std::optional<double> contrastAgainstBehind(const kit::Label& label, const kit::Rect& rect, const cv::Mat& drawn,
+                                            double scale) {
   const cv::Rect area =
       cv::Rect(static_cast<int>(std::floor(rect.minX() * scale)), static_cast<int>(std::floor(rect.minY() * scale)),
                static_cast<int>(std::ceil(rect.width() * scale)), static_cast<int>(std::ceil(rect.height() * scale))) &
@@ -185,7 +185,7 @@ std::vector<SeenText> seenTexts(const kit::View& root) {
       if (!picture) break;
       drawn = kit::uprightBGRA(*picture);
     }
-    const auto least = leastContrast(*label, s.rect, drawn, kScale);
+    const auto least = contrastAgainstBehind(*label, s.rect, drawn, kScale);
     if (least && *least < leastContrast) {
       char text[96];
       std::snprintf(text, sizeof text, "faint against what lies behind it (contrast %.2f : 1)", *least);
