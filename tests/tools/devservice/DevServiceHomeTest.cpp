@@ -52,7 +52,7 @@ TEST_F(Home, CarouselActivitiesThemesAndCitiesArriveAsRecords) {
   EXPECT_TRUE(kinds.count("link_2?store=1"));
   EXPECT_TRUE(kinds.count("link_2?post=1"));
   EXPECT_TRUE(kinds.count("link_2?user=3"));
-  EXPECT_EQ(banners[4]->jump_id, 2) << "the image-text banner names its post";
+  EXPECT_EQ(banners[4]->jump_id, 1001) << "the image-text banner names its tutorial";
 
   std::optional<VZHomeService::ActivityList> activities, recharge;
   run([&](VZHomeService& s, auto done, auto fail) {

@@ -95,7 +95,8 @@ TEST_F(DevServicePeople, ListsComeBackAsTheirRecords) {
   EXPECT_TRUE(shops[0]->store_name && shops[0]->store_id && shops[0]->star_ac);
   // A followed shop counts the orders the shop list gives it.
   std::map<int64_t, int64_t> listed;
-  for (const auto& s : send("mapi/get_store_distance", {{"page_size", 50}}).response["content"])
+  const auto shopList = send("mapi/get_store_distance", {{"page_size", 50}});
+  for (const auto& s : shopList.response["content"])
     listed[s["store_id"].get<int64_t>()] = s["subscribe_count"].get<int64_t>();
   for (const auto& s : shops) {
     ASSERT_TRUE(listed.count(s->store_id.value_or(0))) << s->store_name.value_or("");
