@@ -128,7 +128,9 @@ TEST(FeedCell, BothPostCellsLayAPostOutAlike) {
              {"nick", feed->lblUserName().get(), flow->lblUserName().get()}}) {
       EXPECT_EQ(a->frame(), b->frame()) << name << (text ? " with text" : " without text");
     }
-    if (text) EXPECT_EQ(feed->lblContent()->frame(), flow->lblContent()->frame());
+    if (text) {
+      EXPECT_EQ(feed->lblContent()->frame(), flow->lblContent()->frame());
+    }
     EXPECT_DOUBLE_EQ(flow->bottomView()->frame().maxY(), height);
     for (const auto& [a, b] : {std::pair{feed->lblUserName(), flow->lblUserName()},
                                {feed->lblLikeNum(), flow->lblLikeNum()},
