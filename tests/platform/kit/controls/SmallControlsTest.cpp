@@ -199,11 +199,12 @@ TEST_F(SmallControlsTest, APickerDrawsOnlyRowsThatFitWhole) {
   picker->setDataSource(hours);
   picker->setDelegate(hours);
   picker->selectRow(2, 0, false);
-  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*picker, 1));
-  auto inked = [&](int y0, int y1) {
+  // At the screen's scale 2, where a sliver of a glyph's foot is a few faint rows of pixels.
+  cv::Mat m = kit::uprightBGRA(*kit::Renderer::render(*picker, 2));
+  auto inked = [&](double y0, double y1) {
     int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < m.cols; ++x) n += m.at<cv::Vec4b>(y, x)[3] > 100;
+    for (int y = static_cast<int>(y0 * 2); y < static_cast<int>(y1 * 2); ++y)
+      for (int x = 0; x < m.cols; ++x) n += m.at<cv::Vec4b>(y, x)[3] > 24;
     return n;
   };
   EXPECT_GT(inked(81 - 44 - 6, 81 - 44 + 6), 10) << "the row above the chosen one";
