@@ -26,7 +26,9 @@ class SVGPicture {
   // The whole picture drawn into a surface of its own of `width` × `height` pixels, or nullptr
   // where the library gives up on it (past its limits on the elements it references and draws,
   // a picture it cannot draw) or the surface cannot be made: a canvas it gives up on is left in
-  // a state of the library's, so it never draws into the caller's. The caller owns the surface.
+  // a state of the library's, so it never draws into the caller's. A picture whose references
+  // instance more elements than the library's limit is given up on at once, without the seconds
+  // the library takes to find it so. The caller owns the surface.
   cairo_surface_t* rasterize(int width, int height) const;
 
  private:
@@ -34,6 +36,7 @@ class SVGPicture {
   SVGPicture() = default;
   std::unique_ptr<Handle> handle_;
   Size size_;
+  bool pastLimits_ = false;
 };
 
 }  // namespace kit

@@ -49,36 +49,46 @@ int countNear(const cv::Mat& m, cv::Rect region, cv::Vec3b bgr, int tolerance) {
   return n;
 }
 
-TEST(WebBounds, APictureTheLibraryGivesUpOnLeavesTheCanvasAsItWasAndShowsAsBroken) {
-  // Groups of ten uses of the group before, six deep: a million references, past the library's
-  // limit, which it gives up at with its drawing state left on the canvas (moved and scaled).
+// Groups of `uses` uses of the group before, `levels` deep, the last used once.
+std::string useBomb(int uses, int levels) {
   std::string defs = "<g id=\"a0\"/>";
-  for (int i = 1; i < 7; ++i)
+  for (int i = 1; i <= levels; ++i)
     defs += "<g id=\"a" + std::to_string(i) + "\">" +
-            repeated("<use href=\"#a" + std::to_string(i - 1) + "\" y=\"1\"/>", 10) + "</g>";
-  auto doc = laidOut("<body style=\"margin:0\"><svg width=\"50\" height=\"50\" style=\"display:block\"><defs>" + defs +
-                     "</defs><use href=\"#a6\"/></svg><div style=\"height:20px;background:#ff0000\"></div></body>");
-  ASSERT_NE(doc, nullptr);
+            repeated("<use href=\"#a" + std::to_string(i - 1) + "\" y=\"1\"/>", uses) + "</g>";
+  return "<svg width=\"50\" height=\"50\" style=\"display:block\"><defs>" + defs + "</defs><use href=\"#a" +
+         std::to_string(levels) + "\"/></svg>";
+}
 
-  // Drawn into a canvas moved by the view round it, as the screen's is.
-  kit::GraphicsContext canvas({375, 200}, true, 1);
-  canvas.save();
-  canvas.translate(0, 30);
-  doc->draw(canvas, {0, 0, 375, 170});
-  canvas.restore();
-  EXPECT_EQ(canvas.ctm(), kit::AffineTransform()) << "the canvas is left as it was";
-  EXPECT_EQ(canvas.clipBoundingBox(), kit::Rect(0, 0, 375, 200));
-  canvas.setFillColor(kit::Color::blueColor());
-  canvas.fillRect({0, 0, 10, 10});
-  const cv::Mat pixels = kit::uprightBGRA(*canvas.makeImage());
-  EXPECT_EQ(countNear(pixels, {0, 0, 10, 10}, {255, 0, 0}, 5), 100) << "and draws where it is asked to";
-  EXPECT_EQ(countNear(pixels, {0, 80, 375, 20}, {0, 0, 255}, 5), 375 * 20) << "the page after the picture too";
+TEST(WebBounds, APictureTheLibraryGivesUpOnLeavesTheCanvasAsItWasAndShowsAsBroken) {
+  // Nine uses a group, six deep: some 600,000 references, past the library's limit, which it gives
+  // up at with its drawing state left on the canvas (moved and scaled); ten uses a group, eleven
+  // deep (2.6 KB), are given up on before the library follows them.
+  for (const auto& [uses, levels] : {std::pair{9, 6}, std::pair{10, 11}}) {
+    SCOPED_TRACE(std::to_string(uses) + " uses, " + std::to_string(levels) + " deep");
+    auto doc = laidOut("<body style=\"margin:0\">" + useBomb(uses, levels) +
+                       "<div style=\"height:20px;background:#ff0000\"></div></body>");
+    ASSERT_NE(doc, nullptr);
 
-  // Made ready, the picture counts as failed: the broken-picture sign in its box.
-  doc->preparePictures(1);
-  const cv::Mat page = drawn(*doc, 100);
-  EXPECT_GT(countNear(page, {0, 0, 20, 50}, {140, 140, 140}, 12), 10) << "the sign's grey frame";
-  EXPECT_EQ(countNear(page, {0, 50, 375, 20}, {0, 0, 255}, 5), 375 * 20);
+    // Drawn into a canvas moved by the view round it, as the screen's is.
+    kit::GraphicsContext canvas({375, 200}, true, 1);
+    canvas.save();
+    canvas.translate(0, 30);
+    doc->draw(canvas, {0, 0, 375, 170});
+    canvas.restore();
+    EXPECT_EQ(canvas.ctm(), kit::AffineTransform()) << "the canvas is left as it was";
+    EXPECT_EQ(canvas.clipBoundingBox(), kit::Rect(0, 0, 375, 200));
+    canvas.setFillColor(kit::Color::blueColor());
+    canvas.fillRect({0, 0, 10, 10});
+    const cv::Mat pixels = kit::uprightBGRA(*canvas.makeImage());
+    EXPECT_EQ(countNear(pixels, {0, 0, 10, 10}, {255, 0, 0}, 5), 100) << "and draws where it is asked to";
+    EXPECT_EQ(countNear(pixels, {0, 80, 375, 20}, {0, 0, 255}, 5), 375 * 20) << "the page after the picture too";
+
+    // Made ready, the picture counts as failed: the broken-picture sign in its box.
+    doc->preparePictures(1);
+    const cv::Mat page = drawn(*doc, 100);
+    EXPECT_GT(countNear(page, {0, 0, 20, 50}, {140, 140, 140}, 12), 10) << "the sign's grey frame";
+    EXPECT_EQ(countNear(page, {0, 50, 375, 20}, {0, 0, 255}, 5), 375 * 20);
+  }
 }
 
 TEST(WebBounds, PicturesAreRasterisedOnceWithinTheirBudgetAndDrawnFromTheRasters) {
