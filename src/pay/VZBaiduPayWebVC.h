@@ -19,7 +19,7 @@
 // closes the cashier; the back button walks back through the pages and closes it without a word.
 class VZBaiduPayWebVC : public VZBaseVC, public kit::WebViewDelegate {
  public:
-  static constexpr const char* kPaySuccessNotification = "kBaiduWebPaySuccessNotification";
+  static constexpr const char* kPaySuccessNotification = VZBaiduPayWebVCDelegate::kPaySuccessNotification;
   // The settings: the web domain of the pay site's success page, and the host named in the footer.
   static constexpr const char* kWebDomainSetting = "web_pay_domain";
   static constexpr const char* kSiteHostSetting = "mobile_web_host";

@@ -10,7 +10,6 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
-#include "kit/core/RunLoop.h"
 #include "kit/lists/ScrollView.h"
 #include "lq/Convert.h"
 #include "pay/VZCountTimeView.h"
@@ -18,6 +17,7 @@
 #include "pay/VZPayButton.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeDetailItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
@@ -35,7 +35,6 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr char kBaiduWebPaySuccess[] = "kBaiduWebPaySuccessNotification";
 constexpr char kBalanceRechargeSuccess[] = "BalanceRechargeSuccessNotification";
 constexpr char kInfoIdentifier[] = "infoIdentifier";
 constexpr char kPayIdentifier[] = "payIdentifier";
@@ -56,7 +55,7 @@ void VZOrderPayMoneyVC::viewDidLoad() {
   auto& center = kit::NotificationCenter::defaultCenter();
   center.removeObserver(this);  // a view loaded again observes once
   center.addObserver(
-      this, kBaiduWebPaySuccess,
+      this, kPaySuccessNotification,
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { baiduWebPaySuccess(); }));
   center.addObserver(this, kBalanceRechargeSuccess,
                      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const kit::Notification&) { getUserBalance(); }));
@@ -68,14 +67,27 @@ void VZOrderPayMoneyVC::viewDidLoad() {
   getUserBalance();
 }
 
+const std::shared_ptr<VZPaymentCheck>& VZOrderPayMoneyVC::paymentCheck() {
+  if (!paymentCheck_) {
+    paymentCheck_ = kit::make<VZPaymentCheck>();
+    auto weak = weakSelf<VZOrderPayMoneyVC>();
+    paymentCheck_->initWithPage(self<VZOrderPayMoneyVC>(), {kit::guard(weak, [this] { checkedPaid(); }),
+                                                            kit::guard(weak, [this] { showUnknown(); })});
+  }
+  return paymentCheck_;
+}
+
 void VZOrderPayMoneyVC::createModel() {
   if (!payService_) payService_ = kit::make<VZPayService>();
   if (!userService()) setUserService(kit::make<VZUserService>());
+  paymentCheck();
 }
 
 void VZOrderPayMoneyVC::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   MobClick::beginLogPageView("进入预约支付订单页面");
+  // Back from the web cashier: the order handed to it may have been paid there.
+  paymentCheck()->returned();
   if (auto nav = navigationController()) {
     if (const auto& gesture = nav->interactivePopGestureRecognizer())
       gesture->setDelegate(weakSelf<VZOrderPayMoneyVC>());
@@ -104,6 +116,10 @@ void VZOrderPayMoneyVC::getOrderDetail() {
                    hidLoadingView(*this);
                    orderDetailItem_ = detail;
                    setOrderPayView();
+                   // A booking opened from a web page may be paid already (or its payment may
+                   // await the service's confirmation): the service says which.
+                   if (order_id_ && VZStringUtil::shareInstance()->isNONil(order_id_))
+                     paymentCheck()->probe(*order_id_);
                  }),
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
         hidLoadingView(*this);
@@ -270,6 +286,12 @@ void VZOrderPayMoneyVC::didSelectRowAtIndexPath(kit::TableView&, const kit::Inde
 // ---- Paying ----
 
 void VZOrderPayMoneyVC::pay() {
+  // A payment the service has not confirmed is asked about again, never paid a second time.
+  if (paymentCheck()->isPaid()) return;
+  if (paymentCheck()->isUnconfirmed()) {
+    paymentCheck()->askAgain();
+    return;
+  }
   // Apple Pay (7) is offered by no row: no road is built for it.
   vzpaybutton::pay(*this, VZStringUtil::shareInstance()->isNONil(order_id_), isFreePay_, payMent_,
                    {[this](const std::string& party) { payToService(party); }, [this] { payWithBalance(); }});
@@ -286,6 +308,7 @@ void VZOrderPayMoneyVC::payToService(const std::string& channel) {
                    awaitedChannel_ = VZPayModel::channelCodeOfPayParty(
                        vzanswer::member(vzanswer::member(response, "content"), "pay_party"));
                    waitingForChannel_ = true;
+                   paymentCheck()->handedOff(*order_id_);
                    VZPayModel::shareInstance()->payOrderWithInfo(response, weakSelf<VZOrderPayMoneyVC>());
                  }),
       kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
@@ -305,6 +328,7 @@ bool VZOrderPayMoneyVC::payFailed(const std::optional<std::string>& message) {
   if (!waitingForChannel_) return true;
   waitingForChannel_ = false;
   isPaySuccess_ = false;
+  paymentCheck()->stop();
   if (message) showErrorTip(*this, *message);
   checkNeedShowCountDown();
   return true;
@@ -314,30 +338,32 @@ void VZOrderPayMoneyVC::startCheck() {
   stopCountDown();
   isPaySuccess_ = true;
   checkNeedShowCountDown();
-  showLoadingView(*this, "正在处理订单", false);
-  auto keep = self<VZOrderPayMoneyVC>();
-  kit::RunLoop::main().performAfter(kCheckDelay, [keep] { keep->getResult(); });
+  paymentCheck()->paymentReported(order_id_.value_or(""));
 }
 
-void VZOrderPayMoneyVC::getResult() {
-  json parameters = {{"order_id", order_id_.value_or("")}};
-  payService_->getPayMentResult(
-      parameters,
-      kit::guard(weakSelf<VZOrderPayMoneyVC>(),
-                 [this](const std::string&, const json& response) {
-                   hidLoadingView(*this);
-                   const json& content = vzanswer::member(response, "content");
-                   if (content.is_string() && content.get<std::string>() == "done") {
-                     verifyPaySucceed();
-                   } else {
-                     verifyPayFaile();
-                   }
-                 }),
-      kit::guard(weakSelf<VZOrderPayMoneyVC>(), [this](const std::optional<kit::Error>& error, const json& response) {
-        hidLoadingView(*this);
-        reportFailure(error, response, false);
-        verifyPayFaile();
-      }));
+void VZOrderPayMoneyVC::checkedPaid() {
+  // The page's own payment (reported, or handed off and found paid on the return to the
+  // foreground) moves on; an order found paid when the page opened only says so.
+  if (isPaySuccess_ || waitingForChannel_) {
+    waitingForChannel_ = false;
+    verifyPaySucceed();
+    return;
+  }
+  showPaid();
+}
+
+void VZOrderPayMoneyVC::showPaid() {
+  stopCountDown();
+  isPaySuccess_ = true;
+  if (countTimeView_) countTimeView_->timeLabel()->setText(kPaidText);
+  if (payView_) paymentCheck()->showOn(*payView_, "付款");
+}
+
+void VZOrderPayMoneyVC::showUnknown() {
+  stopCountDown();
+  isPaySuccess_ = true;  // no time-out alert for a payment that may have been made
+  if (countTimeView_) countTimeView_->timeLabel()->setText(kUnknownText);
+  if (payView_) paymentCheck()->showOn(*payView_, "付款");
 }
 
 void VZOrderPayMoneyVC::verifyPaySucceed() {
@@ -362,15 +388,6 @@ void VZOrderPayMoneyVC::verifyPaySucceed() {
     return;
   }
   pushVC(fromeType_ == 0 ? VZRoutes::bookingResult(*bookingId) : VZRoutes::addOrderSuccess(*bookingId));
-}
-
-void VZOrderPayMoneyVC::verifyPayFaile() {
-  auto keep = self<VZOrderPayMoneyVC>();
-  if (fromeType_ == 2) {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-  } else if (fromeType_ == 0 || fromeType_ == 1) {
-    popToGoodsPage();
-  }
 }
 
 void VZOrderPayMoneyVC::popToGoodsPage() {

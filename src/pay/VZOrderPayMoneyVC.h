@@ -19,6 +19,7 @@ class payView;
 class VZBalancePayPasswordView;
 class VZCountTimeView;
 class VZPayService;
+class VZPaymentCheck;
 class VZSubscribeDetailItem;
 class VZSubscribeOrderPayInfo;
 
@@ -26,8 +27,10 @@ class VZSubscribeOrderPayInfo;
 // commit page, 1 scan-to-pay (both give the created order, orderItem), 2 a web page (gives the
 // booking id, subscribe_id, whose detail the page loads). It shows the order, the time left to
 // pay and the pay types; the pay bar pays through the chosen channel, from the balance under the
-// pay password, or confirms a free order. A reported success is checked with the service once,
-// 4 s later, before the page moves on by its origin.
+// pay password, or confirms a free order. A reported success is checked with the service (the
+// payment check) before the page moves on by its origin; a result the service has not confirmed
+// shows as unknown and is asked again, and the order is not offered for payment meanwhile. A page
+// opened from a web page for a booking that is paid already says so.
 class VZOrderPayMoneyVC : public VZBaseVC,
                           public kit::TableViewDataSource,
                           public kit::TableViewDelegate,
@@ -40,7 +43,9 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   // The pay-type indexes the page offers, in the order of its rows (section 1, rows 1 to 4).
   static constexpr int64_t kPayTypeRows[] = {1, 6, 0, 5};
   static constexpr int64_t kBalancePayType = 6;
-  static constexpr double kCheckDelay = 4.0;
+  // The strip's text once the order is paid, and while its payment's result is unknown.
+  static constexpr const char* kPaidText = "订单已支付";
+  static constexpr const char* kUnknownText = "支付结果确认中";
 
   ~VZOrderPayMoneyVC() override;
 
@@ -67,9 +72,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   void pay();
   void payToService(const std::string& channel);
   void payWithBalance();
-  void getResult();
   void verifyPaySucceed();
-  void verifyPayFaile();
   void checkNeedShowCountDown();
   void countDownAction();
   void reOrder();
@@ -117,6 +120,8 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   bool isFreePay() const { return isFreePay_; }
   bool isCountDown() const { return isCountDown_; }
   bool isPaySuccess() const { return isPaySuccess_; }
+  // The payment check, made on first use.
+  const std::shared_ptr<VZPaymentCheck>& paymentCheck();
   const std::shared_ptr<VZCountTimeView>& countTimeView() const { return countTimeView_; }
   const std::shared_ptr<kit::TableView>& payMoneyTableViw() const { return payMoneyTableViw_; }
   const std::shared_ptr<payView>& payBar() const { return payView_; }
@@ -127,9 +132,13 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   // Whether the page is the visible screen of its navigation controller.
   bool isVisibleScreen() const;
   void stopCountDown();
-  // A success that the page accepts: the countdown stops, "正在处理订单" shows and the service
-  // is asked 4 s later whether the order is paid.
+  // A success that the page accepts: the countdown stops and the payment check asks the service.
   void startCheck();
+  // What the payment check tells: the order is paid (after this page's payment, or found paid when
+  // the page opened), or the payment's result is unknown.
+  void checkedPaid();
+  void showPaid();
+  void showUnknown();
   void popToGoodsPage();
   void showShortBalanceAlert();
   void reportFailure(const std::optional<kit::Error>& error, const nlohmann::json& response, bool onlyWhenVisible);
@@ -140,6 +149,7 @@ class VZOrderPayMoneyVC : public VZBaseVC,
   std::weak_ptr<VZOrderPayMoneyVCDelegate> delegate_;
 
   std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VZPaymentCheck> paymentCheck_;
   std::shared_ptr<VZSubscribeDetailItem> orderDetailItem_;
   int64_t goodsDiscountPrice_ = 0;
   int64_t redPrice_ = 0;

@@ -18,7 +18,6 @@
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Notification.h"
-#include "kit/core/RunLoop.h"
 #include "kit/screens/NavigationBar.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
@@ -27,6 +26,7 @@
 #include "pay/VZPayButton.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
 #include "service/VZServices.h"
 #include "service/orders/VZCouponsItem.h"
@@ -55,8 +55,6 @@ namespace {
 constexpr const char* kEnterPage = "进入确认订单页面";
 constexpr const char* kLeavePage = "离开确认订单页面";
 constexpr const char* kRechargeDone = "BalanceRechargeSuccessNotification";
-constexpr const char* kWebCashierPaid = "kBaiduWebPaySuccessNotification";
-constexpr const char* kCheckAction = "getResult";
 constexpr int64_t kBalanceRow = 1;
 constexpr double kPlainHeaderHeight = 91, kRedRowHeight = 44;
 constexpr const char* kNoRedPacket = "未使用";
@@ -65,9 +63,20 @@ constexpr const char* kNoRedPacket = "未使用";
 
 VZOrderConfirmController::~VZOrderConfirmController() {
   kit::NotificationCenter::defaultCenter().removeObserver(this);
-  kit::RunLoop::main().cancelPerforms(this);
-  // A check that will not run leaves no loading view behind.
+  // A pay request that will not be answered leaves no loading view behind.
   if (paying_) hidLoadingView();
+}
+
+const std::shared_ptr<VZPaymentCheck>& VZOrderConfirmController::paymentCheck() {
+  if (!paymentCheck_) {
+    paymentCheck_ = kit::make<VZPaymentCheck>();
+    auto weak = weakSelf<VZOrderConfirmController>();
+    paymentCheck_->initWithPage(self<VZOrderConfirmController>(),
+                                {kit::guard(weak, [this] { toSuccessView(); }), kit::guard(weak, [this] {
+                                   if (payView_) paymentCheck()->showOn(*payView_, "确认支付");
+                                 })});
+  }
+  return paymentCheck_;
 }
 
 void VZOrderConfirmController::createModel() {
@@ -77,6 +86,7 @@ void VZOrderConfirmController::createModel() {
     service->init();
     setUserService(service);
   }
+  paymentCheck();
 }
 
 void VZOrderConfirmController::viewDidLoad() {
@@ -94,7 +104,7 @@ void VZOrderConfirmController::viewDidLoad() {
   // The web cashier reached its success page: the payment is checked with the service as a
   // channel's reported success is.
   kit::NotificationCenter::defaultCenter().addObserver(
-      this, kWebCashierPaid, kit::guard(weakSelf<VZOrderConfirmController>(), [this](const kit::Notification&) {
+      this, kPaySuccessNotification, kit::guard(weakSelf<VZOrderConfirmController>(), [this](const kit::Notification&) {
         if (!atWebCashier_) return;
         atWebCashier_ = false;
         checkOrderStatus();
@@ -165,6 +175,8 @@ void VZOrderConfirmController::viewDidLoad() {
 void VZOrderConfirmController::viewWillAppear(bool animated) {
   VZBaseVC::viewWillAppear(animated);
   MobClick::beginLogPageView(kEnterPage);
+  // Back from the web cashier: the order handed to it may have been paid there.
+  paymentCheck()->returned();
   ensureRightBtn();
   rightBtn_->setHidden(false);
   VZRoutes::hidesTabBar(true, true);
@@ -188,13 +200,6 @@ void VZOrderConfirmController::viewWillDisappear(bool animated) {
 
 void VZOrderConfirmController::viewDidDisappear(bool animated) {
   VZBaseVC::viewDidDisappear(animated);
-  // A payment check that has not run yet ends when the page leaves the screen.
-  auto& loop = kit::RunLoop::main();
-  if (paying_) {
-    loop.cancelPerforms(this, kCheckAction);
-    hidLoadingView(*this);
-    paying_ = false;
-  }
 }
 
 void VZOrderConfirmController::ensureRightBtn() {
@@ -392,6 +397,12 @@ void VZOrderConfirmController::getUserBalance() {
 
 void VZOrderConfirmController::pay() {
   if (paying_) return;  // a payment is under way: a second tap sends nothing
+  // A payment the service has not confirmed is asked about again, never paid a second time.
+  if (paymentCheck()->isPaid()) return;
+  if (paymentCheck()->isUnconfirmed()) {
+    paymentCheck()->askAgain();
+    return;
+  }
   vzpaybutton::pay(*this, !orderID_.empty(), isFreePay_, payMent_,
                    {[this](const std::string& party) { payToService(party); }, [this] { payByBalance(); }});
 }
@@ -411,6 +422,7 @@ void VZOrderConfirmController::leftPayInterface(const json& parameters) {
       [self = self<VZOrderConfirmController>()](const std::string&, const json& response) {
         hidLoadingView(*self);
         self->paying_ = false;
+        self->paymentCheck()->handedOff(self->orderID_);
         VZPayModel::shareInstance()->payOrderWithInfo(response, self);
       },
       kit::guard(weakSelf<VZOrderConfirmController>(),
@@ -427,6 +439,7 @@ bool VZOrderConfirmController::paySucceed(int64_t) {
 }
 
 bool VZOrderConfirmController::payFailed(const std::optional<std::string>& message) {
+  paymentCheck()->stop();
   if (message) showErrorTip(*this, *message);
   return true;
 }
@@ -434,36 +447,7 @@ bool VZOrderConfirmController::payFailed(const std::optional<std::string>& messa
 // ---- The payment check ----
 
 void VZOrderConfirmController::checkOrderStatus() {
-  paying_ = true;
-  showLoadingView(*this, "正在处理订单");
-  auto& loop = kit::RunLoop::main();
-  loop.cancelPerforms(this, kCheckAction);
-  loop.performAfter(kCheckDelay, kit::guard(weakSelf<VZOrderConfirmController>(), [this] { getResult(); }), this,
-                    kCheckAction);
-}
-
-void VZOrderConfirmController::getResult() {
-  payService_->queryDictionary() = json::object();
-  payService_->getPayMentResult({{"order_id", orderID_}},
-                                kit::guard(weakSelf<VZOrderConfirmController>(),
-                                           [this](const std::string&, const json& response) {
-                                             hidLoadingView(*this);
-                                             kit::RunLoop::main().cancelPerforms(this, kCheckAction);
-                                             paying_ = false;
-                                             const auto& content = member(response, "content");
-                                             if (content.is_string() && content.get<std::string>() == "done") {
-                                               toSuccessView();
-                                             } else {
-                                               showOrderList();
-                                             }
-                                           }),
-                                kit::guard(weakSelf<VZOrderConfirmController>(),
-                                           [this](const std::optional<kit::Error>& error, const json& response) {
-                                             hidLoadingView(*this);
-                                             paying_ = false;
-                                             showOrderList();
-                                             showNetWrokError(error, response);
-                                           }));
+  paymentCheck()->paymentReported(orderID_);
 }
 
 void VZOrderConfirmController::toSuccessView() {
@@ -485,16 +469,6 @@ void VZOrderConfirmController::toResultView(int64_t result, const std::string& e
   // The web cashier that was paid on is left behind the result.
   if (nav->topViewController().get() != this) nav->popToViewController(self<kit::ViewController>(), false);
   nav->pushViewController(VZRoutes::dealPayResult(r), false);
-}
-
-void VZOrderConfirmController::showOrderList() {
-  if (rePay_) {
-    goBack();
-    return;
-  }
-  auto list = std::dynamic_pointer_cast<VZMyCouponsListVC>(VZRoutes::myCouponsList());
-  list->setFromPay(true);
-  pushVC(list);
 }
 
 void VZOrderConfirmController::goBack() {

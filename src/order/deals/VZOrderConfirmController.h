@@ -21,6 +21,7 @@ class VScrollView;
 class VZBalancePayPasswordView;
 class VZCouponsItem;
 class VZPayService;
+class VZPaymentCheck;
 class VZRedPacketItem;
 class confirmTop;
 class myCouponsItem;
@@ -28,8 +29,10 @@ class payView;
 
 // The confirmation page of a group-deal order that exists on the service: the quantity and the
 // total, four pay types (Alipay, the balance, WeChat Pay, Baidu web pay) and "确认支付". The pay
-// request's answer goes to the pay model; after its success the page asks the service once,
-// 4 s later, whether the order is paid, and only "done" opens the result page. Amounts are fen.
+// request's answer goes to the pay model; after its success the payment check asks the service
+// whether the order is paid, and only "done" opens the result page; a result the service has not
+// confirmed shows as unknown and is asked again, and the order is not paid again meanwhile.
+// Amounts are fen.
 // A new order that came without a red packet offers the row "红包" under the pay types: it opens
 // the shop red-packet chooser of the deal, and the packet chosen there lowers the amount to pay
 // (to nothing, which makes the order free) and goes with the payment.
@@ -45,7 +48,6 @@ class VZOrderConfirmController : public VZBaseVC,
  public:
   // The pay-type indexes of the rows, top to bottom: Alipay, the balance, WeChat Pay, Baidu.
   static constexpr int64_t kRowPayTypes[4] = {1, 6, 0, 5};
-  static constexpr double kCheckDelay = 4.0;
 
   ~VZOrderConfirmController() override;
 
@@ -84,6 +86,8 @@ class VZOrderConfirmController : public VZBaseVC,
   const std::shared_ptr<::payView>& payView() const { return payView_; }
   const std::shared_ptr<VZBalancePayPasswordView>& psdBoard() const { return psdBoard_; }
   const std::shared_ptr<kit::Button>& rightBtn() const { return rightBtn_; }
+  // The payment check, made on first use.
+  const std::shared_ptr<VZPaymentCheck>& paymentCheck();
   // The red-packet row and its value ("未使用" or the chosen packet's deduction); none when the
   // order does not offer one.
   const std::shared_ptr<kit::View>& redRow() const { return redRow_; }
@@ -104,10 +108,8 @@ class VZOrderConfirmController : public VZBaseVC,
   void leftPayInterface(const nlohmann::json& parameters);
   void payByBalance();
   void checkOrderStatus();
-  void getResult();
   void toSuccessView();
   void toResultView(int64_t result, const std::string& errCode);
-  void showOrderList();
   void getUserBalance();
   void goBack() override;
   void cancelOrderAction();
@@ -148,9 +150,10 @@ class VZOrderConfirmController : public VZBaseVC,
   std::optional<int64_t> paying_price_;
   int64_t payMent_ = 1;
   std::optional<int64_t> myBalance_;
-  bool paying_ = false;        // a pay request or the payment check is under way
+  bool paying_ = false;        // a pay request is under way
   bool atWebCashier_ = false;  // the payment was handed to the web cashier
   std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VZPaymentCheck> paymentCheck_;
   std::shared_ptr<VScrollView> contentScroll_;
   std::shared_ptr<confirmTop> confirmTopView_;
   std::shared_ptr<kit::Label> pay_type_;

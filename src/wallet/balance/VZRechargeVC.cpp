@@ -9,11 +9,13 @@
 #include "foundation/views/VZCells.h"
 #include "kit/controls/Label.h"
 #include "kit/core/Guard.h"
-#include "kit/core/RunLoop.h"
+#include "kit/core/Notification.h"
+#include "kit/screens/NavigationController.h"
 #include "kit/system/Device.h"
 #include "lq/Convert.h"
 #include "pay/VZPayModel.h"
 #include "pay/VZPayService.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
 #include "service/VZServices.h"
 #include "service/orders/VZRechargebleCardItem.h"
@@ -40,10 +42,20 @@ void VZRechargeVC::setPayMent(int64_t index) {
   third_party_ = VZPayModel::payPartyOfPayType(index).value_or("alipay");
 }
 
+VZRechargeVC::~VZRechargeVC() {
+  kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void VZRechargeVC::viewDidLoad() {
   VZTableBaseVC::viewDidLoad();
   setTitle("充值");
   createModel();
+  auto& center = kit::NotificationCenter::defaultCenter();
+  center.removeObserver(this);
+  center.addObserver(this, kPaySuccessNotification,
+                     kit::guard(weakSelf<VZRechargeVC>(), [this](const kit::Notification&) {
+                       if (waitingForChannel_ && atWebCashier_) paymentReported();
+                     }));
   const auto size = view()->bounds().size;
   const auto& table = tableView();
   table->setFrame({0, kTop, size.width, size.height - kTop});
@@ -65,13 +77,34 @@ void VZRechargeVC::viewDidLoad() {
   setShowTopBtn(false);
 }
 
+const std::shared_ptr<VZPaymentCheck>& VZRechargeVC::paymentCheck() {
+  if (!paymentCheck_) {
+    paymentCheck_ = kit::make<VZPaymentCheck>();
+    auto weak = weakSelf<VZRechargeVC>();
+    paymentCheck_->initWithPage(self<VZRechargeVC>(), {kit::guard(weak,
+                                                                  [this] {
+                                                                    waitingForChannel_ = false;
+                                                                    endPayment();
+                                                                    toSucceedVC();
+                                                                  }),
+                                                       kit::guard(weak, [this] {
+                                                         endPayment();
+                                                         paymentCheck()->showOn(*payFooter(), "付款");
+                                                       })});
+  }
+  return paymentCheck_;
+}
+
 void VZRechargeVC::createModel() {
   vzservices::madeOnce(payService_);
+  paymentCheck();
 }
 
 void VZRechargeVC::viewDidAppear(bool animated) {
   VZTableBaseVC::viewDidAppear(animated);
   MobClick::beginLogPageView("进入充值页面");
+  // Back from the web cashier: the order handed to it may have been paid there.
+  paymentCheck()->returned();
 }
 
 void VZRechargeVC::viewDidDisappear(bool animated) {
@@ -96,9 +129,7 @@ const std::shared_ptr<payView>& VZRechargeVC::payFooter() {
     const auto size = view()->bounds().size;
     payFooter_ = kit::make<payView>();
     payFooter_->initWithFrame({0, size.height - payView::kHeight, size.width, payView::kHeight}, "付款",
-                              kit::guard(weakSelf<VZRechargeVC>(), [this] {
-                                if (!paying_) getOrderInfo();
-                              }));
+                              kit::guard(weakSelf<VZRechargeVC>(), [this] { pay(); }));
     payFooter_->totalLabel()->setText("￥" + vzmoney::yuanText(item_ ? item_->gcard_deno.value_or(0) : 0));
   }
   return payFooter_;
@@ -138,6 +169,15 @@ std::optional<kit::IndexPath> VZRechargeVC::willDeselectRowAtIndexPath(kit::Tabl
 }
 
 // ---- Paying ----
+
+void VZRechargeVC::pay() {
+  if (paymentCheck()->isPaid()) return;
+  if (paymentCheck()->isUnconfirmed()) {
+    paymentCheck()->askAgain();
+    return;
+  }
+  if (!paying_) getOrderInfo();
+}
 
 json VZRechargeVC::getParams() const {
   json parameters = {{"goods_list", "giftcard_" + lq::convert::describe(item_ ? item_->gcard_id : std::nullopt) + "_1"},
@@ -202,6 +242,8 @@ void VZRechargeVC::payOrder() {
           return;
         }
         keep->waitingForChannel_ = true;
+        keep->atWebCashier_ = lq::convert::textOf(party) == std::optional<std::string>("baiduweb");
+        keep->paymentCheck()->handedOff(*keep->order_id_);
         VZPayModel::shareInstance()->payOrderWithInfo(response, keep->weakSelf<VZRechargeVC>());
       },
       [keep](const std::optional<kit::Error>& error, const json& response) {
@@ -212,45 +254,30 @@ void VZRechargeVC::payOrder() {
 }
 
 bool VZRechargeVC::paySucceed(int64_t) {
-  if (!waitingForChannel_) return true;
-  waitingForChannel_ = false;
-  // The page stays alive until the check starts, even when left meanwhile.
-  auto keep = self<VZRechargeVC>();
-  kit::RunLoop::main().performAfter(kCheckDelay, [keep] { keep->checkRechargeStatus(); });
+  if (waitingForChannel_) paymentReported();
   return true;
+}
+
+void VZRechargeVC::paymentReported() {
+  waitingForChannel_ = false;
+  atWebCashier_ = false;
+  // The loading view of the payment ("正在支付...") stays up until the check has its answer.
+  paymentCheck()->paymentReported(order_id_.value_or(""));
 }
 
 bool VZRechargeVC::payFailed(const std::optional<std::string>& message) {
   waitingForChannel_ = false;
+  paymentCheck()->stop();
   endPayment();
   hidLoadingView(*this);
   if (message) showErrorTip(*this, *message);
   return true;
 }
 
-void VZRechargeVC::checkRechargeStatus() {
-  auto weak = weakSelf<VZRechargeVC>();
-  payService_->getPayMentResult(
-      json{{"order_id", order_id_.value_or("")}},
-      kit::guard(weak,
-                 [this](const std::string&, const json& response) {
-                   endPayment();
-                   hidLoadingView(*this);
-                   if (lq::convert::textOf(member(response, "content")) == std::optional<std::string>("done")) {
-                     toSucceedVC();
-                     return;
-                   }
-                   showErrorTip(*this, "正在进行账户充值处理，请稍后刷新余额");
-                   goBack();
-                 }),
-      kit::guard(weak, [this](const std::optional<kit::Error>& error, const json& response) {
-        endPayment();
-        hidLoadingView(*this);
-        showNetWrokError(error, response);
-      }));
-}
-
 void VZRechargeVC::toSucceedVC() {
+  // The web cashier that was paid on is left behind the success page.
+  auto nav = navigationController();
+  if (nav && nav->topViewController().get() != this) nav->popToViewController(self<kit::ViewController>(), false);
   auto success = kit::make<VZRechargeSucVC>();
   success->initWithShowBackButton(true);
   success->setItem(item_);

@@ -11,20 +11,20 @@
 #include "ui/base/VZTableBaseVC.h"
 
 class VZPayService;
+class VZPaymentCheck;
 class VZRechargeHeader;
 class VZRechargebleCardItem;
 class payView;
 
-// "充值": buys one recharge card through a pay channel. "付款" creates an order for the card,
-// pays it through the chosen channel (Alipay first, WeChat Pay, Baidu pay), and 4 s after the
-// channel's success asks once whether the order is paid: "done" opens the success page, anything
-// else sends the user back to the cards page to refresh her balance later. One payment at a
-// time: from the tap until the payment ends, further taps do nothing.
+// "充值": buys one recharge card through a pay channel. "付款" creates an order for the card and
+// pays it through the chosen channel (Alipay first, WeChat Pay, Baidu pay: the web cashier). The
+// channel's success, or the cashier's success page, starts the payment check: once the service
+// has the order paid the success page opens; while the service has not confirmed it the result
+// shows as unknown, is asked again, and "付款" asks again instead of buying a second card. One
+// payment at a time: from the tap until the payment ends, further taps do nothing.
 class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBaiduPayWebVCDelegate {
  public:
   static constexpr const char* kCellIdentifier = "CommitPayTypeIdentifier";
-  // Seconds between the channel's success and the status request.
-  static constexpr double kCheckDelay = 4.0;
 
   const std::shared_ptr<VZRechargebleCardItem>& item() const { return item_; }
   void setItem(std::shared_ptr<VZRechargebleCardItem> item) { item_ = std::move(item); }
@@ -36,16 +36,21 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
   const std::string& third_party() const { return third_party_; }
   const std::optional<std::string>& order_id() const { return order_id_; }
   bool paying() const { return paying_; }
+  // The payment check, made on first use.
+  const std::shared_ptr<VZPaymentCheck>& paymentCheck();
+
+  ~VZRechargeVC() override;
 
   void viewDidLoad() override;
   void createModel() override;
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
+  // The pay bar's button: a new payment, or, while one awaits the service, its check again.
+  void pay();
   void getOrderInfo();
   nlohmann::json getParams() const;
   void payOrder();
-  void checkRechargeStatus();
   void toSucceedVC();
   bool paySucceed(int64_t payType) override;
   bool payFailed(const std::optional<std::string>& message) override;
@@ -62,6 +67,8 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
  private:
   // The payment ended (failed, handed to the web cashier, or answered): taps count again.
   void endPayment();
+  // A channel's success, or the web cashier's success page: the payment check starts.
+  void paymentReported();
 
   std::shared_ptr<VZRechargebleCardItem> item_;
   int64_t rechargeCardsFromType_ = 0;
@@ -71,6 +78,8 @@ class VZRechargeVC : public VZTableBaseVC, public PayModelDelegate, public VZBai
   std::shared_ptr<VZRechargeHeader> rechargeHeader_;
   std::shared_ptr<payView> payFooter_;
   std::shared_ptr<VZPayService> payService_;
+  std::shared_ptr<VZPaymentCheck> paymentCheck_;
   bool paying_ = false;
   bool waitingForChannel_ = false;
+  bool atWebCashier_ = false;
 };

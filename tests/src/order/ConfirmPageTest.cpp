@@ -9,6 +9,7 @@
 #include "order/coupons/VZMyCouponsListVC.h"
 #include "order/deals/confirmTop.h"
 #include "pay/VZPayResultController.h"
+#include "pay/VZPaymentCheck.h"
 #include "ui/pay/payView.h"
 #include "wechat/WXApi.h"
 
@@ -141,19 +142,21 @@ TEST_F(ConfirmPage, AnOrderWithNothingToPayIsPaidFreeWhateverRowIsChosen) {
   }
 }
 
-TEST_F(ConfirmPage, OneCheckFourSecondsAfterASuccessDecidesWhereTheUserGoes) {
-  enum Goes { Result, OrderList, Back };
+// 4 s after a success the service is asked whether the order is paid: "done" opens the result;
+// anything else, or no answer, leaves the result unknown on the page, which then asks again and
+// never pays the order a second time.
+TEST_F(ConfirmPage, TheCheckAfterASuccessOpensTheResultOnlyOnDone) {
   struct Row {
     const char* name;
     lqtest::LoopbackService::Response check;
     bool rePay;
-    Goes goes;
+    bool paid;
   } rows[] = {
-      {"done", {200, answer("done")}, false, Result},
-      {"not yet", {200, answer("waiting")}, false, OrderList},
-      {"empty", {200, answer("")}, false, OrderList},
-      {"not yet, paying again", {200, answer("waiting")}, true, Back},
-      {"failed", {200, failure("0", "系统繁忙")}, false, OrderList},
+      {"done", {200, answer("done")}, false, true},
+      {"not yet", {200, answer("waiting")}, false, false},
+      {"empty", {200, answer("")}, false, false},
+      {"not yet, paying again", {200, answer("waiting")}, true, false},
+      {"failed", {200, failure("0", "系统繁忙")}, false, false},
   };
   for (const auto& row : rows) {
     service.onJson("api/pay_order", answer({{"pay_party", "balance"}}));
@@ -161,6 +164,7 @@ TEST_F(ConfirmPage, OneCheckFourSecondsAfterASuccessDecidesWhereTheUserGoes) {
     auto list = VZRoutes::myCouponsList();
     open({.rePay = row.rePay}, list);
     const size_t checks = service.requestCount("api/get_payment_result");
+    const size_t pays = service.requestCount("api/pay_order");
     page->pay();
     ASSERT_TRUE(lqtest::runUntil([&] { return loadingText() == "正在处理订单"; })) << row.name;
     lqtest::clock().advance(3.9);
@@ -169,26 +173,28 @@ TEST_F(ConfirmPage, OneCheckFourSecondsAfterASuccessDecidesWhereTheUserGoes) {
     lqtest::clock().advance(0.1);
     ASSERT_TRUE(waitFor("api/get_payment_result", checks + 1)) << row.name;
     EXPECT_EQ(requestsTo("api/get_payment_result").back().field("order_id"), "A100");
-    ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; })) << row.name;
-    lqtest::clock().advance(1);
-    if (row.goes == Result) {
+    if (row.paid) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; })) << row.name;
+      lqtest::clock().advance(1);
       auto result = top<VZPayResultController>();
       ASSERT_TRUE(result) << row.name;
       EXPECT_EQ(result->result(), 0);
       EXPECT_EQ(result->orderName(), "法式渐变美甲套餐");
       EXPECT_EQ(result->orderNumber(), "A100");
-    } else if (row.goes == OrderList) {
-      auto shown = top<VZMyCouponsListVC>();
-      ASSERT_TRUE(shown) << row.name;
-      EXPECT_NE(shown, list);
-      EXPECT_TRUE(shown->fromPay());
+      EXPECT_EQ(loadingText(), "") << row.name;
+      lqtest::clock().advance(10);
+      settle();
+      EXPECT_EQ(service.requestCount("api/get_payment_result"), checks + 1) << "paid: no second check";
     } else {
-      EXPECT_EQ(nav->topViewController(), list) << row.name;
+      ASSERT_TRUE(lqtest::runUntil([&] { return tipText() == VZPaymentCheck::kUnknownTip; })) << row.name;
+      EXPECT_EQ(loadingText(), "") << row.name;
+      EXPECT_EQ(nav->topViewController(), page) << row.name;
+      EXPECT_EQ(page->payView()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+      clearTip();
+      page->pay();
+      ASSERT_TRUE(waitFor("api/get_payment_result", checks + 2)) << row.name;
+      EXPECT_EQ(service.requestCount("api/pay_order"), pays + 1) << "never paid twice: " << row.name;
     }
-    EXPECT_EQ(loadingText(), "") << row.name;
-    lqtest::clock().advance(10);
-    settle();
-    EXPECT_EQ(service.requestCount("api/get_payment_result"), checks + 1) << "no second check: " << row.name;
     window->setHidden(true);
   }
 }

@@ -13,6 +13,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "pay/VZOrderPayMoneyVC.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/VZAnswer.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/session/GlobalDataModel.h"
@@ -63,13 +64,20 @@ class PayPageTest : public lqtest::LoopbackScreenTest {
     WXApi::setInstalledForTests(true);
     WXApi::setSupportsApiForTests(true);
     service.onJson("api/finance/user/balance", answer({{"balance", 123456}}));
-    service.onJson("api/get_payment_result", answer("done"));
+    paymentResult("done");
     service.onJson("mapi/get_subscribe_info", answer({{"order_id", "O200"},
                                                       {"goods_title", "猫眼美甲"},
                                                       {"goods_price", "88.00"},
                                                       {"save_pay", "8.50"},
                                                       {"last_pay_time", 600}}));
     payParty("free");
+  }
+
+  // What "api/get_payment_result" answers once the page has paid. A page of origin 2 first asks
+  // for the state of the booking it opens, which is unpaid unless bookingPaidAtOpen is set.
+  void paymentResult(const json& content) {
+    paymentResult_ = content;
+    service.onJson("api/get_payment_result", answer(content));
   }
 
   // What "api/pay_order" answers: the channel the service chose.
@@ -88,6 +96,8 @@ class PayPageTest : public lqtest::LoopbackScreenTest {
     page->setFromeType(origin);
     if (origin == 2) {
       page->setSubscribe_id("S9");
+      if (!bookingPaidAtOpen)
+        service.onSequence("api/get_payment_result", {{200, answer("wait")}, {200, answer(paymentResult_)}});
     } else {
       page->setOrderItem(vzanswer::contentModel<VZSubscribeOrderPayInfo>(json{{"content", order}}));
     }
@@ -127,13 +137,24 @@ class PayPageTest : public lqtest::LoopbackScreenTest {
   void settle() { lqtest::clock().advance(0.5); }
   // Lets the 4 s before the payment check pass, and the check answer.
   bool passCheckDelay() {
-    lqtest::clock().advance(VZOrderPayMoneyVC::kCheckDelay);
-    return waitFor("api/get_payment_result", 1);
+    const size_t asked = service.requestCount("api/get_payment_result");
+    lqtest::clock().advance(VZPaymentCheck::kDelay);
+    return waitFor("api/get_payment_result", asked + 1);
+  }
+  // The state of the booking a page of origin 2 asked for when it opened has arrived (the page's
+  // requests are counted from the last clearRequests).
+  bool openingCheckDone() {
+    return lqtest::runUntil([&] {
+      return page->payBar() && service.requestCount("api/get_payment_result") > 0 &&
+             page->paymentCheck()->state() != VZPaymentCheck::State::Checking;
+    });
   }
 
   std::shared_ptr<kit::ViewController> root;
   std::shared_ptr<Opener> opener;
   std::shared_ptr<VZOrderPayMoneyVC> page;
+  bool bookingPaidAtOpen = false;
+  json paymentResult_ = "done";
 };
 
 }  // namespace paytest

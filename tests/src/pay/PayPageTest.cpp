@@ -1,6 +1,6 @@
 // The booking pay page: built from the model of its origin, the pay types and the free order, the
-// pay action's roads, the one check of a reported success and the way on by origin, the time-out
-// and the ways back.
+// pay action's roads, the payment check of a reported success and the way on by origin, a result
+// the service has not confirmed, a booking found paid, the time-out and the ways back.
 #include "PayPageFixture.h"
 #include "alipay/AlipaySDK.h"
 #include "kit/controls/Button.h"
@@ -10,6 +10,7 @@
 #include "kit/screens/NavigationBar.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/screens/NavigationItem.h"
+#include "kit/system/Application.h"
 #include "kit/views/Layer.h"
 #include "kit/views/PanGestureRecognizer.h"
 #include "order/results/VZAddOrderSuccessVC.h"
@@ -181,12 +182,17 @@ TEST_F(PayPageTest, AFailedPayRequestLeavesThePageToTryAgain) {
 }
 
 // A reported success: the countdown stops, "正在处理订单" shows, and 4 s later the service is asked
-// once whether the order is paid; "done" opens the page of the origin.
-TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin) {
+// whether the order is paid; "done" opens the page of the origin.
+TEST_F(PayPageTest, ASuccessIsCheckedFourSecondsLaterAndDoneMovesOnByOrigin) {
   for (int64_t origin : {0, 1, 2}) {
     service.clearRequests();
     open(origin);
     ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+    // A booking from a web page: its state was asked for when the page opened.
+    if (origin == 2) {
+      ASSERT_TRUE(openingCheckDone());
+    }
+    const size_t opening = service.requestCount("api/get_payment_result");
     choose(1, 1);
     payParty("free");
     service.onJson("api/pay_order",
@@ -198,9 +204,10 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
     EXPECT_FALSE(page->countTimeView()->timer()) << "the countdown stops";
     lqtest::clock().advance(3.9);
     lqtest::runUntil([] { return false; }, 0.05);
-    EXPECT_EQ(service.requestCount("api/get_payment_result"), 0u);
-    ASSERT_TRUE(passCheckDelay());
-    EXPECT_EQ(requestsTo("api/get_payment_result")[0].field("order_id"), origin == 2 ? "O200" : "O100");
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), opening);
+    lqtest::clock().advance(0.1);
+    ASSERT_TRUE(waitFor("api/get_payment_result", opening + 1));
+    EXPECT_EQ(requestsTo("api/get_payment_result").back().field("order_id"), origin == 2 ? "O200" : "O100");
     ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page || origin == 2; }));
     settle();
     if (origin == 0) {
@@ -232,40 +239,139 @@ TEST_F(PayPageTest, ASuccessIsCheckedOnceFourSecondsLaterAndDoneMovesOnByOrigin)
     }
     EXPECT_EQ(loading(), "");
     lqtest::clock().advance(10);
-    EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "asked once";
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), opening + 1) << "paid: not asked again";
     window->setHidden(true);
   }
 }
 
-TEST_F(PayPageTest, AnAnswerOtherThanDoneReturnsByOriginWithoutAMessage) {
-  for (const json& content : {json("pending"), json(""), json(nullptr)}) {
-    service.onJson("api/get_payment_result", json{{"code", "1"}, {"content", content}}.dump());
-    for (int64_t origin : {0, 1, 2}) {
-      service.clearRequests();
-      open(origin, bookingOrder({{"red_price", "30"}}));
-      ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
-      // Origin 0 began on a goods page: the way back skips the commit page.
-      auto goods = kit::make<kit::ViewController>();
-      goods->init();
-      service.onJson("api/pay_order", answer({{"pay_party", "free"}}));
-      if (origin == 2)
-        service.onJson("mapi/get_subscribe_info",
-                       answer({{"order_id", "O200"}, {"goods_price", "1"}, {"save_pay", "1"}, {"last_pay_time", 600}}));
-      tapPay();
-      ASSERT_TRUE(lqtest::runUntil([&] { return page->isPaySuccess(); }));
-      ASSERT_TRUE(passCheckDelay());
-      ASSERT_TRUE(lqtest::runUntil([&] { return loading().empty(); }));
-      settle();
-      if (origin == 2) {
-        EXPECT_EQ(nav->topViewController(), opener) << content.dump();
-        EXPECT_TRUE(opener->paid.empty()) << content.dump();
-      } else {
-        EXPECT_EQ(nav->topViewController(), page) << "no goods page in the stack: stay; " << content.dump();
-      }
-      EXPECT_EQ(tip(), "") << content.dump();
-      window->setHidden(true);
+// The service has not confirmed a reported payment (another answer, or no answer at all): the page
+// stays, says the result is unknown, offers no payment and asks again (on its own, at the return
+// to the foreground, from the pay bar) until "done" moves it on by its origin.
+TEST_F(PayPageTest, AnUnconfirmedPaymentShowsAsUnknownAndIsAskedAgainUntilDone) {
+  struct Row {
+    const char* name;
+    lqtest::LoopbackService::Response answer;
+    int64_t origin;
+  } rows[] = {
+      {"not yet", {200, answer("wait")}, 0},
+      {"empty", {200, answer("")}, 1},
+      {"no content", {200, json{{"code", "1"}}.dump()}, 2},
+      {"refused", {200, refusal("0", "系统繁忙")}, 0},
+      {"no answer", {502, "bad gateway"}, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    service.clearRequests();
+    // A free booking, whose payment the service takes at once.
+    service.onJson("mapi/get_subscribe_info",
+                   answer({{"order_id", "O200"}, {"goods_price", "1"}, {"save_pay", "1"}, {"last_pay_time", 600}}));
+    open(row.origin, bookingOrder({{"red_price", "30"}}));
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
+    if (row.origin == 2) {
+      ASSERT_TRUE(openingCheckDone());
     }
+    service.on("api/get_payment_result", row.answer);
+    service.onJson("api/pay_order", answer({{"pay_party", "free"}}));
+    tapPay();
+    ASSERT_TRUE(lqtest::runUntil([&] { return page->isPaySuccess(); }));
+    ASSERT_TRUE(passCheckDelay());
+    ASSERT_TRUE(waitForTip(VZPaymentCheck::kUnknownTip));
+    EXPECT_EQ(loading(), "");
+    EXPECT_EQ(nav->topViewController(), page) << "an unknown result is no reason to leave";
+    EXPECT_TRUE(opener->paid.empty());
+    EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "支付结果确认中");
+    EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+
+    // The pay bar asks again; it never pays a second time. Then the page asks on its own, kDelay
+    // later, and when the application is back in the foreground.
+    const auto answeredUnknown = [&] {
+      return lqtest::runUntil([&] { return page->paymentCheck()->state() == VZPaymentCheck::State::Unknown; });
+    };
+    size_t asked = service.requestCount("api/get_payment_result");
+    tapPay();
+    ASSERT_TRUE(waitFor("api/get_payment_result", ++asked));
+    ASSERT_TRUE(answeredUnknown());
+    ASSERT_TRUE(passCheckDelay());
+    ++asked;
+    ASSERT_TRUE(answeredUnknown());
+    kit::Application::sharedApplication().injectDidBecomeActive();
+    ASSERT_TRUE(waitFor("api/get_payment_result", ++asked));
+    ASSERT_TRUE(answeredUnknown());
+    EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
+    EXPECT_EQ(nav->topViewController(), page);
+
+    // The service confirms it: the page moves on as after any confirmed payment.
+    service.onJson("api/get_payment_result", answer("done"));
+    ASSERT_TRUE(passCheckDelay());
+    if (row.origin == 2) {
+      ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() == opener; }));
+      EXPECT_EQ(opener->paid, std::vector<std::string>{"O200"});
+    } else {
+      ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }));
+    }
+    lqtest::clock().advance(20);
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), asked + 1) << "paid: asked no more";
+    window->setHidden(true);
+    lqtest::clock().advance(2);
   }
+}
+
+// The pay page of a booking the service has paid already (opened from a stale bookings page) says
+// so: no countdown, no time-out alert and nothing to pay.
+TEST_F(PayPageTest, APaidBookingsPayPageSaysItIsPaid) {
+  bookingPaidAtOpen = true;
+  service.onJson(
+      "mapi/get_subscribe_info",
+      answer({{"order_id", "O200"}, {"goods_title", "猫眼美甲"}, {"goods_price", "88.00"}, {"last_pay_time", 0}}));
+  open(2);
+  ASSERT_TRUE(openingCheckDone());
+  EXPECT_EQ(requestsTo("api/get_payment_result")[0].field("order_id"), "O200");
+  EXPECT_TRUE(page->paymentCheck()->isPaid());
+  EXPECT_EQ(page->countTimeView()->timeLabel()->text(), "订单已支付");
+  const auto& button = page->payBar()->payButton();
+  EXPECT_EQ(button->titleForState(kit::ControlStateNormal), "已支付");
+  EXPECT_FALSE(button->isEnabled());
+  page->pay();
+  lqtest::clock().advance(5);
+  EXPECT_EQ(service.requestCount("api/pay_order"), 0u);
+  EXPECT_FALSE(kit::Alert::top());
+  EXPECT_EQ(nav->topViewController(), page);
+  EXPECT_TRUE(opener->paid.empty()) << "no payment of this page to report";
+  window->setHidden(true);
+
+  // An unpaid one is offered for payment as ever.
+  bookingPaidAtOpen = false;
+  service.clearRequests();
+  open(2);
+  ASSERT_TRUE(openingCheckDone());
+  EXPECT_FALSE(page->paymentCheck()->isPaid());
+  EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), "付款");
+  EXPECT_TRUE(page->payBar()->payButton()->isEnabled());
+}
+
+// The application came back to the foreground while the channel's answer was still awaited (the
+// person returned from the channel's application some other way): the service is asked, and only
+// "done" counts.
+TEST_F(PayPageTest, BackInTheForegroundWithoutTheChannelsAnswerTheServiceIsAsked) {
+  open(0);
+  service.onJson("api/pay_order",
+                 answer({{"pay_party", "alipay"}, {"order_info", "x"}, {"sign", "s"}, {"sign_type", "RSA"}}));
+  AlipaySDK::defaultService()->setResultForTests(nullptr);  // the Alipay app never answers
+  paymentResult("wait");
+  tapPay();
+  ASSERT_TRUE(lqtest::runUntil([&] { return VZPayModel::shareInstance()->delegate() == page && loading().empty(); }));
+  kit::Application::sharedApplication().injectDidBecomeActive();
+  ASSERT_TRUE(waitFor("api/get_payment_result", 1));
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->paymentCheck()->state() == VZPaymentCheck::State::Idle; }));
+  settle();
+  EXPECT_EQ(nav->topViewController(), page);
+  EXPECT_EQ(tip(), "") << "nothing was reported: the order is simply not paid yet";
+  EXPECT_EQ(page->payBar()->payButton()->titleForState(kit::ControlStateNormal), "付款");
+
+  paymentResult("done");
+  kit::Application::sharedApplication().injectDidBecomeActive();
+  ASSERT_TRUE(waitFor("api/get_payment_result", 2));
+  ASSERT_TRUE(lqtest::runUntil([&] { return dynamic_cast<VZNewOrderResultVC*>(nav->topViewController().get()); }));
 }
 
 TEST_F(PayPageTest, AConfirmedOrderWithoutBookingsTipsAndReturnsToTheRoot) {
@@ -391,11 +497,11 @@ TEST_F(PayPageTest, TheWebCashiersSuccessIsCheckedAndLeadsPastTheCashierToTheRes
     const char* name;
     json paid;  // what the check answers
     bool result;
-  } rows[] = {{"paid", "done", true}, {"not paid", "wait", false}};
+  } rows[] = {{"paid", "done", true}, {"not confirmed", "wait", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     service.clearRequests();
-    service.onJson("api/get_payment_result", answer(row.paid));
+    paymentResult(row.paid);
     open(0);
     ASSERT_TRUE(lqtest::runUntil([&] { return page->payBar() != nullptr; }));
     choose(1, 4);
@@ -411,15 +517,16 @@ TEST_F(PayPageTest, TheWebCashiersSuccessIsCheckedAndLeadsPastTheCashierToTheRes
       const auto& stack = nav->viewControllers();
       ASSERT_GE(stack.size(), 2u);
       EXPECT_EQ(stack[stack.size() - 2], page) << "the cashier is left behind the result";
+      kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+      lqtest::clock().advance(10);
+      EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "paid: checked once";
     } else {
-      ASSERT_TRUE(lqtest::runUntil([&] { return loading().empty(); }));
+      ASSERT_TRUE(waitForTip(VZPaymentCheck::kUnknownTip));
       settle();
       EXPECT_FALSE(dynamic_cast<VZNewOrderResultVC*>(nav->topViewController().get()))
           << "an unconfirmed payment is no success";
+      EXPECT_TRUE(page->paymentCheck()->isUnknown());
     }
-    kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
-    lqtest::clock().advance(10);
-    EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u) << "checked once";
     window->setHidden(true);
   }
 }

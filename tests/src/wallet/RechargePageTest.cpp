@@ -1,15 +1,18 @@
-// The recharge page: the order form, the channel hand-off, the status check 4 s after the
-// channel's success, and one payment at a time.
+// The recharge page: the order form, the channel hand-off, the payment check 4 s after the
+// channel's success (and after the web cashier), a result the service has not confirmed, and one
+// payment at a time.
 #include "WalletScreenFixture.h"
 #include "alipay/AlipaySDK.h"
 #include "common/SDKCallLog.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
+#include "kit/core/Notification.h"
 #include "kit/lists/TableView.h"
 #include "kit/system/Application.h"
 #include "kit/views/Input.h"
 #include "lq/data/Model.h"
 #include "pay/VZBaiduPayWebVC.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/orders/VZRechargebleCardItem.h"
 #include "support/ScreenCheck.h"
 #include "ui/pay/VZPayTypeCell.h"
@@ -58,6 +61,16 @@ class RechargePageTest : public WalletScreenTest {
     return lqtest::runUntil([] { return !SDKCallLog::shared().callsOf("AlipaySDK").empty(); });
   }
   bool successShown() { return std::dynamic_pointer_cast<VZRechargeSucVC>(nav->topViewController()) != nullptr; }
+  // The recharge page paying at the web cashier, which is shown over it.
+  void openTheCashier() {
+    service.onJson("api/pay_order", answer({{"pay_party", "baiduweb"}, {"pay_url", "https://pay.example/c"}}));
+    open();
+    choose(2);
+    tapPay();
+    ASSERT_TRUE(lqtest::runUntil(
+        [&] { return std::dynamic_pointer_cast<VZBaiduPayWebVC>(nav->topViewController()) != nullptr; }));
+    settle();
+  }
 
   std::shared_ptr<VZRechargeableCardsVC> cards;
   std::shared_ptr<VZRechargeVC> page;
@@ -117,16 +130,61 @@ TEST_F(RechargePageTest, AChannelSuccessIsCheckedOnceFourSecondsLater) {
   EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u);
 }
 
-TEST_F(RechargePageTest, AnUnpaidStatusSendsTheUserBackToTheCards) {
+// The service has not confirmed the channel's success: the page stays with the result unknown, and
+// "付款" asks again instead of buying a second card, until the service says "done".
+TEST_F(RechargePageTest, AnUnconfirmedRechargeShowsAsUnknownAndIsNeverBoughtTwice) {
   service.onJson("api/get_payment_result", answer("wait"));
   open();
   tapPay();
   ASSERT_TRUE(handedToAlipay());
   lqtest::clock().advance(4.1);
-  ASSERT_TRUE(waitForTip("正在进行账户充值处理，请稍后刷新余额"));
+  ASSERT_TRUE(waitForTip(VZPaymentCheck::kUnknownTip));
   settle();
-  EXPECT_EQ(nav->topViewController(), cards);
+  EXPECT_EQ(nav->topViewController(), page);
   EXPECT_EQ(loading(), "");
+  EXPECT_EQ(page->payFooter()->payButton()->titleForState(kit::ControlStateNormal), "查询支付结果");
+  tapPay();
+  ASSERT_TRUE(waitFor("api/get_payment_result", 2));
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->paymentCheck()->state() == VZPaymentCheck::State::Unknown; }));
+  service.onJson("api/get_payment_result", answer("done"));
+  lqtest::clock().advance(VZPaymentCheck::kDelay);
+  ASSERT_TRUE(lqtest::runUntil([&] { return successShown(); }));
+  EXPECT_EQ(service.requestCount("api/add_to_order"), 1u);
+  EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
+}
+
+// A recharge paid at the web cashier reaches the success page once, past the cashier, whether the
+// cashier reached its success page or the person came back from it before; nothing offers the
+// paid order, or a second card, for payment.
+TEST_F(RechargePageTest, ARechargePaidAtTheWebCashierReachesItsSuccessOnce) {
+  struct Row {
+    const char* name;
+    bool successPage;
+  } rows[] = {{"the cashier's success page", true}, {"back from the cashier", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    service.clearRequests();
+    openTheCashier();
+    if (row.successPage) {
+      kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+      lqtest::clock().advance(VZPaymentCheck::kDelay);
+    } else {
+      nav->popViewControllerAnimated(false);
+    }
+    ASSERT_TRUE(waitFor("api/get_payment_result", 1));
+    EXPECT_EQ(requestsTo("api/get_payment_result")[0].field("order_id"), "R100");
+    ASSERT_TRUE(lqtest::runUntil([&] { return successShown(); }));
+    const auto& stack = nav->viewControllers();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2], page) << "the cashier is left behind the success page";
+    kit::NotificationCenter::defaultCenter().post(VZBaiduPayWebVC::kPaySuccessNotification);
+    lqtest::clock().advance(10);
+    EXPECT_EQ(service.requestCount("api/get_payment_result"), 1u);
+    EXPECT_EQ(service.requestCount("api/add_to_order"), 1u);
+    EXPECT_EQ(service.requestCount("api/pay_order"), 1u);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(RechargePageTest, WeChatMissingLeavesTheOrderUnpaid) {
@@ -173,13 +231,7 @@ TEST_F(RechargePageTest, TapsDuringAPaymentDoNothingAndAFailureFreesTheButton) {
 }
 
 TEST_F(RechargePageTest, TheWebCashierClosesToTheRoot) {
-  service.onJson("api/pay_order", answer({{"pay_party", "baiduweb"}, {"pay_url", "https://pay.example/c"}}));
-  open();
-  choose(2);
-  tapPay();
-  ASSERT_TRUE(lqtest::runUntil(
-      [&] { return std::dynamic_pointer_cast<VZBaiduPayWebVC>(nav->topViewController()) != nullptr; }));
-  settle();
+  openTheCashier();
   EXPECT_FALSE(page->paying());
   auto cashier = std::dynamic_pointer_cast<VZBaiduPayWebVC>(nav->topViewController());
   EXPECT_EQ(cashier->delegate(), page);

@@ -14,6 +14,7 @@
 #include "order/deals/VZOrderConfirmController.h"
 #include "pay/VZPayResultController.h"
 #include "pay/VZPayService.h"
+#include "pay/VZPaymentCheck.h"
 #include "service/orders/VZCouponsItem.h"
 #include "service/records/VZUserInfoItem.h"
 #include "service/users/VZUserService.h"
@@ -113,7 +114,7 @@ TEST_F(DevServiceOrderPay, AnUnpaidOrderPaidFromTheBalanceStaysPaidAfterARestart
   ASSERT_TRUE(page->psdBoard()) << "the sample account has a pay password";
   ASSERT_TRUE(kit::input::type(kPayPassword));
   ASSERT_TRUE(lqtest::runUntil([&] { return !page->psdBoard(); }, 10));
-  lqtest::clock().advance(VZOrderConfirmController::kCheckDelay);
+  lqtest::clock().advance(VZPaymentCheck::kDelay);
   ASSERT_TRUE(lqtest::runUntil([&] { return nav->topViewController() != page; }, 10));
   lqtest::clock().advance(1);
   auto result = std::dynamic_pointer_cast<VZPayResultController>(nav->topViewController());
