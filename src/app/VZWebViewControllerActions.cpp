@@ -171,7 +171,14 @@ void VZWebViewControllerActions::jumpToPay(const std::string& subscribeId) {
     showNoNetTip();
     return;
   }
+  payPageOpened_ = true;
   pushVC(VZRoutes::bookingPayment(subscribeId, self<VZWebViewControllerActions>()));
+}
+
+bool VZWebViewControllerActions::takeReturnFromPay() {
+  const bool opened = payPageOpened_;
+  payPageOpened_ = false;
+  return opened;
 }
 
 void VZWebViewControllerActions::paySuccess(const std::string& orderId) {

@@ -167,6 +167,35 @@ TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
   EXPECT_EQ(replyOf(scripts[0], "onPaid"), (json{{"code", "1"}, {"content", {{"order_id", "77"}}}}));
 }
 
+// Back from a booking's pay page, by any road, the page is loaded again: it shows the bookings as
+// the service has them now (a page's reply alone may not redraw it).
+TEST_F(WebBridgeActions, ThePageIsLoadedAgainOnTheReturnFromAPayPage) {
+  for (bool paid : {true, false}) {
+    SCOPED_TRACE(paid ? "paid" : "left unpaid");
+    openOwn();
+    ASSERT_FALSE(page().isLoading());
+    follow(actionLink("js-pay", {{"callback", "onPaid"}, {"subscribe_id", "S1"}}));
+    auto pay = top<VZOrderPayMoneyVC>();
+    ASSERT_TRUE(pay);
+    if (paid) pay->delegate()->paySuccess("77");
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(page().isLoading());
+    EXPECT_EQ(page().provisionalRequest()->url, kOwnPage);
+    finish();
+    // Other screens over it are no reason to load it again.
+    auto other = kit::make<kit::ViewController>();
+    other->init();
+    nav->pushViewController(other, false);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(page().isLoading());
+    nav->popToRootViewControllerAnimated(false);
+    web = kit::make<VZWebViewController>();
+    web->initWithShowBackButton(true);
+  }
+}
+
 TEST_F(WebBridgeActions, AnActionThatNamesNoCallBackIsAnsweredToNone) {
   openOwn();
   locate("北京", "北京");
