@@ -335,8 +335,11 @@ json bookingEntry(Context& ctx, const json& o) {
 void addBookingForm(Context& ctx, const json& o, json& content) {
   const bool paid = fenOf(o["paid"]) == 1;
   content["payed_price"] = paid ? (fenOf(o["order_fen"]) - fenOf(o["red_fen"])) / 100.0 : 0.0;
-  static const std::map<std::string, std::string> kParties = {
-      {"balance", "余额支付"}, {"alipay", "支付宝支付"}, {"weixin", "微信支付"}, {"free", "免费"}};
+  static const std::map<std::string, std::string> kParties = {{"balance", "余额支付"},
+                                                              {"alipay", "支付宝支付"},
+                                                              {"weixin", "微信支付"},
+                                                              {"baiduweb", "百度支付"},
+                                                              {"free", "免费"}};
   const auto party = kParties.find(lq::convert::describe(o["pay_party"]));
   if (paid && party != kParties.end()) content["pay_party_str"] = party->second;
   json store = ctx.store.row("SELECT address FROM stores WHERE id = ?", {fenOf(o["store_id"])});
@@ -358,7 +361,8 @@ void addBookingForm(Context& ctx, const json& o, json& content) {
 }
 
 // "mapi/get_subscribe_info": a booking of the user with its order, price, red-packet saving (in
-// yuan) and the seconds left to pay.
+// yuan), the seconds left to pay, its shop's id as text (as the booking's record reads it) and
+// the picture of its goods.
 json subscribeInfo(Call& call) {
   json o = call.ctx.store.row("SELECT * FROM pay_orders WHERE subscribe_id = ? AND user_id = ?",
                               {call.integer("subscribe_id"), call.user()});
@@ -367,6 +371,12 @@ json subscribeInfo(Call& call) {
   content["goods_price"] = fenOf(o["order_fen"]) / 100.0;
   content["save_pay"] = fenOf(o["red_fen"]) / 100.0;
   content["last_pay_time"] = fenOf(o["paid"]) == 1 ? 0 : std::max<int64_t>(0, fenOf(o["deadline"]) - call.ctx.now());
+  content["store_id"] = lq::convert::describe(o["store_id"]);
+  const json goods = call.ctx.store.row("SELECT pictures FROM goods WHERE id = ?", {fenOf(o["goods_id"])});
+  const json pictures = goods.is_object() && goods["pictures"].is_string()
+                            ? json::parse(goods["pictures"].get<std::string>(), nullptr, false)
+                            : json();
+  if (pictures.is_array() && !pictures.empty() && pictures[0].is_string()) content["goods_image"] = pictures[0];
   addBookingForm(call.ctx, o, content);
   return ok(content);
 }

@@ -22,6 +22,15 @@ double VZOrderProcessView::spacing() const {
   return numberOfStatus_ > 1 ? (w - 60 - 14) / double(numberOfStatus_ - 1) : w - 60;
 }
 
+void VZOrderProcessView::setSelectedIndex(int64_t index) {
+  selectedIndex_ = index;
+  for (int64_t i = 0; i < numberOfStatus_; ++i) {
+    if (auto mark = std::dynamic_pointer_cast<kit::Button>(viewWithTag(100 + i)))
+      mark->setImage(kit::Image::imageNamed(i <= selectedIndex_ ? "statusHasDone" : "statusUnDone"),
+                     kit::ControlStateNormal);
+  }
+}
+
 void VZOrderProcessView::setUpViewsOfOrderProcessView() {
   const double w = kit::Screen::main().bounds().size.width;
   auto self = this->self<kit::View>();

@@ -7,7 +7,7 @@
 #include "kit/views/View.h"
 
 // A row of step marks joined by lines, with a caption under each mark; the steps up to the
-// selected one are lit. Built once by its initialiser.
+// selected one are lit. Built once by its initialiser; the lit steps may move on later.
 class VZOrderProcessView : public kit::View {
  public:
   using kit::View::initWithFrame;
@@ -16,6 +16,8 @@ class VZOrderProcessView : public kit::View {
 
   int64_t numberOfStatus() const { return numberOfStatus_; }
   int64_t selectedIndex() const { return selectedIndex_; }
+  // Lights the steps up to the index (and no others).
+  void setSelectedIndex(int64_t index);
   const std::vector<std::string>& strOfStatusArray() const { return strOfStatusArray_; }
   // The spacing between two marks.
   double spacing() const;

@@ -122,6 +122,9 @@ void VZOrderResultHeaderView::assigmentOrderResultHeaderViewWith(const std::shar
   const auto text = [&](const std::optional<std::string>& t) { return util.isNONil(t) ? *t : std::string(); };
   orderNameAndPhoneLabel_->setText(text(o.servedName()) + "  " + text(o.servedMobile()));
   orderTimeLabel_->setText(VZTimeParser::shareInstance()->parserSubscribeTime(o.subscribe_time));
+  // The step after "提交订单" is done once the booking was paid online (a free booking too).
+  if (payType_ == 0)
+    orderProcessView_->setSelectedIndex(o.payed_price.value_or(0) > 0 || util.isNONil(o.pay_party_str) ? 1 : 0);
 
   const std::string address = text(isOrderToHome ? o.subscribe_address : o.store_address);
   kit::Rect a = orderAddressLabel_->frame();

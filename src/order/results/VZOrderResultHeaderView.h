@@ -25,7 +25,8 @@ class VZOrderResultHeaderView : public kit::View, public SGFocusImageFrameDelega
 
   using kit::View::initWithFrame;
   void initWithFrame(const kit::Rect& frame, int64_t payType);
-  // Fills the block from the booking and grows it (and the header) for a long address or a remark.
+  // Fills the block from the booking and grows it (and the header) for a long address or a remark;
+  // a booking paid online lights "在线支付" too.
   void assigmentOrderResultHeaderViewWith(const std::shared_ptr<VZSubscribeDetailItem>& item, bool isOrderToHome);
   // Puts the banner strip where the block was and moves the block under it; the caller adds the
   // strip's height to the header.

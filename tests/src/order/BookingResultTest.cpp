@@ -121,6 +121,38 @@ TEST(BookingResultHeader, VariantsByPayType) {
   }
 }
 
+// Once filled, a booking paid online has "在线支付" lit after "提交订单"; one not paid yet, or the
+// variant without online payment, keeps only the first step lit.
+TEST(BookingResultHeader, APaymentOnlineLightsItsStep) {
+  struct Case {
+    const char* name;
+    int64_t payType;
+    json changes;
+    int64_t lit;  // the last step lit
+  } cases[] = {
+      {"paid from the balance", 0, json::object(), 1},
+      {"free with a red packet", 0, {{"payed_price", 0}, {"pay_party_str", "免费"}}, 1},
+      {"paid, its way not named", 0, {{"pay_party_str", nullptr}}, 1},
+      {"not paid", 0, {{"payed_price", 0}, {"pay_party_str", "(null)"}}, 0},
+      {"paid at the shop", 1, {{"mode", 0}, {"payed_price", 0}, {"pay_party_str", ""}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto header = kit::make<VZOrderResultHeaderView>();
+    header->initWithFrame({0, 0, 375, 365}, c.payType);
+    header->assigmentOrderResultHeaderViewWith(record(c.changes), false);
+    const auto& steps = header->orderProcessView();
+    EXPECT_EQ(steps->selectedIndex(), c.lit);
+    for (int64_t i = 0; i < steps->numberOfStatus(); ++i) {
+      auto mark = std::dynamic_pointer_cast<kit::Button>(steps->viewWithTag(100 + long(i)));
+      ASSERT_TRUE(mark);
+      EXPECT_TRUE(
+          samePicture(mark->currentImage(), kit::Image::imageNamed(i <= c.lit ? "statusHasDone" : "statusUnDone")))
+          << i;
+    }
+  }
+}
+
 TEST(BookingResultHeader, FillingGrowsTheBlockForLongAddressesAndRemarks) {
   const std::string longText(80, 'x');
   struct Case {

@@ -8,7 +8,9 @@
 #include "DevServiceFixture.h"
 #include "devservice/Store.h"
 #include "lq/Convert.h"
+#include "lq/data/Model.h"
 #include "pay/VZPayService.h"
+#include "service/orders/VZSubscribeDetailItem.h"
 #include "service/orders/VZSubscribeOrderPayInfo.h"
 #include "service/records/VZCommonAddressItem.h"
 #include "service/records/VZRedPacketItem.h"
@@ -208,6 +210,12 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   EXPECT_EQ(before["guest_mobilephone"], "") << "for herself";
   EXPECT_FALSE(before.contains("consume_secret")) << "no code before the payment";
   EXPECT_FALSE(before.contains("pay_party_str"));
+  // The result page reads the booking's shop (to chat with it) and its goods' picture from the
+  // record, whose shop id is text.
+  auto record = kit::make<VZSubscribeDetailItem>();
+  lq::mapInto(*record, before);
+  EXPECT_EQ(record->store_id, "10");
+  EXPECT_EQ(record->goods_image, "p34");
 
   auto paid = await<json>([&](auto ok, auto fail) {
     service<VZPayService>()->payByWXparames({{"order_id", orderId}, {"third_party", "balance"}, {"user_pwd", "123456"}},
