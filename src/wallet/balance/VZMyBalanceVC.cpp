@@ -119,8 +119,10 @@ VZBaseVC::PageAppearance VZMyBalanceVC::pageAppearance() const {
   return {"进入我的余额页面", "离开我的余额页面"};
 }
 
-void VZMyBalanceVC::viewDidAppear(bool animated) {
-  VZTableBaseVC::viewDidAppear(animated);
+void VZMyBalanceVC::viewWillAppear(bool animated) {
+  VZTableBaseVC::viewWillAppear(animated);
+  // Asked as the page begins to appear, not once its transition has ended: back from a recharge,
+  // the amount on screen is out of date and the new one counts in while the page slides in.
   loadData();
 }
 

@@ -10,8 +10,9 @@
 class VZMyBalanceHeader;
 
 // The balance page "我的余额" of the signed-in user, made with the three list flags: the balance
-// counting in its header (asked for at every appearance and pull-down), "充值" and "提现", and the
-// rows "余额明细" and "支付管理". Recharging and pay management need a bound mobile number.
+// counting in its header (asked for each time the page begins to appear, and at every pull-down),
+// "充值" and "提现", and the rows "余额明细" and "支付管理". Recharging and pay management need a
+// bound mobile number.
 // "我的卡券" on the navigation bar opens the hub of the user's cards and coupons.
 class VZMyBalanceVC : public VZTableBaseVC, public VZSetPayPasswordVCDelegate {
  public:
@@ -20,7 +21,7 @@ class VZMyBalanceVC : public VZTableBaseVC, public VZSetPayPasswordVCDelegate {
   void viewDidLoad() override;
   void createModel() override;
   PageAppearance pageAppearance() const override;
-  void viewDidAppear(bool animated) override;
+  void viewWillAppear(bool animated) override;
   void loadData() override;
 
   int64_t numberOfRowsInSection(kit::TableView&, int64_t) override { return 2; }

@@ -89,6 +89,24 @@ TEST_F(BalancePageTest, EveryAppearanceAsksAgainAndAFailureKeepsTheAmount) {
   EXPECT_EQ(tip(), "");
 }
 
+// Back from a recharge (a screen over the page), the new balance is asked for as soon as the page
+// begins to appear: it counts in while the page slides back, and stands once the count is over.
+TEST_F(BalancePageTest, BackOnThePageTheBalanceIsAskedForAsItBeginsToAppear) {
+  open();
+  lqtest::clock().advance(1);
+  auto over = kit::make<kit::ViewController>();
+  over->init();
+  push(over);
+  service.onJson("api/finance/user/balance", answer({{"balance", 54321}}));
+  nav->popViewControllerAnimated(true);
+  ASSERT_TRUE(waitFor("api/finance/user/balance", 2)) << "asked before the slide back has ended";
+  ASSERT_TRUE(lqtest::runUntil([&] { return page->bHeader()->myBalance() == 54321; }));
+  lqtest::clock().advance(VZMyBalanceHeader::kCountDuration + 0.05);
+  EXPECT_EQ(amount(), "543.21");
+  settle();
+  EXPECT_EQ(service.requestCount("api/finance/user/balance"), 2u) << "asked once for the appearance";
+}
+
 TEST_F(BalancePageTest, TheMerchantHintShowsForMerchantsOnly) {
   for (const char* type : {"2", "1"}) {
     SCOPED_TRACE(type);
