@@ -178,14 +178,18 @@ std::string param(const httplib::Request& req, const char* name) {
 }
 
 // The web cashier: the order and its amount with the pay button, which pays it and leads to the
-// success page; a paid order or an address without its token gets a notice.
+// success page; a paid order or an address without its token gets a notice. Its pages say that
+// they are the development service's stand-in of the web pay site.
+constexpr const char* kCashierFoot = "<p class=\"foot\">网页支付（开发环境）</p>";
+
 std::string cashierPage(Context& ctx, const std::string& orderId, const std::string& token) {
   const json order = cashierOrder(ctx, orderId, token);
-  if (!order.is_object()) return page("收银台", "<h1>收银台</h1><p>订单不存在或已支付。</p>");
+  if (!order.is_object())
+    return page("收银台", "<h1>收银台</h1><p>订单不存在或已支付。</p>" + std::string(kCashierFoot));
   std::string body = "<h1>收银台</h1><p>订单：" + escapeHTML(order["title"].get<std::string>()) + "</p>";
   body += "<p>应付金额：￥" + escapeHTML(order["due"].get<std::string>()) + "</p>";
   body += "<a class=\"try\" href=\"confirm?order_id=" + escapeHTML(orderId) + "&amp;token=" + escapeHTML(token) +
-          "\">确认支付</a><p class=\"foot\">甲漆坊 · 网页支付</p>";
+          "\">确认支付</a>" + kCashierFoot;
   return page("收银台", body);
 }
 
@@ -291,13 +295,14 @@ void registerPages(Context& ctx, httplib::Server& http) {
   http.Get("/cashier/confirm", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              const std::string orderId = param(req, "order_id");
              if (!payAtCashier(*c, orderId, param(req, "token"))) {
-               send(res, page("支付失败", "<h1>支付失败</h1><p>订单不存在或已支付。</p>"));
+               send(res, page("支付失败", "<h1>支付失败</h1><p>订单不存在或已支付。</p>" + std::string(kCashierFoot)));
                return;
              }
              res.set_redirect("/pay/paysuccess?order_id=" + orderId);
            }));
   http.Get("/pay/paysuccess", logged(c, [](const httplib::Request&, httplib::Response& res) {
-             send(res, page("支付成功", "<h1>支付成功</h1><p>订单已支付，请返回应用查看。</p>"));
+             send(res,
+                  page("支付成功", "<h1>支付成功</h1><p>订单已支付，请返回应用查看。</p>" + std::string(kCashierFoot)));
            }));
   http.Get("/i-reservation/order.html", logged(c, [c](const httplib::Request& req, httplib::Response& res) {
              send(res, bookingOrdersPage(*c, cookieUser(*c, req)));

@@ -106,6 +106,7 @@ TEST_F(DevServiceScanPay, TheCashierPaysTheOrderAndEndsOnItsSuccessPage) {
   auto cashierPage = client.Get(path.c_str());
   ASSERT_TRUE(cashierPage);
   EXPECT_NE(cashierPage->body.find("￥88.00"), std::string::npos);
+  EXPECT_NE(cashierPage->body.find("网页支付（开发环境）"), std::string::npos) << "plainly the development stand-in";
   const size_t href = cashierPage->body.find("confirm?");
   ASSERT_NE(href, std::string::npos);
   std::string confirm = cashierPage->body.substr(href, cashierPage->body.find('"', href) - href);
@@ -115,6 +116,16 @@ TEST_F(DevServiceScanPay, TheCashierPaysTheOrderAndEndsOnItsSuccessPage) {
   ASSERT_EQ(paid->status, 302);
   const std::string success = server.baseUrl() + paid->get_header_value("Location").substr(1);
   EXPECT_EQ(send("api/get_payment_result", {{"order_id", orderId}}).response["content"], "done");
+  auto successPage = client.Get(paid->get_header_value("Location").c_str());
+  ASSERT_TRUE(successPage);
+  EXPECT_NE(successPage->body.find("支付成功"), std::string::npos);
+  EXPECT_NE(successPage->body.find("网页支付（开发环境）"), std::string::npos);
+  // The booking paid there says how it was paid.
+  const json booking =
+      send("mapi/get_subscribe_info",
+           {{"subscribe_id", lq::convert::describe(created.response["content"]["items_list"][0]["item_id"])}})
+          .response["content"];
+  EXPECT_EQ(booking["pay_party_str"], "百度支付");
 
   // The cashier takes that page for the pay site's success once the web domain is the service's.
   kit::Settings::shared().setForTests(VZBaiduPayWebVC::kWebDomainSetting, "127.0.0.1");
