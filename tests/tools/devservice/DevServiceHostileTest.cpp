@@ -900,8 +900,9 @@ TEST_F(Served, AHeadWhoseBodyTwoReadersWouldEndDifferentlyIsRefused) {
   devservice::ConnectionLimits limits;
   limits.bodyBytes = 1024;
   start(limits);
-  // What follows "hello" would be read as a request of its own by one reader and as body by another.
-  const std::string rest = "hello" + std::string("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
+  // What follows the head reads as a chunked body, or as five bytes of body and then a request of
+  // its own, or as a body that holds that request.
+  const std::string rest = "5\r\nhello\r\n0\r\n\r\n" + std::string("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
   const std::string fiveAndRest = std::to_string(rest.size());
   struct Case {
     std::string headers;
