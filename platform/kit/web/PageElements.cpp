@@ -876,6 +876,11 @@ class Styled final : public Base, public StyleSource {
   // A link is never shown as visited, so a body's vlink colours none.
   void parse_attributes() override {
     Base::parse_attributes();
+    // Only these kinds have them (the tags they are made for, below).
+    if constexpr (!std::is_same_v<Base, litehtml::el_body> && !std::is_same_v<Base, litehtml::el_table> &&
+                  !std::is_same_v<Base, litehtml::el_tr> && !std::is_same_v<Base, PageCell> &&
+                  !std::is_same_v<Base, litehtml::el_font> && !std::is_same_v<Base, litehtml::el_anchor>)
+      return;
     const std::string& tag = this->m_tag;
     auto hint = [this](const char* property, const std::string& value) {
       if (!value.empty()) this->m_style.add_property(property, value.c_str(), nullptr, false, this);
