@@ -131,9 +131,13 @@ void TesselTabBarController::show(const std::shared_ptr<kit::ViewController>& vc
     transitionView_->addSubview(view);
   shown_ = vc;
 
-  if (onScreen && changes) vc->beginAppearanceTransition(true, false);
+  // Loading the tab's screen may have covered this controller with a presented screen (a sign-in
+  // asked for on the first visit): the tab then appears with this controller when that screen is
+  // dismissed, not now beneath it.
+  bool appears = onScreen && changes && (isAppearing() || isVisibleForAppearance());
+  if (appears) vc->beginAppearanceTransition(true, false);
   if (onScreen && changes && old) old->endAppearanceTransition();
-  if (onScreen && changes) vc->endAppearanceTransition();
+  if (appears) vc->endAppearanceTransition();
 }
 
 void TesselTabBarController::dropPublishingScreen(const std::shared_ptr<kit::ViewController>& post) {

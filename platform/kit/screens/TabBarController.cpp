@@ -106,9 +106,13 @@ void TabBarController::setSelectedIndex(size_t index) {
   if (onScreen && from) from->beginAppearanceTransition(false, false);
   if (from && from->viewIfLoaded() && from != to) from->viewIfLoaded()->removeFromSuperview();
   installSelected();
-  if (onScreen && to) to->beginAppearanceTransition(true, false);
+  // Loading the new tab's screen may have covered this controller with a presented screen (a
+  // sign-in asked for on the first visit): the tab then appears with this controller when that
+  // screen is dismissed, not now beneath it.
+  bool toAppears = onScreen && isOnScreen();
+  if (toAppears && to) to->beginAppearanceTransition(true, false);
   if (onScreen && from) from->endAppearanceTransition();
-  if (onScreen && to) to->endAppearanceTransition();
+  if (toAppears && to) to->endAppearanceTransition();
 }
 
 bool TabBarController::tapTabForTests(size_t index) {

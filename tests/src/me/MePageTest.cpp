@@ -343,6 +343,21 @@ TEST_F(MePageTest, HelpOverlaysOnceAndTheSettingsDotForGood) {
   EXPECT_TRUE(again->markView()->isHidden());
 }
 
+TEST_F(MePageTest, TheSignInOfTheFirstVisitEndsOnTheBalanceHint) {
+  auto session = GlobalDataModel::sharedInstance();
+  session->setHelpMark1(std::nullopt);
+  session->setHelpMark2(std::nullopt);
+  auto page = open();
+  ASSERT_TRUE(root->presentedViewController()) << "signed out, the tab asks for a sign-in";
+  EXPECT_FALSE(page->helpView());
+  logIn();
+  root->dismissViewControllerAnimated(true);
+  lqtest::clock().advance(kit::ViewController::kTransitionDuration);
+  ASSERT_TRUE(page->helpView()) << "the page appears from under the sign-in";
+  EXPECT_EQ(page->helpView()->helptype(), 0);
+  EXPECT_EQ(session->helpMark1(), "3.9.7_1");
+}
+
 TEST_F(MePageTest, ADeniedCameraOnlyShowsTheAlert) {
   logIn();
   auto page = open();

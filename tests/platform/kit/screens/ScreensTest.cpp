@@ -277,6 +277,41 @@ TEST_F(ScreensTest, TabBarControllerSwitchesTabsAndHidesItsBarForScreensThatAsk)
   EXPECT_FALSE(tabs->tabBar()->isHidden());
 }
 
+// A tab's screen that covers the tabs with a screen of its own as soon as its view loads (a
+// sign-in asked for on the first visit).
+class CoveringScreen : public Screen {
+ public:
+  std::shared_ptr<kit::ViewController> cover;
+  void viewDidLoad() override {
+    Screen::viewDidLoad();
+    presentViewController(cover, true);
+  }
+};
+
+TEST_F(ScreensTest, ATabFirstShownUnderAScreenItPresentedAppearsWhenThatScreenIsDismissed) {
+  auto home = screen("home");
+  auto me = kit::make<CoveringScreen>();
+  me->initWithName("me", &log);
+  me->cover = screen("login");
+  auto tabs = kit::make<kit::TabBarController>();
+  tabs->init();
+  tabs->setViewControllers({home, me});
+  window()->setRootViewController(tabs);
+  take();
+
+  tabs->tapTabForTests(1);
+  lqtest::clock().advance(kit::ViewController::kTransitionDuration);
+  EXPECT_EQ(take(), (Log{"home.willDisappear", "me.viewDidLoad", "login.viewDidLoad", "login.willAppear",
+                         "home.didDisappear", "login.didAppear"}))
+      << "the tab does not appear under the screen covering it";
+  EXPECT_FALSE(me->isVisibleForAppearance());
+
+  me->dismissViewControllerAnimated(true);
+  lqtest::clock().advance(kit::ViewController::kTransitionDuration);
+  EXPECT_EQ(take(), (Log{"login.willDisappear", "me.willAppear", "login.didDisappear", "me.didAppear"}));
+  EXPECT_TRUE(me->isVisibleForAppearance());
+}
+
 // A screen whose view is a scroll view or holds one, as its first subview or behind a header.
 class ListScreen : public kit::ViewController {
  public:
