@@ -24,7 +24,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "art"))
 import nails  # noqa: E402  (the design painters)
-from png import write_png  # noqa: E402
+from png import text_mask, write_png  # noqa: E402
 
 SEED = os.path.join(HERE, "seed")
 PICTURES = os.path.join(SEED, "pictures")
@@ -81,22 +81,31 @@ def painted(path, w, h, design, tint=0.0, tiles=2):
     write_png(path, w, h, pixel)
 
 
-def banner(path, w, h, design, accent):
-    """A banner: the fingertips of a hand held up, their nails lacquered in the design (the ring
-    finger's in the accent design), on a soft wash of the design's own colour."""
+# The fingers of a banner's hand: each one's centre across the picture and its tip's height, as
+# shares of the picture, and its width as a share of the height (little finger to thumb, the thumb
+# lower and apart).
+BANNER_FINGERS = [(0.45, 0.34, 0.19), (0.58, 0.16, 0.22), (0.71, 0.10, 0.23), (0.84, 0.18, 0.22), (0.97, 0.52, 0.25)]
+# A strip's hand, to the right of its words: the fingers closer together, as the strip is low.
+STRIP_FINGERS = [(0.62, 0.30, 0.34), (0.69, 0.12, 0.40), (0.76, 0.06, 0.42), (0.83, 0.14, 0.40), (0.92, 0.50, 0.46)]
+# The goods list's promotion banner: the 640 x 100 picture the list asks for.
+PROMOTION_SIZE = (640, 100)
+
+
+def fingertips(w, h, design, accent=None, fingers=BANNER_FINGERS, fade=0.6):
+    """The pixels of a picture of the fingertips of a hand held up, their nails lacquered in the
+    design (the fourth finger's in the accent design, when there is one), on a soft wash of the
+    design's own colour, lighter towards the left by `fade`."""
     _, painter = design
     wash = nails.mix(painter(0.3, 0.5, 1), (255, 255, 255), 0.75)
     skin, shade = (241, 206, 186), (228, 186, 166)
-    # Each finger: its centre across the banner and its tip's height, as shares of the banner, and
-    # its width as a share of the height (little finger to thumb, the thumb lower and apart).
-    fingers = [(0.45, 0.34, 0.19), (0.58, 0.16, 0.22), (0.71, 0.10, 0.23), (0.84, 0.18, 0.22), (0.97, 0.52, 0.25)]
     laid = []
     for i, (cx, top, width) in enumerate(fingers):
         fw = width * h
         nail_w = 0.74 * fw
         nail_len = 1.25 * nail_w
-        laid.append((cx * w, top * h, fw, nails.render_nail(w, h, cx * w, top * h + 0.1 * fw, nail_w, nail_len,
-                                                            accent[1] if i == 3 else painter, i + 1, True)))
+        own = accent[1] if accent and i == 3 else painter
+        laid.append((cx * w, top * h, fw, nails.render_nail(w, h, cx * w, top * h + 0.1 * fw, nail_w, nail_len, own,
+                                                            i + 1, True)))
 
     # A finger's edge is feathered over a few pixels, as a photograph's would be.
     feather = 3.5
@@ -108,8 +117,8 @@ def banner(path, w, h, design, accent):
         return min(1.0, max(0.0, (r - d) / feather + 0.5))
 
     def pixel(x, y):
-        # The wash, lighter towards the left, where the banner's title goes.
-        c = nails.mix(wash, (255, 255, 255), 0.6 * (1 - x / float(w)) ** 2)
+        # The wash, lighter towards the left, where a banner's title goes.
+        c = nails.mix(wash, (255, 255, 255), fade * (1 - x / float(w)) ** 2)
         for cx, top, fw, nail in laid:
             if abs(x + 0.5 - cx) > fw / 2 + feather:
                 continue
@@ -121,7 +130,33 @@ def banner(path, w, h, design, accent):
             if na > 0:
                 c = nails.mix(c, (r, g, b), na / 255.0)
         return tuple(int(round(v)) for v in c) + (255,)
-    write_png(path, w, h, pixel)
+    return pixel
+
+
+def banner(path, w, h, design, accent):
+    """A banner: the fingertips of a hand held up, their nails lacquered in the design (the fourth
+    finger's in the accent design), on a soft wash of the design's own colour."""
+    write_png(path, w, h, fingertips(w, h, design, accent))
+
+
+# The words of a picture: a title in the application's pink, a line under it in grey.
+TITLE_PINK, LINE_GREY = (255, 71, 112), (102, 102, 102)
+
+
+def worded(path, w, h, pixel, words):
+    """Writes the picture with its words set over it: each (text, size in pixels, bold, centre x,
+    centre y, colour), set by pango-view in the CJK face."""
+    masks = [(text_mask(text, size, 1, "Noto Sans CJK SC Bold" if bold else "Noto Sans CJK SC"), cx, cy, colour)
+             for text, size, bold, cx, cy, colour in words]
+
+    def out(x, y):
+        c = pixel(x, y)[:3]
+        for mask, cx, cy, colour in masks:
+            a = mask(x + 0.5 - cx, y + 0.5 - cy)
+            if a > 0:
+                c = nails.mix(c, colour, a)
+        return tuple(int(round(v)) for v in c) + (255,)
+    write_png(path, w, h, out)
 
 
 # Lacquer colours on a salon's shelves besides the designs' own: coral, nude, teal, gold, plum, black.
@@ -839,10 +874,10 @@ GOODS_DISTRICTS = ["武林广场", "湖滨", "朝晖", "潮鸣", "天水", "长�
                    "凤起路"]
 
 
-def goods_section(shops):
+def goods_section(shops, promotion):
     """The goods page's sample data beyond the shops': the showcase shop's districts and highlights,
     41 more goods of that shop (ids after the shops' goods, pictures and tags of its own goods) and
-    one promotion banner."""
+    one promotion banner, showing the picture `promotion`."""
     showcase = 10
     own = [g for g in shops["goods"] if g["store_id"] == showcase]
     next_id = max(g["id"] for g in shops["goods"]) + 1
@@ -859,7 +894,7 @@ def goods_section(shops):
     return {"showcase": [{"store_id": showcase, "districts": GOODS_DISTRICTS,
                           "services": ["免费卸甲", "进口甲油", "手部护理", "一次性工具"]}],
             "more_goods": more,
-            "banners": [{"id": 1, "picture": own[0]["pictures"][0], "url": "{base}detail.html?id=1"}]}
+            "banners": [{"id": 1, "picture": promotion, "url": "{base}detail.html?id=1"}]}
 
 
 # ---- Order placement: the sample account's service addresses (the first is her default) and the
@@ -1245,7 +1280,11 @@ def main():
     seed["technician_applications"] = certify_section()
     seed["chat"] = chat_section(users)
     seed["pay"] = pay_section(shops["deals"], shops["goods"])
-    seed["goods"] = goods_section(shops)
+    # The goods list's promotion banner, at the size the list shows it, names the activity it opens.
+    w, h = PROMOTION_SIZE
+    worded(os.path.join(PICTURES, "promotion-1.png"), w, h, fingertips(w, h, painters[0], painters[2], STRIP_FINGERS),
+           [("春季新品", 38, True, 0.27 * w, 0.4 * h, TITLE_PINK), ("在线试戴新款 赢取优惠券", 17, False, 0.27 * w, 0.76 * h, LINE_GREY)])
+    seed["goods"] = goods_section(shops, add_picture("pm1", "promotion-1.png", w, h))
     seed["pay_orders"] = pay_orders_section(shops["goods"])
     seed["wallet"] = wallet_section()
     seed["finance"] = finance_section()

@@ -1,6 +1,6 @@
 // The sample data as a person reads it: each post shows the design its text names, painted by the
-// try-on on photos spread over the posts, no screen of a list shows one picture twice, and the
-// painted pictures have no seams between tiles.
+// try-on on photos spread over the posts, no screen of a list shows one picture twice, the
+// painted pictures have no seams between tiles, and the goods list's banner is drawn for its strip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +187,23 @@ TEST(DevServiceSeed, ChannelTopicAndBannerPicturesHaveNoSeams) {
     cv::Mat picture = cv::imread(kSeed + "/" + file, cv::IMREAD_COLOR);
     ASSERT_FALSE(picture.empty()) << file;
     for (bool rows : {true, false}) EXPECT_LT(seamShare(picture, rows), 0.4) << file << (rows ? " rows" : " columns");
+  }
+}
+
+// The goods list shows its promotion banner as the 640 x 100 picture it asks the image server
+// for: a picture of other proportions is cut down to a strip of it, words and all.
+TEST(DevServiceSeed, TheGoodsListBannerIsDrawnInTheStripsProportions) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<std::string, json> pictures;
+  for (const auto& p : data["pictures"]) pictures[p["id"].get<std::string>()] = p;
+  ASSERT_FALSE(data["goods"]["banners"].empty());
+  for (const auto& b : data["goods"]["banners"]) {
+    const std::string id = b["picture"];
+    ASSERT_TRUE(pictures.count(id)) << id;
+    const json& p = pictures[id];
+    EXPECT_EQ(p["width"].get<int64_t>() * 100, p["height"].get<int64_t>() * 640)
+        << id << " is " << p["width"] << " x " << p["height"] << " (" << p["file"] << ")";
   }
 }
 
