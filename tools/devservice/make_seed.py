@@ -87,7 +87,13 @@ def painted(path, w, h, design, tint=0.0, tiles=2):
 BANNER_FINGERS = [(0.45, 0.34, 0.19), (0.58, 0.16, 0.22), (0.71, 0.10, 0.23), (0.84, 0.18, 0.22), (0.97, 0.52, 0.25)]
 # A strip's hand, to the right of its words: the fingers closer together, as the strip is low.
 STRIP_FINGERS = [(0.62, 0.30, 0.34), (0.69, 0.12, 0.40), (0.76, 0.06, 0.42), (0.83, 0.14, 0.40), (0.92, 0.50, 0.46)]
-# The goods list's promotion banner: the 640 x 100 picture the list asks for.
+# An icon's hand: four fingers held together across the square, no thumb.
+ICON_FINGERS = [(0.2, 0.30, 0.19), (0.4, 0.14, 0.2), (0.6, 0.10, 0.2), (0.8, 0.20, 0.19)]
+# The pixel sizes of the pictures as the screens show them (at twice their points): a topic's icon
+# on the Find tab (65 points square), a channel's tile there ((375 - 24) / 2 x 89), and the goods
+# list's promotion banner (the 640 x 100 picture the list asks for).
+TOPIC_SIDE = 130
+CHANNEL_SIZE = (352, 178)
 PROMOTION_SIZE = (640, 100)
 
 
@@ -1147,9 +1153,10 @@ def main():
     keys = [d[0] for d in designs]
     topics = []
     for i, (name, alert, key) in enumerate(topic_names):
-        # An icon: the design once.
-        painted(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), 240, 240, painters[keys.index(key)], 0.1, 1)
-        add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), 240, 240)
+        # An icon, at the size the Find tab shows it: fingertips lacquered in the design.
+        write_png(os.path.join(PICTURES, "topic-%d.png" % (i + 1)), TOPIC_SIDE, TOPIC_SIDE,
+                  fingertips(TOPIC_SIDE, TOPIC_SIDE, painters[keys.index(key)], None, ICON_FINGERS, 0))
+        add_picture("tp%d" % (i + 1), "topic-%d.png" % (i + 1), TOPIC_SIDE, TOPIC_SIDE)
         topics.append({"id": i + 1, "topic_name": name, "alert": alert, "picture": "tp%d" % (i + 1),
                        "tag_name": name, "is_hot": 1 if i < 2 else 0, "channel": ["ch1", "channel_course", "ch3", "ch4"][i % 4]})
 
@@ -1228,8 +1235,13 @@ def main():
     # The second channel is the tutorials' course channel: the Find tab opens the tutorial list for it.
     channel_ids = ["ch1", "channel_course", "ch3", "ch4"]
     for i, title in enumerate(["每日精选", "美甲教程", "明星同款", "季节流行"]):
-        painted(os.path.join(PICTURES, "channel-%d.png" % (i + 1)), 320, 200, painters[(i + 1) % len(painters)], 0.05)
-        add_picture("c%d" % (i + 1), "channel-%d.png" % (i + 1), 320, 200)
+        # A tile of the Find tab, at the size it is shown: the channel's title beside fingertips
+        # lacquered in a design.
+        w, h = CHANNEL_SIZE
+        worded(os.path.join(PICTURES, "channel-%d.png" % (i + 1)), w, h,
+               fingertips(w, h, painters[(i + 1) % len(painters)], painters[(i + 3) % len(painters)]),
+               [(title, 26, True, 0.2 * w, h / 2, TITLE_PINK)])
+        add_picture("c%d" % (i + 1), "channel-%d.png" % (i + 1), w, h)
         channels.append({"channel": channel_ids[i], "channel_title": title, "picture": "c%d" % (i + 1)})
         for k in range(6):
             post = posts[(i * 6 + k) % len(posts)]

@@ -1,6 +1,7 @@
 // The sample data as a person reads it: each post shows the design its text names, painted by the
 // try-on on photos spread over the posts, no screen of a list shows one picture twice, the
-// painted pictures have no seams between tiles, and the goods list's banner is drawn for its strip.
+// painted pictures have no seams between tiles, a picture of a thing is no swatch, and the goods
+// list's banner is drawn for its strip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +189,79 @@ TEST(DevServiceSeed, ChannelTopicAndBannerPicturesHaveNoSeams) {
     ASSERT_FALSE(picture.empty()) << file;
     for (bool rows : {true, false}) EXPECT_LT(seamShare(picture, rows), 0.4) << file << (rows ? " rows" : " columns");
   }
+}
+
+// What of a picture says whether it shows a thing: the colours that each cover a share of it (in
+// steps of 32 a channel) and the share of its pixels on an edge (a sharp step to the next pixel
+// across or down). A flat colour has one colour, a repeated pattern of a design two, and a smooth
+// gradient no edge: swatches, not pictures of a nail, a hand or a shop.
+struct Spread {
+  int colours = 0;
+  double edges = 0;
+};
+
+Spread spreadOf(const cv::Mat& picture) {
+  std::vector<int> bins(8 * 8 * 8);
+  int edges = 0;
+  for (int y = 0; y < picture.rows; ++y)
+    for (int x = 0; x < picture.cols; ++x) {
+      const cv::Vec3b p = picture.at<cv::Vec3b>(y, x);
+      ++bins[(p[0] / 32) * 64 + (p[1] / 32) * 8 + p[2] / 32];
+      if (x + 1 < picture.cols && y + 1 < picture.rows) {
+        const cv::Vec3b a = picture.at<cv::Vec3b>(y, x + 1), b = picture.at<cv::Vec3b>(y + 1, x);
+        int step = 0;
+        for (int c = 0; c < 3; ++c) step += std::abs(p[c] - a[c]) + std::abs(p[c] - b[c]);
+        edges += step > 48;
+      }
+    }
+  Spread s;
+  const double pixels = static_cast<double>(picture.total());
+  for (const int count : bins) s.colours += count >= 0.01 * pixels;
+  s.edges = edges / pixels;
+  return s;
+}
+
+// The pictures the screens show as pictures of a thing: the Find tab's channel tiles and topic
+// icons, the banners and activities, the goods list's promotion banner, the shops' pictures and
+// environment photos, the group deals' covers and the tutorials' goods.
+TEST(DevServiceSeed, PicturesOfThingsAreNoSwatches) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::map<std::string, std::string> shownBy;  // picture id -> where it is shown
+  auto shown = [&](const json& list, const char* key, const std::string& where) {
+    for (const auto& e : list)
+      if (e.contains(key) && e[key].is_string()) shownBy.emplace(e[key].get<std::string>(), where);
+  };
+  shown(data["channels"], "picture", "channel tile");
+  shown(data["topics"], "picture", "topic icon");
+  shown(data["banners"], "picture", "banner");
+  shown(data["home"]["banners"], "picture", "Home banner");
+  shown(data["home"]["activities"], "picture", "activity");
+  shown(data["goods"]["banners"], "picture", "goods list banner");
+  shown(data["stores"], "picture", "shop picture");
+  shown(data["shops"]["stores"], "picture", "shop picture");
+  shown(data["shops"]["env"], "picture", "environment photo");
+  shown(data["shops"]["deals"], "cover", "deal cover");
+  for (const auto& article : data["tutorials"]["articles"])
+    for (const auto& block : article["slide"]) {
+      if (block.value("type", "") == "url") shownBy.emplace(block.value("image_id", ""), "tutorial goods");
+      for (const auto& inner : block.value("meta_list", json::array()))
+        if (inner.value("type", "") == "url") shownBy.emplace(inner.value("image_id", ""), "tutorial goods");
+    }
+  size_t checked = 0;
+  for (const auto& p : data["pictures"]) {
+    const auto where = shownBy.find(p["id"].get<std::string>());
+    if (where == shownBy.end()) continue;
+    const std::string file = p["file"];
+    const cv::Mat picture = cv::imread(kSeed + "/" + file, cv::IMREAD_COLOR);
+    ASSERT_FALSE(picture.empty()) << file;
+    const Spread s = spreadOf(picture);
+    EXPECT_TRUE(s.colours >= 3 && s.edges >= 0.002)
+        << where->second << " " << p["id"] << " (" << file << "): " << s.colours << " colours, " << s.edges * 100
+        << " % of it on an edge: a swatch";
+    ++checked;
+  }
+  EXPECT_GE(checked, 30u);
 }
 
 // The goods list shows its promotion banner as the 640 x 100 picture it asks the image server
