@@ -29,9 +29,10 @@ from png import text_mask, write_png  # noqa: E402
 SEED = os.path.join(HERE, "seed")
 PICTURES = os.path.join(SEED, "pictures")
 # Photographs of the back of a hand (CC0, kind "dorsal" in the manifest of the hands folder); only
-# those on which the try-on paints the design are kept.
+# those on which the try-on paints the design are kept. hand-018 and hand-022 are left out: a
+# phone's watermark is stamped over them.
 HANDS = ["hand-002.jpg", "hand-004.jpg", "hand-006.jpg", "hand-008.jpg", "hand-010.jpg", "hand-012.jpg",
-         "hand-014.jpg", "hand-016.jpg", "hand-018.jpg", "hand-020.jpg", "hand-022.jpg"]
+         "hand-014.jpg", "hand-016.jpg", "hand-020.jpg"]
 # Post pictures larger than this are left out, to keep the sample data small.
 LARGEST_PHOTO_BYTES = 128 * 1024
 DAY = 86400
@@ -389,7 +390,7 @@ def vary_first_pictures(posts, tutorials, likes, comments, pictures, pools, foll
             spread = max(used.get(source[pool[(start + k) % len(pool)]], 0) for k in range(count))
             return (sum(100 for a, _ in around if a == pic) + sum(50 for a, _ in around if frame[a] == frame[pic]) +
                     sum(12 for a, d in around if d < 4 and frame[a][0] == frame[pic][0]) +
-                    sum(2 for a, _ in around if source[a] == source[pic]) + 8 * spread, start)
+                    sum(2 for a, _ in around if source[a] == source[pic]) + 2 * spread, start)
         pic = min(pool, key=cost)
         chosen[e["id"]] = pic
         start = pool.index(pic)

@@ -64,7 +64,7 @@ TEST_F(DevServiceGoods, AGoodsOfTheShowcaseShopIsReadBackWithItsShopDistrictsAnd
   const auto& goods = page->goodsItem();
   ASSERT_TRUE(goods);
   EXPECT_EQ(goods->goods_id, 29);
-  EXPECT_EQ(goods->goods_title, "法式白边款式");
+  EXPECT_EQ(goods->goods_title, "藏青波点款式");
   EXPECT_EQ(goods->discount_price, 8800);
   ASSERT_TRUE(goods->goods_info);
   EXPECT_EQ(goods->goods_info->image_info_list.size(), 2u);

@@ -215,7 +215,7 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   auto record = kit::make<VZSubscribeDetailItem>();
   lq::mapInto(*record, before);
   EXPECT_EQ(record->store_id, "10");
-  EXPECT_EQ(record->goods_image, "p34");
+  EXPECT_EQ(record->goods_image, "p33");
 
   auto paid = await<json>([&](auto ok, auto fail) {
     service<VZPayService>()->payByWXparames({{"order_id", orderId}, {"third_party", "balance"}, {"user_pwd", "123456"}},

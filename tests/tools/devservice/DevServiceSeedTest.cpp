@@ -1,13 +1,14 @@
 // The sample data as a person reads it: each post shows the design its text names, painted by the
 // try-on on photos spread over the posts, no screen of a list shows one picture twice, the
-// painted pictures have no seams between tiles, a picture of a thing is no swatch, and the goods
-// list's banner is drawn for its strip.
+// painted pictures have no seams between tiles, a picture of a thing is no swatch, the goods
+// list's banner is drawn for its strip, and no photo carries a watermark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "kit/stores/FileSystem.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -279,6 +281,28 @@ TEST(DevServiceSeed, TheGoodsListBannerIsDrawnInTheStripsProportions) {
     EXPECT_EQ(p["width"].get<int64_t>() * 100, p["height"].get<int64_t>() * 640)
         << id << " is " << p["width"] << " x " << p["height"] << " (" << p["file"] << ")";
   }
+}
+
+// No sample photo carries a phone's watermark: neither the pictures the service serves nor the
+// camera's sample photos show the stamp (cut from a photo that had it) anywhere.
+TEST(DevServiceSeed, NoSamplePhotoCarriesAWatermark) {
+  const cv::Mat stamp = cv::imread(lqtest::fixturePath("stamps/phone-watermark.png"), cv::IMREAD_GRAYSCALE);
+  ASSERT_FALSE(stamp.empty());
+  size_t checked = 0;
+  for (const std::string& folder : {kSeed + "/pictures", std::string(LACQUER_SOURCE_DIR) + "/resources/samples"})
+    for (const auto& name : kit::fs::list(folder)) {
+      if (kit::fs::pathExtension(name) != "jpg") continue;
+      const cv::Mat photo = cv::imread(kit::fs::join(folder, name), cv::IMREAD_GRAYSCALE);
+      ASSERT_FALSE(photo.empty()) << name;
+      if (photo.cols < stamp.cols || photo.rows < stamp.rows) continue;
+      cv::Mat match;
+      cv::matchTemplate(photo, stamp, match, cv::TM_CCOEFF_NORMED);
+      double most = 0;
+      cv::minMaxLoc(match, nullptr, &most);
+      EXPECT_LT(most, 0.5) << kit::fs::join(folder, name) << " shows the watermark (match " << most << ")";
+      ++checked;
+    }
+  EXPECT_GE(checked, 10u);
 }
 
 }  // namespace
