@@ -123,8 +123,9 @@ void VZWebViewController::viewWillAppear(bool animated) {
   if (closeBtn_) closeBtn_->setHidden(!(h5WebView_ && h5WebView_->canGoBack()));
   if (rightBtn_) rightBtn_->setHidden(false);
   if (VZStringUtil::shareInstance()->isNONil(baseTitle_)) MobClick::beginLogPageView("进入" + *baseTitle_ + "页面");
-  // Back from a booking's pay page: the page is loaded again to show the booking as it is now.
-  if (actions_ && actions_->takeReturnFromPay() && h5WebView_) h5WebView_->reload();
+  // Back from a booking's pay page or a goods page: the page is loaded again to show the bookings
+  // as they are now.
+  if (actions_ && actions_->takeReturnFromOrderPage() && h5WebView_) h5WebView_->reload();
 }
 
 void VZWebViewController::viewWillDisappear(bool animated) {

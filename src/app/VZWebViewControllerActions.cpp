@@ -171,13 +171,13 @@ void VZWebViewControllerActions::jumpToPay(const std::string& subscribeId) {
     showNoNetTip();
     return;
   }
-  payPageOpened_ = true;
+  orderPageOpened_ = true;
   pushVC(VZRoutes::bookingPayment(subscribeId, self<VZWebViewControllerActions>()));
 }
 
-bool VZWebViewControllerActions::takeReturnFromPay() {
-  const bool opened = payPageOpened_;
-  payPageOpened_ = false;
+bool VZWebViewControllerActions::takeReturnFromOrderPage() {
+  const bool opened = orderPageOpened_;
+  orderPageOpened_ = false;
   return opened;
 }
 

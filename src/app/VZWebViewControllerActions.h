@@ -77,9 +77,11 @@ class VZWebViewControllerActions : public kit::Object,
   void editHeader(bool allowsEditing);
   void postImage(const kit::ImagePtr& image);
   void jumpToPay(const std::string& subscribeId);
-  // Whether a pay page opened over the container since the last ask (once true, then false): the
-  // container shows its page afresh on the return, so that it shows the bookings as they are now.
-  bool takeReturnFromPay();
+  // Whether a page that pays or books (a booking's pay page, the goods page) opened over the
+  // container since the last ask (once true, then false): the container shows its page afresh on
+  // the return, so that it shows the bookings as they are now (the page runs no scripts to hear the
+  // payment's reply, and a booking made on the way has none).
+  bool takeReturnFromOrderPage();
   void jumpToEvalutionWithStoreName(const std::optional<std::string>& storeName,
                                     const std::optional<std::string>& orderId,
                                     const std::optional<std::string>& storeLogo, int64_t type);
@@ -146,5 +148,5 @@ class VZWebViewControllerActions : public kit::Object,
   // Where the answers of the actions in flight go.
   PendingReply geolocationReply_, mapReply_, photoReply_, payReply_, evaluationReply_, codeReply_;
   VZShopQRCodeSave codeSave_;
-  bool payPageOpened_ = false;
+  bool orderPageOpened_ = false;
 };

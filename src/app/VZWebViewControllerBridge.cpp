@@ -182,6 +182,7 @@ void VZWebViewControllerActions::jumpToImageTextDetail(const std::optional<std::
 }
 
 void VZWebViewControllerActions::jumpToGoodsDetailWith(const std::string& goodsId, const std::string& storeId) {
+  orderPageOpened_ = true;  // a booking may be made there
   pushVC(VZRoutes::goods(goodsId, storeId));
 }
 

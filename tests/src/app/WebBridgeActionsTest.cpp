@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <opencv2/core.hpp>
 
 #include "WebPageFixture.h"
@@ -167,17 +169,41 @@ TEST_F(WebBridgeActions, ReplyGoesToTheCallBackOfItsOwnAction) {
   EXPECT_EQ(replyOf(scripts[0], "onPaid"), (json{{"code", "1"}, {"content", {{"order_id", "77"}}}}));
 }
 
-// Back from a booking's pay page, by any road, the page is loaded again: it shows the bookings as
-// the service has them now (a page's reply alone may not redraw it).
-TEST_F(WebBridgeActions, ThePageIsLoadedAgainOnTheReturnFromAPayPage) {
-  for (bool paid : {true, false}) {
-    SCOPED_TRACE(paid ? "paid" : "left unpaid");
+// The page runs no scripts, so a payment's reply cannot redraw it, and a booking made from a goods
+// page it opened has no reply: back from either page it is loaded again and shows the bookings as
+// the service has them.
+TEST_F(WebBridgeActions, ThePageIsLoadedAgainOnTheReturnFromAPageThatPaysOrBooks) {
+  struct Row {
+    const char* name;
+    const char* action;
+    json payload;
+    std::function<bool()> opened;
+    std::function<void()> act;  // what the person does there before going back
+  };
+  const Row rows[] = {
+      {"paid",
+       "js-pay",
+       {{"callback", "onPaid"}, {"subscribe_id", "S1"}},
+       [&] { return top<VZOrderPayMoneyVC>() != nullptr; },
+       [&] { top<VZOrderPayMoneyVC>()->delegate()->paySuccess("77"); }},
+      {"left unpaid",
+       "js-pay",
+       {{"callback", "onPaid"}, {"subscribe_id", "S1"}},
+       [&] { return top<VZOrderPayMoneyVC>() != nullptr; },
+       [] {}},
+      {"goods looked at",
+       "js-jumptogoodsdetail",
+       {{"goods_id", "5"}, {"store_id", "6"}},
+       [&] { return top<VZOrderGoodsDetailVC>() != nullptr; },
+       [] {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     openOwn();
     ASSERT_FALSE(page().isLoading());
-    follow(actionLink("js-pay", {{"callback", "onPaid"}, {"subscribe_id", "S1"}}));
-    auto pay = top<VZOrderPayMoneyVC>();
-    ASSERT_TRUE(pay);
-    if (paid) pay->delegate()->paySuccess("77");
+    follow(actionLink(row.action, row.payload));
+    ASSERT_TRUE(row.opened());
+    row.act();
     nav->popViewControllerAnimated(false);
     settle();
     ASSERT_TRUE(page().isLoading());
