@@ -33,7 +33,7 @@ constexpr double kLogoTop = 32;
 constexpr double kStripHeight = 38;
 constexpr double kNameHeight = 20;
 constexpr double kMarkWidth = 28, kMarkHeight = 14;
-constexpr double kMarkGap = 2, kBadgeGap = 6;
+constexpr double kMarkGap = 2, kBadgeGap = 6, kBadgeCorner = 3;
 constexpr double kMarkRoom = 34, kBadgeRoom = 46;
 constexpr double kButtonWidth = 125, kButtonHeight = 31;
 constexpr double kFansHeight = 20;
@@ -104,7 +104,12 @@ void VZStoreHeader::initWithFrame(const kit::Rect& frame) {
   nameLabel_->setBackgroundColor(kit::Color::clearColor());
   addSubview(nameLabel_);
 
+  // The star-shop badge on a white tag of its own, as the follower count: its pink reads on a light
+  // cover as on a dark one.
   starSignalView_ = VZStarStoreSignal::VZStarStoreSignalWithDefault();
+  starSignalView_->setBackgroundColor(kit::Color::whiteColor());
+  starSignalView_->layer()->setCornerRadius(kBadgeCorner);
+  starSignalView_->setClipsToBounds(true);
   const auto mark = identifyView_->frame();
   starSignalView_->setFrame({mark.maxX() + kBadgeGap, mark.midY() - VZStarStoreSignal::kHeight / 2,
                              VZStarStoreSignal::kWidth, VZStarStoreSignal::kHeight});

@@ -132,20 +132,20 @@ TEST(ShopHeader, NoLogoShowsTheDefaultsAndAMissingNameKeepsTheText) {
   EXPECT_TRUE(same(h->bgView()->image(), "3tag_header_bg"));
 }
 
-// The follower count reads on any cover, a light one as well as a dark one.
-TEST(ShopHeader, TheFollowerCountReadsOnLightAndDarkCovers) {
+// The follower count and the star-shop badge read on any cover, a light one as well as a dark one.
+TEST(ShopHeader, TheFollowerCountAndTheStarBadgeReadOnLightAndDarkCovers) {
   auto window = lqtest::keyWindow();
-  for (const uint32_t cover : {0xFFFFFFu, 0xFADCE4u, 0x202020u}) {
+  for (const uint32_t cover : {0xFFFFFFu, 0xFADCE4u, 0xF3C6D3u, 0x202020u}) {
     SCOPED_TRACE(cover);
     auto h = header();
-    auto s = shop("甲漆坊", 1, 0);
+    auto s = shop("甲漆坊", 1, 1);
     s->fans_num = 6;
     h->dataWithObjcet(s, false, false);
     const kit::Color c = kit::Color::hex(cover);
     h->bgView()->setImage(kit::imageFromMat(cv::Mat(100, 100, CV_8UC4, cv::Scalar(c.b8(), c.g8(), c.r8(), 255))));
     window->addSubview(h);
     window->layoutIfNeeded();
-    EXPECT_TRUE(lqtest::showsReadably(*h, {"6 粉丝"}, lqtest::kLeastContrast));
+    EXPECT_TRUE(lqtest::showsReadably(*h, {"6 粉丝", "星店"}, lqtest::kLeastContrast));
     EXPECT_LE(h->fansLabel()->frame().maxX(), h->bounds().width());
     h->removeFromSuperview();
   }
