@@ -70,13 +70,13 @@ tsan: deps $(TSAN_DIR)/build.ninja
 # and queues, the loopback service, the HTTP client and image downloader, capture, the GL thread
 # under the try-on renderer, the try-on frame loop and camera, the development service, the
 # messaging kit's receive thread), and only the programs that hold them. The try-on screens'
-# suites, minutes each under ThreadSanitizer, run in `make tsan`. ctest starts no further suite
-# while the machine's load is above its cores: a busy machine runs fewer at a time, not each slower.
+# suites, minutes each under ThreadSanitizer, run in `make tsan`. Each suite of the development
+# service takes two of ctest's slots (its service's threads beside its clients').
 TSAN_THREADED_TARGETS := test_kit test_lq test_tryon test_devservice test_chat
 TSAN_THREADED_TESTS := ^(test_kit\.(RunLoop|Queue|Timer|Singleton|Loopback.*|Capture.*|CodeReading.*|CodeScannerCore)|test_lq\.(HTTPClient|DownloadProgressTest|FormWriter|WebImage|ImageCacheStore|ImagePipeline)|test_tryon\.(TryOnFrameLoop|TryonRendererTest|CameraControllerTest)|test_devservice\..*|test_chat\.ChatReceiveThread)$$
 tsan-threaded: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_THREADED_TARGETS)
-	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --test-load $(JOBS) -R '$(TSAN_THREADED_TESTS)'
+	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_THREADED_TESTS)'
 
 # The fuzz targets (fuzz/): libFuzzer programs built with Clang, each run for FUZZ_SECONDS (FUZZ_TARGET
 # picks one); findings land in fuzz/findings/<target>/, the corpus is merged into fuzz/corpus/<target>/.
