@@ -88,6 +88,8 @@ def painted(path, w, h, design, tint=0.0, tiles=2):
 BANNER_FINGERS = [(0.45, 0.34, 0.19), (0.58, 0.16, 0.22), (0.71, 0.10, 0.23), (0.84, 0.18, 0.22), (0.97, 0.52, 0.25)]
 # A strip's hand, to the right of its words: the fingers closer together, as the strip is low.
 STRIP_FINGERS = [(0.62, 0.30, 0.34), (0.69, 0.12, 0.40), (0.76, 0.06, 0.42), (0.83, 0.14, 0.40), (0.92, 0.50, 0.46)]
+# The start advertisement's hand: four fingers held up in the lower half of the tall picture.
+AD_FINGERS = [(0.2, 0.50, 0.1), (0.4, 0.42, 0.105), (0.6, 0.40, 0.105), (0.8, 0.46, 0.1)]
 # An icon's hand: four fingers held together across the square, no thumb.
 ICON_FINGERS = [(0.2, 0.30, 0.19), (0.4, 0.14, 0.2), (0.6, 0.10, 0.2), (0.8, 0.20, 0.19)]
 # The pixel sizes of the pictures as the screens show them (at twice their points): a topic's icon
@@ -96,6 +98,8 @@ ICON_FINGERS = [(0.2, 0.30, 0.19), (0.4, 0.14, 0.2), (0.6, 0.10, 0.2), (0.8, 0.2
 TOPIC_SIDE = 130
 CHANNEL_SIZE = (352, 178)
 PROMOTION_SIZE = (640, 100)
+# The start advertisement covers the phone's screen (375 x 667 points).
+START_AD_SIZE = (375, 667)
 
 
 def fingertips(w, h, design, accent=None, fingers=BANNER_FINGERS, fade=0.6):
@@ -1252,8 +1256,11 @@ def main():
     for i in range(3):
         banners.append({"id": 200 + i, "banner_type": "camera", "title": designs[i][1], "detail": "",
                         "picture": "b%d" % (i + 1), "jump_id": 0})
-    painted(os.path.join(PICTURES, "start-ad.png"), 375, 667, ("lilac", nails.lilac), 0.1)
-    add_picture("ad1", "start-ad.png", 375, 667)
+    # The start advertisement, over the whole screen: the activity it opens above a hand's fingertips.
+    w, h = START_AD_SIZE
+    worded(os.path.join(PICTURES, "start-ad.png"), w, h, fingertips(w, h, painters[1], painters[0], AD_FINGERS, 0.3),
+           [("春季新品", 52, True, w / 2, 0.2 * h, TITLE_PINK), ("在线试戴新款 赢取优惠券", 22, False, w / 2, 0.28 * h, LINE_GREY)])
+    add_picture("ad1", "start-ad.png", w, h)
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
     shops = shops_section(stores, posts, users, add_picture, painters)

@@ -225,7 +225,7 @@ Spread spreadOf(const cv::Mat& picture) {
 
 // The pictures the screens show as pictures of a thing: the Find tab's channel tiles and topic
 // icons, the banners and activities, the goods list's promotion banner, the shops' pictures and
-// environment photos, the group deals' covers and the tutorials' goods.
+// environment photos, the group deals' covers, the tutorials' goods and the start advertisement.
 TEST(DevServiceSeed, PicturesOfThingsAreNoSwatches) {
   const json data = seed();
   ASSERT_TRUE(data.is_object());
@@ -244,6 +244,7 @@ TEST(DevServiceSeed, PicturesOfThingsAreNoSwatches) {
   shown(data["shops"]["stores"], "picture", "shop picture");
   shown(data["shops"]["env"], "picture", "environment photo");
   shown(data["shops"]["deals"], "cover", "deal cover");
+  shownBy.emplace(data["start_ad"].value("file_id", ""), "start advertisement");
   for (const auto& article : data["tutorials"]["articles"])
     for (const auto& block : article["slide"]) {
       if (block.value("type", "") == "url") shownBy.emplace(block.value("image_id", ""), "tutorial goods");
