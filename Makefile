@@ -44,13 +44,15 @@ run: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash tools/run-app $(RELEASE_DIR) $(ARGS)
 
-# The README's pictures (docs/) made again from what `make run` writes without a display:
-# out/<picture>.png becomes docs/<name>.png (screens at half their size) for each <picture>:<name>.
+# The README's pictures (docs/) made again from what `make run` writes without a display (the try-on's
+# picture of a sample asked for as a PNG): out/<picture>.png becomes docs/<name>.png (screens at half
+# their size) for each <picture>:<name>.
 README_PICTURES := tour/03-pictures:tour-pictures tour/09-post:tour-post tour/10-tryon-camera:tour-tryon \
   hand-002-tryon:tryon-hand-002
 readme-pictures: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@env -u DISPLAY -u WAYLAND_DISPLAY bash tools/run-app $(RELEASE_DIR)
+	@$(RELEASE_DIR)/tools/lacquer-tryon --format png --out out resources/samples/hand-002.jpg
 	@python3 tools/readme-pictures out docs $(README_PICTURES)
 
 release: deps $(RELEASE_DIR)/build.ninja
