@@ -161,6 +161,10 @@ class WayBack : public desktoptest::LaunchedApp {
 };
 
 TEST_F(WayBack, EveryRouteOfTheTableHasAWayBack) {
+  // The launch's locating is answered first (its place search asks the development service): the
+  // clock moves on only once nothing is in flight, as a person's clock moves with the answer's
+  // time. Moved on at once, the advertisement would end before the city is known and ask for one.
+  ASSERT_TRUE(settle());
   lqtest::clock().advance(6);  // the start advertisement goes
   ASSERT_TRUE(pause());
   // The first launch locates the phone in 上海: Home shows its city, and no city is asked for.
