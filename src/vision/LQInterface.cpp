@@ -60,7 +60,11 @@ bool LQInterface::detectFrame(const BGRAVideoFrame& frame, const std::array<uint
   }
   const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
   const cv::Mat bgra(height, width, CV_8UC4, const_cast<uint8_t*>(frame.data), static_cast<size_t>(frame.stride));
-  const cv::Mat image = detectionImageOf(bgra);
+  const cv::Mat image = detectionImageOf(bgra, longestDetectionSide_);
+  // A third, each side truncated, or the frame's own shares of the working size.
+  const bool third = image.cols == width / kReduction && image.rows == height / kReduction;
+  scaleX_ = third ? kReduction : double(width) / image.cols;
+  scaleY_ = third ? kReduction : double(height) / image.rows;
 
   int fingerCount = 0;
   bool found;
@@ -129,6 +133,7 @@ void LQInterface::computeNailAngles(Hand& hand) {
 }
 
 bool LQInterface::DetectHandOnly_uiimage(const kit::ImagePtr& image) {
+  scaleX_ = scaleY_ = kReduction;
   const cv::Mat rgba = CVMat(image);
   if (rgba.cols < kReduction || rgba.rows < kReduction) return false;
   cv::Mat bgr, reduced;

@@ -62,6 +62,9 @@ class LQInterface : public kit::Object {
   kit::ImagePtr getROI() const { return ROI_; }
 
   void setThreshold(double threshold) { setSkinThreshold(threshold); }
+  // The frame entries' detection image: a third of the frame in each direction (0, as made), or at
+  // most this many pixels long. Tips and bottoms come back in the frame's pixels either way.
+  void setLongestDetectionSide(int pixels) { longestDetectionSide_ = pixels; }
 
   // The stored nail positions (detection-image pixels): empty until the first detection.
   const std::vector<LQPointList>& nails() const { return Nails_; }
@@ -137,4 +140,7 @@ class LQInterface : public kit::Object {
   std::shared_ptr<std::vector<double>> colorAtTouchPoint_;
   double skinThreshold_ = 0;
   kit::Point PalmCentor_;
+  int longestDetectionSide_ = 0;
+  // Frame pixels per detection-image pixel, across and down, of the last detection.
+  double scaleX_ = 3, scaleY_ = 3;
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kScale = 3;  // detection-image pixels to frame pixels
-
 bool isPair(const LQPointList& p) {
   return p.size() >= 2;
 }
@@ -67,8 +65,8 @@ void LQInterface::writeSortedPairs(std::vector<LQPointList>& pairs) {
   tipsArray_->clear();
   bottomsArray_->clear();
   for (const auto& p : pairs) {
-    tipsArray_->push_back({static_cast<double>(kScale * p[0].x), static_cast<double>(kScale * p[0].y)});
-    bottomsArray_->push_back({static_cast<double>(kScale * p[1].x), static_cast<double>(kScale * p[1].y)});
+    tipsArray_->push_back({std::round(scaleX_ * p[0].x), std::round(scaleY_ * p[0].y)});
+    bottomsArray_->push_back({std::round(scaleX_ * p[1].x), std::round(scaleY_ * p[1].y)});
   }
 }
 

@@ -246,8 +246,12 @@ bool labAround(const cv::Mat& frame, cv::Point2d p, int r, cv::Vec3f& lab) {
 // line, lies neither the hand's outline nor the finger's own colour (within kSameColour of the
 // finger's just behind its end), on most of the points looked at (a fifth to a half of the finger's
 // width ahead, across its middle half). An end with the hand ahead of it is a gap between fingers
-// held together, a fold, or where the skin mask stops short on a finger, not a fingertip.
+// held together, a fold, or where the skin mask stops short on a finger, not a fingertip; nor is one
+// whose first point ahead, a fifth of its width on, lies beyond the frame's edge: the finger runs on
+// out of the frame, and its nail with it.
 bool endsInTheOpen(const cv::Mat& frame, const HandSampler& hand, cv::Point2d end, cv::Point2d axis, double width) {
+  const cv::Point2d near = end - axis * (0.2 * width);
+  if (!(near.x >= 0 && near.y >= 0 && near.x <= frame.cols - 1 && near.y <= frame.rows - 1)) return false;
   const cv::Point2d across(axis.y, -axis.x);
   std::vector<cv::Point2d> ahead, behind;
   for (double side : {-0.25, 0.0, 0.25}) {
@@ -453,11 +457,14 @@ NailSeen findNailLength(const cv::Mat& frame, cv::Point2d end, cv::Point2d axis,
 
 // The colour step of the cuticle at a finger's end, for a nail about as long as it is wide
 // (whatever the design), or -1 where the finger lies too near the frame's edge to look. Each pixel is
-// read as the mean of the three by three round it: a camera's noise alone makes steps of a few
-// Lab units between single pixels.
+// read as the mean of the box round it, a thirtieth of the nail's width either side (three by three
+// at least: a camera's noise alone makes steps of a few Lab units between single pixels): in a box
+// of set pixels a larger picture of the same finger shows more of its skin's texture, whose steps
+// are no cuticle's.
 double cuticleStep(const cv::Mat& frame, const FingerEnd& f) {
   const double nailWidth = VZNailPainter::kPlateWidthShare * f.width;
-  return findNailLength(frame, f.end, f.axis, nailWidth, nailWidth, 1).cuticleStep;
+  const int r = std::max(1, cvRound(nailWidth / 30));
+  return findNailLength(frame, f.end, f.axis, nailWidth, nailWidth, r).cuticleStep;
 }
 
 // A nail belongs where a nail plate is: a finger's end whose cuticle step a person could not see is

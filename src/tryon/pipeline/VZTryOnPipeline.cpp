@@ -64,8 +64,16 @@ VZTryOnPipeline::VZTryOnPipeline() : memory_(std::make_unique<VZNailPainter::Mem
 VZTryOnPipeline::~VZTryOnPipeline() = default;
 
 VZTryOnPipeline::Detected VZTryOnPipeline::detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch) {
-  auto facade = kit::make<LQInterface>();
   Detected d;
+  auto facade = kit::make<LQInterface>();
+  facade->setLongestDetectionSide(kDetectionLongSide);
+  if (frame.width < kSmallestFrame || frame.height < kSmallestFrame) {
+    // The codes of a detection that saw nothing.
+    facade->DetectHandOnly_BitMap(BGRAVideoFrame{});
+    d.detection.condition = facade->getHandCondition();
+    d.orientation = facade->getHandOrientation();
+    return d;
+  }
   if (touch) {
     facade->setThreshold(touch->threshold);
     d.detection.ok = facade->DetectHandOnly_BitMap(frame, touch->colour);

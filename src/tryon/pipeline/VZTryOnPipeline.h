@@ -34,7 +34,7 @@ class VZTryOnPipeline {
   struct Detected {
     VZTryOnFrameLoop::Detection detection;
     int64_t orientation = 0;
-    // The detector's hand mask (a third of the frame's size, one channel), when it made one.
+    // The detector's hand mask (the detection image's size, one channel), when it made one.
     std::shared_ptr<const cv::Mat> handMask;
   };
   // One drawing operation, in the order the frame asks for them.
@@ -64,8 +64,15 @@ class VZTryOnPipeline {
   VZTryOnPipeline(const VZTryOnPipeline&) = delete;
   VZTryOnPipeline& operator=(const VZTryOnPipeline&) = delete;
 
-  // Finds the hand in one frame: automatically, or by the touch mode's colour and threshold.
+  // Finds the hand in one frame: automatically, or by the touch mode's colour and threshold. The
+  // detector looks at the frame reduced to a third, or to kDetectionLongSide pixels where that is
+  // shorter: its outline measures (a fingertip's turn over 30 outline points, candidates a few
+  // points apart) count pixels, and were decided on photographs whose detection images are at most
+  // that long, so a larger frame of the same hand finds the same fingertips. A frame under
+  // kSmallestFrame pixels a side shows no hand: its nails would be a pixel or two across.
   static Detected detect(const BGRAVideoFrame& frame, const std::optional<Touch>& touch = std::nullopt);
+  static constexpr int kDetectionLongSide = 360;
+  static constexpr uint64_t kSmallestFrame = 64;
 
   // The design the nails are painted with, from the next frame painted on (whose nails then start
   // afresh: nothing of the last design's is kept). Any thread.

@@ -1,5 +1,6 @@
 #include "vision/Processing/DetectionImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <opencv2/imgproc.hpp>
 
@@ -23,6 +24,18 @@ cv::Mat detectionImageOf(const cv::Mat& bgra) {
   }
   cv::Mat reduced;
   cv::resize(bgra, reduced, cv::Size(w, h), 0, 0, cv::INTER_LINEAR);
+  cv::cvtColor(reduced, bgr, cv::COLOR_BGRA2BGR);
+  return bgr;
+}
+
+cv::Mat detectionImageOf(const cv::Mat& bgra, int longSide) {
+  CV_Assert(bgra.type() == CV_8UC4 && bgra.cols >= 3 && bgra.rows >= 3);
+  const int longest = std::max(bgra.cols, bgra.rows);
+  if (longSide <= 0 || longest / 3 <= longSide) return detectionImageOf(bgra);
+  const double k = double(longSide) / longest;
+  const cv::Size size(std::max(1, cvRound(bgra.cols * k)), std::max(1, cvRound(bgra.rows * k)));
+  cv::Mat reduced, bgr;
+  cv::resize(bgra, reduced, size, 0, 0, cv::INTER_LINEAR);
   cv::cvtColor(reduced, bgr, cv::COLOR_BGRA2BGR);
   return bgr;
 }

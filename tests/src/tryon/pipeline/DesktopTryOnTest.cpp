@@ -109,6 +109,57 @@ TEST(DesktopTryOn, PictureWithoutAHandIsNotFoundAndComesBackUnchanged) {
   EXPECT_EQ(cv::norm(kit::matOf(*r.picture), h.frame, cv::NORM_INF), 0);
 }
 
+TEST(DesktopTryOn, PicturesOfNoHandTinyOrOfOneColourGetNoDesignOnThePhotoAndTheVideoPaths) {
+  // Each comes back unchanged, with no hand found: as a photo, and as every frame of a video.
+  cv::Mat tiny;
+  cv::resize(hand(6).frame, tiny, {60, 34}, 0, 0, cv::INTER_AREA);  // the whole hand in 60 x 34 pixels
+  struct Case {
+    const char* name;
+    cv::Mat picture;
+  } cases[] = {
+      {"no hand", hand(1, false).frame},
+      {"a hand under 64 pixels a side", tiny},
+      {"one colour of skin", cv::Mat(480, 640, CV_8UC4, cv::Scalar(120, 150, 200, 255))},
+      {"an odd size", cv::Mat(999, 3, CV_8UC4, cv::Scalar(120, 150, 200, 255))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
+    auto photo = tryOn.tryOnPhoto(*kit::imageFromMat(c.picture.clone()));
+    EXPECT_FALSE(photo.found);
+    ASSERT_TRUE(photo.picture);
+    EXPECT_EQ(cv::norm(kit::matOf(*photo.picture), c.picture, cv::NORM_INF), 0);
+    for (int i = 0; i < VZTryOnFrameLoop::kLockFrames + 5; ++i) {
+      auto frame = tryOn.tryOnVideoFrame(*kit::imageFromMat(c.picture.clone()));
+      EXPECT_FALSE(frame.found) << i;
+      ASSERT_TRUE(frame.picture);
+      EXPECT_EQ(cv::norm(kit::matOf(*frame.picture), c.picture, cv::NORM_INF), 0) << i;
+    }
+  }
+}
+
+TEST(DesktopTryOn, APhotosFingertipsAreFoundAtTheSamePlacesAtEveryCameraSize) {
+  // The detector's outline measures count pixels: a frame larger than its working size is looked at
+  // reduced to it, so that the same photograph at two camera sizes gives the same fingertips.
+  const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
+  ASSERT_FALSE(photo.empty());
+  std::vector<std::vector<cv::Point2d>> found;  // each size's tips, in shares of the picture's width
+  for (double scale : {810.0 / photo.cols, 1215.0 / photo.cols}) {
+    cv::Mat scaled, bgra;
+    cv::resize(photo, scaled, {}, scale, scale, cv::INTER_CUBIC);
+    cv::cvtColor(scaled, bgra, cv::COLOR_BGR2BGRA);
+    VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));
+    const auto r = tryOn.tryOnPhoto(*kit::imageFromMat(bgra));
+    ASSERT_TRUE(r.found);
+    std::vector<cv::Point2d> tips;
+    for (const auto& n : r.nails) tips.push_back(cv::Point2d(n.tip.x, n.tip.y) / scaled.cols);
+    std::sort(tips.begin(), tips.end(), [](auto a, auto b) { return a.x < b.x; });
+    found.push_back(tips);
+  }
+  ASSERT_EQ(found[0].size(), found[1].size());
+  for (size_t i = 0; i < found[0].size(); ++i) EXPECT_LT(cv::norm(found[0][i] - found[1][i]), 0.01) << i;
+}
+
 TEST(DesktopTryOn, VideoFramesWarmUpAtTheParkingPointThenLock) {
   auto h = hand(6);
   VZDesktopTryOn tryOn(solidDesign({255, 0, 0, 255}));

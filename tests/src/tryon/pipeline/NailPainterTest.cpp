@@ -462,6 +462,56 @@ TEST(NailPainter, ATipOutsideTheFramePaintsNothingEvenWhereItsLineCrossesTheHand
   EXPECT_EQ(cv::norm(frame, hand.frame, cv::NORM_INF), 0);
 }
 
+TEST(NailPainter, AFingerRunningOutOfTheFrameGetsNoDesign) {
+  // The frame's edge cuts the middle finger through its fingertip, just beyond its nail: what the
+  // outline shows as its end is the frame's edge, not the finger's, and its nail's place and length
+  // are not seen. The other fingers keep theirs.
+  lqtest::SyntheticHand::Params p;
+  p.nailLift = 0.15;
+  const auto hand = lqtest::SyntheticHand::generate(p);
+  const auto& middle = hand.fingers[2];
+  const cv::Point2d along = (middle.base - middle.tip) / cv::norm(middle.base - middle.tip);
+  const cv::Point2d cut = middle.tip + along * (0.05 * middle.width);
+  ASSERT_GT(std::abs(along.x), std::abs(along.y));  // the finger points across the frame
+  const cv::Rect kept = along.x > 0 ? cv::Rect(cvRound(cut.x), 0, hand.frame.cols - cvRound(cut.x), hand.frame.rows)
+                                    : cv::Rect(0, 0, cvRound(cut.x), hand.frame.rows);
+  cv::Mat frame = hand.frame(kept).clone(), mask = hand.mask(kept).clone();
+  std::vector<VZNailPainter::Finger> fingers;
+  for (const auto& f : hand.fingers) {
+    const cv::Point2d tip = &f == &middle ? cut + along : f.tip;
+    fingers.push_back({{tip.x - kept.x, tip.y - kept.y}, {f.base.x - kept.x, f.base.y - kept.y}});
+  }
+  const auto nails = VZNailPainter(solidDesign({200, 40, 40, 255})).paint(frame, mask, fingers);
+  ASSERT_EQ(nails.size(), fingers.size());
+  EXPECT_FALSE(nails[2].painted);
+  EXPECT_TRUE(nails[2].refused);
+  int others = 0;
+  for (size_t i = 0; i < nails.size(); ++i)
+    if (i != 2 && kept.contains(cv::Point(hand.fingers[i].tip))) others += nails[i].painted ? 1 : 0;
+  EXPECT_GE(others, 1);
+}
+
+TEST(NailPainter, AFingertipsPadIsJudgedAlikeInAPictureTwiceAsLarge) {
+  // Pads with the grain of a photograph's skin (noise of a few levels in every pixel): at twice
+  // the size the grain is twice as coarse, and a box of set pixels would see its steps as edges.
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    lqtest::SyntheticHand::Params p;
+    p.nailLift = 0, p.noiseSigma = 6, p.seed = seed;
+    const auto hand = lqtest::SyntheticHand::generate(p);
+    for (double scale : {1.0, 2.0}) {
+      SCOPED_TRACE(scale);
+      cv::Mat frame, mask;
+      cv::resize(hand.frame, frame, {}, scale, scale, cv::INTER_CUBIC);
+      cv::resize(hand.mask, mask, {}, scale, scale, cv::INTER_NEAREST);
+      std::vector<VZNailPainter::Finger> fingers;
+      for (const auto& f : hand.fingers)
+        fingers.push_back({{f.tip.x * scale, f.tip.y * scale}, {f.base.x * scale, f.base.y * scale}});
+      EXPECT_FALSE(VZNailPainter::showsNailPlates(frame, mask, fingers));
+    }
+  }
+}
+
 TEST(NailPainter, APhotographsNailsDrawnByHandAreCoveredWithLittlePaintOffThem) {
   const cv::Mat photo = cv::imread(lqtest::fixturePath("hands/hand-002.jpg"), cv::IMREAD_COLOR);
   const cv::Mat nails = cv::imread(lqtest::fixturePath("hands/hand-002.mask.png"), cv::IMREAD_GRAYSCALE);
