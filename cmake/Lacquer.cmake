@@ -12,7 +12,7 @@ elseif(LACQUER_SANITIZE)
 endif()
 
 # Build cost. Every build parses the standard headers and json once per target (a precompiled
-# header): GCC's Release build compiles in a little over two thirds of the time it takes without.
+# header): a Release build compiles in a little over two thirds of the time it takes without.
 # tools/check-alone turns them off to compile test sources on their own.
 option(LACQUER_PCH "Precompiled headers for our libraries, programs and tests" ON)
 if(NOT LACQUER_PCH)
