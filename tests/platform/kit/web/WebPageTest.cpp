@@ -390,7 +390,10 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
     EXPECT_NO_FATAL_FAILURE(p.pixels());
     EXPECT_GE(p.web->scrollView()->contentSize().height, 0);
     if (c.html.find("后面") != std::string::npos) {
-      EXPECT_TRUE(p.web->rectOfText("后面")) << "the text after it is shown";
+      // A picture's answer can come after the page finished: the page is laid out again with it,
+      // and its text is found once that is back.
+      EXPECT_TRUE(lqtest::runUntil([&] { return p.web->rectOfText("后面").has_value(); }))
+          << "the text after it is shown";
     }
   }
 }
