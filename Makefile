@@ -1,5 +1,8 @@
 # The project's commands. `make test` works from a fresh clone on a fresh machine.
 JOBS ?= $(shell nproc)
+# Test suites wait for their services, clocks and threads as much as they compute: twice as many as
+# the cores keep the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 TSAN_DIR := build/tsan
@@ -30,7 +33,7 @@ build-test: configure-test
 # and line), then test-summary counts the tests that passed and failed.
 test: build-test
 	@rm -rf $(TEST_DIR)/test-results && mkdir -p $(TEST_DIR)/test-results
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(TEST_JOBS); status=$$?; \
 	  cd $(CURDIR) && bash tools/test-summary $(TEST_DIR) && exit $$status
 
 $(RELEASE_DIR)/build.ninja:
@@ -79,7 +82,7 @@ TSAN_THREADED_TARGETS := test_kit test_lq test_tryon test_devservice test_chat
 TSAN_THREADED_TESTS := ^(test_kit\.(RunLoop|Queue|Timer|Singleton|Loopback.*|Capture.*|CodeReading.*|CodeScannerCore)|test_lq\.(HTTPClient|DownloadProgressTest|FormWriter|WebImage|ImageCacheStore|ImagePipeline)|test_tryon\.(TryOnFrameLoop|TryonRendererTest|CameraControllerTest)|test_devservice\..*|test_chat\.ChatReceiveThread)$$
 tsan-threaded: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_THREADED_TARGETS)
-	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_THREADED_TESTS)'
+	cd $(TSAN_DIR) && ctest --output-on-failure --no-tests=error -j $(TEST_JOBS) -R '$(TSAN_THREADED_TESTS)'
 
 # The fuzz targets (fuzz/): libFuzzer programs built with Clang, each run for FUZZ_SECONDS (FUZZ_TARGET
 # picks one); findings land in fuzz/findings/<target>/, the corpus is merged into fuzz/corpus/<target>/.
