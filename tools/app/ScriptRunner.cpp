@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -289,7 +290,11 @@ bool ScriptRunner::run(const std::vector<ScriptStep>& steps) {
   for (const auto& s : steps) {
     std::string why;
     if (!step(s, why)) return fail(s, why);
-    if (!settle()) return fail(s, "the application did not settle within 10 s");
+    if (!settle()) {
+      char bound[32];
+      std::snprintf(bound, sizeof bound, "%g", settleBound_);
+      return fail(s, std::string("the application did not settle within ") + bound + " s");
+    }
   }
   return true;
 }

@@ -33,11 +33,14 @@ std::optional<std::vector<ScriptStep>> parseScript(const std::string& text, std:
 // the loop runs until it settles: no request in flight, no camera frame owed (a started camera's
 // first frame, a frame its delegate is still taking, a still shot not yet delivered), no picture
 // being saved to the photo library, nothing posted, short animations done
-// (within 10 s of real time). The first step that finds nothing, finds two candidates or does not
+// (within 10 s of real time, or the bound given). The first step that finds nothing, finds two candidates or does not
 // settle ends the run: its line and reason are in failure() and failed-LINE.png is written.
 class ScriptRunner {
  public:
   ScriptRunner(kit::ManualClock& clock, std::string outDir);
+
+  // The real time a step may take to settle (a sanitized build on a busy machine takes longer).
+  void setSettleBound(double realSeconds) { settleBound_ = realSeconds; }
 
   bool run(const std::vector<ScriptStep>& steps);
   const std::string& failure() const { return failure_; }
@@ -45,7 +48,8 @@ class ScriptRunner {
   const std::vector<std::string>& written() const { return written_; }
 
   // Runs the loop until it settles; false when it does not within the real-time bound.
-  bool settle(double realSeconds = 10);
+  bool settle() { return settle(settleBound_); }
+  bool settle(double realSeconds);
 
  private:
   bool step(const ScriptStep& s, std::string& why);
@@ -53,6 +57,7 @@ class ScriptRunner {
   std::string outDir_;
   std::string failure_;
   std::vector<std::string> written_;
+  double settleBound_ = 10;
 };
 
 }  // namespace apphost

@@ -15,6 +15,7 @@ TEST_F(PlacedInHangzhou, TheFirstLaunchLocatesThePhoneInHangzhou) {
   auto steps = read("wait 6\nwait 2\nexpect 杭州\nexpect 开店\nscreenshot located\n");
   ASSERT_TRUE(steps);
   apphost::ScriptRunner runner(lqtest::clock(), out);
+  runner.setSettleBound(10 * lqtest::waitScale());
   EXPECT_TRUE(runner.run(*steps)) << runner.failure();
 }
 

@@ -43,6 +43,7 @@ TEST_F(TourTest, TheTourGoesThroughTheScreensAndEveryExpectHolds) {
   auto steps = tour();
   ASSERT_TRUE(steps);
   apphost::ScriptRunner runner(lqtest::clock(), out);
+  runner.setSettleBound(10 * lqtest::waitScale());
   ASSERT_TRUE(runner.run(*steps)) << runner.failure();
   size_t shots = 0;
   for (const auto& s : *steps) shots += s.verb == "screenshot";

@@ -131,6 +131,7 @@ class WayBack : public desktoptest::LaunchedApp {
   void SetUp() override {
     LaunchedApp::SetUp();
     runner = std::make_unique<apphost::ScriptRunner>(lqtest::clock(), out);
+    runner->setSettleBound(10 * lqtest::waitScale());
   }
   bool settle() { return runner->settle(); }
   // A second on the clock, as a person takes to look: transitions end.
