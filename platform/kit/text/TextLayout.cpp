@@ -115,6 +115,113 @@ PangoAttrList* attributesFor(const AttributedString& source, const std::string& 
   return list;
 }
 
+// The paragraph style and the bounds a layout is made for.
+struct LayoutSetup {
+  ParagraphStyle style;
+  bool multiline = false, truncating = false;
+  double maxW = 0, maxH = 0, indent = 0, wrapWidth = 0;
+  PangoFontDescription* desc = nullptr;
+
+  LayoutSetup(const AttributedString& source, const Font& defaultFont, const TextLayoutOptions& options) {
+    style.alignment = options.alignment;
+    style.lineBreakMode = options.lineBreakMode;
+    for (const auto& run : source.runs()) {
+      if (run.attributes.paragraphStyle) {
+        style = *run.attributes.paragraphStyle;
+        break;
+      }
+    }
+    multiline = options.usesLineFragmentOrigin;
+    maxW = options.maxSize.width > 0 && options.maxSize.width < kUnbounded ? options.maxSize.width : 0;
+    maxH = options.maxSize.height > 0 && options.maxSize.height < kUnbounded ? options.maxSize.height : 0;
+    truncating = options.truncatesLastVisibleLine || style.lineBreakMode == LineBreakMode::TruncateHead ||
+                 style.lineBreakMode == LineBreakMode::TruncateTail ||
+                 style.lineBreakMode == LineBreakMode::TruncateMiddle;
+    indent = std::max(0.0, style.headIndent);
+    wrapWidth = maxW > 0 ? std::max(1.0, maxW - indent) : 0;
+    desc = describe(defaultFont);
+  }
+  ~LayoutSetup() { pango_font_description_free(desc); }
+  LayoutSetup(const LayoutSetup&) = delete;
+  LayoutSetup& operator=(const LayoutSetup&) = delete;
+
+  void configure(PangoLayout* l, bool wraps, double firstIndent) const {
+    pango_layout_set_font_description(l, desc);
+    switch (style.alignment) {
+      case TextAlignment::Center:
+        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        break;
+      case TextAlignment::Right:
+        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+        break;
+      case TextAlignment::Justified:
+        pango_layout_set_justify(l, TRUE);
+        [[fallthrough]];
+      default:
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+        break;
+    }
+    if (wrapWidth > 0 && wraps) pango_layout_set_width(l, int(wrapWidth * PANGO_SCALE));
+    pango_layout_set_wrap(l, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_indent(l, int(std::lround(firstIndent * PANGO_SCALE)));
+  }
+};
+
+// A line as pango laid it out, in points from the layout's top.
+struct RawLine {
+  PangoLayoutLine* line;
+  double x, width, height, baselineFromTop;
+  int start, length;
+  bool paragraphStart;
+};
+
+std::vector<RawLine> rawLines(PangoLayout* layout) {
+  std::vector<RawLine> raw;
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    int y0 = 0, y1 = 0;
+    pango_layout_iter_get_line_yrange(it, &y0, &y1);
+    int baseline = pango_layout_iter_get_baseline(it);
+    raw.push_back({line, double(logical.x) / PANGO_SCALE, double(logical.width) / PANGO_SCALE,
+                   double(y1 - y0) / PANGO_SCALE, double(baseline - y0) / PANGO_SCALE, line->start_index, line->length,
+                   line->is_paragraph_start != 0});
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  return raw;
+}
+
+// The font's leading: the room its height gives beyond its ascent and descent.
+double fontLeading(PangoFontDescription* desc) {
+  PangoFontMetrics* m = pango_context_get_metrics(threadPangoContext(), desc, nullptr);
+  const double leading = std::max(0, pango_font_metrics_get_height(m) - pango_font_metrics_get_ascent(m) -
+                                         pango_font_metrics_get_descent(m)) /
+                         double(PANGO_SCALE);
+  pango_font_metrics_unref(m);
+  return leading;
+}
+
+// Each line's top, the lines stacked with the paragraph style's spacing; a line raised to the
+// minimum height keeps its text at the bottom.
+std::vector<double> stackLines(std::vector<RawLine>& raw, const ParagraphStyle& style, double leading) {
+  std::vector<double> tops;
+  double y = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (i > 0) {
+      y += std::max(0.0, style.lineSpacing);
+      if (raw[i].paragraphStart) y += std::max(0.0, style.paragraphSpacing);
+    }
+    const double extra = std::max(0.0, style.minimumLineHeight - raw[i].height);
+    raw[i].height += extra;
+    raw[i].baselineFromTop += extra;
+    tops.push_back(y);
+    y += raw[i].height + leading;
+  }
+  return tops;
+}
+
 }  // namespace
 
 struct TextLayout::Impl {
@@ -130,6 +237,9 @@ struct TextLayout::Impl {
   std::vector<PangoLine> pango;
   TextMeasurement measurement;
   int total = 0;
+
+  // The last visible line again, holding the rest of the text from `from` on one line cut with "…".
+  void truncateLastLine(const AttributedString& source, const LayoutSetup& setup, size_t from, bool firstLine);
 
   ~Impl() {
     for (auto& p : pango) pango_layout_line_unref(p.line);
@@ -155,162 +265,83 @@ TextLayout::TextLayout(const AttributedString& source, const Font& defaultFont, 
   d.text = text::isValidUtf8(source.string()) ? source.string() : text::fromUtf32(text::toUtf32(source.string()));
   if (d.text.empty()) return;
 
-  ParagraphStyle style;
-  style.alignment = options.alignment;
-  style.lineBreakMode = options.lineBreakMode;
-  for (const auto& run : source.runs()) {
-    if (run.attributes.paragraphStyle) {
-      style = *run.attributes.paragraphStyle;
-      break;
-    }
-  }
-  const bool multiline = options.usesLineFragmentOrigin;
-  const double maxW = options.maxSize.width > 0 && options.maxSize.width < kUnbounded ? options.maxSize.width : 0;
-  const double maxH = options.maxSize.height > 0 && options.maxSize.height < kUnbounded ? options.maxSize.height : 0;
-  const bool truncating = options.truncatesLastVisibleLine || style.lineBreakMode == LineBreakMode::TruncateHead ||
-                          style.lineBreakMode == LineBreakMode::TruncateTail ||
-                          style.lineBreakMode == LineBreakMode::TruncateMiddle;
-  const double indent = std::max(0.0, style.headIndent);
-  const double wrapWidth = maxW > 0 ? std::max(1.0, maxW - indent) : 0;
-
-  PangoFontDescription* desc = describe(defaultFont);
-  auto configure = [&](PangoLayout* l, bool wraps, double firstIndent) {
-    pango_layout_set_font_description(l, desc);
-    switch (style.alignment) {
-      case TextAlignment::Center:
-        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
-        break;
-      case TextAlignment::Right:
-        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
-        break;
-      case TextAlignment::Justified:
-        pango_layout_set_justify(l, TRUE);
-        [[fallthrough]];
-      default:
-        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
-        break;
-    }
-    if (wrapWidth > 0 && wraps) pango_layout_set_width(l, int(wrapWidth * PANGO_SCALE));
-    pango_layout_set_wrap(l, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_indent(l, int(std::lround(firstIndent * PANGO_SCALE)));
-  };
-
+  const LayoutSetup setup(source, defaultFont, options);
   d.layout = pango_layout_new(threadPangoContext());
   pango_layout_set_text(d.layout, d.text.data(), int(d.text.size()));
   PangoAttrList* attrs = attributesFor(source, d.text, 0, d.text.size());
   pango_layout_set_attributes(d.layout, attrs);
   pango_attr_list_unref(attrs);
-  configure(d.layout, multiline, style.firstLineHeadIndent - indent);
+  setup.configure(d.layout, setup.multiline, setup.style.firstLineHeadIndent - setup.indent);
 
-  // Lines, stacked with the paragraph style's spacing.
-  struct Raw {
-    PangoLayoutLine* line;
-    double x, width, height, baselineFromTop;
-    int start, length;
-    bool paragraphStart;
-  };
-  std::vector<Raw> raw;
-  PangoLayoutIter* it = pango_layout_get_iter(d.layout);
-  do {
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(it, nullptr, &logical);
-    int y0 = 0, y1 = 0;
-    pango_layout_iter_get_line_yrange(it, &y0, &y1);
-    int baseline = pango_layout_iter_get_baseline(it);
-    raw.push_back({line, double(logical.x) / PANGO_SCALE, double(logical.width) / PANGO_SCALE,
-                   double(y1 - y0) / PANGO_SCALE, double(baseline - y0) / PANGO_SCALE, line->start_index, line->length,
-                   line->is_paragraph_start != 0});
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
+  std::vector<RawLine> raw = rawLines(d.layout);
   d.total = int(raw.size());
-
-  double leading = 0;
-  if (options.usesFontLeading) {
-    PangoFontMetrics* m = pango_context_get_metrics(threadPangoContext(), desc, nullptr);
-    leading = std::max(0, pango_font_metrics_get_height(m) - pango_font_metrics_get_ascent(m) -
-                              pango_font_metrics_get_descent(m)) /
-              double(PANGO_SCALE);
-    pango_font_metrics_unref(m);
-  }
-
-  std::vector<double> tops;
-  double y = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (i > 0) {
-      y += std::max(0.0, style.lineSpacing);
-      if (raw[i].paragraphStart) y += std::max(0.0, style.paragraphSpacing);
-    }
-    // A line raised to the minimum height keeps its text at the bottom.
-    const double extra = std::max(0.0, style.minimumLineHeight - raw[i].height);
-    raw[i].height += extra;
-    raw[i].baselineFromTop += extra;
-    tops.push_back(y);
-    y += raw[i].height + leading;
-  }
+  const double leading = options.usesFontLeading ? fontLeading(setup.desc) : 0;
+  const std::vector<double> tops = stackLines(raw, setup.style, leading);
 
   int visible = d.total;
-  if (!multiline || options.numberOfLines > 0) visible = std::min(visible, multiline ? options.numberOfLines : 1);
-  if (maxH > 0) {
-    while (visible > 1 && tops[visible - 1] + raw[visible - 1].height > maxH + 0.01) --visible;
+  if (!setup.multiline || options.numberOfLines > 0)
+    visible = std::min(visible, setup.multiline ? options.numberOfLines : 1);
+  if (setup.maxH > 0) {
+    while (visible > 1 && tops[visible - 1] + raw[visible - 1].height > setup.maxH + 0.01) --visible;
   }
   bool cut = visible < d.total;
-  bool tooWide = !multiline && maxW > 0 && raw[0].width > maxW + 0.01;
+  bool tooWide = !setup.multiline && setup.maxW > 0 && raw[0].width > setup.maxW + 0.01;
 
   for (int i = 0; i < visible; ++i) {
-    const Raw& r = raw[size_t(i)];
+    const RawLine& r = raw[size_t(i)];
     Line line;
-    line.rect = {r.x + indent, tops[size_t(i)], r.width, r.height};
+    line.rect = {r.x + setup.indent, tops[size_t(i)], r.width, r.height};
     line.baseline = tops[size_t(i)] + r.baselineFromTop;
     int endByte = i + 1 == visible && cut ? int(d.text.size()) : r.start + r.length;
     line.range = {text::length(std::string_view(d.text).substr(0, size_t(r.start))),
                   text::length(std::string_view(d.text).substr(size_t(r.start), size_t(endByte - r.start)))};
     d.lines.push_back(line);
-    d.pango.push_back({pango_layout_line_ref(r.line), r.x + indent});
+    d.pango.push_back({pango_layout_line_ref(r.line), r.x + setup.indent});
   }
-
-  if (truncating && (cut || tooWide)) {
-    // The last visible line again, holding the rest of the text on one line cut with "…".
-    Line& last = d.lines.back();
-    size_t from = size_t(raw[size_t(visible - 1)].start);
-    d.tailFrom = from;
-    std::string rest = d.text.substr(from);
-    std::replace(rest.begin(), rest.end(), '\n', ' ');
-    std::replace(rest.begin(), rest.end(), '\r', ' ');
-    d.tail = pango_layout_new(threadPangoContext());
-    pango_layout_set_text(d.tail, rest.data(), int(rest.size()));
-    PangoAttrList* tailAttrs = attributesFor(source, d.text, from, d.text.size());
-    pango_layout_set_attributes(d.tail, tailAttrs);
-    pango_attr_list_unref(tailAttrs);
-    configure(d.tail, false, visible == 1 ? style.firstLineHeadIndent - indent : 0);
-    if (wrapWidth > 0) pango_layout_set_width(d.tail, int(wrapWidth * PANGO_SCALE));
-    pango_layout_set_ellipsize(d.tail, style.lineBreakMode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
-                                       : style.lineBreakMode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
-                                                                                              : PANGO_ELLIPSIZE_END);
-    PangoLayoutIter* ti = pango_layout_get_iter(d.tail);
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(ti, nullptr, &logical);
-    int y0 = 0, y1 = 0;
-    pango_layout_iter_get_line_yrange(ti, &y0, &y1);
-    double baselineFromTop = double(pango_layout_iter_get_baseline(ti) - y0) / PANGO_SCALE;
-    pango_layout_iter_free(ti);
-    last.rect.origin.x = double(logical.x) / PANGO_SCALE + indent;
-    last.rect.size.width = double(logical.width) / PANGO_SCALE;
-    last.baseline =
-        last.rect.y() + baselineFromTop + std::max(0.0, last.rect.height() - (y1 - y0) / double(PANGO_SCALE));
-    last.truncated = pango_layout_is_ellipsized(d.tail);
-    pango_layout_line_unref(d.pango.back().line);
-    d.pango.back() = {pango_layout_line_ref(pango_layout_get_line_readonly(d.tail, 0)), last.rect.x()};
-  }
-  pango_font_description_free(desc);
+  if (setup.truncating && (cut || tooWide))
+    d.truncateLastLine(source, setup, size_t(raw[size_t(visible - 1)].start), visible == 1);
 
   double width = 0;
-  bool leftAligned = style.alignment != TextAlignment::Center && style.alignment != TextAlignment::Right;
+  bool leftAligned = setup.style.alignment != TextAlignment::Center && setup.style.alignment != TextAlignment::Right;
   for (const auto& l : d.lines) width = std::max(width, leftAligned ? l.rect.maxX() : l.rect.width());
   d.measurement.size = {width, d.lines.back().rect.maxY()};
   if (options.usesFontLeading) d.measurement.size.height += leading;
   d.measurement.lineCount = visible;
   d.measurement.truncated = cut || tooWide;
+}
+
+void TextLayout::Impl::truncateLastLine(const AttributedString& source, const LayoutSetup& setup, size_t from,
+                                        bool firstLine) {
+  auto& d = *this;
+  Line& last = d.lines.back();
+  d.tailFrom = from;
+  std::string rest = d.text.substr(from);
+  std::replace(rest.begin(), rest.end(), '\n', ' ');
+  std::replace(rest.begin(), rest.end(), '\r', ' ');
+  d.tail = pango_layout_new(threadPangoContext());
+  pango_layout_set_text(d.tail, rest.data(), int(rest.size()));
+  PangoAttrList* tailAttrs = attributesFor(source, d.text, from, d.text.size());
+  pango_layout_set_attributes(d.tail, tailAttrs);
+  pango_attr_list_unref(tailAttrs);
+  setup.configure(d.tail, false, firstLine ? setup.style.firstLineHeadIndent - setup.indent : 0);
+  if (setup.wrapWidth > 0) pango_layout_set_width(d.tail, int(setup.wrapWidth * PANGO_SCALE));
+  const LineBreakMode mode = setup.style.lineBreakMode;
+  pango_layout_set_ellipsize(d.tail, mode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
+                                     : mode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                             : PANGO_ELLIPSIZE_END);
+  PangoLayoutIter* ti = pango_layout_get_iter(d.tail);
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(ti, nullptr, &logical);
+  int y0 = 0, y1 = 0;
+  pango_layout_iter_get_line_yrange(ti, &y0, &y1);
+  double baselineFromTop = double(pango_layout_iter_get_baseline(ti) - y0) / PANGO_SCALE;
+  pango_layout_iter_free(ti);
+  last.rect.origin.x = double(logical.x) / PANGO_SCALE + setup.indent;
+  last.rect.size.width = double(logical.width) / PANGO_SCALE;
+  last.baseline = last.rect.y() + baselineFromTop + std::max(0.0, last.rect.height() - (y1 - y0) / double(PANGO_SCALE));
+  last.truncated = pango_layout_is_ellipsized(d.tail);
+  pango_layout_line_unref(d.pango.back().line);
+  d.pango.back() = {pango_layout_line_ref(pango_layout_get_line_readonly(d.tail, 0)), last.rect.x()};
 }
 
 void TextLayout::draw(GraphicsContext& context, Point origin, const Color& defaultColor) const {
