@@ -39,6 +39,17 @@ def flat(folder, count):
     return {f"{folder}/VZPart{i}.h": "" for i in range(count)}
 
 
+def lines(count, head="", tail=""):
+    """A source of count lines: head, filler lines, tail."""
+    body = count - head.count("\n") - tail.count("\n")
+    return head + "int filler = 0;\n" * body + tail
+
+
+def function(name, count, head=""):
+    """A function of count lines, from its first line to its closing brace."""
+    return head + f"void {name}(int a) const {{\n" + "  a += 1;  // } a brace in a comment\n" * (count - 2) + "}\n"
+
+
 def run(extra, *options):
     with tempfile.TemporaryDirectory() as repo:
         for path, text in {**CLEAN, **extra}.items():
@@ -91,6 +102,15 @@ class CheckLayersTest(unittest.TestCase):
             ("the conventions name a path that is not there",
              {"docs/CONVENTIONS.md": "Fonts: `foundation/VZFont.h` and `kit/View.h`.\n"},
              ["docs/CONVENTIONS.md:1: names foundation/VZFont.h, which does not exist"]),
+            ("a source past 800 lines", {"src/shop/VZShopList.cpp": lines(801)},
+             ["src/shop/VZShopList.cpp: 801 lines, past 800"]),
+            ("a function past 150 lines, after a constructor with brace initialisers",
+             {"platform/kit/Shop.cpp": "Shop::Shop(int a) : a_{a}, b_(a) {\n}\n" + function("Shop::load", 151)},
+             ["platform/kit/Shop.cpp:3: the function Shop::load is 151 lines long, past 150"]),
+            ("a listed source that is within the limits, or gone",
+             {"src/shop/VZShopList.cpp": lines(20),
+              "tools/check-layers.large": "src/shop/VZShopList.cpp the lists of a shop\nsrc/shop/VZGone.cpp:load gone\n"},
+             ["lists src/shop/VZShopList.cpp, which is within the limits", "lists src/shop/VZGone.cpp:load"]),
         ]
         for what, files, expected in cases:
             with self.subTest(what):
@@ -124,6 +144,20 @@ class CheckLayersTest(unittest.TestCase):
             ("the conventions name paths from the root, an include root, or as a pattern",
              {"docs/CONVENTIONS.md": "`src/ui/routes/VZShopRoutes.h`, `ui/VZBaseViewController.h`, "
                                      "`kit/View.h --counts`, `src/<area>/`, `app/…`, `make check-layers`\n"}),
+            ("sources of 800 lines and functions of 150; long tables, classes, namespaces and lambdas inside a "
+             "function are not functions; tools and tests are not counted",
+             {"src/shop/VZShopList.cpp": lines(800),
+              "src/shop/VZShopRows.cpp": "namespace {\nconst Row rows[] = {\n" + "  {1, \"a\", f(2)},\n" * 200 + "};\n}\n"
+                                         + function("VZShopRows::load", 150),
+              "src/shop/VZShopItem.h": "struct VZShopItem {\n" + "  int a = 0;\n" * 200 + function("load", 150) + "};\n",
+              "src/shop/VZShopTasks.cpp": function("VZShopTasks::run", 150).replace(
+                  "a += 1;", "auto f = [](int b) { return b; };", 1),
+              "tools/devservice/Shops.cpp": lines(900) + function("serve", 300),
+              "tests/src/shop/VZShopTest.cpp": lines(900)}),
+            ("a source and a function listed with their reasons",
+             {"src/shop/VZShopList.cpp": lines(900, tail=function("VZShopList::draw", 200)),
+              "tools/check-layers.large": "# why each is long\nsrc/shop/VZShopList.cpp one table of rows\n"
+                                          "src/shop/VZShopList.cpp:VZShopList::draw one pass over the rows\n"}),
         ]
         for what, files in cases:
             with self.subTest(what):
