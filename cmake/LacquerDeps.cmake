@@ -24,6 +24,7 @@ find_library(LQ_GIF_LIBRARY gif REQUIRED)
 find_path(LQ_LITEHTML_INCLUDE litehtml/litehtml.h REQUIRED)
 find_library(LQ_LITEHTML_LIBRARY litehtml REQUIRED)
 find_library(LQ_GUMBO_LIBRARY gumbo REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/LitehtmlPin.cmake)
 find_path(LQ_GEOGRAPHICLIB_INCLUDE GeographicLib/Geodesic.hpp REQUIRED)
 find_library(LQ_GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)
 
