@@ -61,10 +61,14 @@ std::optional<int64_t> userOfPeer(const std::string& peer) {
 
 constexpr size_t kLongestMessage = 2000;
 constexpr int64_t kMessagesKept = 200;
+// The messages one account may send in a minute: more than a person types, and the service keeps
+// no flood of them.
+constexpr int64_t kMessagesPerMinute = 20;
 
 // "mapi/dev_chat_send": a private message ("content") of the signed-in user to another account
 // ("target_id", its messaging identity), kept for her to read when she signs in; answered with the
-// development service's automatic reply, which the stand-in shows labelled as such.
+// development service's automatic reply, which the stand-in shows labelled as such. Past 20
+// messages in a minute a message is refused and not kept.
 json devChatSend(Call& call) {
   const auto receiver = userOfPeer(call.text("target_id"));
   if (!receiver || rows::userInfo(call.ctx, *receiver, call.userId).empty())
@@ -74,8 +78,15 @@ json devChatSend(Call& call) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos)
     throw Fault{code::kBadRequest, "an empty message", "消息不能为空"};
   if (text.size() > kLongestMessage) throw Fault{code::kBadRequest, "the message is too long", "消息太长"};
-  call.ctx.store.exec("INSERT INTO dev_chat_messages (sender, receiver, content, created) VALUES (?, ?, ?, ?)",
-                      {call.user(), *receiver, text, call.ctx.now()});
+  // Counted and kept in one transaction: messages sent at once are counted one by one.
+  call.ctx.store.transaction([&] {
+    const int64_t now = call.ctx.now();
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM dev_chat_messages WHERE sender = ? AND created > ?",
+                               {call.user(), now - 60}) >= kMessagesPerMinute)
+      throw Fault{code::kBadRequest, "more than 20 messages in a minute", "发送太频繁，请稍后再试"};
+    call.ctx.store.exec("INSERT INTO dev_chat_messages (sender, receiver, content, created) VALUES (?, ?, ?, ?)",
+                        {call.user(), *receiver, text, now});
+  });
   return ok({{"answer", "消息已送达，对方登录后即可看到。"}});
 }
 
@@ -123,7 +134,8 @@ const Part& chatPart() {
       "CREATE TABLE IF NOT EXISTS chat_pushes (id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, "
       "app_id TEXT, title TEXT, msg TEXT, created INTEGER);"
       "CREATE TABLE IF NOT EXISTS dev_chat_messages (id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, "
-      "content TEXT, created INTEGER)",
+      "content TEXT, created INTEGER);"
+      "CREATE INDEX IF NOT EXISTS dev_chat_by_sender ON dev_chat_messages (sender, created)",
       seed, [](Context& ctx) {
         ctx.add("mapi/get_user_token", Access::User, userToken);
         ctx.add("mapi/generate_chat_signature", Access::User, chatSignature);

@@ -137,5 +137,21 @@ TEST_F(Chat, APrivateMessageReachesTheOtherAccountWhenItSignsIn) {
   EXPECT_GT(theirs[0]["sent_time"].get<int64_t>(), 1000000000000) << "milliseconds";
 }
 
+// One account sends twenty private messages a minute at most: the next is refused with a clear
+// message and not kept.
+TEST_F(Chat, AnAccountSendsTwentyPrivateMessagesAMinuteAtMost) {
+  login();
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(codeOf(send("mapi/dev_chat_send", {{"target_id", "b2"}, {"content", "第" + std::to_string(i) + "条"}})),
+              "1")
+        << i;
+  const auto refused = send("mapi/dev_chat_send", {{"target_id", "b3"}, {"content", "还有一条"}});
+  EXPECT_EQ(codeOf(refused), "9505") << refused.response.dump();
+  EXPECT_EQ(refused.response.value("message", ""), "发送太频繁，请稍后再试");
+  const auto mine = send("mapi/dev_chat_messages").response["content"];
+  EXPECT_EQ(mine.size(), 20u);
+  for (const auto& m : mine) EXPECT_NE(m["content"], "还有一条");
+}
+
 }  // namespace
 }  // namespace devtest
