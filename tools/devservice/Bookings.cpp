@@ -120,7 +120,8 @@ json deleteAddress(Call& call) {
 }
 
 // "mapi/set_subscribe_order_by_orderid": cancels ("status" 2, the only status a user may set) an
-// unpaid booking order "order_id" of the signed-in user; the cancellation is recorded.
+// unpaid booking order "order_id" of the signed-in user; the cancellation is recorded, and the
+// shop's time and the red packets the order took are given back.
 json cancelBookingOrder(Call& call) {
   if (call.integer("status") != 2) throw Fault{code::kBadRequest, "status is not 2", "参数错误"};
   const std::string orderId = call.text("order_id");
@@ -133,6 +134,7 @@ json cancelBookingOrder(Call& call) {
       throw Fault{code::kBadRequest, "the order is paid", "订单已支付，不能取消"};
     call.ctx.store.exec("INSERT OR REPLACE INTO cancelled_bookings (order_id, user_id, cancel_time) VALUES (?, ?, ?)",
                         {orderId, call.user(), call.ctx.now()});
+    releaseBooking(call.ctx, orderId);
   });
   return ok();
 }
@@ -164,6 +166,12 @@ std::optional<size_t> rows::dayOfWeekPlan(const std::string& day, int64_t now) {
 }
 
 std::optional<int64_t> rows::bookingMinute(const std::string& text) {
+  const auto time = bookingTime(text);
+  if (!time) return std::nullopt;
+  return time->minute;
+}
+
+std::optional<rows::BookingTime> rows::bookingTime(const std::string& text) {
   auto digits = [&](size_t at, size_t count) -> std::optional<int> {
     if (at + count > text.size()) return std::nullopt;
     int value = 0;
@@ -194,7 +202,7 @@ std::optional<int64_t> rows::bookingMinute(const std::string& text) {
   if (*y < 2000 || *mo < 1 || *mo > 12 || *d < 1 || *h > 23 || *mi > 59) return std::nullopt;
   const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
   if (*d > kDays[*mo - 1] + (*mo == 2 && leap ? 1 : 0)) return std::nullopt;
-  return daysFromCivil(*y, *mo, *d) * 86400 + *h * 3600 + *mi * 60 - offset;
+  return BookingTime{daysFromCivil(*y, *mo, *d) * 86400 + *h * 3600 + *mi * 60 - offset, offset, *mi};
 }
 
 // Whether the shop's home-service plan leaves the half hour of the day free: inside its hours and

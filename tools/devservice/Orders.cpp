@@ -20,13 +20,16 @@ constexpr const char* kSchema =
     "goods_id INTEGER, mode TEXT, subscribe_time TEXT, username TEXT, mobile TEXT, description TEXT, address TEXT, "
     "latitude REAL, longitude REAL, address_id INTEGER, create_time TEXT, guest_username TEXT, "
     "guest_mobilephone TEXT);"
-    // A shop's booked times (each as slotOf writes it), one booking each; the bookings made before
-    // it was kept fill it.
+    // A shop's booked times (each as slotOf writes it), one booking each, until the booking is
+    // cancelled or its time to pay runs out; the bookings made before it was kept fill it.
     "CREATE TABLE IF NOT EXISTS booked_slots (store_id INTEGER, subscribe_time TEXT, order_id TEXT, "
     "PRIMARY KEY (store_id, subscribe_time));"
     "INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time, order_id) "
     "SELECT store_id, subscribe_time, order_id FROM booking_forms "
-    "WHERE order_id NOT IN (SELECT order_id FROM booked_slots WHERE order_id IS NOT NULL);";
+    "WHERE order_id NOT IN (SELECT order_id FROM booked_slots WHERE order_id IS NOT NULL) "
+    "AND order_id NOT IN (SELECT order_id FROM cancelled_bookings) "
+    "AND order_id NOT IN (SELECT order_id FROM pay_orders WHERE paid = 0 AND deadline > 0 AND "
+    "deadline <= CAST(strftime('%s', 'now') AS INTEGER));";
 
 constexpr int64_t kTimeTaken = 700001;
 constexpr int64_t kOutsideServiceArea = 700101;
@@ -41,6 +44,54 @@ std::optional<std::string> slotOf(const std::string& time) {
 
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
+}
+
+// The unpaid bookings one account may hold at one shop: paid online they no longer count, nor
+// once cancelled, once their time to pay has run out or once their time has come.
+constexpr int64_t kUnpaidBookingsPerShop = 3;
+
+constexpr int64_t kDay = 86400;
+
+int64_t floorDiv(int64_t a, int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// Whether a booking's time is one the time sheets offer: at the shop any minute (its seconds
+// dropped) from today up to seven days ahead; a sheet opened after the closing hour starts at
+// tomorrow's opening and runs six and a half days past it, so at most seven and a half days from
+// now. At home a whole hour of today or one of the six days after it. Days are those of the zone
+// the time is written in.
+void checkOnTimeSheet(const rows::BookingTime& time, bool atHome, int64_t now) {
+  if (atHome && time.minuteOfHour != 0)
+    throw Fault{code::kBadRequest, "an at-home time is a whole hour", "上门服务请选择整点时间"};
+  const int64_t day = floorDiv(time.minute + time.offset, kDay), today = floorDiv(now + time.offset, kDay);
+  if (day < today) throw Fault{code::kBadRequest, "the time is before today", "预约时间已过，请重新选择"};
+  if (atHome ? day > today + 6 : time.minute > now + 7 * kDay + 12 * 3600)
+    throw Fault{code::kBadRequest, "the time is past the days the time sheet offers", "只能预约7天内的时间"};
+}
+
+// How many unpaid bookings of the user at the shop hold a time still to come.
+int64_t unpaidBookingsAt(Context& ctx, int64_t userId, int64_t storeId) {
+  return ctx.store.integer(
+      "SELECT COUNT(*) FROM booked_slots s JOIN pay_orders p ON p.order_id = s.order_id "
+      "WHERE p.user_id = ? AND s.store_id = ? AND p.kind = 'subscribe' AND p.paid = 0 "
+      "AND (p.deadline = 0 OR p.deadline > ?) AND s.subscribe_time >= ? "
+      "AND NOT EXISTS (SELECT 1 FROM cancelled_bookings c WHERE c.order_id = p.order_id)",
+      {userId, storeId, ctx.now(), Context::timeText(ctx.now()) + "+0000"});
+}
+
+// The booking holding a shop's time gives it back when it was cancelled or its time to pay ran out
+// (a data file of before may hold such times).
+void freeStaleSlot(Context& ctx, int64_t storeId, const std::string& slot) {
+  const json holder = ctx.store.row(
+      "SELECT p.order_id, p.paid, p.deadline, EXISTS (SELECT 1 FROM cancelled_bookings c WHERE c.order_id = "
+      "p.order_id) AS cancelled FROM booked_slots s JOIN pay_orders p ON p.order_id = s.order_id "
+      "WHERE s.store_id = ? AND s.subscribe_time = ?",
+      {storeId, slot});
+  if (!holder.is_object() || integerOf(holder["paid"]) == 1) return;
+  const int64_t deadline = integerOf(holder["deadline"]);
+  if (integerOf(holder["cancelled"]) == 1 || (deadline > 0 && deadline <= ctx.now()))
+    releaseBooking(ctx, holder["order_id"].get<std::string>());
 }
 
 // The states of a group-deal order in the order lists ("mix_status"): 0 cancelled, 1 paid and not
@@ -118,8 +169,9 @@ json addDealOrder(Call& call) {
 // the booker's name, mobile number and time, the mode ("0" pay at the shop, "1" at the shop paying
 // online, "2" at home with "subscribe_address"), the remarks, the red packets ("red_list") and, for
 // another person, her name and mobile number ("guest_username", "guest_mobilephone"). The
-// price must be the goods' current one; a time the shop already has a booking for is refused with
-// 700001; packets are not taken with paying at the shop. A shop's scanned pay code is ordered by
+// price must be the goods' current one; the time one the time sheet of the mode offers; a time the
+// shop already has a booking for is refused with 700001, and a fourth unpaid booking of the user
+// at the shop is refused; packets are not taken with paying at the shop. A shop's scanned pay code is ordered by
 // the pay part, a recharge card's order ("giftcard_<id>_1") by the wallet part.
 json addToOrder(Call& call) {
   if (call.has("subscribe_func")) return addScannedShopOrder(call);
@@ -144,6 +196,7 @@ json addToOrder(Call& call) {
     throw Fault{code::kBadRequest, "an at-home booking needs subscribe_address", "请选择服务地址"};
   const auto slot = slotOf(time);
   if (!slot) throw Fault{code::kBadRequest, "subscribe_time is no time yyyy-MM-dd HH:mm[:ss][+zone]", "预约时间不正确"};
+  checkOnTimeSheet(*rows::bookingTime(time), mode == "2", call.ctx.now());
   if (call.has("red_list") && mode == "0")
     throw Fault{code::kBadRequest, "red packets with paying at the shop", "到店付款不能使用红包"};
   const double latitude = coordinate(call, "subscribe_point_latitude", 0),
@@ -163,6 +216,10 @@ json addToOrder(Call& call) {
   // The slot, the packets and the order in one transaction: one booking of a shop's time, and a
   // packet taken by one order.
   call.ctx.store.transaction([&] {
+    if (unpaidBookingsAt(call.ctx, call.user(), storeId) >= kUnpaidBookingsPerShop)
+      throw Fault{code::kBadRequest, "the user holds 3 unpaid bookings at the shop",
+                  "您在该店已有3个未支付的预约，请先支付或取消"};
+    freeStaleSlot(call.ctx, storeId, *slot);
     if (call.ctx.store.change("INSERT OR IGNORE INTO booked_slots (store_id, subscribe_time) VALUES (?, ?)",
                               {storeId, *slot}) != 1)
       throw Fault{kTimeTaken, "the time is booked", "该时段已被预约"};
@@ -173,8 +230,11 @@ json addToOrder(Call& call) {
     order.storeId = storeId;
     order.goodsTitle = lq::convert::describe(goods["title"]);
     order.orderFen = priceFen;
-    if (call.has("red_list"))
-      order.redFen = takeRedPackets(call.ctx, call.user(), storeId, priceFen, call.text("red_list"));
+    if (call.has("red_list")) {
+      const RedPackets taken = takeRedPackets(call.ctx, call.user(), storeId, priceFen, call.text("red_list"));
+      order.redFen = taken.fen;
+      order.redIds = taken.ids;
+    }
     order.deadline = mode == "0" ? 0 : call.ctx.now() + 30 * 60;
     created = addPayOrder(call.ctx, order);
     const std::string orderId = created["order_id"].get<std::string>();

@@ -463,7 +463,9 @@ constexpr const char* kSchema =
     // amount and red-packet saving in fen, the time by which it must be paid (Unix seconds, 0 none).
     "CREATE TABLE IF NOT EXISTS pay_orders (order_id TEXT PRIMARY KEY, user_id INTEGER, kind TEXT, "
     "subscribe_id INTEGER, goods_id INTEGER, store_id INTEGER, card_id INTEGER, goods_title TEXT, order_fen INTEGER, "
-    "red_fen INTEGER DEFAULT 0, deadline INTEGER DEFAULT 0, paid INTEGER DEFAULT 0, pay_party TEXT, create_time TEXT);"
+    "red_fen INTEGER DEFAULT 0, deadline INTEGER DEFAULT 0, paid INTEGER DEFAULT 0, pay_party TEXT, create_time TEXT, "
+    // The red packets a booking took ("," between their ids), until it gives them back.
+    "red_ids TEXT DEFAULT '');"
     "CREATE TABLE IF NOT EXISTS pay_passwords (user_id INTEGER PRIMARY KEY, salt TEXT, hash TEXT, "
     "wrong_tries INTEGER DEFAULT 0, locked_until INTEGER DEFAULT 0);"
     // Numbers handed out once each: the orders' ("orders").
@@ -556,6 +558,8 @@ std::string newOrderId(Context& ctx, const std::string& prefix) {
 }
 
 json addPayOrder(Context& ctx, const PayOrder& order) {
+  std::string redIds;
+  for (const auto& red : order.redIds) redIds += (redIds.empty() ? "" : ",") + red;
   std::string id;
   int64_t subscribeId = 0;
   ctx.store.transaction([&] {
@@ -564,9 +568,9 @@ json addPayOrder(Context& ctx, const PayOrder& order) {
       subscribeId = std::max<int64_t>(70000, ctx.store.integer("SELECT MAX(subscribe_id) FROM pay_orders")) + 1;
     ctx.store.exec(
         "INSERT INTO pay_orders (order_id, user_id, kind, subscribe_id, goods_id, store_id, card_id, goods_title, "
-        "order_fen, red_fen, deadline, create_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "order_fen, red_fen, deadline, create_time, red_ids) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {id, order.userId, order.kind, subscribeId, order.goodsId, order.storeId, order.cardId, order.goodsTitle,
-         order.orderFen, order.redFen, order.deadline, Context::timeText(ctx.now())});
+         order.orderFen, order.redFen, order.deadline, Context::timeText(ctx.now()), redIds});
   });
   json items = json::array();
   if (subscribeId) items.push_back({{"item_id", subscribeId}});
@@ -576,6 +580,35 @@ json addPayOrder(Context& ctx, const PayOrder& order) {
           {"red_price", yuanText(json(order.redFen))},
           {"pay_time_left", order.deadline > 0 ? order.deadline - ctx.now() : 0},
           {"items_list", items}};
+}
+
+void releaseBooking(Context& ctx, const std::string& orderId) {
+  ctx.store.transaction([&] {
+    const json o = ctx.store.row(
+        "SELECT user_id, red_ids FROM pay_orders WHERE order_id = ? AND kind = 'subscribe' AND paid = 0", {orderId});
+    if (!o.is_object()) return;
+    ctx.store.exec("DELETE FROM booked_slots WHERE order_id = ?", {orderId});
+    const std::string ids = o["red_ids"].is_string() ? o["red_ids"].get<std::string>() : std::string();
+    for (size_t start = 0; start < ids.size();) {
+      const size_t end = std::min(ids.find(',', start), ids.size());
+      ctx.store.exec("UPDATE user_red_packets SET status = 1 WHERE red_id = ? AND user_id = ? AND status = 2",
+                     {ids.substr(start, end - start), fenOf(o["user_id"])});
+      start = end + 1;
+    }
+    ctx.store.exec("UPDATE pay_orders SET red_ids = '' WHERE order_id = ?", {orderId});
+  });
+}
+
+void releaseLapsedBookings(Context& ctx, int64_t userId) {
+  constexpr const char* kLapsed =
+      "SELECT order_id FROM pay_orders WHERE user_id = ? AND kind = 'subscribe' AND paid = 0 AND deadline > 0 AND "
+      "deadline <= ? AND red_ids <> ''";
+  // Looked for before a transaction is opened: mostly there is none.
+  if (ctx.store.rows(kLapsed, {userId, ctx.now()}).empty()) return;
+  ctx.store.transaction([&] {
+    for (const auto& o : ctx.store.rows(kLapsed, {userId, ctx.now()}))
+      releaseBooking(ctx, o["order_id"].get<std::string>());
+  });
 }
 
 namespace {
@@ -616,6 +649,7 @@ const Part& payOrdersPart() {
                            ctx.store.addColumn("pay_passwords", "wrong_tries", "INTEGER DEFAULT 0");
                            ctx.store.addColumn("pay_passwords", "locked_until", "INTEGER DEFAULT 0");
                            ctx.store.addColumn("deal_orders", "channel_red_list", "TEXT DEFAULT ''");
+                           ctx.store.addColumn("pay_orders", "red_ids", "TEXT DEFAULT ''");
                            ctx.add("api/pay_order", Access::User, payOrder);
                            ctx.add("api/get_payment_result", Access::User, paymentResult);
                            ctx.add("api/finance/log/user", Access::User, financeLog);

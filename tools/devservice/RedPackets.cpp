@@ -104,6 +104,7 @@ int64_t goodsPrice(Call& call) {
 // "mapi/get_recommended_red_packet": the largest usable packet for the shop ("store_id") and goods
 // ("goods_id"); an empty object when there is none.
 json recommended(Call& call) {
+  releaseLapsedBookings(call.ctx, call.user());
   json rows = usable(call, call.integerOr("store_id", 0), goodsPrice(call), std::nullopt);
   return ok(rows.empty() ? json::object() : userPacketJson(call.ctx, rows[0]));
 }
@@ -113,6 +114,7 @@ json recommended(Call& call) {
 // a state ("red_status") and kind when given, the newest first. 10 a page from "page", with the
 // "total" of the whole list.
 json userPackets(Call& call) {
+  releaseLapsedBookings(call.ctx, call.user());
   json rows;
   if (call.has("store_id") || call.has("goods_id") || call.has("coupons_id")) {
     if (call.textOr("red_status", "1") != "1") return ok({{"total", 0}, {"red_list", json::array()}});
@@ -373,6 +375,7 @@ void seed(Context& ctx, const json& data) {
 
 RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList,
                             bool wholeYuan) {
+  releaseLapsedBookings(ctx, userId);
   RedPackets out;
   std::vector<int64_t> kinds;  // of the packets taken so far: one platform packet and one of the shop's
   size_t start = 0;
@@ -417,10 +420,10 @@ void useRedPackets(Context& ctx, const std::vector<std::string>& ids) {
       throw Fault{code::kBadRequest, "red packet used meanwhile", "红包不可用"};
 }
 
-int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList) {
+RedPackets takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList) {
   const RedPackets packets = usableRedPackets(ctx, userId, storeId, orderFen, redList, true);
   useRedPackets(ctx, packets.ids);
-  return packets.fen;
+  return packets;
 }
 
 const Part& redPacketsPart() {

@@ -257,7 +257,8 @@ struct PayOrder {
   int64_t goodsId = 0, storeId = 0, cardId = 0;
   std::string goodsTitle;
   int64_t orderFen = 0, redFen = 0;
-  int64_t deadline = 0;  // Unix seconds by which it must be paid; 0 none
+  int64_t deadline = 0;             // Unix seconds by which it must be paid; 0 none
+  std::vector<std::string> redIds;  // the red packets it took, given back when it is cancelled or lapses
 };
 // A new order id: the prefix, the time in Unix seconds and a number no other order has.
 std::string newOrderId(Context& ctx, const std::string& prefix);
@@ -265,22 +266,29 @@ std::string newOrderId(Context& ctx, const std::string& prefix);
 // "order_title", "order_price" and "red_price" (yuan texts), "pay_time_left" and "items_list" (the booking's
 // "item_id").
 json addPayOrder(Context& ctx, const PayOrder& order);
-// Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",", a packet named twice
-// counted once) for an order of `orderFen` at the shop: each must be hers, usable, a platform
-// packet or the shop's (one of each at most), and its minimum order reached; answers their value in fen, each as the
-// whole yuan the booking form deducts. A fault when one is not usable. Call it inside the
-// transaction that writes the order: a packet is taken once, whoever asks at the same time.
-int64_t takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList);
-// The same packets checked without taking them: their ids and their value in fen, each whole
-// (`wholeYuan` false, as a group-deal payment deducts them) or as whole yuan.
 struct RedPackets {
   std::vector<std::string> ids;
   int64_t fen = 0;
 };
+// Takes the user's red packets of a "red_list" ("<code>_<id>" joined by ",", a packet named twice
+// counted once) for an order of `orderFen` at the shop: each must be hers, usable, a platform
+// packet or the shop's (one of each at most), and its minimum order reached; answers their ids and
+// their value in fen, each as the whole yuan the booking form deducts. A fault when one is not
+// usable. Call it inside the transaction that writes the order: a packet is taken once, whoever
+// asks at the same time.
+RedPackets takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList);
+// The same packets checked without taking them: their ids and their value in fen, each whole
+// (`wholeYuan` false, as a group-deal payment deducts them) or as whole yuan. The packets of the
+// user's bookings whose time to pay ran out are hers again first.
 RedPackets usableRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t orderFen, const std::string& redList,
                             bool wholeYuan);
 // Marks the packets used; a fault, when one of them is used already.
 void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
+// What an unpaid booking order holds, given back once (PayOrders.cpp): its shop's time and the red
+// packets it took. For a booking cancelled, or whose time to pay ran out; a paid one keeps both.
+void releaseBooking(Context& ctx, const std::string& orderId);
+// Releases the user's unpaid booking orders whose time to pay ran out and that still hold packets.
+void releaseLapsedBookings(Context& ctx, int64_t userId);
 const Part& redPacketsPart();
 // The pay password and the security question of the wallet (Finance.cpp).
 const Part& financePart();
@@ -383,6 +391,12 @@ std::optional<size_t> dayOfWeekPlan(const std::string& day, int64_t now);
 // time when no zone is given. The seconds fall within their minute (the shop's time sheet hands
 // back the seconds of the moment it opened). Nothing for another text.
 std::optional<int64_t> bookingMinute(const std::string& text);
+// The same time with what the time sheets offer is checked by: the zone's offset from UTC in
+// seconds (China's when none is written) and the minute of the hour as written.
+struct BookingTime {
+  int64_t minute = 0, offset = 0, minuteOfHour = 0;
+};
+std::optional<BookingTime> bookingTime(const std::string& text);
 // Whether the plan leaves the half hour `slot` of the day free: inside its hours and not booked (a
 // day the plan does not cover is free).
 bool freeAt(const nlohmann::json& plan, std::optional<size_t> day, int64_t slot);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -117,6 +119,23 @@ class DevServiceTest : public ::testing::Test {
   }
   static std::string codeOf(const svc::Outcome& o) {
     return o.response.is_object() && o.response.contains("code") ? lq::convert::describe(o.response["code"]) : "";
+  }
+
+  // The day `days` after today in China's time, "yyyy-MM-dd"; a booking's time on it as the
+  // application writes it, at the hour and minute.
+  static std::string chinaDay(int days) {
+    constexpr int64_t kChina = 8 * 3600, kDay = 86400;
+    const std::time_t at = static_cast<std::time_t>(((std::time(nullptr) + kChina) / kDay + days) * kDay);
+    std::tm tm{};
+    gmtime_r(&at, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+  }
+  static std::string chinaTime(int days, int hour, int minute = 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, " %02d:%02d:00+0800", hour, minute);
+    return chinaDay(days) + text;
   }
 
   // Logs the sample account in through the request road and keeps the session as the login page does.

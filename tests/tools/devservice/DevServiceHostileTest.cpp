@@ -642,7 +642,7 @@ TEST_F(Hostile, PacketsAreCountedOnceAndTheirMinimumHolds) {
                       {"store_id", "10"},
                       {"username", "a"},
                       {"mobile_phone", "13800138000"},
-                      {"subscribe_time", "2027-01-10 15:00"},
+                      {"subscribe_time", chinaDay(1) + " 15:00"},
                       {"order_price", "58.50"},
                       {"mode", "1"},
                       {"red_list", "SH3000_u1s2"}},
@@ -654,22 +654,26 @@ TEST_F(Hostile, PacketsAreCountedOnceAndTheirMinimumHolds) {
 TEST_F(Hostile, BookingTimesAndTagsAreChecked) {
   const std::string session = signIn();
   auto book = [&](const std::string& time) {
-    return code(post("api/add_to_order",
-                     {{"goods_list", "subscribe_28_1"},
-                      {"goods_id", "28"},
-                      {"store_id", "10"},
-                      {"username", "a"},
-                      {"mobile_phone", "13800138000"},
-                      {"subscribe_time", time},
-                      {"order_price", "58.50"},
-                      {"mode", "0"}},
-                     session));
+    return post("api/add_to_order",
+                {{"goods_list", "subscribe_28_1"},
+                 {"goods_id", "28"},
+                 {"store_id", "10"},
+                 {"username", "a"},
+                 {"mobile_phone", "13800138000"},
+                 {"subscribe_time", time},
+                 {"order_price", "58.50"},
+                 {"mode", "0"}},
+                session);
   };
   for (const char* bad : {"2027-13-45 99:99", "2027-02-29 10:00", "2027-01-10 24:00", "2027-01-10 10:60:00",
-                          "2027-01-10 10:00+99", "2027-01-10", "t"})
-    EXPECT_EQ(book(bad), "9505") << bad;
-  for (const char* good : {"2028-02-29 10:00", "2027-01-10 15:00:00+0800", "2027-01-11 09:30"})
-    EXPECT_EQ(book(good), "1") << good;
+                          "2027-01-10 10:00+99", "2027-01-10", "t"}) {
+    const json refused = book(bad);
+    EXPECT_EQ(code(refused), "9505") << bad;
+    EXPECT_EQ(refused.value("message", ""), "预约时间不正确") << bad;
+  }
+  // A leap day is a day, past the seven the time sheet offers.
+  EXPECT_EQ(book("2028-02-29 10:00").value("message", ""), "只能预约7天内的时间");
+  for (const std::string& good : {chinaTime(1, 15), chinaDay(2) + " 09:30"}) EXPECT_EQ(code(book(good)), "1") << good;
 
   std::string twelve, thirteen;
   for (int i = 0; i < 13; ++i) (i < 12 ? twelve : thirteen) += "t" + std::to_string(i) + "#";

@@ -63,7 +63,7 @@ class DevServiceOrders : public DevServiceTest {
                  {"username", "小甲酱"},
                  {"mobile_phone", "13800138000"},
                  {"mobilephone", "13800138000"},
-                 {"subscribe_time", "2026-12-20 14:00:00+0800"},
+                 {"subscribe_time", chinaTime(1, 14)},
                  {"order_price", "58.50"},
                  {"mode", "1"}};
     if (extra.is_object()) form.update(extra);
@@ -151,7 +151,7 @@ TEST_F(DevServiceOrders, AnAtHomeBookingIsRefusedForAnAddressOutsideTheShopsCity
     json form = c.goods;
     form.update({{"username", "小甲酱"},
                  {"mobile_phone", "13800138000"},
-                 {"subscribe_time", "2026-12-22 " + std::to_string(hour++) + ":00:00+0800"},
+                 {"subscribe_time", chinaTime(2, hour++)},
                  {"order_price", "128.00"},
                  {"mode", "2"},
                  {"subscribe_address", c.address},
@@ -192,7 +192,7 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
                {"store_id", "10"},
                {"username", "小甲酱"},
                {"mobile_phone", "13800138000"},
-               {"subscribe_time", "2026-12-21 15:00:00+0800"},
+               {"subscribe_time", chinaTime(3, 15)},
                {"order_price", "58.50"},
                {"mode", "1"},
                {"user_description", "请带上色卡"}};
@@ -205,7 +205,7 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   json before = detail();
   EXPECT_EQ(before["mode"], 1);
   EXPECT_EQ(before["username"], "小甲酱");
-  EXPECT_EQ(before["subscribe_time"], "2026-12-21 15:00:00+0800");
+  EXPECT_EQ(before["subscribe_time"], chinaTime(3, 15));
   EXPECT_EQ(before["user_description"], "请带上色卡");
   EXPECT_EQ(before["guest_mobilephone"], "") << "for herself";
   EXPECT_FALSE(before.contains("consume_secret")) << "no code before the payment";
@@ -230,7 +230,7 @@ TEST_F(DevServiceOrders, ABookingsDetailCarriesItsFormAndOncePaidItsCodeAndPayme
   EXPECT_EQ(after["consume_secret"], detail()["consume_secret"]) << "the code stays the same";
 
   // Booked for another person: her name and number come back with the booking.
-  form["subscribe_time"] = "2026-12-21 16:00:00+0800";
+  form["subscribe_time"] = chinaTime(3, 16);
   form["guest_username"] = "小丽";
   form["guest_mobilephone"] = "13911112222";
   const auto forHer = send("api/add_to_order", form).response["content"];
@@ -260,17 +260,24 @@ json bookingAt(const std::string& time, const json& extra = json::object()) {
 // seconds and its zone, other clients the minute alone or another zone.
 TEST_F(DevServiceOrders, AShopsTimeIsBookedOnceWhicheverWayItIsWritten) {
   login();
-  ASSERT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 10:00"))), "1");
+  const std::string day = chinaDay(4), dayBefore = chinaDay(3);
+  ASSERT_EQ(codeOf(send("api/add_to_order", bookingAt(day + " 10:00"))), "1");
   struct Case {
-    const char* time;
+    std::string time;
     const char* code;
   } cases[] = {
-      {"2027-06-01 10:00:00", "700001"},      {"2027-06-01 10:00+0800", "700001"},
-      {"2027-06-01 10:00:00+0800", "700001"}, {"2027-06-01 02:00+0000", "700001"},
-      {"2027-06-01 10:00:30", "700001"},      {"2027-05-31 21:00:00-0500", "700001"},
-      {"2027- 6-01 10:00", "9505"},           {"2027-06-01 10: 00", "9505"},
-      {"2027-06-01 10:00:00 +0800", "9505"},  {"2027-06-01 10:00:00+0800 ", "9505"},
-      {"2027-06-01 10:01:00+0800", "1"},      {"2027-06-01 10:00:00+0900", "1"},
+      {day + " 10:00:00", "700001"},
+      {day + " 10:00+0800", "700001"},
+      {day + " 10:00:00+0800", "700001"},
+      {day + " 02:00+0000", "700001"},
+      {day + " 10:00:30", "700001"},
+      {dayBefore + " 21:00:00-0500", "700001"},
+      {day.substr(0, 5) + " " + day.substr(6) + " 10:00", "9505"},
+      {day + " 10: 00", "9505"},
+      {day + " 10:00:00 +0800", "9505"},
+      {day + " 10:00:00+0800 ", "9505"},
+      {day + " 10:01:00+0800", "1"},
+      {day + " 10:00:00+0900", "1"},
   };
   for (const auto& c : cases) EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(c.time))), c.code) << c.time;
 }
@@ -278,15 +285,15 @@ TEST_F(DevServiceOrders, AShopsTimeIsBookedOnceWhicheverWayItIsWritten) {
 // A data file whose booked times were kept as they were written opens with each time booked by its
 // first booking only, and no new spelling books it again.
 TEST_F(DevServiceOrders, OldBookedTimesOpenAsOneSlotEach) {
+  const std::string day = chinaDay(4);
   server.stop();
   {
     devservice::Store books;
     ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
-    for (const auto& [time, order] :
-         std::vector<std::pair<std::string, std::string>>{{"2027-06-01 10:00", "OLD1"},
-                                                          {"2027-06-01 10:00:00+0800", "OLD2"},
-                                                          {"2027-06-01 11:00:00+0800", "OLD3"},
-                                                          {"someday", "OLD4"}}) {
+    for (const auto& [time, order] : std::vector<std::pair<std::string, std::string>>{{day + " 10:00", "OLD1"},
+                                                                                      {day + " 10:00:00+0800", "OLD2"},
+                                                                                      {day + " 11:00:00+0800", "OLD3"},
+                                                                                      {"someday", "OLD4"}}) {
       books.exec("INSERT INTO booked_slots (store_id, subscribe_time, order_id) VALUES (10, ?, ?)", {time, order});
       books.exec(
           "INSERT INTO booking_forms (order_id, user_id, store_id, goods_id, mode, subscribe_time) "
@@ -299,15 +306,15 @@ TEST_F(DevServiceOrders, OldBookedTimesOpenAsOneSlotEach) {
     devservice::Store books;
     ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
     EXPECT_EQ(books.rows("SELECT order_id, subscribe_time FROM booked_slots WHERE store_id = 10 ORDER BY order_id"),
-              json::parse(R"([{"order_id": "OLD1", "subscribe_time": "2027-06-01 02:00:00+0000"},
-                              {"order_id": "OLD3", "subscribe_time": "2027-06-01 03:00:00+0000"},
-                              {"order_id": "OLD4", "subscribe_time": "someday"}])"))
+              json::array({{{"order_id", "OLD1"}, {"subscribe_time", day + " 02:00:00+0000"}},
+                           {{"order_id", "OLD3"}, {"subscribe_time", day + " 03:00:00+0000"}},
+                           {{"order_id", "OLD4"}, {"subscribe_time", "someday"}}}))
         << "start " << start;
   }
   login();
-  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 10:00:00+0800"))), "700001");
-  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 11:00"))), "700001");
-  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt("2027-06-01 12:00:00+0800"))), "1");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(day + " 10:00:00+0800"))), "700001");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(day + " 11:00"))), "700001");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(day + " 12:00:00+0800"))), "1");
 }
 
 // The booking form takes one platform packet and one of the shop's, the platform's first; two of
@@ -319,12 +326,12 @@ TEST_F(DevServiceOrders, AnOrderTakesOnePacketOfEachKind) {
   };
   const json before = packets();
   struct Case {
-    const char* time;
+    std::string time;
     const char* redList;
     const char* code;
   } cases[] = {
-      {"2027-07-01 10:00", "PT1060_u1p1,PT0500_u1p2", "9505"},
-      {"2027-07-01 11:00", "PT1060_u1p1,SH0800_u1s1,PT0500_u1p2", "9505"},
+      {chinaTime(5, 10), "PT1060_u1p1,PT0500_u1p2", "9505"},
+      {chinaTime(5, 11), "PT1060_u1p1,SH0800_u1s1,PT0500_u1p2", "9505"},
   };
   for (const auto& c : cases) {
     auto o = send("api/add_to_order", bookingAt(c.time, {{"red_list", c.redList}}));
@@ -340,7 +347,145 @@ TEST_F(DevServiceOrders, AnOrderTakesOnePacketOfEachKind) {
   EXPECT_EQ(send("api/get_payment_result", {{"order_id", "LQ20261210002"}}).response["content"], "wait");
   EXPECT_EQ(packets(), before);
 
-  auto both = send("api/add_to_order", bookingAt("2027-07-01 12:00", {{"red_list", "PT1060_u1p1,SH0800_u1s1"}}));
+  auto both = send("api/add_to_order", bookingAt(chinaTime(5, 12), {{"red_list", "PT1060_u1p1,SH0800_u1s1"}}));
   ASSERT_EQ(codeOf(both), "1") << both.response.dump();
   EXPECT_EQ(both.response["content"]["red_price"], "19.00") << "11 and 8 whole yuan";
+}
+
+namespace {
+
+// The booking of the at-home goods of 上门美甲小铺 (上海, shop 7) at the time, at the sample
+// account's home address.
+json atHomeAt(const std::string& time) {
+  return {{"goods_list", "subscribe_21_1"},
+          {"goods_id", "21"},
+          {"store_id", "7"},
+          {"username", "小甲酱"},
+          {"mobile_phone", "13800138000"},
+          {"subscribe_time", time},
+          {"order_price", "128.00"},
+          {"mode", "2"},
+          {"subscribe_address", "上海市徐汇区漕溪北路88号 3号楼1201"},
+          {"subscribe_point_latitude", "31.188"},
+          {"subscribe_point_longitude", "121.437"}};
+}
+
+}  // namespace
+
+// A booking's time is one its time sheet offers: at the shop any minute (the seconds dropped) from
+// today to seven days ahead; at home a whole hour of today or of the six days after it.
+TEST_F(DevServiceOrders, ABookingsTimeIsOneItsTimeSheetOffers) {
+  login();
+  auto moment = [](int64_t seconds) {
+    const std::time_t at = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm tm{};
+    gmtime_r(&at, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S+0800", &tm);
+    return std::string(text);
+  };
+  const int64_t now = std::time(nullptr);
+  struct Case {
+    const char* name;
+    json form;
+    const char* message;  // nullptr: booked
+  } cases[] = {
+      {"shop, 10:00", bookingAt(chinaTime(1, 10)), nullptr},
+      {"shop, 10:01", bookingAt(chinaTime(1, 10, 1)), nullptr},
+      {"shop, 10:59 and seconds", bookingAt(chinaDay(1) + " 10:59:42+0800"), nullptr},
+      {"shop, seven days ahead", bookingAt(moment(now + 7 * 86400 - 60)), nullptr},
+      {"shop, eight days ahead", bookingAt(chinaTime(8, 10)), "只能预约7天内的时间"},
+      {"shop, year 9999", bookingAt("9999-06-01 10:00:00+0800"), "只能预约7天内的时间"},
+      {"shop, yesterday", bookingAt(chinaTime(-1, 10)), "预约时间已过，请重新选择"},
+      {"home, 10:00", atHomeAt(chinaTime(1, 10)), nullptr},
+      {"home, 11:00 and seconds", atHomeAt(chinaDay(1) + " 11:00:42+0800"), nullptr},
+      {"home, the sixth day after today", atHomeAt(chinaTime(6, 10)), nullptr},
+      {"home, 10:15", atHomeAt(chinaTime(1, 10, 15)), "上门服务请选择整点时间"},
+      {"home, 10:59", atHomeAt(chinaTime(2, 10, 59)), "上门服务请选择整点时间"},
+      {"home, the seventh day after today", atHomeAt(chinaTime(7, 10)), "只能预约7天内的时间"},
+      {"home, year 9999", atHomeAt("9999-06-01 10:00:00+0800"), "只能预约7天内的时间"},
+  };
+  for (const auto& c : cases) {
+    const auto o = send("api/add_to_order", c.form);
+    if (!c.message) {
+      ASSERT_EQ(codeOf(o), "1") << c.name << ": " << o.response.dump();
+      // Cancelled again, so that the next case is no fourth unpaid booking at the shop.
+      EXPECT_EQ(codeOf(send("mapi/set_subscribe_order_by_orderid",
+                            {{"order_id", o.response["content"]["order_id"]}, {"status", "2"}})),
+                "1");
+    } else {
+      EXPECT_EQ(codeOf(o), "9505") << c.name << ": " << o.response.dump();
+      EXPECT_EQ(o.response.value("message", ""), c.message) << c.name;
+    }
+  }
+}
+
+// A booking cancelled unpaid, one whose time to pay ran out and one paid at the shop cancelled
+// give back the shop's time, to anyone, and the red packets they took; a restart keeps it so.
+TEST_F(DevServiceOrders, ACancelledOrLapsedBookingGivesBackItsTimeAndItsPackets) {
+  login();
+  auto packets = [&] {
+    return send("mapi/get_user_red_packets", {{"store_id", "10"}, {"goods_id", "28"}}).response["content"]["total"];
+  };
+  auto book = [&](const std::string& time, const json& extra) {
+    const auto o = send("api/add_to_order", bookingAt(time, extra));
+    EXPECT_EQ(codeOf(o), "1") << time << ": " << o.response.dump();
+    return o.response["content"].value("order_id", "");
+  };
+  auto cancel = [&](const std::string& order) {
+    return codeOf(send("mapi/set_subscribe_order_by_orderid", {{"order_id", order}, {"status", "2"}}));
+  };
+  const json before = packets();
+  const std::string online = chinaTime(2, 11), atShop = chinaTime(2, 12), lapsing = chinaTime(2, 13);
+
+  const std::string first = book(online, {{"red_list", "PT1060_u1p1,SH0800_u1s1"}});
+  EXPECT_EQ(packets(), before.get<int64_t>() - 2);
+  EXPECT_EQ(cancel(first), "1");
+  EXPECT_EQ(packets(), before) << "both packets are hers again";
+  EXPECT_EQ(codeOf(send("api/pay_order", {{"order_id", first}, {"third_party", "balance"}, {"user_pwd", "123456"}})),
+            "91002")
+      << "a cancelled booking stays unpayable";
+
+  EXPECT_EQ(cancel(book(atShop, {{"mode", "0"}})), "1");
+
+  const std::string third = book(lapsing, {{"red_list", "PT1060_u1p1"}});
+  EXPECT_EQ(packets(), before.get<int64_t>() - 1);
+  {
+    devservice::Store books;
+    ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+    books.exec("UPDATE pay_orders SET deadline = ? WHERE order_id = ?", {int64_t{std::time(nullptr)} - 1, third});
+  }
+  EXPECT_EQ(packets(), before) << "the packet of the lapsed booking is hers again";
+
+  ASSERT_TRUE(restart());
+  login();
+  EXPECT_EQ(packets(), before);
+  for (const auto& time : {online, atShop})
+    EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(time, {{"mode", "0"}}))), "1") << time << " is free";
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(online))), "700001") << "and booked once";
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(lapsing, {{"mode", "0"}}))), "1") << lapsing << " is free";
+}
+
+// One account holds three unpaid bookings at one shop at most: a fourth waits until one of them is
+// paid or cancelled; another shop counts its own.
+TEST_F(DevServiceOrders, OneAccountHoldsAtMostThreeUnpaidBookingsAtAShop) {
+  login();
+  std::vector<std::string> orders;
+  for (int hour = 10; hour < 13; ++hour) {
+    const auto o = send("api/add_to_order", bookingAt(chinaTime(3, hour), {{"mode", hour == 10 ? "0" : "1"}}));
+    ASSERT_EQ(codeOf(o), "1") << hour << ": " << o.response.dump();
+    orders.push_back(o.response["content"]["order_id"]);
+  }
+  const auto fourth = send("api/add_to_order", bookingAt(chinaTime(3, 13)));
+  EXPECT_EQ(codeOf(fourth), "9505") << fourth.response.dump();
+  EXPECT_EQ(fourth.response.value("message", ""), "您在该店已有3个未支付的预约，请先支付或取消");
+  EXPECT_EQ(codeOf(send("api/add_to_order", atHomeAt(chinaTime(3, 13)))), "1") << "another shop";
+
+  ASSERT_EQ(
+      codeOf(send("api/pay_order", {{"order_id", orders[1]}, {"third_party", "balance"}, {"user_pwd", "123456"}})),
+      "1");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(chinaTime(3, 13)))), "1") << "one of them paid";
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(chinaTime(3, 14)))), "9505");
+  EXPECT_EQ(codeOf(send("mapi/set_subscribe_order_by_orderid", {{"order_id", orders[0]}, {"status", "2"}})), "1");
+  EXPECT_EQ(codeOf(send("api/add_to_order", bookingAt(chinaTime(3, 14)))), "1") << "one of them cancelled";
 }

@@ -268,7 +268,7 @@ TEST_F(Race, ARechargeCodeRaisesTheBalanceOnce) {
 }
 
 TEST_F(Race, ABookingTimeIsTakenOnce) {
-  auto timeOf = [](int round) { return "2027-01-" + std::to_string(10 + round) + " 15:00:00+0800"; };
+  auto timeOf = [](int round) { return chinaTime(1 + round % 6, 10 + round / 6); };
   rounds([](int) {},
          [&](httplib::Client& c, int round, int) {
            return post(c, "api/add_to_order",
@@ -286,6 +286,11 @@ TEST_F(Race, ABookingTimeIsTakenOnce) {
            for (const auto& a : answers)
              if (code(a) != "1") {
                EXPECT_EQ(code(a), "700001") << a.dump();
+             } else {
+               // Cancelled, so that the account's unpaid bookings at the shop stay within their bound.
+               EXPECT_EQ(code(post("mapi/set_subscribe_order_by_orderid",
+                                   {{"order_id", a["content"]["order_id"].get<std::string>()}, {"status", "2"}})),
+                         "1");
              }
            EXPECT_EQ(books.integer("SELECT COUNT(*) FROM booking_forms WHERE store_id = 10 AND subscribe_time = ?",
                                    {timeOf(round)}),
