@@ -137,21 +137,29 @@ json addDealOrder(Call& call) {
   if (integerOf(deal["coupons_status"]) != 4) throw Fault{code::kBadRequest, "the deal is not on sale", "团购已下架"};
   if (deal["coupons_stock"].is_number() && *count > integerOf(deal["coupons_stock"]))
     throw Fault{code::kBadRequest, "more than the stock", "库存不足"};
-  if (deal["buy_num_limit"].is_number() && *count > integerOf(deal["buy_num_limit"]))
+  const bool limited = deal["buy_num_limit"].is_number();
+  if (limited && *count > integerOf(deal["buy_num_limit"]))
     throw Fault{code::kBadRequest, "more than the limit per person", "超过每人限购数量"};
   const int64_t priceFen = integerOf(deal["real_fen"]) * *count;
   if (call.text("order_price") != kit::money::yuanOfFen(priceFen))
     throw Fault{code::kBadRequest, "order_price is not the deal's price times the quantity", "团购价格已变动"};
-  const std::string id = newOrderId(call.ctx, "LQD");
+  std::string id;
   const std::string created = Context::timeText(call.ctx.now());
   const std::string title = lq::convert::describe(deal["coupons_name"]);
-  call.ctx.store.exec(
-      "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, order_fen, "
-      "payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
-      {id, call.user(), *dealId, integerOf(deal["store_id"]), title,
-       deal["cover"].is_string() ? deal["cover"].get<std::string>() : std::string(), priceFen, *count, kDealUnpaid,
-       created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
+  // Counted and written in one transaction: orders placed at once share the limit.
+  call.ctx.store.transaction([&] {
+    if (limited &&
+        dealVouchersHeld(call.ctx, call.user(), *dealId, true, "") + *count > integerOf(deal["buy_num_limit"]))
+      throw Fault{code::kBadRequest, "more than the limit per person with the user's other orders", "超过每人限购数量"};
+    id = newOrderId(call.ctx, "LQD");
+    call.ctx.store.exec(
+        "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_image, order_fen, "
+        "payed_fen, pay_fen, total_items_num, mix_status, create_time, valid_begin, valid_end) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
+        {id, call.user(), *dealId, integerOf(deal["store_id"]), title,
+         deal["cover"].is_string() ? deal["cover"].get<std::string>() : std::string(), priceFen, *count, kDealUnpaid,
+         created, created, Context::timeText(call.ctx.now() + 180 * 86400)});
+  });
   return ok({{"order_id", id},
              {"order_title", title},
              {"order_price", kit::money::yuanOfFen(priceFen)},
@@ -448,6 +456,17 @@ void keepSlotsByTime(Context& ctx) {
 }
 
 }  // namespace
+
+int64_t dealVouchersHeld(Context& ctx, int64_t userId, int64_t dealId, bool unpaidToo, const std::string& except) {
+  // A paid order (1 paid, 3 completed, 4 a refund under way) holds its vouchers but those refunded
+  // or in refund; one refunded whole (5) none; an unpaid one (2) all it would buy.
+  return ctx.store.integer(
+      "SELECT COALESCE(SUM(CASE WHEN mix_status = 2 THEN total_items_num "
+      "WHEN mix_status IN (1, 3, 4) THEN MAX(0, total_items_num - (SELECT COUNT(*) FROM deal_order_codes c "
+      "WHERE c.order_id = o.order_id AND c.item_status IN (4, 8))) ELSE 0 END), 0) "
+      "FROM deal_orders o WHERE user_id = ? AND coupons_id = ? AND order_id <> ? AND (mix_status <> 2 OR ?)",
+      {userId, dealId, except, int64_t{unpaidToo ? 1 : 0}});
+}
 
 const Part& ordersPart() {
   static const Part part{"orders", kSchema, nullptr, [](Context& ctx) {

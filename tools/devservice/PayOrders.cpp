@@ -50,6 +50,7 @@ struct Payable {
   std::string channelRedList;
   std::string kind;  // a booking's or recharge's order kind: "subscribe" or "giftcard"
   int64_t cardId = 0;
+  int64_t dealId = 0, vouchers = 0;  // a group-deal order's deal and how many of its vouchers it buys
 };
 
 // The order by its id, of the user when one is given; nothing when there is none.
@@ -81,6 +82,8 @@ std::optional<Payable> findPayable(Context& ctx, const std::string& orderId, std
   p.paid = o["mix_status"] != kDealUnpaid;
   p.cancelled = o["mix_status"] == kDealCancelled;
   p.storeId = fenOf(o["store_id"]);
+  p.dealId = fenOf(o["coupons_id"]);
+  p.vouchers = fenOf(o["total_items_num"]);
   p.channelRedList = o["channel_red_list"].is_string() ? o["channel_red_list"].get<std::string>() : std::string();
   return p;
 }
@@ -96,6 +99,17 @@ void checkPayable(const Payable& p) {
   if (p.cancelled) throw Fault{kAlreadyPaid, "the order is cancelled", "订单已取消"};
   if (p.paid) throw Fault{kAlreadyPaid, "the order is paid", "订单已支付"};
   if (p.overdue) throw Fault{kPayTimeOver, "the time to pay is over", "订单已超过支付时间"};
+}
+
+// Whether the user may pay a group-deal order: with the vouchers of the deal her other paid orders
+// hold, it stays within the deal's limit per person (the orders of a data file of before may hold
+// more together than the limit allows).
+void checkDealLimit(Context& ctx, const Payable& p) {
+  if (!p.deal) return;
+  const json deal = ctx.store.row("SELECT buy_num_limit FROM deals WHERE id = ?", {p.dealId});
+  if (!deal.is_object() || !deal["buy_num_limit"].is_number_integer()) return;
+  if (dealVouchersHeld(ctx, p.userId, p.dealId, false, p.orderId) + p.vouchers > fenOf(deal["buy_num_limit"]))
+    throw Fault{code::kBadRequest, "more than the limit per person with the user's other orders", "超过每人限购数量"};
 }
 
 // Whether the party may pay the order: a recharge brings money into the balance from outside, so
@@ -193,6 +207,7 @@ Payable settle(Context& ctx, const std::string& orderId, std::optional<int64_t> 
     if (!found) throw Fault{code::kNotFound, "no such order", "订单不存在"};
     p = *found;
     checkPayable(p);
+    checkDealLimit(ctx, p);
     const std::string redList = redPackets.value_or(p.channelRedList);
     std::vector<std::string> redIds;
     if (p.deal && !redList.empty()) {
@@ -239,6 +254,7 @@ std::optional<Payable> payableAtCashier(Context& ctx, const std::string& orderId
 json payOrder(Call& call) {
   Payable p = payableOf(call, call.text("order_id"));
   checkPayable(p);
+  checkDealLimit(call.ctx, p);
   const std::string party = call.text("third_party");
   const std::string redList = p.deal ? call.textOr("red_list", "") : "";
   if (!redList.empty())

@@ -289,6 +289,10 @@ void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
 void releaseBooking(Context& ctx, const std::string& orderId);
 // Releases the user's unpaid booking orders whose time to pay ran out and that still hold packets.
 void releaseLapsedBookings(Context& ctx, int64_t userId);
+// The vouchers of a group deal the user holds (Orders.cpp): those of her paid orders that are not
+// refunded or in refund and, with `unpaidToo`, those of her unpaid orders not cancelled; the order
+// `except` left out.
+int64_t dealVouchersHeld(Context& ctx, int64_t userId, int64_t dealId, bool unpaidToo, const std::string& except);
 const Part& redPacketsPart();
 // The pay password and the security question of the wallet (Finance.cpp).
 const Part& financePart();

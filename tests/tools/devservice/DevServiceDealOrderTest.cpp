@@ -6,6 +6,7 @@
 
 #include "DevServiceFixture.h"
 #include "deal/VZVoucherController.h"
+#include "devservice/Store.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/TextField.h"
 #include "kit/screens/NavigationController.h"
@@ -62,7 +63,8 @@ TEST_F(DevServiceDealOrder, TheSampleAccountSubmitsTwoVouchersAndFindsTheOrderIn
   nav = kit::make<kit::NavigationController>();
   nav->initWithRootViewController(root);
   window = lqtest::keyWindow(nav);
-  auto dealPage = std::dynamic_pointer_cast<VZVoucherController>(VZRoutes::voucher(1));
+  // 蜜桃美甲's deal, of which the account holds no voucher (her order of it is refunded).
+  auto dealPage = std::dynamic_pointer_cast<VZVoucherController>(VZRoutes::voucher(6));
   nav->pushViewController(dealPage, false);
   ASSERT_TRUE(lqtest::runUntil([&] { return dealPage->item() && dealPage->item()->real_price; }, 10));
 
@@ -147,6 +149,53 @@ TEST_F(DevServiceDealOrder, AnOrderThatBreaksTheDealsRulesIsRefused) {
   GlobalDataModel::sharedInstance()->loginOut();
   EXPECT_EQ(send("mapi/mobile_bind_status", {{"mobilephone", devservice::Server::kSampleAccount}}).response["is_login"],
             0);
+}
+
+// A deal's limit per person counts the vouchers of it she holds across her orders: those of paid
+// orders but the ones refunded or in refund, and those of unpaid orders not cancelled.
+TEST_F(DevServiceDealOrder, TheLimitPerPersonCountsTheVouchersOfAllHerOrders) {
+  login();
+  auto order = [&](int deal, int count) {
+    return send("api/add_to_order", {{"goods_list", "coupons_" + std::to_string(deal) + "_" + std::to_string(count)},
+                                     {"order_price", std::to_string(99 * count) + ".00"},
+                                     {"mobilephone", devservice::Server::kSampleAccount}});
+  };
+  // The sample orders, each of a deal of two a person: of deal 1 four bought and one refunded, of
+  // deal 4 two bought and one in refund, of deal 6 one refunded, of deal 8 one cancelled.
+  const struct {
+    int deal, count;
+    const char* code;
+  } cases[] = {{1, 1, "9505"}, {4, 1, "1"}, {4, 1, "9505"}, {6, 2, "1"}, {6, 1, "9505"}, {8, 2, "1"}};
+  std::string six;
+  for (const auto& c : cases) {
+    const auto o = order(c.deal, c.count);
+    EXPECT_EQ(codeOf(o), c.code) << c.deal << " x" << c.count << ": " << o.response.dump();
+    if (c.code == std::string("9505")) EXPECT_EQ(o.response.value("message", ""), "超过每人限购数量");
+    if (c.deal == 6 && codeOf(o) == "1") six = o.response["content"]["order_id"];
+  }
+  // The unpaid order cancelled, its vouchers may be bought again.
+  ASSERT_EQ(send("api/cancel_order", {{"order_id", six}}).response["content"], "done");
+  EXPECT_EQ(codeOf(order(6, 2)), "1");
+
+  // Unpaid orders of before that hold more together than the limit: the first is paid, the second
+  // not (the unpaid order of deal 8 above counts for new orders, not for payments).
+  {
+    devservice::Store books;
+    ASSERT_TRUE(books.open(kit::fs::join(server.dataDir(), "devservice.sqlite")));
+    books.exec("UPDATE profiles SET balance = 100000 WHERE user_id = 1");
+    for (const char* id : {"OLD1", "OLD2"})
+      books.exec(
+          "INSERT INTO deal_orders (order_id, user_id, coupons_id, store_id, order_title, order_fen, payed_fen, "
+          "pay_fen, total_items_num, mix_status, create_time) VALUES (?, 1, 8, 11, '滨江小美双人套餐', 19800, 0, 0, 2, "
+          "2, '2026-12-01 10:00:00')",
+          {std::string(id)});
+  }
+  auto pay = [&](const char* id) {
+    return codeOf(send("api/pay_order", {{"order_id", id}, {"third_party", "balance"}, {"user_pwd", "123456"}}));
+  };
+  EXPECT_EQ(pay("OLD1"), "1");
+  EXPECT_EQ(pay("OLD2"), "9505");
+  EXPECT_EQ(send("api/get_payment_result", {{"order_id", "OLD2"}}).response["content"], "wait");
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class Race : public DevServiceTest {
     session = signIn();
     ASSERT_FALSE(session.empty());
     books.exec("UPDATE profiles SET balance = 10000000 WHERE user_id = 1", {});
+    // The rounds buy the sample deal again and again: its limit per person is lifted.
+    books.exec("UPDATE deals SET buy_num_limit = NULL WHERE id = 9", {});
   }
   void TearDown() override {
     books.close();
