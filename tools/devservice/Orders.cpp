@@ -102,6 +102,7 @@ constexpr int64_t kDealRefund = 4;
 
 // The states of a consumption code: 1 unused, 2 used, 4 refund under way, 8 refunded.
 constexpr int64_t kCodeUnused = 1;
+constexpr int64_t kCodeUsed = 2;
 constexpr int64_t kCodeRefunding = 4;
 constexpr int64_t kCodeRefunded = 8;
 
@@ -360,6 +361,10 @@ json addToRefund(Call& call) {
     if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status = ?",
                                {orderId, kCodeUnused}) == 0)
       call.ctx.store.exec("UPDATE deal_orders SET mix_status = ? WHERE order_id = ?", {kDealRefund, orderId});
+    // Refunded whole, none of its codes used: its purchase reward goes, unless it is spent.
+    if (call.ctx.store.integer("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status IN (?, ?)",
+                               {orderId, kCodeUnused, kCodeUsed}) == 0)
+      withdrawPurchaseReward(call.ctx, orderId);
     const int64_t paid = std::max<int64_t>(0, integerOf(o["payed_fen"]));
     const int64_t vouchers = std::max<int64_t>(1, integerOf(o["total_items_num"]));
     const int64_t refundable = paid * std::min<int64_t>(static_cast<int64_t>(codes.size()), vouchers) / vouchers;

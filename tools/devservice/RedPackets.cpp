@@ -34,6 +34,11 @@ constexpr const char* kPlatformStatement = "全国店铺通用，不可与其他
 constexpr int64_t kRewardFen = 500, kRewardMinimumFen = 5000, kRewardDays = 30;
 constexpr int64_t kDay = 24 * 60 * 60;
 
+// The reward packet of a paid group-deal order.
+std::string rewardIdOf(const std::string& orderId) {
+  return "w" + orderId;
+}
+
 int64_t integerOf(const json& v) {
   return lq::convert::integerOf(v).value_or(0);
 }
@@ -320,7 +325,8 @@ json sharedPacket(Call& call) {
 }
 
 // "mapi/get_purchase_reward_red_packet": the reward of the signed-in user's paid group-deal order
-// "order_id": a platform packet, given once per order and joining her packets.
+// "order_id": a platform packet, given once per order and joining her packets. An order refunded
+// whole has none (a reward given before is withdrawn by the refund).
 json rewardPacket(Call& call) {
   const std::string orderId = call.text("order_id");
   const int64_t me = call.user();
@@ -331,7 +337,15 @@ json rewardPacket(Call& call) {
   const int64_t state = integerOf(order["mix_status"]);
   if (state != 1 && state != 3 && state != 4 && state != 5)
     throw Fault{code::kBadRequest, "order not paid", "订单尚未支付"};
-  const std::string id = "w" + orderId;
+  // Codes 1 unused and 2 used are kept; 4 and 8 are in refund or refunded.
+  auto codes = [&](const char* states) {
+    return call.ctx.store.integer(
+        std::string("SELECT COUNT(*) FROM deal_order_codes WHERE order_id = ? AND item_status IN ") + states,
+        {orderId});
+  };
+  if (codes("(1, 2)") == 0 && (state == 5 || codes("(4, 8)") > 0))
+    throw Fault{code::kBadRequest, "the order is refunded whole", "订单已退款，没有奖励红包"};
+  const std::string id = rewardIdOf(orderId);
   const int64_t now = call.ctx.now();
   call.ctx.store.exec(
       "INSERT OR IGNORE INTO user_red_packets (red_id, user_id, red_type, store_id, value_fen, min_order_fen, "
@@ -424,6 +438,11 @@ RedPackets takeRedPackets(Context& ctx, int64_t userId, int64_t storeId, int64_t
   const RedPackets packets = usableRedPackets(ctx, userId, storeId, orderFen, redList, true);
   useRedPackets(ctx, packets.ids);
   return packets;
+}
+
+void withdrawPurchaseReward(Context& ctx, const std::string& orderId) {
+  ctx.store.exec("UPDATE user_red_packets SET status = 3, end_time = ? WHERE red_id = ? AND status = 1",
+                 {Context::timeText(ctx.now()), rewardIdOf(orderId)});
 }
 
 const Part& redPacketsPart() {

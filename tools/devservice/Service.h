@@ -289,6 +289,9 @@ void useRedPackets(Context& ctx, const std::vector<std::string>& ids);
 void releaseBooking(Context& ctx, const std::string& orderId);
 // Releases the user's unpaid booking orders whose time to pay ran out and that still hold packets.
 void releaseLapsedBookings(Context& ctx, int64_t userId);
+// The purchase reward of a group-deal order withdrawn when it is unused: the order was refunded
+// whole (RedPackets.cpp).
+void withdrawPurchaseReward(Context& ctx, const std::string& orderId);
 // The vouchers of a group deal the user holds (Orders.cpp): those of her paid orders that are not
 // refunded or in refund and, with `unpaidToo`, those of her unpaid orders not cancelled; the order
 // `except` left out.

@@ -176,4 +176,37 @@ TEST_F(DevServiceRedPackets, OnePacketTheSharedPacketAndAPurchaseRewardReadThrou
   EXPECT_EQ(friendsPacket->red_value, "5");
 }
 
+// A purchase reward goes with its order's refund when the order is refunded whole and the reward
+// is unused: the 9.90 experience bought, its reward taken and the voucher refunded leaves no packet
+// to spend. An order refunded in part keeps its reward.
+TEST_F(DevServiceRedPackets, AWholeRefundWithdrawsTheOrdersUnusedReward) {
+  login();
+  auto refund = [&](const std::string& order, const std::string& items) {
+    return codeOf(send("api/add_to_refund", {{"order_id", order}, {"items_list", items}, {"reason", "其他原因"}}));
+  };
+  ASSERT_EQ(codeOf(send("api/pay_order",
+                        {{"order_id", "LQ20261210002"}, {"third_party", "balance"}, {"user_pwd", "123456"}})),
+            "1");
+  auto whole = reward("LQ20261210002");
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(whole->red_status, 1);
+  const auto codes = send("api/get_one_order", {{"order_id", "LQ20261210002"}}).response["content"]["items_list"];
+  ASSERT_EQ(codes.size(), 1u);
+  ASSERT_EQ(refund("LQ20261210002", "coupons_LQ20261210002_" + lq::convert::describe(codes[0]["item_id"])), "1");
+  auto withdrawn = detail(*whole->red_id);
+  ASSERT_TRUE(withdrawn);
+  EXPECT_EQ(withdrawn->red_status, 3);
+  EXPECT_FALSE(reward("LQ20261210002")) << "an order refunded whole earns none";
+  const auto usable = send("mapi/get_user_red_packets", {{"store_id", "1"}, {"red_status", "1"}, {"red_type", "1"}});
+  for (const auto& r : usable.response["content"]["red_list"]) EXPECT_NE(r["red_id"], *whole->red_id);
+
+  // Of the order of four, one used and one refunded: its two unused codes refunded, the reward stays.
+  auto kept = reward("LQ20261210001");
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(refund("LQ20261210001", "coupons_LQ20261210001_9001,coupons_LQ20261210001_9002"), "1");
+  auto after = detail(*kept->red_id);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->red_status, 1);
+}
+
 }  // namespace
