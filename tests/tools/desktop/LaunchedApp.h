@@ -11,6 +11,7 @@
 #include "app/AppSession.h"
 #include "app/ScriptRunner.h"
 #include "devservice/Server.h"
+#include "kit/core/Clock.h"
 #include "kit/stores/FileSystem.h"
 #include "kit/stores/Settings.h"
 #include "support/ServiceEnvironment.h"
@@ -53,6 +54,9 @@ class LaunchedApp : public ::testing::Test {
     // and the sandbox's QQ application id and WeChat's open API on the service.
     kit::Settings::shared().setForTests("qq_app_id", "100000001");
     kit::Settings::shared().setForTests("wechat_api_host", server.baseUrl() + "wx/");
+    // The phone's clock at today's date, as `make run` starts it: the service books the days ahead
+    // of its own clock only.
+    lqtest::clock().setDate(kit::RealClock().date());
     out = kit::fs::join(lqtest::sandboxRoot(), "tour");
     apphost::HostOptions options;
     options.camera = std::string(LACQUER_SOURCE_DIR) + "/resources/samples";
