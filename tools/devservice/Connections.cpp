@@ -61,14 +61,16 @@ std::string trimmed(const std::string& text) {
   return text.substr(b, e - b + 1);
 }
 
-// A length as HTTP writes it: digits only (a larger one than 2^64 - 1 is that).
+// A length as HTTP writes it: digits only, within 64 bits (a larger one is no length: read as
+// its largest value, it would pass for a body too large where another reader wraps it round).
 std::optional<uint64_t> lengthOf(const std::string& text) {
   if (text.empty()) return std::nullopt;
   uint64_t value = 0;
   for (unsigned char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     const uint64_t digit = c - '0';
-    value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
   }
   return value;
 }
@@ -141,6 +143,7 @@ struct Connection {
   uint64_t chunkLeft = 0;
   uint64_t chunkData = 0;
   bool lastChunk = false;
+  bool chunkTooLong = false;  // a chunk's size is past 2^64 - 1, or below 0
 
   size_t unread() const { return buf.size() - at; }
   bool waiting() const { return claim > 0 && !admitted; }
@@ -150,7 +153,7 @@ struct Connection {
   }
   void nextRequest() {
     headLength = need = scan = 0;
-    chunked = lastChunk = expectsContinue = false;
+    chunked = lastChunk = expectsContinue = chunkTooLong = false;
     chunkLeft = chunkData = 0;
   }
   // Gives back what its body claimed; whether it claimed anything.
@@ -411,11 +414,13 @@ struct ConnectionServer::Impl {
       const Head h = readHead(c);
       if (h != Head::Ready) return h;
       if (c.chunked) scanChunks(c);
+      if (c.chunkTooLong) return Head::Malformed;
       const bool whole = c.need > 0 && c.unread() >= c.need;
       if (!whole && !claim(c, c.chunked ? limits.bodyBytes + kChunkSlack : c.need - c.headLength)) return Head::Crowded;
     }
     if (c.waiting() && !admit(c)) return Head::Waiting;
     if (c.chunked && c.need == 0) scanChunks(c);
+    if (c.chunkTooLong) return Head::Malformed;
     return c.need > 0 && c.unread() >= c.need ? Head::Ready : Head::Waiting;
   }
 
@@ -487,9 +492,17 @@ struct ConnectionServer::Impl {
       }
       const std::string line(view.substr(c.scan, lineEnd - c.scan));
       char* endOfNumber = nullptr;
+      errno = 0;
       const uint64_t size = std::strtoull(line.c_str(), &endOfNumber, 16);
       if (endOfNumber == line.c_str() || line.size() > 64) {
         c.need = view.size();
+        return;
+      }
+      // A size past 64 bits (or a negative one, which strtoull turns round) is no size: read as
+      // the largest, it would pass for a body too large where another reader wraps it.
+      const size_t sign = line.find_first_not_of(" \t");
+      if (errno == ERANGE || (sign != std::string::npos && line[sign] == '-')) {
+        c.chunkTooLong = true;
         return;
       }
       c.scan = lineEnd + 2;

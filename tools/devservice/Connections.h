@@ -35,9 +35,9 @@ struct ConnectionLimits {
 // rate and size bounds, so that slow or idle clients hold no worker. A head past its bounds is
 // answered 431 (too large) or closed (too slow); a head whose body's length two readers could
 // read differently (lengths that differ, a length with chunked framing, a coding after or in
-// place of chunked, a folded line, a CR or LF alone) is answered 400 (501 for a coding before
-// chunked); a body past the limit is not read (the worker answers it and closes); a request for
-// several byte ranges is answered whole; a compressed request body is refused (415). A body to
+// place of chunked, a folded line, a CR or LF alone), or whose length or a chunk's size is past
+// 2^64 - 1, is answered 400 (501 for a coding before chunked); a body past the limit is not read
+// (the worker answers it and closes); a compressed request body is refused (415). A body to
 // come claims its bytes from its head to its answer: past gatherBytes it waits for room, neither
 // read nor timed while it waits; past its client address's clientBytes the client is given the
 // crowded answer at once and the body is read to its end and dropped.

@@ -934,5 +934,31 @@ TEST_F(Served, AHeadWhoseBodyTwoReadersWouldEndDifferentlyIsRefused) {
   }
 }
 
+TEST_F(Served, ALengthOrChunkSizePast64BitsIsRefused) {
+  devservice::ConnectionLimits limits;
+  limits.bodyBytes = 1024;
+  start(limits);
+  const std::string post = "POST /echo HTTP/1.1\r\nHost: x\r\n";
+  struct Case {
+    std::string request;
+    const char* status;
+  } cases[] = {
+      {post + "Content-Length: 18446744073709551621\r\n\r\nhello", "400"},  // 2^64 + 5
+      {"GET /ok HTTP/1.1\r\nHost: x\r\nContent-Length: 18446744073709551621\r\n\r\nhello", "400"},
+      {post + "Transfer-Encoding: chunked\r\n\r\n10000000000000003\r\nhel\r\n0\r\n\r\n", "400"},  // 2^64 + 3
+      {post + "Transfer-Encoding: chunked\r\n\r\n-1\r\nhel\r\n0\r\n\r\n", "400"},
+      // Lengths within 64 bits however many digits they are written with.
+      {post + "Content-Length: 000000000000000000005\r\n\r\nhello", "200"},
+      {post + "Transfer-Encoding: chunked\r\n\r\n00000000000000000005\r\nhello\r\n0\r\n\r\n", "200"},
+  };
+  for (const auto& c : cases) {
+    const int fd = connected();
+    sendText(fd, c.request);
+    const std::string answer = received(fd, "\r\n\r\n");
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << ": " << answer;
+  }
+  EXPECT_TRUE(answers());
+}
+
 }  // namespace
 }  // namespace devtest
