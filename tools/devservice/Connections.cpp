@@ -75,6 +75,38 @@ std::optional<uint64_t> lengthOf(const std::string& text) {
   return value;
 }
 
+// One byte range a request asks for: from `first` to `last` (to the end when absent), or the
+// last `last` bytes when `first` is absent.
+struct ByteRange {
+  std::optional<uint64_t> first, last;
+};
+
+// The range of a Range header's value when it names one plain range: "bytes=a-b" (a <= b),
+// "bytes=a-" or "bytes=-n", its percent escapes decoded as the handlers' headers are.
+std::optional<ByteRange> plainRange(const std::string& value) {
+  const std::string text = trimmed(httplib::detail::decode_url(value, false));
+  if (text.size() < 7 || lower(text.substr(0, 6)) != "bytes=") return std::nullopt;
+  const std::string spec = text.substr(6);
+  const size_t dash = spec.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  auto number = [](const std::string& digits) -> std::optional<uint64_t> {
+    if (digits.empty() || digits.size() > 18) return std::nullopt;  // 18 digits: far past any body
+    uint64_t v = 0;
+    for (unsigned char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  };
+  const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+  ByteRange range;
+  if (!a.empty() && !(range.first = number(a))) return std::nullopt;
+  if (!b.empty() && !(range.last = number(b))) return std::nullopt;
+  if (!range.first && !range.last) return std::nullopt;
+  if (range.first && range.last && *range.last < *range.first) return std::nullopt;
+  return range;
+}
+
 // The address of a socket's peer (or its own), and the port.
 std::string addressOf(int fd, bool peer, int* port = nullptr) {
   sockaddr_storage a{};
@@ -101,6 +133,39 @@ constexpr int kIoMillis = 5000;
 constexpr size_t kUntilClosed = SIZE_MAX;
 
 thread_local bool closeRequested = false;
+// The plain range the request this thread serves asks for.
+thread_local std::optional<ByteRange> requestedRange;
+
+// Cuts a 200 answer to a GET to the range its request asked for: 206 with that part of the body,
+// or 416 when the range begins past the body's end.
+void applyRange(const httplib::Request& req, httplib::Response& res) {
+  if (!requestedRange || req.method != "GET" || res.status != 200 || res.body.empty() ||
+      !res.get_header_value("Content-Encoding").empty())
+    return;
+  const ByteRange r = *requestedRange;
+  const uint64_t size = res.body.size();
+  uint64_t first = 0, last = size - 1;
+  if (!r.first) {
+    first = size - std::min(size, *r.last);
+  } else {
+    first = *r.first;
+    if (r.last) last = std::min(last, *r.last);
+  }
+  const bool satisfiable = r.first ? first < size : *r.last > 0;
+  res.headers.erase("Content-Length");
+  if (!satisfiable) {
+    res.status = 416;
+    res.body.clear();
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Range", "bytes */" + std::to_string(size));
+  } else {
+    res.status = 206;
+    res.body = res.body.substr(first, last - first + 1);
+    res.set_header("Content-Range",
+                   "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+  }
+  res.set_header("Content-Length", std::to_string(res.body.size()));
+}
 
 }  // namespace
 
@@ -144,6 +209,8 @@ struct Connection {
   uint64_t chunkData = 0;
   bool lastChunk = false;
   bool chunkTooLong = false;  // a chunk's size is past 2^64 - 1, or below 0
+  // The one plain byte range the head asks for.
+  std::optional<ByteRange> range;
 
   size_t unread() const { return buf.size() - at; }
   bool waiting() const { return claim > 0 && !admitted; }
@@ -155,6 +222,7 @@ struct Connection {
     headLength = need = scan = 0;
     chunked = lastChunk = expectsContinue = chunkTooLong = false;
     chunkLeft = chunkData = 0;
+    range.reset();
   }
   // Gives back what its body claimed; whether it claimed anything.
   bool release() {
@@ -326,8 +394,8 @@ struct ConnectionServer::Impl {
 
   // Reads a whole head at `at`: its length, how its body is framed and how long it is. Waiting
   // until its blank line has come; a head past its bounds, or one whose body two readers could
-  // take to end in different places, is refused. A Range header that asks for several ranges and
-  // the Expect header are taken out.
+  // take to end in different places, is refused. The Range and Expect headers are taken out: the
+  // range, when it is one plain range, is kept for the answer.
   Head readHead(Connection& c) {
     const std::string_view view(c.buf.data() + c.at, c.unread());
     size_t end = view.find("\r\n\r\n");
@@ -341,7 +409,8 @@ struct ConnectionServer::Impl {
     size_t lines = 0;
     bool chunked = false, encoded = false;
     std::optional<uint64_t> contentLength;
-    std::vector<std::pair<size_t, size_t>> ranges;   // [start, end) of Range lines in view
+    std::vector<std::pair<size_t, size_t>> ranges;  // [start, end) of Range lines in view
+    std::string rangeValue;
     std::vector<std::pair<size_t, size_t>> expects;  // [start, end) of Expect lines in view
     size_t lineStart = view.find("\r\n") + 2;        // past the request line
     while (lineStart < end + 2) {
@@ -379,19 +448,20 @@ struct ConnectionServer::Impl {
           expects.emplace_back(lineStart, lineEnd + 2);
         } else if (name == "range") {
           ranges.emplace_back(lineStart, lineEnd + 2);
+          rangeValue = value;
         }
       }
       lineStart = lineEnd + 2;
     }
     if (chunked && contentLength) return Head::Malformed;
-    bool severalRanges = ranges.size() > 1;
-    for (const auto& [b, e] : ranges)
-      if (view.substr(b, e - b).find(',') != std::string_view::npos) severalRanges = true;
+    // One plain range is cut from the answer once it is made (applyRange); any other Range is
+    // left out, and the whole body answered, so that no answer is built of many ranges.
+    c.range = ranges.size() == 1 ? plainRange(rangeValue) : std::nullopt;
     size_t headLength = end + 4;
-    // Lines taken out of the head, last first: several ranges are answered with the whole body;
-    // the "100 Continue" an Expect line waits for is sent here, once the body is let in.
+    // Lines taken out of the head, last first: the Range lines; the "100 Continue" an Expect line
+    // waits for is sent here, once the body is let in.
     std::vector<std::pair<size_t, size_t>> cut = expects;
-    if (severalRanges) cut.insert(cut.end(), ranges.begin(), ranges.end());
+    cut.insert(cut.end(), ranges.begin(), ranges.end());
     std::sort(cut.begin(), cut.end());
     for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
       c.buf.erase(c.at + it->first, it->second - it->first);
@@ -646,6 +716,7 @@ struct ConnectionServer::Impl {
       ConnectionStream stream(*c, c->headLength + limits.bodyBytes + kChunkSlack);
       bool closed = false;
       closeRequested = false;
+      requestedRange = c->range;
       bool served = owner.process_request(stream, last, closed, nullptr);
       if (closeRequested) closed = true;
       {
@@ -668,6 +739,7 @@ struct ConnectionServer::Impl {
 ConnectionServer::ConnectionServer(ConnectionLimits limits) : impl_(std::make_unique<Impl>(*this, limits)) {
   // The accepting threads only hand sockets over.
   new_task_queue = [] { return new httplib::ThreadPool(2); };
+  set_post_routing_handler(applyRange);
 }
 
 ConnectionServer::~ConnectionServer() {

@@ -41,6 +41,12 @@ struct ConnectionLimits {
 // come claims its bytes from its head to its answer: past gatherBytes it waits for room, neither
 // read nor timed while it waits; past its client address's clientBytes the client is given the
 // crowded answer at once and the body is read to its end and dropped.
+//
+// A GET with one Range header of one plain range ("bytes=a-b", "bytes=a-" or "bytes=-n", percent
+// escapes decoded) whose first byte lies in a 200 answer's body is answered 206 with that part of
+// it (the last byte cut to the body's end), one whose first byte lies past it 416; any other Range
+// (several ranges, several headers, anything else) is left out and the whole body answered. No
+// answer is ever built of several ranges. The server's post-routing handler is this server's own.
 class ConnectionServer : public httplib::Server {
  public:
   explicit ConnectionServer(ConnectionLimits limits);

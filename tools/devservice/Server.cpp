@@ -519,11 +519,8 @@ bool Server::start(const Options& options) {
         impl->ctx.print(req.method + " /" + path + " " + std::to_string(code::kBadRequest) + " 0.0 ms");
         return httplib::Server::HandlerResponse::Handled;
       }));
-  // One byte range is answered 206: the handlers answer 200 with the whole body, which httplib
-  // cuts to the range (and names it in Content-Range) before this runs.
-  http.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.ranges.size() == 1 && res.status == 200 && res.has_header("Content-Range")) res.status = 206;
-  });
+  // One plain byte range is answered 206 by the connections' own post-routing handler: the
+  // handlers answer 200 with the whole body.
   // One listener to a port. httplib's default (SO_REUSEPORT) lets another process listen on the
   // same port as well, and the system then hands each connection to one of the two: requests would
   // reach a service that knows nothing of their sessions. SO_REUSEADDR alone still lets a service

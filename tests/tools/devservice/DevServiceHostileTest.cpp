@@ -699,6 +699,60 @@ TEST_F(Hostile, OneByteRangeIsAnsweredPartially) {
   EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 0-99/" + std::to_string(whole->body.size()));
 }
 
+TEST_F(Hostile, OnlyOnePlainRangeThatBeginsInTheBodyIsAnsweredPartially) {
+  auto whole = client().Get("/image/getimage/p11_200_200");
+  ASSERT_TRUE(whole);
+  const std::string body = whole->body;
+  const std::string size = std::to_string(body.size());
+  ASSERT_GT(body.size(), 200u);
+  std::string everyByte200Times = "bytes=0-" + std::to_string(body.size() - 1), plainCommas = everyByte200Times;
+  for (int i = 1; i < 200; ++i) {
+    everyByte200Times += "%2C0-" + std::to_string(body.size() - 1);
+    plainCommas += ",0-" + std::to_string(body.size() - 1);
+  }
+  struct Case {
+    std::string range;
+    int status;
+    std::string body, contentRange;
+  } cases[] = {
+      {"bytes=0-99", 206, body.substr(0, 100), "bytes 0-99/" + size},
+      {"bytes%3D0-99", 206, body.substr(0, 100), "bytes 0-99/" + size},
+      {"bytes=-10", 206, body.substr(body.size() - 10),
+       "bytes " + std::to_string(body.size() - 10) + "-" + std::to_string(body.size() - 1) + "/" + size},
+      {"bytes=100-" + std::to_string(body.size() + 1000), 206, body.substr(100),
+       "bytes 100-" + std::to_string(body.size() - 1) + "/" + size},
+      {"bytes=" + size + "-", 416, "", "bytes */" + size},
+      // Anything else is answered whole: several ranges, written with commas or escaped ones, a
+      // range that ends before it begins, another unit.
+      {everyByte200Times, 200, body, ""},
+      {plainCommas, 200, body, ""},
+      {"bytes=0-9, 20-29", 200, body, ""},
+      {"bytes=20-10", 200, body, ""},
+      {"items=0-9", 200, body, ""},
+  };
+  for (const auto& c : cases) {
+    auto res = client().Get("/image/getimage/p11_200_200", {{"Range", c.range}});
+    ASSERT_TRUE(res) << c.range.substr(0, 40);
+    EXPECT_EQ(res->status, c.status) << c.range.substr(0, 40);
+    EXPECT_TRUE(res->body == c.body) << c.range.substr(0, 40) << ": " << res->body.size() << " bytes";
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.range.substr(0, 40);
+    if (c.status == 200) EXPECT_EQ(res->get_header_value("Content-Type"), "image/jpeg") << c.range.substr(0, 40);
+  }
+  auto two = client().Get("/image/getimage/p11_200_200", {{"Range", "bytes=0-9"}, {"Range", "bytes=20-29"}});
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->status, 200);
+  EXPECT_TRUE(two->body == body) << "two Range headers";
+  // A design package is served as a picture is.
+  const auto packages = kit::fs::list(kit::fs::join(server.dataDir(), "packages"));
+  ASSERT_FALSE(packages.empty());
+  auto package = client().Get(("/packages/" + packages.front()).c_str());
+  ASSERT_TRUE(package);
+  auto ranged = client().Get(("/packages/" + packages.front()).c_str(), {{"Range", "bytes=0-0%2C0-1%2C0-2"}});
+  ASSERT_TRUE(ranged);
+  EXPECT_EQ(ranged->status, 200);
+  EXPECT_TRUE(ranged->body == package->body);
+}
+
 TEST_F(Hostile, APictureTooWideForItsFileIsRefusedInTheServicesOwnWords) {
   std::vector<uchar> png;
   ASSERT_TRUE(cv::imencode(".png", cv::Mat(1, 65535, CV_8UC3, cv::Scalar(1, 2, 3)), png));
