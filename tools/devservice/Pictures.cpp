@@ -191,6 +191,30 @@ void servePicture(Context& ctx, const std::string& name, httplib::Response& res)
   res.set_content(*bytes, "image/jpeg");
 }
 
+// The sides of a GIF's first frame, read from its image descriptor without decoding anything:
+// nothing when the blocks before it do not read as a GIF's.
+std::optional<kit::PixelSize> gifFirstFrameSize(std::string_view bytes) {
+  auto byte = [&](size_t at) { return static_cast<int64_t>(static_cast<unsigned char>(bytes[at])); };
+  if (bytes.size() < 13) return std::nullopt;
+  size_t at = 13;  // past the signature and the screen's descriptor, then its colour table
+  if (byte(10) & 0x80) at += 3 * (size_t{1} << ((byte(10) & 7) + 1));
+  while (at < bytes.size()) {
+    if (byte(at) == 0x2C) {  // an image: its left, top, width and height
+      if (at + 9 > bytes.size()) return std::nullopt;
+      return kit::PixelSize{byte(at + 5) | byte(at + 6) << 8, byte(at + 7) | byte(at + 8) << 8};
+    }
+    if (byte(at) != 0x21) return std::nullopt;  // an extension: its label, then blocks up to an empty one
+    at += 2;
+    for (;;) {
+      if (at >= bytes.size()) return std::nullopt;
+      const size_t n = static_cast<size_t>(byte(at));
+      at += 1 + n;
+      if (n == 0) break;
+    }
+  }
+  return std::nullopt;
+}
+
 // The image code: four characters on a noisy ground, remembered for the device.
 std::string imageCode(Context& ctx, const std::string& device) {
   static const char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -252,10 +276,16 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   // Kept as a JPEG, whose sides end at 65500 pixels.
   if (size->width > kJpegSide || size->height > kJpegSide)
     throw Fault{code::kBadRequest, "a side is over " + std::to_string(kJpegSide) + " pixels", "上传的图片太大了"};
-  // The pixels of every upload being decoded at once stay within the budget.
-  DecodeShare share(ctx, size->width * size->height);
-  if (!share.take(false))
-    throw Fault{code::kBadRequest, "the pictures being decoded fill the budget", "上传的人太多了，请稍后再试"};
+  // The pixels of every upload being decoded at once stay within the budget. A GIF's first frame
+  // is decoded whole, whatever part of it its screen shows: the larger of the two counts.
+  int64_t pixels = size->width * size->height;
+  if (gif) {
+    const auto frame = gifFirstFrameSize(bytes);
+    if (!frame || frame->width <= 0 || frame->height <= 0 || frame->width * frame->height > limit) return std::nullopt;
+    pixels = std::max(pixels, frame->width * frame->height);
+  }
+  DecodeShare share(ctx, pixels);
+  if (!share.take(false)) throw busy("the pictures being decoded fill the budget");
   cv::Mat picture;
   std::vector<uchar> jpeg;
   try {

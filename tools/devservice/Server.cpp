@@ -182,6 +182,10 @@ json ok(json content, json top) {
   return answer;
 }
 
+Fault busy(const std::string& why) {
+  return Fault{code::kBadRequest, why, "上传的人太多了，请稍后再试"};
+}
+
 json failure(const Fault& fault) {
   return {{"code", std::to_string(fault.code)},
           {"msg", fault.msg},
@@ -493,9 +497,7 @@ bool Server::start(const Options& options) {
   http.set_payload_max_length(kBodyLimit);
   // A client whose bodies fill its share of the bytes gathered is told so in the usual envelope.
   http.setCrowdedAnswer("application/json; charset=utf-8",
-                        failure(Fault{code::kBadRequest, "this client's bodies fill its share of the service",
-                                      "上传的人太多了，请稍后再试"})
-                            .dump());
+                        failure(busy("this client's bodies fill its share of the service")).dump());
   registerFiles(impl->ctx, http);
   registerPages(impl->ctx, http);
   registerVideos(impl->ctx, http);

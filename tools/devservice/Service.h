@@ -58,6 +58,9 @@ struct Fault {
 // top-level fields `top` adds.
 json ok(json content = json::object(), json top = json::object());
 json failure(const Fault& fault);
+// The fault of a request the service has no room for at the moment (its client's share of the
+// bodies, the decode budget, the workers that make new picture sizes): try again shortly.
+Fault busy(const std::string& why);
 
 struct Upload {
   std::string name, filename, contentType, content;

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <gif_lib.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "devservice/Connections.h"
+#include "devservice/Service.h"
 #include "devservice/Signature.h"
 #include "devservice/Store.h"
 #include "tools/devservice/DevServiceFixture.h"
@@ -1012,6 +1015,60 @@ TEST_F(Served, ALengthOrChunkSizePast64BitsIsRefused) {
     EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << ": " << answer;
   }
   EXPECT_TRUE(answers());
+}
+
+// A GIF of one colour: a screen of `screen` pixels square and one frame of `frame` at its corner.
+std::string squareGif(int screen, int frame) {
+  std::string bytes;
+  OutputFunc write = [](GifFileType* g, const GifByteType* data, int length) {
+    static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(data), size_t(length));
+    return length;
+  };
+  int error = 0;
+  GifFileType* g = EGifOpen(&bytes, write, &error);
+  GifColorType colours[2] = {{200, 40, 90}, {0, 0, 0}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifPutScreenDesc(g, screen, screen, 1, 0, map);
+  EGifPutImageDesc(g, 0, 0, frame, frame, false, nullptr);
+  std::vector<GifPixelType> line(size_t(frame), 0);
+  for (int y = 0; y < frame; ++y) EGifPutLine(g, line.data(), frame);
+  EGifCloseFile(g, &error);
+  GifFreeMapObject(map);
+  return bytes;
+}
+
+TEST(Pictures, AGifTakesTheDecodeBudgetOfItsScreenOrItsFrameWhicheverIsLarger) {
+  devservice::Context ctx;
+  const std::string dir = kit::fs::join(lqtest::sandboxRoot(), "gif-budget");
+  ctx.picturesDir = kit::fs::join(dir, "pictures");
+  ASSERT_TRUE(kit::fs::createDirectory(ctx.picturesDir));
+  ASSERT_TRUE(ctx.store.open(kit::fs::join(dir, "pictures.sqlite"))) << ctx.store.error();
+  ctx.store.exec(devservice::picturesPart().schema);
+  // Other uploads being decoded leave the pixels of a 512 × 512 picture free.
+  ctx.decodingPixels = devservice::Context::kDecodeBudget - 512 * 512;
+  struct Case {
+    int screen, frame;
+    bool stored;
+  } cases[] = {
+      {1, 8192, false},  // 45 KB, a screen of one pixel and a frame of 64 M
+      {8192, 8192, false},
+      {1, 512, true},
+      {512, 1, true},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::string> id;
+    std::string refused;
+    try {
+      id = devservice::storePicture(ctx, squareGif(c.screen, c.frame), "a.gif");
+    } catch (const devservice::Fault& f) {
+      refused = f.message;
+    }
+    EXPECT_EQ(id.has_value(), c.stored) << c.screen << " " << c.frame;
+    if (!c.stored) EXPECT_EQ(refused, "上传的人太多了，请稍后再试") << c.screen << " " << c.frame;
+    if (id) EXPECT_EQ(ctx.store.row("SELECT width FROM pictures WHERE id = ?", {*id})["width"], c.screen);
+  }
+  EXPECT_EQ(ctx.decodingPixels, devservice::Context::kDecodeBudget - 512 * 512) << "every share is given back";
+  ctx.store.close();
 }
 
 }  // namespace
