@@ -133,8 +133,9 @@ constexpr int kIoMillis = 5000;
 constexpr size_t kUntilClosed = SIZE_MAX;
 
 thread_local bool closeRequested = false;
-// The plain range the request this thread serves asks for.
+// The plain range the request this thread serves asks for, and whether it serves the lane.
 thread_local std::optional<ByteRange> requestedRange;
+thread_local bool servingLane = false;
 
 // Cuts a 200 answer to a GET to the range its request asked for: 206 with that part of the body,
 // or 416 when the range begins past the body's end.
@@ -321,14 +322,17 @@ struct ConnectionServer::Impl {
   ConnectionServer& owner;
   ConnectionLimits limits;
   std::string crowdedAnswer = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  std::string laneFullAnswer = crowdedAnswer;
+  std::function<bool(const std::string&, const std::string&)> laneTakes;
   int wake = -1;
   Claims claims;
 
   std::mutex mu;
-  std::condition_variable workAvailable;
+  std::condition_variable workAvailable, laneWorkAvailable;
   bool stopping = false;
   std::vector<std::unique_ptr<Connection>> arriving;  // new or handed back, for the gatherer
   std::deque<std::unique_ptr<Connection>> jobs;       // requests ready for a worker
+  std::deque<std::unique_ptr<Connection>> laneJobs;   // requests ready for a worker of the lane
   std::set<Connection*> busy;                         // held by workers
 
   std::thread gatherer;
@@ -589,8 +593,21 @@ struct ConnectionServer::Impl {
     }
   }
 
-  // Hands a whole request to a worker, or answers one refused at its head; true when the
-  // connection has left the gatherer.
+  // Whether a whole request goes to the lane: its method and path, as httplib reads them from
+  // its request line.
+  bool forLane(const Connection& c) const {
+    if (!laneTakes) return false;
+    const std::string_view view(c.buf.data() + c.at, c.unread());
+    const std::string_view line = view.substr(0, view.find("\r\n"));
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos) return false;
+    std::string_view target = line.substr(space + 1);
+    target = target.substr(0, std::min(target.find(' '), target.find('?')));
+    return laneTakes(std::string(line.substr(0, space)), httplib::detail::decode_url(std::string(target), false));
+  }
+
+  // Hands a whole request to a worker (of the lane, or past its queue answers it busy), or
+  // answers one refused at its head; true when the connection has left the gatherer.
   bool settled(std::unique_ptr<Connection>& c) {
     if (c->crowded || c->unread() == 0) return false;
     const Head h = examine(*c);
@@ -601,11 +618,24 @@ struct ConnectionServer::Impl {
         turnAway(*c);
         return false;
       case Head::Ready: {
-        std::lock_guard lock(mu);
-        jobs.push_back(std::move(c));
-      }
-        workAvailable.notify_one();
+        const bool lane = forLane(*c);
+        {
+          std::lock_guard lock(mu);
+          if (!lane) {
+            jobs.push_back(std::move(c));
+          } else if (laneJobs.size() < limits.laneQueue) {
+            laneJobs.push_back(std::move(c));
+          }
+        }
+        if (c) {  // the lane's queue is full
+          [[maybe_unused]] auto n =
+              ::send(c->fd, laneFullAnswer.data(), laneFullAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          c.reset();
+          return true;
+        }
+        (lane ? laneWorkAvailable : workAvailable).notify_one();
         return true;
+      }
       default:
         answerAndClose(*c, statusOf(h));
         c.reset();
@@ -701,15 +731,18 @@ struct ConnectionServer::Impl {
     if (victim != open.end()) open.erase(victim);
   }
 
-  void work() {
+  void work(bool lane) {
+    servingLane = lane;
+    auto& queue = lane ? laneJobs : jobs;
+    auto& available = lane ? laneWorkAvailable : workAvailable;
     for (;;) {
       std::unique_ptr<Connection> c;
       {
         std::unique_lock lock(mu);
-        workAvailable.wait(lock, [&] { return stopping || !jobs.empty(); });
+        available.wait(lock, [&] { return stopping || !queue.empty(); });
         if (stopping) return;
-        c = std::move(jobs.front());
-        jobs.pop_front();
+        c = std::move(queue.front());
+        queue.pop_front();
         busy.insert(c.get());
       }
       const bool last = ++c->served >= limits.requestsPerConnection;
@@ -755,14 +788,26 @@ const ConnectionLimits& ConnectionServer::limits() const {
 }
 
 void ConnectionServer::setCrowdedAnswer(const std::string& contentType, const std::string& body) {
-  impl_->crowdedAnswer = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
-                         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  const std::string rest = "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nConnection: close\r\n\r\n" + body;
+  impl_->crowdedAnswer = "HTTP/1.1 200 OK\r\n" + rest;
+  impl_->laneFullAnswer = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\n" + rest;
+}
+
+void ConnectionServer::setLane(std::function<bool(const std::string& method, const std::string& path)> takes) {
+  impl_->laneTakes = std::move(takes);
+}
+
+bool ConnectionServer::onLane() {
+  return servingLane;
 }
 
 void ConnectionServer::begin() {
   impl_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   impl_->gatherer = std::thread([this] { impl_->gather(); });
-  for (size_t i = 0; i < impl_->limits.workers; ++i) impl_->workers.emplace_back([this] { impl_->work(); });
+  for (size_t i = 0; i < impl_->limits.workers; ++i) impl_->workers.emplace_back([this] { impl_->work(false); });
+  if (impl_->laneTakes)
+    for (size_t i = 0; i < impl_->limits.laneWorkers; ++i) impl_->workers.emplace_back([this] { impl_->work(true); });
 }
 
 void ConnectionServer::end() {
@@ -773,11 +818,13 @@ void ConnectionServer::end() {
     for (Connection* c : impl_->busy) ::shutdown(c->fd, SHUT_RDWR);
   }
   impl_->workAvailable.notify_all();
+  impl_->laneWorkAvailable.notify_all();
   if (impl_->wake >= 0) impl_->wakeGatherer();
   if (impl_->gatherer.joinable()) impl_->gatherer.join();
   for (auto& t : impl_->workers) t.join();
   impl_->workers.clear();
   impl_->jobs.clear();
+  impl_->laneJobs.clear();
   impl_->arriving.clear();
   if (impl_->wake >= 0) ::close(impl_->wake);
   impl_->wake = -1;

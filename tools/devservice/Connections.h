@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ struct ConnectionLimits {
   size_t clientBytes = size_t{48} * 1024 * 1024;  // claimed by the bodies from one client address
   size_t formBytes = 256 * 1024;                  // an url-encoded form
   size_t workers = 8;
+  // The lane (setLane): requests that may take long are served by workers of their own, with
+  // this many waiting at most, so that they never hold the workers of the others.
+  size_t laneWorkers = 2;
+  size_t laneQueue = 16;
   // Open connections: a new one past them is read first, then closes another (a head begun and
   // stalled before an idle connection, each the one heard from longest ago).
   size_t connections = 512;
@@ -62,8 +67,17 @@ class ConnectionServer : public httplib::Server {
   const ConnectionLimits& limits() const;
 
   // The answer (200, with this body) to a body past its client address's share; without one it
-  // is 503 with no body. Call before begin().
+  // is 503 with no body. A request the lane has no room for is answered 503 with the same body.
+  // Call before begin().
   void setCrowdedAnswer(const std::string& contentType, const std::string& body);
+
+  // Requests for which `takes` (the method, and the path as the handlers see it, escapes decoded)
+  // is true go to the lane's workers instead of the others; past laneQueue waiting they are
+  // answered 503 at once and their connection closed. `takes` runs on the thread that gathers
+  // every request: it must be quick. Call before begin().
+  void setLane(std::function<bool(const std::string& method, const std::string& path)> takes);
+  // Whether the request this thread serves is served on the lane.
+  static bool onLane();
 
   // The connection of the request this thread serves is closed after its answer: a handler
   // calls it when it left the body unread.

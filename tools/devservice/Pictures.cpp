@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "devservice/Connections.h"
 #include "devservice/Service.h"
 #include "kit/core/Limits.h"
 #include "kit/graphics/DecodeCheck.h"
@@ -51,6 +52,30 @@ void notFound(httplib::Response& res, const std::string& why) {
   res.status = 404;
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
+
+// A size of a picture as its address names it: "<id>_<width>_<height>"; nothing for a name of
+// another form, sides of 0 when they are not 1 to 4096 pixels.
+struct SizeAsked {
+  std::string id;
+  int width = 0, height = 0;
+};
+std::optional<SizeAsked> sizeAsked(const std::string& name) {
+  size_t second = name.rfind('_');
+  size_t first = second == std::string::npos || second == 0 ? std::string::npos : name.rfind('_', second - 1);
+  if (first == std::string::npos) return std::nullopt;
+  auto w = sideOf(name.substr(first + 1, second - first - 1));
+  auto h = sideOf(name.substr(second + 1));
+  if (!w || !h) return SizeAsked{name.substr(0, first)};
+  return SizeAsked{name.substr(0, first), *w, *h};
+}
+
+// Where a size of a picture is kept once it was made.
+std::string keptFile(const Context& ctx, const SizeAsked& size) {
+  return kit::fs::join(ctx.sizesDir,
+                       size.id + "_" + std::to_string(size.width) + "_" + std::to_string(size.height) + ".jpg");
+}
+
+constexpr std::string_view kPicturePrefix = "/image/getimage/";
 
 // A share of the decode budget: the pixels of a picture being decoded (and of its scaled copy),
 // given back when it is done. A picture larger than the whole budget is decoded when nothing else is.
@@ -170,20 +195,24 @@ void keptSize(Context& ctx, int64_t bytes) {
 }
 
 void servePicture(Context& ctx, const std::string& name, httplib::Response& res) {
-  // <id>_<width>_<height>
-  size_t second = name.rfind('_');
-  size_t first = second == std::string::npos || second == 0 ? std::string::npos : name.rfind('_', second - 1);
-  if (first == std::string::npos) return notFound(res, "no such picture");
-  std::string id = name.substr(0, first);
-  auto w = sideOf(name.substr(first + 1, second - first - 1));
-  auto h = sideOf(name.substr(second + 1));
-  if (!w || !h) return notFound(res, "the size must be 1 to 4096 pixels");
-  json row = ctx.store.row("SELECT file FROM pictures WHERE id = ?", {id});
+  const auto size = sizeAsked(name);
+  if (!size) return notFound(res, "no such picture");
+  if (size->width == 0) return notFound(res, "the size must be 1 to 4096 pixels");
+  json row = ctx.store.row("SELECT file FROM pictures WHERE id = ?", {size->id});
   if (!row.is_object()) return notFound(res, "no such picture");
-  std::string cached = kit::fs::join(ctx.sizesDir, id + "_" + std::to_string(*w) + "_" + std::to_string(*h) + ".jpg");
+  const std::string cached = keptFile(ctx, *size);
   auto bytes = kit::fs::readFile(cached);
   if (!bytes) {
-    bytes = sized(ctx, kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), *w, *h);
+    // A new size is made on the workers of its own only: one that reached another worker (made
+    // by another request since it was sent, or removed) is asked again.
+    if (!ConnectionServer::onLane()) {
+      res.status = 503;
+      res.set_header("Retry-After", "1");
+      res.set_content(failure(busy("the workers that make new sizes are busy")).dump(),
+                      "application/json; charset=utf-8");
+      return;
+    }
+    bytes = sized(ctx, kit::fs::join(ctx.picturesDir, row["file"].get<std::string>()), size->width, size->height);
     if (!bytes) return notFound(res, "the picture cannot be read");
     if (kit::fs::writeFileAtomic(cached, *bytes)) keptSize(ctx, static_cast<int64_t>(bytes->size()));
   }
@@ -307,6 +336,14 @@ std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, 
   ctx.store.exec("INSERT INTO pictures (id, file, width, height, filename, created) VALUES (?, ?, ?, ?, ?, ?)",
                  {id, file, int64_t{picture.cols}, int64_t{picture.rows}, filename, ctx.now()});
   return id;
+}
+
+bool asksNewSize(const Context& ctx, const std::string& path) {
+  if (!path.starts_with(kPicturePrefix)) return false;
+  const std::string name = path.substr(kPicturePrefix.size());
+  if (name.find('/') != std::string::npos) return false;
+  const auto size = sizeAsked(name);
+  return size && size->width > 0 && !kit::fs::exists(keptFile(ctx, *size));
 }
 
 std::function<void(const httplib::Request&, httplib::Response&)> logged(

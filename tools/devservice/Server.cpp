@@ -498,6 +498,11 @@ bool Server::start(const Options& options) {
   // A client whose bodies fill its share of the bytes gathered is told so in the usual envelope.
   http.setCrowdedAnswer("application/json; charset=utf-8",
                         failure(busy("this client's bodies fill its share of the service")).dump());
+  // New sizes of pictures are made on workers of their own, so that many asked at once hold none
+  // of the workers that answer everything else; past their queue the client is told to try again.
+  http.setLane([impl](const std::string& method, const std::string& path) {
+    return (method == "GET" || method == "HEAD") && asksNewSize(impl->ctx, path);
+  });
   registerFiles(impl->ctx, http);
   registerPages(impl->ctx, http);
   registerVideos(impl->ctx, http);

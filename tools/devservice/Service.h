@@ -355,6 +355,9 @@ std::function<void(const httplib::Request&, httplib::Response&)> logged(
     Context* c, std::function<void(const httplib::Request&, httplib::Response&)> serve);
 // Stores picture bytes under a new id; nullopt when they are no picture.
 std::optional<std::string> storePicture(Context& ctx, const std::string& bytes, const std::string& filename);
+// Whether a GET of `path` (escapes decoded) asks for a size of a picture that is not kept yet, which
+// is made on the workers of its own (ConnectionServer's lane).
+bool asksNewSize(const Context& ctx, const std::string& path);
 // A field's text read as JSON with the project's depth-limited reader: the value, or a discarded
 // value when the text is no JSON. A text nested deeper than the limit is a fault (9505), never
 // parsed: the value of any field comes from outside.

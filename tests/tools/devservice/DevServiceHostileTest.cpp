@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -756,6 +757,54 @@ TEST_F(Hostile, OnlyOnePlainRangeThatBeginsInTheBodyIsAnsweredPartially) {
   EXPECT_TRUE(ranged->body == package->body);
 }
 
+TEST_F(Hostile, NewPictureSizesHoldNoneOfTheWorkersOfTheOtherRequests) {
+  std::string id;
+  {
+    std::vector<uchar> png;
+    ASSERT_TRUE(cv::imencode(".png", cv::Mat(2048, 2048, CV_8UC3, cv::Scalar(40, 90, 200)), png));
+    json up = upload(std::string(png.begin(), png.end()));
+    ASSERT_EQ(code(up), "1") << up.dump();
+    id = up["content"]["file_id"];
+  }
+  // Thirty-two sizes no one asked for yet, asked at once: more than the workers that make sizes
+  // and their queue.
+  std::vector<int> askers;
+  for (int i = 0; i < 32; ++i) askers.push_back(connectRaw());
+  for (size_t i = 0; i < askers.size(); ++i)
+    ASSERT_TRUE(sendAll(askers[i], "GET /image/getimage/" + id + "_1024_" + std::to_string(1000 + i) +
+                                       " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+  // A plain request is answered before the sizes are made.
+  json config = post("mapi/app_config", {});
+  EXPECT_EQ(code(config), "1") << config.dump().substr(0, 200);
+  std::vector<pollfd> polled;
+  for (int fd : askers) polled.push_back({fd, POLLIN, 0});
+  ::poll(polled.data(), polled.size(), 0);
+  int answeredBefore = 0, pictures = 0, busy = 0;
+  for (size_t i = 0; i < askers.size(); ++i) {
+    const bool ready = polled[i].revents != 0;
+    const std::string answer = readAnswer(askers[i]);
+    ::close(askers[i]);
+    const size_t bodyAt = answer.find("\r\n\r\n");
+    ASSERT_NE(bodyAt, std::string::npos) << answer;
+    if (answer.rfind("HTTP/1.1 503", 0) == 0) {
+      ++busy;
+      EXPECT_EQ(json::parse(answer.substr(bodyAt + 4), nullptr, false).value("message", ""),
+                "上传的人太多了，请稍后再试");
+    } else {
+      EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer.substr(0, 200);
+      EXPECT_NE(answer.find("Content-Type: image/jpeg"), std::string::npos);
+      ++pictures;
+      answeredBefore += ready ? 1 : 0;
+    }
+  }
+  EXPECT_LE(answeredBefore, 2) << "sizes made before the plain request was answered";
+  EXPECT_GE(pictures, 2);
+  EXPECT_GE(busy, 1) << "the sizes past the queue are told to come back";
+  auto again = client().Get(("/image/getimage/" + id + "_1024_999").c_str());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200) << "a new size once the others are made";
+}
+
 TEST_F(Hostile, APictureTooWideForItsFileIsRefusedInTheServicesOwnWords) {
   std::vector<uchar> png;
   ASSERT_TRUE(cv::imencode(".png", cv::Mat(1, 65535, CV_8UC3, cv::Scalar(1, 2, 3)), png));
@@ -781,8 +830,11 @@ TEST_F(Hostile, WritesThatDidNotEndAreSweptAtStart) {
 // A connection to a ConnectionServer on a free port, with a handler or two.
 class Served : public ::testing::Test {
  protected:
-  void start(devservice::ConnectionLimits limits) {
+  // `setup` adds what a test needs before the server begins.
+  void start(devservice::ConnectionLimits limits,
+             const std::function<void(devservice::ConnectionServer&)>& setup = {}) {
     http = std::make_unique<devservice::ConnectionServer>(limits);
+    if (setup) setup(*http);
     http->Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     http->Post("/echo",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
@@ -1015,6 +1067,73 @@ TEST_F(Served, ALengthOrChunkSizePast64BitsIsRefused) {
     EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.request << ": " << answer;
   }
   EXPECT_TRUE(answers());
+}
+
+TEST_F(Served, TheLaneServesItsRequestsOnWorkersOfItsOwnWithABoundedQueue) {
+  devservice::ConnectionLimits limits;
+  limits.workers = 1;
+  limits.laneWorkers = 1;
+  limits.laneQueue = 1;
+  std::mutex mu;
+  std::condition_variable released;
+  bool open = false;
+  std::atomic<int> entered{0};
+  std::atomic<bool> slowOnLane{false}, okOnLane{true};
+  auto release = [&] {
+    {
+      std::lock_guard lock(mu);
+      open = true;
+    }
+    released.notify_all();
+  };
+  struct Releaser {
+    std::function<void()> f;
+    ~Releaser() { f(); }
+  } releaseAtEnd{release};  // before the server's workers are joined
+  start(limits, [&](devservice::ConnectionServer& server) {
+    server.setCrowdedAnswer("application/json", R"({"code":"9505"})");
+    server.setLane(
+        [](const std::string& method, const std::string& path) { return method == "GET" && path == "/slow"; });
+    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+      slowOnLane = devservice::ConnectionServer::onLane();
+      ++entered;
+      std::unique_lock lock(mu);
+      released.wait(lock, [&] { return open; });
+      res.set_content("slow", "text/plain");
+    });
+    server.Get("/plain", [&](const httplib::Request&, httplib::Response& res) {
+      okOnLane = devservice::ConnectionServer::onLane();
+      res.set_content("ok", "text/plain");
+    });
+  });
+
+  // One request runs on the lane and holds its only worker.
+  const int running = connected();
+  sendText(running, "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_TRUE(lqtest::runUntil([&] { return entered == 1; }, 10));
+  // Of two more, one waits in the lane's queue and the other is told at once to come back.
+  const int second = connected(), third = connected();
+  sendText(second, "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n");
+  sendText(third, "GET /sl%6Fw HTTP/1.1\r\nHost: x\r\n\r\n");  // the path as the handlers read it
+  pollfd waiting[] = {{second, POLLIN, 0}, {third, POLLIN, 0}};
+  ASSERT_EQ(::poll(waiting, 2, 10000), 1) << "one of the two is answered at once";
+  const int told = waiting[0].revents ? second : third;
+  const int queued = told == second ? third : second;
+  const std::string busy = received(told, R"({"code":"9505"})");
+  EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
+  EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
+  // The other workers serve everything else meanwhile.
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10, 0);
+  auto plain = client.Get("/plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body, "ok");
+  EXPECT_FALSE(okOnLane);
+  EXPECT_EQ(entered, 1) << "the queued request waits for the lane's worker";
+  release();
+  EXPECT_NE(received(running, "slow").find("200 OK"), std::string::npos);
+  EXPECT_NE(received(queued, "slow").find("200 OK"), std::string::npos);
+  EXPECT_TRUE(slowOnLane);
 }
 
 // A GIF of one colour: a screen of `screen` pixels square and one frame of `frame` at its corner.
