@@ -83,6 +83,13 @@ struct Body {
 
 Body readBody(const httplib::Request& req, const httplib::ContentReader& reader) {
   Body body;
+  // A body whose length is past the limit is not read at all (only its head was gathered): its
+  // length tells it is too large, not that it was cut short.
+  if (req.get_header_value<uint64_t>("Content-Length") > kBodyLimit) {
+    body.tooLarge = true;
+    ConnectionServer::closeAfterAnswer();
+    return body;
+  }
   bool read = false;
   if (req.is_multipart_form_data()) {
     size_t total = 0;

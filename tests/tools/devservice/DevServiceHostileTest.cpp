@@ -757,6 +757,27 @@ TEST_F(Hostile, OnlyOnePlainRangeThatBeginsInTheBodyIsAnsweredPartially) {
   EXPECT_TRUE(ranged->body == package->body);
 }
 
+TEST_F(Hostile, AnUploadPastTheBodyLimitIsToldItIsTooLarge) {
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {{"/mapi/postimage", "上传的图片太大了"}, {"/mapi/new_post", "参数错误"}};
+  for (const auto& c : cases) {
+    // The head alone: a body past the limit is not read.
+    const int fd = connectRaw();
+    ASSERT_TRUE(sendAll(fd, std::string("POST ") + c.path +
+                                " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0undary\r\n"
+                                "Content-Length: " +
+                                std::to_string(size_t{29} * 1024 * 1024) + "\r\n\r\n--b0undary\r\n"));
+    const std::string answer = readAnswer(fd);
+    ::close(fd);
+    json envelope = json::parse(answer.substr(std::min(answer.size(), answer.find("\r\n\r\n") + 4)), nullptr, false);
+    EXPECT_EQ(code(envelope), "9505") << c.path << ": " << answer.substr(0, 200);
+    EXPECT_EQ(envelope.value("message", ""), c.message) << c.path;
+  }
+  expectServing("bodies past the limit");
+}
+
 TEST_F(Hostile, NewPictureSizesHoldNoneOfTheWorkersOfTheOtherRequests) {
   std::string id;
   {
