@@ -52,6 +52,10 @@ double distanceMetres(double lat1, double lon1, double lat2, double lon2) {
   return 2 * kRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
+json millionths(const json& degrees) {
+  return degrees.is_number() ? json(std::llround(degrees.get<double>() * 1e6)) : json();
+}
+
 const Part& publishPart() {
   static const Part part{"publish", "SELECT 1", seed,
                          [](Context& ctx) { ctx.add("mapi/check_tag_update", Access::Anyone, tagCatalogue); }};

@@ -193,6 +193,9 @@ const Part& certifyPart();
 double coordinate(Call& call, const std::string& key, double fallback);
 // The distance in metres between two points given in degrees.
 double distanceMetres(double lat1, double lon1, double lat2, double lon2);
+// A shop's coordinate as the application reads it ("store_latitude", "store_longitude"): a whole
+// number of millionths of a degree; null for no number.
+json millionths(const json& degrees);
 const Part& albumsPart();
 const Part& peoplePart();
 // The shops of a "mapi/search" in the pool "store", as the shop list finds them: nearest first,

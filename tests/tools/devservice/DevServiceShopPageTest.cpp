@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServiceFixture.h"
+#include "amap/MAMapView.h"
 #include "kit/controls/Alert.h"
 #include "kit/controls/Button.h"
 #include "kit/controls/Label.h"
 #include "kit/screens/NavigationController.h"
 #include "kit/system/Reachability.h"
 #include "kit/views/Window.h"
+#include "location/VZShopMapViewController.h"
 #include "lq/views/RefreshHeader.h"
 #include "service/records/VZRedPacketItem.h"
 #include "service/records/VZShopProfileItem.h"
@@ -35,7 +37,7 @@ class DevServiceShopPage : public devtest::DevServiceTest {
     if (window) window->setHidden(true);
     DevServiceTest::TearDown();
   }
-  std::shared_ptr<VZStoreDetailController> open(const std::string& id) {
+  std::shared_ptr<VZStoreDetailController> open(const std::string& id, bool withPackets = true) {
     if (window) window->setHidden(true);
     auto page = kit::make<VZStoreDetailController>();
     page->initWithShowBackButton(true);
@@ -46,8 +48,8 @@ class DevServiceShopPage : public devtest::DevServiceTest {
     nav->initWithRootViewController(root);
     window = lqtest::keyWindow(nav);
     nav->pushViewController(page, false);
-    EXPECT_TRUE(
-        lqtest::runUntil([&] { return page->hasStoreHeader() && page->storeHeader()->item() && page->redPV(); }, 10));
+    EXPECT_TRUE(lqtest::runUntil(
+        [&] { return page->hasStoreHeader() && page->storeHeader()->item() && (page->redPV() || !withPackets); }, 10));
     return page;
   }
   std::shared_ptr<kit::NavigationController> nav;
@@ -83,6 +85,19 @@ TEST_F(DevServiceShopPage, APacketIsTakenOnceAndAFollowOutlivesARestart) {
   page = open("5");
   EXPECT_EQ(page->storeHeader()->followBtn()->isSelected(), !before);
   EXPECT_EQ(page->distanceItem()->fans_num, fans + (before ? -1 : 1));
+}
+
+TEST_F(DevServiceShopPage, TheAddressRowOpensTheMapAtTheShop) {
+  // The service gives a shop's position in millionths of a degree, as the page's map reads it:
+  // 星光美甲 stands at 杨浦区五角场, 31.282 N 121.504 E.
+  auto page = open("6", false);
+  page->toAddress();
+  auto map = std::dynamic_pointer_cast<VZShopMapViewController>(nav->topViewController());
+  ASSERT_TRUE(map);
+  map->view();
+  ASSERT_TRUE(map->shopAnnotation());
+  EXPECT_NEAR(map->shopAnnotation()->coordinate().latitude, 31.282, 1e-4);
+  EXPECT_NEAR(map->shopAnnotation()->coordinate().longitude, 121.504, 1e-4);
 }
 
 }  // namespace
