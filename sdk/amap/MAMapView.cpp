@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "amap/MAMapGround.h"
+#include "common/DevChannel.h"
+#include "kit/controls/Label.h"
 #include "kit/core/Clock.h"
 #include "kit/core/RunLoop.h"
 #include "kit/graphics/GraphicsContext.h"
@@ -35,6 +38,11 @@ void MAMapView::initWithFrame(const kit::Rect& frame) {
   overlay_->initWithFrame(bounds());
   overlay_->setBackgroundColor(kit::Color::clearColor());
   insertSubview(overlay_, 0);
+  ground_ = kit::make<kit::View>();
+  ground_->initWithFrame(bounds());
+  ground_->setBackgroundColor(kit::Color::clearColor());
+  ground_->setUserInteractionEnabled(false);
+  insertSubview(ground_, 0);
   pan_ = kit::make<kit::PanGestureRecognizer>();
   pan_->initWithTarget(this, [this](kit::GestureRecognizer& g) { onPan(g); });
   pan_->setDelegate(std::static_pointer_cast<kit::GestureRecognizerDelegate>(self<MAMapView>()));
@@ -186,6 +194,7 @@ void MAMapView::removeAnnotation(const std::shared_ptr<MAAnnotation>& annotation
     view->setSelected(false, false);
     view->removeFromSuperview();
     if (view->reuseIdentifier()) reusable_.emplace(*view->reuseIdentifier(), view);
+    markGround();
     return;
   }
 }
@@ -213,10 +222,12 @@ void MAMapView::selectAnnotation(const std::shared_ptr<MAAnnotation>& annotation
     if (v != view && v->isSelected()) v->setSelected(false, animated);
   }
   view->setSelected(true, animated);
+  markGround();
 }
 
 void MAMapView::deselectAnnotation(const std::shared_ptr<MAAnnotation>& annotation, bool animated) {
   if (auto view = viewForAnnotation(annotation)) view->setSelected(false, animated);
+  markGround();
 }
 
 std::vector<std::shared_ptr<MAAnnotation>> MAMapView::selectedAnnotations() const {
@@ -283,6 +294,7 @@ void MAMapView::willMoveToWindow(kit::Window* newWindow) {
 
 void MAMapView::layoutSubviews() {
   overlay_->setFrame(bounds());
+  ground_->setFrame(bounds());
   placeAnnotationViews();
 }
 
@@ -306,6 +318,7 @@ void MAMapView::placeAnnotationViews() {
     const kit::Point o = view->centerOffset();
     view->setFrame({p.x - s.width / 2 + o.x, p.y - s.height / 2 + o.y, s.width, s.height});
   }
+  markGround();
 }
 
 void MAMapView::drawRect(const kit::Rect&) {
@@ -325,4 +338,107 @@ void MAMapView::drawRect(const kit::Rect&) {
   };
   for (double x = firstLine(left); x <= b.size.width; x += tile) gc->fillRect({std::floor(x), 0, 1, b.size.height});
   for (double y = firstLine(top); y <= b.size.height; y += tile) gc->fillRect({0, std::floor(y), b.size.width, 1});
+}
+
+namespace {
+
+std::shared_ptr<kit::Label> groundLabel(const std::string& text, const kit::Font& font, kit::Color colour) {
+  auto label = kit::make<kit::Label>();
+  label->initWithFrame({});
+  label->setFont(font);
+  label->setTextColor(colour);
+  label->setText(text);
+  label->sizeToFit();
+  return label;
+}
+
+// Labels stacked in a box of their own, each line centred: a white rounded one for a pin, a clear
+// one for the ground's names.
+std::shared_ptr<kit::View> stack(const std::vector<std::shared_ptr<kit::Label>>& lines, bool boxed) {
+  constexpr double kPadding = 4, kMostWidth = 200;
+  double width = 0, height = boxed ? kPadding : 0;
+  for (const auto& l : lines) width = std::max(width, std::min(l->frame().size.width, kMostWidth));
+  auto box = kit::make<kit::View>();
+  box->initWithFrame({});
+  box->setUserInteractionEnabled(false);
+  box->setBackgroundColor(boxed ? kit::Color::white(1, 0.92) : kit::Color::clearColor());
+  if (boxed) {
+    box->layer()->setCornerRadius(4);
+    box->layer()->setBorderWidth(0.5);
+    box->layer()->setBorderColor(kit::Color::hex(0xD6D1C8));
+  }
+  const double pad = boxed ? kPadding + 2 : 0;
+  for (const auto& l : lines) {
+    l->setTextAlignment(kit::TextAlignment::Center);
+    l->setFrame({pad, height, width, l->frame().size.height});
+    box->addSubview(l);
+    height += l->frame().size.height;
+  }
+  box->setFrame({0, 0, width + 2 * pad, height + (boxed ? kPadding : 0)});
+  return box;
+}
+
+}  // namespace
+
+void MAMapView::markGround() {
+  if (!ground_) return;
+  for (const auto& v : std::vector<std::shared_ptr<kit::View>>(ground_->subviews())) v->removeFromSuperview();
+  if (!places_) {
+    places_ = amapdesk::localPlaces();
+    // The places the desktop's host lends (the development service's shops) join them when they come.
+    if (auto host = devchannel::host()) {
+      std::weak_ptr<MAMapView> weak = self<MAMapView>();
+      host->knownPlaces([weak](std::optional<std::vector<devchannel::Place>> lent) {
+        auto map = weak.lock();
+        if (!map || !lent) return;
+        for (auto& p : *lent) map->places_->push_back({std::move(p), false});
+        map->markGround();
+      });
+    }
+  }
+  std::vector<amapdesk::GroundPin> pins;
+  for (const auto& [annotation, view] : views_) {
+    if (annotation == userLocation_) continue;
+    pins.push_back({annotation->coordinate(), annotation->title().value_or(""), annotation->subtitle().value_or(""),
+                    view->isSelected()});
+  }
+  const kit::Size size = bounds().size;
+  const auto marks = amapdesk::groundMarks(
+      centre_, size, [this](kit::LocationCoordinate2D c) { return convertCoordinateToPoint(c, this); }, *places_, pins);
+  using Kind = amapdesk::GroundMark::Kind;
+  const kit::Color muted = kit::Color::hex(0x8C8577), dark = kit::Color::hex(0x333333);
+  std::vector<kit::Rect> taken;
+  for (const auto& mark : marks) {
+    std::vector<std::shared_ptr<kit::Label>> lines;
+    const bool pin = mark.kind == Kind::Pin, boxed = pin || mark.kind == Kind::Place;
+    switch (mark.kind) {
+      case Kind::District:
+        lines.push_back(groundLabel(mark.text, kit::Font::boldSystem(18), muted));
+        break;
+      case Kind::Neighbour:
+        lines.push_back(groundLabel(mark.text, kit::Font::system(13), muted));
+        break;
+      case Kind::Place:
+      case Kind::Pin:
+        lines.push_back(groundLabel(mark.text, kit::Font::boldSystem(12), dark));
+        break;
+    }
+    if (!mark.detail.empty())
+      lines.push_back(groundLabel(mark.detail, kit::Font::system(mark.kind == Kind::District ? 12 : 10),
+                                  mark.kind == Kind::District ? muted : kit::Color::hex(0x666666)));
+    auto box = stack(lines, boxed);
+    const kit::Size s = box->frame().size;
+    // A pin's or place's box hangs beneath its point; a name is centred on its place; every box
+    // stays inside the map.
+    kit::Point origin = boxed && !mark.away ? kit::Point{mark.at.x - s.width / 2, mark.at.y + 4}
+                                            : kit::Point{mark.at.x - s.width / 2, mark.at.y - s.height / 2};
+    origin.x = std::clamp(origin.x, 4.0, std::max(4.0, size.width - s.width - 4));
+    origin.y = std::clamp(origin.y, 4.0, std::max(4.0, size.height - s.height - 4));
+    const kit::Rect frame{origin.x, origin.y, s.width, s.height};
+    if (!pin && std::any_of(taken.begin(), taken.end(), [&](const kit::Rect& r) { return r.intersects(frame); }))
+      continue;  // the ground's names give way to what is already written
+    taken.push_back(frame);
+    box->setFrame(frame);
+    ground_->addSubview(box);
+  }
 }

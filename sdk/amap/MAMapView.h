@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "amap/AMapDeskPlaces.h"
 #include "amap/MAAnnotation.h"
 #include "amap/MAAnnotationView.h"
 #include "amap/MAMapViewDelegate.h"
@@ -19,8 +20,9 @@ enum class MAMapType : int { Standard = 0, Satellite = 1 };
 enum class MAUserTrackingMode : int { None = 0, Follow = 1, FollowWithHeading = 2 };
 
 // A map drawn as a plain ground with the grid of its 256-point tiles, pins, the user's position
-// and callouts. Points and coordinates convert by Web Mercator (a world of 256 × 2^zoom points)
-// around the centre. The user's position comes from the map's own location manager while shown.
+// and callouts, and on the ground what the desktop knows of it (amapdesk::groundMarks: no streets,
+// the districts, the phone's place and the pins' names). Points and coordinates convert by Web Mercator (a world of 256
+// × 2^zoom points) around the centre. The user's position comes from the map's own location manager while shown.
 class MAMapView : public kit::View, public kit::LocationManagerDelegate, public kit::GestureRecognizerDelegate {
  public:
   ~MAMapView() override;
@@ -103,6 +105,7 @@ class MAMapView : public kit::View, public kit::LocationManagerDelegate, public 
   void onPan(kit::GestureRecognizer& pan);
   void placeAnnotationViews();
   std::shared_ptr<MAAnnotationView> makeView(const std::shared_ptr<MAAnnotation>& annotation);
+  void markGround();
 
   std::weak_ptr<MAMapViewDelegate> delegate_;
   MAMapType mapType_ = MAMapType::Standard;
@@ -113,7 +116,9 @@ class MAMapView : public kit::View, public kit::LocationManagerDelegate, public 
   std::shared_ptr<kit::PanGestureRecognizer> pan_;
   World panStart_;
 
+  std::shared_ptr<kit::View> ground_;   // the ground's names, beneath the annotation views
   std::shared_ptr<kit::View> overlay_;  // holds the annotation views, beneath ordinary subviews
+  std::optional<std::vector<amapdesk::KnownPlace>> places_;
   std::vector<std::shared_ptr<MAAnnotation>> annotations_;
   std::vector<std::pair<std::shared_ptr<MAAnnotation>, std::shared_ptr<MAAnnotationView>>> views_;
   std::multimap<std::string, std::shared_ptr<MAAnnotationView>> reusable_;

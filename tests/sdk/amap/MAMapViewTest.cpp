@@ -10,6 +10,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/LongPressGestureRecognizer.h"
 #include "kit/views/Window.h"
+#include "support/ScreenCheck.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -242,6 +243,43 @@ TEST_F(MapFixture, TheRenderedMapShowsTheGridAPinAndTheOpenCallout) {
     }
   }
   EXPECT_GT(dark, 20);
+}
+
+TEST_F(MapFixture, TheGroundNamesItsDistrictTheDistrictsRoundItAndEachPin) {
+  // No streets ship with the desktop: the map writes the district at its centre (徐汇区 of the city
+  // data), the districts round it by their direction, and each pin's name and address.
+  map->setZoomLevel(15);
+  map->setCenterCoordinate({31.1883, 121.4365});
+  auto near = pin({31.1880, 121.4370}, "美甲小铺", "漕溪北路18号");
+  auto far = pin({31.1883, 121.60}, "远处的店", "浦东大道1号");
+  map->addAnnotation(near);
+  map->addAnnotation(far);
+  EXPECT_TRUE(lqtest::showsReadably(*map, {"徐汇区", "上海市", "长宁区", "美甲小铺", "漕溪北路18号", "→ 远处的店"}));
+
+  auto seen = [&](const std::string& text) -> std::optional<kit::Rect> {
+    for (const auto& t : lqtest::seenTexts(*map))
+      if (t.text == text) return t.rect;
+    return std::nullopt;
+  };
+  const auto farMark = seen("→ 远处的店");
+  ASSERT_TRUE(farMark);
+  EXPECT_GT(farMark->maxX(), 375 - 40) << "a pin out of sight is named at the edge towards it";
+  EXPECT_NEAR(farMark->midY(), 333, 20);
+  const auto nearMark = seen("美甲小铺");
+  ASSERT_TRUE(nearMark);
+  const kit::Point at = map->convertCoordinateToPoint(near->coordinate(), map.get());
+  EXPECT_GT(nearMark->minY(), at.y) << "beneath its point";
+  EXPECT_NEAR(nearMark->midX(), at.x, 1);
+  EXPECT_FALSE(seen("远处的店")) << "out of sight, named only at the edge";
+
+  auto times = [&](const std::string& text) {
+    const auto texts = lqtest::seenTexts(*map);
+    return std::count_if(texts.begin(), texts.end(), [&](const lqtest::SeenText& t) { return t.text == text; });
+  };
+  map->selectAnnotation(near, false);
+  EXPECT_EQ(times("美甲小铺"), 1) << "an open callout names its pin, the ground does not again";
+  map->setCenterCoordinate({0, 0});
+  EXPECT_FALSE(seen("徐汇区")) << "far from every district no district is named";
 }
 
 }  // namespace
