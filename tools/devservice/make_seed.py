@@ -728,21 +728,45 @@ def people_section(users, posts, stores, comments):
             "private_messages": private_messages, "message_reads": message_reads}, extra_comments
 
 
+# The Home tab's carousel: each banner an advertisement of its own, its title and a line of words
+# beside a hand's lacquered fingertips (home-banner-N.png, the picture "hbN").
+HOME_BANNERS = [
+    {"id": 301, "banner_type": "link_1", "title": "春季新品", "line": "在线试戴新款 赢取优惠券",
+     "detail": "{base}detail.html?id=1"},
+    {"id": 302, "banner_type": "link_2", "title": "人气甲漆坊", "line": "上海人气美甲店 本周特惠",
+     "detail": "lq://open?store=1"},
+    {"id": 303, "banner_type": "link_2", "title": "樱花季教程", "line": "手把手教你画樱花", "detail": "lq://open?post=1"},
+    {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "line": "关注达人 抢先看新款", "detail": "lq://open?user=3"},
+    {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "line": "三分钟学会法式白边", "detail": "",
+     "jump_id": 1001},
+    {"id": 306, "banner_type": "link_2", "title": "精选专辑", "line": "收藏最多的款式", "detail": "lq://open?collect=1"},
+    {"id": 307, "banner_type": "link_2", "title": "搜法式", "line": "法式美甲大搜罗", "detail": "lq://open?search=法式"},
+    {"id": 308, "banner_type": "link_2", "title": "美甲师招募", "line": "加入甲漆坊的店铺", "detail": "lq://open?nailartor=5"},
+]
+HOME_BANNER_SIZE = (640, 260)
+
+
+def home_banner_pictures(painters, add_picture):
+    """The Home tab's banner pictures: each banner's words on the left, fingertips in a design of
+    its own (the fourth finger in an accent) on the right."""
+    w, h = HOME_BANNER_SIZE
+    for i, b in enumerate(HOME_BANNERS):
+        title_size = 46 if len(b["title"]) <= 5 else 40
+        worded(os.path.join(PICTURES, "home-banner-%d.png" % (i + 1)), w, h,
+               fingertips(w, h, painters[i % len(painters)], painters[(i + 2) % len(painters)]),
+               [(b["title"], title_size, True, 0.22 * w, 0.40 * h, TITLE_PINK),
+                (b["line"], 22, False, 0.22 * w, 0.62 * h, LINE_GREY)])
+        add_picture("hb%d" % (i + 1), "home-banner-%d.png" % (i + 1), w, h)
+
+
 def home_section():
     """The Home tab's sample data: the carousel banners of the channel "index" (one of each kind a
     tap routes: a web page, the in-app targets user, shop, post, album and search, a key the app
     ignores, and an image-text post: a tutorial of the tutorials section), the activities (the Home tab's and those of the result pages),
     the themes (55133 is one the app leaves out) and the served cities as "name_geoid"."""
-    banners = [
-        {"id": 301, "banner_type": "link_1", "title": "春季新品", "detail": "{base}detail.html?id=1", "picture": "b1"},
-        {"id": 302, "banner_type": "link_2", "title": "人气甲漆坊", "detail": "lq://open?store=1", "picture": "s1"},
-        {"id": 303, "banner_type": "link_2", "title": "樱花季教程", "detail": "lq://open?post=1", "picture": "p11"},
-        {"id": 304, "banner_type": "link_2", "title": "达人小甲酱", "detail": "lq://open?user=3", "picture": "p42"},
-        {"id": 305, "banner_type": "slide_4", "title": "法式美甲视频", "detail": "", "picture": "p21", "jump_id": 1001},
-        {"id": 306, "banner_type": "link_2", "title": "精选专辑", "detail": "lq://open?collect=1", "picture": "b2"},
-        {"id": 307, "banner_type": "link_2", "title": "搜法式", "detail": "lq://open?search=法式", "picture": "b3"},
-        {"id": 308, "banner_type": "link_2", "title": "美甲师招募", "detail": "lq://open?nailartor=5", "picture": "b4"},
-    ]
+    banners = [dict(b, picture="hb%d" % (i + 1)) for i, b in enumerate(HOME_BANNERS)]
+    for b in banners:
+        b.pop("line")
     for b in banners:
         b["channel"] = "index"
     activities = [
@@ -1264,6 +1288,7 @@ def main():
     worded(os.path.join(PICTURES, "start-ad.png"), w, h, fingertips(w, h, painters[1], painters[0], AD_FINGERS, 0.3),
            [("春季新品", 52, True, w / 2, 0.2 * h, TITLE_PINK), ("在线试戴新款 赢取优惠券", 22, False, w / 2, 0.28 * h, LINE_GREY)])
     add_picture("ad1", "start-ad.png", w, h)
+    home_banner_pictures(painters, add_picture)
     start_ad = {"ad_name": "春季新品", "file_id": "ad1", "url": "{base}detail.html?id=1"}
 
     shops = shops_section(stores, posts, users, add_picture, painters)

@@ -267,6 +267,30 @@ TEST(DevServiceSeed, PicturesOfThingsAreNoSwatches) {
   EXPECT_GE(checked, 30u);
 }
 
+// Home's carousel is advertisements: each banner's picture is its own (no post's photo, no other
+// banner's) and carries its words in the title pink on its left, beside the fingertips.
+TEST(DevServiceSeed, HomeBannersAreAdvertisementsWithTheirWords) {
+  const json data = seed();
+  ASSERT_TRUE(data.is_object());
+  std::set<std::string> postPictures, seen;
+  for (const auto& post : data["posts"])
+    for (const auto& id : post.value("pictures", json::array())) postPictures.insert(id.get<std::string>());
+  std::map<std::string, std::string> files;
+  for (const auto& p : data["pictures"]) files[p["id"]] = p["file"];
+  ASSERT_FALSE(data["home"]["banners"].empty());
+  for (const auto& b : data["home"]["banners"]) {
+    const std::string id = b.value("picture", ""), title = b.value("title", "");
+    EXPECT_FALSE(postPictures.count(id)) << title << ": a post's photo, not an advertisement";
+    EXPECT_TRUE(seen.insert(id).second) << title << ": the picture of another banner";
+    const cv::Mat picture = cv::imread(kSeed + "/" + files[id], cv::IMREAD_COLOR);
+    ASSERT_FALSE(picture.empty()) << title;
+    const cv::Mat left = picture(cv::Rect(0, 0, picture.cols * 2 / 5, picture.rows));
+    cv::Mat pink;
+    cv::inRange(left, cv::Scalar(82, 41, 225), cv::Scalar(142, 101, 255), pink);  // about (255, 71, 112)
+    EXPECT_GT(cv::countNonZero(pink), left.total() / 100) << title << ": no words in the title's pink";
+  }
+}
+
 // The goods list shows its promotion banner as the 640 x 100 picture it asks the image server
 // for: a picture of other proportions is cut down to a strip of it, words and all.
 TEST(DevServiceSeed, TheGoodsListBannerIsDrawnInTheStripsProportions) {
