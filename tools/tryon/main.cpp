@@ -5,7 +5,8 @@
 //   lacquer-tryon [--design ID|NAME] [--out DIR] [--format png|jpg] [--json] <photo|folder|video>...
 //
 // A photo's picture is written in its own kind: a JPEG for a JPEG photo, a PNG for any other
-// (--format asks for one or the other whatever the photo).
+// (--format asks for one or the other whatever the photo). Beside a JPEG picture, <name>-tryon.paint.png
+// records how much the try-on changed each pixel, which the JPEG's own loss hides.
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -60,7 +61,9 @@ bool isVideo(const fs::path& p) {
   return hasExtension(p, {".mp4", ".mov", ".avi", ".mkv", ".webm", ".m4v"});
 }
 bool isPhoto(const fs::path& p) {
-  return hasExtension(p, {".jpg", ".jpeg", ".png", ".bmp", ".webp"}) && !lower(p.string()).ends_with(".mask.png");
+  const std::string name = lower(p.string());
+  return hasExtension(p, {".jpg", ".jpeg", ".png", ".bmp", ".webp"}) && !name.ends_with(".mask.png") &&
+         !name.ends_with("-tryon.paint.png");
 }
 
 double ms(Clock::time_point a, Clock::time_point b) {
@@ -193,6 +196,27 @@ bool writePicture(const kit::Image& picture, const fs::path& target, const std::
   return bytes && kit::fs::writeFileAtomic(target.string(), *bytes);
 }
 
+// The record of a lossy picture's paint: each pixel the largest change the try-on made to any of
+// the photo's colour channels there, as a one-channel PNG (nearly all zeros, written at the
+// encoder's fastest setting). A JPEG changes nearly every pixel a little, and the blocks round the
+// paint by more: the paint is told from that loss here, where the picture is still exact.
+bool writePaintRecord(const kit::Image& photo, const kit::Image& picture, const fs::path& target) {
+  const cv::Mat before = kit::uprightBGR(photo), after = kit::uprightBGR(picture);
+  if (before.empty() || before.size() != after.size()) return false;
+  cv::Mat diff, most;
+  cv::absdiff(before, after, diff);
+  cv::Mat channels[3];
+  cv::split(diff, channels);
+  most = cv::max(cv::max(channels[0], channels[1]), channels[2]);
+  std::vector<uint8_t> out;
+  try {
+    if (!cv::imencode(".png", most, out, {cv::IMWRITE_PNG_COMPRESSION, 1})) return false;
+  } catch (const cv::Exception&) {
+    return false;
+  }
+  return kit::fs::writeFileAtomic(target.string(), std::string(out.begin(), out.end()));
+}
+
 // One photo: one locked frame, without warm-up or smoothing.
 bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt, Progress& progress) {
   auto t0 = Clock::now();
@@ -220,8 +244,14 @@ bool tryOnPhoto(const fs::path& path, VZDesktopTryOn& tryOn, const Options& opt,
     std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), target.string().c_str());
     return false;
   }
+  const fs::path record = fs::path(opt.outDir) / (path.stem().string() + "-tryon.paint.png");
+  if (format == "jpg" && !writePaintRecord(*picture, *r.picture, record)) {
+    std::fprintf(stderr, "lacquer-tryon: %s: cannot write %s\n", path.string().c_str(), record.string().c_str());
+    return false;
+  }
   auto t3 = Clock::now();
   out["output"] = target.string();
+  if (format == "jpg") out["paint"] = record.string();
   out["ms"] = {{"decode", ms(t0, t1)},   {"detect", r.detectMs}, {"plate", r.plateMs}, {"draw", r.drawMs},
                {"compose", r.composeMs}, {"encode", ms(t2, t3)}, {"total", ms(t0, t3)}};
   if (opt.json) {

@@ -102,9 +102,12 @@ cv::Mat Clip::mask(int i) const {
 }
 
 void ClipScore::add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& mask) {
+  addPainted(paintedPixels(before, after), mask);
+}
+
+void ClipScore::addPainted(const cv::Mat& painted, const cv::Mat& mask) {
   ++frames_;
   last_ = {};
-  const cv::Mat painted = paintedPixels(before, after);
   const int count = cv::countNonZero(painted);
   if (count > 0 && lastPainted_ && !lastPainted_->empty()) {
     last_.changed = cv::countNonZero(painted ^ *lastPainted_);

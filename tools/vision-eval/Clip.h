@@ -61,6 +61,8 @@ class ClipScore {
   // `before`, `after`: the frame given and the frame painted (8-bit, 3 or 4 channels); `mask`:
   // the frame's nail mask, or empty.
   void add(const cv::Mat& before, const cv::Mat& after, const cv::Mat& mask);
+  // The same from the frame's painted pixels (8-bit, non-zero painted).
+  void addPainted(const cv::Mat& painted, const cv::Mat& mask);
 
   // The last frame added: its designs, the centres of those off the nails (frame pixels) and its
   // painted pixels changing since the frame before, over those painted in either.

@@ -1,6 +1,8 @@
 #include "PaintScoring.h"
 
+#include <filesystem>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace visioneval {
@@ -41,6 +43,59 @@ cv::Mat paintedPixels(const cv::Mat& photo, const cv::Mat& tried, int threshold)
   cv::split(diff, channels);
   cv::Mat most = cv::max(cv::max(channels[0], channels[1]), channels[2]);
   return most > threshold;
+}
+
+cv::Mat paintedFromChanges(const cv::Mat& changes, int threshold) {
+  CV_Assert(changes.type() == CV_8UC1);
+  return changes > threshold;
+}
+
+namespace {
+
+cv::Mat readPicture(const std::filesystem::path& path, int flags) {
+  try {
+    return cv::imread(path.string(), flags);
+  } catch (const cv::Exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+TriedPaint readTriedPaint(const std::string& photoPath, const cv::Mat& photo, const std::string& triedDir) {
+  namespace fs = std::filesystem;
+  const std::string stem = fs::path(photoPath).stem().string();
+  const fs::path dir(triedDir);
+  TriedPaint out;
+  std::error_code ec;
+  auto unusable = [&](const fs::path& p, const std::string& why) {
+    out.ok = false, out.painted.release();
+    out.error = p.filename().string() + " " + why;
+    return out;
+  };
+  out.ok = true;
+  if (const fs::path png = dir / (stem + "-tryon.png"); fs::exists(png, ec)) {
+    out.tried = true;
+    const cv::Mat tried = readPicture(png, cv::IMREAD_COLOR);
+    if (tried.empty() || tried.size() != photo.size())
+      return unusable(png, "cannot be read or is not the photograph's size");
+    out.painted = paintedPixels(photo, tried);
+    return out;
+  }
+  for (const char* jpeg : {"-tryon.jpg", "-tryon.jpeg"}) {
+    if (!fs::exists(dir / (stem + jpeg), ec)) continue;
+    out.tried = true;
+    const fs::path record = dir / (stem + "-tryon.paint.png");
+    if (!fs::exists(record, ec))
+      return unusable(dir / (stem + jpeg), "is a JPEG without the record of its paint (" + record.filename().string() +
+                                               "), and its own loss would count as paint");
+    const cv::Mat changes = readPicture(record, cv::IMREAD_UNCHANGED);
+    if (changes.type() != CV_8UC1 || changes.size() != photo.size())
+      return unusable(record, "cannot be read as one channel of the photograph's size");
+    out.painted = paintedFromChanges(changes);
+    return out;
+  }
+  return out;  // none: lacquer-tryon writes no picture where it finds no hand
 }
 
 PaintScore scorePaint(const cv::Mat& painted, const cv::Mat& mask, double minPatchPx) {
@@ -85,6 +140,11 @@ PaintScore scorePaint(const cv::Mat& painted, const cv::Mat& mask, double minPat
 PaintScore scoreTried(const cv::Mat& photo, const cv::Mat& tried, const cv::Mat& mask) {
   if (tried.empty()) return scorePaint(cv::Mat(mask.size(), CV_8UC1, cv::Scalar(0)), mask);
   return scorePaint(paintedPixels(photo, tried), mask);
+}
+
+PaintScore scoreTriedPaint(const cv::Mat& painted, const cv::Mat& mask) {
+  if (painted.empty()) return scorePaint(cv::Mat(mask.size(), CV_8UC1, cv::Scalar(0)), mask);
+  return scorePaint(painted, mask);
 }
 
 void PaintTotals::add(const PaintScore& s) {

@@ -1,9 +1,11 @@
 // lacquer-vision-eval: runs the hand and nail detector over a folder of pictures the way the camera
 // runs it, and prints one JSON object per picture; with --truth, also how many drawn nails it found.
 // With --tried, also how the try-on painted each picture that has a nail mask beside it
-// (<name>.mask.png): DIR holds the try-on's pictures (<name>-tryon.png, as lacquer-tryon --out
-// writes them); painted pixels are those the try-on changed. A picture with a mask but no try-on
-// picture (lacquer-tryon writes none where it finds no hand) was painted nowhere.
+// (<name>.mask.png): DIR holds the try-on's pictures as lacquer-tryon --out writes them; painted
+// pixels are those the try-on changed, read from <name>-tryon.png, which loses nothing, or beside a
+// JPEG picture from the record of its paint, <name>-tryon.paint.png (a JPEG's own loss is no paint).
+// A picture with a mask but no try-on picture (lacquer-tryon writes none where it finds no hand) was
+// painted nowhere.
 //
 //   lacquer-vision-eval [--truth manifest.json] [--tried DIR] <folder or picture>...
 //   lacquer-vision-eval --clip moving|still [--size WxH] [--frames N] [--photos] [--each-frame]
@@ -82,7 +84,7 @@ std::string lower(std::string s) {
 
 bool isPicture(const fs::path& p) {
   const std::string name = lower(p.filename().string());
-  if (name.ends_with(".mask.png")) return false;
+  if (name.ends_with(".mask.png") || name.ends_with("-tryon.paint.png")) return false;
   for (const char* ext : {".jpg", ".jpeg", ".png", ".bmp", ".webp"}) {
     if (name.ends_with(ext)) return true;
   }
@@ -130,45 +132,11 @@ bool readMask(const fs::path& path, const cv::Mat& picture, cv::Mat& mask) {
   return !mask.empty() && mask.size() == picture.size();
 }
 
-// How the try-on painted the picture at `path`: its try-on picture in `triedDir` (<name>-tryon.png,
-// as lacquer-tryon --out writes it). None where there is none: lacquer-tryon writes no picture
-// where it finds no hand, so the picture was painted nowhere. False when the try-on picture cannot
-// be used (unreadable, not the picture's size, or a JPEG, whose own loss would count as paint).
-bool readTried(const fs::path& path, const cv::Mat& picture, const std::string& triedDir, cv::Mat& tried) {
-  const std::string stem = path.stem().string();
-  const fs::path triedPath = fs::path(triedDir) / (stem + "-tryon.png");
-  std::error_code ec;
-  tried.release();
-  if (!fs::exists(triedPath, ec)) {
-    for (const char* jpeg : {"-tryon.jpg", "-tryon.jpeg"})
-      if (fs::exists(fs::path(triedDir) / (stem + jpeg), ec)) {
-        std::fprintf(stderr,
-                     "lacquer-vision-eval: %s: its try-on picture is a JPEG, whose loss would count as paint; "
-                     "write PNGs (lacquer-tryon --format png)\n",
-                     path.string().c_str());
-        return false;
-      }
-    return true;
-  }
-  try {
-    tried = cv::imread(triedPath.string(), cv::IMREAD_COLOR);
-  } catch (const cv::Exception&) {
-    tried.release();
-  }
-  if (tried.empty() || tried.size() != picture.size()) {
-    std::fprintf(stderr, "lacquer-vision-eval: %s: its try-on picture cannot be read or is not the picture's size\n",
-                 path.string().c_str());
-    tried.release();
-    return false;
-  }
-  return true;
-}
-
 // The designs painted on a picture (pieces of paint, as a clip's frames count them).
-int designsOn(const cv::Mat& picture, const cv::Mat& tried) {
-  if (tried.empty()) return 0;
+int designsOn(const cv::Mat& painted) {
+  if (painted.empty()) return 0;
   visioneval::ClipScore one;
-  one.add(picture, tried, {});
+  one.addPainted(painted, {});
   return one.designs();
 }
 
@@ -428,8 +396,12 @@ int main(int argc, char** argv) {
       out["truth"] = {{"nails", drawn->second.size()}, {"found", matches.size()}, {"distances", distances}};
     }
     if (!triedDir.empty()) {
-      cv::Mat mask, tried;
-      if (!readMask(path, picture, mask) || !readTried(path, picture, triedDir, tried)) {
+      cv::Mat mask;
+      const auto tried = visioneval::readTriedPaint(path.string(), picture, triedDir);
+      if (!tried.ok)
+        std::fprintf(stderr, "lacquer-vision-eval: %s: its try-on picture %s\n", path.string().c_str(),
+                     tried.error.c_str());
+      if (!readMask(path, picture, mask) || !tried.ok) {
         ++failures;
         out["error"] = "unreadable mask or try-on picture";
         std::cout << out.dump() << "\n";
@@ -437,12 +409,12 @@ int main(int argc, char** argv) {
       }
       const std::string kind = kinds.of(path.parent_path().string(), name);
       auto& set = sets.of(path.parent_path().string(), kind);
-      const int designs = designsOn(picture, tried);
+      const int designs = designsOn(tried.painted);
       ++set.pictures, set.picturesWithDesigns += designs > 0 ? 1 : 0;
       out["kind"] = kind;
       out["designs"] = designs;
       if (!mask.empty()) {
-        const auto score = visioneval::scoreTried(picture, tried, mask);
+        const auto score = visioneval::scoreTriedPaint(tried.painted, mask);
         paintTotals.add(score);
         set.paint.add(score);
         json coverages = json::array();
@@ -453,7 +425,7 @@ int main(int argc, char** argv) {
                         {"spill", optionalNumber(score.spill())},
                         {"centre_distance", optionalNumber(score.medianDistance())},
                         {"coverages", coverages}};
-        if (tried.empty()) out["paint"]["tried"] = false;
+        if (!tried.tried) out["paint"]["tried"] = false;
       }
     }
     std::cout << out.dump() << "\n";

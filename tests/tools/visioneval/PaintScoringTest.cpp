@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
+#include "kit/stores/FileSystem.h"
+#include "support/TestEnvironment.h"
 #include "vision-eval/PaintScoring.h"
 
 namespace {
@@ -103,3 +109,67 @@ TEST(VisionEvalPaint, APhotoTheTryOnWroteNoPictureForHasItsNailsBare) {
 }
 
 }  // namespace
+
+TEST(VisionEvalPaint, AJpegTryOnPictureIsScoredFromTheRecordOfItsPaintNotFromItsLoss) {
+  // A textured photograph with one nail painted over exactly (the first of twoNails()): written as
+  // a JPEG, the picture differs from the photograph all over a little and round the nail by more.
+  const cv::Mat mask = twoNails();
+  cv::Mat photo(mask.size(), CV_8UC3);
+  cv::randu(photo, cv::Scalar::all(60), cv::Scalar::all(200));
+  cv::GaussianBlur(photo, photo, {3, 3}, 0);
+  cv::Mat nail = cv::Mat::zeros(mask.size(), CV_8UC1);
+  cv::circle(nail, {25, 30}, 10, 255, cv::FILLED);
+  cv::Mat tried = photo.clone();
+  tried.setTo(cv::Scalar(40, 40, 220), nail);
+  cv::Mat diff, record;
+  cv::absdiff(photo, tried, diff);
+  cv::Mat channels[3];
+  cv::split(diff, channels);
+  record = cv::max(cv::max(channels[0], channels[1]), channels[2]);
+
+  const std::string dir = kit::fs::join(lqtest::sandboxRoot(), "tried");
+  ASSERT_TRUE(kit::fs::createDirectory(dir));
+  const std::string photoPath = kit::fs::join(lqtest::sandboxRoot(), "hand.jpg");
+  std::vector<uchar> jpeg;
+  ASSERT_TRUE(cv::imencode(".jpg", tried, jpeg, {cv::IMWRITE_JPEG_QUALITY, 90}));
+  // The fault the record mends: read as the picture itself, the JPEG's loss counts as paint.
+  const cv::Mat lossy = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+  const auto fromLossy = visioneval::scoreTriedPaint(visioneval::paintedPixels(photo, lossy), mask);
+  ASSERT_TRUE(fromLossy.spill());
+  ASSERT_GT(*fromLossy.spill(), 0.05);
+
+  struct Case {
+    const char* name;
+    bool png, jpeg, record;
+    bool ok, tried;
+  } cases[] = {
+      {"a PNG, which loses nothing", true, false, false, true, true},
+      {"a JPEG with the record of its paint", false, true, true, true, true},
+      {"a JPEG alone cannot be scored", false, true, false, false, true},
+      {"no picture: no hand was found", false, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"hand-tryon.png", "hand-tryon.jpg", "hand-tryon.paint.png"})
+      std::remove(kit::fs::join(dir, name).c_str());
+    if (c.png) ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.png"), tried));
+    if (c.jpeg) ASSERT_TRUE(kit::fs::writeFileAtomic(kit::fs::join(dir, "hand-tryon.jpg"), {jpeg.begin(), jpeg.end()}));
+    if (c.record) ASSERT_TRUE(cv::imwrite(kit::fs::join(dir, "hand-tryon.paint.png"), record));
+    const auto read = visioneval::readTriedPaint(photoPath, photo, dir);
+    EXPECT_EQ(read.ok, c.ok) << read.error;
+    EXPECT_EQ(read.tried, c.tried);
+    if (!c.ok) {
+      EXPECT_NE(read.error.find("hand-tryon.paint.png"), std::string::npos) << read.error;
+      continue;
+    }
+    const auto s = visioneval::scoreTriedPaint(read.painted, mask);
+    if (!c.tried) {
+      EXPECT_TRUE(s.found.empty());
+      continue;
+    }
+    ASSERT_EQ(s.found.size(), 1u);
+    EXPECT_DOUBLE_EQ(s.found[0].coverage, 1.0);
+    ASSERT_TRUE(s.spill());
+    EXPECT_DOUBLE_EQ(*s.spill(), 0.0);
+  }
+}

@@ -130,6 +130,35 @@ TEST(TryOnTool, APhotosPictureIsWrittenInItsOwnKindUnlessAnotherIsAskedFor) {
   }
 }
 
+TEST(TryOnTool, AJpegPictureComesWithTheRecordOfItsPaintAsAPictureThatLosesNothingShowsIt) {
+  // The evaluation tells the paint from a JPEG's own loss by this record: each pixel the largest
+  // change of a colour channel, exactly as the same photo's PNG picture shows it.
+  lqtest::SyntheticHand::Params params;
+  params.seed = 6;
+  const auto hand = lqtest::SyntheticHand::generate(params);
+  const std::string photo = kit::fs::join(lqtest::sandboxRoot(), "hand.jpg");
+  ASSERT_TRUE(cv::imwrite(photo, hand.frame, {cv::IMWRITE_JPEG_QUALITY, 95}));
+  const ToolRun jpeg = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "jpeg"));
+  const ToolRun png = runTryOn({photo}, kit::fs::join(lqtest::sandboxRoot(), "png"), "--format png");
+  ASSERT_EQ(jpeg.lines.size(), 1u);
+  ASSERT_EQ(png.lines.size(), 1u);
+  const std::string recordPath = jpeg.lines[0].value("paint", "");
+  EXPECT_TRUE(recordPath.ends_with("hand-tryon.paint.png")) << jpeg.lines[0].dump();
+  EXPECT_FALSE(png.lines[0].contains("paint"));  // a PNG is its own record
+  const cv::Mat record = cv::imread(recordPath, cv::IMREAD_UNCHANGED);
+  const cv::Mat original = cv::imread(photo, cv::IMREAD_COLOR);
+  const cv::Mat lossless = cv::imread(png.lines[0].value("output", ""), cv::IMREAD_COLOR);
+  ASSERT_EQ(record.type(), CV_8UC1);
+  ASSERT_EQ(record.size(), original.size());
+  ASSERT_EQ(lossless.size(), original.size());
+  cv::Mat diff, channels[3];
+  cv::absdiff(original, lossless, diff);
+  cv::split(diff, channels);
+  const cv::Mat expected = cv::max(cv::max(channels[0], channels[1]), channels[2]);
+  EXPECT_EQ(cv::norm(record, expected, cv::NORM_INF), 0);
+  EXPECT_GT(cv::countNonZero(record > 10), 0);  // the nails are in it
+}
+
 TEST(TryOnTool, JsonSaysThatNoNailIsPaintedOnAHandSeenFromItsPalmSide) {
   // The detector finds fingertips on this palm (tests/fixtures/hands), but no finger can be measured:
   // its nails are listed as not painted and the picture written (a PNG, which loses nothing) is the
