@@ -3,6 +3,7 @@
 
 #include "kit/core/Limits.h"
 #include "kit/web/PageBoxes.h"
+#include "kit/web/PageFloats.h"
 
 // litehtml's element headers are not complete alone: its main header comes first.
 #include <litehtml/litehtml.h>
@@ -528,6 +529,13 @@ class Word final : public Base {
   mutable int shift_ = 0;
 };
 
+std::atomic<bool> gIndexedFloats{true};
+// The table cells the thread's layouts laid out (see PageLayout::cellsLaidOut).
+thread_local uint64_t tCellsLaidOut = 0;
+std::atomic<bool> gKeptMeasures{true};
+// Whether the cells of the table the thread lays out measure themselves as kept.
+thread_local bool tMeasuresCells = false;
+
 // The same word or blank as one of ours.
 template <class Kind>
 litehtml::element::ptr ownWord(litehtml::element& word, const std::shared_ptr<litehtml::document>& doc) {
@@ -837,6 +845,110 @@ class Styled final : public Base, public StyleSource {
 
   bool holdsFloats() const override { return !this->m_floats_left.empty() || !this->m_floats_right.empty(); }
 
+  // A table measures each of its cells at the narrowest it may be and at the widest, then lays it
+  // out at its width, each time the table is laid out: a table in a cell was laid out three times
+  // for each time the table round it was, and so on down. Within a layout a cell's width at a
+  // measure is known from the first time it is measured so (the cell and all inside it are laid out
+  // only from the width they are given); the cell is then laid out again at the width the table
+  // gives it.
+  // A table whose columns have widths of their own measures their cells once, at those widths, and
+  // lays them out so: its cells keep nothing.
+  int render(int x, int y, int max_width, bool second_pass) override {
+    if constexpr (std::is_same_v<Base, PageCell>) {
+      if (tLayout != 0 && gKeptMeasures && tMeasuresCells && !second_pass && x == 0 && y == 0 &&
+          this->m_css_width.is_predefined())
+        return measuredCell(max_width);
+      measuredNarrowest_ = false;
+      ++tCellsLaidOut;
+    }
+    if constexpr (std::is_same_v<Base, litehtml::el_table>) {
+      const auto* grid = this->m_grid.get();
+      const bool table =
+          grid && (this->m_display == litehtml::display_table || this->m_display == litehtml::display_inline_table);
+      // Laid out again at the width it was laid out at last in this layout, a table is only moved:
+      // all inside it stands where it stood (a caption's floats stand in the box round it).
+      if (table && tLayout != 0 && gKeptMeasures && !second_pass && laidOutIn_ == tLayout && laidOutAt_ == max_width &&
+          const_cast<litehtml::table_grid*>(grid)->captions().empty()) {
+        this->m_pos.x = x + this->content_margins_left();
+        this->m_pos.y = y + this->content_margins_top();
+        return laidOutWide_;
+      }
+      bool measures = table;
+      for (int c = 0; measures && c < grid->cols_count(); ++c) {
+        const auto& width = const_cast<litehtml::table_grid*>(grid)->column(c).css_width;
+        if (!width.is_predefined() && width.units() != litehtml::css_units_percentage) measures = false;
+      }
+      const bool outer = tMeasuresCells;
+      tMeasuresCells = measures;
+      const int wide = Base::render(x, y, max_width, second_pass);
+      tMeasuresCells = outer;
+      laidOutIn_ = second_pass ? 0 : tLayout;
+      laidOutAt_ = max_width;
+      laidOutWide_ = wide;
+      return wide;
+    }
+    return Base::render(x, y, max_width, second_pass);
+  }
+
+  // The floats of a box holding them are placed and the room of its lines found through an index
+  // of them (see FloatIndex), as the engine places and finds them but for one rule it leaves out: a
+  // float starts no higher than a float placed before it (the engine let it rise to the line it is
+  // met in, and looked for room beside every float above). Other boxes ask the box holding their
+  // floats, as the engine's do.
+  void add_float(const litehtml::element::ptr& el, int x, int y) override {
+    if (!indexesFloats()) return Base::add_float(el, x, y);
+    litehtml::floated_box fb;
+    fb.pos.x = el->left() + x;
+    fb.pos.y = el->top() + y;
+    fb.pos.width = el->width();
+    fb.pos.height = el->height();
+    fb.float_side = el->get_float();
+    fb.clear_floats = el->get_clear();
+    fb.el = el;
+    if (fb.float_side != litehtml::float_left && fb.float_side != litehtml::float_right) return;
+    FloatIndex& index = floatIndex();
+    index.add(fb);
+    (fb.float_side == litehtml::float_left ? this->m_floats_left : this->m_floats_right).push_back(std::move(fb));
+  }
+  int get_floats_height(litehtml::element_float side) const override {
+    if (!indexesFloats()) return Base::get_floats_height(side);
+    const FloatIndex& index = floatIndex();
+    // A float (of either side) is placed below the bottoms it clears and no higher than the tops.
+    return side == litehtml::float_none ? index.bottom() : index.lastTop();
+  }
+  int get_left_floats_height() const override {
+    return indexesFloats() ? floatIndex().leftBottom() : Base::get_left_floats_height();
+  }
+  int get_right_floats_height() const override {
+    return indexesFloats() ? floatIndex().rightBottom() : Base::get_right_floats_height();
+  }
+  int get_line_left(int y) override {
+    if (indexesFloats()) return floatIndex().lineLeft(y);
+    if (holdsOwnFloats() && !(this->m_cache_line_left.is_valid && this->m_cache_line_left.hash == y))
+      floatsVisitedOnThread() += this->m_floats_left.size();
+    return Base::get_line_left(y);
+  }
+  int get_line_right(int y, int def_right) override {
+    if (indexesFloats()) return floatIndex().lineRight(y, def_right);
+    if (holdsOwnFloats() && !(this->m_cache_line_right.is_valid && this->m_cache_line_right.hash == y))
+      floatsVisitedOnThread() += this->m_floats_right.size();
+    return Base::get_line_right(y, def_right);
+  }
+  int find_next_line_top(int top, int width, int def_right) override {
+    if (indexesFloats()) return floatIndex().nextLineTop(top, width, def_right);
+    // The engine gathers the heights where floats start or end through all of them, then finds
+    // the room at each (counted as it asks for it).
+    if (holdsOwnFloats()) {
+      const size_t n = this->m_floats_left.size() + this->m_floats_right.size();
+      floatsVisitedOnThread() += n * n;
+    }
+    return Base::find_next_line_top(top, width, def_right);
+  }
+  void update_floats(int dy, const litehtml::element::ptr& parent) override {
+    Base::update_floats(dy, parent);
+    if (floats_) floats_->stale();
+  }
+
   // As the engine gathers the positioned elements after a layout (each element that is not
   // static, filed with the box that places it; true when one is absolute or fixed). A word is
   // placed relatively when an inline element round it, up to its block, is: that is found once
@@ -1139,6 +1251,54 @@ class Styled final : public Base, public StyleSource {
     return litehtml::element_position_static;
   }
 
+  // A cell laid out at the origin: at the width 1 as the table measures it at its narrowest, right
+  // after that at its widest (a width the table gives it afterwards is laid out at a place of its
+  // own). A measure kept leaves the cell laid out at another width: its width is marked unknown, so
+  // that the table lays it out at its own.
+  int measuredCell(int width) {
+    if (measuresLayout_ != tLayout) {
+      measures_.clear();
+      measuresLayout_ = tLayout;
+    }
+    const bool measure = width == 1 || measuredNarrowest_;
+    measuredNarrowest_ = width == 1;
+    if (measure)
+      for (const auto& [at, wide] : measures_)
+        if (at == width) {
+          this->m_pos.width = -1;
+          return wide;
+        }
+    ++tCellsLaidOut;
+    const int wide = Base::render(0, 0, width, false);
+    if (measure) {
+      if (measures_.size() >= 8) measures_.erase(measures_.begin());
+      measures_.emplace_back(width, wide);
+    }
+    return wide;
+  }
+
+  // A table's last layout: the layout, the width it was given, the width it took.
+  uint64_t laidOutIn_ = 0;
+  int laidOutAt_ = 0, laidOutWide_ = 0;
+  std::vector<std::pair<int, int>> measures_;  // a cell's widths at the widths it was measured at
+  uint64_t measuresLayout_ = 0;
+  bool measuredNarrowest_ = false;
+
+  bool holdsOwnFloats() const { return this->is_floats_holder(); }
+  bool indexesFloats() const { return gIndexedFloats && tLayout != 0 && holdsOwnFloats(); }
+  // The index of the floats the element holds as they are now: made again once the engine cleared
+  // them (as it lays the box out again), or moved them, or in another layout.
+  FloatIndex& floatIndex() const {
+    if (!floats_) floats_ = std::make_unique<FloatIndex>();
+    if (floatsLayout_ != tLayout || !floats_->holds(this->m_floats_left.size(), this->m_floats_right.size())) {
+      floats_->rebuild(this->m_floats_left, this->m_floats_right);
+      floatsLayout_ = tLayout;
+    }
+    return *floats_;
+  }
+
+  mutable std::unique_ptr<FloatIndex> floats_;
+  mutable uint64_t floatsLayout_ = 0;
   mutable size_t childHint_ = 0;       // where the child looked for last was
   std::unique_ptr<ChildSpans> spans_;  // where the visible children's drawing reaches, after a layout
   mutable std::vector<std::pair<const char*, const char*>> found_;  // name → value for the children
@@ -1192,6 +1352,15 @@ bool MatchingBudget::spentOnThread() {
 
 PageLayout::PageLayout() : outer_(tLayout) {
   tLayout = ++gLayouts;
+  if (outer_ == 0) floatsVisitedOnThread() = tCellsLaidOut = 0;
+}
+
+uint64_t PageLayout::floatsVisited() {
+  return floatsVisitedOnThread();
+}
+
+uint64_t PageLayout::cellsLaidOut() {
+  return tCellsLaidOut;
 }
 
 PageLayout::~PageLayout() {
@@ -1213,6 +1382,14 @@ void setIndexedStyleSheets(bool on) {
 
 void setSharedStyles(bool on) {
   gShared = on;
+}
+
+void setIndexedFloats(bool on) {
+  gIndexedFloats = on;
+}
+
+void setKeptCellMeasures(bool on) {
+  gKeptMeasures = on;
 }
 
 RestylePass::RestylePass() : own_(tPass == 0) {

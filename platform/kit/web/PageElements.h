@@ -65,6 +65,16 @@ void setIndexedStyleSheets(bool on);
 // comparing the two.
 void setSharedStyles(bool on);
 
+// Whether a box holding floats finds the room of its lines and places its floats through an index
+// of them, each float no higher than those placed before it (on by default); off, as the engine
+// does, through all of them. For comparing the two.
+void setIndexedFloats(bool on);
+
+// Whether a table cell's widths at the narrowest and the widest a table measures it are kept for
+// the layout (on by default); off, as the engine does, it is laid out again for each measure. For
+// comparing the two.
+void setKeptCellMeasures(bool on);
+
 // While one lives, the elements of the thread's pages keep the inherited properties they look up,
 // as they do in a page's own styling pass: for styling elements of a page again in the page's
 // order, where an element's style changes (by add_style) before its descendants are styled again.
@@ -113,6 +123,12 @@ class PageLayout {
   ~PageLayout();
   PageLayout(const PageLayout&) = delete;
   PageLayout& operator=(const PageLayout&) = delete;
+
+  // The floats that the thread's placing of floats and finding of the room of lines looked at since
+  // its last layout began (laying pages inside it out too).
+  static uint64_t floatsVisited();
+  // The table cells the thread laid out since its last layout began.
+  static uint64_t cellsLaidOut();
 
  private:
   uint64_t outer_;
