@@ -15,6 +15,7 @@
 #include "kit/views/TapGestureRecognizer.h"
 #include "kit/web/PageMarkup.h"
 #include "kit/web/WebDocument.h"
+#include "kit/web/WebFetches.h"
 #include "kit/web/WebLoader.h"
 
 namespace kit {
@@ -63,6 +64,9 @@ class WebPageView : public View {
 namespace {
 // How long a page waits for each of its style sheets.
 constexpr double kSheetTimeout = 15;
+// The style sheets a page fetches, those it links and those they import: the ones past them are
+// taken as failed (a page of tens of thousands of sheets is styled without most of them).
+constexpr size_t kPageSheets = 256;
 
 bool isHTTP(const std::string& url) {
   auto scheme = urlScheme(url);
@@ -229,6 +233,7 @@ void WebView::reload() {
 void WebView::stopLoading() {
   provisional_.reset();
   ++loadId_;
+  loadFetches_.reset();
   cancelPreparation();
 }
 
@@ -276,6 +281,8 @@ bool WebView::navigate(const URLRequest& request, WebViewNavigationType type, bo
     if (d) d->didFailLoadWithError(*this, Error{kURLErrorDomain, url_error::kCancelled, "cancelled"});
   }
   cancelPreparation();
+  // The load's fetches go before those of every page started earlier.
+  loadFetches_ = PageFetches::start();
   provisional_ = r;
   provisionalType_ = type;
   provisionalIndex_ = historyIndex;
@@ -310,7 +317,7 @@ void WebView::startFetch(const URLRequest& r) {
   WebFetch fetch{r.url, userAgent_, r.url, r.timeoutInterval};
   std::weak_ptr<WebView> weak = self<WebView>();
   uint64_t id = loadId_;
-  WebLoader::shared()->fetch(fetch, [weak, id](const WebFetchResult& result) {
+  loadFetches_->fetchNow(fetch, [weak, id](const WebFetchResult& result) {
     auto self = weak.lock();
     if (!self || !self->provisional_ || self->loadId_ != id) return;
     if (result.error) {
@@ -413,10 +420,8 @@ void WebView::pageParsed(std::shared_ptr<WebDocument> page, const Error& error, 
   };
   std::vector<std::string> fetched;
   for (const auto& sheet : missing) {
-    if (isHTTP(sheet) && loader)
-      fetched.push_back(sheet);
-    else
-      (*sheets)[sheet] = "";
+    if (isHTTP(sheet) && loader && loadFetches_ && sheets->size() < kPageSheets) fetched.push_back(sheet);
+    (*sheets)[sheet] = "";
   }
   if (fetched.empty()) {
     preparePage(page, body, url, textEncodingName, sheets, round + 1);
@@ -427,7 +432,7 @@ void WebView::pageParsed(std::shared_ptr<WebDocument> page, const Error& error, 
   const std::string pageEncoding = pageTextEncoding(*body, textEncodingName);
   for (const auto& sheet : fetched) {
     WebFetch fetch{sheet, userAgent_, provisional_->url, std::min(provisional_->timeoutInterval, kSheetTimeout)};
-    loader->fetch(fetch, [sheets, sheet, arrived, pageEncoding](const WebFetchResult& result) {
+    loadFetches_->fetch(fetch, [sheets, sheet, arrived, pageEncoding](const WebFetchResult& result) {
       (*sheets)[sheet] =
           result.error ? std::string() : styleSheetText(result.body, result.textEncodingName, pageEncoding);
       arrived();
@@ -463,6 +468,7 @@ void WebView::finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWi
   endRelayout();
   document_ = std::move(page);
   pageView_->document = document_;
+  shownFetches_ = std::move(loadFetches_);
   laidOutWidth_ = laidOutWidth;
   layoutPage();
   // A new page rests at its top, which lies below the scroll view's top inset (under a bar).
@@ -473,15 +479,14 @@ void WebView::finishWithPage(std::shared_ptr<WebDocument> page, double laidOutWi
 }
 
 void WebView::fetchPictures() {
-  auto loader = WebLoader::shared();
-  if (!document_ || !loader) return;
+  if (!document_ || !shownFetches_ || !WebLoader::shared()) return;
   std::weak_ptr<WebView> weakView = self<WebView>();
   std::weak_ptr<WebDocument> weakPage = document_;
   for (const auto& url : document_->imageURLs()) {
     if (!isHTTP(url)) continue;
     WebFetch fetch{url, userAgent_, request_ ? request_->url : std::string(),
                    request_ ? request_->timeoutInterval : 60};
-    loader->fetch(fetch, [weakView, weakPage, url](const WebFetchResult& result) {
+    shownFetches_->fetch(fetch, [weakView, weakPage, url](const WebFetchResult& result) {
       auto self = weakView.lock();
       auto page = weakPage.lock();
       if (!self || !page || self->document_ != page) return;
@@ -499,6 +504,7 @@ bool WebView::finishLoadForTests(const std::string& title, std::optional<double>
   endRelayout();
   document_.reset();
   pageView_->document.reset();
+  shownFetches_ = std::move(loadFetches_);
   pageView_->setFrame({0, 0, bounds().width(), 0});
   completeLoad(title, contentHeight);
   return true;
@@ -532,6 +538,7 @@ bool WebView::failLoadForTests(const Error& error) {
   auto keep = self<WebView>();
   provisional_.reset();
   ++loadId_;
+  loadFetches_.reset();
   if (auto d = delegate()) d->didFailLoadWithError(*this, error);
   return true;
 }

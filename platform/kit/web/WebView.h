@@ -15,6 +15,7 @@
 
 namespace kit {
 
+class PageFetches;
 class ScrollView;
 class WebDocument;
 class WebPageView;
@@ -42,11 +43,12 @@ class WebViewDelegate {
 // A web page view. Every main-frame load and every link the person taps is first offered to the
 // delegate. Pages (HTML strings and fetched answers) are parsed and laid out on a background
 // queue and shown when ready; http and https pages, their style sheets and pictures are fetched
-// through the installed WebLoader (without one, loads stay open until
-// a test finishes or fails them). A finished page is laid out at the view's width inside the
-// scroll view, whose content height is the page's height; a tap on a link follows it. Scripts
-// are not run: they are recorded and answered as tests script them. A main-frame load that
-// starts while another runs cancels it (did-fail with -999).
+// through the installed WebLoader (without one, loads stay open until a test finishes or fails
+// them), a few at a time for each page and for all views, those of the page started last first
+// (see PageFetches); a page fetches at most 256 style sheets. A finished page is laid out at the
+// view's width inside the scroll view, whose content height is the page's height; a tap on a link
+// follows it. Scripts are not run: they are recorded and answered as tests script them. A
+// main-frame load that starts while another runs cancels it (did-fail with -999).
 class WebView : public View {
  public:
   static std::string systemUserAgent();
@@ -169,6 +171,9 @@ class WebView : public View {
   std::shared_ptr<std::atomic<bool>> loadCancelled_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<WebDocument> document_;
   std::shared_ptr<WebPageView> pageView_;
+  // The fetches of the load that runs (the page, its sheets) and of the page shown (its pictures),
+  // each sent in turn with every other page's, those of the page started last first.
+  std::shared_ptr<PageFetches> loadFetches_, shownFetches_;
   double laidOutWidth_ = -1;
   bool relayingOut_ = false;  // the page is being laid out on the pages' queue
   uint64_t relayoutId_ = 0;

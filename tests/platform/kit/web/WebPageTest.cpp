@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "kit/views/Input.h"
 #include "kit/views/Window.h"
 #include "kit/web/WebDocument.h"
+#include "kit/web/WebFetches.h"
 #include "kit/web/WebView.h"
 #include "lq/WebPageLoader.h"
 #include "support/LoopbackService.h"
@@ -265,6 +267,18 @@ struct ServedPage : ::testing::Test {
   void page(const std::string& path, const std::string& html) {
     service.on(path, {200, html, "text/html; charset=utf-8"});
   }
+  // Sheets that each import eight more, four levels deep from /t/0-0.css (585 sheets), each
+  // setting a paragraph's height.
+  void serveSheetTree() {
+    for (int level = 0; level < 4; ++level)
+      for (int i = 0; i < (1 << (3 * level)); ++i) {
+        std::string css;
+        for (int k = 0; k < 8 && level < 3; ++k)
+          css += "@import '/t/" + std::to_string(level + 1) + "-" + std::to_string(i * 8 + k) + ".css';";
+        service.on("/t/" + std::to_string(level) + "-" + std::to_string(i) + ".css",
+                   {200, css + " p { height: 40px }", "text/css"});
+      }
+  }
 };
 
 TEST_F(ServedPage, LoadsWithUserAgentAndCookieAndDrawsItsPictureAtItsSize) {
@@ -358,6 +372,28 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
   for (int i = 0; i < most - 1; ++i) deepInTables += "<table><tr><td>";
   for (int i = 0; i < 300; ++i) deepInTables += "<div>词";
 
+  // Floats of different heights, side by side and below each other, each placed where it fits.
+  std::string floats;
+  for (int i = 0; i < 3000; ++i)
+    floats += "<div style='float:left;width:100px;height:" + std::to_string(10 + i * 7 % 37) + "px'>" +
+              std::to_string(i) + "</div>";
+  // Tables nested as deep as allowed, each of 12 × 12 cells and the next in its first; a table of
+  // two cells with a table in each, as deep.
+  std::function<std::string(int)> grid = [&](int level) {
+    std::string html = "<table>";
+    for (int r = 0; r < 12; ++r) {
+      html += "<tr>";
+      for (int c = 0; c < 12; ++c) html += "<td>" + (r + c == 0 && level < most ? grid(level + 1) : "格") + "</td>";
+      html += "</tr>";
+    }
+    return html + "</table>";
+  };
+  std::function<std::string(int)> tree = [&](int level) -> std::string {
+    if (level > most) return "叶";
+    return "<table><tr><td>" + tree(level + 1) + "<td>" + tree(level + 1) + "</table>";
+  };
+  serveSheetTree();
+
   struct Case {
     const char* name;
     std::string html;
@@ -378,6 +414,10 @@ TEST_F(ServedPage, HostilePagesFailClearlyOrDrawPartly) {
       {"broken markup", "<table><tr><td>一<td><b>二</table></i></div><p <a href=>三<img src=", "finish "},
       {"huge declared picture", "<img src='/p.png' width='2000000000' height='2000000000'><p>后面</p>", "finish "},
       {"bytes that are not text", std::string("\xff\xfe\0<\x80<<</>>\x01", 12), "finish "},
+      {"3,000 floats of different heights", floats + "<p>后面</p>", "finish "},
+      {"tables of 12 × 12 cells nested to the limit", grid(1) + "<p>后面</p>", "finish "},
+      {"a tree of tables to the limit", tree(1), "finish "},
+      {"a tree of 585 imported sheets", "<link rel='stylesheet' href='/t/0-0.css'><p>后面</p>", "finish "},
   };
   service.on("/p.png", {200, "not a picture", "image/png"});
   for (const auto& c : cases) {
@@ -517,6 +557,56 @@ TEST_F(ServedPage, APageThatLinksSheetsIsParsedOnceAndStyledWithThem) {
   EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish "}));
   EXPECT_EQ(p.web->scrollView()->contentSize().height, 50) << "both sheets apply";
   EXPECT_EQ(*parses, 1) << "the page is parsed once, and styled when its sheets and theirs have come";
+}
+
+TEST_F(ServedPage, APageOpenedWhileAnotherFetchesItsSheetsIsFetchedBeforeThem) {
+  // A page of 200 sheets, each answered after a moment, and, once they are asked for, a page of one
+  // sheet in another view.
+  std::string links;
+  for (int i = 0; i < 200; ++i) {
+    const std::string path = "/s/" + std::to_string(i) + ".css";
+    service.on(path, {200, "#a" + std::to_string(i) + " { height: 1px }", "text/css", {}, 0.002});
+    links += "<link rel=\"stylesheet\" href=\"" + path + "\">";
+  }
+  page("/many.html", "<html><head>" + links + "</head><body style=\"margin:0\"><div id=\"a7\"></div></body></html>");
+  page("/next.html", R"(<link rel="stylesheet" href="/n.css"><body style="margin:0"><p id="n">后来</p></body>)");
+  service.on("/n.css", {200, "#n { margin: 0; height: 30px }", "text/css"});
+  auto sheetsAsked = [&] {
+    size_t n = 0;
+    for (const auto& r : service.requests()) n += r.path.rfind("/s/", 0) == 0;
+    return n;
+  };
+  Page first, second;
+  first.web->loadRequest(kit::URLRequest{at("many.html")});
+  ASSERT_TRUE(lqtest::runUntil([&] { return sheetsAsked() >= 1; }, 60));
+  const size_t before = sheetsAsked();
+  second.load(at("next.html"));
+  EXPECT_EQ(second.recorder->events, (std::vector<std::string>{"start", "finish "}));
+  EXPECT_EQ(second.web->scrollView()->contentSize().height, 30) << "with its sheet";
+  // The sheets of the first page under way when the second was opened, and those sent while the
+  // second's page and sheet were under way, came before them; the others wait.
+  size_t sheetsFirst = 0;
+  for (const auto& r : service.requests()) {
+    if (r.path == "/n.css") break;
+    sheetsFirst += r.path.rfind("/s/", 0) == 0;
+  }
+  EXPECT_LE(sheetsFirst, before + 2 * kit::PageFetches::kFetches);
+  // The first page is shown too, with all its sheets.
+  ASSERT_TRUE(lqtest::runUntil([&] { return first.recorder->settled(); }, 60));
+  EXPECT_EQ(first.recorder->events, (std::vector<std::string>{"start", "finish "}));
+  EXPECT_EQ(sheetsAsked(), 200u);
+  EXPECT_EQ(first.web->document()->height(), 1) << "styled with its sheets";
+}
+
+TEST_F(ServedPage, APageFetchesAtMostAFewHundredSheetsHoweverManyItsSheetsImport) {
+  serveSheetTree();
+  page("/tree.html",
+       R"(<link rel="stylesheet" href="/t/0-0.css"><body style="margin:0"><p style="margin:0">树</p></body>)");
+  Page p;
+  p.load(at("tree.html"));
+  EXPECT_EQ(p.recorder->events, (std::vector<std::string>{"start", "finish "}));
+  EXPECT_LE(service.requestCount(), 1u + 256u);
+  EXPECT_EQ(p.web->document()->height(), 40) << "styled with the sheets it fetched";
 }
 
 TEST_F(ServedPage, GIFAndSVGPicturesAreDrawnAndInlineSVGToo) {
